@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the benchmarks and `make run` need.
+# Idempotent: does nothing when all packages are present.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libusb-1.0-0-dev libhidapi-dev libudev-dev
+  libboost-dev libbz2-dev zlib1g-dev
+  libwxgtk3.2-dev xvfb xauth
+  libpugixml-dev libssl-dev libcurl4-openssl-dev
+  libtiff-dev libpng-dev libjpeg-dev libopencv-dev
+  libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
+  libtiff-tools python3
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
