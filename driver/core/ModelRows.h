@@ -1,0 +1,6 @@
+#pragma once
+
+class ModelTable;
+
+// Registers the rows of the devices this driver ships with (cameras and accessories).
+void RegisterBuiltinModels(ModelTable& table);
