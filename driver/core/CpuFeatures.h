@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// Processor features the vector kernels choose from; filled once by DetectCpuFeatures at start-up.
+extern bool cpuHasSsse3;
+extern bool cpuHasSse41;
+extern bool cpuHasAvx2;
+extern uint32_t processorCount;
+
+void DetectCpuFeatures();
+
+// The best instruction set the driver's own vector kernels use on this processor, as the start-up
+// report names it ("avx2", "sse4.1", "ssee3", "sse2"), or nullptr when none applies.
+const char* CpuKernelLevel();
