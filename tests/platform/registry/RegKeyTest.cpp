@@ -1,0 +1,164 @@
+#include "platform/registry/RegKey.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/registry/RegFileFormat.h"
+#include "platform/registry/RegStore.h"
+
+namespace fs = std::filesystem;
+using namespace registry;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RegKeyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zvreg-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SetUserConfigRoot((dir_ / "user").string());
+        SetMachineStorePath((dir_ / "machine" / "machine.reg").string());
+        SetErrorSink([this](const std::string& message) { errors_.push_back(message); });
+    }
+    void TearDown() override {
+        SetErrorSink(nullptr);
+        SetUserConfigRoot({});
+        SetMachineStorePath({});
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(RegKeyTest, TypedValuesSurviveTheFileExactly) {
+    auto key = RegKey::Create(Hive::CurrentUser, "Software\\Maker\\App\\Camera\\Sub");
+    ASSERT_TRUE(key);
+    const std::vector<uint8_t> blob(100000, 0x5A);
+    const uint8_t threeBytes[3] = {1, 2, 3};
+    const std::u16string loneSurrogate = {u'a', 0xD800, u'b'};
+    EXPECT_TRUE(key->SetDword("Dword", 300));
+    EXPECT_TRUE(key->SetQword("Qword", 0x123456789ABCDEF0ull));
+    EXPECT_TRUE(key->SetString("Text", u"Grüße \u4e16"));
+    EXPECT_TRUE(key->SetString("Odd", loneSurrogate));
+    EXPECT_TRUE(key->SetBinary("Blob", blob.data(), blob.size()));
+    EXPECT_TRUE(key->SetBinary("Empty", nullptr, 0));
+    EXPECT_TRUE(key->Set("Short", REG_DWORD, threeBytes, sizeof threeBytes));
+
+    const fs::path file = dir_ / "user" / "Maker" / "App" / "settings.reg";
+    ASSERT_TRUE(fs::exists(file));
+    // A second store object on the same file reads only what reached the disk.
+    RegKey fresh(std::make_shared<RegStore>(file.string()), {"camera", "SUB"});
+    EXPECT_EQ(fresh.QueryDword("dword"), 300u);
+    EXPECT_EQ(fresh.QueryQword("QWORD"), 0x123456789ABCDEF0ull);
+    EXPECT_EQ(fresh.QueryString("text"), u"Grüße \u4e16");
+    EXPECT_EQ(fresh.QueryStringUtf8("Text"), "Grüße \xe4\xb8\x96");
+    EXPECT_EQ(fresh.QueryString("Odd"), loneSurrogate);
+    EXPECT_EQ(fresh.Query("Blob")->data, blob);
+    EXPECT_EQ(fresh.Query("Empty"), (RegValue{REG_BINARY, {}}));
+    EXPECT_EQ(fresh.Query("Short"), (RegValue{REG_DWORD, {1, 2, 3}}));
+    EXPECT_FALSE(fresh.QueryDword("Short"));
+    EXPECT_FALSE(fresh.QueryDword("Text"));
+    EXPECT_FALSE(fresh.QueryString("Dword"));
+}
+
+TEST_F(RegKeyTest, NamesIgnoreCaseAndKeepCreationOrder) {
+    auto key = RegKey::Create(Hive::LocalMachine, "SYSTEM");
+    ASSERT_TRUE(key);
+    key->SetDword("Beta", 1);
+    key->SetDword("alpha", 2);
+    key->SetDword("BETA", 3);
+    ASSERT_TRUE(key->CreateSubKey("Inner\\Deep"));
+    EXPECT_EQ(key->ValueNames(), (std::vector<std::string>{"Beta", "alpha"}));
+    EXPECT_EQ(key->QueryDword("beta"), 3u);
+    EXPECT_TRUE(RegKey::Open(Hive::LocalMachine, "system\\INNER\\deep"));
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, "SYSTEM\\Missing"));
+    EXPECT_EQ(key->SubKeyNames(), (std::vector<std::string>{"Inner"}));
+
+    EXPECT_TRUE(key->DeleteValue("ALPHA"));
+    EXPECT_FALSE(key->DeleteValue("alpha"));
+    EXPECT_TRUE(key->DeleteSubKey("inner"));
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, "SYSTEM\\Inner\\Deep"));
+    EXPECT_EQ(key->ValueNames(), (std::vector<std::string>{"Beta"}));
+    EXPECT_TRUE(fs::exists(dir_ / "machine" / "machine.reg"));
+}
+
+TEST_F(RegKeyTest, StoreLocations) {
+    EXPECT_FALSE(RegKey::Create(Hive::CurrentUser, "Software\\OnlyCompany"));
+    EXPECT_FALSE(RegKey::Create(Hive::CurrentUser, "Software\\..\\App\\K"));
+    EXPECT_FALSE(RegKey::Create(Hive::CurrentUser, "Elsewhere\\Maker\\App"));
+    SetMachineStorePath({});
+    setenv("ZENVOYCAM_MACHINE_REGISTRY", (dir_ / "env.reg").c_str(), 1);
+    EXPECT_EQ(MachineStorePath(), (dir_ / "env.reg").string());
+    unsetenv("ZENVOYCAM_MACHINE_REGISTRY");
+    EXPECT_EQ(MachineStorePath(), "/etc/zenvoycam/machine.reg");
+    SetUserConfigRoot({});
+    setenv("XDG_CONFIG_HOME", (dir_ / "xdg").c_str(), 1);
+    EXPECT_EQ(UserConfigRoot(), (dir_ / "xdg").string());
+}
+
+TEST_F(RegKeyTest, CorruptFileReadsEmptyAndIsKeptAside) {
+    const fs::path file = dir_ / "machine" / "machine.reg";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "{\"format\": \"zenvoy-registry\", \"version\": 1, \"root\": {";
+    EXPECT_FALSE(RegKey::Open(Hive::LocalMachine, "SYSTEM"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("machine.reg"), std::string::npos);
+    EXPECT_EQ(fs::directory_iterator(file.parent_path())->path(), file);
+
+    auto key = RegKey::Create(Hive::LocalMachine, "SYSTEM");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->SetDword("LogLevel", 3));
+    EXPECT_EQ(ReadAll(file.string() + ".bad").substr(0, 11), "{\"format\": ");
+    EXPECT_EQ(key->QueryDword("LogLevel"), 3u);
+}
+
+TEST_F(RegKeyTest, TruncatedOrDamagedTextIsRefused) {
+    RegNode root;
+    RegNode* key = root.FindOrAddKey("SYSTEM");
+    key->SetValue("D", RegValue{REG_DWORD, {1, 0, 0, 0}});
+    key->SetValue("S", RegValue{REG_SZ, {'a', 0, 0, 0}});
+    key->SetValue("B", RegValue{REG_BINARY, {0xAB, 0xCD}});
+    const std::string text = StoreToText(root);
+    for (size_t cut = 0; cut + 2 < text.size(); ++cut) {
+        RegNode parsed;
+        std::string error;
+        EXPECT_FALSE(StoreFromText(text.substr(0, cut), parsed, error)) << cut;
+        EXPECT_FALSE(error.empty());
+    }
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"\"abcd\"", "\"abc\""},
+                                                          {"\"abcd\"", "\"abzz\""},
+                                                          {"zenvoy-registry", "other"},
+                                                          {"\"dword\": 1", "\"dword\": -1"},
+                                                          {"\"dword\": 1", "\"dword\": 4294967296"},
+                                                          {"\"name\": \"S\"", "\"name\": \"D\""},
+                                                          {"\"type\": 4", "\"type\": \"x\""}}) {
+        std::string damaged = text;
+        const size_t at = damaged.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        damaged.replace(at, from.size(), to);
+        RegNode parsed;
+        std::string error;
+        EXPECT_FALSE(StoreFromText(damaged, parsed, error)) << to;
+        EXPECT_TRUE(parsed.values.empty() && parsed.keys.empty());
+    }
+    RegNode parsed;
+    std::string error;
+    ASSERT_TRUE(StoreFromText(text, parsed, error)) << error;
+    EXPECT_EQ(parsed.FindKey("system")->FindValue("b")->data, (std::vector<uint8_t>{0xAB, 0xCD}));
+}
+
+}  // namespace
