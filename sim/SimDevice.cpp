@@ -1,0 +1,298 @@
+#include "sim/SimDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/usb/RegisterGuard.h"
+#include "platform/usb/UsbError.h"
+#include "sim/RampFrameSource.h"
+#include "sim/SimRegisters.h"
+
+namespace sim {
+namespace {
+
+constexpr uint32_t kForever = 0xFFFFFFFF;
+constexpr uint32_t kTicksPerMicrosecond = 180;
+
+void putLe(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
+    : identity_(identity),
+      busPath_(std::move(busPath)),
+      guard_(usb::RegisterGuard::guardWord(identity.vendorId, identity.productId, identity.bcdDevice)),
+      eeprom_(kEepromBytes, 0xFF),
+      source_(std::make_unique<RampFrameSource>()),
+      stream_(packetSize()) {
+    std::memcpy(eeprom_.data(), "$NAMEV1$", 8);
+    std::fill(eeprom_.begin() + 8, eeprom_.begin() + 72, 0);
+    registers_[kRegChipId] = identity.chipId;
+    registers_[kRegFpgaVersion] = 0x0105;
+    registers_[kRegWidth] = identity.width / 4;
+    registers_[kRegHeight] = identity.height;
+    registers_[kRegTemperature] = 250;
+}
+
+SimDevice::~SimDevice() {
+    failAll(usb::kErrAborted);
+}
+
+usb::UsbDeviceInfo SimDevice::info() const {
+    return {identity_.vendorId, identity_.productId, identity_.bcdDevice, identity_.speed, "sim", busPath_};
+}
+
+usb::DeviceDescriptor SimDevice::descriptor() const {
+    usb::DeviceDescriptor d{};
+    d[0] = 18;
+    d[1] = 1;  // device descriptor
+    d[2] = 0x00;
+    d[3] = identity_.speed >= usb::UsbSpeed::Super ? 0x03 : 0x02;
+    d[4] = 0xFF;  // vendor-specific class
+    d[7] = identity_.speed >= usb::UsbSpeed::Super ? 9 : 64;
+    d[8] = static_cast<uint8_t>(identity_.vendorId);
+    d[9] = static_cast<uint8_t>(identity_.vendorId >> 8);
+    d[10] = static_cast<uint8_t>(identity_.productId);
+    d[11] = static_cast<uint8_t>(identity_.productId >> 8);
+    d[12] = static_cast<uint8_t>(identity_.bcdDevice);
+    d[13] = static_cast<uint8_t>(identity_.bcdDevice >> 8);
+    d[17] = 1;  // one configuration
+    return d;
+}
+
+uint32_t SimDevice::packetSize() const {
+    if (identity_.speed >= usb::UsbSpeed::Super) return 1024;
+    return identity_.speed == usb::UsbSpeed::High ? 512 : 64;
+}
+
+uint32_t SimDevice::attach(bool shared, uint64_t& generation) {
+    std::lock_guard lock(mutex_);
+    if (!plugged_) return usb::kErrNotFound;
+    if (exclusiveHolders_ || (!shared && sharedHolders_)) return usb::kErrAccessDenied;
+    ++(shared ? sharedHolders_ : exclusiveHolders_);
+    generation = generation_;
+    return usb::kOk;
+}
+
+void SimDevice::detach(bool shared, uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    if (generation != generation_) return;
+    uint32_t& holders = shared ? sharedHolders_ : exclusiveHolders_;
+    if (holders) --holders;
+}
+
+bool SimDevice::gone(uint64_t generation) const {
+    std::lock_guard lock(mutex_);
+    return !plugged_ || generation != generation_;
+}
+
+uint32_t SimDevice::control(uint64_t generation, const usb::UsbSetup& setup, uint8_t* data,
+                            uint32_t* transferred) {
+    std::lock_guard lock(mutex_);
+    if (transferred) *transferred = 0;
+    if (!plugged_ || generation != generation_) return usb::kErrDeviceFailure;
+    if (controlErrors_) {
+        --controlErrors_;
+        return controlError_;
+    }
+    SimRequest r{setup.isIn(), setup.request, setup.value, setup.index, setup.length, {}};
+    if (!r.in && data) r.data.assign(data, data + setup.length);
+    requests_.push_back(std::move(r));
+    if (setup.length > kMaxControlData || (setup.length && !data)) return usb::kErrDeviceFailure;
+    uint32_t rc = setup.isIn() ? controlIn(setup, data, transferred) : controlOut(setup, data);
+    if (!setup.isIn() && rc == usb::kOk && transferred) *transferred = setup.length;
+    serveReads();
+    return rc;
+}
+
+uint32_t SimDevice::submitRead(uint64_t generation, const void* owner, uint8_t endpoint,
+                               usb::BulkRead& read) {
+    std::lock_guard lock(mutex_);
+    if (!plugged_ || generation != generation_) return usb::kErrDeviceFailure;
+    if (endpoint != identity_.bulkIn) return usb::kErrInvalidParameter;
+    read.done = false;
+    pending_.push_back({&read, owner, endpoint});
+    serveReads();
+    return usb::kOk;
+}
+
+void SimDevice::abortReads(const void* owner, uint8_t endpoint) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(pending_, [&](const PendingRead& p) {
+        if (p.owner != owner || p.endpoint != endpoint) return false;
+        p.read->complete(0, usb::kErrAborted);
+        return true;
+    });
+}
+
+void SimDevice::failAll(uint32_t error) {
+    for (auto& p : pending_)
+        p.read->complete(0, error);
+    pending_.clear();
+}
+
+bool SimDevice::canStartFrame() const {
+    if (framesLeft_ == 0 || paused_) return false;
+    return regLocked(kRegFlushGate) == 0 && regLocked(kRegWidth) && regLocked(kRegHeight);
+}
+
+void SimDevice::startFrame() {
+    uint32_t w = regLocked(kRegWidth) * 4u;
+    uint32_t h = regLocked(kRegHeight);
+    bool high = regLocked(kRegHighBitDepth) != 0;
+    uint32_t n = w * h * (high ? 2 : 1) + kTrailerBytes;
+    std::vector<uint8_t> frame(n, 0);
+    source_->render(frame.data(), w, h, high, sequence_);
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - born_);
+    putLe(frame, n - 20, sequence_, 4);
+    putLe(frame, n - 12, static_cast<uint64_t>(us.count()) * kTicksPerMicrosecond, 8);
+    uint32_t cut = n;
+    if (shortBlocks_) {
+        --shortBlocks_;
+        // A short packet a little past the middle, then the device gives the frame up.
+        cut = std::min(n, (n / 2) / packetSize() * packetSize() + packetSize() / 4);
+    }
+    stream_.load(std::move(frame), cut);
+    ++sequence_;
+    if (framesLeft_ != kForever) --framesLeft_;
+}
+
+void SimDevice::serveReads() {
+    while (!pending_.empty() && plugged_) {
+        PendingRead p = pending_.front();
+        if (readErrors_) {
+            --readErrors_;
+            pending_.pop_front();
+            bulkReads_.push_back({p.read->length, 0, readError_});
+            p.read->complete(0, readError_);
+            continue;
+        }
+        if (silent_) return;
+        if (!stream_.busy()) {
+            if (!canStartFrame()) return;
+            startFrame();
+        }
+        pending_.pop_front();
+        uint32_t n = stream_.read(p.read->buffer, p.read->length);
+        bulkReads_.push_back({p.read->length, n, usb::kOk});
+        p.read->complete(n, usb::kOk);
+    }
+}
+
+uint16_t SimDevice::reg(uint16_t address) const {
+    std::lock_guard lock(mutex_);
+    return regLocked(address);
+}
+
+uint16_t SimDevice::regLocked(uint16_t address) const {
+    auto it = registers_.find(address);
+    return it == registers_.end() ? 0 : it->second;
+}
+
+void SimDevice::setReg(uint16_t address, uint16_t value) {
+    std::lock_guard lock(mutex_);
+    applyRegister(address, value);
+    serveReads();
+}
+
+uint16_t SimDevice::sensorReg(uint16_t address) const {
+    std::lock_guard lock(mutex_);
+    auto it = sensor_.find(address);
+    return it == sensor_.end() ? 0 : it->second;
+}
+
+void SimDevice::applyRegister(uint16_t address, uint16_t value) {
+    registers_[address] = value;
+    if (address != kRegRun) return;
+    framesLeft_ = value == 0xFFFF ? kForever : value;
+    if (value == 0) stream_.drop();
+}
+
+std::vector<uint8_t> SimDevice::eeprom() const {
+    std::lock_guard lock(mutex_);
+    return eeprom_;
+}
+
+void SimDevice::writeMemory(uint32_t address, const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    if (memory_.size() < address + bytes.size()) memory_.resize(address + bytes.size(), 0);
+    std::copy(bytes.begin(), bytes.end(), memory_.begin() + address);
+}
+
+std::vector<SimRequest> SimDevice::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<SimBulkRead> SimDevice::bulkReads() const {
+    std::lock_guard lock(mutex_);
+    return bulkReads_;
+}
+
+void SimDevice::clearJournal() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+    bulkReads_.clear();
+}
+
+uint32_t SimDevice::framesStarted() const {
+    std::lock_guard lock(mutex_);
+    return sequence_;
+}
+
+void SimDevice::setFrameSource(std::unique_ptr<FrameSource> source) {
+    std::lock_guard lock(mutex_);
+    source_ = std::move(source);
+}
+
+void SimDevice::injectShortBlocks(uint32_t frames) {
+    std::lock_guard lock(mutex_);
+    shortBlocks_ = frames;
+}
+
+void SimDevice::setSilent(bool silent) {
+    std::lock_guard lock(mutex_);
+    silent_ = silent;
+    serveReads();
+}
+
+void SimDevice::injectReadErrors(uint32_t count, uint32_t error) {
+    std::lock_guard lock(mutex_);
+    readErrors_ = count;
+    readError_ = error;
+    serveReads();
+}
+
+void SimDevice::injectControlErrors(uint32_t count, uint32_t error) {
+    std::lock_guard lock(mutex_);
+    controlErrors_ = count;
+    controlError_ = error;
+}
+
+void SimDevice::unplug() {
+    std::lock_guard lock(mutex_);
+    plugged_ = false;
+    failAll(usb::kErrDeviceFailure);
+    stream_.drop();
+}
+
+void SimDevice::replug() {
+    std::lock_guard lock(mutex_);
+    if (plugged_) return;
+    plugged_ = true;
+    ++generation_;
+    exclusiveHolders_ = sharedHolders_ = 0;
+    framesLeft_ = 0;
+    paused_ = false;
+    registers_[kRegRun] = 0;
+}
+
+bool SimDevice::plugged() const {
+    std::lock_guard lock(mutex_);
+    return plugged_;
+}
+
+}  // namespace sim

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/usb/UsbDevice.h"
+#include "platform/usb/UsbDeviceInfo.h"
+#include "sim/FrameSource.h"
+#include "sim/SimBulkStream.h"
+#include "sim/SimIdentity.h"
+
+namespace sim {
+
+// One control request as the device saw it.
+struct SimRequest {
+    bool in = false;
+    uint8_t request = 0;
+    uint16_t value = 0;
+    uint16_t index = 0;
+    uint32_t length = 0;
+    std::vector<uint8_t> data;  // what the host sent (OUT)
+};
+
+// One completed bulk-in read.
+struct SimBulkRead {
+    uint32_t requested = 0;
+    uint32_t returned = 0;
+    uint32_t error = 0;
+};
+
+// A simulated device of the family: identity and descriptor, vendor requests, guarded registers,
+// register lists, EEPROM, memory window, version texts and bulk frames with their trailer, plus
+// faults on demand. Open handles (SimHandle) reach it through the calls of the traffic section;
+// tests drive it through the rest. All members are safe to call from any thread.
+class SimDevice {
+  public:
+    static constexpr uint32_t kTrailerBytes = 68;
+    static constexpr uint32_t kEepromBytes = 8192;
+    static constexpr uint32_t kMaxControlData = 4096;
+
+    SimDevice(const SimIdentity& identity, std::string busPath);
+    ~SimDevice();
+
+    const SimIdentity& identity() const { return identity_; }
+    const std::string& busPath() const { return busPath_; }
+    usb::UsbDeviceInfo info() const;
+    usb::DeviceDescriptor descriptor() const;
+    uint16_t guardWord() const { return guard_; }
+    uint32_t packetSize() const;
+
+    // Traffic of the open handles. `generation` tells the handles of an earlier plug from current ones.
+    uint32_t attach(bool shared, uint64_t& generation);
+    void detach(bool shared, uint64_t generation);
+    bool gone(uint64_t generation) const;
+    uint32_t control(uint64_t generation, const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    uint32_t submitRead(uint64_t generation, const void* owner, uint8_t endpoint, usb::BulkRead& read);
+    void abortReads(const void* owner, uint8_t endpoint);
+
+    // State for tests and the sensor emulation.
+    uint16_t reg(uint16_t address) const;
+    void setReg(uint16_t address, uint16_t value);
+    uint16_t sensorReg(uint16_t address) const;
+    std::vector<uint8_t> eeprom() const;
+    void writeMemory(uint32_t address, const std::vector<uint8_t>& bytes);
+    std::vector<SimRequest> requests() const;
+    std::vector<SimBulkRead> bulkReads() const;
+    void clearJournal();
+    uint32_t framesStarted() const;
+    void setFrameSource(std::unique_ptr<FrameSource> source);
+
+    // Faults.
+    void injectShortBlocks(uint32_t frames);  // the next frames end early in a short block mid-frame
+    void setSilent(bool silent);              // bulk reads stay pending until aborted
+    void injectReadErrors(uint32_t count, uint32_t error);
+    void injectControlErrors(uint32_t count, uint32_t error);
+    void unplug();
+    void replug();
+    bool plugged() const;
+
+  private:
+    struct PendingRead {
+        usb::BulkRead* read;
+        const void* owner;
+        uint8_t endpoint;
+    };
+
+    uint32_t controlIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    uint32_t controlOut(const usb::UsbSetup& setup, const uint8_t* data);
+    uint32_t readRegisterRequest(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    uint32_t writeRegisterList(const uint8_t* data, uint32_t length);
+    uint32_t writeHardwareList(const uint8_t* data, uint32_t length);
+    uint32_t eepromAccess(bool in, uint32_t address, uint8_t* data, uint32_t length);
+    uint32_t memoryAccess(bool in, uint32_t address, uint8_t* data, uint32_t length);
+    static uint32_t copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred);
+    uint16_t regLocked(uint16_t address) const;
+    void applyRegister(uint16_t address, uint16_t value);
+    bool canStartFrame() const;
+    void startFrame();
+    void serveReads();
+    void failAll(uint32_t error);
+
+    const SimIdentity identity_;
+    const std::string busPath_;
+    const uint16_t guard_;
+    const std::chrono::steady_clock::time_point born_ = std::chrono::steady_clock::now();
+
+    mutable std::mutex mutex_;
+    std::map<uint16_t, uint16_t> registers_;
+    std::map<uint16_t, uint16_t> sensor_;
+    std::vector<uint8_t> eeprom_;
+    std::vector<uint8_t> memory_;
+    std::vector<uint8_t> uart_;
+    std::vector<SimRequest> requests_;
+    std::vector<SimBulkRead> bulkReads_;
+    std::deque<PendingRead> pending_;
+    std::unique_ptr<FrameSource> source_;
+    SimBulkStream stream_;
+
+    uint64_t generation_ = 1;
+    bool plugged_ = true;
+    uint32_t exclusiveHolders_ = 0;
+    uint32_t sharedHolders_ = 0;
+    bool paused_ = false;
+    uint32_t framesLeft_ = 0;  // 0xFFFFFFFF streams without end
+    uint32_t sequence_ = 0;
+    uint32_t shortBlocks_ = 0;
+    bool silent_ = false;
+    uint32_t readErrors_ = 0;
+    uint32_t readError_ = 0;
+    uint32_t controlErrors_ = 0;
+    uint32_t controlError_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/usb/UsbDeviceInfo.h"
+
+namespace sim {
+
+inline constexpr uint16_t kVendorId = 0x0547;
+inline constexpr uint16_t kBootVendorId = 0x04B4;
+inline constexpr uint16_t kBootProductId = 0x00E1;
+
+// What a simulated product reports about itself before the driver has told it anything.
+struct SimIdentity {
+    uint16_t vendorId = kVendorId;
+    uint16_t productId = 0;
+    uint16_t bcdDevice = 0x0100;
+    uint16_t chipId = 0;
+    uint8_t bulkIn = 0x81;
+    usb::UsbSpeed speed = usb::UsbSpeed::Super;
+    uint16_t width = 0;  // full sensor size; 0 for accessories
+    uint16_t height = 0;
+    const char* firmware = "";
+    const char* hardware = "";
+};
+
+// Identity of every product id the driver's model table knows, or nothing for a foreign id.
+std::optional<SimIdentity> SimIdentityFor(uint16_t vendorId, uint16_t productId);
+
+}  // namespace sim

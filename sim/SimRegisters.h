@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+// Registers of the simulated devices' register file that the simulator itself acts on.
+inline constexpr uint16_t kRegRun = 0x0100;  // 0xFFFF streams, 0 stops, n sends n frames
+inline constexpr uint16_t kRegHighBitDepth = 0x0200;
+inline constexpr uint16_t kRegWidth = 0x0800;  // width / 4
+inline constexpr uint16_t kRegHeight = 0x0900;
+inline constexpr uint16_t kRegTemperature = 0x4000;
+inline constexpr uint16_t kRegFlushGate = 0xB200;
+inline constexpr uint16_t kRegFpgaVersion = 0xFEFF;
+inline constexpr uint16_t kRegChipId = 0xFF00;
+
+// Targets of the hardware register list (request 0x22).
+inline constexpr uint16_t kTargetSensor = 0x0134;
+inline constexpr uint16_t kTargetFpga = 0x02BA;
+
+}  // namespace sim

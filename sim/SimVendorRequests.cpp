@@ -1,0 +1,192 @@
+// The vendor requests a simulated device answers; anything else stalls (kErrDeviceFailure).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/usb/RegisterGuard.h"
+#include "platform/usb/UsbError.h"
+#include "sim/SimDevice.h"
+#include "sim/SimRegisters.h"
+
+namespace sim {
+namespace {
+
+constexpr uint32_t kMemoryBytes = 4u << 20;
+
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+}  // namespace
+
+uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* transferred) {
+    auto answer = [&](std::initializer_list<uint8_t> bytes) {
+        uint32_t n = std::min<uint32_t>(s.length, static_cast<uint32_t>(bytes.size()));
+        std::copy_n(bytes.begin(), n, data);
+        if (transferred) *transferred = n;
+        return usb::kOk;
+    };
+    switch (s.request) {
+        case 0x0A:
+            return readRegisterRequest(s, data, transferred);
+        case 0x0B:  // the older command set sends register writes as IN requests
+        case 0x2A:
+            if (controlOut(s, nullptr) != usb::kOk) return usb::kErrDeviceFailure;
+            return answer({0});
+        case 0x0C: {
+            uint16_t v = regLocked(s.index);
+            return answer({static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 8, 0});
+        }
+        case 0x17:
+            return answer({0, 0});
+        case 0x1E:
+            return copyText(identity_.firmware, data, s.length, transferred);
+        case 0x1F:
+            return copyText(identity_.hardware, data, s.length, transferred);
+        case 0x20: {
+            uint32_t rc = memoryAccess(true, (uint32_t{s.index} << 16) | s.value, data, s.length);
+            if (rc == usb::kOk && transferred) *transferred = s.length;
+            return rc;
+        }
+        case 0x2B:
+            return answer({kEepromBytes >> 8, kEepromBytes & 0xFF});
+        case 0x81:
+        case 0x95:
+            return answer({0});
+        case 0x93:
+            return answer(
+                {static_cast<uint8_t>(regLocked(0x9300) >> 8), static_cast<uint8_t>(regLocked(0x9300))});
+        case 0xEB: {
+            uint32_t n = std::min<uint32_t>(s.length, static_cast<uint32_t>(uart_.size()));
+            std::copy_n(uart_.begin(), n, data);
+            uart_.erase(uart_.begin(), uart_.begin() + n);
+            if (transferred) *transferred = n;
+            return usb::kOk;
+        }
+        case 0xEF: {
+            uint32_t rc = eepromAccess(true, s.value, data, s.length);
+            if (rc == usb::kOk && transferred) *transferred = s.length;
+            return rc;
+        }
+        default:
+            return usb::kErrDeviceFailure;
+    }
+}
+
+uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
+    switch (s.request) {
+        case 0x0B: {
+            auto w = usb::RegisterGuard::unguardWrite(guard_, s.value, s.index);
+            applyRegister(w.reg, w.value);
+            return usb::kOk;
+        }
+        case 0xDA:
+            return writeRegisterList(data, s.length);
+        case 0x22:
+            return writeHardwareList(data, s.length);
+        case 0x21:
+            return memoryAccess(false, (uint32_t{s.index} << 16) | s.value, const_cast<uint8_t*>(data),
+                                s.length);
+        case 0xEE:
+            return eepromAccess(false, s.value, const_cast<uint8_t*>(data), s.length);
+        case 0x2A:  // drop the frame in flight
+        case 0x30:
+            stream_.drop();
+            return usb::kOk;
+        case 0x87:  // open of the newer command set
+            paused_ = false;
+            return usb::kOk;
+        case 0x88:  // close
+            registers_[kRegRun] = 0;
+            framesLeft_ = 0;
+            stream_.drop();
+            return usb::kOk;
+        case 0x89:
+            paused_ = s.value != 0;
+            return usb::kOk;
+        case 0x92:
+            registers_[0x9300] = s.value;
+            return usb::kOk;
+        case 0xEC:
+            if (data) uart_.insert(uart_.end(), data, data + s.length);
+            return usb::kOk;
+        case 0x01:  // legacy init and fini of the older command set
+        case 0x17:
+        case 0x23:  // host OS version
+        case 0x26:
+        case 0x36:
+        case 0x82:  // ST4 guide pulses
+        case 0x83:
+        case 0x84:
+        case 0x85:
+        case 0x94:
+        case 0xD9:
+        case 0xED:
+            return usb::kOk;
+        default:
+            return usb::kErrDeviceFailure;
+    }
+}
+
+uint32_t SimDevice::readRegisterRequest(const usb::UsbSetup& s, uint8_t* data, uint32_t* transferred) {
+    auto reg = usb::RegisterGuard::unguardRead(guard_, s.value, s.index);
+    if (!reg || s.length < 2) return usb::kErrDeviceFailure;
+    uint16_t v = regLocked(*reg);
+    data[0] = static_cast<uint8_t>(v >> 8);
+    data[1] = static_cast<uint8_t>(v);
+    if (transferred) *transferred = 2;
+    return usb::kOk;
+}
+
+uint32_t SimDevice::writeRegisterList(const uint8_t* data, uint32_t length) {
+    if (length % 4) return usb::kErrDeviceFailure;
+    for (uint32_t i = 0; i < length; i += 4)
+        applyRegister(le16(data + i), le16(data + i + 2));
+    return usb::kOk;
+}
+
+uint32_t SimDevice::writeHardwareList(const uint8_t* data, uint32_t length) {
+    if (length % 6 || length > 4092) return usb::kErrDeviceFailure;
+    for (uint32_t i = 0; i < length; i += 6) {
+        uint16_t target = le16(data + i);
+        uint16_t reg = le16(data + i + 2);
+        uint16_t value = le16(data + i + 4);
+        if (target == kTargetFpga) {
+            applyRegister(reg, value);
+        } else if (target == kTargetSensor) {
+            sensor_[reg] = value;
+        } else {
+            return usb::kErrDeviceFailure;
+        }
+    }
+    return usb::kOk;
+}
+
+uint32_t SimDevice::eepromAccess(bool in, uint32_t address, uint8_t* data, uint32_t length) {
+    if (address + length > eeprom_.size()) return usb::kErrDeviceFailure;
+    if (in) {
+        std::copy_n(eeprom_.begin() + address, length, data);
+    } else {
+        std::copy_n(data, length, eeprom_.begin() + address);
+    }
+    return usb::kOk;
+}
+
+uint32_t SimDevice::memoryAccess(bool in, uint32_t address, uint8_t* data, uint32_t length) {
+    if (address + length > kMemoryBytes) return usb::kErrDeviceFailure;
+    if (memory_.size() < address + length) memory_.resize(address + length, 0);
+    if (in) {
+        std::copy_n(memory_.begin() + address, length, data);
+    } else {
+        std::copy_n(data, length, memory_.begin() + address);
+    }
+    return usb::kOk;
+}
+
+uint32_t SimDevice::copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred) {
+    uint32_t n = std::min<uint32_t>(length, static_cast<uint32_t>(std::strlen(text)));
+    std::memcpy(data, text, n);
+    if (transferred) *transferred = n;
+    return usb::kOk;
+}
+
+}  // namespace sim

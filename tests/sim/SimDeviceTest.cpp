@@ -1,0 +1,192 @@
+#include "sim/SimDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/usb/RegisterGuard.h"
+#include "platform/usb/UsbBackendRegistry.h"
+#include "platform/usb/UsbError.h"
+#include "sim/RampFrameSource.h"
+#include "sim/SimBackend.h"
+#include "sim/SimRegisters.h"
+
+namespace sim {
+namespace {
+
+using usb::UsbSetup;
+
+class SimDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        backend_ = SimBackend::install();
+        device_ = backend_->plug(0x14C8);
+        ASSERT_TRUE(device_);
+        ASSERT_EQ(backend_->open(device_->busPath(), false, handle_), usb::kOk);
+    }
+    void TearDown() override {
+        handle_.reset();
+        backend_->removeAll();
+    }
+
+    uint32_t out(uint8_t request, uint16_t value, uint16_t index, std::vector<uint8_t> data = {}) {
+        UsbSetup s{usb::kVendorOut, request, value, index, static_cast<uint16_t>(data.size())};
+        return handle_->controlTransfer(s, data.data(), nullptr);
+    }
+    uint32_t in(uint8_t request, uint16_t value, uint16_t index, std::vector<uint8_t>& data) {
+        UsbSetup s{usb::kVendorIn, request, value, index, static_cast<uint16_t>(data.size())};
+        uint32_t got = 0;
+        uint32_t rc = handle_->controlTransfer(s, data.data(), &got);
+        data.resize(got);
+        return rc;
+    }
+    void writeReg(uint16_t reg, uint16_t value) {
+        auto f = usb::RegisterGuard::write(device_->guardWord(), reg, value);
+        ASSERT_EQ(out(0x0B, f.value, f.index), usb::kOk);
+    }
+    uint32_t readBlock(std::vector<uint8_t>& buf) {
+        usb::SyncEvent done;
+        usb::BulkRead r;
+        r.buffer = buf.data();
+        r.length = static_cast<uint32_t>(buf.size());
+        r.event = &done;
+        EXPECT_EQ(handle_->submitBulkIn(0x81, r), usb::kOk);
+        EXPECT_TRUE(done.wait(1000));
+        EXPECT_EQ(r.error, usb::kOk);
+        return r.transferred;
+    }
+
+    std::shared_ptr<SimBackend> backend_;
+    std::shared_ptr<SimDevice> device_;
+    std::unique_ptr<usb::UsbDevice> handle_;
+};
+
+TEST_F(SimDeviceTest, IdentityShowsInEnumerationAndDescriptor) {
+    auto devices = usb::UsbBackendRegistry::instance().enumerate();
+    auto it = std::find_if(devices.begin(), devices.end(),
+                           [&](auto& d) { return d.busPath == device_->busPath(); });
+    ASSERT_NE(it, devices.end());
+    EXPECT_EQ(it->vendorId, 0x0547);
+    EXPECT_EQ(it->productId, 0x14C8);
+    EXPECT_EQ(it->speed, usb::UsbSpeed::Super);
+    usb::DeviceDescriptor d{};
+    ASSERT_EQ(handle_->deviceDescriptor(d), usb::kOk);
+    EXPECT_EQ(d[8] | d[9] << 8, 0x0547);
+    EXPECT_EQ(d[12] | d[13] << 8, device_->identity().bcdDevice);
+    EXPECT_FALSE(backend_->plug(0x1234));
+}
+
+TEST_F(SimDeviceTest, ExclusiveHolderKeepsOthersOutUntilItCloses) {
+    std::unique_ptr<usb::UsbDevice> second;
+    EXPECT_EQ(backend_->open(device_->busPath(), true, second), usb::kErrAccessDenied);
+    handle_.reset();
+    ASSERT_EQ(backend_->open(device_->busPath(), true, second), usb::kOk);
+    std::unique_ptr<usb::UsbDevice> third;
+    EXPECT_EQ(backend_->open(device_->busPath(), true, third), usb::kOk);
+    EXPECT_EQ(backend_->open(device_->busPath(), false, handle_), usb::kErrAccessDenied);
+}
+
+TEST_F(SimDeviceTest, GuardedRegistersAndRegisterLists) {
+    std::vector<uint8_t> v(2);
+    auto r = usb::RegisterGuard::read(device_->guardWord(), kRegChipId);
+    ASSERT_EQ(in(0x0A, r.value, r.index, v), usb::kOk);
+    EXPECT_EQ(v, (std::vector<uint8_t>{0x41, 0x0C}));
+    v.resize(2);
+    EXPECT_EQ(in(0x0A, 0, kRegChipId, v), usb::kErrDeviceFailure);  // unguarded read refused
+
+    writeReg(0x0700, 0xBEEF);
+    EXPECT_EQ(device_->reg(0x0700), 0xBEEF);
+    ASSERT_EQ(out(0xDA, 0, 0, {0x00, 0x05, 0x34, 0x12}), usb::kOk);
+    EXPECT_EQ(device_->reg(0x0500), 0x1234);
+    ASSERT_EQ(out(0x22, 0, 0, {0x34, 0x01, 0x50, 0x30, 0x07, 0x00, 0xBA, 0x02, 0x00, 0x06, 0x02, 0x00}),
+              usb::kOk);
+    EXPECT_EQ(device_->sensorReg(0x3050), 7);
+    EXPECT_EQ(device_->reg(0x0600), 2);
+    EXPECT_EQ(out(0x22, 0, 0, {0x00, 0x00, 0x50, 0x30, 0x07, 0x00}), usb::kErrDeviceFailure);
+}
+
+TEST_F(SimDeviceTest, EepromMemoryWindowAndVersionTexts) {
+    std::vector<uint8_t> size(2);
+    ASSERT_EQ(in(0x2B, 0, 0, size), usb::kOk);
+    EXPECT_EQ(size[0] << 8 | size[1], static_cast<int>(SimDevice::kEepromBytes));
+    std::vector<uint8_t> name(72);
+    ASSERT_EQ(in(0xEF, 0, 0, name), usb::kOk);
+    EXPECT_EQ(std::string(name.begin(), name.begin() + 8), "$NAMEV1$");
+    ASSERT_EQ(out(0xEE, 100, 0, {1, 2, 3}), usb::kOk);
+    EXPECT_EQ(device_->eeprom()[101], 2);
+
+    ASSERT_EQ(out(0x21, 0x0010, 0x0002, {9, 8}), usb::kOk);
+    std::vector<uint8_t> mem(2);
+    ASSERT_EQ(in(0x20, 0x0010, 0x0002, mem), usb::kOk);
+    EXPECT_EQ(mem, (std::vector<uint8_t>{9, 8}));
+
+    std::vector<uint8_t> fw(16);
+    ASSERT_EQ(in(0x1E, 0, 0, fw), usb::kOk);
+    EXPECT_FALSE(fw.empty());
+    std::vector<uint8_t> tooLong(4097);
+    EXPECT_EQ(in(0xEF, 0, 0, tooLong), usb::kErrDeviceFailure);
+    EXPECT_EQ(out(0x77, 0, 0), usb::kErrDeviceFailure);
+}
+
+TEST_F(SimDeviceTest, StreamsFramesWithTrailerOnlyWhileRunning) {
+    writeReg(kRegWidth, 64 / 4);
+    writeReg(kRegHeight, 16);
+    writeReg(kRegHighBitDepth, 1);
+    const uint32_t n = 64 * 16 * 2 + SimDevice::kTrailerBytes;  // 2116: two 1024-byte blocks and 68 bytes
+    std::vector<uint8_t> frame;
+    writeReg(kRegRun, 0xFFFF);
+    for (int i = 0; i < 2; ++i) {
+        frame.clear();
+        std::vector<uint8_t> buf(1024);
+        uint32_t got;
+        do {
+            got = readBlock(buf);
+            frame.insert(frame.end(), buf.begin(), buf.begin() + got);
+        } while (got == buf.size());
+        ASSERT_EQ(frame.size(), n);
+        EXPECT_EQ(frame[n - 20], i);  // sequence
+        uint16_t s = frame[2 * 5] | frame[2 * 5 + 1] << 8;
+        EXPECT_EQ(s, RampFrameSource::sample(5, 0, i, true));
+    }
+    uint64_t ticks = 0;
+    for (int b = 0; b < 8; ++b)
+        ticks |= uint64_t{frame[n - 12 + b]} << (8 * b);
+    EXPECT_GT(ticks, 0u);
+
+    writeReg(kRegRun, 0);
+    usb::SyncEvent done;
+    std::vector<uint8_t> buf(1024);
+    usb::BulkRead r;
+    r.buffer = buf.data();
+    r.length = 1024;
+    r.event = &done;
+    ASSERT_EQ(handle_->submitBulkIn(0x81, r), usb::kOk);
+    EXPECT_FALSE(done.wait(20));
+    ASSERT_EQ(handle_->abortPipe(0x81), usb::kOk);
+    ASSERT_TRUE(done.wait(0));
+    EXPECT_EQ(r.error, usb::kErrAborted);
+}
+
+TEST_F(SimDeviceTest, UnplugFailsPendingReadsAndOldHandlesUntilReplug) {
+    writeReg(kRegRun, 0);
+    usb::SyncEvent done;
+    std::vector<uint8_t> buf(1024);
+    usb::BulkRead r;
+    r.buffer = buf.data();
+    r.length = 1024;
+    r.event = &done;
+    ASSERT_EQ(handle_->submitBulkIn(0x81, r), usb::kOk);
+    device_->unplug();
+    ASSERT_TRUE(done.wait(0));
+    EXPECT_EQ(r.error, usb::kErrDeviceFailure);
+    EXPECT_TRUE(handle_->removed());
+    EXPECT_EQ(out(0x87, 0, 0), usb::kErrDeviceFailure);
+    std::unique_ptr<usb::UsbDevice> again;
+    EXPECT_EQ(backend_->open(device_->busPath(), false, again), usb::kErrNotFound);
+
+    device_->replug();
+    EXPECT_TRUE(handle_->removed());
+    ASSERT_EQ(backend_->open(device_->busPath(), false, again), usb::kOk);
+    EXPECT_FALSE(again->removed());
+}
+
+}  // namespace
+}  // namespace sim
