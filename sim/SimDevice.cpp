@@ -24,7 +24,7 @@ void putLe(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
 SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
     : identity_(identity),
       busPath_(std::move(busPath)),
-      guard_(usb::RegisterGuard::guardWord(identity.vendorId, identity.productId, identity.bcdDevice)),
+      guard_(usb::RegisterGuard::guardWord(identity.productId)),
       eeprom_(kEepromBytes, 0xFF),
       source_(std::make_unique<RampFrameSource>()),
       stream_(packetSize()) {

@@ -10,12 +10,10 @@ uint16_t rotl16(uint16_t v, unsigned n) {
 
 }  // namespace
 
-uint16_t RegisterGuard::guardWord(uint16_t vendorId, uint16_t productId, uint16_t revision) {
+uint16_t RegisterGuard::guardWord(uint16_t productId) {
     uint32_t h = 0x811C9DC5u;
-    for (uint16_t part : {vendorId, productId, revision}) {
-        h = (h ^ (part & 0xFF)) * 0x01000193u;
-        h = (h ^ (part >> 8)) * 0x01000193u;
-    }
+    h = (h ^ (productId & 0xFF)) * 0x01000193u;
+    h = (h ^ (productId >> 8)) * 0x01000193u;
     auto word = static_cast<uint16_t>(h ^ (h >> 16));
     return word ? word : 0x5A17;
 }

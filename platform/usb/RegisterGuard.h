@@ -6,7 +6,7 @@
 namespace usb {
 
 // Guarded register access (requests 0x0A read, 0x0B write) as the driver and the device firmware
-// agree on it. The guard word is derived from the device's identity, so every holder of a shared
+// agree on it. The guard word is derived from the device's product id, so every holder of a shared
 // device computes the same word and a stray request with a wrong word reaches no register.
 //   write: index = register ^ guard, value = value ^ mask(guard, register)
 //   read:  value = guard, index = register ^ guard (the device refuses a wrong guard)
@@ -21,7 +21,7 @@ class RegisterGuard {
         uint16_t value;
     };
 
-    static uint16_t guardWord(uint16_t vendorId, uint16_t productId, uint16_t revision);
+    static uint16_t guardWord(uint16_t productId);
 
     static Fields write(uint16_t guard, uint16_t reg, uint16_t value);
     static Write unguardWrite(uint16_t guard, uint16_t value, uint16_t index);

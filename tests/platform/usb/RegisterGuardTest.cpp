@@ -6,7 +6,7 @@ namespace usb {
 namespace {
 
 TEST(RegisterGuard, WriteAndReadRoundTripThroughTheDeviceSide) {
-    uint16_t guard = RegisterGuard::guardWord(0x0547, 0x14C8, 0x0120);
+    uint16_t guard = RegisterGuard::guardWord(0x14C8);
     ASSERT_NE(guard, 0);
     for (uint16_t reg : {0x0000, 0x0100, 0xFF00, 0xFFFF}) {
         for (uint16_t value : {0x0000, 0x1234, 0xFFFF}) {
@@ -21,8 +21,8 @@ TEST(RegisterGuard, WriteAndReadRoundTripThroughTheDeviceSide) {
 }
 
 TEST(RegisterGuard, PlainOrForeignRequestsDoNotReachTheRegister) {
-    uint16_t guard = RegisterGuard::guardWord(0x0547, 0x14C8, 0x0120);
-    uint16_t other = RegisterGuard::guardWord(0x0547, 0x1625, 0x0120);
+    uint16_t guard = RegisterGuard::guardWord(0x14C8);
+    uint16_t other = RegisterGuard::guardWord(0x1625);
     ASSERT_NE(guard, other);
     auto r = RegisterGuard::read(other, 0xFF00);
     EXPECT_FALSE(RegisterGuard::unguardRead(guard, r.value, r.index));
