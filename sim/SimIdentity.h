@@ -25,7 +25,8 @@ struct SimIdentity {
     const char* hardware = "";
 };
 
-// Identity of every product id the driver's model table knows, or nothing for a foreign id.
+// Identity of every product id the driver's model table knows (its shipped rows and any row a test
+// registers), and of the boot loader; nothing for a foreign id.
 std::optional<SimIdentity> SimIdentityFor(uint16_t vendorId, uint16_t productId);
 
 }  // namespace sim

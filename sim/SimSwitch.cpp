@@ -1,0 +1,37 @@
+#include "sim/SimSwitch.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "driver/core/Options.h"
+
+namespace sim {
+
+std::shared_ptr<SimBackend> SimulatorIfSwitchedOn() {
+    if (!optSimulator) return nullptr;
+    static std::once_flag plugged;
+    auto backend = SimBackend::install();
+    std::call_once(plugged, [&] {
+        const char* ids = std::getenv("ZENVOYCAM_SIM_DEVICES");
+        PlugDevices(*backend, ids && *ids ? ids : "14C8");
+    });
+    return backend;
+}
+
+void PlugDevices(SimBackend& backend, const char* productIds) {
+    std::string list = productIds ? productIds : "";
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        std::string item = list.substr(start, end - start);
+        char* stop = nullptr;
+        unsigned long pid = std::strtoul(item.c_str(), &stop, 16);
+        if (!item.empty() && stop && *stop == '\0' && pid > 0 && pid <= 0xFFFF)
+            backend.plug(static_cast<uint16_t>(pid));
+        start = end + 1;
+    }
+}
+
+}  // namespace sim
