@@ -145,7 +145,8 @@ void SimDevice::startFrame() {
     bool high = regLocked(kRegHighBitDepth) != 0;
     uint32_t n = w * h * (high ? 2 : 1) + kTrailerBytes;
     std::vector<uint8_t> frame(n, 0);
-    source_->render(frame.data(), w, h, high, sequence_);
+    FrameSource& source = sensorModel_ ? *sensorModel_ : *source_;
+    source.render(frame.data(), w, h, high, sequence_);
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - born_);
     putLe(frame, n - 20, sequence_, 4);
     putLe(frame, n - 12, static_cast<uint64_t>(us.count()) * kTicksPerMicrosecond, 8);
@@ -206,6 +207,7 @@ uint16_t SimDevice::sensorReg(uint16_t address) const {
 
 void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     registers_[address] = value;
+    if (sensorModel_) sensorModel_->fpgaWrite(address, value);
     if (address != kRegRun) return;
     framesLeft_ = value == 0xFFFF ? kForever : value;
     if (value == 0) stream_.drop();
@@ -246,6 +248,11 @@ uint32_t SimDevice::framesStarted() const {
 void SimDevice::setFrameSource(std::unique_ptr<FrameSource> source) {
     std::lock_guard lock(mutex_);
     source_ = std::move(source);
+}
+
+void SimDevice::setSensor(std::shared_ptr<SimSensor> sensor) {
+    std::lock_guard lock(mutex_);
+    sensorModel_ = std::move(sensor);
 }
 
 void SimDevice::injectShortBlocks(uint32_t frames) {

@@ -14,6 +14,7 @@
 #include "sim/FrameSource.h"
 #include "sim/SimBulkStream.h"
 #include "sim/SimIdentity.h"
+#include "sim/SimSensor.h"
 
 namespace sim {
 
@@ -73,6 +74,8 @@ class SimDevice {
     void clearJournal();
     uint32_t framesStarted() const;
     void setFrameSource(std::unique_ptr<FrameSource> source);
+    // The sensor sees every register write, answers reads and renders the frames once attached.
+    void setSensor(std::shared_ptr<SimSensor> sensor);
 
     // Faults.
     void injectShortBlocks(uint32_t frames);  // the next frames end early in a short block mid-frame
@@ -120,6 +123,7 @@ class SimDevice {
     std::vector<SimBulkRead> bulkReads_;
     std::deque<PendingRead> pending_;
     std::unique_ptr<FrameSource> source_;
+    std::shared_ptr<SimSensor> sensorModel_;
     SimBulkStream stream_;
 
     uint64_t generation_ = 1;

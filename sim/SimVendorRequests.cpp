@@ -131,6 +131,7 @@ uint32_t SimDevice::readRegisterRequest(const usb::UsbSetup& s, uint8_t* data, u
     auto reg = usb::RegisterGuard::unguardRead(guard_, s.value, s.index);
     if (!reg || s.length < 2) return usb::kErrDeviceFailure;
     uint16_t v = regLocked(*reg);
+    if (sensorModel_) v = sensorModel_->read(*reg, v);
     data[0] = static_cast<uint8_t>(v >> 8);
     data[1] = static_cast<uint8_t>(v);
     if (transferred) *transferred = 2;
@@ -154,6 +155,7 @@ uint32_t SimDevice::writeHardwareList(const uint8_t* data, uint32_t length) {
             applyRegister(reg, value);
         } else if (target == kTargetSensor) {
             sensor_[reg] = value;
+            if (sensorModel_) sensorModel_->sensorWrite(reg, value);
         } else {
             return usb::kErrDeviceFailure;
         }
