@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/core/Options.h"
+#include "sim/SimCameras.h"
 
 namespace sim {
 
@@ -29,7 +30,7 @@ void PlugDevices(SimBackend& backend, const char* productIds) {
         char* stop = nullptr;
         unsigned long pid = std::strtoul(item.c_str(), &stop, 16);
         if (!item.empty() && stop && *stop == '\0' && pid > 0 && pid <= 0xFFFF)
-            backend.plug(static_cast<uint16_t>(pid));
+            PlugSimCamera(backend, static_cast<uint16_t>(pid));
         start = end + 1;
     }
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+// How one frame of the synthetic scene is taken: where the frame lies on the sensor, the colour
+// filter, and the exposure and gain that decide how bright it comes out.
+struct SceneShot {
+    uint32_t fullWidth = 0;  // sensor size the scene spans
+    uint32_t fullHeight = 0;
+    uint32_t originX = 0;  // sensor position of the frame's first sample
+    uint32_t originY = 0;
+    uint32_t step = 1;  // sensor pixels per frame pixel (binning)
+    uint8_t bayerCode =
+        1;  // colour-filter cell, codes 0..3 (first row, second row): GR/BG, RG/GB, BG/GR, GB/RG
+    double exposureMicros = 0;
+    double gain = 1.0;        // 1.0 = 1x
+    uint32_t maxValue = 255;  // full scale of a delivered sample
+    uint32_t blackLevel = 0;  // offset of every sample, in delivered units
+    bool twoBytes = false;    // little-endian 16-bit samples instead of bytes
+    uint32_t sequence = 0;    // frame number: the noise changes from frame to frame
+};
+
+// Exposure at gain 1 that takes a fully white surface to full scale.
+inline constexpr double kSceneFullWellMicros = 40000.0;
+
+// Relative brightness (0..1) of colour channel c (0 red, 1 green, 2 blue) at sensor position (x, y):
+// a grey gradient with a neutral grey patch, coloured shapes, white and black bars and fine stripes.
+float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight);
+
+// Renders width x height samples through the colour filter, with noise and a few hot and dead pixels.
+void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot);
+
+}  // namespace sim

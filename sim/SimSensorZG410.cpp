@@ -1,0 +1,46 @@
+#include "sim/SimSensorZG410.h"
+
+#include <cmath>
+
+namespace sim {
+namespace {
+
+constexpr double kClocksPerMicrosecond = 24.0079;
+constexpr double kGainStepsPerDecade = 66.6666666667;  // 0.3 dB steps
+
+}  // namespace
+
+SimSensorZG410::SimSensorZG410(const SimIdentity& identity, const SimSensorOptions& options)
+    : SimCmosSensor(identity, options, 3, 12) {}
+
+double SimSensorZG410::exposureLocked() const {
+    uint32_t v = frameLength();
+    uint32_t s = sensor(0x3050) | uint32_t{sensor(0x3051)} << 8;
+    uint32_t lines = v > s ? v - s : 0;
+    return lines * static_cast<double>(fpga(0x0700)) / kClocksPerMicrosecond;
+}
+
+double SimSensorZG410::gainLocked() const {
+    uint32_t c = sensor(0x3090) | (uint32_t{sensor(0x3091)} & 1) << 8;
+    return std::pow(10.0, c / kGainStepsPerDecade);
+}
+
+uint32_t SimSensorZG410::blackLocked() const {
+    uint32_t v = sensor(0x30E2) | (uint32_t{sensor(0x30E3)} & 1) << 8;
+    // At 8 bits the host writes four times the level it wants.
+    return highBitDepth() ? v : v / 4;
+}
+
+SimCmosSensor::Window SimSensorZG410::windowLocked() const {
+    if (fpga(0x0400) == 0) {
+        uint32_t x = sensor(0x3040) | (uint32_t{sensor(0x3041)} & 0x1F) << 8;
+        uint32_t y2 = sensor(0x3044) | (uint32_t{sensor(0x3045)} & 0x1F) << 8;
+        return {x, y2 / 2, 1};
+    }
+    // Binned readout: the FPGA crops, with offsets of 4 columns and 20 rows in binned pixels.
+    uint32_t x = fpga(0x0A00) * 4u;
+    uint32_t y = fpga(0x0B00);
+    return {2 * (x >= 4 ? x - 4 : 0), 2 * (y >= 20 ? y - 20 : 0), 2};
+}
+
+}  // namespace sim
