@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "driver/pipeline/AutoResetEvent.h"
+
+// Up to three extra threads that run one stage of a frame on horizontal bands while the frame
+// thread runs the last band itself.
+class BandWorkers {
+  public:
+    static constexpr uint32_t kMaxWorkers = 3;
+
+    // (first byte of the band, rows in it, band index); workers run bands 0..n-1, the frame thread band n.
+    using BandBody = std::function<void(uint8_t* start, uint32_t rows, uint32_t band)>;
+
+    BandWorkers() = default;
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+    ~BandWorkers() { Stop(); }
+
+    // Workers worth starting on a machine with this many processors: none below 4, one below 8, else three.
+    static uint32_t CountFor(uint32_t processors);
+
+    // Starts up to `count` workers; returns how many started (those are always workers 0..n-1).
+    uint32_t Start(uint32_t count);
+
+    // Wakes every worker, waits until each has left its loop and clears the state; idempotent.
+    void Stop();
+
+    bool running() const { return running_.load(); }
+    uint32_t workerCount() const { return workerCount_; }
+    bool hasWorkers() const { return workerCount_ > 0; }
+
+    // Splits `rows` rows of `rowPitch` bytes into workerCount + 1 bands of rows / (workers + 1) rows,
+    // the frame thread keeping the remainder in the last band, and returns when every band is done.
+    void Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool mono, const BandBody& body);
+
+    // The current frame's bands, read by the stage bodies.
+    uint32_t bandRows[kMaxWorkers] = {};
+    uint8_t* bandStart[kMaxWorkers] = {};
+    bool bandMono = false;
+
+  private:
+    void WorkerLoop(uint32_t index);
+
+    std::atomic<bool> running_{false};
+    std::atomic<int32_t> doneCount_{0};
+    uint32_t workerCount_ = 0;
+    std::unique_ptr<AutoResetEvent> startEvent_[kMaxWorkers];
+    std::unique_ptr<AutoResetEvent> doneEvent_;
+    std::thread thread_[kMaxWorkers];
+    const BandBody* body_ = nullptr;
+};

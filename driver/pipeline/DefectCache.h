@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One defect to repair, in frame coordinates. Kinds: 1..4 listed neighbours, 5 the four
+// neighbours at the standard distance, 6 a row segment, 7 a column segment, 0 an empty slot.
+struct DefectItem {
+    int16_t x;
+    int16_t y;
+    int8_t dx[4];
+    int8_t dy[4];
+    uint8_t kind;
+};
+
+// A defect table prepared for one frame geometry; the pipeline keeps one per resolution slot.
+struct DefectCacheEntry {
+    int32_t count = 0;
+    int32_t geometry[4] = {};  // left, top, right, bottom it was prepared for
+    std::vector<DefectItem> items;
+};
+
+inline constexpr int kDefectSlots = 32;
