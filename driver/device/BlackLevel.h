@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+// Highest black level a model takes, in its native bit depth, by the deepest format it has.
+uint32_t BlackLevelMax(uint64_t modelFlag);
+
+// A black level kept at the native depth as seen in a format of fewer bits.
+uint32_t BlackLevelInFormat(uint32_t level, uint32_t nativeBits, uint32_t formatBits);
