@@ -1,0 +1,201 @@
+#include "driver/pipeline/Demosaic.h"
+
+#include "driver/pipeline/FrameLayout.h"
+
+namespace zv {
+namespace {
+
+enum Colour : uint8_t { kRed, kGreen, kBlue };
+
+// Colour at (row & 1, column & 1) of each pattern code's cell.
+constexpr Colour kCells[4][2][2] = {
+    {{kGreen, kRed}, {kBlue, kGreen}},
+    {{kRed, kGreen}, {kGreen, kBlue}},
+    {{kBlue, kGreen}, {kGreen, kRed}},
+    {{kGreen, kBlue}, {kRed, kGreen}},
+};
+
+template <typename T>
+struct Frames {
+    const T* raw;
+    T* out;
+    int width;
+    int height;
+    int channels;
+    size_t pitch;
+    bool topDown;
+
+    T* Pixel(int r, int c) const {
+        const int row = topDown ? r : height - 1 - r;
+        return out + row * pitch + static_cast<size_t>(c) * channels;
+    }
+    int Raw(int r, int c) const { return raw[static_cast<size_t>(r) * width + c]; }
+};
+
+template <typename T>
+void BorderPixel(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
+    T* px = f.Pixel(r, c);
+    const int own = codes[(c & 1) * 2 + (r & 1)];
+    px[own] = static_cast<T>(f.Raw(r, c));
+    double sum[3] = {};
+    int count[3] = {};
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int nr = r + dr, nc = c + dc;
+            if ((dr == 0 && dc == 0) || nr < 0 || nc < 0 || nr >= f.height || nc >= f.width) continue;
+            const int k = codes[(nc & 1) * 2 + (nr & 1)];
+            sum[k] += f.Raw(nr, nc);
+            ++count[k];
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (k == own || count[k] == 0) continue;
+        const double mean = sum[k] / count[k];
+        px[k] = static_cast<T>(mean > max ? max : static_cast<uint32_t>(mean));
+    }
+}
+
+template <typename T>
+void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int width, int height,
+            uint8_t bitDepth, uint8_t channels, bool topDown) {
+    if (width < 4 || height < 4) return;
+    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    const uint8_t* codes = table + (pattern & 3) * 4;
+    const uint32_t max = MaxSample<T>(bitDepth);
+    for (int r = 0; r < height; ++r) {
+        const bool fullRow = r < 2 || r >= height - 2;
+        for (int c = 0; c < width; ++c) {
+            if (!fullRow && c == 2) c = width - 2;
+            BorderPixel(f, codes, r, c, max);
+        }
+    }
+}
+
+// The four kinds of site in the interior; green sites differ by the colour of their row.
+enum Site { kRedSite, kBlueSite, kGreenInRedRow, kGreenInBlueRow };
+
+template <Site S, typename T>
+inline void Interior(const T* up, const T* row, const T* down, int c, T* px, int red, int blue) {
+    if constexpr (S == kRedSite || S == kBlueSite) {
+        const int own = S == kRedSite ? red : blue;
+        const int other = S == kRedSite ? blue : red;
+        px[own] = row[c];
+        px[1] = static_cast<T>((up[c] + down[c] + row[c - 1] + row[c + 1]) >> 2);
+        px[other] = static_cast<T>((up[c - 1] + up[c + 1] + down[c - 1] + down[c + 1]) >> 2);
+    } else {
+        const int across = S == kGreenInRedRow ? red : blue;
+        const int along = S == kGreenInRedRow ? blue : red;
+        px[1] = static_cast<T>((row[c] + up[c - 1]) >> 1);
+        px[across] = static_cast<T>((row[c - 1] + row[c + 1]) >> 1);
+        px[along] = static_cast<T>((up[c] + down[c]) >> 1);
+    }
+}
+
+Site SiteOf(uint8_t pattern, int r, int c) {
+    const Colour colour = kCells[pattern & 3][r & 1][c & 1];
+    if (colour == kRed) return kRedSite;
+    if (colour == kBlue) return kBlueSite;
+    return kCells[pattern & 3][r & 1][(c + 1) & 1] == kRed ? kGreenInRedRow : kGreenInBlueRow;
+}
+
+// One frame row of cells: the sites alternate between S0 (even columns) and S1 (odd columns).
+template <Site S0, Site S1, typename T>
+void CellRow(const Frames<T>& f, int r, int cellColumns, int red, int blue) {
+    const T* row = f.raw + static_cast<size_t>(r) * f.width;
+    const T* up = row - f.width;
+    const T* down = row + f.width;
+    T* px = f.Pixel(r, 2);
+    const int step = f.channels;
+    for (int k = 0, c = 2; k < cellColumns; ++k, c += 2, px += 2 * step) {
+        Interior<S0>(up, row, down, c, px, red, blue);
+        Interior<S1>(up, row, down, c + 1, px + step, red, blue);
+    }
+}
+
+template <typename T>
+void RowOfSites(const Frames<T>& f, uint8_t pattern, int r, int cellColumns, int red, int blue) {
+    const Site first = SiteOf(pattern, r, 0);
+    switch (first) {
+        case kRedSite:
+            return CellRow<kRedSite, kGreenInRedRow>(f, r, cellColumns, red, blue);
+        case kGreenInRedRow:
+            return CellRow<kGreenInRedRow, kRedSite>(f, r, cellColumns, red, blue);
+        case kBlueSite:
+            return CellRow<kBlueSite, kGreenInBlueRow>(f, r, cellColumns, red, blue);
+        case kGreenInBlueRow:
+            return CellRow<kGreenInBlueRow, kBlueSite>(f, r, cellColumns, red, blue);
+    }
+}
+
+template <typename T>
+void Bilinear(bool bgr, uint8_t pattern, const uint8_t* table, int width, int height, const T* raw, T* out,
+              uint8_t bitDepth, uint8_t channels, bool topDown) {
+    Border(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
+    DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0,
+                          BilinearCellRows(width, height));
+}
+
+}  // namespace
+
+int BilinearCellRows(int width, int height) {
+    if (height <= 4 || width <= 4) return 0;
+    return (height - 3) / 2;
+}
+
+template <typename T>
+void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
+                           uint8_t channels, bool topDown, int firstCell, int lastCell) {
+    if (height <= 4 || width <= 4) return;
+    const int cellColumns = (width - 3) / 2;
+    const int cellRows = (height - 3) / 2;
+    if (firstCell < 0) firstCell = 0;
+    if (lastCell > cellRows) lastCell = cellRows;
+    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    const int red = colorBgr ? 2 : 0;
+    const int blue = 2 - red;
+    for (int k = firstCell; k < lastCell; ++k) {
+        RowOfSites(f, pattern, 2 + 2 * k, cellColumns, red, blue);
+        RowOfSites(f, pattern, 3 + 2 * k, cellColumns, red, blue);
+    }
+}
+
+template void DemosaicBilinearCells<uint8_t>(bool, uint8_t, int, int, const uint8_t*, uint8_t*, uint8_t, bool,
+                                             int, int);
+template void DemosaicBilinearCells<uint16_t>(bool, uint8_t, int, int, const uint16_t*, uint16_t*, uint8_t,
+                                              bool, int, int);
+
+void DemosaicBorder8(uint8_t pattern, const ColourCodeTable codes, const uint8_t* raw, uint8_t* out,
+                     int width, int height, int32_t, uint8_t bitDepth, uint8_t channels, bool topDown) {
+    Border(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
+}
+
+void DemosaicBorder16(uint8_t pattern, const ColourCodeTable codes, const uint16_t* raw, uint16_t* out,
+                      int width, int height, int32_t, uint8_t bitDepth, uint8_t channels, bool topDown) {
+    Border(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
+}
+
+void DemosaicBilinear8Bgr(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                          const uint8_t* raw, uint8_t* out, uint8_t bitDepth, uint8_t channels,
+                          bool topDown) {
+    Bilinear(true, pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
+}
+
+void DemosaicBilinear8Rgb(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                          const uint8_t* raw, uint8_t* out, uint8_t bitDepth, uint8_t channels,
+                          bool topDown) {
+    Bilinear(false, pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
+}
+
+void DemosaicBilinear16Bgr(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                           const uint16_t* raw, uint16_t* out, uint8_t bitDepth, uint8_t channels,
+                           bool topDown) {
+    Bilinear(true, pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
+}
+
+void DemosaicBilinear16Rgb(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                           const uint16_t* raw, uint16_t* out, uint8_t bitDepth, uint8_t channels,
+                           bool topDown) {
+    Bilinear(false, pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
+}
+
+}  // namespace zv

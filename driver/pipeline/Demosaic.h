@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+// Bayer demosaicing shared by every own kernel: the border pass and the bilinear kernel.
+//
+// A raw frame is width x height samples, row stride exactly width, frame row 0 first. Its Bayer pattern
+// code (0..3) names the 2 x 2 cell at row 0, column 0: 0 green red / blue green, 1 red green / green blue,
+// 2 blue green / green red, 3 green blue / red green. The output frame has rows padded as in
+// FrameLayout.h with `channels` (3 or 4) samples per pixel, of which the kernels write the first three;
+// with `topDown` clear frame row r lands in output row height - 1 - r.
+namespace zv {
+
+// Colour code of a raw sample: its sample index inside an output pixel (green 1; red 2 and blue 0 in BGR
+// order, the reverse in RGB order). Entry pattern x 4 + (column & 1) x 2 + (row & 1); the pipeline keeps it
+// as its channel positions.
+using ColourCodeTable = uint8_t[16];
+
+// Border pass: rows 0, 1, height - 2, height - 1 and columns 0, 1, width - 2, width - 1 of the others.
+// Own colour from the raw sample, the others as the truncated mean of the 3 x 3 neighbours of that colour,
+// limited to the largest sample value. Writes nothing when width or height is below 4.
+void DemosaicBorder8(uint8_t pattern, const ColourCodeTable codes, const uint8_t* raw, uint8_t* out,
+                     int width, int height, int32_t reserved, uint8_t bitDepth, uint8_t channels,
+                     bool topDown);
+void DemosaicBorder16(uint8_t pattern, const ColourCodeTable codes, const uint16_t* raw, uint16_t* out,
+                      int width, int height, int32_t reserved, uint8_t bitDepth, uint8_t channels,
+                      bool topDown);
+
+// Bilinear kernel: the border pass, then the interior in 2 x 2 cells from row 2 and column 2.
+void DemosaicBilinear8Bgr(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                          const uint8_t* raw, uint8_t* out, uint8_t bitDepth, uint8_t channels, bool topDown);
+void DemosaicBilinear8Rgb(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                          const uint8_t* raw, uint8_t* out, uint8_t bitDepth, uint8_t channels, bool topDown);
+void DemosaicBilinear16Bgr(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                           const uint16_t* raw, uint16_t* out, uint8_t bitDepth, uint8_t channels,
+                           bool topDown);
+void DemosaicBilinear16Rgb(uint8_t pattern, const ColourCodeTable codes, int width, int height,
+                           const uint16_t* raw, uint16_t* out, uint8_t bitDepth, uint8_t channels,
+                           bool topDown);
+
+// The interior of the bilinear kernel for the cell rows [firstCell, lastCell), so that band workers can
+// share a frame; cell row k covers frame rows 2 + 2k and 3 + 2k. Cell rows outside the frame's are skipped.
+int BilinearCellRows(int width, int height);
+template <typename T>
+void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
+                           uint8_t channels, bool topDown, int firstCell, int lastCell);
+
+}  // namespace zv

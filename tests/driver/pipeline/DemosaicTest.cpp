@@ -1,0 +1,239 @@
+#include "driver/pipeline/Demosaic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <vector>
+
+#include "driver/pipeline/FrameLayout.h"
+
+namespace zv {
+namespace {
+
+// Colour-code tables as the pipeline keeps them: G, B, R, G, R, G, G, B, B, G, G, R, G, R, B, G.
+constexpr ColourCodeTable kBgrCodes = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
+constexpr ColourCodeTable kRgbCodes = {1, 2, 0, 1, 0, 1, 1, 2, 2, 1, 1, 0, 1, 0, 2, 1};
+
+// OpenCV names a pattern by the second row's second and third samples: code 0 (green red / blue green)
+// is its "GB", code 1 (red green / green blue) "BG", code 2 "RG", code 3 "GR".
+constexpr int kOpenCvBayerToBgr[4] = {cv::COLOR_BayerGB2BGR, cv::COLOR_BayerBG2BGR, cv::COLOR_BayerRG2BGR,
+                                      cv::COLOR_BayerGR2BGR};
+
+// Colour at a raw site: 0 red, 1 green, 2 blue.
+int SiteColour(int pattern, int r, int c) {
+    return kRgbCodes[pattern * 4 + (c & 1) * 2 + (r & 1)];
+}
+
+template <typename T>
+struct Picture {
+    Picture(int w, int h, int comp, T fill = 0)
+        : width(w), height(h), channels(comp), pitch(RowPitch<T>(w, comp)) {
+        samples.assign(pitch * h, fill);
+    }
+    T* At(int r, int c) { return samples.data() + r * pitch + c * channels; }
+    int width, height, channels;
+    size_t pitch;
+    std::vector<T> samples;
+};
+
+void Bilinear(bool bgr, int pattern, int w, int h, const uint8_t* raw, uint8_t* out, int comp, bool topDown) {
+    (bgr ? DemosaicBilinear8Bgr : DemosaicBilinear8Rgb)(pattern, bgr ? kBgrCodes : kRgbCodes, w, h, raw, out,
+                                                        8, comp, topDown);
+}
+
+void Bilinear(bool bgr, int pattern, int w, int h, const uint16_t* raw, uint16_t* out, int comp, bool topDown,
+              int depth = 12) {
+    (bgr ? DemosaicBilinear16Bgr : DemosaicBilinear16Rgb)(pattern, bgr ? kBgrCodes : kRgbCodes, w, h, raw,
+                                                          out, depth, comp, topDown);
+}
+
+template <typename T>
+void CompareWithOpenCv(int cvDepth, uint32_t max) {
+    constexpr int w = 38, h = 27;
+    std::mt19937 rng(7);
+    std::vector<T> raw(w * h);
+    for (auto& v : raw)
+        v = static_cast<T>(rng() % (max + 1));
+    const cv::Mat rawMat(h, w, CV_MAKETYPE(cvDepth, 1), raw.data());
+    for (int pattern = 0; pattern < 4; ++pattern) {
+        cv::Mat reference;
+        cv::cvtColor(rawMat, reference, kOpenCvBayerToBgr[pattern]);
+        Picture<T> ours(w, h, 3);
+        // The pipeline's frames are bottom-up: frame row r is output row h - 1 - r, OpenCV's row r.
+        // Green sites differ on purpose (ours averages with the up-left neighbour); red and blue sites
+        // agree in all three samples up to rounding.
+        Bilinear(true, pattern, w, h, raw.data(), ours.samples.data(), 3, false);
+        for (int r = 1; r < h - 1; ++r) {
+            for (int c = 1; c < w - 1; ++c) {
+                const int colour = SiteColour(pattern, r, c);
+                if (colour == 1) continue;
+                const T* mine = ours.At(h - 1 - r, c);
+                const T* theirs = reference.ptr<T>(r) + 3 * c;
+                for (int k : {0, 1, 2})
+                    ASSERT_LE(std::abs(mine[k] - theirs[k]), 1)
+                        << "pattern " << pattern << " at " << r << ", " << c << " sample " << k;
+            }
+        }
+    }
+}
+
+TEST(DemosaicBilinear, AgreesWithOpenCvAtRedAndBlueSites) {
+    CompareWithOpenCv<uint8_t>(CV_8U, 255);
+    CompareWithOpenCv<uint16_t>(CV_16U, 4095);
+}
+
+TEST(DemosaicBilinear, FlatFieldsStayFlatLikeOpenCv) {
+    constexpr int w = 21, h = 16;
+    for (int pattern = 0; pattern < 4; ++pattern) {
+        for (bool bgr : {true, false}) {
+            std::vector<uint16_t> raw(w * h, 1234);
+            Picture<uint16_t> ours(w, h, 4, 0);
+            Bilinear(bgr, pattern, w, h, raw.data(), ours.samples.data(), 4, true);
+            cv::Mat reference;
+            cv::cvtColor(cv::Mat(h, w, CV_16UC1, raw.data()), reference, kOpenCvBayerToBgr[pattern]);
+            for (int r = 0; r < h; ++r) {
+                for (int c = 0; c < w; ++c) {
+                    for (int k = 0; k < 3; ++k) {
+                        ASSERT_EQ(ours.At(r, c)[k], 1234) << pattern << " " << r << ", " << c;
+                        ASSERT_LE(std::abs(reference.ptr<uint16_t>(r)[3 * c + k] - 1234), 1);
+                    }
+                    ASSERT_EQ(ours.At(r, c)[3], 0) << "the fourth sample is never written";
+                }
+            }
+        }
+    }
+}
+
+// A smooth synthetic colour picture, mosaicked and demosaicked again, keeps its detail.
+TEST(DemosaicBilinear, MosaicRoundTripKeepsPsnrAbove30Db) {
+    constexpr int w = 160, h = 120;
+    for (int pattern = 0; pattern < 4; ++pattern) {
+        std::vector<uint8_t> truth(w * h * 3), raw(w * h);
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                uint8_t* px = &truth[(r * w + c) * 3];
+                px[0] = static_cast<uint8_t>(128 + 100 * std::sin(c * 0.05) * std::cos(r * 0.04));
+                px[1] = static_cast<uint8_t>(40 + 180.0 * (r + c) / (w + h));
+                px[2] = static_cast<uint8_t>(128 + 90 * std::cos((c - r) * 0.03));
+                raw[r * w + c] = px[SiteColour(pattern, r, c)];
+            }
+        }
+        Picture<uint8_t> ours(w, h, 3);
+        Bilinear(false, pattern, w, h, raw.data(), ours.samples.data(), 3, true);
+        double squares = 0;
+        int count = 0;
+        for (int r = 2; r < h - 2; ++r) {
+            for (int c = 2; c < w - 2; ++c) {
+                for (int k = 0; k < 3; ++k) {
+                    const double d = ours.At(r, c)[k] - truth[(r * w + c) * 3 + k];
+                    squares += d * d;
+                    ++count;
+                }
+            }
+        }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / count));
+        EXPECT_GT(psnr, 30) << "pattern " << pattern;
+    }
+}
+
+TEST(DemosaicBilinear, SmallFramesAreLeftUnwritten) {
+    for (auto [w, h] : {std::pair{3, 8}, {8, 3}, {2, 2}}) {
+        std::vector<uint8_t> raw(w * h, 200);
+        Picture<uint8_t> out(w, h, 3, 7);
+        Bilinear(true, 1, w, h, raw.data(), out.samples.data(), 3, true);
+        for (uint8_t v : out.samples)
+            ASSERT_EQ(v, 7) << w << " x " << h;
+    }
+}
+
+TEST(DemosaicBilinear, HeightFourIsAllBorderAndOddSizesReachTheInterior) {
+    std::vector<uint8_t> raw(9 * 7);
+    std::mt19937 rng(1);
+    for (auto& v : raw)
+        v = static_cast<uint8_t>(rng());
+    {
+        // Whatever the buffer held before, every pixel of a 9 x 4 frame comes from the border pass.
+        Picture<uint8_t> bilinear(9, 4, 3, 7), again(9, 4, 3, 99), border(9, 4, 3, 7);
+        Bilinear(true, 2, 9, 4, raw.data(), bilinear.samples.data(), 3, true);
+        Bilinear(true, 2, 9, 4, raw.data(), again.samples.data(), 3, true);
+        DemosaicBorder8(2, kBgrCodes, raw.data(), border.samples.data(), 9, 4, 0, 8, 3, true);
+        EXPECT_EQ(bilinear.samples, border.samples);
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 27; ++k)
+                ASSERT_EQ(bilinear.At(r, 0)[k], again.At(r, 0)[k]) << r << " " << k;
+    }
+    // With width 9 and height 7 the last cell column and row cover column 7 and row 5.
+    Picture<uint8_t> bilinear(9, 7, 3), border(9, 7, 3);
+    Bilinear(true, 2, 9, 7, raw.data(), bilinear.samples.data(), 3, true);
+    DemosaicBorder8(2, kBgrCodes, raw.data(), border.samples.data(), 9, 7, 0, 8, 3, true);
+    // Row 5, column 7 is a red site of pattern 2 (blue green / green red): blue from its diagonals.
+    const uint8_t* up = &raw[4 * 9];
+    const uint8_t* down = &raw[6 * 9];
+    EXPECT_EQ(bilinear.At(5, 7)[0], (up[6] + up[8] + down[6] + down[8]) >> 2);
+    EXPECT_EQ(bilinear.At(5, 7)[2], raw[5 * 9 + 7]);
+    EXPECT_EQ(bilinear.At(6, 8)[0], border.At(6, 8)[0]);
+}
+
+TEST(DemosaicBilinear, GreenSiteAveragesWithItsUpLeftNeighbour) {
+    constexpr int w = 10, h = 10;
+    // Pattern 1: red green / green blue; (3, 3) is a blue site, (4, 4) red, (3, 4) and (4, 3) green.
+    std::vector<uint8_t> raw(w * h, 0);
+    raw[4 * w + 3] = 240;
+    Picture<uint8_t> out(w, h, 3);
+    Bilinear(false, 1, w, h, raw.data(), out.samples.data(), 3, true);
+    EXPECT_EQ(out.At(4, 3)[1], 120);
+    EXPECT_EQ(out.At(5, 4)[1], 120);
+}
+
+TEST(DemosaicBorder, MeansOfTheNeighboursInsideTheFrame) {
+    constexpr int w = 6, h = 6;
+    // Pattern 1: the red site (2, 0) has green above, below and to the right; corner (0, 0) has two.
+    std::vector<uint16_t> raw(w * h, 0);
+    raw[1 * w + 0] = 100;
+    raw[3 * w + 0] = 200;
+    raw[2 * w + 1] = 301;
+    raw[0 * w + 1] = 10;
+    // Red sites around the blue site (1, 1) above the 12-bit maximum: kept at their own sites.
+    raw[0] = raw[2] = raw[2 * w] = raw[2 * w + 2] = 5000;
+    Picture<uint16_t> out(w, h, 3);
+    DemosaicBorder16(1, kRgbCodes, raw.data(), out.samples.data(), w, h, 0, 12, 3, true);
+    EXPECT_EQ(out.At(2, 0)[1], 200);  // (100 + 301 + 200) / 3 truncated
+    EXPECT_EQ(out.At(0, 0)[1], 55);   // (10 + 100) / 2
+    EXPECT_EQ(out.At(0, 0)[0], 5000);
+    EXPECT_EQ(out.At(1, 1)[0], 4095) << "means are limited to the maximum";
+}
+
+TEST(DemosaicBilinear, BottomUpOutputMirrorsTheRows) {
+    constexpr int w = 12, h = 9;
+    std::vector<uint16_t> raw(w * h);
+    std::mt19937 rng(4);
+    for (auto& v : raw)
+        v = static_cast<uint16_t>(rng() % 4096);
+    Picture<uint16_t> down(w, h, 3), up(w, h, 3);
+    Bilinear(true, 3, w, h, raw.data(), down.samples.data(), 3, true);
+    Bilinear(true, 3, w, h, raw.data(), up.samples.data(), 3, false);
+    for (int r = 0; r < h; ++r)
+        for (int k = 0; k < w * 3; ++k)
+            ASSERT_EQ(down.At(r, 0)[k], up.At(h - 1 - r, 0)[k]);
+}
+
+TEST(DemosaicBilinear, CellBandsTogetherEqualTheWholeFrame) {
+    constexpr int w = 40, h = 33;
+    std::vector<uint8_t> raw(w * h);
+    std::mt19937 rng(9);
+    for (auto& v : raw)
+        v = static_cast<uint8_t>(rng());
+    Picture<uint8_t> whole(w, h, 4), banded(w, h, 4);
+    Bilinear(true, 0, w, h, raw.data(), whole.samples.data(), 4, false);
+    DemosaicBorder8(0, kBgrCodes, raw.data(), banded.samples.data(), w, h, 0, 8, 4, false);
+    const int cells = BilinearCellRows(w, h);
+    for (int first = 0; first < cells; first += 5)
+        DemosaicBilinearCells<uint8_t>(true, 0, w, h, raw.data(), banded.samples.data(), 4, false, first,
+                                       first + 5);
+    EXPECT_EQ(whole.samples, banded.samples);
+}
+
+}  // namespace
+}  // namespace zv
