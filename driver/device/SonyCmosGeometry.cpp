@@ -44,8 +44,12 @@ std::vector<HwReg> FrameMemoryLayout(CmosModel model, uint32_t w, uint32_t h, bo
     return list;
 }
 
+CmosRect RoundCmosRoi(const CmosRect& in) {
+    return {downTo(in.left, 16), downTo(in.top, 4), upTo(in.right, 16), upTo(in.bottom, 4)};
+}
+
 CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32_t height) {
-    CmosRect r{downTo(in.left, 16), downTo(in.top, 4), upTo(in.right, 16), upTo(in.bottom, 4)};
+    CmosRect r = RoundCmosRoi(in);
     if (r.empty()) return {0, 0, width, height};
     if ((r.left == 0 && r.right == 0) || r.right - r.left < minWidth) {
         if (r.left < width - r.right) {

@@ -23,6 +23,9 @@ enum class CmosModel { Zg410, Zc620 };
 std::vector<HwReg> FrameMemoryLayout(CmosModel model, uint32_t w, uint32_t h, bool highBitDepth,
                                      bool realtime, uint16_t& slots);
 
+// Top and bottom rounded out to multiples of 4 rows, left and right to multiples of 16 columns.
+CmosRect RoundCmosRoi(const CmosRect& in);
+
 // A readout window the sensor can take: top and bottom on multiples of 4 rows, left and right on
 // multiples of 16 columns, at least minWidth x 32; all zero means the whole frame of width x height.
 CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32_t height);

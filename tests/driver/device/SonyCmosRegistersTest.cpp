@@ -158,6 +158,7 @@ TEST(SonyCmosGeometry, AlignRoi) {
     // Near the right and bottom edges the window grows the other way.
     EXPECT_EQ(AlignCmosRoi({3830, 2150, 3840, 2160}, 304, 3840, 2160), (CmosRect{3536, 2128, 3840, 2160}));
     EXPECT_EQ(AlignCmosRoi({100, 100, 1000, 500}, 304, 3840, 2160), (CmosRect{96, 100, 1008, 500}));
+    EXPECT_EQ(RoundCmosRoi({17, 3, 20, 5}), (CmosRect{16, 0, 32, 8}));  // rounding alone keeps small windows
 }
 
 }  // namespace
