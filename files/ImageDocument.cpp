@@ -1,0 +1,278 @@
+#include "files/ImageDocument.h"
+
+#include <cstdlib>
+
+#include "files/CaptureNaming.h"
+#include "files/FileTexts.h"
+#include "files/ImageSaver.h"
+#include "files/PackedDib.h"
+#include "files/SaveRules.h"
+#include "files/UrlDownload.h"
+#include "platform/lingo/Utf.h"
+#include "platform/picfile/PicFile.h"
+
+namespace {
+
+constexpr double kEpsilon = 2.2204460492503131e-16;
+constexpr size_t kMaxUnescaped = 2048;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent escapes are decoded up to the query or fragment; what follows stays as it is.
+std::string UnescapeUrl(const std::string& url) {
+    size_t stop = url.find_first_of("?#");
+    std::string out;
+    for (size_t i = 0; i < url.size() && out.size() < kMaxUnescaped; ++i) {
+        if (i < stop && url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 &&
+            HexValue(url[i + 2]) >= 0) {
+            out.push_back(char(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(url[i]);
+        }
+    }
+    return out;
+}
+
+// A picfile image becomes the program's own block; it is checked like any image from outside.
+DibBuffer TakePicfileImage(uint8_t* picture) {
+    if (!picture) return nullptr;
+    size_t size = DibBlockSize(*DibHeader(picture));
+    DibBuffer copy = CheckDib(picture, size) ? CopyDib(picture) : nullptr;
+    PicFile_Free(picture);
+    return copy;
+}
+
+}  // namespace
+
+std::string TitleForPath(const std::string& path, bool isUrl, bool modified) {
+    std::string title;
+    if (isUrl) {
+        std::string text = UnescapeUrl(path);
+        size_t query = text.find_last_of('?');
+        if (query != std::string::npos) text.resize(query);
+        title = FileNamePart(text);
+    } else {
+        title = FileNamePart(path);
+    }
+    if (modified) title += "*";
+    return title;
+}
+
+ImageDocument::ImageDocument(const FileContext& ctx, DocumentHost& host, LayerStore& layers, int kind)
+    : ctx_(ctx), host_(host), layers_(layers), kind_(kind) {}
+
+void ImageDocument::FreeImage() {
+    image_.reset();
+    info_.Clear();
+    path_.clear();
+    imageModified_ = layersModified_ = openedFromFile_ = false;
+}
+
+void ImageDocument::UpdateTitle() {
+    if (kind_ == 1 || kind_ == 2) return;
+    host_.SetTitle(FrameTitle());
+}
+
+std::string ImageDocument::FrameTitle() const {
+    return TitleForPath(path_, url_, imageModified_ || IsLayerModified());
+}
+
+bool ImageDocument::IsLayerModified() const {
+    if (ctx_.astronomy) return false;
+    return layersModified_ && (!openedFromFile_ || layers_.HasLayers());
+}
+
+void ImageDocument::MarkImageModified() {
+    if (!IsStillKind() || imageModified_) return;
+    imageModified_ = true;
+    UpdateTitle();
+}
+
+void ImageDocument::MarkLayersModified() {
+    if (layersModified_) return;
+    layersModified_ = true;
+    UpdateTitle();
+}
+
+void ImageDocument::SetDefaultMeasureRect() {
+    const BitmapInfoHeader& h = *DibHeader(image_.get());
+    double w = h.biWidth, ht = DibHeight(h);
+    measureRect_[0] = w / 3;
+    measureRect_[1] = ht / 3;
+    measureRect_[2] = w - w / 3;
+    measureRect_[3] = ht - ht / 3;
+}
+
+bool ImageDocument::ShowOpenFailure(const std::string& path, const std::string& detail) {
+    std::string text = FileText("ids_erropenfile");
+    if (!detail.empty()) text += "\n" + detail;
+    text += "\n" + path;
+    ctx_.ui.ShowWarning(text);
+    host_.CloseFrame();
+    return false;
+}
+
+bool ImageDocument::LoadFile(const std::string& path) {
+    if (path.empty()) return false;
+    FreeImage();
+    fileBacked_ = true;
+    url_ = ::IsUrl(path);
+    path_ = path;
+    UpdateTitle();
+    if (!ctx_.astronomy && !url_ && LowerExtension(path) == "tft") return ShowOpenFailure(path, {});
+
+    info_.Clear();
+    if (!ctx_.astronomy) info_.Set<uint32_t>(picrec::kLayerDataSize, 1);
+    uint8_t* picture = nullptr;
+    if (url_) {
+        DownloadResult download = ctx_.ui.FetchUrl(path);
+        if (download.code != 0) {
+            if (download.code != kDownloadCancelled) ctx_.ui.ShowWarning(download.error);
+            host_.CloseFrame();
+            return false;
+        }
+        picture = PicFile_OpenMemory(download.data.data(), download.data.size(), info_.data());
+    } else {
+        picture = PicFile_Open(path, info_.data());
+    }
+    DibBuffer image = TakePicfileImage(picture);
+    uint8_t* layerData = info_.LayerData();
+    uint32_t layerSize = info_.LayerDataSize();
+    if (!image) {
+        PicFile_Free(layerData);
+        info_.SetLayerData(nullptr, 0);
+        return ShowOpenFailure(path, Utf16ToUtf8(info_.Message()));
+    }
+    image_ = std::move(image);
+    zoom_ = host_.FitZoom(DibHeader(image_.get())->biWidth, int(DibHeight(*DibHeader(image_.get()))));
+    if (layerData && layerSize != 0 && layers_.LoadBlob(layerData, layerSize) &&
+        layers_.Resolution() >= kEpsilon)
+        resolution_ = layers_.Resolution();
+    PicFile_Free(layerData);
+    info_.SetLayerData(nullptr, 0);
+    host_.ImageChanged(zoom_.first, zoom_.second);
+    openedFromFile_ = true;
+
+    host_.AddToRecentFiles(path);
+    host_.StartUndoHistory(path, image_.get());
+    SetDefaultMeasureRect();
+    return true;
+}
+
+const uint8_t* ImageDocument::AttachImage(DibBuffer image, std::vector<uint8_t> layerData, int zoomNumerator,
+                                          int zoomDenominator, const std::string& path,
+                                          const CaptureMetadata* metadata, bool captured,
+                                          double pixelsPerMetre) {
+    if (path.empty()) {
+        untitledNumber_ = NextUntitledNumber();
+        char number[16];
+        std::snprintf(number, sizeof number, "%04u", untitledNumber_);
+        path_ = number;
+    } else if (path[0] == '*') {
+        path_ = path.substr(1);
+    } else {
+        path_ = path;
+        fileBacked_ = !LowerExtension(path).empty();
+    }
+    UpdateTitle();
+    captured_ = captured;
+    if (pixelsPerMetre >= kEpsilon) resolution_ = pixelsPerMetre;
+    CopyMetadataToSaveInfoFull(info_, metadata);
+    if (image) SetFullColorCount(image.get());
+    if (zoomNumerator != 0 && zoomDenominator != 0)
+        zoom_ = {zoomNumerator, zoomDenominator};
+    else if (image)
+        zoom_ = host_.FitZoom(DibHeader(image.get())->biWidth, int(DibHeight(*DibHeader(image.get()))));
+    image_ = std::move(image);
+    if (image_) host_.StartUndoHistory(path_, image_.get());
+    host_.ImageChanged(zoom_.first, zoom_.second);
+    MarkImageModified();
+    if (!ctx_.astronomy && !layerData.empty()) layers_.LoadBlob(layerData.data(), layerData.size());
+    if (image_) SetDefaultMeasureRect();
+    return image_.get();
+}
+
+void ImageDocument::ReplaceImage(DibBuffer image) {
+    image_ = std::move(image);
+    host_.ImageChanged(zoom_.first, zoom_.second);
+    MarkImageModified();
+}
+
+std::vector<uint8_t> ImageDocument::BuildLayerData(const ImageFileInfo& copy, bool forSaveAs) const {
+    if (ctx_.astronomy) return {};
+    std::vector<uint8_t> data;
+    if (layers_.HasLayers() || layers_.Resolution() > kEpsilon) data = layers_.SaveBlob();
+    bool wantCalibration = forSaveAs ? resolution_ > 0 : captured_;
+    if (data.empty() && wantCalibration && copy.Resolution() > kEpsilon)
+        data = layers_.CalibrationBlob(copy.Resolution());
+    return data;
+}
+
+void ImageDocument::ApplySaveResult(int code) {
+    bool changed = false;
+    if ((code & 2) && imageModified_) imageModified_ = false, changed = true;
+    if ((code & 1) && layersModified_) layersModified_ = false, changed = true;
+    if (changed) UpdateTitle();
+}
+
+bool ImageDocument::SaveImage() {
+    if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return true;
+    if (path_.empty() || !fileBacked_) return SaveStillImageAs();
+    ImageFileInfo copy = info_;
+    copy.Set<int32_t>(ImageFileInfo::kContainerKind, containerKind_);
+    copy.Set<int32_t>(ImageFileInfo::kContainerRatio, 100);
+    copy.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
+    std::vector<uint8_t> layerData = BuildLayerData(copy, false);
+    if (!ctx_.astronomy && !layerData.empty() && !CanStoreLayers(path_, uint32_t(layerData.size())))
+        return SaveStillImageAs();
+    copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
+    std::string path = path_;
+    int code = SaveImageFile(ctx_, path, image_.get(), copy, captured_, fileBacked_, false, false);
+    ApplySaveResult(code);
+    return (code & 3) != 0;
+}
+
+bool ImageDocument::SaveStillImageAs() {
+    if (!image_) return true;
+    for (;;) {
+        ImageFileInfo copy = info_;
+        std::vector<uint8_t> layerData = BuildLayerData(copy, true);
+        copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
+        std::string ext = LowerExtension(path_);
+        bool noName = copy.FormatId() == ImageFileInfo::kFormatNoWriteBack ||
+                      (ctx_.astronomy && (ext == "fit" || ext == "fits"));
+        std::string name = noName ? std::string() : path_;
+        if (!host_.RunSaveAsDialog(image_.get(), name, copy)) return false;
+        int code = SaveImageFile(ctx_, name, image_.get(), copy, captured_, fileBacked_, false, false);
+        if (code == kSaveReselect) continue;
+        if (code == kSaveCancelled || code == kSaveFailed) return false;
+        ApplySaveResult(code);
+        if (!path_.empty() && !fileBacked_) {
+            fileBacked_ = true;
+            url_ = false;
+            path_ = name;
+            UpdateTitle();
+        }
+        host_.AddToRecentFiles(name);
+        return true;
+    }
+}
+
+bool ImageDocument::SaveEnabled() const {
+    if (kind_ == 3) return false;
+    if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return false;
+    if (ctx_.astronomy) {
+        std::string ext = LowerExtension(path_);
+        return ext != "fit" && ext != "fits" && imageModified_;
+    }
+    std::vector<uint8_t> blob =
+        layers_.HasLayers() || layers_.Resolution() > kEpsilon ? layers_.SaveBlob() : std::vector<uint8_t>();
+    if (CanStoreLayers(path_, uint32_t(blob.size()))) return imageModified_ || IsLayerModified();
+    return imageModified_;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/CaptureMetadata.h"
+#include "files/FileContext.h"
+#include "files/ImageFileInfo.h"
+#include "platform/picfile/DibLayout.h"
+
+// The measurement layers of an image as the file code sees them: a blob to embed in a file and
+// to load back, and the calibration.
+class LayerStore {
+  public:
+    virtual ~LayerStore() = default;
+    virtual bool HasLayers() const = 0;
+    virtual double Resolution() const = 0;  // pixels per metre
+    virtual void SetResolution(double pixelsPerMetre) = 0;
+    // The blob of every layer and the calibration; empty when it cannot be built.
+    virtual std::vector<uint8_t> SaveBlob() const = 0;
+    virtual bool LoadBlob(const uint8_t* data, size_t size) = 0;
+    // The blob of an otherwise empty layer set that holds only this calibration.
+    virtual std::vector<uint8_t> CalibrationBlob(double pixelsPerMetre) const = 0;
+};
+
+// What the image's window does for the document: zoom, layout, undo, recent files, closing,
+// and the Save As dialog.
+class DocumentHost {
+  public:
+    virtual ~DocumentHost() = default;
+    virtual void SetTitle(const std::string& title) = 0;
+    // Zoom (numerator, denominator) at which an image of this size fits the main window.
+    virtual std::pair<int, int> FitZoom(int width, int height) = 0;
+    // The image, zoom or calibration changed: lay the view out again and repaint.
+    virtual void ImageChanged(int zoomNumerator, int zoomDenominator) = 0;
+    // A new image: the undo history starts with an "Open" entry holding a copy of it.
+    virtual void StartUndoHistory(const std::string& path, const uint8_t* image) = 0;
+    virtual void AddToRecentFiles(const std::string& path) = 0;
+    // A failed open: the empty frame closes.
+    virtual void CloseFrame() = 0;
+    // The Save As dialog: true when the user confirmed; `path` in: proposed, out: chosen.
+    virtual bool RunSaveAsDialog(const uint8_t* image, std::string& path, ImageFileInfo& info) = 0;
+};
+
+// View kinds: 0 still image, 1 and 2 live camera, 3 to 5 other still kinds.
+constexpr int kViewStill = 0;
+
+// The file state of one image view: where its image came from, its open-and-save record, the
+// modified flags and the title; opening, attaching and saving.
+class ImageDocument {
+  public:
+    ImageDocument(const FileContext& ctx, DocumentHost& host, LayerStore& layers, int kind = kViewStill);
+
+    // Opens a file or an http/https URL; false (with one message shown and the frame closed)
+    // when no image resulted.
+    bool LoadFile(const std::string& path);
+    // Gives a fresh view its image (owned from now on) and the layer data to load. An empty path
+    // makes an untitled image; a path beginning with "*" names it without a file.
+    const uint8_t* AttachImage(DibBuffer image, std::vector<uint8_t> layerData, int zoomNumerator,
+                               int zoomDenominator, const std::string& path, const CaptureMetadata* metadata,
+                               bool captured, double pixelsPerMetre);
+    void ReplaceImage(DibBuffer image);
+
+    // File Save: true when saved or nothing to do.
+    bool SaveImage();
+    // Save As of the view's image: true when saved.
+    bool SaveStillImageAs();
+    // Enabling of File Save for still views (live views follow their frame's grab state).
+    bool SaveEnabled() const;
+
+    void MarkImageModified();
+    void MarkLayersModified();
+    bool IsImageModified() const { return imageModified_; }
+    bool IsLayerModified() const;
+    std::string FrameTitle() const;
+
+    const uint8_t* Image() const { return image_.get(); }
+    const std::string& Path() const { return path_; }
+    bool IsFileBacked() const { return fileBacked_; }
+    bool IsUrl() const { return url_; }
+    bool IsCaptured() const { return captured_; }
+    bool OpenedFromFile() const { return openedFromFile_; }
+    uint32_t UntitledNumber() const { return untitledNumber_; }
+    double Resolution() const { return resolution_; }
+    const ImageFileInfo& Info() const { return info_; }
+    ImageFileInfo& Info() { return info_; }
+    // The default measuring rectangle: the middle third of the image (left, top, right, bottom).
+    const double* MeasureRect() const { return measureRect_; }
+    std::pair<int, int> Zoom() const { return zoom_; }
+
+  private:
+    void FreeImage();
+    void UpdateTitle();
+    void SetDefaultMeasureRect();
+    bool IsStillKind() const { return kind_ == 0 || kind_ == 4 || kind_ == 5; }
+    // The layers to embed in a save, per the view's layers, calibration and capture state.
+    std::vector<uint8_t> BuildLayerData(const ImageFileInfo& copy, bool forSaveAs) const;
+    void ApplySaveResult(int code);
+    bool ShowOpenFailure(const std::string& path, const std::string& detail);
+
+    const FileContext& ctx_;
+    DocumentHost& host_;
+    LayerStore& layers_;
+    int kind_;
+    DibBuffer image_;
+    ImageFileInfo info_;
+    std::string path_;
+    bool fileBacked_ = false;
+    bool url_ = false;
+    bool captured_ = false;
+    bool openedFromFile_ = false;
+    bool imageModified_ = false;
+    bool layersModified_ = false;
+    uint32_t untitledNumber_ = 0;
+    int containerKind_ = 0;
+    double resolution_ = 0;
+    double measureRect_[4] = {};
+    std::pair<int, int> zoom_{1, 1};
+};
+
+// The title of a view's path: for URLs the unescaped last path segment without the query,
+// otherwise the file name; "*" appended while modified.
+std::string TitleForPath(const std::string& path, bool isUrl, bool modified);

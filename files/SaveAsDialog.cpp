@@ -1,0 +1,80 @@
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
+
+#include "files/SaveAsModel.h"
+#include "platform/picfile/PicFile.h"
+
+namespace {
+
+// The panel of the save dialog: the Option button of the selected format.
+class SaveOptionHook : public wxFileDialogCustomizeHook {
+  public:
+    SaveOptionHook(SaveAsModel& model, wxFileDialog*& dialog) : model_(model), dialog_(dialog) {}
+
+    void AddCustomControls(wxFileDialogCustomize& customizer) override {
+        option_ = customizer.AddButton("Option");
+        option_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            model_.SetOptions(iopt_Dlg(model_.GetSelectedFormatId(), dialog_));
+        });
+        UpdateCustomControls();
+    }
+
+    void UpdateCustomControls() override {
+        if (dialog_) {
+            int index = dialog_->GetCurrentlySelectedFilterIndex();
+            if (index != wxNOT_FOUND && index + 1 != model_.FilterIndex()) {
+                model_.SetFilterIndex(index + 1);
+                model_.OnTypeChange({});
+            }
+        }
+        if (option_) option_->Enable(model_.OptionButtonEnabled());
+    }
+
+  private:
+    SaveAsModel& model_;
+    wxFileDialog*& dialog_;
+    wxFileDialogButton* option_ = nullptr;
+};
+
+wxString Wildcard(const SaveAsModel& model) {
+    wxString text;
+    for (const SaveTypeEntry& type : model.Types()) {
+        if (!text.empty()) text += "|";
+        text += wxString::FromUTF8(type.text) + "|" + wxString::FromUTF8(type.patterns);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool RunSaveAsDialog(const FileContext& ctx, wxWindow* parent, const uint8_t* image, std::string& path,
+                     ImageFileInfo& info) {
+    SaveAsModel model(ctx, image, info);
+    std::string folderPath = path;
+    std::string name = model.PrepareProposedName(folderPath);
+    std::string folder = folderPath.find('/') != std::string::npos
+                             ? folderPath.substr(0, folderPath.rfind('/'))
+                             : std::string();
+    model.SelectInitialType(name, {});
+    name = model.OnTypeChange(name);
+    for (;;) {
+        wxFileDialog* current = nullptr;
+        SaveOptionHook hook(model, current);
+        wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(folder),
+                            wxString::FromUTF8(name), Wildcard(model), wxFD_SAVE);
+        current = &dialog;
+        dialog.SetFilterIndex(model.FilterIndex() - 1);
+        dialog.SetCustomizeHook(hook);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        model.SetFilterIndex(dialog.GetFilterIndex() + 1);
+        std::string dir = dialog.GetDirectory().utf8_string();
+        name = model.GetNameForSelectedType(dialog.GetFilename().utf8_string());
+        folder = dir;
+        std::string full = dir + "/" + name;
+        if (!model.ConfirmReplace(full)) continue;
+        model.Accept(full, info);
+        path = full;
+        return true;
+    }
+}

@@ -1,0 +1,208 @@
+#include "files/SaveAsModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "files/FileTexts.h"
+#include "files/SettingsStore.h"
+#include "platform/lingo/Utf.h"
+#include "platform/picfile/PicFile.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = s.find(sep, start);
+        parts.push_back(s.substr(start, at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+// The text after the first "." of a pattern such as "*.tif".
+std::string PatternExtension(const std::string& pattern) {
+    size_t dot = pattern.find('.');
+    return dot == std::string::npos ? std::string() : pattern.substr(dot + 1);
+}
+
+std::string ToUtf8(const char16_t* text) {
+    return text ? Utf16ToUtf8(text) : std::string();
+}
+
+void AppendPatterns(std::string& list, const std::string& patterns) {
+    if (!list.empty()) list += ";";
+    list += patterns;
+}
+
+}  // namespace
+
+SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const ImageFileInfo& info)
+    : ctx_(ctx), layerSize_(info.LayerDataSize()) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    rawImage_ = IsRawFrameDib(h);
+    sampleDepth_ = rawImage_ ? h.biBitCount : h.biBitCount > 32 ? h.biBitCount / 3 : 8;
+    if (!ctx.astronomy) {
+        containerKind_ = std::clamp(ctx.settings.GetInt("Settings", "TftCompress", 1), 0, 2);
+        containerRatio_ = std::clamp(ctx.settings.GetInt("Settings", "TftCompressRatio", 100), 0, 100);
+    } else {
+        fitsStretch_ = std::clamp(ctx.settings.GetInt("Settings", "FitsStretch", 1), 0, 1);
+    }
+    std::memcpy(rawOptions_, info.data() + ImageFileInfo::kRawOptions, sizeof rawOptions_);
+
+    std::string all;
+    for (int id = 0; id <= 19; ++id) {
+        const PicFileFormatInfo* format = PicFile_GetFmtInfo(id);
+        if (!format || format->capability < 64) continue;
+        ImageFileInfo probe;
+        probe.SetFormatId(id);
+        probe.Set<uint32_t>(picrec::kLayerDataSize, layerSize_);
+        if (!PicFile_CanSave(image, probe.data())) continue;
+        std::string patterns;
+        for (const PicFileExt* e = PicFile_ExtFmt(); e->ext; ++e)
+            if (e->formatId == id) AppendPatterns(patterns, "*." + ToUtf8(e->ext));
+        types_.push_back({ToUtf8(format->displayName) + " (" + patterns + ")", patterns});
+        AppendPatterns(all, patterns);
+    }
+    if (ctx.astronomy) {
+        types_.push_back({"FITS (*.fit;*.fits)", "*.fit;*.fits"});
+        AppendPatterns(all, "*.fit;*.fits");
+    }
+    if (!ctx.astronomy && rawImage_) {
+        types_.push_back({"RAW (*.raw)", "*.raw"});
+        AppendPatterns(all, "*.raw");
+    }
+    if (ctx.astronomy || !rawImage_) types_.push_back({FileText("ids_allsupported"), all});
+    types_.push_back({"All Files (*.*)", "*.*"});
+}
+
+std::string SaveAsModel::PrepareProposedName(std::string& path) {
+    if (path.find('/') != std::string::npos) {
+        if (layerSize_ != 0) {
+            keptPath_ = CanStoreLayers(path, layerSize_);
+            if (!keptPath_)
+                path = ReplaceExtension(
+                    path, ChooseLayerSaveExtension(ReadSaveExtensions(ctx_.settings, ctx_.astronomy),
+                                                   layerSize_, true));
+        } else if (LowerExtension(path) == "dng") {
+            path = ReplaceExtension(path, "");
+        }
+    }
+    return FileNamePart(path);
+}
+
+void SaveAsModel::SelectInitialType(const std::string& initialName, const std::string& preferredGiven) {
+    std::string preferred = preferredGiven;
+    if (preferred.empty() && !ctx_.astronomy && rawImage_) {
+        std::string raw = ctx_.settings.GetString("titleext", "rawsave", "dng");
+        preferred = Lower(raw.substr(0, raw.find(' ')));
+    } else if (preferred.empty() && layerSize_ != 0 && !keptPath_) {
+        preferred =
+            ChooseLayerSaveExtension(ReadSaveExtensions(ctx_.settings, ctx_.astronomy), layerSize_, true)
+                .substr(1);
+    }
+    filterIndex_ = 1;
+    std::string ext = LowerExtension(initialName);
+    if (!ext.empty())
+        SelectTypeForExtension(ext);
+    else if (!preferred.empty())
+        SelectTypeForExtension(preferred);
+    else
+        SelectTypeForExtension(ReadSaveExtensions(ctx_.settings, ctx_.astronomy).rememberedSave);
+    formatId_ = GetSelectedFormatId();
+    options_ = iopt_get_default(formatId_);
+}
+
+bool SaveAsModel::SelectTypeForExtension(const std::string& ext) {
+    std::string wanted = Lower(ext);
+    for (size_t i = 0; i < types_.size(); ++i) {
+        if (types_[i].patterns.empty()) {
+            filterIndex_ = int(i) + 1;
+            return true;
+        }
+        for (const std::string& pattern : Split(types_[i].patterns, ';')) {
+            if (Lower(PatternExtension(pattern)) == wanted) {
+                filterIndex_ = int(i) + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void SaveAsModel::SetFilterIndex(int index) {
+    if (index >= 1 && size_t(index) <= types_.size()) filterIndex_ = index;
+}
+
+std::string SaveAsModel::FirstExtensionOfSelected() const {
+    const std::string& patterns = types_[size_t(filterIndex_ - 1)].patterns;
+    return PatternExtension(Split(patterns, ';').front());
+}
+
+int SaveAsModel::GetSelectedFormatId() const {
+    std::string ext = Lower(FirstExtensionOfSelected());
+    if (ctx_.astronomy && (ext == "fit" || ext == "fits")) return ImageFileInfo::kFormatFits;
+    if (!ctx_.astronomy && ext == "raw") return ImageFileInfo::kFormatRaw;
+    if (ext.empty() || ext == "*") return 0;
+    return PicFile_GetExtFmt("." + ext);
+}
+
+std::string SaveAsModel::GetNameForSelectedType(const std::string& typedName) const {
+    std::string name = FileNamePart(typedName);
+    if (name.empty()) return name;
+    std::string ext = LowerExtension(name);
+    std::string first = FirstExtensionOfSelected();
+    if (first.empty() || first == "*") return name;
+    for (const std::string& pattern : Split(types_[size_t(filterIndex_ - 1)].patterns, ';'))
+        if (!ext.empty() && Lower(PatternExtension(pattern)) == ext) return name;
+    return ReplaceExtension(name, "." + first);
+}
+
+std::string SaveAsModel::OnTypeChange(const std::string& typedName) {
+    formatId_ = GetSelectedFormatId();
+    options_ = iopt_get_default(formatId_);
+    return GetNameForSelectedType(typedName);
+}
+
+bool SaveAsModel::OptionButtonEnabled() const {
+    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits || formatId_ == ImageFileInfo::kFormatRaw)
+        return true;
+    return iopt_bDlg(formatId_) != 0;
+}
+
+bool SaveAsModel::ConfirmReplace(const std::string& fullPath) const {
+    std::error_code ec;
+    if (options_.bytes[4] != 0 || !std::filesystem::exists(fullPath, ec)) return true;
+    return ctx_.ui.AskYesNo(FormatOne(FileText("ids_savedlgreplace"), fullPath));
+}
+
+void SaveAsModel::Accept(const std::string& fullPath, ImageFileInfo& info) {
+    formatId_ = GetSelectedFormatId();
+    // A type that lists several formats (all supported files) writes the format the name asks for,
+    // never a different format under that name.
+    int byName = PicFile_GetExtFmt(fullPath);
+    if (byName != 0 && byName != formatId_ && formatId_ != ImageFileInfo::kFormatFits &&
+        formatId_ != ImageFileInfo::kFormatRaw && GetNameForSelectedType(fullPath) == FileNamePart(fullPath))
+        formatId_ = byName;
+    info.SetFormatId(formatId_);
+    info.SetOptions(options_);
+    info.Set<int32_t>(ImageFileInfo::kContainerKind, containerKind_);
+    info.Set<int32_t>(ImageFileInfo::kContainerRatio, containerRatio_);
+    info.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
+    info.Set<int32_t>(ImageFileInfo::kFitsCompression, fitsCompression_);
+    info.Set<int32_t>(ImageFileInfo::kFitsStretch, fitsStretch_);
+    std::memcpy(info.data() + ImageFileInfo::kRawOptions, rawOptions_, sizeof rawOptions_);
+    std::string ext = LowerExtension(fullPath);
+    if (ext == "dng" || ext == "raw")
+        ctx_.settings.WriteString("titleext", "rawsave", ext);
+    else if (ext != "tft" && !ext.empty())
+        ctx_.settings.WriteString("titleext", "save", ext);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The profile values the file code reads and writes (sections such as "titleext", "Settings",
+// "Auto"). The application hands in its per-user profile; a missing value gives the default.
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+    virtual int GetInt(const std::string& section, const std::string& name, int def) const = 0;
+    virtual void WriteInt(const std::string& section, const std::string& name, int value) = 0;
+    virtual std::string GetString(const std::string& section, const std::string& name,
+                                  const std::string& def) const = 0;
+    virtual void WriteString(const std::string& section, const std::string& name,
+                             const std::string& value) = 0;
+};

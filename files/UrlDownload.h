@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Fetching an image from a URL into memory. Only http and https are allowed, also for redirects;
+// certificates are checked; the size and the time are limited; an HTTP error status is a failure.
+struct DownloadLimits {
+    size_t maxBytes = size_t(512) << 20;
+    long timeoutSeconds = 300;
+    long connectTimeoutSeconds = 30;
+    long maxRedirects = 5;
+};
+
+struct DownloadResult {
+    int code = 0;  // libcurl's result: 0 success, 42 cancelled by the user
+    std::vector<uint8_t> data;
+    std::string error;  // text of a failure
+};
+
+constexpr int kDownloadCancelled = 42;
+
+// Whether the URL's scheme is http or https (any case).
+bool IsDownloadableUrl(const std::string& url);
+
+// `progress` gets (received, total) and may be empty; setting `cancel` ends the transfer with code 42.
+DownloadResult DownloadUrl(const std::string& url, const DownloadLimits& limits,
+                           const std::function<void(uint64_t, uint64_t)>& progress = {},
+                           const std::atomic<bool>* cancel = nullptr);
