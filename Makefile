@@ -8,7 +8,7 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build test release format clean
+.PHONY: deps build test release bench format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 release: deps
 	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
 	cmake --build $(RELEASE) -j $(JOBS)
+
+bench: deps
+	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
+	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
+	@for program in $(RELEASE)/bin/bench_*; do echo "== $$program"; "$$program" || exit 1; done
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
