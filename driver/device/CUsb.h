@@ -1,0 +1,162 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "driver/device/Cam.h"
+#include "platform/usb/BulkRead.h"
+#include "platform/usb/SyncEvent.h"
+#include "platform/usb/UsbDevice.h"
+
+// One control request as the driver describes it.
+struct VenRequest {
+    uint8_t direction = 0;  // 1 device to host (IN), 0 host to device (OUT)
+    uint8_t request = 0;
+    uint16_t value = 0;
+    uint16_t index = 0;
+};
+
+// State of one frame transfer, handed to the block handler.
+struct GrabContext {
+    uint8_t* destination = nullptr;
+    uint32_t mode = 0;  // block layout of the second bridge type, else 0
+    std::atomic<uint32_t> received{0};
+    uint32_t blocks = 0;  // including the closing block
+    uint32_t frameSize = 0;
+    uint32_t reserved = 0;
+    uint32_t blockSize = 0;
+    uint32_t lastBytes = 0;
+    const uint32_t* bytesRead = nullptr;  // per slot, the byte count of its last completed read
+};
+
+// A USB device of the family: the link to the device, the frame-transfer slots, the open and close
+// sequences and the commands every device of the family answers alike. Device classes derive from it.
+class CUsb : public Cam {
+  public:
+    static constexpr uint32_t kMaxSlots = 26;
+    static constexpr size_t kMaxPath = 259;
+
+    CUsb(uint8_t* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgStore* store,
+         const char16_t* path);
+    // A temporary object without model or store: no transfer slots, shared mode.
+    CUsb(uint8_t* resolutionRef, const char16_t* path);
+    ~CUsb() override;
+
+    uint32_t GetCaps() override;
+    bool IsOpen() override;
+
+    HRESULT bOpenUSB(bool init);
+    // Device classes with a cooler or a fan call this from their own destructor, so that their
+    // switch-off commands run while the object is still of their class.
+    void CloseUSB();
+    bool GetStopMode() const;
+    static const char* PixelFormatOutName(uint32_t code);
+    // The model's block size scaled by the camera's percentage, rounded up to whole packets of the link.
+    static uint32_t ScaledBlockSize(uint32_t base, bool usb3, uint32_t percent);
+
+    virtual HRESULT bLegacyInit(uint8_t value);
+    uint8_t GetStatusByte() const { return statusByte; }
+    virtual HRESULT GetFpgaVersion(uint16_t* version);
+    virtual HRESULT GetTecTarget(int16_t* target);
+    virtual bool OnGrabPacket(GrabContext& context, uint32_t slot);
+    virtual uint8_t EepromWriteRequest() { return 0xEE; }
+    virtual uint8_t EepromReadRequest() { return 0xEF; }
+    virtual HRESULT bLegacyFini();
+    virtual void WriteRoiList(const CamRect* rects, uint32_t count) {}
+    virtual void WriteRoi(const CamRect& rect) {}
+    virtual uint32_t FlashSize(uint32_t flash) { return 0; }
+    virtual int64_t FlashMapAddress(uint32_t flash, uint32_t address) { return -1; }
+    virtual HRESULT FlashReadPage(uint32_t address, uint8_t* buffer, uint32_t length);
+
+    // Transport.
+    HRESULT NewHandle();
+    void DelHandle();
+    HRESULT VenReq(const VenRequest& req, uint8_t* data, uint32_t length, uint32_t* transferred,
+                   bool countTimeouts);
+    HRESULT WriteReq(uint8_t request, uint16_t index, uint16_t value);
+    int32_t bReadPipe(uint32_t pipe, uint8_t* buffer, uint32_t size, usb::SyncEvent* abortEvent) override;
+    int32_t bWritePipe(uint32_t pipe, const uint8_t* buffer, uint32_t size) override;
+    HRESULT bFeedPipe(uint32_t argument) override;
+    HRESULT AbortPipe();
+    bool ResetPipe();
+    bool CheckRemoved(uint32_t error);
+    HRESULT ReadRegister(uint16_t reg, uint16_t* value) override;
+    HRESULT WriteRegister(uint16_t reg, uint16_t value) override;
+    // Pairs (register, value); register 0xFFFF sleeps `value` milliseconds. `words` counts 16-bit words.
+    HRESULT WriteRegList(const uint16_t* pairs, uint32_t words);
+    HRESULT bWriteRegBulk(uint32_t bytes, const uint16_t* pairs);
+    HRESULT bWriteHwBulk(uint32_t bytes, const uint16_t* triples);
+    int32_t bDPRead(uint8_t* buffer, uint32_t length, uint32_t address);
+    int32_t bDPWrite(const uint8_t* buffer, uint32_t length, uint32_t address);
+    HRESULT WriteBlock(const uint8_t* buffer, uint32_t length, uint32_t address);
+    HRESULT bReadFPGA(uint16_t reg, uint16_t* value);
+    HRESULT ResetStream();
+
+    // Frame transfer: 1 a frame, 0 none, -1 failure, -2 device removed, -3 no-packet time-out.
+    int32_t UsbGrabFrame(uint8_t* destination, usb::SyncEvent* abortEvent, uint32_t frameSize,
+                         uint32_t timeoutMs);
+    void Calc2630(GrabContext& context) const;
+    HRESULT bPause(uint8_t pause) override;
+    HRESULT bFlush() override;
+
+    bool IsBootloader() const;
+
+    uint32_t slotCount = 4;
+    uint32_t blockSize = 0;
+    uint8_t bulkIn = 0;
+    uint8_t bridgeMode = 0;
+    uint8_t legacyClose = 1;
+    uint8_t removed = 0;
+    uint8_t tecOn = 0;
+    std::u16string path;
+    uint16_t guardWord = 0;
+    uint16_t vid = 0;
+    uint16_t pid = 0;
+    uint16_t revision = 0;
+    uint16_t fpgaVersion = 0;
+    uint32_t eepromWindowLen = 0;
+    uint32_t eepromWindowAddr = 0;
+    uint32_t timeoutCount = 0;
+    uint32_t retryCount = 0;
+    uint32_t packetCount = 0;
+    uint32_t badPacketCount = 0;
+    uint8_t legacy = 1;  // the maker's kernel-driver road; it has no counterpart here, so it ends 0
+    uint8_t shared = 0;
+    std::shared_ptr<usb::UsbDevice> usb;  // the open device; null while closed
+    std::unique_ptr<usb::SyncEvent> eventHandle;
+    int32_t retryBudget = 0;
+    uint8_t statusByte = 0;
+    uint8_t protocolLevel = 0;
+
+  private:
+    struct FreeDeleter {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    // One transfer slot: its buffer, its event and the read record the backend completes.
+    struct Slot {
+        std::unique_ptr<uint8_t, FreeDeleter> buffer;
+        std::unique_ptr<usb::SyncEvent> event;
+        usb::BulkRead read;
+        uint32_t bytes = 0;
+        bool pending = false;
+    };
+
+    void InitCommon(uint32_t modelBlockSize);
+    HRESULT AllocateSlots();
+    void FreeSlots();
+    HRESULT SendOsVersion();
+    // A register list as OUT requests of at most `chunk` bytes each.
+    HRESULT SendList(uint8_t request, const void* list, uint32_t bytes, uint32_t chunk);
+    // Memory-window access (IN 0x20 / OUT 0x21) in chunks of 4096 bytes; bytes moved or the failure.
+    int32_t MemoryWindow(bool in, uint8_t* buffer, uint32_t length, uint32_t address, const char* tag);
+    uint8_t BulkInPipe() const { return static_cast<uint8_t>(bulkIn | 0x80); }
+    bool OlderCommandSet() const;
+
+    Slot slots_[kMaxSlots];
+    bool openedShared_ = false;
+
+    friend class FrameGrab;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "driver/core/HResult.h"
+#include "platform/usb/SyncEvent.h"
+
+struct ModelInfo;
+class CfgStore;
+
+// Rectangle of the device commands: left, top, right, bottom; all zero means the whole frame.
+struct CamRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// A list answered by the list and record queries: the queries that have nothing to report clear
+// its count.
+struct CamList {
+    uint32_t count = 0;
+    uint32_t values[32] = {};
+};
+
+// Device event callback: event code, a 32-bit and a 64-bit argument.
+using CamEventCallback = std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)>;
+
+// The device interface: one operation per device command. The parameter layer and the camera object
+// reach a device only through these operations; a device class overrides what its hardware answers,
+// everything else keeps the default (mostly E_NOTIMPL).
+class Cam {
+  public:
+    Cam(uint8_t* resolutionRef, const ModelInfo* model, CfgStore* store);
+    virtual ~Cam();
+    Cam(const Cam&) = delete;
+    Cam& operator=(const Cam&) = delete;
+
+    virtual HRESULT bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real);
+    virtual HRESULT bWriteRoi(const CamRect& rect);
+    virtual uint32_t GetCaps();
+    virtual bool IsOpen() = 0;
+    virtual HRESULT DeviceReset() = 0;
+    virtual HRESULT bIspEn(uint8_t on) = 0;
+    virtual HRESULT bSetExpoTime(uint32_t us);
+    virtual HRESULT bSetExpoGain(uint16_t gain);
+    virtual HRESULT bSetExpoBoth(uint32_t us, uint16_t gain);
+    virtual HRESULT bSetSpeed(uint16_t speed);
+    virtual int32_t bReadDefect(uint32_t length, uint8_t* buffer);
+    virtual uint32_t bReadDefect(std::vector<uint8_t>& block) = 0;
+    virtual HRESULT bStartStream();
+    virtual void bSetBitDepth(uint8_t highBitDepth);
+    virtual void bSetTriggerMode(uint8_t mode);
+    virtual HRESULT bTrigger(uint16_t count);
+    virtual void AlignRoi(CamRect& out, const CamRect& rect) = 0;
+    virtual HRESULT bSetLed(uint8_t led, uint8_t state, uint16_t period) = 0;
+    virtual int32_t bRdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t bWrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t EepromSize() = 0;
+    virtual HRESULT bRwcFlash(uint32_t command, uint32_t address, uint32_t length, uint8_t* buffer);
+    virtual HRESULT bSetBinSkip(uint8_t skip);
+    virtual HRESULT bSetHeat(uint16_t level);
+    virtual HRESULT bSetTec(uint8_t on);
+    virtual HRESULT bSetTecTarget(int16_t target);
+    virtual HRESULT bSetFan(uint16_t speed);
+    virtual HRESULT bSetCG(uint8_t cg);
+    virtual HRESULT bSetBlackLevel(uint16_t level);
+    virtual HRESULT bGetTemperature(int16_t* temperature);
+    virtual HRESULT bIspSetWB(int32_t r, int32_t g, int32_t b) = 0;
+    virtual HRESULT bIspSetBB(uint16_t r, uint16_t g, uint16_t b) = 0;
+    virtual HRESULT bIspSetMatrix(const double matrix[9]) = 0;
+    virtual HRESULT bIspSetAWBRect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) = 0;
+    virtual HRESULT bIspSetAERect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) = 0;
+    virtual HRESULT bIspSetABBRect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) = 0;
+    virtual HRESULT bIspSetGamma(const uint16_t* table, uint32_t bitDepth) = 0;
+    virtual HRESULT bPause(uint8_t pause) = 0;
+    virtual HRESULT bFlush() = 0;
+    virtual HRESULT SetDdrRealtime(uint8_t realtime) = 0;
+    virtual HRESULT bSetPrecise(uint32_t value);
+    virtual HRESULT bSetBandwidth(uint32_t value);
+    virtual HRESULT bSetUsm(uint16_t value);
+    virtual HRESULT bSetDenoise(uint8_t value);
+    virtual HRESULT Reload();
+    virtual HRESULT bSetAePercent(uint8_t value);
+    virtual HRESULT bSetAntiShutter(uint8_t value);
+    virtual CamList* GetReadoutOffsets(CamList* list);
+    virtual HRESULT bSetGlobalReset(uint8_t value);
+    virtual HRESULT GetSequencerOn(uint8_t* on);
+    virtual HRESULT SetSequencerNumber(uint16_t n) = 0;
+    virtual HRESULT bSetSeqExpoTime(uint32_t index, uint32_t us);
+    virtual HRESULT bSetSeqExpoGain(uint32_t index, uint16_t gain);
+    virtual HRESULT GetHeartbeat(uint16_t* heartbeat);
+    virtual HRESULT SetHeartbeat(uint16_t heartbeat);
+    virtual HRESULT GetHwEvent(uint16_t type) = 0;
+    virtual HRESULT SetHwEvent(uint16_t type, uint8_t on) = 0;
+    virtual HRESULT SetTestPattern(uint16_t pattern) = 0;
+    virtual HRESULT bEnableLevelRange(uint8_t on);
+    virtual uint32_t GetLevelRangeAlign();
+    virtual HRESULT bWriteLevelRange(uint16_t enable, const CamRect* rect, const uint16_t* low,
+                                     const uint16_t* high);
+    virtual HRESULT GetTecReading(uint16_t* reading);
+    virtual HRESULT bSetLightSource(uint16_t level);
+    virtual HRESULT bFeedPipe(uint32_t argument);
+    virtual int32_t bReadPipe(uint32_t pipe, uint8_t* buffer, uint32_t size, usb::SyncEvent* abortEvent);
+    virtual int32_t bWritePipe(uint32_t pipe, const uint8_t* buffer, uint32_t size);
+    virtual int32_t bWriteUart(const uint8_t* bytes, uint32_t length);
+    virtual int32_t bReadUart(uint8_t* bytes, uint32_t length);
+    virtual HRESULT ST4Guide(uint32_t direction, uint32_t durationMs);
+    virtual HRESULT ST4GuideState();
+    virtual HRESULT SetHdrKb(double k, uint16_t b);
+    virtual HRESULT SetHdrThreshold(uint16_t threshold);
+    virtual int32_t bWriteDefect(uint32_t length, const uint8_t* buffer);
+    virtual HRESULT bSetOverclock(uint32_t value);
+    virtual HRESULT bSetBitRange(uint8_t value);
+    virtual CamList* GetValueList(CamList* list);
+    virtual CamList* GetSecondList(CamList* list);
+    virtual HRESULT bSetSelfTrigger(uint8_t value);
+    virtual HRESULT bSetLowPower(uint8_t value);
+    virtual HRESULT WriteRegister(uint16_t reg, uint16_t value);
+    virtual HRESULT ReadRegister(uint16_t reg, uint16_t* value);
+    virtual HRESULT bPixelFormatChanged(uint8_t format);
+    virtual HRESULT SetReadoutMode(uint8_t mode);
+    virtual HRESULT bSetTaillight(uint8_t on);
+    virtual HRESULT GetInfo(const char* name, void* out);
+    virtual HRESULT PutInfo(const char* name, const void* argument);
+    virtual HRESULT bSetCds(uint8_t value);
+    virtual HRESULT bSetTriggerCancel(uint8_t value);
+    virtual uint32_t GetLineTime();
+    virtual uint32_t GetLineLength();
+    virtual HRESULT bSetLane(uint8_t lane);
+    virtual CamList* GetLaneList(CamList* list);
+    virtual HRESULT bSetVoltageBias(uint16_t bias);
+    virtual HRESULT bSetBlackLevelAuto(uint8_t on);
+    virtual HRESULT bSetAntiBlooming(uint8_t value);
+
+    // Device state bytes; byte 5 is the trigger mode (0 video, 1 software, 2 external), byte 7 the
+    // frame-memory real-time flag.
+    uint8_t state[8] = {1, 0, 0, 1, 1, 0, 5, 0};
+    uint32_t noPacketTimeout = 0;  // ms, 0 = none
+    HRESULT hrOpen = E_UNEXPECTED;
+    CamRect roi;
+    std::vector<uint32_t> deviceClasses;
+    std::vector<uint32_t> roiColumns;  // pairs x offset, x width
+    std::vector<uint32_t> roiRows;     // pairs y offset, y height
+    CamEventCallback evtCallback;
+    uint8_t* resolutionRef;
+    const ModelInfo* model;
+    CfgStore* store;
+
+    uint8_t TriggerMode() const { return state[5]; }
+};
+
+// The shared trivial body of the operations and exports this system does not implement.
+HRESULT NotImplemented();
