@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UsbTestDevice.h"
+#include "driver/core/Options.h"
+#include "driver/device/UsbDeviceList.h"
 #include "driver/device/UsbHandleRegistry.h"
 #include "platform/usb/UsbError.h"
 
@@ -156,6 +158,23 @@ TEST(UsbPath, RoundTripsAndReadsBothLetterCases) {
     EXPECT_FALSE(ParseUsbDevicePath(u"\\\\?\\usb#vid_0547&PID_14c8", parts));
     EXPECT_FALSE(ParseUsbDevicePath(u"\\\\?\\usb#vid_05x7&pid_14c8", parts));
     EXPECT_FALSE(ParseUsbDevicePath(u"\\\\?\\usb#vid_0547&pid_14c", parts));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UsbDeviceList, SimulatorSwitchAddsItsDevicesWithOpenablePaths) {
+    const bool saved = optSimulator;
+    optSimulator = true;
+    auto devices = ListUsbDevices();
+    optSimulator = saved;
+    auto it = std::find_if(devices.begin(), devices.end(), [](const UsbDeviceEntry& d) {
+        return d.info.backend == "sim" && d.info.productId == 0x14C8;
+    });
+    ASSERT_NE(it, devices.end());
+    UsbTestDevice dev(&ModelTable::Instance().Find(0x0547, 0x14C8)->info, it->path);
+    EXPECT_EQ(dev.bOpenUSB(true), S_OK);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "driver/device/UsbDeviceList.h"
+
+#include "driver/device/UsbPath.h"
+#include "platform/usb/UsbBackendRegistry.h"
+#include "sim/SimSwitch.h"
+
+std::vector<UsbDeviceEntry> ListUsbDevices() {
+    sim::SimulatorIfSwitchedOn();
+    std::vector<UsbDeviceEntry> list;
+    for (auto& info : usb::UsbBackendRegistry::instance().enumerate())
+        list.push_back({info, MakeUsbDevicePath(info)});
+    return list;
+}
