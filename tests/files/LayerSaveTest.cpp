@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "FileTestSupport.h"
+#include "files/PackedDib.h"
+#include "platform/picfile/Codec.h"
+#include "platform/picfile/PicFile.h"
+
+namespace {
+
+DibBuffer ColourImage() {
+    DibBuffer image = AllocateDib(40, 30, 24);
+    for (uint32_t y = 0; y < 30; ++y)
+        std::memset(PictureRow(image.get(), y), int(y * 5), 120);
+    return image;
+}
+
+std::vector<uint8_t> Layers(size_t size) {
+    std::vector<uint8_t> blob(size);
+    for (size_t i = 0; i < size; ++i)
+        blob[i] = uint8_t(i * 7 + 3);
+    return blob;
+}
+
+TEST(LayerSaveTest, OversizedJpegLayersBringUpTheReminder) {
+    ScratchFolder folder;
+    DocumentRig rig;
+    DibBuffer image = ColourImage();
+    std::vector<uint8_t> blob = Layers(70000);
+    std::string path = folder.File("x.jpg");
+    EXPECT_FALSE(CanPicfileStoreLayers(path, 70000));
+    EXPECT_TRUE(CanPicfileStoreLayers(path, 65000));
+    EXPECT_TRUE(CanStoreLayers(folder.File("x.tft"), 70000));
+
+    struct Answer {
+        int given;
+        int result;
+    };
+    for (Answer a : {Answer{kSaveReselect, 4}, Answer{kSaveCancelled, 8}, Answer{kReminderContinue, 2}}) {
+        ImageFileInfo info;
+        info.SetLayerData(blob.data(), uint32_t(blob.size()));
+        rig.ui.reminderAnswer = a.given;
+        std::string target = path;
+        EXPECT_EQ(SaveImageFile(rig.ctx, target, image.get(), info, false, false, false, false), a.result);
+        EXPECT_EQ(rig.ui.reminders.back(), 70000u);
+    }
+    EXPECT_EQ(rig.ui.reminders.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(path));  // only "Continue" wrote it, without the layers
+
+    rig.ui.reminderDontRemind = true;
+    ImageFileInfo info;
+    info.SetLayerData(blob.data(), uint32_t(blob.size()));
+    std::string target = path;
+    SaveImageFile(rig.ctx, target, image.get(), info, false, false, false, false);
+    EXPECT_EQ(rig.settings.GetInt("Settings", "RemindSaveNotSft", 1), 0);
+    target = path;
+    EXPECT_EQ(SaveImageFile(rig.ctx, target, image.get(), info, false, false, false, false), kSaveImage);
+    EXPECT_EQ(rig.ui.reminders.size(), 4u);  // no reminder once switched off
+}
+
+TEST(LayerSaveTest, JpegWithSmallerLayersReopensWithThem) {
+    ScratchFolder folder;
+    DocumentRig rig;
+    rig.layers.blob = Layers(20000);
+    rig.layers.resolution = 0;
+    std::string path = folder.File("small.jpg");
+    rig.doc.AttachImage(ColourImage(), {}, 0, 0, "", nullptr, false, 0);
+    EXPECT_TRUE(rig.doc.IsImageModified());
+    rig.host.saveAsChoices = {path};
+    ASSERT_TRUE(rig.doc.SaveStillImageAs());
+    EXPECT_EQ(rig.doc.Path(), path);  // the untitled image now has its file
+    EXPECT_TRUE(rig.doc.IsFileBacked());
+    EXPECT_FALSE(rig.doc.IsImageModified());
+    EXPECT_EQ(rig.host.title, "small.jpg");
+
+    DocumentRig reopened;
+    ASSERT_TRUE(reopened.doc.LoadFile(path));
+    EXPECT_EQ(reopened.layers.loaded, rig.layers.blob);
+    EXPECT_EQ(reopened.doc.Info().LayerDataSize(), 0u);
+}
+
+TEST(LayerSaveTest, FileSaveOfAFormatWithoutLayersGoesToSaveAs) {
+    ScratchFolder folder;
+    DocumentRig rig;
+    std::string png = folder.File("p.png");
+    DibBuffer image = ColourImage();
+    ImageFileInfo info;
+    ASSERT_EQ(PicFile_Save(png, image.get(), info.data()), 1);
+    ASSERT_TRUE(rig.doc.LoadFile(png));
+    rig.layers.blob = Layers(100);
+    rig.doc.MarkLayersModified();
+    EXPECT_EQ(rig.host.title, "p.png*");
+    rig.host.saveAsChoices = {folder.File("p.tif")};
+    ASSERT_TRUE(rig.doc.SaveImage());
+    EXPECT_EQ(rig.host.proposed.size(), 1u);  // went through Save As
+    EXPECT_EQ(rig.doc.Path(), png);           // a file-backed view keeps its path
+    EXPECT_FALSE(rig.doc.IsLayerModified());
+    EXPECT_EQ(rig.host.recent.back(), folder.File("p.tif"));
+}
+
+TEST(LayerSaveTest, FailedSaveKeepsTheExistingFileAndShowsTheMessage) {
+    ScratchFolder folder;
+    DocumentRig rig;
+    std::string path = folder.File("keep.bmp");
+    WriteBytes(path, {'o', 'l', 'd'});
+    DibBuffer deep = AllocateDib(8, 8, 16);  // BMP cannot hold 16-bit grey
+    ImageFileInfo info;
+    std::string target = path;
+    EXPECT_EQ(SaveImageFile(rig.ctx, target, deep.get(), info, false, false, false, false), kSaveFailed);
+    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    ASSERT_EQ(rig.ui.warnings.size(), 1u);
+    EXPECT_NE(rig.ui.warnings[0].find(path), std::string::npos);
+    EXPECT_NE(rig.ui.warnings[0].find("\r\n"), std::string::npos);  // picfile's reason follows
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(LayerSaveTest, AutomaticSavesReceiveTheCaptureExtension) {
+    ScratchFolder folder;
+    DocumentRig rig;
+    rig.settings.WriteString("titleext", "ext", "png");
+    DibBuffer image = ColourImage();
+    ImageFileInfo info;
+    std::string path = folder.File("auto");
+    EXPECT_EQ(SaveImageFile(rig.ctx, path, image.get(), info, true, false, false, true), kSaveImage);
+    EXPECT_EQ(path, folder.File("auto.png"));
+    std::vector<uint8_t> blob = Layers(10);
+    info.SetLayerData(blob.data(), 10);
+    path = folder.File("auto2");
+    EXPECT_EQ(SaveImageFile(rig.ctx, path, image.get(), info, true, false, false, true), kSaveImageAndLayers);
+    EXPECT_EQ(path, folder.File("auto2.jpg"));
+}
+
+TEST(LayerSaveTest, TimestampAndMonoFollowTheirSettings) {
+    DocumentRig rig;
+    ImageFileInfo info;
+    info.Set<uint64_t>(picrec::kFrameTimeStamp, 99);
+    info.Set<uint8_t>(picrec::kMono, 1);
+    rig.settings.WriteInt("Settings", "CaptureMono", 0);
+    DibBuffer image = ColourImage();
+    ScratchFolder folder;
+    EXPECT_TRUE(SavePicfileImage(rig.ctx, folder.File("t.tif"), image.get(), info, false));
+    EXPECT_EQ(info.Get<uint64_t>(picrec::kFrameTimeStamp), 0u);
+    EXPECT_EQ(info.Get<uint8_t>(picrec::kMono), 0);
+}
+
+}  // namespace
