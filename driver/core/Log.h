@@ -26,6 +26,7 @@ constexpr uint32_t LOGMASK_DEBUG = 0x8200;    // ordinary trace of every operati
 constexpr uint32_t LOGMASK_VERBOSE = 0x8000;  // per-frame and per-transfer lines
 
 constexpr const char* kLibraryVersion = "59.30004.20251116";
+constexpr const char16_t* kLibraryVersionWide = u"59.30004.20251116";
 
 extern std::atomic<uint32_t> logFlags;
 extern std::atomic<int> logFile;  // -1: lines go to standard error
