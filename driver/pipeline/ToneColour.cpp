@@ -1,0 +1,204 @@
+#include "driver/pipeline/ToneColour.h"
+
+#include <algorithm>
+
+#include "driver/pipeline/PixelLoop.h"
+
+namespace zv {
+namespace {
+
+template <typename T, bool Bgr>
+void ToneColorIspT(bool mono, bool cpuLut, int width, int height, T* frame, const double* wR,
+                   const double* wG, const double* wB, const T* tone, uint8_t bitDepth, int comp) {
+    using O = Order<Bgr>;
+    const uint32_t max = MaxSample<T>(bitDepth);
+    if (!cpuLut && !mono) return;
+    ForEachPixel(frame, width, height, comp, [&](T* px) {
+        if (!mono) {
+            for (int k = 0; k < 3; ++k)
+                px[k] = tone[std::min<uint32_t>(px[k], max)];
+            return;
+        }
+        const uint32_t v = std::min(Luma(wR, wG, wB, px[O::red], px[1], px[O::blue]), max);
+        px[0] = px[1] = px[2] = cpuLut ? tone[v] : static_cast<T>(v);
+    });
+}
+
+template <typename T, bool Bgr>
+void MonoLumaT(int hue, int saturation, int width, int height, T* frame, const double* wR, const double* wG,
+               const double* wB, const double hueSatRow[3], const T* tone, uint8_t bitDepth, int comp) {
+    using O = Order<Bgr>;
+    const uint32_t max = MaxSample<T>(bitDepth);
+    const bool scaled = hue != 0 || saturation != 128;
+    const double rowSum = hueSatRow[0] + hueSatRow[1] + hueSatRow[2];
+    ForEachPixel(frame, width, height, comp, [&](T* px) {
+        const uint32_t y = Luma(wR, wG, wB, px[O::red], px[1], px[O::blue]);
+        uint32_t v = std::min(y, max);
+        if (scaled) {
+            const double w = y * rowSum;
+            v = w > max ? max : w < 0 ? 0 : static_cast<uint32_t>(w);
+        }
+        px[0] = px[1] = px[2] = tone[v];
+    });
+}
+
+// The matrix step: the three sums from the inputs before any is written, >> 14, limited to 0..max.
+template <typename T, bool Bgr, bool WithTone>
+void MatrixT(const T* tone, const int32_t* tables, int width, int height, T* frame, uint8_t bitDepth,
+             int comp) {
+    using O = Order<Bgr>;
+    constexpr size_t stride = MatrixTableStride<T>;
+    const int32_t max = static_cast<int32_t>(MaxSample<T>(bitDepth));
+    const int position[3] = {O::red, 1, O::blue};
+    ForEachPixel(frame, width, height, comp, [&](T* px) {
+        const uint32_t in[3] = {px[O::red], px[1], px[O::blue]};
+        for (int r = 0; r < 3; ++r) {
+            const int32_t* row = tables + 3 * r * stride;
+            // Sums wrap like the signed 32-bit arithmetic they stand for.
+            const uint32_t sum = static_cast<uint32_t>(row[in[0]]) +
+                                 static_cast<uint32_t>(row[stride + in[1]]) +
+                                 static_cast<uint32_t>(row[2 * stride + in[2]]);
+            const int32_t v = std::clamp(static_cast<int32_t>(sum) >> 14, 0, max);
+            px[position[r]] = WithTone ? tone[v] : static_cast<T>(v);
+        }
+    });
+}
+
+template <bool Bgr>
+void ToneColor8T(bool userMatrix, const uint8_t* tone, const int32_t* tables, int width, int height,
+                 uint8_t* frame, int contrast, int gamma, int hue, int saturation, int brightness,
+                 uint8_t bitDepth, int comp) {
+    const bool toneActive = contrast != 0 || gamma != 100 || brightness != 0;
+    const bool matrixActive = userMatrix || hue != 0 || saturation != 128;
+    if (toneActive && matrixActive)
+        return MatrixT<uint8_t, Bgr, true>(tone, tables, width, height, frame, bitDepth, comp);
+    if (matrixActive) return MatrixT<uint8_t, Bgr, false>(tone, tables, width, height, frame, bitDepth, comp);
+    if (toneActive) ToneOnly(tone, width, height, frame, bitDepth, comp);
+}
+
+template <typename T>
+void RgbToYCbCrT(uint32_t r, uint32_t g, uint32_t b, T* y, T* cb, T* cr, uint8_t bitDepth) {
+    const uint32_t max = MaxSample<T>(bitDepth);
+    const double k = max / 255;
+    auto limit = [max](double v) {
+        return static_cast<T>(v > max ? max : v < 0 ? 0 : static_cast<uint32_t>(v));
+    };
+    *y = limit(0.2567882352941176 * r + 0.5041294117647058 * g + 0.09790588235294118 * b + 16 * k);
+    *cb = limit(-0.1482235294117647 * r - 0.2909921568627451 * g + 0.4392156862745098 * b + 128 * k);
+    *cr = limit(0.4392156862745098 * r - 0.36778823529411764 * g - 0.07142745098039215 * b + 128 * k);
+}
+
+}  // namespace
+
+template <typename T>
+void ToneOnly(const T* tone, int width, int height, T* frame, uint8_t bitDepth, int comp) {
+    const uint32_t max = MaxSample<T>(bitDepth);
+    ForEachPixel(frame, width, height, comp, [tone, max](T* px) {
+        for (int k = 0; k < 3; ++k)
+            px[k] = tone[std::min<uint32_t>(px[k], max)];
+    });
+}
+
+template void ToneOnly<uint8_t>(const uint8_t*, int, int, uint8_t*, uint8_t, int);
+template void ToneOnly<uint16_t>(const uint16_t*, int, int, uint16_t*, uint8_t, int);
+
+void ToneColorIsp8Bgr(bool mono, bool cpuLut, int width, int height, uint8_t* frame, const double* wR,
+                      const double* wG, const double* wB, const uint8_t* tone, uint8_t bitDepth, int comp) {
+    ToneColorIspT<uint8_t, true>(mono, cpuLut, width, height, frame, wR, wG, wB, tone, bitDepth, comp);
+}
+
+void ToneColorIsp8Rgb(bool mono, bool cpuLut, int width, int height, uint8_t* frame, const double* wR,
+                      const double* wG, const double* wB, const uint8_t* tone, uint8_t bitDepth, int comp) {
+    ToneColorIspT<uint8_t, false>(mono, cpuLut, width, height, frame, wR, wG, wB, tone, bitDepth, comp);
+}
+
+void ToneColorIsp16Bgr(bool mono, bool cpuLut, int width, int height, uint16_t* frame, const double* wR,
+                       const double* wG, const double* wB, const uint16_t* tone, uint8_t bitDepth, int comp) {
+    ToneColorIspT<uint16_t, true>(mono, cpuLut, width, height, frame, wR, wG, wB, tone, bitDepth, comp);
+}
+
+void ToneColorIsp16Rgb(bool mono, bool cpuLut, int width, int height, uint16_t* frame, const double* wR,
+                       const double* wG, const double* wB, const uint16_t* tone, uint8_t bitDepth, int comp) {
+    ToneColorIspT<uint16_t, false>(mono, cpuLut, width, height, frame, wR, wG, wB, tone, bitDepth, comp);
+}
+
+void MonoLuma8Bgr(int hue, int saturation, int width, int height, uint8_t* frame, const double* wR,
+                  const double* wG, const double* wB, const double hueSatRow[3], const uint8_t* tone,
+                  uint8_t bitDepth, int comp) {
+    MonoLumaT<uint8_t, true>(hue, saturation, width, height, frame, wR, wG, wB, hueSatRow, tone, bitDepth,
+                             comp);
+}
+
+void MonoLuma8Rgb(int hue, int saturation, int width, int height, uint8_t* frame, const double* wR,
+                  const double* wG, const double* wB, const double hueSatRow[3], const uint8_t* tone,
+                  uint8_t bitDepth, int comp) {
+    MonoLumaT<uint8_t, false>(hue, saturation, width, height, frame, wR, wG, wB, hueSatRow, tone, bitDepth,
+                              comp);
+}
+
+void MonoLuma16Bgr(int hue, int saturation, int width, int height, uint16_t* frame, const double* wR,
+                   const double* wG, const double* wB, const double hueSatRow[3], const uint16_t* tone,
+                   uint8_t bitDepth, int comp) {
+    MonoLumaT<uint16_t, true>(hue, saturation, width, height, frame, wR, wG, wB, hueSatRow, tone, bitDepth,
+                              comp);
+}
+
+void MonoLuma16Rgb(int hue, int saturation, int width, int height, uint16_t* frame, const double* wR,
+                   const double* wG, const double* wB, const double hueSatRow[3], const uint16_t* tone,
+                   uint8_t bitDepth, int comp) {
+    MonoLumaT<uint16_t, false>(hue, saturation, width, height, frame, wR, wG, wB, hueSatRow, tone, bitDepth,
+                               comp);
+}
+
+void ToneColor8Bgr(bool userMatrix, const uint8_t* tone, const int32_t* tables, int width, int height,
+                   uint8_t* frame, int contrast, int gamma, int hue, int saturation, int brightness,
+                   uint8_t bitDepth, int comp) {
+    ToneColor8T<true>(userMatrix, tone, tables, width, height, frame, contrast, gamma, hue, saturation,
+                      brightness, bitDepth, comp);
+}
+
+void ToneColor8Rgb(bool userMatrix, const uint8_t* tone, const int32_t* tables, int width, int height,
+                   uint8_t* frame, int contrast, int gamma, int hue, int saturation, int brightness,
+                   uint8_t bitDepth, int comp) {
+    ToneColor8T<false>(userMatrix, tone, tables, width, height, frame, contrast, gamma, hue, saturation,
+                       brightness, bitDepth, comp);
+}
+
+void MatrixLut8Bgr(const uint8_t* tone, const int32_t* tables, int width, int height, uint8_t* frame,
+                   uint8_t bitDepth, int comp) {
+    MatrixT<uint8_t, true, true>(tone, tables, width, height, frame, bitDepth, comp);
+}
+
+void MatrixLut8Rgb(const uint8_t* tone, const int32_t* tables, int width, int height, uint8_t* frame,
+                   uint8_t bitDepth, int comp) {
+    MatrixT<uint8_t, false, true>(tone, tables, width, height, frame, bitDepth, comp);
+}
+
+void MatrixLut16Bgr(const uint16_t* tone, const int32_t* tables, int width, int height, uint16_t* frame,
+                    uint8_t bitDepth, int comp) {
+    MatrixT<uint16_t, true, true>(tone, tables, width, height, frame, bitDepth, comp);
+}
+
+void MatrixLut16Rgb(const uint16_t* tone, const int32_t* tables, int width, int height, uint16_t* frame,
+                    uint8_t bitDepth, int comp) {
+    MatrixT<uint16_t, false, true>(tone, tables, width, height, frame, bitDepth, comp);
+}
+
+void Matrix16Bgr(const int32_t* tables, int width, int height, uint16_t* frame, uint8_t bitDepth, int comp) {
+    MatrixT<uint16_t, true, false>(nullptr, tables, width, height, frame, bitDepth, comp);
+}
+
+void Matrix16Rgb(const int32_t* tables, int width, int height, uint16_t* frame, uint8_t bitDepth, int comp) {
+    MatrixT<uint16_t, false, false>(nullptr, tables, width, height, frame, bitDepth, comp);
+}
+
+void RgbToYCbCr8(uint8_t r, uint8_t g, uint8_t b, uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t bitDepth) {
+    RgbToYCbCrT(r, g, b, y, cb, cr, bitDepth);
+}
+
+void RgbToYCbCr16(uint16_t r, uint16_t g, uint16_t b, uint16_t* y, uint16_t* cb, uint16_t* cr,
+                  uint8_t bitDepth) {
+    RgbToYCbCrT(r, g, b, y, cb, cr, bitDepth);
+}
+
+}  // namespace zv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Colour stage kernels: monochrome conversion, colour matrix and tone table, in place on frames of 3 or 4
+// samples per pixel (the fourth is never touched), rows padded as in FrameLayout.h. Each exists for BGR
+// and RGB order (red third or first) and for 8- and 16-bit samples.
+//
+// Luma weight tables wR, wG, wB hold 0.299 v, 0.587 v, 0.114 v per sample value. The colour matrix is
+// nine tables of signed 32-bit v x K(r, c) in units of 1/16384, table (r, c) at tables + (3 r + c) x
+// MatrixTableStride<T>, rows and columns in the order red, green, blue.
+namespace zv {
+
+template <typename T>
+constexpr size_t MatrixTableStride = size_t{1} << (8 * sizeof(T));
+
+// Cameras with an on-board image processor: no matrix in software; the tone table only with cpuLut.
+void ToneColorIsp8Bgr(bool mono, bool cpuLut, int width, int height, uint8_t* frame, const double* wR,
+                      const double* wG, const double* wB, const uint8_t* tone, uint8_t bitDepth, int comp);
+void ToneColorIsp8Rgb(bool mono, bool cpuLut, int width, int height, uint8_t* frame, const double* wR,
+                      const double* wG, const double* wB, const uint8_t* tone, uint8_t bitDepth, int comp);
+void ToneColorIsp16Bgr(bool mono, bool cpuLut, int width, int height, uint16_t* frame, const double* wR,
+                       const double* wG, const double* wB, const uint16_t* tone, uint8_t bitDepth, int comp);
+void ToneColorIsp16Rgb(bool mono, bool cpuLut, int width, int height, uint16_t* frame, const double* wR,
+                       const double* wG, const double* wB, const uint16_t* tone, uint8_t bitDepth, int comp);
+
+// Monochrome mode: every pixel becomes tone[luma], the luma scaled by the sum of the hue and saturation
+// matrix's first row when hue or saturation is away from neutral.
+void MonoLuma8Bgr(int hue, int saturation, int width, int height, uint8_t* frame, const double* wR,
+                  const double* wG, const double* wB, const double hueSatRow[3], const uint8_t* tone,
+                  uint8_t bitDepth, int comp);
+void MonoLuma8Rgb(int hue, int saturation, int width, int height, uint8_t* frame, const double* wR,
+                  const double* wG, const double* wB, const double hueSatRow[3], const uint8_t* tone,
+                  uint8_t bitDepth, int comp);
+void MonoLuma16Bgr(int hue, int saturation, int width, int height, uint16_t* frame, const double* wR,
+                   const double* wG, const double* wB, const double hueSatRow[3], const uint16_t* tone,
+                   uint8_t bitDepth, int comp);
+void MonoLuma16Rgb(int hue, int saturation, int width, int height, uint16_t* frame, const double* wR,
+                   const double* wG, const double* wB, const double hueSatRow[3], const uint16_t* tone,
+                   uint8_t bitDepth, int comp);
+
+// 8-bit colour: matrix and tone, tone alone, matrix alone or nothing, by which settings are away from
+// neutral (the curve alone does not make the tone active).
+void ToneColor8Bgr(bool userMatrix, const uint8_t* tone, const int32_t* tables, int width, int height,
+                   uint8_t* frame, int contrast, int gamma, int hue, int saturation, int brightness,
+                   uint8_t bitDepth, int comp);
+void ToneColor8Rgb(bool userMatrix, const uint8_t* tone, const int32_t* tables, int width, int height,
+                   uint8_t* frame, int contrast, int gamma, int hue, int saturation, int brightness,
+                   uint8_t bitDepth, int comp);
+
+// Colour matrix, then the tone table.
+void MatrixLut8Bgr(const uint8_t* tone, const int32_t* tables, int width, int height, uint8_t* frame,
+                   uint8_t bitDepth, int comp);
+void MatrixLut8Rgb(const uint8_t* tone, const int32_t* tables, int width, int height, uint8_t* frame,
+                   uint8_t bitDepth, int comp);
+void MatrixLut16Bgr(const uint16_t* tone, const int32_t* tables, int width, int height, uint16_t* frame,
+                    uint8_t bitDepth, int comp);
+void MatrixLut16Rgb(const uint16_t* tone, const int32_t* tables, int width, int height, uint16_t* frame,
+                    uint8_t bitDepth, int comp);
+
+// Colour matrix alone.
+void Matrix16Bgr(const int32_t* tables, int width, int height, uint16_t* frame, uint8_t bitDepth, int comp);
+void Matrix16Rgb(const int32_t* tables, int width, int height, uint16_t* frame, uint8_t bitDepth, int comp);
+
+// Every one of the first three samples through the tone table (the 16-bit stage's tone-only path). The
+// tone table has one entry per value up to the largest sample; samples above it take that last entry.
+template <typename T>
+void ToneOnly(const T* tone, int width, int height, T* frame, uint8_t bitDepth, int comp);
+
+// BT.601 studio-range YCbCr of one triple, scaled to the bit depth.
+void RgbToYCbCr8(uint8_t r, uint8_t g, uint8_t b, uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t bitDepth);
+void RgbToYCbCr16(uint16_t r, uint16_t g, uint16_t b, uint16_t* y, uint16_t* cb, uint16_t* cr,
+                  uint8_t bitDepth);
+
+}  // namespace zv
