@@ -6,6 +6,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/ToneTables.h"
 
 namespace {
 
@@ -153,6 +154,16 @@ void InitTables(Pipeline<T>& p) {
     }
     for (int i = 0; i < 256; ++i)
         p.yTable[i] = static_cast<int32_t>((i - 16) * 1.164);
+    p.toneLut.resize(size_t{1} << p.bitDepth);
+    for (size_t v = 0; v < p.toneLut.size(); ++v)
+        p.toneLut[v] = static_cast<T>(v);
+}
+
+// The tone-mapping table for the default flags, on models whose pipeline applies curves itself.
+template <typename T>
+void BuildInitialToneMap(Pipeline<T>& p) {
+    const ModelInfo& model = *p.modelInfo;
+    if (model.curveCaps && (!(model.flag & ModelFlag::kIsp) || p.cpuLut)) PL_UpdateDownscaleLut(p);
 }
 
 template <typename T>
@@ -262,6 +273,7 @@ std::unique_ptr<Pipeline<T>> PL_New(const PipelineParams& params) {
     p->settings.stageMask = 0xFF;
     InitTables(*p);
     AllocateBuffers(*p);
+    BuildInitialToneMap(*p);
     if (params.saved) InstallSaved(*p, *params.saved);
     if (params.histogramV2Rate != 0 || params.extendedMode) {
         p->hist2Limiter = std::make_unique<TimeWindowCounter>();

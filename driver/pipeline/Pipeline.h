@@ -64,14 +64,6 @@ using HistCallback = void (*)(const float* hist0, const float* hist1, const floa
                               void* context);
 using FrameCallback = void (*)(void* frame, void* context);
 
-// Rebuilt-table counters; a cached table operation compares its key with these.
-struct TableGenerations {
-    int32_t lut = 0;       // toneLut
-    int32_t toneLut = 0;   // toneMapLut / toneMapLut8
-    int32_t levelLut = 0;  // levelLut / levelLutMono
-    int32_t rawLut = 0;    // rawLut
-};
-
 // Per-camera software image processor over 8-bit or 16-bit samples.
 template <typename T>
 class Pipeline {
@@ -191,17 +183,21 @@ class Pipeline {
     std::array<std::vector<T>, 3> wbLut;
     std::array<std::vector<double>, 3> lumaCoef;
     int32_t yTable[256] = {};
-    std::vector<T> toneLut;
+    // Every rebuild of a table raises its generation; cached table operations compare against them.
+    std::vector<T> toneLut;  // 2^bitDepth entries
+    int32_t lutGeneration = 0;
     std::vector<uint16_t> toneMapLut;
     std::vector<uint8_t> toneMapLut8;
+    int32_t toneLutGeneration = 0;
     std::array<std::vector<T>, 4> levelLut;
     std::vector<T> levelLutMono;
+    int32_t levelLutGeneration = 0;
     std::vector<uint8_t> pseudoLut;
     std::vector<uint16_t> pseudoLut16;
-    TableGenerations generations;
     const uint8_t* curve8 = nullptr;  // owned by the parameter layer
     const uint16_t* curve16 = nullptr;
     const T* rawLut = nullptr;
+    int32_t rawLutGeneration = 0;  // raised by whoever hands over a new raw table
     std::vector<int32_t> vignetMap;
     std::vector<double> vignetCurve;
     std::shared_ptr<IppLutSpec> ippLutSpec;
