@@ -102,6 +102,15 @@ int LogPrintf(const char* format, ...) {
     return result;
 }
 
+void LogArgs(const char* tag, const char* format, ...) {
+    char arguments[kMessageSize];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(arguments, sizeof arguments, format, args);
+    va_end(args);
+    LogPrintf("%s: arg = (%s)", tag, arguments);
+}
+
 void LogOpenBesideModule(const std::string& libraryPath) {
     const size_t slash = libraryPath.rfind('/');
     const size_t dot = libraryPath.rfind('.');

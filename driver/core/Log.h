@@ -43,6 +43,8 @@ inline bool LogTrace() {
 int LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int LogWrite(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 int LogText(const char* text);
+// Traces the arguments of an exported call as "<tag>: arg = (<arguments>)"; callers test 0x8200 first.
+void LogArgs(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Milliseconds of the monotonic clock modulo 2^32.
 uint32_t MonotonicMs();

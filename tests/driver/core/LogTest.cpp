@@ -96,10 +96,14 @@ TEST_F(LogTest, LongMessageIsCutAndRelativeHoursDoNotWrap) {
     LogOpenBesideModule((dir_ / "X.so").string());
     logStartMs = MonotonicMs() - 25u * 3600000u;
     const std::string longText(3000, 'q');
+    LogArgs("Api_put_ExpoAGain", "%u", 100u);
     LogPrintf("%s", longText.c_str());
     const std::string text = ReadAll(dir_ / "X.log");
     EXPECT_EQ(text.rfind("[25:00:", 0), 0u) << text.substr(0, 20);
-    const size_t start = text.find(']', text.find(']') + 1) + 1;
+    const size_t second = text.find("\r\n") + 2;
+    EXPECT_TRUE(text.substr(0, second).ends_with("]Api_put_ExpoAGain: arg = (100)\r\n"))
+        << text.substr(0, second);
+    const size_t start = text.find(']', text.find(']', second) + 1) + 1;
     EXPECT_EQ(text.substr(start), std::string(2047, 'q') + "\r\n");
 }
 
