@@ -62,7 +62,13 @@ struct PipelineParams {
 
 using HistCallback = void (*)(const float* hist0, const float* hist1, const float* hist2, const float* hist3,
                               void* context);
-using FrameCallback = void (*)(void* frame, void* context);
+// The caller's hook into the raw frame: (stage code, still, four-character code, width, height, raw
+// samples it may change, pixel kind, context).
+using ProcessCallback = void (*)(uint32_t code, uint32_t still, uint32_t fourcc, int32_t width,
+                                 int32_t height, void* raw, uint32_t pixelKind, void* context);
+// The caller's demosaic: (Bayer four-character code, width, height, raw, output picture, bit depth, context).
+using DemosaicCallback = void (*)(uint32_t fourcc, int32_t width, int32_t height, const void* raw, void* out,
+                                  uint32_t bitDepth, void* context);
 
 // Per-camera software image processor over 8-bit or 16-bit samples.
 template <typename T>
@@ -218,9 +224,9 @@ class Pipeline {
     HistCallback hist2Callback = nullptr;
     void* hist2Context = nullptr;
     std::unique_ptr<TimeWindowCounter> hist2Limiter;
-    FrameCallback processCallback = nullptr;
+    ProcessCallback processCallback = nullptr;
     void* processContext = nullptr;
-    FrameCallback demosaicCallback = nullptr;
+    DemosaicCallback demosaicCallback = nullptr;
     void* demosaicContext = nullptr;
 };
 

@@ -1,0 +1,178 @@
+#include "driver/pipeline/RawStages.h"
+
+#include <algorithm>
+
+#include "driver/pipeline/Demosaic.h"
+#include "driver/pipeline/FrameLayout.h"
+
+namespace {
+
+constexpr uint8_t kRed = 0;
+constexpr uint8_t kGreen = 1;
+constexpr uint8_t kBlue = 2;
+
+// Colours of a 2 x 2 cell per Bayer code: first row, then second row.
+constexpr uint8_t kCells[4][4] = {{kGreen, kRed, kBlue, kGreen},
+                                  {kRed, kGreen, kGreen, kBlue},
+                                  {kBlue, kGreen, kGreen, kRed},
+                                  {kGreen, kBlue, kRed, kGreen}};
+
+constexpr uint32_t Fourcc(char a, char b, char c, char d) {
+    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
+           uint32_t(uint8_t(d)) << 24;
+}
+
+// Sample position of a colour inside an output pixel.
+int Position(uint8_t colour, bool bgr) {
+    if (colour == kGreen) return 1;
+    return (colour == kRed) == bgr ? 2 : 0;
+}
+
+template <typename T>
+void CallProcessHook(Pipeline<T>& p, bool still, int width, int height, T* raw) {
+    if (p.processCallback)
+        p.processCallback(kHookBeforeDemosaic, still, kFourccYyyy, width, height, raw, p.pixelKind,
+                          p.processContext);
+}
+
+// Output row of raw row `row`: raw order when the frames arrive bottom-up, else reversed.
+template <typename T>
+T* OutputRow(const Pipeline<T>& p, T* out, size_t pitch, int height, int row) {
+    return out + pitch * static_cast<size_t>(p.upsideDown ? row : height - 1 - row);
+}
+
+// Raw row i into output row i (or height - 1 - i): the value in the first three samples, 0 in a fourth.
+template <typename T>
+void CopyGreyRows(const Pipeline<T>& p, int width, int height, const T* raw, T* out) {
+    const int comp = p.comp;
+    const size_t pitch = zv::RowPitch<T>(width, comp);
+    for (int y = 0; y < height; ++y) {
+        const T* src = raw + static_cast<size_t>(y) * width;
+        T* dst = OutputRow(p, out, pitch, height, y);
+        if (comp == 1) {
+            std::copy(src, src + width, dst);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, dst += comp) {
+            dst[0] = dst[1] = dst[2] = src[x];
+            if (comp == 4) dst[3] = 0;
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t BayerFourcc(uint8_t code) {
+    constexpr uint32_t kCodes[4] = {Fourcc('G', 'B', 'R', 'G'), Fourcc('R', 'G', 'G', 'B'),
+                                    Fourcc('B', 'G', 'G', 'R'), Fourcc('G', 'R', 'B', 'G')};
+    return code < 4 ? kCodes[code] : kFourccYyyy;
+}
+
+uint8_t BayerColour(uint8_t code, int row, int column) {
+    return kCells[code & 3][2 * (row & 1) + (column & 1)];
+}
+
+template <typename T>
+void RawBlackSubtract(uint8_t code, const T levels[3], int width, int height, T* frame) {
+    for (int y = 0; y < height; ++y) {
+        T* row = frame + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const T level = levels[BayerColour(code, y, x)];
+            row[x] = row[x] > level ? static_cast<T>(row[x] - level) : T{0};
+        }
+    }
+}
+
+template <typename T>
+void RgbBlackSubtract(const T levels[3], int width, int rows, T* frame, int comp, bool bgr) {
+    const size_t pitch = zv::RowPitch<T>(width, comp);
+    T byPosition[3];
+    for (uint8_t colour = 0; colour < 3; ++colour)
+        byPosition[Position(colour, bgr)] = levels[colour];
+    for (int y = 0; y < rows; ++y) {
+        T* px = frame + pitch * y;
+        for (int x = 0; x < width; ++x, px += comp)
+            for (int i = 0; i < 3; ++i)
+                px[i] = px[i] > byPosition[i] ? static_cast<T>(px[i] - byPosition[i]) : T{0};
+    }
+}
+
+template <typename T>
+void RawChannelTables(uint8_t code, const T* red, const T* green, const T* blue, int width, int height,
+                      T* frame) {
+    const T* tables[3] = {red, green, blue};
+    for (int y = 0; y < height; ++y) {
+        T* row = frame + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            row[x] = tables[BayerColour(code, y, x)][row[x]];
+    }
+}
+
+template <typename T>
+void RgbChannelTables(const T* red, const T* green, const T* blue, int width, int rows, T* frame, int comp,
+                      bool bgr) {
+    const size_t pitch = zv::RowPitch<T>(width, comp);
+    const T* byPosition[3];
+    byPosition[Position(kRed, bgr)] = red;
+    byPosition[1] = green;
+    byPosition[Position(kBlue, bgr)] = blue;
+    for (int y = 0; y < rows; ++y) {
+        T* px = frame + pitch * y;
+        for (int x = 0; x < width; ++x, px += comp)
+            for (int i = 0; i < 3; ++i)
+                px[i] = byPosition[i][px[i]];
+    }
+}
+
+template <typename T>
+void RawTable(const T* table, uint8_t bitDepth, size_t samples, T* frame) {
+    const uint32_t last = zv::MaxSample<T>(bitDepth);
+    for (size_t i = 0; i < samples; ++i)
+        frame[i] = table[std::min<uint32_t>(frame[i], last)];
+}
+
+template <typename T>
+void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, [[maybe_unused]] uint8_t method, int width,
+                      int height, T* raw, T* out) {
+    CallProcessHook(p, still, width, height, raw);
+    if (p.demosaicCallback) {
+        p.demosaicCallback(BayerFourcc(code), width, height, raw, out, p.bitDepth, p.demosaicContext);
+        return;
+    }
+    if (p.comp < 3) {
+        // A grey picture of a colour sensor: the raw samples themselves.
+        CopyGreyRows(p, width, height, raw, out);
+        return;
+    }
+    // The gradient, edge-directed and homogeneity-directed methods (1 to 3) are not carried by this
+    // driver; the bilinear kernel serves every method.
+    if constexpr (sizeof(T) == 1) {
+        auto kernel = p.bgr ? zv::DemosaicBilinear8Bgr : zv::DemosaicBilinear8Rgb;
+        kernel(code, p.channelPos, width, height, raw, out, p.bitDepth, p.comp, p.upsideDown);
+    } else {
+        auto kernel = p.bgr ? zv::DemosaicBilinear16Bgr : zv::DemosaicBilinear16Rgb;
+        kernel(code, p.channelPos, width, height, raw, out, p.bitDepth, p.comp, p.upsideDown);
+    }
+}
+
+template <typename T>
+void MonoExpand(Pipeline<T>& p, bool still, int width, int height, T* raw, T* out) {
+    CallProcessHook(p, still, width, height, raw);
+    if (p.demosaicCallback) {
+        p.demosaicCallback(kFourccYyyy, width, height, raw, out, p.bitDepth, p.demosaicContext);
+        return;
+    }
+    CopyGreyRows(p, width, height, raw, out);
+}
+
+#define INSTANTIATE_RAW_STAGES(T)                                                              \
+    template void RawBlackSubtract<T>(uint8_t, const T[3], int, int, T*);                      \
+    template void RgbBlackSubtract<T>(const T[3], int, int, T*, int, bool);                    \
+    template void RawChannelTables<T>(uint8_t, const T*, const T*, const T*, int, int, T*);    \
+    template void RgbChannelTables<T>(const T*, const T*, const T*, int, int, T*, int, bool);  \
+    template void RawTable<T>(const T*, uint8_t, size_t, T*);                                  \
+    template void DemosaicDispatch<T>(Pipeline<T>&, bool, uint8_t, uint8_t, int, int, T*, T*); \
+    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);
+
+INSTANTIATE_RAW_STAGES(uint8_t)
+INSTANTIATE_RAW_STAGES(uint16_t)

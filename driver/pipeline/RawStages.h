@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "driver/pipeline/Pipeline.h"
+
+// Sample stages on a frame before it becomes a picture: black levels, white-balance tables per colour
+// position, the caller's raw table, demosaicing and the expansion of grey frames. Raw frames are rows of
+// exactly `width` samples; pictures have `comp` samples per pixel in padded rows (FrameLayout.h), and
+// these stages never touch a fourth sample.
+
+// Stage codes handed to the caller's process hook, and the four characters "YYYY" it receives.
+inline constexpr uint32_t kHookBeforeCorrections = 70;
+inline constexpr uint32_t kHookAfterCorrections = 66;
+inline constexpr uint32_t kHookBeforeDemosaic = 0x44;
+inline constexpr uint32_t kFourccYyyy = 0x59595959;
+
+// The caller's demosaic hook names a Bayer code by its letters: 0 "GBRG", 1 "RGGB", 2 "BGGR",
+// 3 "GRBG", anything else "YYYY" (little-endian four characters).
+uint32_t BayerFourcc(uint8_t code);
+
+// Colour (0 red, 1 green, 2 blue) of the raw sample at (row, column) under a Bayer code.
+uint8_t BayerColour(uint8_t code, int row, int column);
+
+// v - level of its colour when above it, else 0.
+template <typename T>
+void RawBlackSubtract(uint8_t code, const T levels[3], int width, int height, T* frame);
+template <typename T>
+void RgbBlackSubtract(const T levels[3], int width, int rows, T* frame, int comp, bool bgr);
+
+// Every sample through the table of its colour.
+template <typename T>
+void RawChannelTables(uint8_t code, const T* red, const T* green, const T* blue, int width, int height,
+                      T* frame);
+template <typename T>
+void RgbChannelTables(const T* red, const T* green, const T* blue, int width, int rows, T* frame, int comp,
+                      bool bgr);
+
+// Every sample v of a raw frame becomes table[v]; samples beyond the table's 2^bitDepth entries take
+// its last entry.
+template <typename T>
+void RawTable(const T* table, uint8_t bitDepth, size_t samples, T* frame);
+
+// Demosaics `raw` into the picture `out` by `method` (0..4), or hands it to the caller's demosaic hook.
+template <typename T>
+void DemosaicDispatch(Pipeline<T>& pipeline, bool still, uint8_t code, uint8_t method, int width, int height,
+                      T* raw, T* out);
+
+// Copies grey raw rows into the picture (the value in the first three samples, 0 in a fourth), or hands
+// the frame to the caller's demosaic hook.
+template <typename T>
+void MonoExpand(Pipeline<T>& pipeline, bool still, int width, int height, T* raw, T* out);

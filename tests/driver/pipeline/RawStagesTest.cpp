@@ -1,0 +1,111 @@
+#include "driver/pipeline/RawStages.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "PipelineFixture.h"
+
+TEST(RawStagesTest, BlackLevelFloorsAtZeroPerBayerColour) {
+    // Code 1: R G / G B.
+    std::vector<uint16_t> frame = {100, 50, 49, 7};
+    const uint16_t levels[3] = {100, 49, 8};
+    RawBlackSubtract<uint16_t>(1, levels, 2, 2, frame.data());
+    EXPECT_EQ(frame, (std::vector<uint16_t>{0, 1, 0, 0}));
+}
+
+TEST(RawStagesTest, RgbBlackLevelFollowsTheByteOrder) {
+    const uint8_t levels[3] = {10, 20, 30};  // R, G, B
+    for (bool bgr : {false, true}) {
+        std::vector<uint8_t> px = {25, 25, 25, 99};  // one pixel, 4 samples, row of 4 bytes
+        RgbBlackSubtract<uint8_t>(levels, 1, 1, px.data(), 4, bgr);
+        const std::vector<uint8_t> expected =
+            bgr ? std::vector<uint8_t>{0, 5, 15, 99} : std::vector<uint8_t>{15, 5, 0, 99};
+        EXPECT_EQ(px, expected) << bgr;
+    }
+}
+
+TEST(RawStagesTest, ChannelTablesByBayerPosition) {
+    std::vector<uint8_t> red(256, 1), green(256, 2), blue(256, 3);
+    std::vector<uint8_t> frame = {9, 9, 9, 9};
+    RawChannelTables<uint8_t>(1, red.data(), green.data(), blue.data(), 2, 2, frame.data());
+    EXPECT_EQ(frame, (std::vector<uint8_t>{1, 2, 2, 3}));
+}
+
+TEST(RawStagesTest, RawTableKeepsOutOfRangeSamplesInsideTheTable) {
+    std::vector<uint16_t> table(4096);
+    std::iota(table.begin(), table.end(), 1);
+    std::vector<uint16_t> frame = {0, 4095, 4096, 65535};
+    RawTable<uint16_t>(table.data(), 12, frame.size(), frame.data());
+    EXPECT_EQ(frame, (std::vector<uint16_t>{1, 4096, 4096, 4096}));
+}
+
+namespace {
+
+struct HookLog {
+    std::vector<uint32_t> codes;
+    uint32_t fourcc = 0;
+};
+
+void RecordProcess(uint32_t code, uint32_t, uint32_t fourcc, int32_t, int32_t, void*, uint32_t,
+                   void* context) {
+    auto* log = static_cast<HookLog*>(context);
+    log->codes.push_back(code);
+    EXPECT_EQ(fourcc, kFourccYyyy);
+}
+
+void RecordDemosaic(uint32_t fourcc, int32_t, int32_t, const void*, void* out, uint32_t, void* context) {
+    static_cast<HookLog*>(context)->fourcc = fourcc;
+    static_cast<uint8_t*>(out)[0] = 77;
+}
+
+}  // namespace
+
+TEST(RawStagesTest, ExternalDemosaicReceivesTheBayerLettersAndReplacesTheKernel) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint8_t>(TestParams(model, 4, 4));
+    HookLog log;
+    p->processCallback = RecordProcess;
+    p->processContext = &log;
+    p->demosaicCallback = RecordDemosaic;
+    p->demosaicContext = &log;
+    std::vector<uint8_t> raw(16, 200), out(48, 0);
+    DemosaicDispatch(*p, false, 1, 0, 4, 4, raw.data(), out.data());
+    EXPECT_EQ(log.fourcc, 0x42474752u);  // "RGGB"
+    EXPECT_EQ(log.codes, std::vector<uint32_t>{kHookBeforeDemosaic});
+    EXPECT_EQ(out[0], 77);
+    EXPECT_EQ(out[1], 0);
+}
+
+TEST(RawStagesTest, FirstRawRowBecomesTheBottomRowUnlessUpsideDown) {
+    const ModelInfo model = TestModel();
+    for (bool upsideDown : {false, true}) {
+        PipelineParams params = TestParams(model, 4, 4);
+        params.upsideDown = upsideDown;
+        auto p = PL_New<uint8_t>(params);
+        std::vector<uint8_t> raw(16, 0);
+        std::fill(raw.begin(), raw.begin() + 4, 200);  // first raw row bright
+        std::vector<uint8_t> grey(48, 0), colour(48, 0);
+        MonoExpand(*p, false, 4, 4, raw.data(), grey.data());
+        DemosaicDispatch(*p, false, 1, 0, 4, 4, raw.data(), colour.data());
+        const size_t brightRow = upsideDown ? 0 : 3;
+        EXPECT_EQ(grey[brightRow * 12], 200) << upsideDown;
+        EXPECT_EQ(grey[(3 - brightRow) * 12], 0) << upsideDown;
+        // The green sample of the bright row's first pixel comes from that row in the kernel too.
+        EXPECT_GT(int(colour[brightRow * 12 + 2]) + colour[brightRow * 12 + 1] + colour[brightRow * 12],
+                  int(colour[(3 - brightRow) * 12 + 2]) + colour[(3 - brightRow) * 12 + 1] +
+                      colour[(3 - brightRow) * 12])
+            << upsideDown;
+    }
+}
+
+TEST(RawStagesTest, MonoExpansionFillsThreeSamplesAndZeroesTheFourth) {
+    const ModelInfo model = TestModel(ModelFlag::kMono);
+    PipelineParams params = TestParams(model, 2, 1, 0, kRgb32);
+    params.upsideDown = true;
+    auto p = PL_New<uint8_t>(params);
+    std::vector<uint8_t> raw = {5, 6}, out(8, 9);
+    MonoExpand(*p, false, 2, 1, raw.data(), out.data());
+    EXPECT_EQ(out, (std::vector<uint8_t>{5, 5, 5, 0, 6, 6, 6, 0}));
+}
