@@ -79,9 +79,11 @@ std::map<std::string, LingoFile> ReadLanguages(const std::string& folder) {
 
 void BuildList(LingoState& state, const std::map<std::string, LingoFile>& files, const std::string& chosen) {
     for (const auto& [code, file] : files)
-        state.languages.push_back({Utf8ToUtf16(code), Utf8ToUtf16(file.name), Utf8ToUtf16(file.name2), file.offered});
+        state.languages.push_back(
+            {Utf8ToUtf16(code), Utf8ToUtf16(file.name), Utf8ToUtf16(file.name2), file.offered});
     for (const auto& lang : state.languages) {
-        const LingoLanguage entry{lang.offered ? 1 : 0, lang.code.c_str(), lang.name.c_str(), lang.name2.c_str()};
+        const LingoLanguage entry{lang.offered ? 1 : 0, lang.code.c_str(), lang.name.c_str(),
+                                  lang.name2.c_str()};
         state.list.push_back(entry);
         if (lang.code == Utf8ToUtf16(chosen)) state.current = entry;
     }
@@ -113,11 +115,17 @@ static const Entry& Find(const char* key) {
     return it == state->texts.end() ? EmptyEntry() : it->second;
 }
 
-const char16_t* lingo_string(const char* key) { return Find(key).utf16.c_str(); }
+const char16_t* lingo_string(const char* key) {
+    return Find(key).utf16.c_str();
+}
 
-const std::string& lingo_string_utf8(const char* key) { return Find(key).utf8; }
+const std::string& lingo_string_utf8(const char* key) {
+    return Find(key).utf8;
+}
 
-bool lingo_has(const char* key) { return &Find(key) != &EmptyEntry(); }
+bool lingo_has(const char* key) {
+    return &Find(key) != &EmptyEntry();
+}
 
 const LingoLanguage* lingo_current() {
     const auto& state = State();

@@ -14,9 +14,12 @@ std::string Unescape(const std::string& text) {
             continue;
         }
         const char next = text[++i];
-        if (next == 'n') out += '\n';
-        else if (next == 't') out += '\t';
-        else out += next;
+        if (next == 'n')
+            out += '\n';
+        else if (next == 't')
+            out += '\t';
+        else
+            out += next;
     }
     return out;
 }
@@ -26,10 +29,14 @@ void ReadHeader(LingoFile& file, const std::string& line) {
     if (eq == std::string::npos) return;
     const std::string name = line.substr(1, eq - 1);
     const std::string value = line.substr(eq + 1);
-    if (name == "code") file.code = value;
-    else if (name == "name") file.name = value;
-    else if (name == "name2") file.name2 = value;
-    else if (name == "offered") file.offered = value != "0";
+    if (name == "code")
+        file.code = value;
+    else if (name == "name")
+        file.name = value;
+    else if (name == "name2")
+        file.name2 = value;
+    else if (name == "offered")
+        file.offered = value != "0";
 }
 
 }  // namespace
@@ -65,9 +72,11 @@ std::string PrintfSignature(const std::string& text) {
             i = j;
             continue;
         }
-        while (j < text.size() && std::strchr(kFlags, text[j])) ++j;
+        while (j < text.size() && std::strchr(kFlags, text[j]))
+            ++j;
         const size_t lengthStart = j;
-        while (j < text.size() && std::strchr(kLength, text[j])) ++j;
+        while (j < text.size() && std::strchr(kLength, text[j]))
+            ++j;
         if (j >= text.size()) {
             signature += "%!";  // a dangling '%' never matches a real conversion
             break;

@@ -1,0 +1,138 @@
+#include "app/AppStartup.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/AppEnvironment.h"
+#include "app/ImageFormatList.h"
+#include "app/Profile.h"
+#include "imaging/multi/ModuleSiblingFile.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+
+const char* const kCachedTextKeys[29] = {
+    "ids_mul",        "ids_framerate", "ids_frame", "ids_gray",        "ids_whitebalance", "ids_blackbalance",
+    "ids_exposure",   "ids_focus",     "ids_roi",   "ids_toolbargray", "ids_smin",         "ids_smax",
+    "ids_mean",       "ids_sum",       "ids_savg",  "ids_sstd",        "ids_farea",        "ids_affocused",
+    "ids_affocusing", "ids_afdefocus", "ids_up",    "ids_down",        "ids_tooclose",     "ids_toofar",
+    "ids_selection",  "ids_bpp",       "ids_zoom",  "ids_ucelsius",    "ids_ufahrenheit"};
+
+const std::vector<std::string>& DefaultAstronomyTargets() {
+    static const std::vector<std::string> kTargets = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                                                      "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
+    return kTargets;
+}
+
+AppStartup::AppStartup(Profile& profile, Paths paths, const PublicKeyRecord& key)
+    : profile_(profile), paths_(std::move(paths)), key_(key) {}
+
+std::optional<AppStartup::Fatal> AppStartup::LoadConfiguration(AppState& state) {
+    const auto path = FindModuleSiblingFile(paths_.programFolder, paths_.programBaseName, ".exml");
+    const ProductConfigError error = LoadProductConfig(path, key_, state.config);
+    if (error != ProductConfigError::None) return Fatal{1, ProductConfigErrorText(error)};
+    state.registryKey = state.config.company + "\\" + state.config.app;
+    profile_.SetRegistryKey(state.registryKey, state.config.app);
+    StartLocalisation(state);
+    return std::nullopt;
+}
+
+void AppStartup::StartLocalisation(AppState& state) {
+    state.language = profile_.GetString("Settings", "LanguageName", "auto");
+    lingo_init(paths_.lingoFolder, state.language);
+    state.cachedTexts.clear();
+    for (const char* key : kCachedTextKeys)
+        state.cachedTexts.push_back(lingo_string_utf8(key));
+}
+
+std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state) {
+    state.switches.appLogLevel = ReadAppLogLevel(profile_);
+    std::setlocale(LC_ALL, "");
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    if (auto fatal = LoadConfiguration(state)) return fatal;
+    ReadModeSwitches(profile_, state.switches);
+
+    ProductConfig& c = state.config;
+    if (c.astronomy) {
+        c.style = 4;
+        c.networkCameras = c.rtpOverRtsp = c.uvc = c.gige = false;
+    }
+    state.decimalSeparator = DetectDecimalSeparator();
+    state.displayBudget = DisplayBudgetForMemory(PhysicalMemoryMiB());
+    state.splash = profile_.GetBool("Settings", "SplashWnd", true);
+    temp_.Create(c.app);
+
+    const std::u16string company = Utf8ToUtf16(c.company), application = Utf8ToUtf16(c.app);
+    marker_init(kCaptureRootCurrentUser, company.c_str(), application.c_str());
+
+    const auto bound = binding_.Bind(paths_.programFolder, c.driverLibrary, c.networkLibrary);
+    if (!bound.ok) return Fatal{1, bound.message};
+    state.defaultAutoExposureTarget = binding_.defaultAutoExposureTarget();
+    state.autofocusStep = binding_.autofocusStep();
+
+    ReadSettings(state);
+    SendDriverValues(state);
+    return std::nullopt;
+}
+
+void AppStartup::ReadSettings(AppState& state) {
+    const bool astronomy = state.astronomy();
+    state.general = ReadGeneralSettings(profile_, astronomy, state.config.quickSave);
+    state.uiStyle = profile_.GetClamped("Settings", "UIStyle", state.config.style, 0, 10);
+    state.trigger = ReadTriggerSettings(profile_);
+    state.saveFormats = BuildSaveFormatTable(profile_, astronomy, KnownImageFormats());
+    if (astronomy)
+        ReadAstronomyCaptureSettings(profile_, state.capture);
+    else
+        state.microscope = ReadMicroscopeRecordSettings(profile_);
+    state.maxRecentFiles = profile_.GetClamped("Settings", "MaxRecentFiles", 4, 0, 16);
+    if (astronomy) {
+        state.target = profile_.GetString("Settings", "Target", "NA");
+        if (state.target.empty()) state.target = "NA";
+        state.targets = DefaultAstronomyTargets();
+    } else {
+        state.counting = ReadCountGlobal(profile_);
+        state.countResultObjects = profile_.GetBool("CountResult", "Object", true);
+    }
+    state.ruler = ReadRulerSettings(profile_);
+}
+
+void AppStartup::SendDriverValues(const AppState& state) {
+    const auto writePtr = g_zenvoycam.DllWritePtr;
+    if (!writePtr) return;
+    writePtr(nullptr, "maxgamma", profile_.GetClamped("Settings", "MaxGamma", 180, 180, 400), nullptr);
+    writePtr(nullptr, "tecfan", profile_.GetInt("Settings", "TecFan", 1), nullptr);
+}
+
+void AppStartup::EnumerateDevices(AppState& state) {
+    state.devices.clear();
+    FramehubDevice* devices = framehub_enum_device();
+    for (FramehubDevice* d = devices; d && d->id; ++d)
+        state.devices.push_back(
+            {Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind});
+    framehub_free_dsvi(devices);
+}
+
+void AppStartup::RunAfterMainFrame(AppState& state) {
+    EnumerateDevices(state);
+    const bool astronomy = state.astronomy();
+    state.naming = ReadFileNamingSettings(profile_, astronomy, &IsSaveExtension);
+    ReadAutoCaptureNaming(profile_, astronomy, state.capture);
+    if (g_zenvoycam.DllWritePtr && profile_.GetBool("Settings", "TEC", false)) {
+        const int minimum = profile_.GetClamped("Settings", "TECMIN", -50, -100, 0);
+        g_zenvoycam.DllWritePtr(nullptr, "mintectarget", minimum * 10, nullptr);
+    }
+}
+
+void AppStartup::Shutdown(AppState& state) {
+    profile_.WriteString("titleext", "title", state.naming.title);
+    if (!state.naming.ext.empty()) profile_.WriteString("titleext", "ext", state.naming.ext);
+    if (!state.naming.raw.empty()) profile_.WriteString("titleext", "raw", state.naming.raw);
+    profile_.WriteInt("Auto", "filenameFormat", state.capture.fileNameFormat);
+    WriteSaveFormatTable(profile_, state.saveFormats);
+    framehub_fini();
+    marker_fini();
+    temp_.Remove();
+}

@@ -1,0 +1,270 @@
+#include "app/MainFrame.h"
+
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "app/CommandIds.h"
+#include "app/LibraryApi.h"
+#include "app/MenuResource.h"
+#include "app/ToolbarResource.h"
+#include "app/UndoPane.h"
+#include "camera/CameraPane.h"
+#include "count/CountResultPane.h"
+#include "imaging/analysis/HistogramPane.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+
+CMainFrame* g_mainFrame = nullptr;
+
+namespace {
+
+constexpr int kMenuBarId = 59398;
+constexpr int kHelpContents = 57667;
+constexpr int kExit = 57665;
+constexpr int kResumeButton = 31596;
+constexpr int kPaneWidth = 300;  // at 96 dots per inch
+constexpr int kPaneHeight = 640;
+
+struct PaneCommand {
+    int command;
+    int paneId;
+};
+
+// Show/hide commands of the docking panes.
+constexpr PaneCommand kPaneCommands[] = {
+    {30235, CCameraPane::kPaneId},
+    {30987, 421},
+    {30988, CUrImplPane::kPaneId},
+    {31451, CHistogramPane::kPaneId},
+    {31453, CHistogramPane::kPaneId},
+    {31671, CCountResultPane::kPaneId},
+    {30860, 541},
+    {30859, 520},
+    {30989, 535},
+};
+
+// Commands disabled here; the active child frame and view enable them where they apply.
+constexpr int kDisabledCommands[] = {30985, 31246, 30927, 30933, 30947, 30944, 30849,
+                                     31620, 30856, 30854, 31661, 30857, 1261};
+
+int PaneForCommand(int command) {
+    for (const auto& entry : kPaneCommands)
+        if (entry.command == command) return entry.paneId;
+    return 0;
+}
+
+wxString PaneName(int paneId) {
+    return wxString::Format("pane%d", paneId);
+}
+
+wxString Text(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+std::string CurrentLanguage() {
+    const LingoLanguage* current = lingo_current();
+    return current && current->code ? Utf16ToUtf8(current->code) : std::string("en");
+}
+
+int ScaleX(const wxWindow* window, int size) {
+    return size * window->GetDPI().x / 96;
+}
+
+wxMenu* BuildMenu(const MenuNode& popup) {
+    auto* menu = new wxMenu;
+    for (const auto& child : popup.children) {
+        switch (child.kind) {
+            case MenuNode::Kind::Separator:
+                menu->AppendSeparator();
+                break;
+            case MenuNode::Kind::Item:
+                menu->Append(WxCommandId(child.command), wxString::FromUTF8(child.text));
+                break;
+            case MenuNode::Kind::Popup:
+                menu->AppendSubMenu(BuildMenu(child), wxString::FromUTF8(child.text));
+                break;
+        }
+    }
+    return menu;
+}
+
+// The toolbar images are drawn from the command's tooltip text, as the program ships no
+// bitmap resources for them.
+wxBitmap ToolBitmap(const wxWindow* window, const wxString& label) {
+    const int size = ScaleX(window, 16);
+    wxBitmap bitmap(size, size);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxGREY_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, size, size);
+    const wxString letter = label.empty() ? wxString("?") : label.Left(1).Upper();
+    dc.SetTextForeground(*wxBLACK);
+    const wxSize extent = dc.GetTextExtent(letter);
+    dc.DrawText(letter, (size - extent.x) / 2, (size - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(AppState& state, MainFramePaths paths) : state_(state), paths_(std::move(paths)) {
+    help_ = FindHelpDocument(paths_.programFolder, CurrentLanguage());
+}
+
+CMainFrame::~CMainFrame() {
+    manager_.UnInit();
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+bool CMainFrame::LoadFrame(int resource) {
+    if (!Create(nullptr, wxID_ANY, wxString::FromUTF8(state_.config.app), wxDefaultPosition,
+                wxSize(1280, 800), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU))
+        return false;
+    SetTitle(wxString::FromUTF8(MainWindowTitle(state_.config, CurrentLanguage())));
+    if (!BuildMenuBar(resource)) return false;
+    if (!CreateStatusBar(1, wxSTB_DEFAULT_STYLE, WxCommandId(kStatusBarId))) return false;
+    if (!BuildToolBar(resource)) return false;
+
+    manager_.SetManagedWindow(this);
+    manager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    BuildPanes();
+    manager_.Update();
+
+    InitCaptureEngine();
+    if (g_orielnam.PriFlag) g_orielnam.PriFlag(state_.config.rtpOverRtsp ? 1 : 0, 1);
+
+    for (const auto& entry : kPaneCommands) {
+        Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, entry.command);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePane, this, entry.command);
+    }
+    for (int command : kDisabledCommands)
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    g_mainFrame = this;
+    return true;
+}
+
+bool CMainFrame::BuildMenuBar(int resource) {
+    auto menu = LoadMenuResource(paths_.resourceFolder + "/menus", resource);
+    if (!menu) return false;
+    LocalizeMenu(*menu);
+    ApplyMainMenuFixups(*menu, state_.config, help_.has_value(), CurrentLanguage());
+    auto* bar = new wxMenuBar;
+    for (const auto& popup : menu->popups) {
+        if (popup.kind == MenuNode::Kind::Popup)
+            bar->Append(BuildMenu(popup), wxString::FromUTF8(popup.text));
+    }
+    bar->SetId(WxCommandId(kMenuBarId));
+    SetMenuBar(bar);
+    return true;
+}
+
+bool CMainFrame::BuildToolBar(int resource) {
+    const auto buttons = LoadToolbarResource(paths_.resourceFolder + "/toolbars", resource);
+    if (!buttons) return false;
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, WxCommandId(kToolBarId));
+    if (!bar) return false;
+    const auto labels = ToolbarLabelTable(state_.astronomy());
+    for (int command : *buttons) {
+        // The resume image belongs to the freeze button, which shows it in place of pause.
+        if (command == kResumeButton) continue;
+        if (command == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        const char* key = ToolbarLabelKey(labels, command);
+        const wxString tip = key ? Text(key) : wxString();
+        bar->AddTool(WxCommandId(command), tip, ToolBitmap(this, tip), tip);
+    }
+    bar->SetName(Text("ids_toolbar"));
+    return bar->Realize();
+}
+
+void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position) {
+    wxString title = Text(titleKey);
+    if (paneId == CCountResultPane::kPaneId) title.Replace("&", "&&");
+    manager_.AddPane(pane, wxAuiPaneInfo()
+                               .Name(PaneName(paneId))
+                               .Caption(title)
+                               .Direction(direction)
+                               .Position(position)
+                               .BestSize(ScaleX(this, kPaneWidth), kPaneHeight / 4)
+                               .MinSize(60, 60)
+                               .Gripper(true)
+                               .CloseButton(true)
+                               .Floatable(true)
+                               .Dockable(true));
+}
+
+void CMainFrame::BuildPanes() {
+    cameraPane_ = new CCameraPane(this, state_.config.cameraSidebar, state_.general.cameraSidebarButton);
+    AddDockPane(cameraPane_, CCameraPane::kPaneId, "ids_camera", wxAUI_DOCK_LEFT, 0);
+    undoPane_ = new CUrImplPane(this);
+    AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 1);
+    if (!state_.astronomy()) {
+        CreateMeasurementPanes(this, manager_, PaneName(CUrImplPane::kPaneId).ToStdString(),
+                               ScaleX(this, kPaneWidth),
+                               {lingo_string_utf8("ids_measurement"), lingo_string_utf8("ids_layers"),
+                                lingo_string_utf8("ids_properties")});
+        countPane_ = new CCountResultPane(this, state_.countResultObjects);
+        AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
+    }
+    histogramPane_ = new CHistogramPane(this);
+    AddDockPane(histogramPane_, CHistogramPane::kPaneId, "ids_histogram", wxAUI_DOCK_BOTTOM, 1);
+}
+
+wxWindow* CMainFrame::FindPane(int paneId) const {
+    const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(manager_).GetPane(PaneName(paneId));
+    return info.IsOk() ? info.window : nullptr;
+}
+
+void CMainFrame::InitCaptureEngine() {
+    engineTexts_ = MakeCaptureEngineTexts(state_.config);
+    const CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
+    engineStarted_ = framehub_init(&record) == 0;
+}
+
+void CMainFrame::OnTogglePane(wxCommandEvent& event) {
+    wxAuiPaneInfo& info = manager_.GetPane(PaneName(PaneForCommand(event.GetId())));
+    if (!info.IsOk()) return;
+    info.Show(!info.IsShown());
+    manager_.Update();
+}
+
+void CMainFrame::OnUpdatePane(wxUpdateUIEvent& event) {
+    const wxAuiPaneInfo& info = manager_.GetPane(PaneName(PaneForCommand(event.GetId())));
+    event.Check(info.IsOk() && info.IsShown());
+}
+
+void CMainFrame::OnUpdateDisabled(wxUpdateUIEvent& event) {
+    event.Enable(false);
+}
+
+void CMainFrame::OnHelpContents(wxCommandEvent&) {
+    if (help_) wxLaunchDefaultApplication(wxString::FromUTF8(*help_));
+}
+
+void CMainFrame::OnExit(wxCommandEvent&) {
+    Close();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Child frames may refuse (unsaved images); the main window then stays.
+    for (wxWindow* child : GetChildren()) {
+        auto* frame = wxDynamicCast(child, wxMDIChildFrame);
+        if (frame && !frame->Close()) {
+            event.Veto();
+            return;
+        }
+    }
+    event.Skip();
+}

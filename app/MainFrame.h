@@ -1,0 +1,70 @@
+#pragma once
+
+#include <wx/aui/framemanager.h>
+#include <wx/mdi.h>
+
+#include <string>
+
+#include "app/AppState.h"
+#include "app/MainFrameModel.h"
+
+class CCameraPane;
+class CCountResultPane;
+class CHistogramPane;
+class CUrImplPane;
+
+// Folders the main frame reads its tables from.
+struct MainFramePaths {
+    std::string programFolder;
+    std::string resourceFolder;  // holds menus/ and toolbars/
+};
+
+// The one MDI main window: menu bar, main toolbar, status bar and docking panes around the
+// client area of the child frames; configures the capture engine when it is created.
+class CMainFrame : public wxMDIParentFrame {
+  public:
+    static constexpr int kStatusBarId = 59393;
+    static constexpr int kToolBarId = 0xE800;
+
+    CMainFrame(AppState& state, MainFramePaths paths);
+    ~CMainFrame() override;
+
+    // Creates the window from menu and toolbar resource 128 (microscope) or 129 (astronomy);
+    // false when the window, menu bar, toolbar or status bar cannot be made.
+    bool LoadFrame(int resource);
+
+    CCameraPane* cameraPane() const { return cameraPane_; }
+    wxAuiManager& dockManager() { return manager_; }
+    // The docking pane with the identifier (407, 420, 489, 505, 520, 535, 541), or null.
+    wxWindow* FindPane(int paneId) const;
+    bool helpExists() const { return help_.has_value(); }
+
+  private:
+    bool BuildMenuBar(int resource);
+    bool BuildToolBar(int resource);
+    void BuildPanes();
+    void AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position);
+    void InitCaptureEngine();
+
+    void OnTogglePane(wxCommandEvent& event);
+    void OnUpdatePane(wxUpdateUIEvent& event);
+    void OnUpdateDisabled(wxUpdateUIEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    AppState& state_;
+    MainFramePaths paths_;
+    std::optional<std::string> help_;
+    wxAuiManager manager_;
+    CaptureEngineTexts engineTexts_;
+    bool engineStarted_ = false;
+
+    CCameraPane* cameraPane_ = nullptr;
+    CUrImplPane* undoPane_ = nullptr;
+    CHistogramPane* histogramPane_ = nullptr;
+    CCountResultPane* countPane_ = nullptr;
+};
+
+// The main frame while it exists.
+extern CMainFrame* g_mainFrame;

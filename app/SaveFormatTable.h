@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/ImageFormatList.h"
+
+class Profile;
+
+// One row of the save-format table (at most 128 rows).
+struct SaveFormatEntry {
+    std::string extension;
+    std::string name;
+    std::string description;
+    bool enabled = true;
+};
+
+constexpr size_t kMaxSaveFormats = 128;
+
+// The mode's own formats first (SER and FITS, or RAW), then the image writer's formats, each
+// enabled by filefmt\<extension> (default on).
+std::vector<SaveFormatEntry> BuildSaveFormatTable(const Profile& profile, bool astronomy,
+                                                  const std::vector<ImageFormatInfo>& writerFormats);
+void WriteSaveFormatTable(Profile& profile, const std::vector<SaveFormatEntry>& table);

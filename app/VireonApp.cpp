@@ -1,0 +1,61 @@
+#include "app/VireonApp.h"
+
+#include <wx/msgdlg.h>
+
+#include "app/MainFrame.h"
+#include "camera/CameraPane.h"
+#include "platform/framehub/ProgramModule.h"
+
+namespace {
+
+int fatalExitCode = 0;
+
+}  // namespace
+
+int VireonApp::FatalExitCode() {
+    return fatalExitCode;
+}
+
+bool VireonApp::Fail(const AppStartup::Fatal& fatal) {
+    if (!fatal.message.empty())
+        wxMessageBox(wxString::FromUTF8(fatal.message), wxString::FromUTF8(state_.config.app),
+                     wxOK | wxICON_ERROR);
+    // The program did not run: the exit code says so, unlike a normal end.
+    fatalExitCode = fatal.exitCode != 0 ? fatal.exitCode : 1;
+    return false;
+}
+
+bool VireonApp::OnInit() {
+    const std::string folder = ProgramFolder();
+    const std::string above = folder + "/..";
+    startup_ = std::make_unique<AppStartup>(
+        profile_, AppStartup::Paths{folder, ProgramBaseName(), above + "/lingo"}, kBuiltInPublicKey);
+    if (auto fatal = startup_->RunBeforeMainFrame(state_)) return Fail(*fatal);
+    SetAppName(wxString::FromUTF8(state_.config.app));
+    SetVendorName(wxString::FromUTF8(state_.config.company));
+
+    auto* frame = new CMainFrame(state_, MainFramePaths{folder, above + "/resources"});
+    if (!frame->LoadFrame(state_.astronomy() ? 129 : 128)) {
+        frame->Destroy();
+        return Fail({1, {}});
+    }
+    SetTopWindow(frame);
+    frame->Maximize();
+    frame->Show();
+
+    startup_->RunAfterMainFrame(state_);
+    std::vector<std::string> names;
+    for (const auto& device : state_.devices)
+        names.push_back(device.name);
+    frame->cameraPane()->FillDeviceList(names);
+    if (state_.general.startupCameraPane) {
+        frame->dockManager().GetPane(wxString::Format("pane%d", CCameraPane::kPaneId)).Show();
+        frame->dockManager().Update();
+    }
+    return true;
+}
+
+int VireonApp::OnExit() {
+    if (startup_) startup_->Shutdown(state_);
+    return wxApp::OnExit();
+}

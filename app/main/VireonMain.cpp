@@ -1,0 +1,10 @@
+#include <wx/app.h>
+
+#include "app/VireonApp.h"
+
+wxIMPLEMENT_APP_NO_MAIN(VireonApp);
+
+int main(int argc, char** argv) {
+    const int code = wxEntry(argc, argv);
+    return VireonApp::FatalExitCode() != 0 ? VireonApp::FatalExitCode() : code;
+}

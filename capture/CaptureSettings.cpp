@@ -1,0 +1,10 @@
+#include "capture/CaptureSettings.h"
+
+#include <algorithm>
+#include <cstring>
+
+void RemoveInvalidFileNameChars(std::string& text) {
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c && std::strchr("<>:\"/\\|?*", c); }),
+        text.end());
+}

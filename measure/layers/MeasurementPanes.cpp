@@ -1,0 +1,51 @@
+#include "measure/layers/MeasurementPanes.h"
+
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+
+wxWindow* g_measurementSheetPane = nullptr;
+wxWindow* g_layerPane = nullptr;
+wxWindow* g_propertyPane = nullptr;
+
+namespace {
+
+void AddPane(wxAuiManager& manager, wxWindow* window, int id, const std::string& title, int width,
+             const wxAuiPaneInfo& beside, int position) {
+    manager.AddPane(window, wxAuiPaneInfo()
+                                .Name(wxString::Format("pane%d", id))
+                                .Caption(wxString::FromUTF8(title))
+                                .Direction(beside.dock_direction)
+                                .Layer(beside.dock_layer)
+                                .Row(beside.dock_row)
+                                .Position(beside.dock_pos + position)
+                                .BestSize(width, 200)
+                                .MinSize(60, 60)
+                                .CloseButton(true)
+                                .Floatable(true)
+                                .Gripper(true));
+}
+
+// The global pointers never outlive their panes.
+void ForgetOnDestroy(wxWindow* window, wxWindow*& global) {
+    window->Bind(wxEVT_DESTROY, [window, &global](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == window && global == window) global = nullptr;
+        event.Skip();
+    });
+}
+
+}  // namespace
+
+void CreateMeasurementPanes(wxWindow* frame, wxAuiManager& manager, const std::string& besideName, int width,
+                            const MeasurementPaneTitles& titles) {
+    const wxAuiPaneInfo beside = manager.GetPane(wxString::FromUTF8(besideName));
+    g_measurementSheetPane = new wxListCtrl(frame, 541, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    g_layerPane = new wxListBox(frame, 520);
+    g_propertyPane = new wxPanel(frame, 535);
+    ForgetOnDestroy(g_measurementSheetPane, g_measurementSheetPane);
+    ForgetOnDestroy(g_layerPane, g_layerPane);
+    ForgetOnDestroy(g_propertyPane, g_propertyPane);
+    AddPane(manager, g_measurementSheetPane, 541, titles.sheet, width, beside, 1);
+    AddPane(manager, g_layerPane, 520, titles.layers, width, beside, 2);
+    AddPane(manager, g_propertyPane, 535, titles.properties, width, beside, 3);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// The network-camera library's exported calls. This build reaches no network cameras:
+// `Open` finds nothing and every call on a handle fails with E_HANDLE.
+
+#define ORIELNAM_API extern "C" __attribute__((visibility("default")))
+
+using OrielnamHandle = void*;
+using OrielnamResult = int32_t;  // HRESULT-style: negative on failure
+using OrielnamFrameCallback = void (*)(void* context, const void* frame, int32_t size);
+
+ORIELNAM_API const char* DllPrefix();
+
+ORIELNAM_API OrielnamHandle Orielnam_Open(const char* url);
+ORIELNAM_API uint32_t Orielnam_PriFlag(uint32_t value, uint32_t mask);
+ORIELNAM_API OrielnamResult Orielnam_StartPushMode(OrielnamHandle h, OrielnamFrameCallback cb,
+                                                   int32_t reserved, void* context);
+ORIELNAM_API OrielnamResult Orielnam_Stop(OrielnamHandle h);
+ORIELNAM_API OrielnamResult Orielnam_Step(OrielnamHandle h, int32_t frames);
+ORIELNAM_API OrielnamResult Orielnam_get_Duration(OrielnamHandle h, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_get_Pos(OrielnamHandle h, int32_t* value);
+ORIELNAM_API void* Orielnam_get_Device(void* buffer, OrielnamHandle h);
+ORIELNAM_API OrielnamResult Orielnam_get_Chrome(OrielnamHandle h, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_put_Chrome(OrielnamHandle h, int32_t value);
+ORIELNAM_API OrielnamResult Orielnam_get_HFlip(OrielnamHandle h, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_put_HFlip(OrielnamHandle h, int32_t value);
+ORIELNAM_API OrielnamResult Orielnam_get_VFlip(OrielnamHandle h, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_put_VFlip(OrielnamHandle h, int32_t value);
+ORIELNAM_API OrielnamResult Orielnam_get_Negative(OrielnamHandle h, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_put_Negative(OrielnamHandle h, int32_t value);
+ORIELNAM_API OrielnamResult Orielnam_get_Para(OrielnamHandle h, uint32_t para, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_put_Para(OrielnamHandle h, uint32_t para, int32_t value);
+ORIELNAM_API OrielnamResult Orielnam_get_Size(OrielnamHandle h, int32_t* width, int32_t* height);
+ORIELNAM_API OrielnamResult Orielnam_get_CapSize(OrielnamHandle h, int32_t* width, int32_t* height);
+ORIELNAM_API OrielnamResult Orielnam_get_Size_ById(OrielnamHandle h, uint32_t index, int32_t* width,
+                                                   int32_t* height);
+ORIELNAM_API OrielnamResult Orielnam_get_Codec(OrielnamHandle h, int32_t* value);
+ORIELNAM_API OrielnamResult Orielnam_Capture(OrielnamHandle h, void* context);
+ORIELNAM_API OrielnamResult Orielnam_Dfc(OrielnamHandle h, int32_t action);

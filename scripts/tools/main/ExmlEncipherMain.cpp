@@ -1,0 +1,66 @@
+// exml_encipher <private-key.pem> <config.xml> <out.exml>
+//   enciphers a product configuration with a maker's private key.
+// exml_encipher --fresh-key <config.xml> <out.exml> <out-record.cpp>
+//   makes a new key pair in memory, enciphers the configuration with it and writes the public
+//   key record as C++ source; the private key is never written anywhere.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "scripts/tools/ExmlCipher.h"
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteBytes(const std::string& path, const void* data, size_t size) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size))) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+int Fail(const char* message) {
+    std::fprintf(stderr, "exml_encipher: %s\n", message);
+    return 1;
+}
+
+int Encipher(EVP_PKEY* key, const std::string& xmlPath, const std::string& outPath) {
+    std::string xml;
+    if (!ReadText(xmlPath, xml) || xml.empty()) return Fail("cannot read the XML file");
+    const auto blocks = EncipherConfig(key, xml);
+    if (blocks.empty()) return Fail("enciphering failed (the key must be a 1024-bit RSA key)");
+    if (!WriteBytes(outPath, blocks.data(), blocks.size())) return Fail("cannot write the output file");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--fresh-key") {
+        PrivateKey key = GenerateConfigKey();
+        if (!key) return Fail("cannot generate a key pair");
+        const std::string source = PublicKeyRecordSource(MakePublicKeyRecord(key.get()));
+        if (const int rc = Encipher(key.get(), argv[2], argv[3])) return rc;
+        if (!WriteBytes(argv[4], source.data(), source.size())) return Fail("cannot write the key record");
+        return 0;
+    }
+    if (argc != 4) {
+        std::fprintf(stderr,
+                     "usage: exml_encipher <private-key.pem> <config.xml> <out.exml>\n"
+                     "       exml_encipher --fresh-key <config.xml> <out.exml> <out-record.cpp>\n");
+        return 2;
+    }
+    PrivateKey key = ReadPrivateKeyPem(argv[1]);
+    if (!key || EVP_PKEY_get_bits(key.get()) != 1024)
+        return Fail("the private key must be a 1024-bit RSA key");
+    return Encipher(key.get(), argv[2], argv[3]);
+}

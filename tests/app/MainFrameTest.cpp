@@ -1,0 +1,154 @@
+#include "app/MainFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "app/CommandIds.h"
+#include "app/LibraryApi.h"
+#include "app/ProductConfig.h"
+#include "camera/CameraPane.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+// A real main window on the X display (Xvfb under make test).
+class MainFrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // A failed wx check fails the test instead of waiting for a click in a dialog.
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+                ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
+            });
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char name[] = "vireon_app_tests";
+        static char* argv[] = {name, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
+        wxTheApp->CallOnInit();
+        // wx messages go to the test output, never into a dialog.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override { ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en")); }
+
+    CMainFrame* Open(bool astronomy) {
+        state_.config.astronomy = astronomy;
+        ApplyProductDefaults(state_.config);
+        auto* frame = new CMainFrame(state_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        if (!frame->LoadFrame(astronomy ? 129 : 128)) {
+            frame->Destroy();
+            return nullptr;
+        }
+        frame->SetSize(1200, 800);
+        frame->Show();
+        Settle();
+        return frame;
+    }
+
+    static void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+
+    static void Close(CMainFrame* frame) {
+        frame->Destroy();
+        Settle();
+        framehub_fini();
+    }
+
+    AppState state_;
+};
+
+bool HasSize(const wxWindow* window) {
+    return window && window->IsShown() && window->GetSize().x > 0 && window->GetSize().y > 0;
+}
+
+// Saves what the screen shows of the window and checks it is not one flat colour.
+bool ScreenshotShowsContent(wxWindow* window, const std::string& file) {
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = shot.ConvertToImage();
+    image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+    const unsigned char* rgb = image.GetData();
+    for (int i = 3; i < image.GetWidth() * image.GetHeight() * 3; ++i)
+        if (rgb[i] != rgb[i % 3]) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, MicroscopeWindowHasItsBarsPanesAndCaptureEngine) {
+    CMainFrame* frame = Open(false);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(g_mainFrame, frame);
+    EXPECT_EQ(frame->GetTitle(), "Vireon");
+
+    wxMenuBar* menu = frame->GetMenuBar();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuCount(), 9u);
+    EXPECT_EQ(menu->GetMenuLabelText(0), "File");
+    EXPECT_EQ(menu->FindItem(WxCommandId(57667)), nullptr);  // no help document beside the tests
+    EXPECT_NE(menu->FindItem(30860), nullptr);
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetId(), WxCommandId(CMainFrame::kToolBarId));
+    EXPECT_EQ(tools->GetToolsCount(), 45u);
+    EXPECT_EQ(tools->GetToolShortHelp(WxCommandId(57601)), "Open");
+    EXPECT_EQ(frame->GetStatusBar()->GetId(), WxCommandId(CMainFrame::kStatusBarId));
+
+    EXPECT_TRUE(HasSize(frame));
+    EXPECT_TRUE(HasSize(tools));
+    EXPECT_TRUE(HasSize(frame->GetStatusBar()));
+    for (int pane : {407, 420, 541, 520, 535, 489, 505})
+        EXPECT_TRUE(HasSize(frame->FindPane(pane))) << pane;
+    EXPECT_EQ(frame->FindPane(421), nullptr);
+    EXPECT_TRUE(ScreenshotShowsContent(frame, std::string(TEST_BINARY_DIR) + "/main-window-microscope.png"));
+
+    const CaptureEngineInit* record = framehub_record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mainWindow, frame);
+    EXPECT_EQ(record->astronomy, 0u);
+    EXPECT_EQ(std::u16string(record->application), u"Vireon");
+    Close(frame);
+    EXPECT_EQ(g_mainFrame, nullptr);
+}
+
+TEST_F(MainFrameTest, AstronomyWindowHasNoMeasurementOrCountPanes) {
+    CMainFrame* frame = Open(true);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Astryn");
+    EXPECT_EQ(frame->GetToolBar()->GetToolsCount(), 35u);  // the resume button is not on the bar
+    EXPECT_EQ(frame->GetToolBar()->FindById(31596), nullptr);
+    for (int pane : {541, 520, 535, 489})
+        EXPECT_EQ(frame->FindPane(pane), nullptr) << pane;
+    EXPECT_TRUE(HasSize(frame->FindPane(407)));
+    EXPECT_TRUE(HasSize(frame->FindPane(505)));
+    EXPECT_TRUE(ScreenshotShowsContent(frame, std::string(TEST_BINARY_DIR) + "/main-window-astronomy.png"));
+
+    // The measurement pane commands find no pane and stay unchecked.
+    wxUpdateUIEvent update(30860);
+    update.SetEventObject(frame);
+    frame->ProcessWindowEvent(update);
+    EXPECT_FALSE(update.GetChecked());
+    wxCommandEvent toggle(wxEVT_MENU, 30235);
+    frame->ProcessWindowEvent(toggle);
+    EXPECT_FALSE(frame->dockManager().GetPane("pane407").IsShown());
+    EXPECT_EQ(framehub_record()->astronomy, 1u);
+    Close(frame);
+}
