@@ -74,7 +74,7 @@ TEST_F(PaintFixture, FilledArrowHeadAndMarkersReachThePixels) {
     EXPECT_EQ(image.GetGreen(100, 20), 0);
     EXPECT_EQ(image.GetRed(10, 30), 255);  // untouched background
     EXPECT_EQ(image.GetBlue(5, 5), 255);   // the marker's centre
-    EXPECT_LT(image.GetRed(5, 5), 40);  // the device context may smooth its edges
+    EXPECT_LT(image.GetRed(5, 5), 40);     // the device context may smooth its edges
 }
 
 }  // namespace

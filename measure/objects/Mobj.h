@@ -1,0 +1,218 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/cursor.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+#include "measure/objects/MobjLayer.h"
+#include "measure/objects/MobjPoint.h"
+#include "measure/objects/MobjTypes.h"
+
+// Mouse-flag bits beyond the key state: a move made up when Shift or Ctrl changes while measuring
+// (and freehand points), a keyboard nudge, a release made up when the tools are cancelled.
+constexpr uint32_t kMouseMadeUpMove = 0x1000;
+constexpr uint32_t kMouseNudge = 0x2000;
+constexpr uint32_t kMouseCancelRelease = 0x4000;
+
+// The root of every measurement object: its defining rectangle, appearance, label settings, name
+// and caches, the operations through which views, tools, the sheet, the property grid and the
+// record writer handle any object, and the behaviour of an object defined by its rectangle.
+class Mobj {
+  public:
+    explicit Mobj(uint32_t classCode);
+    Mobj(uint32_t classCode, const IRect& rect);
+    Mobj(const Mobj&) = delete;
+    Mobj& operator=(const Mobj&) = delete;
+
+    virtual void BeginHandleDrag(int handle, uint32_t keyFlags);
+    virtual ~Mobj();
+    virtual int32_t GetKind() const;
+    virtual void ResetContent();
+    virtual int32_t GetMeasureType() const = 0;
+    virtual void DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) = 0;
+    virtual void DrawGdi(wxDC& dc, uint32_t flags) = 0;
+    virtual void DrawHandlesD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags);
+    virtual void DrawHandlesGdi(wxDC& dc, uint32_t flags);
+    virtual int32_t GetHandleCount() const;
+    virtual std::optional<DPoint> GetHandlePosition(int index) const;
+    virtual std::optional<std::array<double, 4>> GetHandleRect(int index) const;
+    virtual bool HitTest(IPoint point) const;
+    virtual bool IsInsideRect(const IRect& rect) const;
+    virtual bool HitTestLabel(IPoint clientPoint, int& part) const;
+    virtual int32_t HitTestPart(IPoint point) const;
+    virtual bool ClampMoveOffset(IPoint& offset) const;
+    virtual void MoveHandle(int handle, IPoint point, uint32_t flags);
+    virtual void TrackPoint(IPoint point, uint32_t flags);
+    virtual bool AddPoint(IPoint point, uint32_t flags);
+    virtual void MoveBy(IPoint offset, uint32_t flags);
+    virtual void MovePart(IPoint offset, int part, uint32_t flags);
+    virtual void ClampLabelPosition(IPoint offset, int part);
+    virtual wxStockCursor GetHandleCursor(int handle) const;
+    virtual void Translate(int dx, int dy);
+    virtual bool Write(uint8_t*& cursor, int originX, int originY) const;
+    virtual bool Read(const uint8_t*& cursor, uint32_t recordSize, int version);
+    virtual uint32_t GetRecordSize() const;
+    virtual bool EditInDialog();
+    virtual int GetLabelAnchors(std::vector<IPoint>& anchors) const;
+    virtual IPoint GetReferencePoint() const;
+    virtual int GetCalibratedPoints(std::vector<DPoint>& points) const;
+    virtual bool GetAreaPair(double& a, double& b) const;
+    virtual bool GetArea(double& v) const;
+    virtual bool GetLength(double& v) const;
+    virtual bool GetAngle(double& v) const;
+    virtual bool GetEndPoint1(DPoint& p) const;
+    virtual bool GetEndPoint2(DPoint& p) const;
+    virtual bool GetCenter(DPoint& p) const;
+    virtual bool GetCenterPair(DPoint& a, DPoint& b) const;
+    virtual bool GetRadius(double& v) const;
+    virtual bool GetRadiusPair(double& a, double& b) const;
+    virtual bool GetSecondLength(double& v) const;
+    virtual bool GetSecondAngle(double& v) const;
+    virtual bool GetDistance(double& v) const;
+    virtual bool GetWidth(double& v) const;
+    virtual bool GetHeight(double& v) const;
+    virtual bool GetEccentricity(double& v) const;
+    virtual uint32_t GetSegmentLengthCount() const;
+    virtual bool GetSegmentLength(int index, double& v) const;
+    virtual uint32_t GetSegmentAngleCount() const;
+    virtual bool GetSegmentAngle(int index, double& v) const;
+    virtual bool GetMeanSegmentLength(double& v) const;
+    virtual bool GetMeanSegmentAngle(double& v) const;
+    virtual bool GetSegmentLengthStdDev(double& v) const;
+    virtual bool GetSegmentAngleStdDev(double& v) const;
+    virtual bool GetIntensityStats(IntensityStats& stats) const;
+    virtual bool FillResultRows(MobjPropertySet& set, bool useCache);
+    virtual bool SetGeometryValue(int row, const MobjEdit& edit);
+    virtual bool SetStyleValue(const MobjEdit& edit);
+    virtual bool IsComplete() const;
+    virtual bool UsesCommonLabel() const;
+    virtual void ResetOwnLabelRects();
+    virtual float GetStrokeWidth() const;
+    virtual wxPen CreateZoomedPen() const;
+
+    // Change notification and state.
+    int NotifyChanged();
+    void OnEdited(bool keepCaches, bool notify);
+    void PostMeasureEvent(int code);
+    void InvalidateView();
+    bool IsSelected() const;
+    void FinishEdit(bool notify);
+    double GetCalibrationScale() const;
+
+    // Appearance rows and their setters for the property grid.
+    void AddNameRow(MobjPropertySet& set) const;
+    void AddLabelRow(MobjPropertySet& set) const;
+    void AddPenRows(MobjPropertySet& set, ColorRef defaultColour) const;
+    void AddBrushRows(MobjPropertySet& set, ColorRef defaultColour) const;
+    bool SetLabelItems(const MobjEdit& edit);
+    bool SetLabelPosition(const MobjEdit& edit);
+    bool SetPenValue(const MobjEdit& edit);
+    bool SetBrushValue(const MobjEdit& edit);
+
+    // Measured-value texts: true when a value was written, else an empty text.
+    bool FormatArea(std::string& out) const;
+    bool FormatArea1(std::string& out) const;
+    bool FormatArea2(std::string& out) const;
+    bool FormatLength(std::string& out) const;
+    bool FormatAngle(std::string& out) const;
+    bool FormatEndPoint1(std::string& out) const;
+    bool FormatEndPoint2(std::string& out) const;
+    bool FormatCenter(std::string& out) const;
+    bool FormatRadius(std::string& out) const;
+    bool FormatDiameter(std::string& out) const;
+    bool FormatRadius1(std::string& out) const;
+    bool FormatRadius2(std::string& out) const;
+    bool FormatDiameter1(std::string& out) const;
+    bool FormatDiameter2(std::string& out) const;
+    bool FormatDistance(std::string& out) const;
+    bool FormatWidth(std::string& out) const;
+    bool FormatHeight(std::string& out) const;
+    bool FormatEccentricity(std::string& out) const;
+    bool FormatMeanSegmentLength(std::string& out) const;
+    bool FormatSegmentLengthStdDev(std::string& out) const;
+    bool FormatMeanSegmentAngle(std::string& out) const;
+    bool FormatSegmentAngleStdDev(std::string& out) const;
+    bool FormatHollowness(std::string& out) const;
+    bool FormatNcr(std::string& out) const;
+    bool FormatProfileDegree(std::string& out) const;
+    bool FormatFlatnessRatio(std::string& out) const;
+    bool FormatMeanIntensity(std::string& out, bool useCache);
+    bool FormatSideCount(std::string& out) const;
+    bool FormatSegmentCount(std::string& out) const;
+    bool FormatTotalLength(std::string& out) const;
+    bool FormatPerimeter(std::string& out) const;
+    bool FormatName(std::string& out) const;
+    bool GetMeanIntensity(double& value, bool useCache);
+
+    // Result rows.
+    void AddLengthRow(MobjPropertySet& set, const std::string& caption) const;
+    void AddAreaRow(MobjPropertySet& set) const;
+    void AddAngleRows(MobjPropertySet& set) const;
+    void AddWidthRow(MobjPropertySet& set) const;
+    void AddHeightRow(MobjPropertySet& set) const;
+    void AddCenterRow(MobjPropertySet& set, const std::string& caption) const;
+    void AddRadiusRow(MobjPropertySet& set) const;
+    void AddDiameterRow(MobjPropertySet& set) const;
+    void AddEccentricityRow(MobjPropertySet& set) const;
+    void AddDistanceRow(MobjPropertySet& set, const std::string& caption) const;
+    void AddPointRow(MobjPropertySet& set, const std::string& caption, IPoint p) const;
+    void AddPointRowD(MobjPropertySet& set, const std::string& caption, DPoint p) const;
+    void AddLastSegmentLengthRow(MobjPropertySet& set, const std::string& caption) const;
+    void AddAngleObjectRow(MobjPropertySet& set) const;
+    void AddMeanSegmentLengthRow(MobjPropertySet& set, const std::string& caption) const;
+    void AddMeanSegmentAngleRow(MobjPropertySet& set) const;
+    void AddSegmentLengthStdDevRow(MobjPropertySet& set) const;
+    void AddSegmentAngleStdDevRow(MobjPropertySet& set) const;
+    void AddSegmentCountRow(MobjPropertySet& set, const std::string& caption) const;
+    void AddHollownessRow(MobjPropertySet& set) const;
+    void AddIntensityRows(MobjPropertySet& set);
+
+    // Fields, in record order.
+    IRect bounds;
+    MobjLayer* layer = nullptr;
+    uint32_t classCode;
+    uint32_t bPen = 0;
+    LogPen logpen;
+    uint32_t bBrush = 0;
+    LogBrush logbrush;
+    IPoint labelOffset;
+    uint64_t labelMix = 0;
+    uint8_t labelpos = 0;
+    ColorRef labelColor;
+    std::u16string name;  // at most 63 units
+    IRect labelRect;
+    bool finished = false;
+    std::vector<std::string> labelItems;
+    std::optional<IntensityStats> intensityCache;
+    std::map<std::string, std::string> luaValues;
+
+  protected:
+    // The zoom of the layer's selection, 1:1 without a layer.
+    std::pair<int, int> Zoom() const;
+};
+
+// Shared pens, hit tests and move limits of the measurement objects.
+wxPen CreatePenFromLogpen(const LogPen& pen);
+wxPen CreateScaledPen(LogPen pen, std::pair<int, int> ratio);
+wxPen CreateScaledDotPen(LogPen pen, std::pair<int, int> ratio);
+// `halfPen` is half the pen width (integer), `zoom` the view's ratio.
+bool HitTestInflatedRect(const IRect& rect, IPoint point, int halfPen, std::pair<int, int> zoom);
+bool HitTestRectMinSize(const IRect& rect, IPoint point, std::pair<int, int> zoom);
+bool HitTestSegment(IPoint p0, IPoint p1, IPoint point, int halfPen, std::pair<int, int> zoom);
+bool HitTestSegmentD(DPoint p0, DPoint p1, DPoint point, int halfPen, std::pair<int, int> zoom);
+bool ClampOffsetToRect(IPoint& offset, const IRect& rect, const IRect& limit);
+// The slope row of a direction (row id 3).
+void AddSlopeRow(MobjPropertySet& set, double dx, double dy);
+// Whether an angle shows as a right angle in the current unit and decimals.
+bool IsDisplayedRightAngle(double radians);
+// A short preview of a text for a property row: "..." when empty, whole up to 4 characters,
+// else its first character and "...".
+std::string FormatTextPreview(const std::u16string& text, bool trim);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "measure/objects/MobjPoint.h"
+
+class Mobj;
+
+// What a measurement object needs of the layer that holds it and of that layer's set and view.
+class MobjLayer {
+  public:
+    virtual ~MobjLayer() = default;
+    // The image rectangle in image pixels.
+    virtual IRect ImageRect() const = 0;
+    // The zoom of the set's selection (view pixels per image pixel as numerator / denominator) and
+    // its origin in client pixels.
+    virtual std::pair<int, int> Zoom() const = 0;
+    virtual IPoint Origin() const = 0;
+    // The set's resolution in pixels per metre and the current length unit's units per metre.
+    virtual double Resolution() const = 0;
+    virtual double UnitScale() const = 0;
+    virtual bool IsVisible() const = 0;
+    // Invalidates the view and marks the set dirty; runs the set's change callback.
+    virtual void InvalidateView() = 0;
+    virtual int RunChangeCallback() = 0;
+    // Sheet and property-pane refresh and the application's event 12 after an edit.
+    virtual void ObjectEdited(Mobj& object, bool keepCaches) = 0;
+    virtual void PostMeasureEvent(Mobj& object, int code) = 0;
+    virtual bool IsSelected(const Mobj& object) const = 0;
+    // The objects of this layer, in order.
+    virtual std::vector<const Mobj*> Objects() const = 0;
+    // Runs the script of a user column for the object, filling its cached values.
+    virtual void EvaluateLuaColumn(Mobj& object) = 0;
+    virtual bool HasImage() const = 0;
+};
