@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/ModelTable.h"
@@ -35,7 +36,7 @@ CUsb::CUsb(uint8_t* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgSt
            const char16_t* path)
     : Cam(resolutionRef, model, store), bulkIn(bulkIn) {
     const uint32_t base = model ? model->usbBlockSize : 0;
-    const uint32_t percent = 100;
+    const uint32_t percent = store ? store->usbBlockPercent : 100;
     blockSize = model ? ScaledBlockSize(base, model->flag & ModelFlag::kUsb3, percent) : 0;
     shared = (!model || model->isAccessory()) ? 1 : 0;
     this->path = path ? path : u"";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UsbTestDevice.h"
+#include "driver/core/CfgStore.h"
 
 namespace {
 
@@ -16,6 +17,20 @@ TEST(CUsb, BlockPercentageScalesTheModelBlock) {
     EXPECT_EQ(CUsb::ScaledBlockSize(0x40000, false, 10), 26624u);
     EXPECT_EQ(CUsb::ScaledBlockSize(0x40000, false, 100), 0x40000u);
     EXPECT_EQ(CUsb::ScaledBlockSize(0x80000, true, 1000), 0x500000u);
+}
+
+TEST(CUsb, CameraSettingsScaleTheBlockOfItsDeviceObject) {
+    const ModelInfo* usb3 = &ModelTable::Instance().Find(0x0547, 0x14C8)->info;
+    const ModelInfo* usb2 = &ModelTable::Instance().Find(0x0547, 0x14C9)->info;
+    // No backing place: only the switches of the argument text.
+    const uint32_t flags = logFlags.fetch_or(BARE_DEVICE);
+    CfgStore half(usb3, u"usbblocksize=50");
+    CfgStore tenth(usb2, u"usbblocksize=10");
+    CfgStore tooSmall(usb3, u"usbblocksize=5");
+    logFlags = flags;
+    EXPECT_EQ(UsbTestDevice(usb3, u"", &half).blockSize, 262144u);
+    EXPECT_EQ(UsbTestDevice(usb2, u"", &tenth).blockSize, 26624u);
+    EXPECT_EQ(UsbTestDevice(usb3, u"", &tooSmall).blockSize, 0x80000u);
 }
 
 TEST(CUsb, OpenAndCloseSendTheNewerCommandSet) {

@@ -17,8 +17,8 @@
 // A USB device object with nothing of its own: the family's common commands on a simulated device.
 class UsbTestDevice : public CUsb {
   public:
-    UsbTestDevice(const ModelInfo* model, const std::u16string& path)
-        : CUsb(&resolution_, 1, model, nullptr, path.c_str()) {}
+    UsbTestDevice(const ModelInfo* model, const std::u16string& path, CfgStore* store = nullptr)
+        : CUsb(&resolution_, 1, model, store, path.c_str()) {}
     explicit UsbTestDevice(const std::u16string& path) : CUsb(&resolution_, path.c_str()) {}
 
     HRESULT DeviceReset() override { return E_NOTIMPL; }
