@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/mdi.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include "platform/picfile/DibLayout.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+class RecordingHost : public ViewFrameHost {
+  public:
+    void OnViewZoom(ZoomRatio zoom) override { lastZoom = zoom; }
+    void OnImageOrigin(ViewPoint origin) override { lastOrigin = origin; }
+    void SetRulerResolution(double pixelsPerMetre) override { resolution = pixelsPerMetre; }
+    void UpdateToolbarZoom(ZoomRatio zoom) override { toolbarZoom = zoom; }
+    void SetFrameTitle(const std::string& title) override { this->title = title; }
+
+    ZoomRatio lastZoom{0, 0};
+    ZoomRatio toolbarZoom{0, 0};
+    ViewPoint lastOrigin{-1, -1};
+    double resolution = -1;
+    std::string title;
+};
+
+// A failed check inside the toolkit fails the test instead of opening a dialog.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE() << file << ":" << line << " " << func << ": " << cond << " " << msg;
+}
+
+void Pump() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(false);
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+
+// A 24-bit image with smooth ramps: red follows x, green follows y.
+DibBuffer Gradient(int width, int height) {
+    DibBuffer dib = AllocateDib(width, height, 24);
+    const size_t stride = DibStride(*DibHeader(dib.get()));
+    for (int row = 0; row < height; ++row) {
+        uint8_t* p = DibPixels(dib.get()) + stride * row;
+        int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            p[3 * x] = 128;
+            p[3 * x + 1] = uint8_t(y);
+            p[3 * x + 2] = uint8_t(x);
+        }
+    }
+    return dib;
+}
+
+class ScopeViewWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "vireon_view_tests";
+        static char* argv[] = {name, nullptr};
+        if (!wxTheApp) {
+            wxSetAssertHandler(FailOnAssert);
+            wxApp::SetInstance(new wxApp);
+            ASSERT_TRUE(wxEntryStart(argc, argv));
+            wxTheApp->CallOnInit();
+            static wxGUIEventLoop loop;
+            wxEventLoopBase::SetActive(&loop);
+        }
+    }
+
+    void SetUp() override {
+        GetViewEnvironment() = {};
+        parent = new wxMDIParentFrame(nullptr, wxID_ANY, "Vireon", wxDefaultPosition, wxSize(900, 700));
+        parent->Show();
+        child = new wxMDIChildFrame(parent, wxID_ANY, "image");
+        view = new CScopeView(&host, StillImage);
+        ASSERT_TRUE(view->Create(child));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        child->SetSizer(sizer);
+        child->Show();
+        child->Activate();
+        Pump();
+        view->OnInitialUpdate();
+    }
+
+    void TearDown() override {
+        parent->Destroy();
+        Pump();
+    }
+
+    // The view's paint into an off-screen target of its client size, as the window would show it.
+    wxImage Render() {
+        wxSize size = view->GetClientSize();
+        wxBitmap target(size.x, size.y);
+        wxMemoryDC dc(target);
+        view->PrepareDC(dc);
+        view->EraseBackgroundBands(dc);
+        view->OnDraw(dc);
+        dc.SelectObject(wxNullBitmap);
+        return target.ConvertToImage();
+    }
+
+    // Every client pixel inside the picture shows image pixel (view + scroll - display) / zoom.
+    void ExpectPicture(const wxImage& shot, int tolerance) {
+        ViewRect d = view->GetImageDisplayRect();
+        ViewPoint s = view->ScrollPosition();
+        ZoomRatio z = view->Zoom();
+        int checked = 0;
+        for (int cy = 0; cy < shot.GetHeight(); cy += 3) {
+            for (int cx = 0; cx < shot.GetWidth(); cx += 3) {
+                int vx = cx + s.x - d.left, vy = cy + s.y - d.top;
+                if (vx < 0 || vy < 0 || vx >= d.Width() || vy >= d.Height()) continue;
+                int ix = vx * z.den / z.num, iy = vy * z.den / z.num;
+                ASSERT_NEAR(shot.GetRed(cx, cy), ix, tolerance) << cx << "," << cy;
+                ASSERT_NEAR(shot.GetGreen(cx, cy), iy, tolerance) << cx << "," << cy;
+                ASSERT_EQ(shot.GetBlue(cx, cy), 128) << cx << "," << cy;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 1000);
+    }
+
+    RecordingHost host;
+    wxMDIParentFrame* parent = nullptr;
+    wxMDIChildFrame* child = nullptr;
+    CScopeView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScopeViewWindowTest, StillViewIsListedWhileItExists) {
+    auto& views = ScopeViewList();
+    EXPECT_NE(std::find(views.begin(), views.end(), view), views.end());
+    CScopeView live(&host, LiveCamera);
+    EXPECT_EQ(std::find(views.begin(), views.end(), &live), views.end());
+}
+
+TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) {
+    GetViewEnvironment().imageInterp = 0;
+    view->SetImage(Gradient(250, 200));
+    view->UpdateImageLayout(255);
+    Pump();
+    wxSize client = view->GetClientSize();
+    ASSERT_GT(client.x, 250);
+    ASSERT_GT(client.y, 200);
+    ASSERT_LT(client.x, 1000);
+    ASSERT_LT(client.y, 800);
+
+    wxImage shot = Render();
+    ViewRect d = view->GetImageDisplayRect();
+    EXPECT_EQ(d.left, (client.x - 250) / 2);
+    EXPECT_EQ(d.top, (client.y - 200) / 2);
+    ExpectPicture(shot, 0);
+    wxColour back = GetViewBackgroundColor();
+    EXPECT_EQ(shot.GetRed(0, 0), back.Red());
+    EXPECT_EQ(shot.GetGreen(0, 0), back.Green());
+
+    // At 4/1 the picture outgrows the client area and the view scrolls to keep the centre.
+    view->SetZoom({4, 1});
+    Pump();
+    EXPECT_EQ(host.lastZoom, (ZoomRatio{4, 1}));
+    EXPECT_EQ(host.toolbarZoom, (ZoomRatio{4, 1}));
+    ViewPoint s = view->ScrollPosition();
+    EXPECT_GT(s.x, 0);
+    EXPECT_GT(s.y, 0);
+    ExpectPicture(Render(), 0);
+
+    view->SetZoom({2, 1});
+    Pump();
+    ExpectPicture(Render(), 0);
+}
+
+TEST_F(ScopeViewWindowTest, InterpolatedCacheAndCompositeShowTheSamePixels) {
+    view->SetImage(Gradient(200, 150));
+    view->UpdateImageLayout(255);
+    view->SetZoom({2, 1});
+    Pump();
+    ExpectPicture(Render(), 1);
+    EXPECT_NE(view->GetDisplayCache().Get(), nullptr);
+
+    // The pipette tool needs the composite; without further overlays it shows the same picture.
+    view->SetTool(ToolPipette);
+    ASSERT_TRUE(view->NeedsOverlayComposite());
+    ExpectPicture(Render(), 1);
+
+    view->ScrollBy({-37, -21});
+    ExpectPicture(Render(), 1);
+}
+
+TEST_F(ScopeViewWindowTest, SelectionIsDrawnOverThePictureInTheComposite) {
+    GetViewEnvironment().imageInterp = 0;
+    view->SetImage(Gradient(200, 150));
+    view->UpdateImageLayout(255);
+    Pump();
+    view->ShowImageSelection({50, 40, 150, 110});
+    wxImage shot = Render();
+    ViewRect s = view->GetSelectionClientRect();
+    wxColour h = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    // The dotted outline puts the highlight colour (smoothed by the renderer) on the top edge between
+    // the handles.
+    int hits = 0;
+    for (int x = s.left + 10; x < s.right - 10; ++x)
+        hits += std::abs(shot.GetRed(x, s.top) - h.Red()) < 25 &&
+                std::abs(shot.GetGreen(x, s.top) - h.Green()) < 25 &&
+                std::abs(shot.GetBlue(x, s.top) - h.Blue()) < 25;
+    EXPECT_GT(hits, 10);
+    // Inside, the picture is untouched.
+    int cx = (s.left + s.right) / 2, cy = (s.top + s.bottom) / 2;
+    ViewRect d = view->GetImageDisplayRect();
+    EXPECT_EQ(shot.GetRed(cx, cy), cx - d.left);
+}
+
+TEST_F(ScopeViewWindowTest, RealPaintAndEmptyViewDoNotFail) {
+    view->Refresh();
+    view->Update();
+    wxImage empty = Render();
+    wxColour back = GetViewBackgroundColor();
+    EXPECT_EQ(empty.GetRed(empty.GetWidth() / 2, empty.GetHeight() / 2), back.Red());
+    // Zoom requests without a picture only store the ratio.
+    view->SetZoom({1, 40});
+    EXPECT_EQ(view->Zoom(), (ZoomRatio{1, 20}));
+    view->SetZoomPercent(-3);
+    EXPECT_EQ(view->Zoom(), (ZoomRatio{1, 20}));
+
+    view->SetImage(Gradient(200, 150));
+    view->UpdateImageLayout(255);
+    view->ZoomToFit(-3);
+    wxSize client = view->GetClientSize();
+    ZoomRatio z = view->Zoom();
+    EXPECT_EQ(z.den, 100);
+    EXPECT_LE(200 * z.num / 100, client.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+    view->Refresh();
+    view->Update();
+    Pump();
+}

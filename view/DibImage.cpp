@@ -1,0 +1,65 @@
+#include "view/DibImage.h"
+
+#include "platform/picfile/DibLayout.h"
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb PaletteEntry(const uint8_t* dib, unsigned index) {
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    if (index >= DibColorEntries(h)) return {0, 0, 0};
+    const uint8_t* e = dib + h.biSize + 4 * index;
+    return {e[2], e[1], e[0]};
+}
+
+Rgb PixelAt(const uint8_t* dib, const uint8_t* row, int x) {
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    const int bits = h.biBitCount;
+    if (bits == 24) return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+    if (bits == 32) return {row[4 * x + 2], row[4 * x + 1], row[4 * x]};
+    if (bits == 8) return PaletteEntry(dib, row[x]);
+    if (bits == 4) return PaletteEntry(dib, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+    if (bits == 1) return PaletteEntry(dib, (row[x / 8] >> (7 - x % 8)) & 1);
+    const uint16_t* samples = reinterpret_cast<const uint16_t*>(row);
+    if (IsDeepRgbBitCount(bits)) {
+        int shift = bits / 3 - 8;
+        return {uint8_t(samples[3 * x + 2] >> shift), uint8_t(samples[3 * x + 1] >> shift),
+                uint8_t(samples[3 * x] >> shift)};
+    }
+    uint8_t v = uint8_t(samples[x] >> (bits - 8));
+    return {v, v, v};
+}
+
+bool IsDrawable(const BitmapInfoHeader& h) {
+    if (IsRawFrameDib(h) || h.biCompression != kBiRgb || h.biHeight <= 0) return false;
+    int bits = h.biBitCount;
+    return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32 || IsDeepRgbBitCount(bits) ||
+           IsDeepGreyBitCount(bits);
+}
+
+}  // namespace
+
+wxImage DibPartToImage(const uint8_t* dib, const ViewRect& src) {
+    if (!dib) return {};
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    if (!IsDrawable(h) || src.IsEmpty() || src.left < 0 || src.top < 0 || src.right > h.biWidth ||
+        src.bottom > h.biHeight)
+        return {};
+    wxImage out(src.Width(), src.Height(), false);
+    unsigned char* rgb = out.GetData();
+    const size_t stride = DibStride(h);
+    const uint8_t* pixels = DibPixels(dib);
+    for (int y = 0; y < src.Height(); ++y) {
+        const uint8_t* row = pixels + stride * size_t(src.bottom - 1 - y);
+        for (int x = 0; x < src.Width(); ++x) {
+            Rgb c = PixelAt(dib, row, src.left + x);
+            *rgb++ = c.r;
+            *rgb++ = c.g;
+            *rgb++ = c.b;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,327 @@
+#include "view/ScopeView.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "view/DibImage.h"
+#include "view/MulDiv.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+int ProfileInt(const std::string& section, const std::string& name, int def) {
+    ViewProfile* profile = GetViewEnvironment().profile;
+    if (!profile) return def;
+    return int(profile->ReadInt(section, name).value_or(def));
+}
+
+}  // namespace
+
+CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
+    : m_kind(kind),
+      m_frame(frame),
+      m_openTime(std::chrono::system_clock::now()),
+      m_tool(GetViewEnvironment().defaultTool),
+      m_selectionPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1, wxPENSTYLE_DOT) {
+    if (GetViewEnvironment().astronomy)
+        m_tftCompress = std::clamp(ProfileInt("Settings", "TftCompress", 1), 0, 2);
+    if (!IsLive()) RegisterScopeView(this);
+    m_gridMode = GridMode(std::clamp(ProfileInt("Ruler", "Grid", 0), 0, 3));
+}
+
+CScopeView::~CScopeView() {
+    FreeImage();
+    UnregisterScopeView(this);
+    ViewProfile* profile = GetViewEnvironment().profile;
+    if (m_kind == LiveCamera && GetViewEnvironment().astronomy && profile && m_overlayCentre.x >= 0 &&
+        m_overlayCentre.y >= 0) {
+        profile->WriteInt("Settings", "ptxDrawCrossCircle", m_overlayCentre.x);
+        profile->WriteInt("Settings", "ptyDrawCrossCircle", m_overlayCentre.y);
+    }
+}
+
+bool CScopeView::Create(wxWindow* parent) {
+    // The paint draws the margins itself, so the toolkit must not clear the window first.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxScrolledCanvas::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxHSCROLL | wxVSCROLL | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE))
+        return false;
+    SetScrollRate(1, 1);
+    Bind(wxEVT_PAINT, &CScopeView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CScopeView::OnSize, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_TOP, &CScopeView::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_BOTTOM, &CScopeView::OnScrollWin, this);
+    return true;
+}
+
+void CScopeView::OnInitialUpdate() {
+    SetVirtualSize(0, 0);
+    UpdateScrollSteps();
+    m_scrollPos = ScrollPosition();
+    if (m_gridMode == GridManual || m_gridMode == GridDivide) ReadGridLines();
+}
+
+void CScopeView::ReadGridLines() {
+    ViewProfile* profile = GetViewEnvironment().profile;
+    if (!profile) return;
+    auto blob = profile->ReadBinary("Ruler", "GridLineV2");
+    if (!blob || blob->empty() || blob->size() % sizeof(GridLineRecord) != 0) return;
+    m_gridLines.resize(blob->size() / sizeof(GridLineRecord));
+    std::memcpy(m_gridLines.data(), blob->data(), blob->size());
+    // A list written in the other grid mode does not describe this one.
+    bool divide = m_gridLines.front().flags & kGridRecordDivide;
+    if ((m_gridMode == GridManual && divide) || (m_gridMode == GridDivide && !divide)) m_gridLines.clear();
+}
+
+ViewPoint CScopeView::ScrollPosition() const {
+    wxPoint p = GetViewStart();
+    return {p.x, p.y};
+}
+
+void CScopeView::SyncModelFromWindow() {
+    const uint8_t* image = m_image.get();
+    m_model.SetPicture(image ? ViewSize{DibHeader(image)->biWidth, int(DibHeight(*DibHeader(image)))}
+                             : ViewSize{});
+    wxSize client = GetClientSize();
+    m_model.SetClient({client.x, client.y});
+    m_model.SetScrollBars(HasScrollbar(wxHORIZONTAL), HasScrollbar(wxVERTICAL));
+    m_model.SetScrollPosition(ScrollPosition());
+}
+
+void CScopeView::SetImage(DibBuffer image) {
+    m_image = std::move(image);
+    SyncModelFromWindow();
+}
+
+void CScopeView::FreeImage() {
+    m_sourcePath.clear();
+    m_flags = 0;
+    m_imageInfo.Clear();
+    m_image.reset();
+    m_displayCache.Invalidate();
+    m_model.SetPicture({});
+}
+
+bool CScopeView::IsDeepRgbImage() const {
+    return m_image && IsDeepRgbBitCount(DibHeader(m_image.get())->biBitCount);
+}
+
+bool CScopeView::CanProcessImage() const {
+    return m_image && m_kind != SerVideo;
+}
+
+void CScopeView::ShowImageSelection(const SelectionRect& selection) {
+    m_selRect = selection;
+    m_flags = (m_flags | kFlagSelectionShown) & ~kFlagRubberBandShown;
+}
+
+void CScopeView::ShowRubberBand(ViewPoint from, ViewPoint to) {
+    m_rubberBand[0] = from;
+    m_rubberBand[1] = to;
+    m_flags = (m_flags | kFlagRubberBandShown) & ~kFlagSelectionShown;
+}
+
+void CScopeView::HideSelection() {
+    m_flags &= ~(kFlagSelectionShown | kFlagRubberBandShown);
+}
+
+int CScopeView::GetResultRect(ViewRect* out) const {
+    *out = {};
+    return 0;
+}
+
+ViewRect CScopeView::GetImageDisplayRect() const {
+    ZoomScrollModel model = m_model;
+    wxSize client = GetClientSize();
+    model.SetClient({client.x, client.y});
+    return model.ImageDisplayRect();
+}
+
+bool CScopeView::IsPointInImage(ViewPoint client) const {
+    ZoomScrollModel model = m_model;
+    wxSize size = GetClientSize();
+    model.SetClient({size.x, size.y});
+    model.SetScrollPosition(ScrollPosition());
+    return model.IsPointInImage(client);
+}
+
+bool CScopeView::IsPointNearImage(ViewPoint client) const {
+    ZoomScrollModel model = m_model;
+    wxSize size = GetClientSize();
+    model.SetClient({size.x, size.y});
+    model.SetScrollPosition(ScrollPosition());
+    return model.IsPointInImage(client, GetViewEnvironment().handleHalfSize);
+}
+
+ViewRect CScopeView::GetSelectionClientRect() const {
+    return SelectionToClient(m_selRect, m_model.Zoom(), GetImageDisplayRect());
+}
+
+void CScopeView::ApplyScrollSizes() {
+    ViewSize d = m_model.DisplayedSize();
+    SetVirtualSize(d.cx, d.cy);
+    UpdateScrollSteps();
+}
+
+void CScopeView::ScrollToPosition(ViewPoint position) {
+    Scroll(position.x, position.y);
+    m_model.SetScrollPosition(ScrollPosition());
+}
+
+void CScopeView::SetZoom(ZoomRatio ratio) {
+    ratio = ClampZoom(ratio);
+    if (IsLive()) {
+        // The live frame owns the live zoom; the view only keeps the ratio it was given.
+        m_model.StoreZoom(ratio);
+        return;
+    }
+    if (m_image) {
+        SyncModelFromWindow();
+        if (m_model.ApplyZoom(ratio)) {
+            InvalidateDisplayCache();
+            ViewPoint target = m_model.ScrollPosition();
+            ApplyScrollSizes();
+            ScrollToPosition(target);
+            SyncRulersToScroll();
+            if (m_frame) m_frame->UpdateToolbarZoom(ratio);
+            Refresh(false);
+        }
+    } else {
+        m_model.StoreZoom(ratio);
+    }
+    OnZoomChanged();
+    if (m_frame) m_frame->OnViewZoom(ratio);
+}
+
+void CScopeView::ZoomToFit(int mode) {
+    if (IsLive() || !m_image) return;
+    SyncModelFromWindow();
+    FitInput in;
+    in.picture = m_model.Picture();
+    in.client = m_model.Client();
+    in.hasHorizontalBar = HasScrollbar(wxHORIZONTAL);
+    in.hasVerticalBar = HasScrollbar(wxVERTICAL);
+    in.horizontalBarHeight = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    in.verticalBarWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    if (auto percent = FitZoomPercent(in, mode)) SetZoom({*percent, 100});
+}
+
+void CScopeView::SetZoomPercent(int percent) {
+    if (IsLive() || !m_image) return;
+    if (percent < 0) return ZoomToFit(percent);
+    SetZoom({percent, 100});
+}
+
+void CScopeView::ScrollBy(ViewSize delta) {
+    SyncModelFromWindow();
+    auto target = m_model.PanTarget(delta);
+    if (!target) return;
+    ScrollToPosition(*target);
+    OnScrollPositionChanged(false);
+}
+
+void CScopeView::OnScrollPositionChanged(bool force) {
+    ViewPoint position = ScrollPosition();
+    if (!force && position == m_scrollPos) return;
+    m_scrollPos = position;
+    m_model.SetScrollPosition(position);
+    SyncRulersToScroll();
+}
+
+void CScopeView::UpdateScrollSteps() {
+    wxSize client = GetClientSize();
+    if (HasScrollbar(wxHORIZONTAL) && client.x >= 20)
+        m_pageStep.cx = client.x / 2, m_lineStep.cx = client.x / 20;
+    if (HasScrollbar(wxVERTICAL) && client.y >= 20)
+        m_pageStep.cy = client.y / 2, m_lineStep.cy = client.y / 20;
+}
+
+void CScopeView::SyncRulersToScroll() {
+    if (!m_frame) return;
+    SyncModelFromWindow();
+    ViewPoint origin = m_model.ImageOrigin();
+    wxPoint offset = GetClientAreaOrigin();
+    m_frame->OnImageOrigin({origin.x + offset.x, origin.y + offset.y});
+}
+
+void CScopeView::UpdateImageLayout(unsigned flags) {
+    InvalidateDisplayCache();
+    SyncModelFromWindow();
+    if (m_image && (flags & 2) && m_frame) m_frame->SetRulerResolution(m_imageInfo.Resolution());
+    if (flags & 1) {
+        ApplyScrollSizes();
+        SyncRulersToScroll();
+        if (m_frame) m_frame->UpdateToolbarZoom(m_model.Zoom());
+    }
+    Refresh(false);
+}
+
+void CScopeView::OnImageModified(bool redraw) {
+    InvalidateDisplayCache();
+    if (!redraw) return;
+    if (m_kind == StillImage || m_kind == StitchResult || m_kind == FocusStackResult)
+        SetModifiedBit(kFlagImageModified);
+    Refresh(false);
+}
+
+void CScopeView::InvalidateDisplayCache() {
+    m_displayCache.Invalidate();
+}
+
+void CScopeView::OnLayersModified() {
+    SetModifiedBit(kFlagLayersModified);
+}
+
+void CScopeView::SetModifiedBit(uint32_t bit) {
+    if (m_flags & bit) return;
+    m_flags |= bit;
+    UpdateFrameTitle();
+}
+
+void CScopeView::UpdateFrameTitle() {
+    if (IsLive() || !m_frame) return;
+    std::string title = m_sourcePath.substr(m_sourcePath.find_last_of('/') + 1);
+    if (m_flags & (kFlagImageModified | kFlagLayersModified)) title += "*";
+    m_frame->SetFrameTitle(title);
+}
+
+void CScopeView::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    UpdateScrollSteps();
+    SyncRulersToScroll();
+}
+
+void CScopeView::OnScrollWin(wxScrollWinEvent& event) {
+    const int orient = event.GetOrientation();
+    const wxEventType type = event.GetEventType();
+    int step = 0;
+    if (type == wxEVT_SCROLLWIN_LINEUP) step = -LineStep(orient);
+    if (type == wxEVT_SCROLLWIN_LINEDOWN) step = LineStep(orient);
+    if (type == wxEVT_SCROLLWIN_PAGEUP) step = -PageStep(orient);
+    if (type == wxEVT_SCROLLWIN_PAGEDOWN) step = PageStep(orient);
+    if (step == 0) {
+        // Thumb and end positions are the toolkit's; the view follows once it has scrolled.
+        event.Skip();
+        CallAfter([this] { OnScrollPositionChanged(false); });
+        return;
+    }
+    ViewPoint p = ScrollPosition();
+    if (orient == wxHORIZONTAL)
+        p.x += step;
+    else
+        p.y += step;
+    SyncModelFromWindow();
+    ScrollToPosition(m_model.ClampScroll(p));
+    OnScrollPositionChanged(false);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <wx/cursor.h>
+#include <wx/dc.h>
+#include <wx/pen.h>
+#include <wx/scrolwin.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/ImageFileInfo.h"
+#include "platform/picfile/DibLayout.h"
+#include "view/DisplayCache.h"
+#include "view/ScrollTracker.h"
+#include "view/SourceAlign.h"
+#include "view/ViewFrameHost.h"
+#include "view/ViewTypes.h"
+#include "view/ZoomScrollModel.h"
+
+// The image view of every child frame: it owns the still image and its display cache, keeps the zoom
+// and scroll state and paints the picture with its overlays. Live kinds stand for the video that the
+// capture engine draws; their picture does not pass through this class.
+class CScopeView : public wxScrolledCanvas, public IScroll {
+  public:
+    CScopeView(ViewFrameHost* frame, ViewKind kind);
+    ~CScopeView() override;
+
+    // The window: no border, no background erase of its own (the paint covers everything).
+    bool Create(wxWindow* parent);
+    void OnInitialUpdate();
+
+    ViewKind Kind() const { return m_kind; }
+    bool IsLive() const { return IsLiveKind(m_kind); }
+    uint32_t Flags() const { return m_flags; }
+    GridMode GetGridMode() const { return m_gridMode; }
+    const std::vector<GridLineRecord>& GridLines() const { return m_gridLines; }
+    int TftCompress() const { return m_tftCompress; }
+    const uint8_t* Image() const { return m_image.get(); }
+    const DisplayCache& GetDisplayCache() const { return m_displayCache; }
+    ZoomRatio Zoom() const { return m_model.Zoom(); }
+    ViewPoint ScrollPosition() const;
+    const std::string& SourcePath() const { return m_sourcePath; }
+    void SetSourcePath(const std::string& path) { m_sourcePath = path; }
+    ImageFileInfo& ImageInfo() { return m_imageInfo; }
+    void SetReticle(int reticle) { m_reticle = reticle; }
+    void SetOverlayCentre(ViewPoint centre) { m_overlayCentre = centre; }
+    void SetTool(ViewTool tool) { m_tool = tool; }
+
+    // The view takes the image; the caller lays it out with UpdateImageLayout.
+    void SetImage(DibBuffer image);
+    void FreeImage();
+    bool IsDeepRgbImage() const;
+
+    // The image selection (image pixels) and the rubber band (view coordinates) while they are shown.
+    void ShowImageSelection(const SelectionRect& selection);
+    void ShowRubberBand(ViewPoint from, ViewPoint to);
+    void HideSelection();
+
+    virtual bool CanProcessImage() const;
+    virtual bool HasImage() const { return m_image != nullptr; }
+    virtual bool ShouldDrawImage() const { return true; }
+    virtual void OnZoomChanged() {}
+    virtual void OnScrollPositionChanged(bool force);
+    // A derived view's result area and its corner code (2 bottom-right, 3 top-left, 4 top-right,
+    // other non-zero bottom-left); 0 and an empty rectangle when there is none.
+    virtual int GetResultRect(ViewRect* out) const;
+    virtual bool NeedsOverlayComposite() const;
+    virtual void DrawCustomGdi(wxDC& dc, const ViewRect& visible) {}
+    virtual bool IsResultMode() const { return false; }
+
+    ViewRect GetImageDisplayRect() const;
+    bool IsPointInImage(ViewPoint client) const;
+    bool IsPointNearImage(ViewPoint client) const;
+    ViewRect GetSelectionClientRect() const;
+
+    void SetZoom(ZoomRatio ratio);
+    void ZoomToFit(int mode);
+    void SetZoomPercent(int percent);
+    void ScrollBy(ViewSize delta) override;
+    void UpdateScrollSteps();
+    int PageStep(int orient) const { return orient == wxHORIZONTAL ? m_pageStep.cx : m_pageStep.cy; }
+    int LineStep(int orient) const { return orient == wxHORIZONTAL ? m_lineStep.cx : m_lineStep.cy; }
+
+    // Bit 0: image size or zoom changed; bit 1: calibration changed. 255 lays out everything.
+    void UpdateImageLayout(unsigned flags);
+    void OnImageModified(bool redraw);
+    void InvalidateDisplayCache();
+    void OnLayersModified();
+    void UpdateFrameTitle();
+
+    // Painting. `dc` is prepared for the scroll position (PrepareDC).
+    void OnDraw(wxDC& dc) override;
+    void DrawDirectGdi(wxDC& dc);
+    void DrawCompositeGdi(wxDC& dc);
+    VisibleSource GetVisibleSourceRect(const ViewRect& display, const ViewRect& client) const;
+    // The margins around the picture; the picture area itself is never erased.
+    void EraseBackgroundBands(wxDC& dc);
+    void DrawSelectionGdi(wxDC& dc);
+
+  private:
+    void SyncModelFromWindow();
+    void ApplyScrollSizes();
+    void ScrollToPosition(ViewPoint position);
+    void SyncRulersToScroll();
+    void SetModifiedBit(uint32_t bit);
+    void DrawStillPicture(wxDC& dc, const ViewRect& dest, const ViewRect& src);
+    void LogDrawTiming(std::chrono::steady_clock::time_point start);
+    void ReadGridLines();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScrollWin(wxScrollWinEvent& event);
+
+    ViewKind m_kind;
+    ViewFrameHost* m_frame;
+    std::chrono::system_clock::time_point m_openTime;
+    GridMode m_gridMode = GridNone;
+    ViewTool m_tool;
+    std::string m_sourcePath;
+    DibBuffer m_image;
+    bool m_cacheEnabled = true;
+    DisplayCache m_displayCache;
+    wxPen m_selectionPen;
+    ImageFileInfo m_imageInfo;
+    int m_tftCompress = 1;
+    uint32_t m_flags = 0;
+    ZoomScrollModel m_model;
+    SelectionRect m_selRect;
+    ViewPoint m_rubberBand[2];
+    ViewPoint m_scrollPos;
+    std::vector<GridLineRecord> m_gridLines;
+    int m_reticle = 0;
+    ViewPoint m_overlayCentre{-1, -1};
+    ViewSize m_pageStep;
+    ViewSize m_lineStep;
+
+    struct DrawTiming {
+        uint64_t count = 0;
+        uint64_t totalDrawMs = 0;
+        uint64_t totalSpanMs = 0;
+        std::chrono::steady_clock::time_point lastEnd;
+    } m_timing;
+};
+
+// The cursor over a selection handle: 0 move, 1 to 8 the handles clockwise from the top-left.
+wxCursor GetTrackerHandleCursor(int code);
+
+// Fills `area` except what `hole` covers, as up to four bands.
+void FillRectExcluding(wxDC& dc, const wxBrush& brush, const ViewRect& area, const ViewRect& hole);
+
+// The colour around the image.
+wxColour GetViewBackgroundColor();

@@ -1,0 +1,6 @@
+#include "view/ViewEnvironment.h"
+
+ViewEnvironment& GetViewEnvironment() {
+    static ViewEnvironment environment;
+    return environment;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/ViewTypes.h"
+
+// The profile values the view reads and writes; the application hands its profile in at start-up.
+class ViewProfile {
+  public:
+    virtual ~ViewProfile() = default;
+    virtual std::optional<int64_t> ReadInt(const std::string& section, const std::string& name) const = 0;
+    virtual std::optional<std::vector<uint8_t>> ReadBinary(const std::string& section,
+                                                           const std::string& name) const = 0;
+    virtual void WriteInt(const std::string& section, const std::string& name, int64_t value) = 0;
+};
+
+// Values the application decides at start-up and every view reads.
+struct ViewEnvironment {
+    bool astronomy = false;
+    // Settings\imageInterp: -1 default method, 0 nearest (no pre-scaled cache), 1 bilinear, 2 bicubic,
+    // 3 area, 4 Lanczos.
+    int imageInterp = -1;
+    uint64_t displayCacheLimit = uint64_t(512) << 20;
+    // Image margin and selection handle half-size, 3 DIPs at the screen's DPI.
+    int handleHalfSize = 3;
+    ViewTool defaultTool = ToolPan;
+    // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.
+    int logLevel = 0;
+    ViewProfile* profile = nullptr;
+};
+
+ViewEnvironment& GetViewEnvironment();

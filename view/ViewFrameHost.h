@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "view/ViewGeometry.h"
+#include "view/ZoomSteps.h"
+
+// What the view tells the child frame that holds it. The frame lives above the view, so the view
+// reaches it only through this interface.
+class ViewFrameHost {
+  public:
+    virtual ~ViewFrameHost() = default;
+    // The zoom changed: both rulers and the toolbar zoom follow.
+    virtual void OnViewZoom(ZoomRatio zoom) = 0;
+    // The image origin for the rulers, in the frame's window coordinates.
+    virtual void OnImageOrigin(ViewPoint origin) = 0;
+    virtual void SetRulerResolution(double pixelsPerMetre) = 0;
+    // The main frame's toolbar zoom text.
+    virtual void UpdateToolbarZoom(ZoomRatio zoom) = 0;
+    virtual void SetFrameTitle(const std::string& title) = 0;
+};
