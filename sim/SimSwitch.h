@@ -12,7 +12,8 @@ namespace sim {
 // USB3); later calls return the same backend. Null while the simulator is off.
 std::shared_ptr<SimBackend> SimulatorIfSwitchedOn();
 
-// Plugs one device per product id of a list such as "14C8,1625"; unknown ids are skipped.
+// Plugs one device per product id of a list such as "14C8,1625", cameras with their sensor emulation;
+// unknown ids are skipped.
 void PlugDevices(SimBackend& backend, const char* productIds);
 
 }  // namespace sim
