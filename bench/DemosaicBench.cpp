@@ -82,8 +82,10 @@ void BM_OursBanded(benchmark::State& state) {
     Ours(state, true);
 }
 
-// OpenCV: 16-bit Bayer to BGR, then scaled to 8 bits.
-void BM_OpenCvCvtColor(benchmark::State& state) {
+// OpenCV: 16-bit Bayer to BGR, then scaled to 8 bits; on one thread and with its own thread pool.
+void OpenCv(benchmark::State& state, bool pool) {
+    const int threads = cv::getNumThreads();
+    if (!pool) cv::setNumThreads(1);
     const cv::Mat raw(kHeight, kWidth, CV_16UC1, const_cast<uint16_t*>(RawFrame().data()));
     cv::Mat deep, rgb24;
     for (auto _ : state) {
@@ -92,12 +94,22 @@ void BM_OpenCvCvtColor(benchmark::State& state) {
         benchmark::DoNotOptimize(rgb24.data);
         benchmark::ClobberMemory();
     }
-    Record(state, "opencv");
+    cv::setNumThreads(threads);
+    Record(state, pool ? "opencv pool" : "opencv");
+}
+
+void BM_OpenCvSingleThread(benchmark::State& state) {
+    OpenCv(state, false);
+}
+
+void BM_OpenCvThreadPool(benchmark::State& state) {
+    OpenCv(state, true);
 }
 
 BENCHMARK(BM_OursSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OursBanded)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCvCvtColor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCvSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCvThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -106,9 +118,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (fps.count("opencv") && fps["opencv"] > 0) {
-        std::printf("demosaic 3840x2160 12-bit to rgb24, ours / opencv: single thread %.2f, banded %.2f\n",
-                    fps["ours"] / fps["opencv"], fps["ours banded"] / fps["opencv"]);
+    if (fps["opencv"] > 0 && fps["opencv pool"] > 0) {
+        std::printf(
+            "demosaic 3840x2160 12-bit to rgb24, ours / opencv: single thread %.2f, banded / pool %.2f\n",
+            fps["ours"] / fps["opencv"], fps["ours banded"] / fps["opencv pool"]);
     }
     return 0;
 }

@@ -58,7 +58,7 @@ void BorderPixel(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_
 template <typename T>
 void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int width, int height,
             uint8_t bitDepth, uint8_t channels, bool topDown) {
-    if (width < 4 || height < 4) return;
+    if (width < 4 || height < 4 || channels < 3) return;
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
     const uint8_t* codes = table + (pattern & 3) * 4;
     const uint32_t max = MaxSample<T>(bitDepth);
@@ -74,17 +74,20 @@ void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int wid
 // The four kinds of site in the interior; green sites differ by the colour of their row.
 enum Site { kRedSite, kBlueSite, kGreenInRedRow, kGreenInBlueRow };
 
-template <Site S, typename T>
-inline void Interior(const T* up, const T* row, const T* down, int c, T* px, int red, int blue) {
+// Red and blue positions are compile-time so each pixel is three plain stores.
+template <Site S, bool Bgr, typename T>
+inline void Interior(const T* up, const T* row, const T* down, int c, T* px) {
+    constexpr int red = Bgr ? 2 : 0;
+    constexpr int blue = 2 - red;
     if constexpr (S == kRedSite || S == kBlueSite) {
-        const int own = S == kRedSite ? red : blue;
-        const int other = S == kRedSite ? blue : red;
+        constexpr int own = S == kRedSite ? red : blue;
+        constexpr int other = S == kRedSite ? blue : red;
         px[own] = row[c];
         px[1] = static_cast<T>((up[c] + down[c] + row[c - 1] + row[c + 1]) >> 2);
         px[other] = static_cast<T>((up[c - 1] + up[c + 1] + down[c - 1] + down[c + 1]) >> 2);
     } else {
-        const int across = S == kGreenInRedRow ? red : blue;
-        const int along = S == kGreenInRedRow ? blue : red;
+        constexpr int across = S == kGreenInRedRow ? red : blue;
+        constexpr int along = S == kGreenInRedRow ? blue : red;
         px[1] = static_cast<T>((row[c] + up[c - 1]) >> 1);
         px[across] = static_cast<T>((row[c - 1] + row[c + 1]) >> 1);
         px[along] = static_cast<T>((up[c] + down[c]) >> 1);
@@ -99,31 +102,37 @@ Site SiteOf(uint8_t pattern, int r, int c) {
 }
 
 // One frame row of cells: the sites alternate between S0 (even columns) and S1 (odd columns).
-template <Site S0, Site S1, typename T>
-void CellRow(const Frames<T>& f, int r, int cellColumns, int red, int blue) {
+template <Site S0, Site S1, bool Bgr, int Comp, typename T>
+void CellRow(const Frames<T>& f, int r, int cellColumns) {
     const T* row = f.raw + static_cast<size_t>(r) * f.width;
     const T* up = row - f.width;
     const T* down = row + f.width;
     T* px = f.Pixel(r, 2);
-    const int step = f.channels;
-    for (int k = 0, c = 2; k < cellColumns; ++k, c += 2, px += 2 * step) {
-        Interior<S0>(up, row, down, c, px, red, blue);
-        Interior<S1>(up, row, down, c + 1, px + step, red, blue);
+    for (int k = 0, c = 2; k < cellColumns; ++k, c += 2, px += 2 * Comp) {
+        Interior<S0, Bgr>(up, row, down, c, px);
+        Interior<S1, Bgr>(up, row, down, c + 1, px + Comp);
     }
 }
 
-template <typename T>
-void RowOfSites(const Frames<T>& f, uint8_t pattern, int r, int cellColumns, int red, int blue) {
-    const Site first = SiteOf(pattern, r, 0);
-    switch (first) {
+template <bool Bgr, int Comp, typename T>
+void RowOfSites(const Frames<T>& f, uint8_t pattern, int r, int cellColumns) {
+    switch (SiteOf(pattern, r, 0)) {
         case kRedSite:
-            return CellRow<kRedSite, kGreenInRedRow>(f, r, cellColumns, red, blue);
+            return CellRow<kRedSite, kGreenInRedRow, Bgr, Comp>(f, r, cellColumns);
         case kGreenInRedRow:
-            return CellRow<kGreenInRedRow, kRedSite>(f, r, cellColumns, red, blue);
+            return CellRow<kGreenInRedRow, kRedSite, Bgr, Comp>(f, r, cellColumns);
         case kBlueSite:
-            return CellRow<kBlueSite, kGreenInBlueRow>(f, r, cellColumns, red, blue);
+            return CellRow<kBlueSite, kGreenInBlueRow, Bgr, Comp>(f, r, cellColumns);
         case kGreenInBlueRow:
-            return CellRow<kGreenInBlueRow, kBlueSite>(f, r, cellColumns, red, blue);
+            return CellRow<kGreenInBlueRow, kBlueSite, Bgr, Comp>(f, r, cellColumns);
+    }
+}
+
+template <bool Bgr, int Comp, typename T>
+void CellRows(const Frames<T>& f, uint8_t pattern, int cellColumns, int firstCell, int lastCell) {
+    for (int k = firstCell; k < lastCell; ++k) {
+        RowOfSites<Bgr, Comp>(f, pattern, 2 + 2 * k, cellColumns);
+        RowOfSites<Bgr, Comp>(f, pattern, 3 + 2 * k, cellColumns);
     }
 }
 
@@ -145,18 +154,18 @@ int BilinearCellRows(int width, int height) {
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
                            uint8_t channels, bool topDown, int firstCell, int lastCell) {
-    if (height <= 4 || width <= 4) return;
+    if (height <= 4 || width <= 4 || (channels != 3 && channels != 4)) return;
     const int cellColumns = (width - 3) / 2;
     const int cellRows = (height - 3) / 2;
     if (firstCell < 0) firstCell = 0;
     if (lastCell > cellRows) lastCell = cellRows;
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
-    const int red = colorBgr ? 2 : 0;
-    const int blue = 2 - red;
-    for (int k = firstCell; k < lastCell; ++k) {
-        RowOfSites(f, pattern, 2 + 2 * k, cellColumns, red, blue);
-        RowOfSites(f, pattern, 3 + 2 * k, cellColumns, red, blue);
+    if (channels == 4) {
+        if (colorBgr) return CellRows<true, 4>(f, pattern, cellColumns, firstCell, lastCell);
+        return CellRows<false, 4>(f, pattern, cellColumns, firstCell, lastCell);
     }
+    if (colorBgr) return CellRows<true, 3>(f, pattern, cellColumns, firstCell, lastCell);
+    CellRows<false, 3>(f, pattern, cellColumns, firstCell, lastCell);
 }
 
 template void DemosaicBilinearCells<uint8_t>(bool, uint8_t, int, int, const uint8_t*, uint8_t*, uint8_t, bool,
