@@ -142,6 +142,22 @@ TEST_F(UsbTransportTest, GuardedRegistersAndRegisterLists) {
     EXPECT_EQ(sim_.device->sensorReg(0x3000 + 699), 699);
 }
 
+TEST_F(UsbTransportTest, PipeReadReturnsItsBytesOrEndsOnAbort) {
+    UsbTestDevice dev(sim_.model, sim_.path);
+    ASSERT_EQ(dev.bOpenUSB(true), S_OK);
+    ASSERT_EQ(dev.WriteRegister(0x0800, 1), S_OK);
+    ASSERT_EQ(dev.WriteRegister(0x0900, 239), S_OK);  // 956 + 68 bytes: one 1024-byte frame
+    ASSERT_EQ(dev.WriteRegister(0x0100, 1), S_OK);
+    std::vector<uint8_t> block(2048);
+    EXPECT_EQ(dev.bReadPipe(1, block.data(), 2048, nullptr), 1024);
+
+    usb::SyncEvent abort;
+    abort.set();
+    EXPECT_EQ(dev.bReadPipe(1, block.data(), 2048, &abort), E_UNEXPECTED);
+    EXPECT_EQ(dev.bReadPipe(3, block.data(), 2048, nullptr), HRESULT(0x80070057));
+    EXPECT_EQ(dev.bWritePipe(2, block.data(), 16), HRESULT(0x80070001));
+}
+
 TEST(UsbPath, RoundTripsAndReadsBothLetterCases) {
     usb::UsbDeviceInfo info{0x0547, 0x14C8, 0x0120, usb::UsbSpeed::Super, "libusb", "3-1.2"};
     const std::u16string path = MakeUsbDevicePath(info);
