@@ -20,6 +20,9 @@ build: deps
 test: build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j $(JOBS) --timeout 300
 
+run: deps
+	BUILD=$(BUILD) bash scripts/run.sh
+
 release: deps
 	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
 	cmake --build $(RELEASE) -j $(JOBS)

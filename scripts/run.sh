@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Vireon with its driver and starts it on the simulated cameras. Without a display it
+# runs under Xvfb, where it keeps running until it is stopped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+
+bash scripts/install-deps.sh
+[ -f "$BUILD/build.ninja" ] ||
+  cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
+cmake --build "$BUILD" -j "$(nproc)" --target vireon
+
+# The driver's simulator backend stands in for the cameras.
+export ZENVOYCAM_SIM=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No display: running Vireon under Xvfb (xvfb-run); stop it with Ctrl+C."
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$BUILD/bin/vireon" "$@"
+fi
+exec "$BUILD/bin/vireon" "$@"
