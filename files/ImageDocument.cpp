@@ -264,6 +264,30 @@ bool ImageDocument::SaveStillImageAs() {
     }
 }
 
+bool ImageDocument::SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawPlane, bool plainFrame,
+                                const CaptureMetadata* metadata) {
+    if (!image) return false;
+    for (;;) {
+        ImageFileInfo copy = info_;
+        CopyMetadataToSaveInfoFull(copy, metadata);
+        std::vector<uint8_t> layerData;
+        if (!ctx_.astronomy) {
+            if (!plainFrame && (layers_.HasLayers() || layers_.Resolution() > kEpsilon))
+                layerData = layers_.SaveBlob();
+            if (layerData.empty() && pixelsPerMetre > 0) layerData = layers_.CalibrationBlob(pixelsPerMetre);
+        }
+        copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
+        std::string name;
+        if (!host_.RunSaveAsDialog(image, name, copy)) return false;
+        int code = SaveImageFile(ctx_, name, image, copy, true, false, rawPlane, plainFrame);
+        if (code == kSaveReselect) continue;
+        if (code == kSaveCancelled || code == kSaveFailed) return false;
+        if (IsStillKind()) ApplySaveResult(code);
+        host_.AddToRecentFiles(name);
+        return true;
+    }
+}
+
 bool ImageDocument::SaveEnabled() const {
     if (kind_ == 3) return false;
     if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return false;

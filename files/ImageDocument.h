@@ -67,6 +67,10 @@ class ImageDocument {
     bool SaveImage();
     // Save As of the view's image: true when saved.
     bool SaveStillImageAs();
+    // Save As of an image that is not the view's own (a grabbed live frame, still owned by the
+    // caller) with its capture values; a plain frame carries no measurements.
+    bool SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawPlane, bool plainFrame,
+                     const CaptureMetadata* metadata);
     // Enabling of File Save for still views (live views follow their frame's grab state).
     bool SaveEnabled() const;
 

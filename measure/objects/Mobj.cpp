@@ -368,6 +368,22 @@ wxPen Mobj::CreateZoomedPen() const {
     return CreateScaledPen(logpen, Zoom());
 }
 
+void Mobj::AddDefaultLabelItems() {
+    const MeasureSettings& settings = GetMeasureSettings();
+    int type = GetMeasureType();
+    for (const UserColumn& column : settings.userColumns) {
+        if (column.measureType != type) continue;
+        for (const LabelPreset& preset : settings.labelPresets) {
+            if (std::find(preset.measureTypes.begin(), preset.measureTypes.end(), type) ==
+                preset.measureTypes.end())
+                continue;
+            for (const auto& [key, flag] : preset.items)
+                if (key == column.key && flag) labelItems.push_back(column.key);
+            break;
+        }
+    }
+}
+
 int Mobj::NotifyChanged() {
     if (!layer) return 0;
     if (layer->IsVisible()) layer->InvalidateView();

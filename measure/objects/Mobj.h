@@ -98,6 +98,10 @@ class Mobj {
     virtual float GetStrokeWidth() const;
     virtual wxPen CreateZoomedPen() const;
 
+    // Appends the keys of the user columns of this object's type that its type's label preset
+    // shows; subclass constructors call it last.
+    void AddDefaultLabelItems();
+
     // Change notification and state.
     int NotifyChanged();
     void OnEdited(bool keepCaches, bool notify);

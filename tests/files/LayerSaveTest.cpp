@@ -143,3 +143,32 @@ TEST(LayerSaveTest, TimestampAndMonoFollowTheirSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayerSaveTest, GrabbedFramesSaveWithTheirCaptureValuesAndCalibration) {
+    ScratchFolder folder;
+    MemorySettings settings;
+    ScriptedUi ui;
+    FileContext ctx{false, settings, ui, true, {}};
+    RecordingHost host(ctx);
+    BlobLayers layers;
+    ImageDocument live(ctx, host, layers, 1);
+    DibBuffer frame = ColourImage();
+    CaptureMetadata metadata;
+    metadata.sequenceNumber = 77;
+    metadata.frameTimeStamp = 5;
+    std::string path = folder.File("frame.tif");
+    host.saveAsChoices = {path};
+    ASSERT_TRUE(live.SaveImageAs(frame.get(), 4000, false, false, &metadata));
+    EXPECT_EQ(host.recent.back(), path);
+    EXPECT_EQ(host.proposed.back(), "");
+
+    BlobLayers reopenedLayers;
+    RecordingHost reopenedHost(ctx);
+    ImageDocument reopened(ctx, reopenedHost, reopenedLayers);
+    ASSERT_TRUE(reopened.LoadFile(path));
+    EXPECT_EQ(reopenedLayers.loaded, (std::vector<uint8_t>{'c', 'a', 'l'}));  // the calibration travelled
+}
+
+}  // namespace

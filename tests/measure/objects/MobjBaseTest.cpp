@@ -2,6 +2,7 @@
 
 #include "MobjTestSupport.h"
 #include "measure/objects/DisplayScale.h"
+#include "measure/objects/MeasureSettings.h"
 
 namespace {
 
@@ -121,6 +122,20 @@ TEST(MobjBaseTest, TextPreviews) {
     EXPECT_EQ(FormatTextPreview(u"abcd", false), "abcd");
     EXPECT_EQ(FormatTextPreview(u"abcde", false), "a...");
     EXPECT_EQ(FormatTextPreview(u"  ab  ", true), "ab");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MobjBaseTest, DefaultLabelItemsComeFromTheFirstPresetOfTheType) {
+    MeasureSettings& settings = GetMeasureSettings();
+    settings.userColumns = {{"a", "va", 4, true, "A"}, {"b", "vb", 4, true, "B"}, {"c", "vc", 5, true, "C"}};
+    settings.labelPresets = {{{1, 4}, {{"a", true}, {"b", false}, {"c", true}}}, {{4}, {{"b", true}}}};
+    BoxObject box;
+    box.AddDefaultLabelItems();
+    EXPECT_EQ(box.labelItems, (std::vector<std::string>{"a"}));
+    settings = MeasureSettings{};
 }
 
 }  // namespace
