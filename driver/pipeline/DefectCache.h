@@ -21,3 +21,11 @@ struct DefectCacheEntry {
 };
 
 inline constexpr int kDefectSlots = 32;
+
+// The defect table of one resolution slot as the parameter layer hands it to the pipeline.
+struct DefectSource {
+    int16_t slot = 0;
+    bool shifted = false;  // the table moved by the sensor's readout offsets (second bank)
+    int32_t count = 0;
+    const void* entries = nullptr;  // 14-byte entries as read from the camera
+};

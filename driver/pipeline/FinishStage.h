@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "driver/pipeline/Pipeline.h"
+
+// The colour finishing of a demosaiced picture, on the whole picture or on one band of it: vignetting,
+// the colour stage (matrix with hue and saturation, tone table), the histogram count, then the
+// level-range and curve tables. `band` selects the cached table operations (the frame thread uses
+// workerCount) and `hist` the histogram arrays it counts into. Returns the interrupt value when a stop
+// was asked for, else 0.
+template <typename T>
+uint8_t FinishColour(Pipeline<T>& pipeline, bool mono, const int32_t* roi, int width, int rows, T* frame,
+                     uint32_t band, uint32_t (*hist)[256]);
+template <typename T>
+uint8_t FinishTables(Pipeline<T>& pipeline, bool mono, int width, int rows, T* frame, uint32_t band);
+template <typename T>
+uint8_t FinishBand(Pipeline<T>& pipeline, bool mono, const int32_t* roi, int width, int rows, T* frame,
+                   uint32_t band, uint32_t (*hist)[256]);
+
+// The colour stage alone (matrix, hue, saturation, tone table), by the model's processor and the mono flag.
+template <typename T>
+void ColourStage(Pipeline<T>& pipeline, bool mono, int width, int rows, T* frame);
+
+// Whether the model's curve table applies in software: curve support, and no device processor or cpuLut.
+template <typename T>
+bool CurveInSoftware(const Pipeline<T>& pipeline);
+
+// The curve table of the pipeline's depth on the picture (cached with useIppLut), when there is one.
+template <typename T>
+void ApplyCurve(Pipeline<T>& pipeline, int width, int rows, T* frame, uint32_t band);
+
+// Whether contrast, gamma or brightness is away from neutral.
+bool ToneActive(const PipelineSettings& settings);

@@ -1,0 +1,501 @@
+#include "driver/pipeline/FramePaths.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "driver/core/Log.h"
+#include "driver/core/Options.h"
+#include "driver/pipeline/FinishStage.h"
+#include "driver/pipeline/FrameJob.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/FrameStages.h"
+#include "driver/pipeline/PipelineHelpers.h"
+#include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/RawStages.h"
+#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/TableOps.h"
+#include "driver/pipeline/ToneColour.h"
+
+namespace {
+
+constexpr uint32_t kHistOneShot = 1;
+constexpr uint8_t kStageRawTable = 4;
+
+// Runs the steps of a path in order; once a stop is asked for, no further step runs.
+template <typename T>
+class Steps {
+  public:
+    explicit Steps(Pipeline<T>& p) : p_(p) {}
+
+    template <typename F>
+    Steps& Run(bool when, F&& stage) {
+        if (stopped_ == 0) stopped_ = p_.interrupt.load();
+        if (stopped_ == 0 && when) stage();
+        return *this;
+    }
+
+    int32_t stopped() {
+        if (stopped_ == 0) stopped_ = p_.interrupt.load();
+        return stopped_;
+    }
+
+  private:
+    Pipeline<T>& p_;
+    int32_t stopped_ = 0;
+};
+
+template <typename T>
+bool HasIsp(const Pipeline<T>& p) {
+    return (p.modelInfo->flag & ModelFlag::kIsp) != 0;
+}
+
+template <typename T>
+bool IsMonoModel(const Pipeline<T>& p) {
+    return p.modelInfo->isMono();
+}
+
+template <typename T>
+FrameJob<T> MakeJob(Pipeline<T>& p, FrameShape shape, T* raw, uint8_t* out, uint16_t* out16,
+                    const int32_t* roi, uint32_t bin, bool still, uint32_t frameFlags) {
+    int width = p.width;
+    int height = p.height;
+    uint8_t code = p.bayerCode;
+    if (roi) {
+        width = roi[2] - roi[0];
+        height = roi[3] - roi[1];
+        code = zv::ShiftBayerPattern(code, roi[0], roi[1]);
+    }
+    if (bin > 1) {
+        // Binned frames keep whole 2 x 2 cells.
+        width = (width / static_cast<int>(bin)) & ~1;
+        height = (height / static_cast<int>(bin)) & ~1;
+    }
+    T* picture = reinterpret_cast<T*>(out);
+    if constexpr (sizeof(T) == 2) {
+        if (out16) {
+            picture = out16;
+        } else if (out && !p.interBuf.empty()) {
+            picture = p.interBuf.data();
+        }
+    }
+    return FrameJob<T>{p, shape, raw, out, out16, picture, roi, bin, still, frameFlags, width, height, code};
+}
+
+template <typename T>
+void ProcessHook(FrameJob<T>& job, uint32_t code) {
+    Pipeline<T>& p = job.p;
+    p.processCallback(code, job.still, kFourccYyyy, job.width, job.height, job.raw, p.pixelKind,
+                      p.processContext);
+}
+
+// The black offsets as samples: the 8-bit pipeline takes the low byte; a negative offset removes nothing.
+template <typename T>
+void BlackLevels(const PipelineSettings& s, T levels[3]) {
+    for (int c = 0; c < 3; ++c)
+        levels[c] = s.blackOffset[c] > 0 ? static_cast<T>(s.blackOffset[c]) : T{0};
+}
+
+bool AnyOffset(const PipelineSettings& s) {
+    return s.blackOffset[0] || s.blackOffset[1] || s.blackOffset[2];
+}
+
+template <typename T>
+bool WbTablesApply(const Pipeline<T>& p) {
+    return optPipelineWB && !HasIsp(p) && p.wbLutActive;
+}
+
+template <typename T>
+bool RawTableApplies(const Pipeline<T>& p) {
+    return p.rawLut && (p.settings.stageMask & kStageRawTable);
+}
+
+template <typename T>
+bool DarkCaptureTakes(const Pipeline<T>& p, uint32_t frameFlags) {
+    return p.dfcCapture && (!p.darkFlaggedOnly || (frameFlags & kFrameDarkUsable));
+}
+
+template <typename T>
+void RawTableStage(FrameJob<T>& job) {
+    Pipeline<T>& p = job.p;
+    if (p.useIppLut && CachedRawTable(p, job.width, job.height, job.raw)) return;
+    RawTable(p.rawLut, p.bitDepth, static_cast<size_t>(job.width) * job.height, job.raw);
+}
+
+template <typename T>
+void BlackBalanceOnce(FrameJob<T>& job) {
+    Pipeline<T>& p = job.p;
+    p.abbOncePending = false;
+    BlackBalanceMeasure(job);
+    p.hooks.bbResult(p.settings.blackOffset);
+}
+
+// Takes this frame's histogram request; a one-shot request is consumed, a continuous one stays.
+template <typename T>
+void TakeHistogramRequest(Pipeline<T>& p) {
+    p.histThisFrame = p.histRequest != 0;
+    p.histRequest &= ~kHistOneShot;
+    if (p.histThisFrame) std::memset(p.histFrame, 0, sizeof p.histFrame);
+}
+
+template <typename T>
+void DeliverHistogram(FrameJob<T>& job) {
+    Pipeline<T>& p = job.p;
+    HistogramPublish(job);
+    p.histThisFrame = false;
+    if (p.histCallback) p.histCallback(p.histOut[0], p.histOut[1], p.histOut[2], p.histOut[3], p.histContext);
+}
+
+template <typename T>
+bool HistogramV2Due(Pipeline<T>& p) {
+    if (!p.hist2Callback) return false;
+    return !p.hist2Limiter || p.hist2Limiter->Hit();
+}
+
+// The corrections both raw paths share: captures and calibrations between the two process-hook calls.
+template <typename T>
+void RawCorrections(Steps<T>& steps, FrameJob<T>& job) {
+    Pipeline<T>& p = job.p;
+    steps.Run(p.processCallback != nullptr, [&] { ProcessHook(job, kHookBeforeCorrections); })
+        .Run(p.ffcCapture, [&] { FlatFieldCapture(job); })
+        .Run(p.ffcEnable && p.ffcLoaded, [&] { FlatFieldCorrect(job); })
+        .Run(DarkCaptureTakes(p, job.frameFlags), [&] { DarkFieldCapture(job); })
+        .Run(p.dfcEnable && p.dfcLoaded, [&] { DarkFieldCorrect(job); })
+        .Run(p.fpncCapture, [&] { FixedPatternCapture(job); })
+        .Run(p.fpncEnable && p.fpncLoaded, [&] { FixedPatternCorrect(job); })
+        .Run(p.processCallback != nullptr, [&] { ProcessHook(job, kHookAfterCorrections); });
+}
+
+// Reduces a 16-bit picture to the caller's 8-bit one unless the output format keeps 16 bits.
+template <typename T>
+void ReduceTo8(FrameJob<T>& job, bool keep16) {
+    if constexpr (sizeof(T) == 2) {
+        Pipeline<T>& p = job.p;
+        if (keep16 || !job.out || job.picture == reinterpret_cast<T*>(job.out)) return;
+        zv::Rows16To8(job.picture, job.out, job.width, job.height, p.comp, p.bitDepth, p.useSimd);
+    }
+}
+
+template <typename T>
+void Finish(FrameJob<T>& job) {
+    Pipeline<T>& p = job.p;
+    const bool mono = p.settings.mono != 0;
+    if (!p.band.hasWorkers()) {
+        FinishBand(p, mono, job.roi, job.width, job.height, job.picture, 0, p.histFrame);
+        return;
+    }
+    const size_t pitchBytes = zv::RowPitch<T>(job.width, p.comp) * sizeof(T);
+    PL_DispatchBands(p, reinterpret_cast<uint8_t*>(job.picture), pitchBytes,
+                     static_cast<uint32_t>(job.height),
+                     [&](uint8_t* start, uint32_t rows, uint32_t band, uint32_t(*hist)[256]) {
+                         FinishBand(p, p.band.bandMono, job.roi, job.width, static_cast<int>(rows),
+                                    reinterpret_cast<T*>(start), band, hist);
+                     });
+}
+
+template <typename T>
+int32_t ProcessFrameT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, const int32_t* roi, uint32_t bin,
+                      bool still, uint32_t frameFlags) {
+    TakeHistogramRequest(p);
+    FrameJob<T> job = MakeJob(p, FrameShape::Bayer, raw, out, out16, roi, bin, still, frameFlags);
+    const PipelineSettings& s = p.settings;
+    Steps<T> steps(p);
+    RawCorrections(steps, job);
+    steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
+        .Run(!p.ispBlackBalance && AnyOffset(s),
+             [&] {
+                 T levels[3];
+                 BlackLevels(s, levels);
+                 RawBlackSubtract(job.bayerCode, levels, job.width, job.height, raw);
+             })
+        .Run(true, [&] { WhiteBalanceIfDue(job); })
+        .Run(WbTablesApply(p),
+             [&] {
+                 RawChannelTables(job.bayerCode, p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data(),
+                                  job.width, job.height, raw);
+             })
+        .Run(RawTableApplies(p), [&] { RawTableStage(job); });
+    if (steps.stopped() || !out) return steps.stopped();
+
+    const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kRgb64;
+    steps
+        .Run(true,
+             [&] {
+                 const uint8_t method = still ? s.stillDemosaic : s.videoDemosaic;
+                 DemosaicDispatch(p, still, job.bayerCode, method, job.width, job.height, raw, job.picture);
+             })
+        .Run(true, [&] { Finish(job); })
+        .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
+        .Run(HistogramV2Due(p), [&] { HistogramV2(job); })
+        .Run(true, [&] { UnsharpMask(job); })
+        .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); })
+        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
+        .Run(true, [&] { ReduceTo8(job, keep16); })
+        .Run(true, [&] { FinalOutput(job); });
+    return steps.stopped();
+}
+
+template <typename T>
+int32_t ProcessMonoT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, const int32_t* roi, uint32_t bin,
+                     bool still, uint32_t frameFlags) {
+    FrameJob<T> job = MakeJob(p, FrameShape::Mono, raw, out, out16, roi, bin, still, frameFlags);
+    const PipelineSettings& s = p.settings;
+    const size_t samples = static_cast<size_t>(job.width) * job.height;
+    Steps<T> steps(p);
+    RawCorrections(steps, job);
+    steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
+        .Run(!p.ispBlackBalance && s.blackOffset[0] != 0,
+             [&] {
+                 T levels[3];
+                 BlackLevels(s, levels);
+                 if constexpr (sizeof(T) == 1) {
+                     zv::SubtractLevel8(raw, samples, levels[0], p.useSimd);
+                 } else {
+                     zv::SubtractLevel16(raw, samples, levels[0], p.useSimd);
+                 }
+             })
+        .Run(RawTableApplies(p), [&] { RawTableStage(job); })
+        .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); });
+    if (steps.stopped() || !out) return steps.stopped();
+
+    const bool deviceLevels = (p.modelInfo->flag & ModelFlag::kLevelRangeHardware) != 0;
+    const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kGray16 || p.outputFormat == kRgb64;
+    const bool toneHere = (!HasIsp(p) || p.cpuLut) && ToneActive(s);
+    steps.Run(true, [&] { MonoExpand(p, still, job.width, job.height, raw, job.picture); })
+        .Run(s.vignetEnable && !roi && !p.vignetMap.empty() && !p.vignetCurve.empty(),
+             [&] { VignetteBand(p, job.width, job.height, job.picture); })
+        .Run(toneHere, [&] { ApplyToneTable(p, job.width, job.height, job.picture, p.band.workerCount()); })
+        .Run(p.histRequest != 0,
+             [&] {
+                 TakeHistogramRequest(p);
+                 HistogramBand(p, true, job.width, job.height, job.picture, p.histFrame);
+                 DeliverHistogram(job);
+             })
+        .Run(HistogramV2Due(p), [&] { HistogramV2(job); })
+        .Run(!deviceLevels,
+             [&] { ApplyLevelRange(p, true, job.width, job.height, job.picture, p.band.workerCount()); })
+        .Run(true, [&] { UnsharpMask(job); })
+        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
+        .Run(true, [&] { ReduceTo8(job, keep16); })
+        .Run(true, [&] { FinalOutput(job); });
+    return steps.stopped();
+}
+
+// Every channel sample v of a 3-sample picture becomes f(v, e), e the pixel's entry of the plane of its
+// colour (red, green, blue planes; positions by byte order). Planes smaller than the frame change nothing.
+template <typename V, typename F>
+void PerChannelSample(bool bgr, const std::vector<V>& red, const std::vector<V>& green,
+                      const std::vector<V>& blue, int width, int height, uint8_t* picture, F&& f) {
+    const std::vector<V>* planes[3] = {bgr ? &blue : &red, &green, bgr ? &red : &blue};
+    const size_t pixels = static_cast<size_t>(width) * height;
+    for (const auto* plane : planes)
+        if (plane->size() < pixels) return;
+    const size_t pitch = zv::RowPitch8(width, 3);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* px = picture + pitch * y;
+        for (int x = 0; x < width; ++x, px += 3) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            for (int c = 0; c < 3; ++c)
+                px[c] = f(px[c], (*planes[c])[i]);
+        }
+    }
+}
+
+// v x g >> 12, 255 when the product reaches 2^20.
+void RgbFlatField(const Pipeline8& p, int width, int height, uint8_t* picture) {
+    PerChannelSample(p.bgr, p.ffcGainR, p.ffcGainG, p.ffcGainB, width, height, picture,
+                     [](uint8_t v, uint32_t g) {
+                         const uint64_t product = uint64_t{v} * g;
+                         return product >= (1u << 20) ? uint8_t{255} : static_cast<uint8_t>(product >> 12);
+                     });
+}
+
+// v - d when d is below v, else 0.
+void RgbDarkField(const Pipeline8& p, int width, int height, uint8_t* picture) {
+    PerChannelSample(p.bgr, p.dfcR, p.dfcG, p.dfcB, width, height, picture,
+                     [](uint8_t v, uint8_t d) { return d < v ? static_cast<uint8_t>(v - d) : uint8_t{0}; });
+}
+
+}  // namespace
+
+int32_t PL_ProcessFrame(Pipeline8& p, uint8_t* raw, uint8_t* out, const int32_t* roi, uint32_t bin,
+                        bool still, uint32_t frameFlags) {
+    return ProcessFrameT(p, raw, out, nullptr, roi, bin, still, frameFlags);
+}
+
+int32_t PL_ProcessFrame(Pipeline16& p, uint16_t* raw, uint8_t* out, uint16_t* out16, const int32_t* roi,
+                        uint32_t bin, bool still, uint32_t frameFlags) {
+    return ProcessFrameT(p, raw, out, out16, roi, bin, still, frameFlags);
+}
+
+int32_t PL_ProcessMono(Pipeline8& p, uint8_t* raw, uint8_t* out, const int32_t* roi, uint32_t bin, bool still,
+                       uint32_t frameFlags) {
+    return ProcessMonoT(p, raw, out, nullptr, roi, bin, still, frameFlags);
+}
+
+int32_t PL_ProcessMono(Pipeline16& p, uint16_t* raw, uint8_t* out, uint16_t* out16, const int32_t* roi,
+                       uint32_t bin, bool still, uint32_t frameFlags) {
+    return ProcessMonoT(p, raw, out, out16, roi, bin, still, frameFlags);
+}
+
+int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint32_t bin, const uint8_t*,
+                           uint32_t frameFlags) {
+    FrameJob<uint8_t> job =
+        MakeJob<uint8_t>(p, FrameShape::Rgb, nullptr, out, nullptr, roi, bin, false, frameFlags);
+    const PipelineSettings& s = p.settings;
+    const int w = job.width;
+    const int h = job.height;
+    const bool deviceLevels = (p.modelInfo->flag & ModelFlag::kLevelRangeHardware) != 0;
+    const bool mono = s.mono != 0;
+    Steps<uint8_t> steps(p);
+    steps.Run(p.ffcCapture, [&] { FlatFieldCapture(job); })
+        .Run(p.ffcEnable && p.ffcLoaded, [&] { RgbFlatField(p, w, h, out); })
+        .Run(DarkCaptureTakes(p, frameFlags), [&] { DarkFieldCapture(job); })
+        .Run(p.dfcEnable && p.dfcLoaded,
+             [&] {
+                 RgbDarkField(p, w, h, out);
+                 RepairHotPixels(job);
+             })
+        .Run(p.fpncCapture, [&] { FixedPatternCapture(job); })
+        .Run(p.fpncEnable && p.fpncLoaded, [&] { FixedPatternCorrect(job); })
+        .Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
+        .Run(!p.ispBlackBalance && AnyOffset(s),
+             [&] {
+                 uint8_t levels[3];
+                 BlackLevels(s, levels);
+                 RgbBlackSubtract<uint8_t>(levels, w, h, out, 3, p.bgr);
+             })
+        .Run(true, [&] { WhiteBalanceIfDue(job); })
+        .Run(WbTablesApply(p),
+             [&] {
+                 RgbChannelTables(p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data(), w, h, out, 3,
+                                  p.bgr);
+             })
+        .Run(RawTableApplies(p), [&] { zv::ToneOnly(p.rawLut, w, h, out, p.bitDepth, 3); })
+        .Run(true,
+             [&] {
+                 TakeHistogramRequest(p);
+                 FinishColour(p, mono, roi, w, h, out, p.band.workerCount(), p.histFrame);
+             })
+        .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
+        .Run(HistogramV2Due(p), [&] { HistogramV2(job); })
+        .Run(!deviceLevels, [&] { ApplyLevelRange(p, false, w, h, out, p.band.workerCount()); })
+        .Run(CurveInSoftware(p), [&] { ApplyCurve(p, w, h, out, p.band.workerCount()); })
+        .Run(true, [&] { UnsharpMask(job); })
+        .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); })
+        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
+        .Run(true, [&] { FinalOutput(job); });
+    return steps.stopped();
+}
+
+template <typename T>
+bool PL_ProcessRgb(Pipeline<T>& p, T* raw, void* out, uint32_t bits, int width, int height) {
+    const PipelineSettings& s = p.settings;
+    const PixelGroup group = PixelKindGroup(p.pixelKind);
+    const bool rgbKind = group == PixelGroup::Rgb || group == PixelGroup::PackedYuv;
+    const bool monoModel = IsMonoModel(p);
+    const bool wide = bits == 48 || bits == 64;
+    std::vector<T> work;
+    if constexpr (sizeof(T) == 2) {
+        const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kGray16 || p.outputFormat == kRgb64;
+        if (!keep16 && !wide) work.resize(zv::RowPitch16(width, p.comp) * static_cast<size_t>(height));
+    }
+    T* picture = work.empty() ? static_cast<T*>(out) : work.data();
+    FrameJob<T> job{p,
+                    monoModel ? FrameShape::Mono : (rgbKind ? FrameShape::Rgb : FrameShape::Bayer),
+                    raw,
+                    static_cast<uint8_t*>(out),
+                    wide ? static_cast<uint16_t*>(out) : nullptr,
+                    picture,
+                    nullptr,
+                    1,
+                    true,
+                    0,
+                    width,
+                    height,
+                    p.bayerCode};
+    if (p.processCallback) ProcessHook(job, kHookBeforeCorrections);
+    if (!p.ispBlackBalance && AnyOffset(s)) {
+        T levels[3];
+        BlackLevels(s, levels);
+        if (rgbKind) {
+            RgbBlackSubtract(levels, width, height, picture, p.comp, p.bgr);
+        } else {
+            RawBlackSubtract(p.bayerCode, levels, width, height, raw);
+        }
+    }
+    if (WbTablesApply(p)) {
+        const T* t[3] = {p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data()};
+        if (rgbKind) {
+            RgbChannelTables(t[0], t[1], t[2], width, height, picture, p.comp, p.bgr);
+        } else {
+            RawChannelTables(p.bayerCode, t[0], t[1], t[2], width, height, raw);
+        }
+    }
+    if (RawTableApplies(p)) RawTableStage(job);
+    if (monoModel) {
+        if (!p.noThresholdDefect) ThresholdDefects(job);
+        MonoExpand(p, true, width, height, raw, picture);
+    } else if (!rgbKind) {
+        DemosaicDispatch(p, true, p.bayerCode, s.stillDemosaic, width, height, raw, picture);
+    }
+    if (s.vignetEnable) VignetteFrame(job);
+    if (!monoModel) {
+        ColourStage(p, s.mono != 0, width, height, picture);
+    } else if (ToneActive(s)) {
+        ApplyToneTable(p, width, height, picture, p.band.workerCount());
+    }
+    if (!(p.modelInfo->flag & ModelFlag::kLevelRangeHardware))
+        ApplyLevelRange(p, s.mono != 0, width, height, picture, p.band.workerCount());
+    if (CurveInSoftware(p)) ApplyCurve(p, width, height, picture, p.band.workerCount());
+    UnsharpMask(job);
+    if (!monoModel && !p.noThresholdDefect) ThresholdDefects(job);
+    if constexpr (sizeof(T) == 2) {
+        if (!work.empty()) {
+            zv::Rows16To8(work.data(), static_cast<uint8_t*>(out), width, height, p.comp, p.bitDepth,
+                          p.useSimd);
+            work.clear();
+            job.picture = static_cast<T*>(out);
+        }
+    }
+    if (bits == 24 || bits == 48) FinalOutput(job);
+    return true;
+}
+
+template <typename T>
+void PL_FixDefects(Pipeline<T>& p, const DefectSource& defects, int width, int height, T* raw,
+                   const int32_t* roi) {
+    if (!optEnableDefect || !(p.settings.flags & PipelineFlag::kDefectCorrection)) return;
+    if (PixelKindGroup(p.pixelKind) == PixelGroup::Unknown) return;
+    CorrectDefects(p, defects, width, height, raw, roi);
+}
+
+template <typename T>
+void PL_AutoExposure(Pipeline<T>& p, const T* raw, const int32_t* roi, const void* stats) {
+    PipelineSettings& s = p.settings;
+    if (!s.aeEnable || p.ffcCapture || p.dfcCapture || p.fpncCapture) return;
+    const int32_t stateBefore = p.aeState;
+    const uint32_t event = AutoExposureStep(p, raw, roi, stats);
+    if (s.expoTime == p.lastExpo && s.gain == p.lastGain) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: idle, %u, %hu", "PL_AutoExposure", s.expoTime, s.gain);
+        if (p.aeState == 0 && stateBefore != 0)
+            p.aeSkip = static_cast<int32_t>(p.modelInfo->autoExpoStep) - 1;
+    } else {
+        if (LogOn(LOGMASK_DEBUG))
+            LogPrintf("%s: call, new = %u, %hu, old = %u, %hu", "PL_AutoExposure", s.expoTime, s.gain,
+                      p.lastExpo, p.lastGain);
+        p.aeSkip = 0;
+        p.lastExpo = s.expoTime;
+        p.lastGain = s.gain;
+        p.hooks.expoGain(s.gain);
+    }
+    if (event != 0) p.hooks.event(event);
+}
+
+#define INSTANTIATE_FRAME_PATHS(T)                                                                   \
+    template bool PL_ProcessRgb<T>(Pipeline<T>&, T*, void*, uint32_t, int, int);                     \
+    template void PL_FixDefects<T>(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*); \
+    template void PL_AutoExposure<T>(Pipeline<T>&, const T*, const int32_t*, const void*);
+
+INSTANTIATE_FRAME_PATHS(uint8_t)
+INSTANTIATE_FRAME_PATHS(uint16_t)
