@@ -92,10 +92,14 @@ void SubtractLevel8Plain(uint8_t* run, size_t count, uint8_t c) {
     SubtractLevelScalar(run, count, c);
 }
 
-void SubtractLevel8(uint8_t* run, size_t count, uint8_t c, bool simd) {
-    if (!simd) return SubtractLevel8Plain(run, count, c);
+void SubtractLevel8Simd(uint8_t* run, size_t count, uint8_t c) {
     if (cpuHasAvx2) return SubtractLevel8Avx2(run, count, c);
     SubtractLevel8Sse(run, count, c);
+}
+
+void SubtractLevel8(uint8_t* run, size_t count, uint8_t c, bool simd) {
+    if (!simd) return SubtractLevel8Plain(run, count, c);
+    SubtractLevel8Simd(run, count, c);
 }
 
 void SubtractLevel16Plain(uint16_t* run, size_t count, uint16_t c) {
@@ -153,7 +157,7 @@ void ApplyGain8Plain(uint8_t* run, const uint32_t* gains, size_t count) {
 
 void ApplyGain8(uint8_t* run, const uint32_t* gains, size_t count, bool simd) {
     if (simd && cpuHasAvx2) return ApplyGain8Avx2(run, gains, count);
-    if (simd && cpuHasSse41) return ApplyGain8Sse41(run, gains, count);
+    if (simd && cpuHasSse41) return ApplyGain8Sse(run, gains, count);
     ApplyGain8Plain(run, gains, count);
 }
 
@@ -163,7 +167,7 @@ void ApplyGain16Plain(uint16_t* run, const uint32_t* gains, size_t count, int bi
 
 void ApplyGain16(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth, bool simd) {
     if (simd && cpuHasAvx2) return ApplyGain16Avx2(run, gains, count, bitDepth);
-    if (simd && cpuHasSse41) return ApplyGain16Sse41(run, gains, count, bitDepth);
+    if (simd && cpuHasSse41) return ApplyGain16Sse(run, gains, count, bitDepth);
     ApplyGain16Plain(run, gains, count, bitDepth);
 }
 
@@ -173,7 +177,7 @@ void UnpackRaw12Plain(uint8_t* buffer, size_t samples) {
 }
 
 void UnpackRaw12Run(uint8_t* buffer, size_t samples, bool simd) {
-    if (simd && cpuHasSse41) return UnpackRaw12Sse41(buffer, samples);
+    if (simd && cpuHasSse41) return UnpackRaw12Simd(buffer, samples);
     UnpackRaw12Plain(buffer, samples);
 }
 

@@ -56,6 +56,7 @@ void Rows16To8(const uint16_t* src, uint8_t* dst, int width, int rows, int comp,
 void SubtractLevel8Plain(uint8_t* run, size_t count, uint8_t c);
 void SubtractLevel8Sse(uint8_t* run, size_t count, uint8_t c);
 void SubtractLevel8Avx2(uint8_t* run, size_t count, uint8_t c);
+void SubtractLevel8Simd(uint8_t* run, size_t count, uint8_t c);  // the AVX2 body when present, else SSE2
 void SubtractLevel8(uint8_t* run, size_t count, uint8_t c, bool simd);
 void SubtractLevel16Plain(uint16_t* run, size_t count, uint16_t c);
 void SubtractLevel16Sse41(uint16_t* run, size_t count, uint16_t c);
@@ -79,18 +80,18 @@ void SubtractFrame16(uint16_t* run, const uint16_t* other, size_t count, bool si
 
 // v = min(max, (v x g) >> 12), g the sample's gain (4096 = 1.0), the product taken modulo 2^32.
 void ApplyGain8Plain(uint8_t* run, const uint32_t* gains, size_t count);
-void ApplyGain8Sse41(uint8_t* run, const uint32_t* gains, size_t count);
+void ApplyGain8Sse(uint8_t* run, const uint32_t* gains, size_t count);
 void ApplyGain8Avx2(uint8_t* run, const uint32_t* gains, size_t count);
 void ApplyGain8(uint8_t* run, const uint32_t* gains, size_t count, bool simd);
 void ApplyGain16Plain(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth);
-void ApplyGain16Sse41(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth);
+void ApplyGain16Sse(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth);
 void ApplyGain16Avx2(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth);
 void ApplyGain16(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth, bool simd);
 
 // Packed 12-bit samples (3 bytes per pair) unpacked in place to 16-bit samples, from the end backwards.
 // The buffer holds 2 x samples bytes.
 void UnpackRaw12Plain(uint8_t* buffer, size_t samples);
-void UnpackRaw12Sse41(uint8_t* buffer, size_t samples);
+void UnpackRaw12Simd(uint8_t* buffer, size_t samples);
 void UnpackRaw12Run(uint8_t* buffer, size_t samples, bool simd);
 
 // Unsharp mask: d = o - u; out = o + ((amount x d) >> 7) when |d| > threshold, else o; clamped to the

@@ -174,7 +174,7 @@ inline __m128i Gain4(__m128i v32, const uint32_t* g, __m128i vmax) {
 
 }  // namespace
 
-void ApplyGain8Sse41(uint8_t* run, const uint32_t* gains, size_t count) {
+void ApplyGain8Sse(uint8_t* run, const uint32_t* gains, size_t count) {
     const __m128i vmax = _mm_set1_epi32(255);
     const RunSplit s = SplitRun(run, count, 1, 16);
     ApplyGainScalar(run, gains, s.head, 255);
@@ -190,7 +190,7 @@ void ApplyGain8Sse41(uint8_t* run, const uint32_t* gains, size_t count) {
     ApplyGainScalar(run + s.bodyEnd, gains + s.bodyEnd, count - s.bodyEnd, 255);
 }
 
-void ApplyGain16Sse41(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth) {
+void ApplyGain16Sse(uint16_t* run, const uint32_t* gains, size_t count, int bitDepth) {
     const uint16_t max = Max16(bitDepth);
     const __m128i vmax = _mm_set1_epi32(max);
     const RunSplit s = SplitRun(run, count, 2, 16);
@@ -205,7 +205,7 @@ void ApplyGain16Sse41(uint16_t* run, const uint32_t* gains, size_t count, int bi
     ApplyGainScalar(run + s.bodyEnd, gains + s.bodyEnd, count - s.bodyEnd, max);
 }
 
-void UnpackRaw12Sse41(uint8_t* buffer, size_t samples) {
+void UnpackRaw12Simd(uint8_t* buffer, size_t samples) {
     UnpackOddTail(buffer, samples);
     const size_t pairs = samples / 2;
     const size_t blocks = pairs / 4;

@@ -203,10 +203,10 @@ TEST(SimdKernels, ApplyGainMatchesPlain) {
     for (auto& g : gains)
         g = rng() % 8 == 0 ? rng() : rng() % 12288;
     auto g8 = [&](auto f) { return [&, f](uint8_t* p, size_t n) { f(p, gains.data(), n); }; };
-    CheckRunKernel<uint8_t>(g8(ApplyGain8Plain), {{"sse41", Cpu().sse41, g8(ApplyGain8Sse41)},
+    CheckRunKernel<uint8_t>(g8(ApplyGain8Plain), {{"sse41", Cpu().sse41, g8(ApplyGain8Sse)},
                                                   {"avx2", Cpu().avx2, g8(ApplyGain8Avx2)}});
     auto g16 = [&](auto f) { return [&, f](uint16_t* p, size_t n) { f(p, gains.data() + 1, n, 12); }; };
-    CheckRunKernel<uint16_t>(g16(ApplyGain16Plain), {{"sse41", Cpu().sse41, g16(ApplyGain16Sse41)},
+    CheckRunKernel<uint16_t>(g16(ApplyGain16Plain), {{"sse41", Cpu().sse41, g16(ApplyGain16Sse)},
                                                      {"avx2", Cpu().avx2, g16(ApplyGain16Avx2)}});
 }
 
@@ -216,7 +216,7 @@ TEST(SimdKernels, UnpackRaw12MatchesPlain) {
         for (size_t offset = 0; offset < 32; ++offset) {
             Arena expected(2 * samples, samples), actual(2 * samples, samples);
             UnpackRaw12Plain(expected.At(offset), samples);
-            UnpackRaw12Sse41(actual.At(offset), samples);
+            UnpackRaw12Simd(actual.At(offset), samples);
             ASSERT_EQ(expected.Window(), actual.Window()) << "samples " << samples << " offset " << offset;
         }
     }
