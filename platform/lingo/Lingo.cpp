@@ -135,5 +135,5 @@ const LingoLanguage* lingo_current() {
 const LingoLanguage* lingo_list() {
     static const LingoLanguage kEmpty{0, nullptr, nullptr, nullptr};
     const auto& state = State();
-    return state ? state->list.data() : &kEmpty;
+    return state && !state->list.empty() ? state->list.data() : &kEmpty;
 }

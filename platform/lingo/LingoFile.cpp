@@ -72,10 +72,10 @@ std::string PrintfSignature(const std::string& text) {
             i = j;
             continue;
         }
-        while (j < text.size() && std::strchr(kFlags, text[j]))
+        while (j < text.size() && text[j] && std::strchr(kFlags, text[j]))
             ++j;
         const size_t lengthStart = j;
-        while (j < text.size() && std::strchr(kLength, text[j]))
+        while (j < text.size() && text[j] && std::strchr(kLength, text[j]))
             ++j;
         if (j >= text.size()) {
             signature += "%!";  // a dangling '%' never matches a real conversion

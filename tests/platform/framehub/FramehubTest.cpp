@@ -1,0 +1,66 @@
+#include "platform/framehub/Framehub.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/orielnam/Orielnam.h"
+
+namespace {
+
+CaptureEngineInit Record(char16_t* company, const char16_t* driver) {
+    CaptureEngineInit r{};
+    r.company = company;
+    r.application = u"Vireon";
+    r.driverLibrary = driver;
+    r.msgDeviceList = 1164;
+    return r;
+}
+
+}  // namespace
+
+TEST(Framehub, InitOnceKeepsItsOwnCopyOfTheRecord) {
+    char16_t company[] = u"Calvexa";
+    const CaptureEngineInit record = Record(company, u"none.dll");
+    EXPECT_EQ(framehub_init(nullptr), -1);
+    ASSERT_EQ(framehub_init(&record), 0);
+    EXPECT_EQ(framehub_init(&record), -1);
+    company[0] = u'X';
+    const CaptureEngineInit* kept = framehub_record();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::u16string(kept->company), u"Calvexa");
+    EXPECT_EQ(kept->msgDeviceList, 1164u);
+    framehub_fini();
+    EXPECT_EQ(framehub_record(), nullptr);
+    framehub_fini();
+}
+
+TEST(Framehub, EnumerationNeedsARunningEngineAndAUsableDriver) {
+    EXPECT_EQ(framehub_enum_device(), nullptr);
+    framehub_free_dsvi(nullptr);
+    for (const char16_t* driver : {u"none.dll", u"../libzenvoycam.so", u""}) {
+        char16_t company[] = u"Calvexa";
+        const CaptureEngineInit record = Record(company, driver);
+        ASSERT_EQ(framehub_init(&record), 0);
+        EXPECT_EQ(framehub_enum_device(), nullptr);
+        framehub_fini();
+    }
+}
+
+TEST(Framehub, MarkerSupportStartsAndEnds) {
+    EXPECT_FALSE(marker_running());
+    EXPECT_EQ(marker_init(kCaptureRootCurrentUser, u"Calvexa", u"Vireon"), 0);
+    EXPECT_TRUE(marker_running());
+    marker_fini();
+    EXPECT_FALSE(marker_running());
+}
+
+TEST(Orielnam, ReachesNoNetworkCameraAndKeepsItsPrivateFlags) {
+    EXPECT_STREQ(DllPrefix(), "Orielnam");
+    EXPECT_EQ(Orielnam_Open("rtsp://camera"), nullptr);
+    int32_t value = 0;
+    EXPECT_LT(Orielnam_get_Duration(nullptr, &value), 0);
+    EXPECT_LT(Orielnam_StartPushMode(nullptr, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(Orielnam_get_Device(nullptr, nullptr), nullptr);
+    EXPECT_EQ(Orielnam_PriFlag(1, 1) & 1u, 1u);
+    EXPECT_EQ(Orielnam_PriFlag(0x20, 0x20) & 0x21u, 0x21u);
+    EXPECT_EQ(Orielnam_PriFlag(0, 1) & 0x21u, 0x20u);
+}
