@@ -172,3 +172,65 @@ TEST(LayerSaveTest, GrabbedFramesSaveWithTheirCaptureValuesAndCalibration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayerSaveTest, FitsPathsGoToTheFitsWriterByMode) {
+    ScratchFolder folder;
+    for (bool astronomy : {false, true}) {
+        MemorySettings settings;
+        ScriptedUi ui;
+        std::vector<std::string> written;
+        double exposure = -1;
+        FileContext ctx{astronomy, settings, ui, false,
+                        [&](const std::string& path, const uint8_t*, const ImageFileInfo&,
+                            const CaptureMetadata&, double seconds, bool) {
+                            written.push_back(path);
+                            exposure = seconds;
+                            return 0;
+                        }};
+        DibBuffer image = ColourImage();
+        ImageFileInfo info;
+        info.Set<uint32_t>(picrec::kExposureNum, 1);
+        info.Set<uint32_t>(picrec::kExposureDen, 4);
+        std::string fits = folder.File("x.fits");
+        EXPECT_EQ(SaveImageFile(ctx, fits, image.get(), info, true, false, false, false), kSaveImage);
+        EXPECT_EQ(exposure, 0.25);
+        std::string fit = folder.File("x.fit");
+        int code = SaveImageFile(ctx, fit, image.get(), info, false, false, false, false);
+        if (astronomy) {
+            EXPECT_EQ(code, kSaveImage);
+            EXPECT_EQ(written.size(), 2u);
+            EXPECT_EQ(exposure, 0);  // not a captured image
+        } else {
+            EXPECT_EQ(code, kSaveFailed);  // picfile has no such format
+            EXPECT_EQ(written.size(), 1u);
+            EXPECT_EQ(ui.warnings.size(), 1u);
+        }
+    }
+}
+
+TEST(LayerSaveTest, SaveIsEnabledByTheModifiedFlagsAndTheFormat) {
+    ScratchFolder folder;
+    DocumentRig rig;
+    EXPECT_FALSE(rig.doc.SaveEnabled());
+    std::string tif = folder.File("e.tif");
+    DibBuffer image = ColourImage();
+    ImageFileInfo info;
+    ASSERT_EQ(PicFile_Save(tif, image.get(), info.data()), 1);
+    ASSERT_TRUE(rig.doc.LoadFile(tif));
+    EXPECT_FALSE(rig.doc.SaveEnabled());
+    rig.layers.blob = Layers(10);
+    rig.doc.MarkLayersModified();
+    EXPECT_TRUE(rig.doc.SaveEnabled());  // TIFF carries layers
+    ASSERT_TRUE(rig.doc.SaveImage());
+    EXPECT_TRUE(rig.host.proposed.empty());  // written in place
+    EXPECT_FALSE(rig.doc.IsLayerModified());
+    rig.doc.Info().SetFormatId(ImageFileInfo::kFormatNoWriteBack);
+    rig.doc.MarkImageModified();
+    EXPECT_FALSE(rig.doc.SaveEnabled());
+    EXPECT_TRUE(rig.doc.SaveImage());  // nothing to do
+    EXPECT_TRUE(rig.doc.IsImageModified());
+}
+
+}  // namespace
