@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "driver/core/HResult.h"
+#include "driver/device/DefectTable.h"
+#include "driver/device/PixelFormats.h"
+#include "driver/device/Preset.h"
+#include "driver/pipeline/AlignedBuffer.h"
+#include "driver/pipeline/Pipeline.h"
+
+struct ModelInfo;
+class CfgStore;
+class Cam;
+struct FrameRecord;
+
+// The parameter layer of one open camera: every image and sensor parameter, checked against the
+// model, sent to the device while the camera runs, handed to the pipeline it owns and kept in the
+// camera's settings store. Device classes embed it through PlUsb.
+class PlBase : public Preset {
+  public:
+    PlBase(const ModelInfo* model, CfgStore* store);
+    virtual ~PlBase();
+    PlBase(const PlBase&) = delete;
+    PlBase& operator=(const PlBase&) = delete;
+
+    virtual HRESULT CheckDevice();
+    virtual HRESULT SetSpeed(uint16_t speed);
+    // 1 a frame, 0 none, negative on failure.
+    virtual int32_t GrabFrame(FrameRecord* record);
+    virtual void EnableIsp();
+    virtual bool LoadDefectsAtStart();
+    virtual void SetLightFrequency(uint8_t code);
+    // Fills the 28-byte statistics record of the last frames.
+    virtual HRESULT GetFrameStats(uint8_t* record);
+    virtual void SetThreadPriority(int32_t priority);
+    virtual void SetRealTime(int32_t realTime);
+    virtual void SetReservedEeprom(uint32_t length, uint32_t address);
+
+    // First part of the first open, right after the device was opened.
+    void PlbFirstOpen1();
+    // Writes the current settings to the store.
+    void FlushCfg();
+    // Drops the defect tables of every resolution slot, here and in the pipeline.
+    void DefectClear();
+    bool HasHdrFormat() const;
+
+    // Runs `body` on the pipeline that exists, preferring the 8-bit one; one of them must exist.
+    template <typename F>
+    decltype(auto) WithPipeline(F&& body) {
+        if (pipe8) return body(*pipe8);
+        return body(*pipe16);
+    }
+    bool HasPipeline() const { return pipe8 || pipe16; }
+
+    const uint8_t* linear8 = nullptr;  // caller's tables, not owned
+    const uint16_t* linear16 = nullptr;
+    const uint8_t* curve8 = nullptr;
+    const uint16_t* curve16 = nullptr;
+    uint8_t tecBusy = 0;
+    uint32_t rgb = 0;       // output format 0 "rgb24" ... 5 "rgb64"
+    uint8_t byteOrder = 1;  // 1 blue first
+    uint8_t wbGainEnable = 1;
+    uint8_t colorMatrixEnable = 1;
+    uint8_t multithread = 1;
+    uint8_t upsideDown = 1;
+    uint8_t started = 0;
+    uint8_t ispReady = 0;
+    uint8_t roiOffsets = 0;
+    uint8_t supported[kPixelFormatCount] = {};
+    uint8_t formatCount = 0;
+    uint8_t autoExpoTrigger = 0;
+    uint8_t preciseOn = 0;
+    uint8_t zeroOffset = 0;
+    uint8_t softZeroOffset = 0;
+    uint8_t zeroPadding = 0;
+    char sn[32] = {};
+    uint16_t blackLevel = 0;  // in the model's native bit depth
+    uint16_t aeMaxGain = 0;
+    uint16_t aeMinGain = 0;
+    int16_t levelRangeMode = 0;
+    int16_t levelRangeAutoCount = 0;
+    int32_t snLen = 0;
+    uint32_t expoMin = 0;  // microseconds
+    uint32_t expoMax = 0;
+    uint32_t expoDef = 0;
+    int32_t initWbGain[3] = {};
+    int32_t threadPriority = 0;
+    uint32_t expoTime = 0;
+    uint32_t triggerModeTime = 0;
+    uint32_t videoModeTime = 0;
+    uint32_t aeMaxTime = 0;
+    uint32_t aeMinTime = 0;
+    int32_t levelRangeRoi[4] = {};
+    uint32_t lowPowerTime = 0;
+    uint32_t frameCount = 0;
+    double matrix[9] = {};
+    uint8_t selfTrigger[36] = {};
+    DefectTable defects[kDefectTableSlots];
+    DefectTable shiftedDefects[kDefectTableSlots];
+
+    // Notifications installed by the camera object.
+    std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> eventHook;
+    std::function<void()> exposureChanged;
+    std::function<void()> ffcDoneHook;
+    std::function<void()> dfcDoneHook;
+    std::function<void()> fpncDoneHook;
+
+    void (*awbOnceCallback)(uint32_t temperature, uint32_t tint, void* context) = nullptr;
+    void* awbOnceContext = nullptr;
+    HistCallback histogramCallback = nullptr;
+    void* histogramContext = nullptr;
+    uint32_t histogramMode = 0;
+    void (*awbInitCallback)(const int32_t* gains, void* context) = nullptr;
+    void* awbInitContext = nullptr;
+    void (*abbOnceCallback)(const int16_t* values, void* context) = nullptr;
+    void* abbOnceContext = nullptr;
+    HistCallback histogramV2Callback = nullptr;
+    void* histogramV2Context = nullptr;
+    DemosaicCallback demosaicCallback = nullptr;
+    void* demosaicContext = nullptr;
+    ProcessCallback processCallback = nullptr;
+    void* processContext = nullptr;
+
+    const ModelInfo* model;
+    CfgStore* store;
+    Cam* device = nullptr;  // the embedding device object
+    uint8_t resolution = 0;
+    uint8_t bayerPattern = 0;
+    uint8_t pixelFormat = 0;
+    uint8_t defectLoaded = 0;
+    uint8_t highFullwell = 0;
+    uint8_t denoise = 0;
+    uint8_t bandwidth = 100;  // percent
+    uint8_t overclock = 0;
+    uint8_t bitRange = 0;
+    uint8_t modeSeqTimestamp = 0;
+    uint8_t cds = 0;
+    uint8_t taillight = 1;
+    uint8_t lane = 0;
+    uint8_t antiBlooming = 0;
+    uint8_t globalReset = 0;
+    uint8_t lowPower = 0;
+    uint8_t blackLevelAuto = 0;
+    uint8_t readoutMode = 0;
+    uint8_t triggerCancelMode = 0;
+    uint8_t mechanicalShutter = 0;
+    uint8_t usmRadius = 2;
+    uint8_t usmThreshold = 0;
+    uint16_t usmStrength = 0;
+    uint16_t fan = 0;
+    uint16_t heat = 0;
+    uint16_t speed = 0;
+    uint16_t expoGain = 0;  // percent
+    uint16_t hdrKDefault = 0;
+    uint16_t hdrBDefault = 0;
+    uint16_t hdrThresholdDefault = 0;
+    uint16_t hdrK = 0;
+    uint16_t hdrB = 0;
+    uint16_t hdrThreshold = 0;
+    uint16_t voltageBias = 0;
+    uint16_t voltageBiasDefault = 0;
+    uint16_t tecVoltageLimit = 0;
+    uint16_t lightSource = 0;
+    int32_t realTime = 0;
+    uint32_t ddrDepth = 0;
+    uint32_t precise = 0;
+    uint32_t tec = 0;
+    uint32_t skip = 0;
+    uint32_t testPattern = 0;
+    int32_t tecTarget = 0;  // 0.1 degC
+    AlignedBuffer grabBuffer;
+    std::unique_ptr<Pipeline8> pipe8;  // at most one of the two exists
+    std::unique_ptr<Pipeline16> pipe16;
+
+  private:
+    void InitFromModel();
+    void DropPipelines();
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "driver/device/PlBase.h"
+
+// The parameter layer of a USB device class T, which derives from both CUsb and PlUsb<T>: the
+// operations that need the device itself reach it here.
+template <typename T>
+class PlUsb : public PlBase {
+  public:
+    PlUsb(const ModelInfo* model, CfgStore* store) : PlBase(model, store) {}
+
+    // Switches on the device processor's white balance and colour matrix.
+    void EnableIsp() override {
+        Self().IspEnWB();
+        Self().IspEnMatrix();
+    }
+
+    bool LoadDefectsAtStart() override { return loadDefectsAtStart; }
+
+    void SetReservedEeprom(uint32_t length, uint32_t address) override {
+        Self().eepromWindowLen = length;
+        Self().eepromWindowAddr = address;
+    }
+
+    // Defect tables load at every pipeline start instead of once at first open.
+    bool loadDefectsAtStart = false;
+
+  private:
+    T& Self() { return static_cast<T&>(*this); }
+};
