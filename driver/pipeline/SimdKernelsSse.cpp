@@ -20,8 +20,19 @@ void Run16(T* p, size_t n, Scalar scalar, Body body) {
     scalar(p + s.bodyEnd, n - s.bodyEnd);
 }
 
-bool SameAlignment(const void* a, const void* b, size_t vecBytes) {
-    return reinterpret_cast<uintptr_t>(a) % vecBytes == reinterpret_cast<uintptr_t>(b) % vecBytes;
+// Second run read with aligned loads too, so both must sit at the same offset from a 16-byte boundary.
+template <typename T, typename Body>
+bool SubtractFrameRun16(T* run, const T* other, size_t count, Body body) {
+    if (reinterpret_cast<uintptr_t>(run) % 16 != reinterpret_cast<uintptr_t>(other) % 16) return false;
+    const RunSplit s = SplitRun(run, count, sizeof(T), 16);
+    SubtractFrameScalar(run, other, s.head);
+    for (size_t i = s.head; i < s.bodyEnd; i += 16 / sizeof(T)) {
+        __m128i* v = reinterpret_cast<__m128i*>(run + i);
+        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(other + i));
+        _mm_store_si128(v, body(_mm_load_si128(v), d));
+    }
+    SubtractFrameScalar(run + s.bodyEnd, other + s.bodyEnd, count - s.bodyEnd);
+    return true;
 }
 
 }  // namespace
@@ -90,29 +101,11 @@ void SubtractLevel8Sse(uint8_t* run, size_t count, uint8_t c) {
 }
 
 bool SubtractFrame8Sse(uint8_t* run, const uint8_t* other, size_t count) {
-    if (!SameAlignment(run, other, 16)) return false;
-    const RunSplit s = SplitRun(run, count, 1, 16);
-    SubtractFrameScalar(run, other, s.head);
-    for (size_t i = s.head; i < s.bodyEnd; i += 16) {
-        __m128i* v = reinterpret_cast<__m128i*>(run + i);
-        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(other + i));
-        _mm_store_si128(v, _mm_subs_epu8(_mm_load_si128(v), d));
-    }
-    SubtractFrameScalar(run + s.bodyEnd, other + s.bodyEnd, count - s.bodyEnd);
-    return true;
+    return SubtractFrameRun16(run, other, count, [](__m128i v, __m128i d) { return _mm_subs_epu8(v, d); });
 }
 
 bool SubtractFrame16Sse(uint16_t* run, const uint16_t* other, size_t count) {
-    if (!SameAlignment(run, other, 16)) return false;
-    const RunSplit s = SplitRun(run, count, 2, 16);
-    SubtractFrameScalar(run, other, s.head);
-    for (size_t i = s.head; i < s.bodyEnd; i += 8) {
-        __m128i* v = reinterpret_cast<__m128i*>(run + i);
-        const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(other + i));
-        _mm_store_si128(v, _mm_subs_epu16(_mm_load_si128(v), d));
-    }
-    SubtractFrameScalar(run + s.bodyEnd, other + s.bodyEnd, count - s.bodyEnd);
-    return true;
+    return SubtractFrameRun16(run, other, count, [](__m128i v, __m128i d) { return _mm_subs_epu16(v, d); });
 }
 
 #pragma GCC push_options
