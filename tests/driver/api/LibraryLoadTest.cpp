@@ -10,7 +10,7 @@
 #include "driver/api/zenvoycam.h"
 #include "platform/registry/RegKey.h"
 
-#include "tests/driver/TestFiles.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 

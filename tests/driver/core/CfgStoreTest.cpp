@@ -11,7 +11,7 @@
 #include "driver/core/ModelTable.h"
 #include "driver/core/Options.h"
 
-#include "tests/driver/TestFiles.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -372,7 +372,9 @@ TEST_F(CfgStoreTest, DamagedEepromBlocksLoadNothing) {
         flipped.bytes[offset] ^= 0x5A;
         // A changed signature or text length loads nothing; elsewhere only a crash or a write would be wrong.
         const bool loaded = loads(flipped);
-        if (offset < 4 || (offset >= 8 && offset < 12)) EXPECT_FALSE(loaded) << offset;
+        if (offset < 4 || (offset >= 8 && offset < 12)) {
+            EXPECT_FALSE(loaded) << offset;
+        }
     }
     MemoryEeprom cut = source;
     cut.bytes.resize(blockLength - 1);

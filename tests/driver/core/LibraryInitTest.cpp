@@ -9,7 +9,7 @@
 #include "driver/core/Options.h"
 #include "platform/registry/RegKey.h"
 
-#include "tests/driver/TestFiles.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 

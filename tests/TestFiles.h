@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-// Files for the driver's tests: whole-file reads and writes and one fresh folder per test.
+// Files for tests: whole-file reads and writes and one fresh folder per test.
 
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
