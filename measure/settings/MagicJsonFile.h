@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The container of every per-user settings file: a 16-byte signature of its kind, then one JSON
+// array as UTF-8 text.
+enum class SettingsFile {
+    LabelDefaults,
+    UserMeasureTypes,
+    UserColumns,
+    SheetRows,
+    LuaMeasureDefs,
+    ColumnPresets
+};
+
+constexpr size_t kSignatureSize = 16;
+
+const char* SettingsFileExtension(SettingsFile kind);
+std::string SettingsFileSignature(SettingsFile kind);
+
+// Signature, then the array with four spaces per level, keys in ascending byte order, non-ASCII
+// characters as UTF-8 and no trailing newline. Nullopt when a text in it is not valid UTF-8.
+std::optional<std::string> MagicJsonText(SettingsFile kind, const nlohmann::json& array);
+
+// The array after a matching signature: the text ends at its first zero byte and must hold exactly
+// one JSON value, an array. Throws the JSON reader's error otherwise; nullopt for a file of 16 bytes
+// or less or another signature.
+std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::string& bytes);
+
+// Whole-file reading, and writing through a temporary file renamed into place, so a failed write
+// never leaves a torn file behind.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
