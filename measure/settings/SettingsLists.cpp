@@ -58,6 +58,12 @@ bool InvalidLuaDef(const LuaMeasureDef& d) {
     return !ValidLuaDraw(d.draw);
 }
 
+// Column types run from 0 (the row index) to 128 (a user column); anything else would index past the
+// sheet's column tables, so it is dropped together with negative widths.
+bool InvalidPresetColumn(const ColumnPresetItem& c) {
+    return c.width < 0 || c.mtype < 0 || c.mtype > 128;
+}
+
 // The list's file, written from its JSON array, or deleted when `empty`.
 template <typename Container>
 void SaveList(SettingsFile kind, const Container* list, bool empty) {
@@ -121,9 +127,7 @@ void ReadLuaMeasureDefs(std::list<LuaMeasureDef>& target, const std::string& byt
 void ReadColumnPresets(std::vector<ColumnPreset>& target, const std::string& bytes) {
     ReadDocument(target, SettingsFile::ColumnPresets, bytes, ColumnPresetFromJson);
     for (ColumnPreset& preset : target)
-        std::erase_if(preset.columns, [](const ColumnPresetItem& c) {
-            return c.width < 0 || (c.mtype > 128 && c.guid.empty());
-        });
+        std::erase_if(preset.columns, InvalidPresetColumn);
     std::erase_if(target, [](const ColumnPreset& p) { return p.name.empty() || p.columns.empty(); });
 }
 

@@ -311,6 +311,8 @@ TEST_F(SettingsFilesTest, ColumnPresetsDropBadColumnsThenEmptyPresets) {
         " {\"name\": \"Mixed\", \"vec\": ["
         "   {\"guid\": \"\", \"mtype\": 128, \"visible\": true, \"width\": 120.7},"
         "   {\"guid\": \"\", \"mtype\": 129, \"visible\": 1, \"width\": 50},"
+        "   {\"guid\": \"u\", \"mtype\": 129, \"visible\": 1, \"width\": 50},"
+        "   {\"guid\": \"\", \"mtype\": 0, \"visible\": 1, \"width\": 50},"
         "   {\"guid\": \"\", \"mtype\": -4, \"visible\": false, \"width\": 0}]},"
         " {\"name\": \"\", \"vec\": [{\"guid\": \"\", \"mtype\": 3, \"visible\": 1, \"width\": 5}]}]");
     LoadColumnPresetFile();
@@ -321,7 +323,7 @@ TEST_F(SettingsFilesTest, ColumnPresetsDropBadColumnsThenEmptyPresets) {
     ASSERT_EQ(preset.columns.size(), 2u);
     EXPECT_EQ(preset.columns[0].visible, 1);
     EXPECT_EQ(preset.columns[0].width, 120);
-    EXPECT_EQ(preset.columns[1].mtype, -4);
+    EXPECT_EQ(preset.columns[1].mtype, 0);
 
     const std::string text = ColumnPresetFileText(*ColumnPresetList);
     SaveColumnPresetFile();
