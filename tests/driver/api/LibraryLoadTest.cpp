@@ -87,6 +87,24 @@ TEST_F(LibraryLoadTest, LogBesideLibraryWinsOverLettersAndOptionsApply) {
     EXPECT_EQ(get() & 0xE300u, 0x6200u);  // both kits allowed, debug level from the option
 }
 
+// The raw-variant switch follows the host program's name. The test checks the line for its own host
+// and, unless it is already the renamed copy, runs itself again under a host name that turns it on.
+TEST_F(LibraryLoadTest, RawVariantFollowsTheHostName) {
+    const char* expected = getenv("ZV_EXPECT_RAW2");
+    WriteAll(dir_ / "lib" / "libzenvoycam.log", "");
+    ASSERT_NE(Load(), nullptr);
+    const std::string line = std::string("]raw2: ") + (expected ? expected : "false") + "\r\n";
+    EXPECT_NE(ReadAll(dir_ / "lib" / "libzenvoycam.log").find(line), std::string::npos) << line;
+    if (expected) return;
+
+    const fs::path host = dir_ / "SharpCap";
+    fs::copy_file("/proc/self/exe", host);
+    const std::string command =
+        "ZV_EXPECT_RAW2=true " + host.string() +
+        " --gtest_filter=LibraryLoadTest.RawVariantFollowsTheHostName >/dev/null 2>&1";
+    EXPECT_EQ(system(command.c_str()), 0);
+}
+
 TEST_F(LibraryLoadTest, WithoutLogFileNothingIsWritten) {
     testing::internal::CaptureStderr();
     void* handle = Load();
