@@ -160,7 +160,7 @@ bool ImageDocument::LoadFile(const std::string& path) {
     openedFromFile_ = true;
 
     host_.AddToRecentFiles(path);
-    host_.StartUndoHistory(path, image_.get());
+    host_.StartUndoHistory(path, image_.get(), 0);
     SetDefaultMeasureRect();
     return true;
 }
@@ -190,7 +190,7 @@ const uint8_t* ImageDocument::AttachImage(DibBuffer image, std::vector<uint8_t> 
     else if (image)
         zoom_ = host_.FitZoom(DibHeader(image.get())->biWidth, int(DibHeight(*DibHeader(image.get()))));
     image_ = std::move(image);
-    if (image_) host_.StartUndoHistory(path_, image_.get());
+    if (image_) host_.StartUndoHistory(path_, image_.get(), 0);
     host_.ImageChanged(zoom_.first, zoom_.second);
     MarkImageModified();
     if (!ctx_.astronomy && !layerData.empty()) layers_.LoadBlob(layerData.data(), layerData.size());
@@ -198,8 +198,9 @@ const uint8_t* ImageDocument::AttachImage(DibBuffer image, std::vector<uint8_t> 
     return image_.get();
 }
 
-void ImageDocument::ReplaceImage(DibBuffer image) {
+void ImageDocument::ReplaceImage(DibBuffer image, int undoTitle) {
     image_ = std::move(image);
+    if (image_ && undoTitle != -1) host_.StartUndoHistory(path_, image_.get(), undoTitle);
     host_.ImageChanged(zoom_.first, zoom_.second);
     MarkImageModified();
 }

@@ -35,8 +35,9 @@ class DocumentHost {
     virtual std::pair<int, int> FitZoom(int width, int height) = 0;
     // The image, zoom or calibration changed: lay the view out again and repaint.
     virtual void ImageChanged(int zoomNumerator, int zoomDenominator) = 0;
-    // A new image: the undo history starts with an "Open" entry holding a copy of it.
-    virtual void StartUndoHistory(const std::string& path, const uint8_t* image) = 0;
+    // A new image: the undo history starts again with an entry holding a copy of it, titled
+    // "ids_open" for title id 0, else by the title id.
+    virtual void StartUndoHistory(const std::string& path, const uint8_t* image, int titleId) = 0;
     virtual void AddToRecentFiles(const std::string& path) = 0;
     // A failed open: the empty frame closes.
     virtual void CloseFrame() = 0;
@@ -61,7 +62,8 @@ class ImageDocument {
     const uint8_t* AttachImage(DibBuffer image, std::vector<uint8_t> layerData, int zoomNumerator,
                                int zoomDenominator, const std::string& path, const CaptureMetadata* metadata,
                                bool captured, double pixelsPerMetre);
-    void ReplaceImage(DibBuffer image);
+    // Replaces the image; unless `undoTitle` is -1 the undo history starts again with it.
+    void ReplaceImage(DibBuffer image, int undoTitle);
 
     // File Save: true when saved or nothing to do.
     bool SaveImage();

@@ -368,6 +368,15 @@ wxPen Mobj::CreateZoomedPen() const {
     return CreateScaledPen(logpen, Zoom());
 }
 
+int Mobj::HitTestHandle(DPoint point) const {
+    for (int i = 1; i <= GetHandleCount(); ++i) {
+        std::optional<std::array<double, 4>> r = GetHandleRect(i);
+        if (r && point.x >= (*r)[0] && point.x <= (*r)[2] && point.y >= (*r)[1] && point.y <= (*r)[3])
+            return i;
+    }
+    return 0;
+}
+
 void Mobj::AddDefaultLabelItems() {
     const MeasureSettings& settings = GetMeasureSettings();
     int type = GetMeasureType();

@@ -102,6 +102,9 @@ class Mobj {
     // shows; subclass constructors call it last.
     void AddDefaultLabelItems();
 
+    // The first handle 1..n whose rectangle holds the image point (edges included), 0 for none.
+    int HitTestHandle(DPoint point) const;
+
     // Change notification and state.
     int NotifyChanged();
     void OnEdited(bool keepCaches, bool notify);
@@ -213,6 +216,9 @@ bool HitTestRectMinSize(const IRect& rect, IPoint point, std::pair<int, int> zoo
 bool HitTestSegment(IPoint p0, IPoint p1, IPoint point, int halfPen, std::pair<int, int> zoom);
 bool HitTestSegmentD(DPoint p0, DPoint p1, DPoint point, int halfPen, std::pair<int, int> zoom);
 bool ClampOffsetToRect(IPoint& offset, const IRect& rect, const IRect& limit);
+// Samples for owner-drawn lists of pen styles (0..4) and arrow styles (0..5).
+void DrawLineStyleSample(wxDC& dc, const wxRect& rect, ColorRef colour, ColorRef background, int style);
+void DrawArrowSample(wxDC& dc, const wxRect& rect, ColorRef colour, ColorRef background, int style);
 // The slope row of a direction (row id 3).
 void AddSlopeRow(MobjPropertySet& set, double dx, double dy);
 // Whether an angle shows as a right angle in the current unit and decimals.

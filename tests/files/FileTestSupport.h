@@ -84,7 +84,9 @@ class RecordingHost : public DocumentHost {
     void SetTitle(const std::string& t) override { title = t; }
     std::pair<int, int> FitZoom(int, int) override { return {1, 2}; }
     void ImageChanged(int, int) override { ++layouts; }
-    void StartUndoHistory(const std::string&, const uint8_t*) override { ++undoStarts; }
+    void StartUndoHistory(const std::string&, const uint8_t*, int titleId) override {
+        undoTitles.push_back(titleId);
+    }
     void AddToRecentFiles(const std::string& p) override { recent.push_back(p); }
     void CloseFrame() override { ++closed; }
     bool RunSaveAsDialog(const uint8_t* image, std::string& path, ImageFileInfo& info) override {
@@ -103,7 +105,8 @@ class RecordingHost : public DocumentHost {
     }
 
     std::string title;
-    int layouts = 0, undoStarts = 0, closed = 0;
+    int layouts = 0, closed = 0;
+    std::vector<int> undoTitles;
     std::vector<std::string> recent, proposed, saveAsChoices;
 
   private:

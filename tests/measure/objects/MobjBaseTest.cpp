@@ -24,6 +24,9 @@ TEST(MobjBaseTest, HandleDragsStopAtTheImageEdgeAndStayUnnormalised) {
     EXPECT_EQ(layer.edits.back(), false);
     EXPECT_EQ(*box.GetHandlePosition(4), (DPoint{50, 80}));
     EXPECT_FALSE(box.GetHandlePosition(9));
+    EXPECT_EQ(box.HitTestHandle({51, 79}), 4);
+    EXPECT_EQ(box.HitTestHandle({53, 80}), 4);  // edges of the 3-pixel handle count
+    EXPECT_EQ(box.HitTestHandle({54, 80}), 0);
     EXPECT_EQ(box.GetHandleCursor(5), wxCURSOR_SIZENWSE);
     EXPECT_EQ(box.GetHandleCursor(8), wxCURSOR_SIZEWE);
 }
