@@ -5,7 +5,6 @@
 #include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <climits>
-#include <clocale>
 #include <filesystem>
 
 #include "driver/core/CpuFeatures.h"
@@ -59,9 +58,9 @@ std::string HostProgramStem() {
     return std::filesystem::path(exe).stem().string();
 }
 
+// Wide texts are converted as UTF-8 explicitly, so start-up leaves the host's locale as the host set it.
 void InitDll(const std::string& libraryPath) {
     DetectCpuFeatures();
-    setlocale(LC_ALL, "");
     if (!libraryPath.empty()) LogOpenBesideModule(libraryPath);
     PutPrivateFlag(USE_IPP | USE_SIMD, 0);
     LogHeader(!LogOn(LOG_LOCALTIME));
