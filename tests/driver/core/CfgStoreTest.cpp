@@ -178,6 +178,12 @@ TEST_F(CfgStoreTest, RegistryDwordIsNarrowedToTheReadersType) {
     EXPECT_EQ(store.GetUInt("Short", 9, 0, 1000), 9u);
     EXPECT_EQ(store.GetHex("Short"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(store.GetUInt("Missing", 9, 0, 1000), 9u);
+
+    // A tree text that is not a whole number counts as missing, so the registry value is used.
+    key->SetDword("Expo", 7);
+    store.tree->put("Expo", "12abc");
+    EXPECT_EQ(store.GetUInt("Expo", 9, 0, 1000), 7u);
+    EXPECT_EQ(store.tree->get<std::string>("Expo"), "7");
 }
 
 TEST_F(CfgStoreTest, TreeReadersAcceptOnlyWholeNumbersOfTheirType) {
