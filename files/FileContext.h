@@ -7,6 +7,7 @@
 #include "files/CaptureMetadata.h"
 #include "files/ImageFileInfo.h"
 #include "files/UrlDownload.h"
+#include "platform/picfile/DibLayout.h"
 
 class SettingsStore;
 
@@ -29,6 +30,9 @@ class FileUi {
 using FitsWriter = std::function<int(const std::string& path, const uint8_t* image, const ImageFileInfo& info,
                                      const CaptureMetadata& metadata, double exposureSeconds, bool rawPlane)>;
 
+// Reads a FITS file into an image; null when the reader rejects it.
+using FitsReader = std::function<DibBuffer(const std::string& path)>;
+
 // The program state the file operations depend on.
 struct FileContext {
     bool astronomy = false;
@@ -37,4 +41,5 @@ struct FileContext {
     // Whether the metadata item "timestamp" is enabled.
     bool timestampEnabled = false;
     FitsWriter fitsWriter;
+    FitsReader fitsReader;
 };

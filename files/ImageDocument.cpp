@@ -125,7 +125,12 @@ bool ImageDocument::LoadFile(const std::string& path) {
     url_ = ::IsUrl(path);
     path_ = path;
     UpdateTitle();
-    if (!ctx_.astronomy && !url_ && LowerExtension(path) == "tft") return ShowOpenFailure(path, {});
+    std::string ext = LowerExtension(path);
+    if (!ctx_.astronomy && !url_ && ext == "tft") return ShowOpenFailure(path, {});
+    if (ctx_.astronomy && !url_ && (ext == "fit" || ext == "fits") && ctx_.fitsReader) {
+        // A file the FITS reader rejects is still offered to picfile.
+        if (DibBuffer fits = ctx_.fitsReader(path)) return FinishLoad(path, std::move(fits));
+    }
 
     info_.Clear();
     if (!ctx_.astronomy) info_.Set<uint32_t>(picrec::kLayerDataSize, 1);
@@ -149,16 +154,19 @@ bool ImageDocument::LoadFile(const std::string& path) {
         info_.SetLayerData(nullptr, 0);
         return ShowOpenFailure(path, Utf16ToUtf8(info_.Message()));
     }
-    image_ = std::move(image);
-    zoom_ = host_.FitZoom(DibHeader(image_.get())->biWidth, int(DibHeight(*DibHeader(image_.get()))));
     if (layerData && layerSize != 0 && layers_.LoadBlob(layerData, layerSize) &&
         layers_.Resolution() >= kEpsilon)
         resolution_ = layers_.Resolution();
     PicFile_Free(layerData);
     info_.SetLayerData(nullptr, 0);
+    return FinishLoad(path, std::move(image));
+}
+
+bool ImageDocument::FinishLoad(const std::string& path, DibBuffer image) {
+    image_ = std::move(image);
+    zoom_ = host_.FitZoom(DibHeader(image_.get())->biWidth, int(DibHeight(*DibHeader(image_.get()))));
     host_.ImageChanged(zoom_.first, zoom_.second);
     openedFromFile_ = true;
-
     host_.AddToRecentFiles(path);
     host_.StartUndoHistory(path, image_.get(), 0);
     SetDefaultMeasureRect();

@@ -98,6 +98,8 @@ class ImageDocument {
 
   private:
     void FreeImage();
+    // The common end of a successful open: zoom, layout, recent files, undo, measuring rectangle.
+    bool FinishLoad(const std::string& path, DibBuffer image);
     void UpdateTitle();
     void SetDefaultMeasureRect();
     bool IsStillKind() const { return kind_ == 0 || kind_ == 4 || kind_ == 5; }

@@ -142,7 +142,7 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 // A document with its context, host and layers, microscope mode unless asked otherwise.
 struct DocumentRig {
     explicit DocumentRig(bool astronomy = false)
-        : ctx{astronomy, settings, ui, false, {}}, host(ctx), doc(ctx, host, layers) {}
+        : ctx{astronomy, settings, ui, false, {}, {}}, host(ctx), doc(ctx, host, layers) {}
     MemorySettings settings;
     ScriptedUi ui;
     FileContext ctx;

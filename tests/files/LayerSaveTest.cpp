@@ -150,7 +150,7 @@ TEST(LayerSaveTest, GrabbedFramesSaveWithTheirCaptureValuesAndCalibration) {
     ScratchFolder folder;
     MemorySettings settings;
     ScriptedUi ui;
-    FileContext ctx{false, settings, ui, true, {}};
+    FileContext ctx{false, settings, ui, true, {}, {}};
     RecordingHost host(ctx);
     BlobLayers layers;
     ImageDocument live(ctx, host, layers, 1);
@@ -182,13 +182,17 @@ TEST(LayerSaveTest, FitsPathsGoToTheFitsWriterByMode) {
         ScriptedUi ui;
         std::vector<std::string> written;
         double exposure = -1;
-        FileContext ctx{astronomy, settings, ui, false,
+        FileContext ctx{astronomy,
+                        settings,
+                        ui,
+                        false,
                         [&](const std::string& path, const uint8_t*, const ImageFileInfo&,
                             const CaptureMetadata&, double seconds, bool) {
                             written.push_back(path);
                             exposure = seconds;
                             return 0;
-                        }};
+                        },
+                        {}};
         DibBuffer image = ColourImage();
         ImageFileInfo info;
         info.Set<uint32_t>(picrec::kExposureNum, 1);
@@ -231,6 +235,37 @@ TEST(LayerSaveTest, SaveIsEnabledByTheModifiedFlagsAndTheFormat) {
     EXPECT_FALSE(rig.doc.SaveEnabled());
     EXPECT_TRUE(rig.doc.SaveImage());  // nothing to do
     EXPECT_TRUE(rig.doc.IsImageModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerSaveTest, AstronomyFitsFilesGoToTheFitsReaderThenToPicfile) {
+    ScratchFolder folder;
+    MemorySettings settings;
+    ScriptedUi ui;
+    std::vector<std::string> asked;
+    FileContext ctx{true, settings, ui, false, {}, [&](const std::string& path) {
+                        asked.push_back(path);
+                        return LowerExtension(path) == "fits" ? AllocateDib(5, 4, 16) : DibBuffer();
+                    }};
+    BlobLayers layers;
+    RecordingHost host(ctx);
+    ImageDocument fits(ctx, host, layers);
+    ASSERT_TRUE(fits.LoadFile(folder.File("a.fits")));
+    EXPECT_EQ(DibHeader(fits.Image())->biBitCount, 16);
+    EXPECT_TRUE(fits.Info().IsAllZero());  // the program's own readers leave the record zero
+
+    std::string disguised = folder.File("b.fit");
+    DibBuffer image = ColourImage();
+    ImageFileInfo info;
+    info.SetFormatId(kPicFmtPng);
+    ASSERT_EQ(PicFile_Save(disguised, image.get(), info.data()), 1);
+    ImageDocument fallback(ctx, host, layers);
+    ASSERT_TRUE(fallback.LoadFile(disguised));
+    EXPECT_EQ(DibHeader(fallback.Image())->biWidth, 40);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 }  // namespace
