@@ -7,6 +7,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ImageFormatList.h"
 #include "app/Profile.h"
+#include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -73,6 +74,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
     state.autofocusStep = binding_.autofocusStep();
 
     ReadSettings(state);
+    InitEdfEngine();
     SendDriverValues(state);
     return std::nullopt;
 }
@@ -134,5 +136,6 @@ void AppStartup::Shutdown(AppState& state) {
     WriteSaveFormatTable(profile_, state.saveFormats);
     framehub_fini();
     marker_fini();
+    ShutdownEdfEngine();
     temp_.Remove();
 }

@@ -37,6 +37,7 @@ bool VireonApp::OnInit() {
     auto* frame = new CMainFrame(state_, MainFramePaths{folder, above + "/resources"});
     if (!frame->LoadFrame(state_.astronomy() ? 129 : 128)) {
         frame->Destroy();
+        startup_->Shutdown(state_);
         return Fail({1, {}});
     }
     SetTopWindow(frame);

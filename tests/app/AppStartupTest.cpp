@@ -8,6 +8,7 @@
 
 #include "ExmlFixture.h"
 #include "app/Profile.h"
+#include "imaging/multi/EdfEngine.h"
 #include "platform/framehub/ProgramModule.h"
 
 namespace {
@@ -23,6 +24,11 @@ class AppStartupTest : public ::testing::Test {
         runtime_ = folder_.path() / "runtime";
         std::filesystem::create_directories(runtime_);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+
+    // The engine threads that a start-up began end with the test.
+    void TearDown() override {
+        if (startup_) startup_->Shutdown(state_);
     }
 
     void WriteConfig(const std::vector<uint8_t>& bytes) { WriteBytes(bin_ / "vireon.exml", bytes); }
@@ -141,6 +147,8 @@ TEST_F(AppStartupTest, ThePrivateTemporaryFolderIsTheOnlyOneRemoved) {
 
     startup_->RunAfterMainFrame(state_);
     startup_->Shutdown(state_);
+    startup_.reset();
+    EXPECT_FALSE(EdfEngineRunning());
     EXPECT_FALSE(std::filesystem::exists(temp));
     EXPECT_TRUE(std::filesystem::exists(neighbour));
     EXPECT_EQ(profile_.GetString("titleext", "ext"), "tif");

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <wx/event.h>
+
+#include <cstdint>
+
+// A numbered message between the program's windows with two integer arguments, delivered
+// synchronously to the target's handlers (the program's replacement for sent window messages).
+class FrameMessageEvent : public wxEvent {
+  public:
+    FrameMessageEvent(int message, intptr_t wParam, intptr_t lParam);
+
+    int Message() const { return message_; }
+    intptr_t WParam() const { return wParam_; }
+    intptr_t LParam() const { return lParam_; }
+    wxEvent* Clone() const override { return new FrameMessageEvent(*this); }
+
+  private:
+    int message_;
+    intptr_t wParam_;
+    intptr_t lParam_;
+};
+
+wxDECLARE_EVENT(EVT_FRAME_MESSAGE, FrameMessageEvent);
+
+// Sends the message to `target`; true when a handler took it.
+bool SendFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t lParam);
+
+// Status-bar layout messages a child frame sends to the main frame when it is activated.
+constexpr int kMsgLiveStatusLayout = 1132;
+constexpr int kMsgImageStatusLayout = 1134;
+// The zoom ratio (numerator, denominator) for the main toolbar's zoom box.
+constexpr int kMsgToolbarZoom = 1226;
+// Repaint the rulers and the view of a child frame.
+constexpr int kMsgInvalidateRulersAndView = 1136;
+// Close a child frame without asking.
+constexpr int kMsgCloseWithoutAsking = 1147;

@@ -1,0 +1,134 @@
+#include "app/ScopeFrame.h"
+
+#include "app/CommandIds.h"
+
+namespace {
+
+constexpr int kFileClose = 57602;
+
+wxRect ToWxRect(const ViewRect& r) {
+    return {r.left, r.top, r.Width(), r.Height()};
+}
+
+}  // namespace
+
+CScopeFrame::CScopeFrame(ViewKind kind, int rulerThickness, int sliderHeight)
+    : kind_(kind), rulerThickness_(rulerThickness), sliderHeight_(sliderHeight) {}
+
+bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
+    if (!wxMDIChildFrame::Create(parent, wxID_ANY, title)) return false;
+    view_ = new CScopeView(this, kind_);
+    if (!view_->Create(this)) return false;
+    view_->SetId(WxCommandId(kViewId));
+    hRuler_ = new CScopeRuler(0);
+    vRuler_ = new CScopeRuler(1);
+    if (!hRuler_->Create(this) || !vRuler_->Create(this)) return false;
+    hRuler_->SetId(WxCommandId(kHorizontalRulerId));
+    vRuler_->SetId(WxCommandId(kVerticalRulerId));
+    if (kind_ == Playback || kind_ == SerVideo) {
+        slider_ = new wxSlider();
+        if (!slider_->Create(this, WxCommandId(kSliderId), 0, 0, 100, wxDefaultPosition, wxDefaultSize,
+                             wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_BOTH))
+            return false;
+        slider_->SetPageSize(10);
+    }
+    Bind(wxEVT_SIZE, &CScopeFrame::OnSize, this);
+    Bind(wxEVT_ACTIVATE, &CScopeFrame::OnActivate, this);
+    Bind(EVT_FRAME_MESSAGE, &CScopeFrame::OnMessage, this);
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kFileClose));
+    layoutReady_ = true;
+    view_->OnInitialUpdate();
+    RecalcLayout();
+    return true;
+}
+
+void CScopeFrame::RecalcLayout() {
+    if (!layoutReady_) return;
+    wxSize client = GetClientSize();
+    FrameLayoutInput in;
+    in.client = {client.x, client.y};
+    in.ruler = rulerThickness_;
+    in.slider = sliderHeight_;
+    in.hasSlider = slider_ != nullptr && slider_->IsShown();
+    FrameLayout layout = ComputeFrameLayout(in);
+    hRuler_->SetSize(ToWxRect(layout.horizontalRuler));
+    vRuler_->SetSize(ToWxRect(layout.verticalRuler));
+    view_->SetSize(ToWxRect(layout.view));
+    if (in.hasSlider) slider_->SetSize(ToWxRect(layout.slider));
+}
+
+void CScopeFrame::ShowFrameSlider(int count) {
+    if (!slider_) return;
+    slider_->SetRange(1, count);
+    slider_->Show();
+    RecalcLayout();
+}
+
+void CScopeFrame::InvalidateRulersAndView() {
+    hRuler_->Refresh(false);
+    vRuler_->Refresh(false);
+    view_->Refresh(false);
+}
+
+void CScopeFrame::OnViewZoom(ZoomRatio zoom) {
+    hRuler_->SetZoom(zoom);
+    vRuler_->SetZoom(zoom);
+    hRuler_->Refresh(false);
+    vRuler_->Refresh(false);
+    UpdateToolbarZoom(zoom);
+}
+
+void CScopeFrame::OnImageOrigin(ViewPoint origin) {
+    if (!layoutReady_) return;
+    hRuler_->SetOrigin(origin);
+    vRuler_->SetOrigin(origin);
+}
+
+void CScopeFrame::SetRulerResolution(double pixelsPerMetre) {
+    hRuler_->SetResolution(pixelsPerMetre);
+    vRuler_->SetResolution(pixelsPerMetre);
+    hRuler_->Refresh(false);
+    vRuler_->Refresh(false);
+}
+
+void CScopeFrame::UpdateToolbarZoom(ZoomRatio zoom) {
+    SendFrameMessage(GetMDIParent(), kMsgToolbarZoom, zoom.num, zoom.den);
+}
+
+void CScopeFrame::SetFrameTitle(const std::string& title) {
+    SetTitle(wxString::FromUTF8(title));
+}
+
+bool CScopeFrame::TryBefore(wxEvent& event) {
+    // Commands reach the view before the frame's own handlers and the class library's routing.
+    if (view_ && event.IsCommandEvent() && view_->GetEventHandler()->ProcessEventLocally(event)) return true;
+    return wxMDIChildFrame::TryBefore(event);
+}
+
+void CScopeFrame::OnSize(wxSizeEvent& event) {
+    RecalcLayout();
+}
+
+void CScopeFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    int layout = IsLiveKind(kind_) ? kMsgLiveStatusLayout : kMsgImageStatusLayout;
+    SendFrameMessage(GetMDIParent(), layout, event.GetActive() ? 1 : 0, 0);
+}
+
+void CScopeFrame::OnMessage(FrameMessageEvent& event) {
+    switch (event.Message()) {
+        case kMsgInvalidateRulersAndView:
+            InvalidateRulersAndView();
+            break;
+        case kMsgCloseWithoutAsking:
+            Close(true);
+            break;
+        default:
+            event.Skip();
+            break;
+    }
+}
+
+void CScopeFrame::OnFileClose(wxCommandEvent&) {
+    Close();
+}

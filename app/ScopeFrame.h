@@ -1,0 +1,65 @@
+#pragma once
+
+#include <wx/mdi.h>
+#include <wx/slider.h>
+
+#include "app/FrameMessage.h"
+#include "app/ScopeFrameLayout.h"
+#include "view/ScopeRuler.h"
+#include "view/ScopeView.h"
+#include "view/ViewFrameHost.h"
+
+// The MDI child frame of every image, live camera, playback and SER sequence: one image view, two
+// rulers and, for sequences and playback, a frame slider.
+// It lays them out itself and offers every command to its view first.
+class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
+  public:
+    // Identifiers of the child windows (the class library's pane numbers, moved into wx's range).
+    static constexpr int kViewId = 59651;
+    static constexpr int kHorizontalRulerId = 59649;
+    static constexpr int kVerticalRulerId = 59650;
+    static constexpr int kSliderId = 59653;
+
+    // Ruler thickness and slider height in pixels (20 DIPs at the screen's DPI).
+    CScopeFrame(ViewKind kind, int rulerThickness = 20, int sliderHeight = 20);
+
+    // Creates the window and its children; false when the frame, the view, a ruler or a needed
+    // slider cannot be created.
+    bool Create(wxMDIParentFrame* parent, const wxString& title);
+
+    ViewKind Kind() const { return kind_; }
+    CScopeView* View() const { return view_; }
+    CScopeRuler* HorizontalRuler() const { return hRuler_; }
+    CScopeRuler* VerticalRuler() const { return vRuler_; }
+    wxSlider* FrameSlider() const { return slider_; }
+    bool LayoutReady() const { return layoutReady_; }
+
+    void RecalcLayout();
+    void ShowFrameSlider(int count);
+    void InvalidateRulersAndView();
+
+    // ViewFrameHost
+    void OnViewZoom(ZoomRatio zoom) override;
+    void OnImageOrigin(ViewPoint origin) override;
+    void SetRulerResolution(double pixelsPerMetre) override;
+    void UpdateToolbarZoom(ZoomRatio zoom) override;
+    void SetFrameTitle(const std::string& title) override;
+
+  protected:
+    bool TryBefore(wxEvent& event) override;
+
+  private:
+    void OnSize(wxSizeEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnMessage(FrameMessageEvent& event);
+    void OnFileClose(wxCommandEvent& event);
+
+    ViewKind kind_;
+    int rulerThickness_;
+    int sliderHeight_;
+    CScopeView* view_ = nullptr;
+    bool layoutReady_ = false;
+    CScopeRuler* hRuler_ = nullptr;
+    CScopeRuler* vRuler_ = nullptr;
+    wxSlider* slider_ = nullptr;
+};
