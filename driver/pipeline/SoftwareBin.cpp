@@ -1,0 +1,125 @@
+#include "driver/pipeline/SoftwareBin.h"
+
+#include <utility>
+
+#include "driver/pipeline/PixelKinds.h"
+
+namespace {
+
+enum class Combine { Clamp, Wrap, Average };
+
+Combine CombineOf(uint8_t method) {
+    if (method == SOFTBIN_ADD) {
+        return Combine::Clamp;
+    }
+    return method == SOFTBIN_ADD_NOCLAMP ? Combine::Wrap : Combine::Average;
+}
+
+// One member: factor, container, channels, layout and method fixed at compile time, so the block sum
+// is a fixed run of loads and the average a division by a constant.
+template <uint32_t F, typename T, uint32_t Channels, bool Mosaic, Combine C>
+void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum) {
+    const uint32_t outW = SoftBinSize(width, F);
+    const uint32_t outH = SoftBinSize(height, F);
+    if (outW == 0 || outH == 0) {
+        return;
+    }
+    const uint32_t pitch = width * Channels;
+    // Mosaic blocks step two rows and columns so every sample keeps the output position's colour.
+    constexpr uint32_t step = Mosaic ? 2 : 1;
+    for (uint32_t i = 0; i < outH; ++i) {
+        const uint32_t row = Mosaic ? 2 * F * (i / 2) + (i % 2) : F * i;
+        for (uint32_t k = 0; k < outW; ++k) {
+            const uint32_t column = Mosaic ? 2 * F * (k / 2) + (k % 2) : F * k;
+            for (uint32_t c = 0; c < Channels; ++c) {
+                uint32_t sum = 0;
+                for (uint32_t m = 0; m < F; ++m) {
+                    const T* line = buffer + (row + step * m) * pitch + column * Channels + c;
+                    for (uint32_t n = 0; n < F; ++n) {
+                        sum += line[step * n * Channels];
+                    }
+                }
+                uint32_t value = sum;
+                if constexpr (C == Combine::Clamp) {
+                    value = sum < maximum ? sum : maximum;
+                } else if constexpr (C == Combine::Average) {
+                    value = sum / (F * F);
+                }
+                buffer[(i * outW + k) * Channels + c] = static_cast<T>(value);
+            }
+        }
+    }
+}
+
+template <uint32_t F, typename T, uint32_t Channels, bool Mosaic>
+void BinByMethod(T* buffer, uint32_t width, uint32_t height, uint8_t method, uint32_t maximum) {
+    switch (CombineOf(method)) {
+        case Combine::Clamp:
+            BinMember<F, T, Channels, Mosaic, Combine::Clamp>(buffer, width, height, maximum);
+            break;
+        case Combine::Wrap:
+            BinMember<F, T, Channels, Mosaic, Combine::Wrap>(buffer, width, height, maximum);
+            break;
+        case Combine::Average:
+            BinMember<F, T, Channels, Mosaic, Combine::Average>(buffer, width, height, maximum);
+            break;
+    }
+}
+
+template <typename T, uint32_t Channels, bool Mosaic, uint32_t... F>
+void BinByFactor(std::integer_sequence<uint32_t, F...>, T* buffer, uint32_t width, uint32_t height,
+                 uint8_t factor, uint8_t method, uint32_t maximum) {
+    (void)((factor == F ? (BinByMethod<F, T, Channels, Mosaic>(buffer, width, height, method, maximum), true)
+                        : false) ||
+           ...);
+}
+
+using Factors = std::integer_sequence<uint32_t, 2, 3, 4, 5, 6, 7, 8>;
+
+template <typename T>
+void BinRaw(T* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method, uint32_t bits,
+            bool colour) {
+    const uint32_t maximum = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+    if (colour) {
+        BinByFactor<T, 1, true>(Factors{}, buffer, width, height, factor, method, maximum);
+    } else {
+        BinByFactor<T, 1, false>(Factors{}, buffer, width, height, factor, method, maximum);
+    }
+}
+
+constexpr uint8_t kRgb888 = 8;
+
+}  // namespace
+
+uint32_t SoftBinSize(uint32_t size, uint32_t factor) {
+    const uint32_t binned = size / factor;
+    return binned - binned % 2;
+}
+
+void SoftwareBinRaw8(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
+                     uint32_t bits, bool colour) {
+    BinRaw(buffer, width, height, factor, method, bits, colour);
+}
+
+void SoftwareBinRaw16(uint16_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
+                      uint32_t bits, bool colour) {
+    BinRaw(buffer, width, height, factor, method, bits, colour);
+}
+
+void SoftwareBinRgb888(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method) {
+    BinByFactor<uint8_t, 3, false>(Factors{}, buffer, width, height, factor, method, 255);
+}
+
+void SoftwareBin(void* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
+                 uint8_t pixelFormat, bool colour) {
+    if (PixelKindGroup(pixelFormat) == PixelGroup::BayerRaw) {
+        const uint32_t bits = PixelKindBits(pixelFormat);
+        if (bits > 8) {
+            SoftwareBinRaw16(static_cast<uint16_t*>(buffer), width, height, factor, method, bits, colour);
+        } else {
+            SoftwareBinRaw8(static_cast<uint8_t*>(buffer), width, height, factor, method, bits, colour);
+        }
+    } else if (pixelFormat == kRgb888) {
+        SoftwareBinRgb888(static_cast<uint8_t*>(buffer), width, height, factor, method);
+    }
+}

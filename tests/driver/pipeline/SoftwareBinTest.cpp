@@ -1,0 +1,132 @@
+#include "driver/pipeline/SoftwareBin.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kRaw8 = 0, kRaw12 = 2, kYuv411 = 5, kRgb888 = 8, kRaw12Pack = 12;
+
+TEST(SoftwareBin, SizeRuleRoundsDownToEven) {
+    EXPECT_EQ(SoftBinSize(10, 2), 4u);
+    EXPECT_EQ(SoftBinSize(9, 3), 2u);
+    EXPECT_EQ(SoftBinSize(7, 2), 2u);
+    EXPECT_EQ(SoftBinSize(3, 2), 0u);
+}
+
+TEST(SoftwareBin, MosaicBlocksKeepTheColourPhase) {
+    // f = 2 on an 8 x 4 colour frame: sample value = row * 16 + column, so each block's members are known.
+    std::vector<uint16_t> frame(8 * 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c)
+            frame[r * 8 + c] = static_cast<uint16_t>(r * 16 + c);
+    auto v = [](int r, int c) { return r * 16 + c; };
+    SoftwareBin(frame.data(), 8, 4, 2, SOFTBIN_ADD_NOCLAMP, kRaw12, true);
+    EXPECT_EQ(frame[0], v(0, 0) + v(0, 2) + v(2, 0) + v(2, 2));
+    EXPECT_EQ(frame[1], v(0, 1) + v(0, 3) + v(2, 1) + v(2, 3));
+    EXPECT_EQ(frame[2], v(0, 4) + v(0, 6) + v(2, 4) + v(2, 6));
+    EXPECT_EQ(frame[4 + 0], v(1, 0) + v(1, 2) + v(3, 0) + v(3, 2));
+    EXPECT_EQ(frame[4 + 1], v(1, 1) + v(1, 3) + v(3, 1) + v(3, 3));
+    // Behind the 4 x 2 output the old samples stay.
+    EXPECT_EQ(frame[8], v(1, 0));
+}
+
+TEST(SoftwareBin, MonochromeBlocksAreSquare) {
+    std::vector<uint8_t> frame = {1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    SoftwareBin(frame.data(), 4, 4, 2, SOFTBIN_ADD, kRaw8, false);
+    EXPECT_EQ(frame[0], 10);
+}
+
+TEST(SoftwareBin, MethodsOnOneBlock) {
+    struct Case {
+        uint8_t format;
+        uint8_t method;
+        std::vector<int> block;  // the four samples of output (0, 0) in a mono 4 x 4 frame
+        int expected;
+    };
+    const Case cases[] = {
+        {kRaw12, SOFTBIN_ADD, {4000, 4000, 4000, 4000}, 4095},
+        {kRaw12, SOFTBIN_ADD_NOCLAMP, {4000, 4000, 4000, 4000}, 16000},
+        {kRaw12Pack, SOFTBIN_ADD, {4000, 4000, 4000, 4000}, 4095},
+        {kRaw8, SOFTBIN_ADD_NOCLAMP, {100, 100, 50, 50}, 44},
+        {kRaw8, SOFTBIN_ADD, {100, 100, 50, 50}, 255},
+        {kRaw8, SOFTBIN_AVERAGE, {100, 100, 50, 50}, 75},
+        {kRaw8, 0xC0, {100, 100, 50, 50}, 75},
+        {kRaw8, 0x10, {100, 100, 50, 50}, 75},
+    };
+    for (const Case& c : cases) {
+        const int at[4] = {0, 1, 4, 5};
+        if (c.format == kRaw8) {
+            std::vector<uint8_t> frame(16, 0);
+            for (int i = 0; i < 4; ++i)
+                frame[at[i]] = static_cast<uint8_t>(c.block[i]);
+            SoftwareBin(frame.data(), 4, 4, 2, c.method, c.format, false);
+            EXPECT_EQ(frame[0], c.expected) << int(c.method);
+        } else {
+            std::vector<uint16_t> frame(16, 0);
+            for (int i = 0; i < 4; ++i)
+                frame[at[i]] = static_cast<uint16_t>(c.block[i]);
+            SoftwareBin(frame.data(), 4, 4, 2, c.method, c.format, false);
+            EXPECT_EQ(frame[0], c.expected) << int(c.method);
+        }
+    }
+}
+
+TEST(SoftwareBin, AverageOfNineDropsTheFraction) {
+    std::vector<uint8_t> frame(36, 0);
+    frame[0] = 9, frame[1] = 8;  // block (0,0) of a mono 6 x 6 frame sums to 17
+    SoftwareBin(frame.data(), 6, 6, 3, SOFTBIN_AVERAGE, kRaw8, false);
+    EXPECT_EQ(frame[0], 1);
+}
+
+TEST(SoftwareBin, RgbChannelsNeverMix) {
+    std::vector<uint8_t> frame(4 * 4 * 3, 0);
+    const uint8_t pixels[4][3] = {{10, 20, 30}, {10, 20, 30}, {10, 20, 30}, {13, 20, 31}};
+    const int at[4] = {0, 1, 4, 5};
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            frame[3 * at[i] + c] = pixels[i][c];
+    SoftwareBin(frame.data(), 4, 4, 2, SOFTBIN_AVERAGE, kRgb888, true);
+    EXPECT_EQ(frame[0], 10);
+    EXPECT_EQ(frame[1], 20);
+    EXPECT_EQ(frame[2], 30);
+}
+
+TEST(SoftwareBin, SmallFramesOtherFormatsAndFactorsLeaveTheBuffer) {
+    std::vector<uint8_t> frame(64);
+    std::iota(frame.begin(), frame.end(), 1);
+    const auto original = frame;
+    SoftwareBin(frame.data(), 3, 3, 2, SOFTBIN_ADD, kRaw8, true);  // narrower than 2f
+    SoftwareBin(frame.data(), 8, 8, 2, SOFTBIN_ADD, kYuv411, true);
+    SoftwareBin(frame.data(), 8, 8, 9, SOFTBIN_ADD, kRaw8, true);
+    SoftwareBin(frame.data(), 8, 8, 1, SOFTBIN_ADD, kRaw8, true);
+    EXPECT_EQ(frame, original);
+}
+
+// Every input sample of the binned area belongs to exactly one block; samples in the remainders to none.
+TEST(SoftwareBin, EachSampleFeedsExactlyOneOutput) {
+    const uint32_t width = 19, height = 17;
+    for (uint8_t f = 2; f <= 8; ++f) {
+        const uint32_t outW = SoftBinSize(width, f), outH = SoftBinSize(height, f);
+        for (int layout = 0; layout < 3; ++layout) {
+            const uint32_t channels = layout == 2 ? 3 : 1;
+            for (uint32_t pos = 0; pos < width * height * channels; pos += 7) {
+                std::vector<uint8_t> frame(width * height * channels, 0);
+                frame[pos] = 1;
+                if (layout == 2) {
+                    SoftwareBin(frame.data(), width, height, f, SOFTBIN_ADD_NOCLAMP, kRgb888, true);
+                } else {
+                    SoftwareBin(frame.data(), width, height, f, SOFTBIN_ADD_NOCLAMP, kRaw8, layout == 0);
+                }
+                const uint32_t x = pos / channels % width, y = pos / channels / width;
+                const bool inside = x < f * outW && y < f * outH;
+                const int sum = std::accumulate(frame.begin(), frame.begin() + outW * outH * channels, 0);
+                EXPECT_EQ(sum, inside ? 1 : 0) << "f " << int(f) << " layout " << layout << " pos " << pos;
+            }
+        }
+    }
+}
+
+}  // namespace
