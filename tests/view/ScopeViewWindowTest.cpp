@@ -6,6 +6,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <map>
+
 #include "platform/picfile/DibLayout.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -238,4 +240,190 @@ TEST_F(ScopeViewWindowTest, RealPaintAndEmptyViewDoNotFail) {
     view->Refresh();
     view->Update();
     Pump();
+}
+
+namespace {
+
+// Profile values in memory, as the application's profile hands them to the view.
+class MemoryViewProfile : public ViewProfile {
+  public:
+    std::optional<int64_t> ReadInt(const std::string& section, const std::string& name) const override {
+        auto it = ints.find(section + "\\" + name);
+        if (it == ints.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::vector<uint8_t>> ReadBinary(const std::string& section,
+                                                   const std::string& name) const override {
+        auto it = blobs.find(section + "\\" + name);
+        if (it == blobs.end()) return std::nullopt;
+        return it->second;
+    }
+    void WriteInt(const std::string& section, const std::string& name, int64_t value) override {
+        ints[section + "\\" + name] = value;
+    }
+    std::map<std::string, int64_t> ints;
+    std::map<std::string, std::vector<uint8_t>> blobs;
+};
+
+std::vector<uint8_t> GridRecords(std::initializer_list<uint8_t> flags) {
+    std::vector<uint8_t> blob;
+    for (uint8_t f : flags) {
+        GridLineRecord r{f, {0, 0, 0}, 10, 0.0};
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(&r);
+        blob.insert(blob.end(), p, p + sizeof r);
+    }
+    return blob;
+}
+
+// A derived view with a result picture in its top-left corner.
+class ResultCornerView : public CScopeView {
+  public:
+    using CScopeView::CScopeView;
+    int GetResultRect(ViewRect* out) const override {
+        *out = {0, 0, 60, 40};
+        return 3;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScopeViewWindowTest, ProfileValuesAreClampedAndTheGridListMustMatchTheMode) {
+    MemoryViewProfile profile;
+    GetViewEnvironment().profile = &profile;
+    GetViewEnvironment().astronomy = true;
+    profile.ints["Ruler\\Grid"] = 9;
+    profile.ints["Settings\\TftCompress"] = -4;
+    {
+        CScopeView v(&host, StillImage);
+        EXPECT_EQ(v.GetGridMode(), GridDivide);
+        EXPECT_EQ(v.TftCompress(), 0);
+    }
+    struct Case {
+        int mode;
+        std::vector<uint8_t> blob;
+        size_t kept;
+    } cases[] = {
+        {2, GridRecords({1, 0}), 2},
+        {2, GridRecords({kGridRecordDivide}), 0},
+        {3, GridRecords({kGridRecordDivide}), 1},
+        {3, GridRecords({1}), 0},
+        {2, {1, 2, 3}, 0},
+        {2, {}, 0},
+    };
+    for (const Case& c : cases) {
+        profile.ints["Ruler\\Grid"] = c.mode;
+        profile.blobs["Ruler\\GridLineV2"] = c.blob;
+        auto* v = new CScopeView(&host, StillImage);
+        ASSERT_TRUE(v->Create(child));
+        v->OnInitialUpdate();
+        EXPECT_EQ(v->GridLines().size(), c.kept) << c.mode << " " << c.blob.size();
+        v->Destroy();
+    }
+    GetViewEnvironment().profile = nullptr;
+}
+
+TEST_F(ScopeViewWindowTest, OverlayCentreIsKeptOnlyForAstronomyLiveViewsWithACentre) {
+    MemoryViewProfile profile;
+    GetViewEnvironment().profile = &profile;
+    {
+        CScopeView microscope(&host, LiveCamera);
+        microscope.SetOverlayCentre({5, 6});
+    }
+    EXPECT_TRUE(profile.ints.empty());
+    GetViewEnvironment().astronomy = true;
+    { CScopeView unset(&host, LiveCamera); }
+    EXPECT_TRUE(profile.ints.empty());
+    {
+        CScopeView live(&host, LiveCamera);
+        live.SetOverlayCentre({5, 6});
+    }
+    EXPECT_EQ(profile.ints["Settings\\ptxDrawCrossCircle"], 5);
+    EXPECT_EQ(profile.ints["Settings\\ptyDrawCrossCircle"], 6);
+    GetViewEnvironment().profile = nullptr;
+}
+
+TEST_F(ScopeViewWindowTest, ModifiedMarkFollowsTheKindAndSequencesCannotBeProcessed) {
+    for (ViewKind kind : {StillImage, LiveCamera, Playback, SerVideo, StitchResult, FocusStackResult}) {
+        RecordingHost h;
+        auto* v = new CScopeView(&h, kind);
+        ASSERT_TRUE(v->Create(child));
+        v->SetImage(Gradient(8, 8));
+        v->SetSourcePath("/data/a b.png");
+        v->OnImageModified(true);
+        bool marks = kind == StillImage || kind == StitchResult || kind == FocusStackResult;
+        EXPECT_EQ((v->Flags() & kFlagImageModified) != 0, marks) << kind;
+        EXPECT_EQ(h.title, marks ? "a b.png*" : "") << kind;
+        EXPECT_EQ(v->CanProcessImage(), kind != SerVideo) << kind;
+        v->Destroy();
+    }
+}
+
+TEST_F(ScopeViewWindowTest, DeepGreyImageIsShownFromItsTopEightBits) {
+    GetViewEnvironment().imageInterp = 0;
+    DibBuffer image = AllocateDib(100, 80, 16);
+    const size_t stride = DibStride(*DibHeader(image.get()));
+    for (int row = 0; row < 80; ++row) {
+        auto* s = reinterpret_cast<uint16_t*>(DibPixels(image.get()) + stride * row);
+        for (int x = 0; x < 100; ++x)
+            s[x] = uint16_t((x * 600) | 0xFF);
+    }
+    view->SetImage(std::move(image));
+    view->UpdateImageLayout(255);
+    Pump();
+    wxImage shot = Render();
+    ViewRect d = view->GetImageDisplayRect();
+    for (int x : {0, 33, 99}) {
+        EXPECT_EQ(shot.GetRed(d.left + x, d.top + 40), ((x * 600) | 0xFF) >> 8) << x;
+        EXPECT_EQ(shot.GetBlue(d.left + x, d.top + 40), ((x * 600) | 0xFF) >> 8) << x;
+    }
+    EXPECT_TRUE(view->GetDisplayCache().IsUnscaled(view->Image()));
+}
+
+TEST_F(ScopeViewWindowTest, RubberBandIsClippedToThePicture) {
+    GetViewEnvironment().imageInterp = 0;
+    view->SetImage(Gradient(250, 200));
+    view->UpdateImageLayout(255);
+    Pump();
+    ViewRect d = view->GetImageDisplayRect();
+    view->ShowRubberBand({d.left + 50, d.top + 40}, {d.left - 30, d.top + 500});
+    wxImage shot = Render();
+    // Left of the picture stays background; the band's top edge runs inside the picture.
+    wxColour back = GetViewBackgroundColor();
+    EXPECT_EQ(shot.GetRed(d.left - 10, d.top + 40), back.Red());
+    wxColour h = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    int hits = 0;
+    for (int x = d.left + 10; x < d.left + 40; ++x)
+        hits += std::abs(shot.GetBlue(x, d.top + 40) - h.Blue()) < 25;
+    EXPECT_GT(hits, 5);
+}
+
+TEST_F(ScopeViewWindowTest, ResultCornerIsLeftOutOfTheCompositeCopy) {
+    GetViewEnvironment().imageInterp = 0;
+    auto* v = new ResultCornerView(&host, StillImage);
+    ASSERT_TRUE(v->Create(child));
+    child->GetSizer()->Replace(view, v);
+    view->Destroy();
+    view = v;
+    child->Layout();
+    view->OnInitialUpdate();
+    view->SetImage(Gradient(250, 250));
+    view->UpdateImageLayout(255);
+    view->SetZoom({4, 1});
+    view->SetTool(ToolPipette);
+    Pump();
+    wxSize size = view->GetClientSize();
+    wxBitmap target(size.x, size.y);
+    wxMemoryDC dc(target);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    view->PrepareDC(dc);
+    view->OnDraw(dc);
+    dc.SelectObject(wxNullBitmap);
+    wxImage shot = target.ConvertToImage();
+    // The corner keeps what was there (black); the rest shows the picture (blue 128).
+    EXPECT_EQ(shot.GetBlue(10, 10), 0);
+    EXPECT_EQ(shot.GetBlue(59, 39), 0);
+    EXPECT_EQ(shot.GetBlue(60, 10), 128);
+    EXPECT_EQ(shot.GetBlue(10, 40), 128);
+    EXPECT_EQ(shot.GetBlue(size.x - 1, size.y - 1), 128);
 }
