@@ -126,12 +126,7 @@ HRESULT PlBase::CheckDevice() {
     return E_NOTIMPL;
 }
 
-HRESULT PlBase::SetSpeed(uint16_t value) {
-    speed = value;
-    return S_OK;
-}
-
-int32_t PlBase::GrabFrame(FrameRecord*) {
+int32_t PlBase::GrabFrame(FrameRecord*, uint32_t, uint32_t, usb::SyncEvent*) {
     return -1;
 }
 

@@ -15,6 +15,9 @@ struct ModelInfo;
 class CfgStore;
 class Cam;
 struct FrameRecord;
+namespace usb {
+class SyncEvent;
+}
 
 // The parameter layer of one open camera: every image and sensor parameter, checked against the
 // model, sent to the device while the camera runs, handed to the pipeline it owns and kept in the
@@ -27,9 +30,9 @@ class PlBase : public Preset {
     PlBase& operator=(const PlBase&) = delete;
 
     virtual HRESULT CheckDevice();
-    virtual HRESULT SetSpeed(uint16_t speed);
+    virtual HRESULT SetSpeed(uint16_t speed, bool force);
     // 1 a frame, 0 none, negative on failure.
-    virtual int32_t GrabFrame(FrameRecord* record);
+    virtual int32_t GrabFrame(FrameRecord* record, uint32_t width, uint32_t height, usb::SyncEvent* stop);
     virtual void EnableIsp();
     virtual bool LoadDefectsAtStart();
     virtual void SetLightFrequency(uint8_t code);
@@ -54,6 +57,63 @@ class PlBase : public Preset {
         return body(*pipe16);
     }
     bool HasPipeline() const { return pipe8 || pipe16; }
+
+    // Exposure, gain and automatic-exposure limits (PlBaseExposure.cpp).
+    HRESULT SetExpoTime(uint32_t time);
+    HRESULT SetExpoGain(uint16_t gain);
+    HRESULT SetAutoExpoEnable(int32_t mode);
+    HRESULT SetAutoExpoTarget(uint8_t target);
+    HRESULT SetAutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain);
+    HRESULT SetMaxAutoExpoTimeGain(uint32_t maxTime, uint16_t maxGain);
+    HRESULT SetMinAutoExpoTimeGain(uint32_t minTime, uint16_t minGain);
+    // The light-frequency code 0 (60 Hz), 1 (50 Hz) or 2 (no rounding).
+    HRESULT SetLightFrequencyCode(uint8_t code);
+    HRESULT GetRealExpoTime(uint32_t* time);
+    HRESULT ApplyExpoTime(bool force);
+    HRESULT ApplyExpoGain(uint16_t gain, bool force);
+    HRESULT ApplyExpoBoth(uint16_t gain);
+    HRESULT CallExpoBoth();
+
+    // Speed, bandwidth and the device side of exposure time and gain (PlBaseFrameRate.cpp).
+    HRESULT SetBandwidthLoose(uint32_t bandwidth);
+    HRESULT SetBandwidth(uint8_t bandwidth, bool precise);
+    HRESULT PSetExpoTime(uint32_t time);
+    HRESULT PSetExpoGain(uint16_t gain);
+    void ApplyModeTime();
+
+    // Sensor modes and black level (PlBaseSensorModes.cpp).
+    uint8_t GetLowNoise();
+    HRESULT SetLowNoise(uint8_t on, uint8_t value);
+    HRESULT SetLowPower(uint8_t on);
+    HRESULT SetReadoutMode(uint8_t mode);
+    HRESULT SetTriggerCancelMode(uint8_t mode);
+    HRESULT GetBlackLevel(uint32_t* value);
+    HRESULT SetBlackLevel(uint32_t value);
+    HRESULT ApplyBlackLevel();
+
+    // Measuring rectangles {left, top, right, bottom} in pixels and the device processor's tables
+    // (PlBaseIsp.cpp).
+    HRESULT SetAEAuxRect(const int32_t* rect);
+    HRESULT SetAWBAuxRect(const int32_t* rect);
+    HRESULT SetABBAuxRect(const int32_t* rect);
+    void ApplyAuxRects();
+    void WriteIspTables();
+
+    // Frame intake (PlBaseFrameIntake.cpp).
+    uint32_t TransferSize(const FrameRecord& frame, uint32_t width, uint32_t height) const;
+    void FillFrameInfo(FrameRecord& frame);
+    int32_t GrabFrameCounted(FrameRecord* frame, uint32_t width, uint32_t height, usb::SyncEvent* stop);
+
+    // Pipeline creation and start (PlBasePipelineStart.cpp); the pipeline's hooks (PlBaseHooks.cpp).
+    // saved: settings of the pipeline the new one replaces, or null.
+    void PLNew(const PipelineSettings* saved);
+    // Re-creates the pipeline when anything it was built from changed; true when it did.
+    bool PLInit(uint8_t newFormat);
+    // Called by the device class when it starts streaming at resolution res.
+    void InitPipeLineStep1(uint8_t res);
+    // Called by the camera start once the device streams.
+    void InitPipeLineStep2();
+    HRESULT SendIspGamma(const void* table);
 
     const uint8_t* linear8 = nullptr;  // caller's tables, not owned
     const uint16_t* linear16 = nullptr;
@@ -177,5 +237,20 @@ class PlBase : public Preset {
 
   private:
     void InitFromModel();
+    bool HasGainRange() const;
+    bool HasSensor() const;
+    bool HasPreciseFrameRate() const;
+    uint16_t ClampGain(uint16_t gain) const;
+    uint32_t RealExpoTime();
+    void NotifyExposureChanged();
+    uint32_t BlackLevelSeen() const;
+    void BinnedFrameSize(uint32_t& width, uint32_t& height) const;
+    bool UsesEightBitPipeline(uint8_t format) const;
+    bool IspInUse() const;
+    void DeliverEvent(uint32_t code);
+    HookSlots MakeHooks();
+    enum class AuxRect { Ae, Awb, Abb };
+    HRESULT SetAuxRect(AuxRect kind, const int32_t* rect);
+    void WriteIspRect(AuxRect kind);
     void DropPipelines();
 };

@@ -1,0 +1,96 @@
+// Frame intake of the parameter layer: the frame record is prepared from the device, the device class
+// reads the pixels, and every frame is counted and, at the verbose level, described in the log.
+#include <cinttypes>
+#include <cstring>
+#include <string>
+
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/FrameBytes.h"
+#include "driver/device/FrameRecord.h"
+#include "driver/device/NsTime.h"
+#include "driver/device/PlBase.h"
+
+namespace {
+
+// A rectangle that is all zero or covers the whole binned frame means the full frame.
+bool smallerThanFrame(const CamRect& r, uint32_t width, uint32_t height) {
+    if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) return false;
+    return static_cast<int64_t>(r.right) - r.left < width || static_cast<int64_t>(r.bottom) - r.top < height;
+}
+
+std::string timeText(uint64_t ns) {
+    NsTime t{};
+    char text[64];
+    if (!FormatNsTime(ns, t)) {
+        std::snprintf(text, sizeof text, "%" PRIu64, ns);
+    } else {
+        std::snprintf(text, sizeof text, "%04hu%02hu%02huT%02hu:%02hu:%02hu.%03hu.%03hu.%03hu", t.year,
+                      t.month, t.day, t.hour, t.minute, t.second, t.millisecond, t.microsecond, t.nanosecond);
+    }
+    return text;
+}
+
+void logFrame(uint32_t count, const FrameInfo& info) {
+    if (info.flags & FrameFlag::kGps) {
+        LogPrintf(
+            "%s: %u, seq = %u, ts = %llu, utcstart = %s, utcend = %s, longitude = %.6f, latitude = %.6f, "
+            "altitude = %.3f, satellite = %hu",
+            "GrabFrame", count, info.sequence, static_cast<unsigned long long>(info.timestamp),
+            timeText(info.utcStart).c_str(), timeText(info.utcEnd).c_str(), info.longitude / 1e6,
+            info.latitude / 1e6, info.altitude / 1e3, info.satellites);
+    } else if (info.flags & FrameFlag::kFocus) {
+        LogPrintf("%s: %u, seq = %u, ts = %llu, fv = %llu, lum = %u", "GrabFrame", count, info.sequence,
+                  static_cast<unsigned long long>(info.timestamp),
+                  static_cast<unsigned long long>(info.focus), info.luminance);
+    } else if (info.flags & (FrameFlag::kSequence | FrameFlag::kTimestamp)) {
+        LogPrintf("%s: %u, seq = %u, ts = %llu", "GrabFrame", count, info.sequence,
+                  static_cast<unsigned long long>(info.timestamp));
+    } else if (count % 100 == 0) {
+        LogPrintf("%s: %u", "GrabFrame", count);
+    }
+}
+
+}  // namespace
+
+uint32_t PlBase::TransferSize(const FrameRecord& f, uint32_t width, uint32_t height) const {
+    uint32_t pixels = width * height;
+    if (f.regionFlag)
+        pixels = static_cast<uint32_t>((f.region.right - f.region.left) * (f.region.bottom - f.region.top));
+    return FrameTransferBytes(f.pixelFormat, pixels, f.trailerSize);
+}
+
+void PlBase::BinnedFrameSize(uint32_t& width, uint32_t& height) const {
+    const ModelResolution& r = model->res[resolution < kModelMaxResolutions ? resolution : 0];
+    width = r.width;
+    height = r.height;
+}
+
+void PlBase::FillFrameInfo(FrameRecord& f) {
+    f.data = f.buffer;
+    f.binFactor = 1;
+    f.binMode = 0;
+    f.trailerSize = 0;
+    if (device) {
+        f.readout = device->roi;
+        f.region = device->roi;
+    }
+    uint32_t width = 0, height = 0;
+    BinnedFrameSize(width, height);
+    f.roiFlag = smallerThanFrame(f.readout, width, height) ? 1 : 0;
+    f.regionFlag = f.roiFlag && smallerThanFrame(f.region, width, height) ? 1 : 0;
+    f.pixelFormat = pixelFormat;
+    std::memset(&f.info, 0, sizeof f.info);
+}
+
+int32_t PlBase::GrabFrameCounted(FrameRecord* f, uint32_t width, uint32_t height, usb::SyncEvent* stop) {
+    const int32_t result = GrabFrame(f, width, height, stop);
+    if (result > 0) {
+        ++frameCount;
+        if (LogOn(LOGMASK_VERBOSE)) logFrame(frameCount, f->info);
+    } else if (LogOn(LOGMASK_VERBOSE)) {
+        LogPrintf("%s: %d", "GrabFrame", result);
+    }
+    return result;
+}

@@ -1,0 +1,89 @@
+// Speed levels, USB bandwidth and the two operations that send exposure time and gain to the device
+// on behalf of the exposure logic.
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+#include "driver/device/PreciseRange.h"
+
+namespace {
+
+constexpr uint64_t kSensorTypeBits = 0x7;
+constexpr uint32_t kCapsSequencer = 0x10000000;
+
+}  // namespace
+
+bool PlBase::HasSensor() const {
+    return (model->flag & kSensorTypeBits) != 0;
+}
+
+bool PlBase::HasPreciseFrameRate() const {
+    return (model->flag & ModelFlag::kPrecise) != 0;
+}
+
+HRESULT PlBase::SetSpeed(uint16_t s, bool force) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hu, bForce = %d", "tSetSpeed", s, force ? 1 : 0);
+    if (!force && s == speed) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sfalse", "tSetSpeed");
+        return S_FALSE;
+    }
+    speed = s;
+    if (!HasPreciseFrameRate()) {
+        if (started && device) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: bSetSpeed, %hu", "tSetSpeed", s);
+            const HRESULT hr = device->bSetSpeed(s);
+            if (Failed(hr)) return hr;
+        }
+    } else if (!(model->flag & ModelFlag::kOtherKindsB)) {
+        const HRESULT hr = SetBandwidthLoose(BandwidthOfSpeed(s, model->maxSpeed));
+        if (Failed(hr)) return hr;
+    }
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
+    return ApplyExpoTime(true);
+}
+
+HRESULT PlBase::SetBandwidthLoose(uint32_t b) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "SetBandwidthLoose", b);
+    if (b == bandwidth) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sfalse, %u", "SetBandwidthLoose", b);
+        return S_FALSE;
+    }
+    const HRESULT hr = SetBandwidth(static_cast<uint8_t>(b > 100 ? 100 : b), true);
+    if (Succeeded(hr) && store) store->PutUChar("Bandwidth", bandwidth);
+    return hr;
+}
+
+HRESULT PlBase::SetBandwidth(uint8_t b, bool precise) {
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: %u, precise = %s", "SetBandwidth", b, precise ? "true" : "false");
+    bandwidth = b == 0 ? 1 : b > 100 ? 100 : b;
+    return device ? device->bSetBandwidth(bandwidth) : E_UNEXPECTED;
+}
+
+HRESULT PlBase::PSetExpoTime(uint32_t t) {
+    if (!HasSensor()) return S_OK;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "PSetExpoTime", t);
+    if (HasPreciseFrameRate() && precise == 0) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sfalse, precise is zero", "PSetExpoTime");
+        return S_FALSE;
+    }
+    if (!started || !device) return S_OK;
+    HRESULT hr = device->bSetExpoTime(t);
+    if (Succeeded(hr) && (device->GetCaps() & kCapsSequencer)) hr = device->bSetSeqExpoTime(0, t);
+    return Failed(hr) ? hr : S_OK;
+}
+
+HRESULT PlBase::PSetExpoGain(uint16_t g) {
+    if (!HasSensor()) return S_OK;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hu", "PSetExpoGain", g);
+    if (!started || !device) return S_OK;
+    HRESULT hr = device->bSetExpoGain(g);
+    if (Succeeded(hr) && (device->GetCaps() & kCapsSequencer)) hr = device->bSetSeqExpoGain(0, g);
+    return Failed(hr) ? hr : S_OK;
+}
+
+void PlBase::ApplyModeTime() {
+    if (!store || !store->tree) return;
+    SetExpoTime(device && device->TriggerMode() ? triggerModeTime : videoModeTime);
+}

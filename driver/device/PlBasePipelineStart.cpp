@@ -1,0 +1,164 @@
+// Creation of the camera's pipeline and the parameter layer's part of a camera start: the pipeline
+// matching the pixel format, re-created only when what it was built from changed, and device and
+// pipeline brought into step when the camera starts.
+#include <thread>
+
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/core/Options.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+#include "driver/pipeline/ExposureSetters.h"
+#include "driver/pipeline/PixelKinds.h"
+
+namespace {
+
+constexpr uint32_t kCapsAePercent = 0x80;
+constexpr uint32_t kCapsAntiShutter = 0x100;
+constexpr uint32_t kCapsReadoutMode = 0x2000;
+constexpr uint32_t kCapsMechanicalShutter = 0x2000000;
+constexpr uint32_t kCapsNoIspGamma = 0x4;
+constexpr uint32_t kCapsIspBlackBalance = 0x20000;
+constexpr uint32_t kCapsIspLut = 0x200000;
+
+char yesNo(bool b) {
+    return b ? 'y' : 'n';
+}
+
+}  // namespace
+
+bool PlBase::UsesEightBitPipeline(uint8_t format) const {
+    return model->maxBitDepth <= 8 || PixelKindBits(format) <= 8;
+}
+
+void PlBase::PLNew(const PipelineSettings* saved) {
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: pixelformat = %hhu, rgb = %u(%s), bgr = %c, upsizedown = %c", "PLNew", pixelFormat,
+                  rgb, OutputFormatName(rgb), yesNo(byteOrder), yesNo(upsideDown));
+    PipelineParams params;
+    params.pixelKind = pixelFormat;
+    params.bayerCode = bayerPattern;
+    params.outputFormat = rgb;
+    params.multiThread = multithread != 0;
+    params.bgr = byteOrder != 0;
+    params.upsideDown = upsideDown != 0;
+    params.resolutionIndex = resolution;
+    uint32_t width = 0, height = 0;
+    BinnedFrameSize(width, height);
+    params.width = static_cast<int32_t>(width);
+    params.height = static_cast<int32_t>(height);
+    const uint32_t caps = device ? device->GetCaps() : 0;
+    params.aeOption = caps & kCapsAePercent;
+    params.antiShutterCapable = caps & kCapsAntiShutter;
+    params.darkFlaggedOnly = caps & kCapsMechanicalShutter;
+    if (model->flag & ModelFlag::kIsp) {
+        params.ispBlackBalance = caps & kCapsIspBlackBalance;
+        params.cpuLut = caps & kCapsNoIspGamma;
+        params.lutOption = !(caps & kCapsNoIspGamma) && (caps & kCapsIspLut);
+    }
+    if (wbGainEnable && initWbGain[0] > 0) std::copy(initWbGain, initWbGain + 3, params.initWbGain);
+    if (colorMatrixEnable && matrix[0] > 1.0 / (1 << 23)) std::copy(matrix, matrix + 9, params.colorMatrix);
+    params.expoRange[0] = expoMin;
+    params.expoRange[1] = expoMax;
+    params.expoRange[2] = expoDef;
+    params.model = model;
+    params.store = store;
+    params.rawLut8 = linear8;
+    params.rawLut16 = linear16;
+    params.saved = saved;
+    params.hooks = MakeHooks();
+    if (UsesEightBitPipeline(pixelFormat)) {
+        pipe8 = PL_New<uint8_t>(params);
+    } else {
+        pipe16 = PL_New<uint16_t>(params);
+    }
+    if (!HasPipeline()) return;
+    WithPipeline([this](auto& p) {
+        PL_SetAutoExpoRange(&p, aeMaxTime, aeMinTime, aeMaxGain, aeMinGain);
+        p.hist2Callback = histogramV2Callback;
+        p.hist2Context = histogramV2Context;
+        if (histogramV2Context && p.hist2Limiter) p.hist2Limiter->Clear();
+        if (demosaicCallback) {
+            p.demosaicCallback = demosaicCallback;
+            p.demosaicContext = demosaicContext;
+        }
+        if (processCallback) {
+            p.processCallback = processCallback;
+            p.processContext = processContext;
+        }
+    });
+}
+
+bool PlBase::PLInit(uint8_t newFormat) {
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: newformat = %hhu(%s), prestload = %s", "PLInit", newFormat, PixelKindName(newFormat),
+                  "false");
+    if (!HasPipeline()) return false;
+    uint32_t width = 0, height = 0;
+    BinnedFrameSize(width, height);
+    const bool same = WithPipeline([&](auto& p) {
+        return p.pixelKind == newFormat && p.outputFormat == rgb && p.bayerCode == bayerPattern &&
+               p.multiThread == (multithread != 0) && p.bgr == (byteOrder != 0) &&
+               p.upsideDown == (upsideDown != 0) && p.resolutionIndex == resolution &&
+               p.width == static_cast<int32_t>(width) && p.height == static_cast<int32_t>(height);
+    });
+    if (same) return false;
+    // The new pipeline starts from the old one's settings.
+    const PipelineSettings saved = WithPipeline([](auto& p) { return p.settings; });
+    if (pipe8) PL_Delete(std::move(pipe8));
+    if (pipe16) PL_Delete(std::move(pipe16));
+    pixelFormat = newFormat;
+    PLNew(&saved);
+    return true;
+}
+
+void PlBase::InitPipeLineStep1(uint8_t res) {
+    const uint8_t slot = res < kModelMaxResolutions ? res : 0;
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: res = %hhu, %d x %d, bin = %hhux%hhu", "InitPipeLineStep1", res,
+                  static_cast<int>(model->res[slot].width), static_cast<int>(model->res[slot].height), 1, 1);
+    started = 1;
+    resolution = res;
+    if (model->expoTable) {
+        expoMin = model->expoTable[slot].min;
+        expoMax = model->expoTable[slot].max;
+        expoDef = model->expoTable[slot].def;
+    }
+    PLInit(pixelFormat);
+    if (model->flag & ModelFlag::kIsp) EnableIsp();
+    if (device && (device->GetCaps() & kCapsAntiShutter) && HasPipeline()) {
+        const uint8_t antiShutter = WithPipeline([](auto& p) { return p.settings.antiShutter; });
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "PSetAntiShutter", antiShutter);
+        device->bSetAntiShutter(antiShutter);
+    }
+}
+
+void PlBase::InitPipeLineStep2() {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "InitPipeLineStep2");
+    if (model->flag & ModelFlag::kIsp) ispReady = 1;
+    const uint32_t caps = device ? device->GetCaps() : 0;
+    if (device && (caps & kCapsReadoutMode)) device->SetReadoutMode(readoutMode);
+    if ((model->flag & ModelFlag::kPrecise) && !(model->flag & ModelFlag::kOtherKindsB)) {
+        SetBandwidth(static_cast<uint8_t>(preciseOn ? bandwidth : (speed + 1) * 100 / (model->maxSpeed + 1)),
+                     true);
+    } else if (device && (model->flag & ModelFlag::kOtherKindsA)) {
+        device->bSetSpeed(speed);
+    }
+    if (HasPipeline()) {
+        const uint32_t processors = std::thread::hardware_concurrency();
+        const uint32_t threads = WithPipeline([processors](auto& p) { return PL_Start(p, processors); });
+        if (threads && LogOn(LOGMASK_DEBUG)) LogPrintf("%s: thread = %u", "PL_Start", threads);
+        SetAutoExpoEnable(WithPipeline([](auto& p) { return p.settings.aeEnable; }));
+    }
+    if (device && (caps & kCapsAePercent) && HasPipeline()) {
+        const uint8_t percent = WithPipeline([](auto& p) { return p.settings.aePercent; });
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetHwPercent", percent);
+        if (percent <= 100 && started) device->bSetAePercent(percent);
+    }
+    if (device && testPattern) device->SetTestPattern(static_cast<uint16_t>(testPattern));
+    WriteIspTables();
+    CallExpoBoth();
+    ApplyBlackLevel();
+    ApplyAuxRects();
+}

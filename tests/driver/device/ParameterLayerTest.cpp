@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "driver/core/CfgStore.h"
+#include "driver/core/ModelTable.h"
+#include "driver/device/FrameBytes.h"
+#include "driver/device/FrameRecord.h"
+#include "driver/device/PlBase.h"
+
+namespace {
+
+// The parameter layer of a ZG410 (gain 100 to 15000 %, 12-bit) with its pipeline and no device.
+class ParameterLayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model_ = &ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+        store_ = std::make_unique<CfgStore>(model_, u"");
+        pl_ = std::make_unique<PlBase>(model_, store_.get());
+        pl_->PLNew(nullptr);
+        ASSERT_TRUE(pl_->HasPipeline());
+        pl_->exposureChanged = [this] { ++changes_; };
+    }
+
+    const ModelInfo* model_ = nullptr;
+    std::unique_ptr<CfgStore> store_;
+    std::unique_ptr<PlBase> pl_;
+    int changes_ = 0;
+};
+
+TEST_F(ParameterLayerTest, ExposureTimeRangeEdges) {
+    PlBase& pl = *pl_;
+    EXPECT_EQ(pl.SetExpoTime(pl.expoMin), S_OK);
+    EXPECT_EQ(pl.expoTime, pl.expoMin);
+    EXPECT_EQ(pl.SetExpoTime(pl.expoMax), S_OK);
+    EXPECT_EQ(pl.videoModeTime, pl.expoMax);
+    EXPECT_EQ(pl.SetExpoTime(pl.expoMin - 1), E_INVALIDARG);
+    EXPECT_EQ(pl.SetExpoTime(pl.expoMax + 1), E_INVALIDARG);
+    EXPECT_EQ(pl.expoTime, pl.expoMax);
+    EXPECT_EQ(pl.pipe8->settings.expoTime, pl.expoMax);
+    EXPECT_EQ(changes_, 2);
+}
+
+TEST_F(ParameterLayerTest, LightFrequencyRoundsTheRealExposure) {
+    PlBase& pl = *pl_;
+    ASSERT_EQ(pl.SetLightFrequencyCode(1), S_OK);
+    ASSERT_EQ(pl.SetExpoTime(25000), S_OK);
+    EXPECT_EQ(pl.expoTime, 30000u);
+    ASSERT_EQ(pl.SetExpoTime(24999), S_OK);
+    EXPECT_EQ(pl.expoTime, 20000u);
+    ASSERT_EQ(pl.SetLightFrequencyCode(0), S_OK);
+    ASSERT_EQ(pl.SetExpoTime(25000), S_OK);
+    EXPECT_EQ(pl.expoTime, 25000u);
+    uint32_t real = 0;
+    ASSERT_EQ(pl.GetRealExpoTime(&real), S_OK);
+    EXPECT_EQ(real, 25000u);
+    EXPECT_EQ(pl.SetLightFrequencyCode(3), E_INVALIDARG);
+}
+
+TEST_F(ParameterLayerTest, GainAndBothFromTheAutoExposure) {
+    PlBase& pl = *pl_;
+    ASSERT_EQ(pl.CallExpoBoth(), S_OK);  // what the start sends: time and gain in step
+    EXPECT_EQ(pl.expoTime, pl.expoDef);
+    EXPECT_EQ(pl.SetExpoGain(99), E_INVALIDARG);
+    ASSERT_EQ(pl.SetExpoGain(250), S_OK);
+    EXPECT_EQ(pl.expoGain, 250);
+    EXPECT_EQ(pl.pipe8->settings.gain, 250);
+    EXPECT_EQ(pl.pipe8->lastGain, 250);
+    const int before = changes_;
+    EXPECT_EQ(pl.ApplyExpoBoth(250), S_FALSE);  // unchanged: no hook
+    EXPECT_EQ(changes_, before);
+    EXPECT_EQ(pl.ApplyExpoBoth(60000), S_OK);  // clamped to the model's maximum
+    EXPECT_EQ(pl.expoGain, 15000);
+    EXPECT_EQ(changes_, before + 1);
+}
+
+TEST_F(ParameterLayerTest, AutoExposureTargetAndLimits) {
+    PlBase& pl = *pl_;
+    EXPECT_EQ(pl.SetAutoExpoTarget(15), E_INVALIDARG);
+    EXPECT_EQ(pl.SetAutoExpoTarget(221), E_INVALIDARG);
+    ASSERT_EQ(pl.SetAutoExpoTarget(100), S_OK);
+    EXPECT_EQ(pl.SetAutoExpoTarget(100), S_FALSE);
+    EXPECT_EQ(pl.pipe8->settings.aeTarget, 100);
+
+    ASSERT_EQ(pl.SetAutoExpoRange(0, 0, 0, 0), S_OK);
+    EXPECT_EQ(pl.aeMaxTime, 350000u);
+    EXPECT_EQ(pl.aeMinTime, 0u);
+    EXPECT_EQ(pl.aeMaxGain, 500);
+    EXPECT_EQ(pl.aeMinGain, 100);
+    EXPECT_EQ(pl.SetAutoExpoRange(5000001, 0, 0, 0), E_INVALIDARG);
+    EXPECT_EQ(pl.SetAutoExpoRange(1000, 2000, 0, 0), E_INVALIDARG);
+    EXPECT_EQ(pl.SetAutoExpoRange(0, 0, 5001, 0), E_INVALIDARG);
+
+    ASSERT_EQ(pl.SetMinAutoExpoTimeGain(20000, 200), S_OK);
+    EXPECT_EQ(pl.SetMaxAutoExpoTimeGain(10000, 300), E_INVALIDARG);  // below the minimum time
+    EXPECT_EQ(pl.aeMaxTime, 350000u);
+    ASSERT_EQ(pl.SetMaxAutoExpoTimeGain(100000, 0), S_OK);  // gain 0 means 500
+    EXPECT_EQ(pl.aeMaxTime, 100000u);
+    EXPECT_EQ(pl.aeMaxGain, 500);
+    EXPECT_EQ(pl.pipe8->aeExpoMax, 100000u);
+    EXPECT_EQ(pl.SetMinAutoExpoTimeGain(200000, 100), E_INVALIDARG);
+}
+
+TEST_F(ParameterLayerTest, AutoExposureSwitchRestartsTheController) {
+    PlBase& pl = *pl_;
+    pl.pipe8->aeState = 2;
+    ASSERT_EQ(pl.SetAutoExpoEnable(1), S_OK);
+    EXPECT_EQ(pl.pipe8->settings.aeEnable, 1);
+    EXPECT_EQ(pl.pipe8->aeState, 0);
+    EXPECT_EQ(pl.pipe8->aeSkip, static_cast<int32_t>(model_->autoExpoStep) - 1);
+}
+
+TEST_F(ParameterLayerTest, BlackLevelLimitAndFormatScaling) {
+    PlBase& pl = *pl_;
+    pl.pixelFormat = 2;                         // RAW12
+    EXPECT_EQ(pl.SetBlackLevel(496), S_FALSE);  // kept; sent when the camera starts
+    EXPECT_EQ(pl.SetBlackLevel(497), E_INVALIDARG);
+    pl.pixelFormat = 0;  // RAW8
+    uint32_t level = 0;
+    ASSERT_EQ(pl.GetBlackLevel(&level), S_OK);
+    EXPECT_EQ(level, 31u);
+}
+
+TEST_F(ParameterLayerTest, WithoutPipelineTheSettersRefuse) {
+    PlBase bare(model_, store_.get());
+    EXPECT_EQ(bare.SetExpoTime(bare.expoDef), E_UNEXPECTED);
+    EXPECT_EQ(bare.SetExpoGain(100), E_UNEXPECTED);
+    EXPECT_EQ(bare.SetAutoExpoTarget(100), E_UNEXPECTED);
+    EXPECT_EQ(bare.SetLightFrequencyCode(1), E_UNEXPECTED);
+    uint32_t t = 0;
+    EXPECT_EQ(bare.GetRealExpoTime(&t), E_UNEXPECTED);
+}
+
+TEST_F(ParameterLayerTest, FrameRecordAndTransferSize) {
+    PlBase& pl = *pl_;
+    FrameRecord f;
+    pl.pixelFormat = kFormatRaw12Pack;
+    pl.FillFrameInfo(f);
+    EXPECT_EQ(f.roiFlag, 0);  // no device: the whole frame
+    EXPECT_EQ(f.regionFlag, 0);
+    EXPECT_EQ(f.pixelFormat, kFormatRaw12Pack);
+    f.trailerSize = 68;
+    EXPECT_EQ(pl.TransferSize(f, 1000, 1), 1504u + 68);
+    f.pixelFormat = kFormatRaw10Pack;
+    EXPECT_EQ(pl.TransferSize(f, 1000, 1), 1264u + 68);
+    f.regionFlag = 1;
+    f.region = {0, 0, 10, 10};
+    f.pixelFormat = kFormatRaw8;
+    EXPECT_EQ(pl.TransferSize(f, 1000, 1), 100u + 68);
+    usb::SyncEvent stop;
+    EXPECT_EQ(pl.GrabFrameCounted(&f, 1000, 1, &stop), -1);  // no device class: nothing to read
+    EXPECT_EQ(pl.frameCount, 0u);
+}
+
+TEST_F(ParameterLayerTest, PipelineIsReplacedOnlyWhenItsFormatChanges) {
+    PlBase& pl = *pl_;
+    pl.pipe8->settings.aeTarget = 77;
+    EXPECT_FALSE(pl.PLInit(pl.pixelFormat));
+    ASSERT_TRUE(pl.PLInit(2));  // RAW12 of a 12-bit model: the 16-bit pipeline
+    EXPECT_FALSE(pl.pipe8);
+    ASSERT_TRUE(pl.pipe16);
+    EXPECT_EQ(pl.pixelFormat, 2);
+    EXPECT_EQ(pl.pipe16->settings.aeTarget, 77);  // the settings carry over
+}
+
+}  // namespace
+
+namespace {
+
+int g_tempTintCalls = 0;
+
+void onTempTint(uint32_t temperature, uint32_t tint, void* context) {
+    ++g_tempTintCalls;
+    *static_cast<uint32_t*>(context) = temperature + tint;
+}
+
+TEST_F(ParameterLayerTest, HooksDeliverOneShotResultsAndEvents) {
+    PlBase& pl = *pl_;
+    std::vector<uint32_t> events;
+    pl.eventHook = [&](uint32_t code, uint32_t, uint64_t) { events.push_back(code); };
+    uint32_t seen = 0;
+    pl.awbOnceCallback = onTempTint;
+    pl.awbOnceContext = &seen;
+    HookSlots& hooks = pl.pipe8->hooks;
+    hooks.tempTint(6500, 1000);
+    hooks.tempTint(5000, 900);  // no new request: only the event
+    EXPECT_EQ(g_tempTintCalls, 1);
+    EXPECT_EQ(seen, 7500u);
+    EXPECT_FALSE(pl.awbOnceCallback);
+    int16_t levels[3] = {1, 2, 3};
+    hooks.bbResult(levels);  // no event for a black balance
+    EXPECT_EQ(events, (std::vector<uint32_t>{2, 2}));
+    EXPECT_EQ(hooks.expoTime(12345), 12345u);
+    int flat = 0;
+    pl.ffcDoneHook = [&] { ++flat; };
+    hooks.ffcDone();
+    EXPECT_EQ(flat, 1);
+}
+
+}  // namespace
