@@ -223,6 +223,11 @@ std::vector<uint8_t> ImageDocument::BuildLayerData(const ImageFileInfo& copy, bo
     return data;
 }
 
+uint32_t ImageDocument::LayerDataSize() const {
+    if (layers_.HasLayers() || layers_.Resolution() > kEpsilon) return uint32_t(layers_.BlobSize());
+    return 0;
+}
+
 void ImageDocument::ApplySaveResult(int code) {
     bool changed = false;
     if ((code & 2) && imageModified_) imageModified_ = false, changed = true;
@@ -233,13 +238,13 @@ void ImageDocument::ApplySaveResult(int code) {
 bool ImageDocument::SaveImage() {
     if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return true;
     if (path_.empty() || !fileBacked_) return SaveStillImageAs();
+    uint32_t layerSize = LayerDataSize();
+    if (!ctx_.astronomy && layerSize != 0 && !CanStoreLayers(path_, layerSize)) return SaveStillImageAs();
     ImageFileInfo copy = info_;
     copy.Set<int32_t>(ImageFileInfo::kContainerKind, containerKind_);
     copy.Set<int32_t>(ImageFileInfo::kContainerRatio, 100);
     copy.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
     std::vector<uint8_t> layerData = BuildLayerData(copy, false);
-    if (!ctx_.astronomy && !layerData.empty() && !CanStoreLayers(path_, uint32_t(layerData.size())))
-        return SaveStillImageAs();
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
     std::string path = path_;
     int code = SaveImageFile(ctx_, path, image_.get(), copy, captured_, fileBacked_, false, false);
@@ -304,8 +309,6 @@ bool ImageDocument::SaveEnabled() const {
         std::string ext = LowerExtension(path_);
         return ext != "fit" && ext != "fits" && imageModified_;
     }
-    std::vector<uint8_t> blob =
-        layers_.HasLayers() || layers_.Resolution() > kEpsilon ? layers_.SaveBlob() : std::vector<uint8_t>();
-    if (CanStoreLayers(path_, uint32_t(blob.size()))) return imageModified_ || IsLayerModified();
+    if (CanStoreLayers(path_, LayerDataSize())) return imageModified_ || IsLayerModified();
     return imageModified_;
 }

@@ -20,6 +20,7 @@ class LayerStore {
     virtual void SetResolution(double pixelsPerMetre) = 0;
     // The blob of every layer and the calibration; empty when it cannot be built.
     virtual std::vector<uint8_t> SaveBlob() const = 0;
+    virtual size_t BlobSize() const = 0;
     virtual bool LoadBlob(const uint8_t* data, size_t size) = 0;
     // The blob of an otherwise empty layer set that holds only this calibration.
     virtual std::vector<uint8_t> CalibrationBlob(double pixelsPerMetre) const = 0;
@@ -106,6 +107,8 @@ class ImageDocument {
     // The layers to embed in a save, per the view's layers, calibration and capture state.
     std::vector<uint8_t> BuildLayerData(const ImageFileInfo& copy, bool forSaveAs) const;
     void ApplySaveResult(int code);
+    // Bytes the layers take in a file: 0 without layers and calibration.
+    uint32_t LayerDataSize() const;
     bool ShowOpenFailure(const std::string& path, const std::string& detail);
 
     const FileContext& ctx_;

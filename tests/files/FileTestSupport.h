@@ -65,6 +65,7 @@ class BlobLayers : public LayerStore {
     double Resolution() const override { return resolution; }
     void SetResolution(double ppm) override { resolution = ppm; }
     std::vector<uint8_t> SaveBlob() const override { return blob; }
+    size_t BlobSize() const override { return blob.size(); }
     bool LoadBlob(const uint8_t* data, size_t size) override {
         loaded.assign(data, data + size);
         return true;
