@@ -9,6 +9,7 @@
 #include "app/Profile.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
+#include "imaging/ops/PddllKey.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -75,6 +76,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     ReadSettings(state);
     InitEdfEngine();
+    OpenPddllKey(c.company, c.app);
     SendDriverValues(state);
     return std::nullopt;
 }

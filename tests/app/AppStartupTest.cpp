@@ -9,6 +9,7 @@
 #include "ExmlFixture.h"
 #include "app/Profile.h"
 #include "imaging/multi/EdfEngine.h"
+#include "imaging/ops/PddllKey.h"
 #include "platform/framehub/ProgramModule.h"
 
 namespace {
@@ -24,11 +25,13 @@ class AppStartupTest : public ::testing::Test {
         runtime_ = folder_.path() / "runtime";
         std::filesystem::create_directories(runtime_);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        registry::SetUserConfigRoot((folder_.path() / "config").string());
     }
 
     // The engine threads that a start-up began end with the test.
     void TearDown() override {
         if (startup_) startup_->Shutdown(state_);
+        registry::SetUserConfigRoot("");
     }
 
     void WriteConfig(const std::vector<uint8_t>& bytes) { WriteBytes(bin_ / "vireon.exml", bytes); }
@@ -109,6 +112,8 @@ TEST_F(AppStartupTest, MicroscopeStartSendsTheDriverItsValues) {
     EXPECT_EQ(state_.cachedTexts[0], "x");
     EXPECT_FALSE(state_.saveFormats.empty());
     EXPECT_EQ(state_.saveFormats[0].extension, "raw");
+    EXPECT_NE(PddllKey(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "config"));
 
     startup_->RunAfterMainFrame(state_);
     const std::string received = DriverReceived();
