@@ -71,6 +71,46 @@ class CUsb : public Cam {
     virtual int64_t FlashMapAddress(uint32_t flash, uint32_t address) { return -1; }
     virtual HRESULT FlashReadPage(uint32_t address, uint8_t* buffer, uint32_t length);
 
+    // Device registers and commands: image processor, level range, region of interest, small commands.
+    HRESULT bIspEn(uint8_t on) override;
+    HRESULT IspEnMatrix();
+    HRESULT IspEnWB();
+    HRESULT bIspSetWB(int32_t r, int32_t g, int32_t b) override;
+    HRESULT bIspSetBB(uint16_t r, uint16_t g, uint16_t b) override;
+    HRESULT bIspSetMatrix(const double matrix[9]) override;
+    HRESULT bIspSetAWBRect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override;
+    HRESULT bIspSetAERect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override;
+    HRESULT bIspSetABBRect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override;
+    HRESULT bIspSetGamma(const uint16_t* table, uint32_t bitDepth) override;
+    HRESULT bEnableLevelRange(uint8_t on) override;
+    // The 17 registers of the level-range list; models other than monochrome leave `regs` as it is.
+    virtual void GetLevelRangeRegs(uint16_t regs[17]);
+    // The two words of the device's level-range window for a rectangle; nothing here.
+    virtual void LevelRangeWindow(const CamRect& rect, uint32_t words[2]) {}
+    HRESULT bWriteLevelRange(uint16_t enable, const CamRect* rect, const uint16_t* low,
+                             const uint16_t* high) override;
+    void AlignRoi(CamRect& out, const CamRect& rect) override;
+    HRESULT bWriteRoi(const CamRect& rect) override;
+    HRESULT bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real) override;
+    HRESULT DeviceReset() override;
+    HRESULT SetDdrRealtime(uint8_t realtime) override;
+    HRESULT Reload() override;
+    HRESULT GetSequencerOn(uint8_t* on) override;
+    HRESULT SetSequencerNumber(uint16_t n) override;
+    HRESULT GetHeartbeat(uint16_t* heartbeat) override;
+    HRESULT SetHeartbeat(uint16_t heartbeat) override;
+    HRESULT GetHwEvent(uint16_t type) override;
+    HRESULT SetHwEvent(uint16_t type, uint8_t on) override;
+    HRESULT SetTestPattern(uint16_t pattern) override;
+    HRESULT SetHdrKb(double k, uint16_t b) override;
+    HRESULT SetHdrThreshold(uint16_t threshold) override;
+    HRESULT SetReadoutMode(uint8_t mode) override;
+    HRESULT bSetLed(uint8_t led, uint8_t state, uint16_t period) override;
+    int32_t bWriteUart(const uint8_t* bytes, uint32_t length) override;
+    int32_t bReadUart(uint8_t* bytes, uint32_t length) override;
+    HRESULT ST4Guide(uint32_t direction, uint32_t durationMs) override;
+    HRESULT ST4GuideState() override;
+
     // Transport.
     HRESULT NewHandle();
     void DelHandle();
