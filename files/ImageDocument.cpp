@@ -1,6 +1,10 @@
 #include "files/ImageDocument.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
@@ -300,6 +304,31 @@ bool ImageDocument::SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawP
         host_.AddToRecentFiles(name);
         return true;
     }
+}
+
+bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes) {
+    if (kind_ == 1 || kind_ == 2 || !image_) return false;
+    std::string ext = LowerExtension(path_);
+    if (ext.empty()) ext = ReadSaveExtensions(ctx_.settings, ctx_.astronomy).capture;
+    std::string pattern = tempFolder + "/copy-XXXXXX." + ext;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemps(name.data(), int(ext.size() + 1));
+    if (fd < 0) return false;
+    ::close(fd);
+    std::string path(name.data());
+    ImageFileInfo copy = info_;
+    std::vector<uint8_t> layerData = BuildLayerData(copy, false);
+    copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
+    int code = SaveImageFile(ctx_, path, image_.get(), copy, captured_, true, false, true);
+    bool ok = (code & kSaveImage) != 0;
+    if (ok) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        ok = !bytes.empty();
+    }
+    ::unlink(path.c_str());
+    return ok;
 }
 
 bool ImageDocument::SaveEnabled() const {

@@ -74,6 +74,10 @@ class ImageDocument {
     // caller) with its capture values; a plain frame carries no measurements.
     bool SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawPlane, bool plainFrame,
                      const CaptureMetadata* metadata);
+    // A copy of the image (with its layers in microscope mode) as the bytes of a file of the
+    // view's type, written through a file of its own in the program's private `tempFolder` that
+    // is removed afterwards. False for live views, views without an image and failed saves.
+    bool SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes);
     // Enabling of File Save for still views (live views follow their frame's grab state).
     bool SaveEnabled() const;
 

@@ -269,3 +269,30 @@ TEST(LayerSaveTest, AstronomyFitsFilesGoToTheFitsReaderThenToPicfile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayerSaveTest, CopiesForTheDatabaseGoThroughThePrivateTempFolder) {
+    ScratchFolder data, temp;
+    DocumentRig rig;
+    std::string tif = data.File("d.tif");
+    DibBuffer image = ColourImage();
+    ImageFileInfo info;
+    ASSERT_EQ(PicFile_Save(tif, image.get(), info.data()), 1);
+    ASSERT_TRUE(rig.doc.LoadFile(tif));
+    rig.layers.blob = Layers(50);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(rig.doc.SaveCopyToTemp(temp.Path(), bytes));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 'I');
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);  // nothing left behind
+
+    std::string back = data.File("back.tif");
+    WriteBytes(back, bytes);
+    DocumentRig reopened;
+    ASSERT_TRUE(reopened.doc.LoadFile(back));
+    EXPECT_EQ(reopened.layers.loaded, rig.layers.blob);
+    EXPECT_FALSE(rig.doc.SaveCopyToTemp(data.File("no-such-folder"), bytes));
+}
+
+}  // namespace
