@@ -15,6 +15,7 @@ struct ModelInfo;
 class CfgStore;
 class Cam;
 struct FrameRecord;
+struct StillResult;
 namespace usb {
 class SyncEvent;
 }
@@ -103,6 +104,11 @@ class PlBase : public Preset {
     uint32_t TransferSize(const FrameRecord& frame, uint32_t width, uint32_t height) const;
     void FillFrameInfo(FrameRecord& frame);
     int32_t GrabFrameCounted(FrameRecord* frame, uint32_t width, uint32_t height, usb::SyncEvent* stop);
+    // One live frame from the device to the pipeline's statistics: 1 a frame, 0 none, negative an error.
+    int32_t PrepareFrame(FrameRecord* frame, usb::SyncEvent* stop);
+    // One still frame at resolution res into `raw` (samples) and `image` (samples for output 0, else a
+    // picture of `output` bits); until a frame comes or `stop` is signalled.
+    StillResult GrabStillFrame(void* image, void* raw, uint32_t output, usb::SyncEvent* stop, uint8_t res);
 
     // Pipeline creation and start (PlBasePipelineStart.cpp); the pipeline's hooks (PlBaseHooks.cpp).
     // saved: settings of the pipeline the new one replaces, or null.

@@ -2,6 +2,7 @@
 // reads the pixels, and every frame is counted and, at the verbose level, described in the log.
 #include <cinttypes>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "driver/core/Log.h"
@@ -10,7 +11,11 @@
 #include "driver/device/FrameBytes.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/NsTime.h"
+#include "driver/device/PixelFormats.h"
 #include "driver/device/PlBase.h"
+#include "driver/pipeline/FramePaths.h"
+#include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/RawConversions.h"
 
 namespace {
 
@@ -93,4 +98,88 @@ int32_t PlBase::GrabFrameCounted(FrameRecord* f, uint32_t width, uint32_t height
         LogPrintf("%s: %d", "GrabFrame", result);
     }
     return result;
+}
+
+int32_t PlBase::PrepareFrame(FrameRecord* f, usb::SyncEvent* stop) {
+    FillFrameInfo(*f);
+    uint32_t width = 0, height = 0;
+    BinnedFrameSize(width, height);
+    const int32_t result = GrabFrameCounted(f, width, height, stop);
+    if (result != 1) return result;
+    if (device && device->TriggerMode() && !autoExpoTrigger) return result;
+    int32_t rect[4] = {f->region.left, f->region.top, f->region.right, f->region.bottom};
+    if (upsideDown) {
+        rect[1] = static_cast<int32_t>(height) - f->region.bottom;
+        rect[3] = static_cast<int32_t>(height) - f->region.top;
+    }
+    const int32_t* roi = f->regionFlag ? rect : nullptr;
+    if (model->maxBitDepth > 8 && PixelKindBits(f->pixelFormat) > 8) {
+        if (pipe16) PL_AutoExposure(*pipe16, reinterpret_cast<const uint16_t*>(f->data), roi, &f->info);
+    } else if (pipe8) {
+        PL_AutoExposure(*pipe8, f->data, roi, &f->info);
+    }
+    return 1;
+}
+
+StillResult PlBase::GrabStillFrame(void* image, void* raw, uint32_t output, usb::SyncEvent* stop,
+                                   uint8_t res) {
+    StillResult still;
+    if (!grabBuffer) {
+        try {
+            grabBuffer = AlignedBuffer(model->frameBytes, 256);
+        } catch (const std::bad_alloc&) {
+            return still;
+        }
+    }
+    const uint8_t slot = res < kModelMaxResolutions ? res : 0;
+    const uint32_t width = model->res[slot].width;
+    const uint32_t height = model->res[slot].height;
+    FrameRecord f;
+    f.buffer = f.data = grabBuffer.data();
+    f.pixelFormat = pixelFormat;
+    f.info.width = width;
+    f.info.height = height;
+    f.info.flags = FrameFlag::kStill;
+    still.pixelFormat = pixelFormat;
+    for (;;) {
+        still.result = GrabFrameCounted(&f, width, height, stop);
+        if (still.result < 0) return still;
+        if (still.result > 0) break;
+        if (stop && stop->isSet()) {
+            still.result = 0;
+            return still;
+        }
+    }
+    const uint32_t pixels = width * height;
+    if (pixelFormat == kFormatRaw12Pack || pixelFormat == kFormatRaw10Pack) {
+        const uint32_t trailing = f.trailerSize;
+        if (pixelFormat == kFormatRaw12Pack) {
+            UnpackRaw12(f.data, trailing, width, height, LogOn(USE_SIMD));
+        } else {
+            UnpackRaw10(f.data, trailing, width, height);
+        }
+    }
+    const size_t bytes = size_t{pixels} * PixelFormatBytes(pixelFormat);
+    if (raw) std::memcpy(raw, f.data, bytes);
+    if (image) {
+        if (output == 0 || IsYuvFormat(pixelFormat)) {
+            std::memcpy(image, f.data, bytes);
+        } else if (pixelFormat == kFormatRgb888) {
+            const size_t row = (24 * size_t{width} + 31) / 8 & ~size_t{3};
+            for (uint32_t y = 0; y < height; ++y)
+                std::memcpy(static_cast<uint8_t*>(image) + y * row, f.data + size_t{y} * 3 * width,
+                            3 * width);
+        } else {
+            const bool done =
+                model->maxBitDepth > 8 && PixelKindBits(pixelFormat) > 8
+                    ? pipe16 && PL_ProcessRgb(*pipe16, reinterpret_cast<uint16_t*>(f.data), image, output,
+                                              static_cast<int>(width), static_cast<int>(height))
+                    : pipe8 && PL_ProcessRgb(*pipe8, f.data, image, output, static_cast<int>(width),
+                                             static_cast<int>(height));
+            if (!done) return still;
+        }
+    }
+    still.result = 1;
+    still.info = f.info;
+    return still;
 }

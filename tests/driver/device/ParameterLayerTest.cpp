@@ -199,3 +199,18 @@ TEST_F(ParameterLayerTest, HooksDeliverOneShotResultsAndEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParameterLayerTest, StillGrabWithoutDeviceClassReportsTheFailure) {
+    PlBase& pl = *pl_;
+    usb::SyncEvent stop;
+    const StillResult still = pl.GrabStillFrame(nullptr, nullptr, 0, &stop, 0);
+    EXPECT_EQ(still.result, -1);  // the layer alone has nothing to read
+    EXPECT_EQ(still.pixelFormat, pl.pixelFormat);
+    EXPECT_TRUE(pl.grabBuffer);
+    FrameRecord f;
+    EXPECT_EQ(pl.PrepareFrame(&f, &stop), -1);
+}
+
+}  // namespace
