@@ -43,7 +43,7 @@ void Record(benchmark::State& state, const char* name) {
     fps[name] = state.counters["fps"];
 }
 
-// Ours: 16-bit demosaic, then the rows narrowed to 8 bits.
+// Ours: 16-bit demosaic, then the rows narrowed to 8 bits; banded, the band workers share both steps.
 void Ours(benchmark::State& state, bool banded) {
     DetectCpuFeatures();
     const auto& raw = RawFrame();
@@ -52,7 +52,9 @@ void Ours(benchmark::State& state, bool banded) {
     BandWorkers workers;
     if (banded) workers.Start(BandWorkers::CountFor(processorCount));
     const int cells = zv::BilinearCellRows(kWidth, kHeight);
-    const size_t cellPitch = 2 * zv::RowPitch16(kWidth, 3) * sizeof(uint16_t);
+    const size_t pitch16 = zv::RowPitch16(kWidth, 3);
+    const size_t pitch8 = zv::RowPitch8(kWidth, 3);
+    const size_t cellPitch = 2 * pitch16 * sizeof(uint16_t);
     auto* base = reinterpret_cast<uint8_t*>(deep.data());
     for (auto _ : state) {
         zv::DemosaicBorder16(kPattern, kBgrCodes, raw.data(), deep.data(), kWidth, kHeight, 0, kDepth, 3,
@@ -61,13 +63,22 @@ void Ours(benchmark::State& state, bool banded) {
             workers.Dispatch(base, cellPitch, cells, false, [&](uint8_t* start, uint32_t rows, uint32_t) {
                 const int first = static_cast<int>((start - base) / cellPitch);
                 zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, raw.data(), deep.data(),
-                                                    3, false, first, first + static_cast<int>(rows));
+                                                    3, false, first, first + static_cast<int>(rows), true);
             });
         } else {
             zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, raw.data(), deep.data(), 3,
-                                                false, 0, cells);
+                                                false, 0, cells, true);
         }
-        zv::Rows16To8(deep.data(), rgb24.data(), kWidth, kHeight, 3, kDepth, true);
+        if (banded && workers.hasWorkers()) {
+            workers.Dispatch(rgb24.data(), pitch8, kHeight, false,
+                             [&](uint8_t* start, uint32_t rows, uint32_t) {
+                                 const size_t first = static_cast<size_t>(start - rgb24.data()) / pitch8;
+                                 zv::Rows16To8(deep.data() + first * pitch16, start, kWidth,
+                                               static_cast<int>(rows), 3, kDepth, true);
+                             });
+        } else {
+            zv::Rows16To8(deep.data(), rgb24.data(), kWidth, kHeight, 3, kDepth, true);
+        }
         benchmark::DoNotOptimize(rgb24.data());
         benchmark::ClobberMemory();
     }

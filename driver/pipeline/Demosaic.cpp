@@ -1,5 +1,8 @@
 #include "driver/pipeline/Demosaic.h"
 
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
+#include "driver/pipeline/DemosaicSimd.h"
 #include "driver/pipeline/FrameLayout.h"
 
 namespace zv {
@@ -103,36 +106,40 @@ Site SiteOf(uint8_t pattern, int r, int c) {
 
 // One frame row of cells: the sites alternate between S0 (even columns) and S1 (odd columns).
 template <Site S0, Site S1, bool Bgr, int Comp, typename T>
-void CellRow(const Frames<T>& f, int r, int cellColumns) {
+void CellRow(const Frames<T>& f, int r, int cellColumns, bool simd) {
     const T* row = f.raw + static_cast<size_t>(r) * f.width;
     const T* up = row - f.width;
     const T* down = row + f.width;
-    T* px = f.Pixel(r, 2);
-    for (int k = 0, c = 2; k < cellColumns; ++k, c += 2, px += 2 * Comp) {
+    int first = 0;
+    if constexpr (sizeof(T) == 2 && Comp == 3) {
+        if (simd) first = BilinearRow16Sse41(up, row, down, f.Pixel(r, 2), cellColumns, S0, S1, Bgr);
+    }
+    T* px = f.Pixel(r, 2 + 2 * first);
+    for (int k = first, c = 2 + 2 * first; k < cellColumns; ++k, c += 2, px += 2 * Comp) {
         Interior<S0, Bgr>(up, row, down, c, px);
         Interior<S1, Bgr>(up, row, down, c + 1, px + Comp);
     }
 }
 
 template <bool Bgr, int Comp, typename T>
-void RowOfSites(const Frames<T>& f, uint8_t pattern, int r, int cellColumns) {
+void RowOfSites(const Frames<T>& f, uint8_t pattern, int r, int cellColumns, bool simd) {
     switch (SiteOf(pattern, r, 0)) {
         case kRedSite:
-            return CellRow<kRedSite, kGreenInRedRow, Bgr, Comp>(f, r, cellColumns);
+            return CellRow<kRedSite, kGreenInRedRow, Bgr, Comp>(f, r, cellColumns, simd);
         case kGreenInRedRow:
-            return CellRow<kGreenInRedRow, kRedSite, Bgr, Comp>(f, r, cellColumns);
+            return CellRow<kGreenInRedRow, kRedSite, Bgr, Comp>(f, r, cellColumns, simd);
         case kBlueSite:
-            return CellRow<kBlueSite, kGreenInBlueRow, Bgr, Comp>(f, r, cellColumns);
+            return CellRow<kBlueSite, kGreenInBlueRow, Bgr, Comp>(f, r, cellColumns, simd);
         case kGreenInBlueRow:
-            return CellRow<kGreenInBlueRow, kBlueSite, Bgr, Comp>(f, r, cellColumns);
+            return CellRow<kGreenInBlueRow, kBlueSite, Bgr, Comp>(f, r, cellColumns, simd);
     }
 }
 
 template <bool Bgr, int Comp, typename T>
-void CellRows(const Frames<T>& f, uint8_t pattern, int cellColumns, int firstCell, int lastCell) {
+void CellRows(const Frames<T>& f, uint8_t pattern, int cellColumns, int firstCell, int lastCell, bool simd) {
     for (int k = firstCell; k < lastCell; ++k) {
-        RowOfSites<Bgr, Comp>(f, pattern, 2 + 2 * k, cellColumns);
-        RowOfSites<Bgr, Comp>(f, pattern, 3 + 2 * k, cellColumns);
+        RowOfSites<Bgr, Comp>(f, pattern, 2 + 2 * k, cellColumns, simd);
+        RowOfSites<Bgr, Comp>(f, pattern, 3 + 2 * k, cellColumns, simd);
     }
 }
 
@@ -140,8 +147,9 @@ template <typename T>
 void Bilinear(bool bgr, uint8_t pattern, const uint8_t* table, int width, int height, const T* raw, T* out,
               uint8_t bitDepth, uint8_t channels, bool topDown) {
     Border(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
+    // The driver's flag word allows vector kernels; the processor must offer the instruction set too.
     DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0,
-                          BilinearCellRows(width, height));
+                          BilinearCellRows(width, height), LogOn(USE_SIMD));
 }
 
 }  // namespace
@@ -153,25 +161,26 @@ int BilinearCellRows(int width, int height) {
 
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
-                           uint8_t channels, bool topDown, int firstCell, int lastCell) {
+                           uint8_t channels, bool topDown, int firstCell, int lastCell, bool simd) {
     if (height <= 4 || width <= 4 || (channels != 3 && channels != 4)) return;
     const int cellColumns = (width - 3) / 2;
     const int cellRows = (height - 3) / 2;
     if (firstCell < 0) firstCell = 0;
     if (lastCell > cellRows) lastCell = cellRows;
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    simd = simd && cpuHasSse41;
     if (channels == 4) {
-        if (colorBgr) return CellRows<true, 4>(f, pattern, cellColumns, firstCell, lastCell);
-        return CellRows<false, 4>(f, pattern, cellColumns, firstCell, lastCell);
+        if (colorBgr) return CellRows<true, 4>(f, pattern, cellColumns, firstCell, lastCell, simd);
+        return CellRows<false, 4>(f, pattern, cellColumns, firstCell, lastCell, simd);
     }
-    if (colorBgr) return CellRows<true, 3>(f, pattern, cellColumns, firstCell, lastCell);
-    CellRows<false, 3>(f, pattern, cellColumns, firstCell, lastCell);
+    if (colorBgr) return CellRows<true, 3>(f, pattern, cellColumns, firstCell, lastCell, simd);
+    CellRows<false, 3>(f, pattern, cellColumns, firstCell, lastCell, simd);
 }
 
 template void DemosaicBilinearCells<uint8_t>(bool, uint8_t, int, int, const uint8_t*, uint8_t*, uint8_t, bool,
-                                             int, int);
+                                             int, int, bool);
 template void DemosaicBilinearCells<uint16_t>(bool, uint8_t, int, int, const uint16_t*, uint16_t*, uint8_t,
-                                              bool, int, int);
+                                              bool, int, int, bool);
 
 void DemosaicBorder8(uint8_t pattern, const ColourCodeTable codes, const uint8_t* raw, uint8_t* out,
                      int width, int height, int32_t, uint8_t bitDepth, uint8_t channels, bool topDown) {

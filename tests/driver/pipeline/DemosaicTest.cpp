@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
 #include "driver/pipeline/FrameLayout.h"
 
 namespace zv {
@@ -231,8 +233,34 @@ TEST(DemosaicBilinear, CellBandsTogetherEqualTheWholeFrame) {
     const int cells = BilinearCellRows(w, h);
     for (int first = 0; first < cells; first += 5)
         DemosaicBilinearCells<uint8_t>(true, 0, w, h, raw.data(), banded.samples.data(), 4, false, first,
-                                       first + 5);
+                                       first + 5, false);
     EXPECT_EQ(whole.samples, banded.samples);
+}
+
+// The vector interior must give the plain loop's bits for every width, pattern and order, with samples
+// over the whole 16-bit range so that no sum may wrap.
+TEST(DemosaicBilinear, VectorInteriorMatchesThePlainLoop) {
+    DetectCpuFeatures();
+    if (!cpuHasSse41) GTEST_SKIP() << "no SSE4.1";
+    std::mt19937 rng(11);
+    for (int w = 5; w <= 70; ++w) {
+        const int h = 5 + w % 4;
+        std::vector<uint16_t> raw(w * h);
+        for (auto& v : raw)
+            v = static_cast<uint16_t>(rng());
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            for (bool bgr : {true, false}) {
+                Picture<uint16_t> plain(w, h, 3, 1), vector(w, h, 3, 1);
+                const int cells = BilinearCellRows(w, h);
+                DemosaicBilinearCells<uint16_t>(bgr, pattern, w, h, raw.data(), plain.samples.data(), 3,
+                                                false, 0, cells, false);
+                DemosaicBilinearCells<uint16_t>(bgr, pattern, w, h, raw.data(), vector.samples.data(), 3,
+                                                false, 0, cells, true);
+                ASSERT_EQ(plain.samples, vector.samples)
+                    << "width " << w << " pattern " << pattern << " bgr " << bgr;
+            }
+        }
+    }
 }
 
 }  // namespace
