@@ -77,4 +77,28 @@ TEST_F(PaintFixture, FilledArrowHeadAndMarkersReachThePixels) {
     EXPECT_LT(image.GetRed(5, 5), 40);     // the device context may smooth its edges
 }
 
+TEST_F(PaintFixture, GraphicsFormsDrawTheSameGeometry) {
+    wxBitmap bitmap(120, 60, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        ASSERT_TRUE(gc);
+        wxColour brush(*wxBLACK);
+        DrawArrowLineD2D(*gc, {10, 20}, {110, 20}, StrokeStyle{}, brush, Rgb(0, 255, 0), kArrowBar,
+                         kArrowFilled);
+        DPoint square[4] = {{20, 35}, {40, 35}, {40, 55}, {20, 55}};
+        D2DDrawPolygonPath(*gc, StrokeStyle{}, brush, square, true, Rgb(0, 0, 255));
+    }
+    wxImage image = bitmap.ConvertToImage();
+    EXPECT_LT(image.GetRed(50, 20), 100);     // the line
+    EXPECT_GT(image.GetGreen(100, 20), 200);  // inside the filled head
+    EXPECT_LT(image.GetRed(100, 20), 100);
+    EXPECT_LT(image.GetRed(10, 14), 100);   // the bar at the start
+    EXPECT_GT(image.GetBlue(30, 45), 200);  // the filled square
+    EXPECT_LT(image.GetRed(30, 45), 50);
+    EXPECT_GT(image.GetRed(70, 45), 200);  // background
+}
+
 }  // namespace
