@@ -1,0 +1,166 @@
+#include "driver/device/CZG410.h"
+
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/FrameRecord.h"
+#include "driver/device/SonyCmosGeometry.h"
+#include "driver/device/Zg410Registers.h"
+#include "driver/pipeline/PixelKinds.h"
+
+namespace {
+
+constexpr uint8_t kBulkIn = 1;
+constexpr uint16_t kRegRun = 0x0100;
+constexpr uint16_t kRegHighBitDepth = 0x0200;
+constexpr uint16_t kRegLineLength = 0x0700;
+constexpr uint16_t kRegStart = 0xEE00;
+constexpr uint16_t kRegFlushGate = 0xB200;
+constexpr uint16_t kRunStreaming = 0xFFFF;
+constexpr uint8_t kRequestSensorInit = 0x26;
+constexpr int32_t kMinWidth = 304;
+
+}  // namespace
+
+CZG410::CZG410(const ModelInfo* model, CfgStore* store, const char16_t* path)
+    : CSonyCmos(&resolution, kBulkIn, model, store, path), PlUsb<CZG410>(model, store) {
+    device = this;
+    lineLength = 1000;
+    roiHeight = 2250;
+}
+
+HRESULT CZG410::CheckDevice() {
+    return IdentifyChip(kChipId, 0);
+}
+
+int32_t CZG410::GrabFrame(FrameRecord* f, uint32_t width, uint32_t height, usb::SyncEvent* stop) {
+    f->trailerSize = 68;
+    const uint32_t bytes = TransferSize(*f, width, height);
+    const uint32_t timeout = GrabTimeout(expoMax);
+    const int32_t result = GrabWithTrailer(f, bytes, timeout, stop);
+    if (result == 1) f->info.flags |= FrameFlag::kSequence | FrameFlag::kTimestamp;
+    return result;
+}
+
+HRESULT CZG410::StartDevice(uint8_t res) {
+    InitPipeLineStep1(res);
+    return StartSensor();
+}
+
+uint32_t CZG410::GetCaps() {
+    return CSonyCmos::GetCaps() | 0x1;
+}
+
+HRESULT CZG410::Bracket(uint16_t value) {
+    return WriteReq(kRequestSensorInit, 0x3000, value);
+}
+
+HRESULT CZG410::StartSensor() {
+    Wait(50);
+    WriteRegister(kRegRun, 0);
+    Bracket(1);
+    HRESULT hr = WriteRegister(kRegHighBitDepth, HighBitDepth() ? 1 : 0);
+    if (Failed(hr)) return hr;
+    hr = WriteList(Zg410StartListA());
+    if (Failed(hr)) return hr;
+    WriteList(Zg410StartListB());
+    WriteList(Zg410StartListC());
+    SetSensorMode();
+    Bracket(0);
+    Wait(10);
+    if (TriggerMode() == 0) WriteRegister(kRegRun, kRunStreaming);
+    return WriteRegister(kRegStart, 1);
+}
+
+void CZG410::SendStopRequests() {
+    WriteRegister(kRegRun, 0);
+    Bracket(1);
+}
+
+void CZG410::SetSensorMode() {
+    WriteList(Zg410ReadoutList(resolution));
+    const ModelResolution& r = PlBase::model->res[resolution];
+    SetWindow(static_cast<uint16_t>(r.width), static_cast<uint16_t>(r.height), 0, 0);
+}
+
+void CZG410::SetWindow(uint16_t w, uint16_t h, uint16_t x, uint16_t y) {
+    roiWidth = w;
+    roiHeight = h;
+    WriteList(Zg410WindowList(resolution, w, h, x, y));
+    SetSpeed(speed, true);
+}
+
+void CZG410::WriteRoi(const CamRect& rect) {
+    CamRect r = rect;
+    if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
+        r.right = static_cast<int32_t>(PlBase::model->res[resolution].width);
+        r.bottom = static_cast<int32_t>(PlBase::model->res[resolution].height);
+    }
+    SetWindow(static_cast<uint16_t>(r.right - r.left), static_cast<uint16_t>(r.bottom - r.top),
+              static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top));
+}
+
+HRESULT CZG410::SetFrameMemoryLayout(uint32_t w, uint32_t h) {
+    return WriteList(FrameMemoryLayout(CmosModel::Zg410, w, h, HighBitDepth(), state[7] != 0, frameSlots));
+}
+
+HRESULT CZG410::bSetExpoTime(uint32_t us) {
+    return WriteList(Zg410ExposureList(Zg410ShutterFor(us, lineLength, resolution, roiHeight)));
+}
+
+HRESULT CZG410::bSetExpoGain(uint16_t gain) {
+    return WriteList(Zg410GainList(gain));
+}
+
+HRESULT CZG410::bSetSpeed(uint16_t level) {
+    SetFrameMemoryLayout(roiWidth, roiHeight);
+    lineLength = Zg410LineLength(level, resolution, HighBitDepth(), Usb2());
+    return WriteRegister(kRegLineLength, static_cast<uint16_t>(lineLength));
+}
+
+void CZG410::bSetBitDepth(uint8_t) {
+    WriteRegister(kRegHighBitDepth, HighBitDepth() ? 1 : 0);
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
+    ApplyExpoTime(true);
+    SetSpeed(speed, true);
+}
+
+HRESULT CZG410::StreamGate(uint16_t run) {
+    HRESULT hr = WriteRegister(kRegRun, 0);
+    if (Failed(hr)) return hr;
+    Wait(1);
+    ResetStream();
+    Wait(1);
+    for (uint16_t gate : {1, 0}) {
+        hr = WriteRegister(kRegFlushGate, gate);
+        if (Failed(hr)) return hr;
+        Wait(1);
+    }
+    return WriteRegister(kRegRun, run);
+}
+
+void CZG410::bSetTriggerMode(uint8_t) {
+    StreamGate(TriggerMode() == 0 ? kRunStreaming : 0);
+    bFlush();
+    Wait(20);
+    ResetStream();
+    Wait(30);
+}
+
+HRESULT CZG410::bTrigger(uint16_t count) {
+    return StreamGate(count);
+}
+
+HRESULT CZG410::bSetBlackLevel(uint16_t level) {
+    return WriteList(Zg410BlackLevelList(level, HighBitDepth()));
+}
+
+void CZG410::AlignRoi(CamRect& out, const CamRect& in) {
+    const CmosRect rect{in.left, in.top, in.right, in.bottom};
+    // Only the full resolution takes windows; elsewhere the rectangle is rounded and kept.
+    const CmosRect r = resolution != 0 ? RoundCmosRoi(rect) : AlignCmosRoi(rect, kMinWidth, 3840, 2160);
+    out = {r.left, r.top, r.right, r.bottom};
+}
+
+HRESULT CZG410::GetFpgaVersion(uint16_t* version) {
+    return ReadRegister(0xFEFF, version);
+}

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelTable.h"
+#include "driver/device/CZC620.h"
+#include "driver/device/CZG410.h"
+#include "driver/device/FrameRecord.h"
+#include "driver/device/UsbPath.h"
+#include "sim/SimCameras.h"
+#include "sim/SimSensorZC620.h"
+
+namespace {
+
+// The camera classes with the EEPROM and defect-block reads answered as a device without them; the
+// storage operations of the USB base are not part of these tests.
+template <typename Base>
+class WithoutStorage : public Base {
+  public:
+    using Base::Base;
+    uint32_t bReadDefect(std::vector<uint8_t>&) override { return 0; }
+    int32_t bRdEEPROM(uint32_t, uint8_t*, uint32_t) override { return E_NOTIMPL; }
+    int32_t bWrEEPROM(uint32_t, const uint8_t*, uint32_t) override { return E_NOTIMPL; }
+    int32_t EepromSize() override { return 0; }
+};
+using Zg410 = WithoutStorage<CZG410>;
+using Zc620 = WithoutStorage<CZC620>;
+
+// A camera class on a simulated device of its product, with the settings store it is built with.
+template <typename Camera>
+class SimulatedCamera {
+  public:
+    explicit SimulatedCamera(uint16_t productId, const sim::SimSensorOptions& options = {}) {
+        backend_ = sim::SimBackend::install();
+        sim_ = sim::PlugSimCamera(*backend_, productId, options);
+        model_ = &ModelTable::Instance().Find(kVendorFamily, productId)->info;
+        store_ = std::make_unique<CfgStore>(model_, u"");
+        camera_ =
+            std::make_unique<Camera>(model_, store_.get(), MakeUsbDevicePath(sim_.device->info()).c_str());
+    }
+    ~SimulatedCamera() {
+        camera_.reset();
+        backend_->removeAll();
+    }
+
+    Camera& camera() { return *camera_; }
+    sim::SimDevice& device() { return *sim_.device; }
+    sim::SimCmosSensor& sensor() { return *sim_.sensor; }
+
+    // Mean raw sample of the next whole frame of width x height at 8 bits.
+    double NextFrameMean(uint32_t width, uint32_t height) {
+        std::vector<uint8_t> buffer(width * height + 4096);
+        FrameRecord f;
+        f.buffer = buffer.data();
+        usb::SyncEvent stop;
+        EXPECT_EQ(camera_->GrabFrame(&f, width, height, &stop), 1);
+        double sum = 0;
+        for (uint32_t i = 0; i < width * height; ++i)
+            sum += buffer[i];
+        return sum / (width * height);
+    }
+
+  private:
+    std::shared_ptr<sim::SimBackend> backend_;
+    sim::SimCamera sim_;
+    const ModelInfo* model_ = nullptr;
+    std::unique_ptr<CfgStore> store_;
+    std::unique_ptr<Camera> camera_;
+};
+
+// Turns the error log on for one test and captures it.
+class ErrorLog {
+  public:
+    ErrorLog() : saved_(logFlags.load()) {
+        logFlags |= LOG_ERROR;
+        testing::internal::CaptureStderr();
+    }
+    ~ErrorLog() { logFlags = saved_; }
+    std::string Text() { return testing::internal::GetCapturedStderr(); }
+
+  private:
+    uint32_t saved_;
+};
+
+TEST(CmosCamera, ChipIdOnTheThirdPollOpens) {
+    // Every poll reads the register twice (latch, then answer): two polls see 0, the third the id.
+    SimulatedCamera<Zg410> cam(0x14C8, {4});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(cam.camera().CheckDevice(), S_OK);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_EQ(cam.sensor().chipIdReads(), 6u);
+    EXPECT_GE(ms, 300);
+    EXPECT_LT(ms, 1500);
+}
+
+TEST(CmosCamera, ChipIdThatNeverAppearsTimesOutAfterTwoSeconds) {
+    SimulatedCamera<Zc620> cam(0x1625, {sim::SimSensorOptions::kNever});
+    ErrorLog log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(cam.camera().CheckDevice(), static_cast<HRESULT>(0x8007001F));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_GE(ms, 2000);
+    EXPECT_NE(log.Text().find("OpenUSB: chipid timeout, chipid = 0x0000, id = 0x620c"), std::string::npos);
+}
+
+TEST(CmosCamera, Zg410WritesTheWorkedExampleRegisters) {
+    SimulatedCamera<Zg410> cam(0x14C8);
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    c.WriteRoi(CamRect{});  // the full 3840 x 2160 window
+    EXPECT_EQ(cam.device().reg(0x0800), 960);
+    EXPECT_EQ(cam.device().reg(0x0900), 2160);
+    EXPECT_EQ(cam.device().sensorReg(0x3042), (3840 + 24) & 0xFF);
+    EXPECT_EQ(cam.device().sensorReg(0x3047), (2 * 2160 + 64) >> 8);
+    ASSERT_EQ(c.bSetSpeed(0), S_OK);  // 8 bits, full resolution, USB 3: line length 900
+    EXPECT_EQ(cam.device().reg(0x0700), 900);
+    EXPECT_EQ(cam.device().reg(0xB600), 60);  // frame slots of 3840 x 2160 at 8 bits
+    ASSERT_EQ(c.bSetExpoTime(10000), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0600), 2250);
+    EXPECT_EQ(cam.device().sensorReg(0x3050) | cam.device().sensorReg(0x3051) << 8, 1983);
+    EXPECT_NEAR(cam.sensor().exposureMicros(), 10000, 25);
+    ASSERT_EQ(c.bSetExpoTime(100000), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0600), 2672);
+    EXPECT_EQ(cam.device().sensorReg(0x3050), 8);
+    ASSERT_EQ(c.bSetExpoGain(200), S_OK);
+    EXPECT_EQ(cam.device().sensorReg(0x3090), 20);
+    ASSERT_EQ(c.bSetExpoGain(1000), S_OK);
+    EXPECT_EQ(cam.device().sensorReg(0x3090), 0x42);
+    EXPECT_EQ(cam.device().sensorReg(0x3091), 0);
+    ASSERT_EQ(c.bSetBlackLevel(10), S_OK);
+    EXPECT_EQ(cam.device().sensorReg(0x30E2), 40);
+}
+
+TEST(CmosCamera, Zc620WritesTheWorkedExampleRegisters) {
+    SimulatedCamera<Zc620> cam(0x1625);
+    CZC620& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    auto& zc = static_cast<sim::SimSensorZC620&>(cam.sensor());
+    c.WriteRoi(CamRect{});  // the full 6224 x 4168 window: V = 4224
+    EXPECT_EQ(cam.device().reg(0x0800), 6224 / 4);
+    EXPECT_EQ(zc.portRegister(0, 0x0A), (4168 + 40) & 0xFF);
+    ASSERT_EQ(c.bSetExpoTime(1000), S_OK);  // line length 1200: 60 lines
+    EXPECT_EQ(zc.portRegister(0, 0x18) | zc.portRegister(0, 0x19) << 8, 2082);
+    EXPECT_EQ(cam.device().reg(0x0600), 4224);
+    ASSERT_EQ(c.bSetExpoTime(100000), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0600), 6002);
+    EXPECT_EQ(zc.portRegister(0, 0x18), 1);
+    ASSERT_EQ(c.bSetExpoGain(1000), S_OK);
+    EXPECT_EQ(zc.portRegister(0, 0x30) | zc.portRegister(0, 0x31) << 8, 3686);
+    EXPECT_EQ(zc.portRegister(0, 0x4F), 0x04);
+    EXPECT_EQ(zc.portRegister(0, 0x2F), 0x11);  // no pipeline yet: the model's conversion gain 1
+    ASSERT_EQ(c.bSetExpoGain(100), S_OK);
+    EXPECT_EQ(zc.portRegister(0, 0x4F), 0x00);
+    ASSERT_EQ(c.bSetSpeed(0), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0700), 4800);
+    ASSERT_EQ(c.bSetSpeed(1), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0700), 3600);
+    ASSERT_EQ(c.bSetExpoTime(10000), S_OK);  // 200 lines of 3600 / 72 us
+    EXPECT_NEAR(cam.sensor().exposureMicros(), 10000, 1e-6);
+    EXPECT_EQ(c.bSetLed(0, 2, 500), E_NOTIMPL);
+    ASSERT_EQ(c.bSetTaillight(1), S_OK);
+    EXPECT_EQ(cam.device().reg(0x2000), 1);
+}
+
+TEST(CmosCamera, Zc620CoolerFanHeaterAndTemperature) {
+    SimulatedCamera<Zc620> cam(0x1625);
+    CZC620& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    int16_t t = 0;
+    ASSERT_EQ(c.bGetTemperature(&t), S_OK);
+    EXPECT_EQ(t, sim::SimSensorZC620::kAmbient);
+    ASSERT_EQ(c.bSetTecTarget(-100), S_OK);
+    ASSERT_EQ(c.bSetTec(1), S_OK);
+    EXPECT_EQ(cam.device().reg(0x4200), 1);
+    EXPECT_EQ(cam.device().reg(0x4800), 48);
+    for (int i = 0; i < 20; ++i)
+        c.bGetTemperature(&t);
+    EXPECT_EQ(t, -100);
+    ASSERT_EQ(c.bSetHeat(3), S_OK);
+    EXPECT_EQ(cam.device().reg(0x4E00), 150);
+    EXPECT_EQ(cam.device().reg(0x4D00), 1);
+    ASSERT_EQ(c.bSetFan(0), S_OK);
+    EXPECT_EQ(cam.device().reg(0x4200), 0);
+}
+
+TEST(CmosCamera, FramesFollowTheExposure) {
+    SimulatedCamera<Zg410> cam(0x14C8);
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    ASSERT_EQ(c.StartDevice(0), S_OK);
+    c.WriteRoi(CamRect{0, 0, 320, 64});
+    ASSERT_EQ(c.bSetExpoGain(1000), S_OK);
+    ASSERT_EQ(c.bSetExpoTime(5000), S_OK);
+    cam.NextFrameMean(320, 64);  // a frame begun before the change may still be on its way
+    const double single = cam.NextFrameMean(320, 64);
+    ASSERT_EQ(c.bSetExpoTime(10000), S_OK);
+    cam.NextFrameMean(320, 64);
+    const double doubled = cam.NextFrameMean(320, 64);
+    EXPECT_GT(single, 10.0);
+    EXPECT_LT(doubled, 250.0);
+    EXPECT_NEAR(doubled / single, 2.0, 0.15);
+    c.SendStopRequests();
+    EXPECT_EQ(cam.device().reg(0x0100), 0);
+}
+
+TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
+    SimulatedCamera<Zg410> cam(0x14C8);
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    c.PLNew(nullptr);
+    ASSERT_TRUE(c.pipe8);  // RAW8: the 8-bit pipeline
+    int changes = 0;
+    c.exposureChanged = [&] { ++changes; };
+    ASSERT_EQ(c.StartDevice(0), S_OK);
+    c.InitPipeLineStep2();
+    c.WriteRoi(CamRect{0, 0, 320, 64});
+    ASSERT_EQ(c.SetExpoTime(20000), S_OK);
+    EXPECT_EQ(c.expoTime, 20000u);
+    EXPECT_EQ(c.videoModeTime, 20000u);
+    EXPECT_NEAR(cam.sensor().exposureMicros(), 20000, 200);
+    EXPECT_GT(changes, 0);
+    // 50 Hz light: 25000 us become 30000 us at the sensor.
+    ASSERT_EQ(c.SetLightFrequencyCode(1), S_OK);
+    EXPECT_EQ(c.SetLightFrequencyCode(1), S_FALSE);
+    ASSERT_EQ(c.SetExpoTime(25000), S_OK);
+    EXPECT_EQ(c.expoTime, 30000u);
+    EXPECT_NEAR(cam.sensor().exposureMicros(), 30000, 300);
+    ASSERT_EQ(c.SetExpoGain(400), S_OK);
+    EXPECT_EQ(c.expoGain, 400);
+    EXPECT_NEAR(cam.sensor().gain(), 3.98, 0.01);
+    EXPECT_EQ(c.SetExpoTime(c.expoMax + 1), E_INVALIDARG);
+    EXPECT_EQ(c.SetExpoGain(99), E_INVALIDARG);
+    EXPECT_EQ(c.ApplyExpoBoth(400), S_FALSE);  // nothing changed
+    ASSERT_EQ(c.SetBlackLevel(32), S_OK);      // native 12 bits, sent at 8 bits as 2, written as 8
+    EXPECT_EQ(cam.device().sensorReg(0x30E2), 8);
+}
+
+// No shipped row has a precise frame rate; a row of the tests' own gives the ZG410 one.
+TEST(CmosCamera, PreciseFrameRateModelFromATestRow) {
+    constexpr uint16_t kTestPid = 0x7F10;
+    if (!ModelTable::Instance().Find(kVendorFamily, kTestPid)) {
+        ModelInfo row = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+        row.name = u"ZG410 precise (test)";
+        row.flag |= ModelFlag::kPrecise;
+        row.maxSpeed = 4;
+        row.pid[0] = kTestPid;
+        row.pid[1] = 0;
+        ASSERT_TRUE(ModelTable::Instance().Register(row, nullptr));
+    }
+    SimulatedCamera<Zg410> cam(kTestPid);
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    c.PLNew(nullptr);
+    ASSERT_EQ(c.StartDevice(0), S_OK);
+    c.SetSpeed(1, false);
+    EXPECT_EQ(c.bandwidth, 40);  // (1 + 1) x 100 / (4 + 1)
+    // Until a precise frame rate is set, exposure times are kept but not sent.
+    const uint16_t frameLength = cam.device().reg(0x0600);
+    EXPECT_EQ(c.PSetExpoTime(20000), S_FALSE);
+    ASSERT_EQ(c.SetExpoTime(20000), S_OK);
+    EXPECT_EQ(c.expoTime, 20000u);
+    EXPECT_EQ(cam.device().reg(0x0600), frameLength);
+}
+
+TEST(CmosCamera, StillAndLiveFramesPassTheIntake) {
+    SimulatedCamera<Zg410> cam(0x14C8);
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    c.PLNew(nullptr);
+    ASSERT_EQ(c.StartDevice(1), S_OK);  // 1920 x 1080, binned
+    c.InitPipeLineStep2();
+    usb::SyncEvent stop;
+    std::vector<uint8_t> raw(1920 * 1080);
+    const StillResult still = c.GrabStillFrame(nullptr, raw.data(), 0, &stop, 1);
+    ASSERT_EQ(still.result, 1);
+    EXPECT_EQ(still.pixelFormat, 0);
+    EXPECT_EQ(still.info.width, 1920u);
+    EXPECT_TRUE(still.info.flags & FrameFlag::kStill);
+    EXPECT_TRUE(still.info.flags & FrameFlag::kSequence);
+    std::vector<uint8_t> buffer(1920 * 1080 + 4096);
+    FrameRecord live;
+    live.buffer = buffer.data();
+    ASSERT_EQ(c.PrepareFrame(&live, &stop), 1);
+    EXPECT_EQ(live.info.sequence, still.info.sequence + 1);
+    EXPECT_EQ(c.frameCount, 2u);
+}
+
+TEST(CmosCamera, AlignRoiPerModel) {
+    SimulatedCamera<Zc620> zc(0x1625);
+    CamRect out;
+    zc.camera().AlignRoi(out, CamRect{1, 2, 17, 19});
+    EXPECT_EQ(out.right, 96);
+    EXPECT_EQ(out.bottom, 32);
+    SimulatedCamera<Zg410> zg(0x14C8);
+    zg.camera().resolution = 1;
+    zg.camera().AlignRoi(out, CamRect{17, 3, 20, 5});  // binned: rounded only
+    EXPECT_EQ(out.left, 16);
+    EXPECT_EQ(out.right, 32);
+    EXPECT_EQ(out.bottom, 8);
+}
+
+}  // namespace
