@@ -111,8 +111,8 @@ void CellRow(const Frames<T>& f, int r, int cellColumns, bool simd) {
     const T* up = row - f.width;
     const T* down = row + f.width;
     int first = 0;
-    if constexpr (sizeof(T) == 2 && Comp == 3) {
-        if (simd) first = BilinearRow16Sse41(up, row, down, f.Pixel(r, 2), cellColumns, S0, S1, Bgr);
+    if constexpr (Comp == 3) {
+        if (simd) first = BilinearRowSse41(up, row, down, f.Pixel(r, 2), cellColumns, S0, Bgr);
     }
     T* px = f.Pixel(r, 2 + 2 * first);
     for (int k = first, c = 2 + 2 * first; k < cellColumns; ++k, c += 2, px += 2 * Comp) {

@@ -238,29 +238,47 @@ TEST(DemosaicBilinear, CellBandsTogetherEqualTheWholeFrame) {
 }
 
 // The vector interior must give the plain loop's bits for every width, pattern and order, with samples
-// over the whole 16-bit range so that no sum may wrap.
+// over the whole sample range so that no sum may wrap.
+template <typename T>
+void CheckVectorInterior(std::mt19937& rng) {
+    for (int w = 5; w <= 70; ++w) {
+        const int h = 5 + w % 4;
+        std::vector<T> raw(w * h);
+        for (auto& v : raw)
+            v = static_cast<T>(rng());
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            for (bool bgr : {true, false}) {
+                Picture<T> plain(w, h, 3, 1), vector(w, h, 3, 1);
+                const int cells = BilinearCellRows(w, h);
+                DemosaicBilinearCells<T>(bgr, pattern, w, h, raw.data(), plain.samples.data(), 3, false, 0,
+                                         cells, false);
+                DemosaicBilinearCells<T>(bgr, pattern, w, h, raw.data(), vector.samples.data(), 3, false, 0,
+                                         cells, true);
+                ASSERT_EQ(plain.samples, vector.samples)
+                    << sizeof(T) * 8 << "-bit width " << w << " pattern " << pattern << " bgr " << bgr;
+            }
+        }
+    }
+}
+
 TEST(DemosaicBilinear, VectorInteriorMatchesThePlainLoop) {
     DetectCpuFeatures();
     if (!cpuHasSse41) GTEST_SKIP() << "no SSE4.1";
     std::mt19937 rng(11);
-    for (int w = 5; w <= 70; ++w) {
-        const int h = 5 + w % 4;
-        std::vector<uint16_t> raw(w * h);
-        for (auto& v : raw)
-            v = static_cast<uint16_t>(rng());
-        for (int pattern = 0; pattern < 4; ++pattern) {
-            for (bool bgr : {true, false}) {
-                Picture<uint16_t> plain(w, h, 3, 1), vector(w, h, 3, 1);
-                const int cells = BilinearCellRows(w, h);
-                DemosaicBilinearCells<uint16_t>(bgr, pattern, w, h, raw.data(), plain.samples.data(), 3,
-                                                false, 0, cells, false);
-                DemosaicBilinearCells<uint16_t>(bgr, pattern, w, h, raw.data(), vector.samples.data(), 3,
-                                                false, 0, cells, true);
-                ASSERT_EQ(plain.samples, vector.samples)
-                    << "width " << w << " pattern " << pattern << " bgr " << bgr;
-            }
-        }
-    }
+    CheckVectorInterior<uint8_t>(rng);
+    CheckVectorInterior<uint16_t>(rng);
+
+    // The whole-frame kernel takes the vector form while the flag word allows SIMD.
+    constexpr int w = 64, h = 12;
+    std::vector<uint16_t> raw(w * h);
+    for (auto& v : raw)
+        v = static_cast<uint16_t>(rng() % 4096);
+    Picture<uint16_t> plain(w, h, 3), vector(w, h, 3);
+    Bilinear(true, 2, w, h, raw.data(), plain.samples.data(), 3, false);
+    const uint32_t saved = logFlags.exchange(USE_SIMD);
+    Bilinear(true, 2, w, h, raw.data(), vector.samples.data(), 3, false);
+    logFlags.store(saved);
+    EXPECT_EQ(plain.samples, vector.samples);
 }
 
 }  // namespace
