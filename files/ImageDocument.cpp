@@ -241,7 +241,8 @@ void ImageDocument::ApplySaveResult(int code) {
 
 bool ImageDocument::SaveImage() {
     if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return true;
-    if (path_.empty() || !fileBacked_) return SaveStillImageAs();
+    // A downloaded image has no file of its own to write back to.
+    if (path_.empty() || !fileBacked_ || url_) return SaveStillImageAs();
     uint32_t layerSize = LayerDataSize();
     if (!ctx_.astronomy && layerSize != 0 && !CanStoreLayers(path_, layerSize)) return SaveStillImageAs();
     ImageFileInfo copy = info_;
@@ -265,13 +266,13 @@ bool ImageDocument::SaveStillImageAs() {
         std::string ext = LowerExtension(path_);
         bool noName = copy.FormatId() == ImageFileInfo::kFormatNoWriteBack ||
                       (ctx_.astronomy && (ext == "fit" || ext == "fits"));
-        std::string name = noName ? std::string() : path_;
+        std::string name = noName ? std::string() : url_ ? TitleForPath(path_, true, false) : path_;
         if (!host_.RunSaveAsDialog(image_.get(), name, copy)) return false;
         int code = SaveImageFile(ctx_, name, image_.get(), copy, captured_, fileBacked_, false, false);
         if (code == kSaveReselect) continue;
         if (code == kSaveCancelled || code == kSaveFailed) return false;
         ApplySaveResult(code);
-        if (!path_.empty() && !fileBacked_) {
+        if (!path_.empty() && (!fileBacked_ || url_)) {
             fileBacked_ = true;
             url_ = false;
             path_ = name;
