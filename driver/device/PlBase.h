@@ -119,6 +119,8 @@ class PlBase : public Preset {
     void InitPipeLineStep1(uint8_t res);
     // Called by the camera start once the device streams.
     void InitPipeLineStep2();
+    // Records a new pixel format; while started, replaces and restarts the pipeline when it must change.
+    void SwitchPipeline(uint8_t newFormat, bool started);
     HRESULT SendIspGamma(const void* table);
 
     const uint8_t* linear8 = nullptr;  // caller's tables, not owned
@@ -252,6 +254,8 @@ class PlBase : public Preset {
     uint32_t BlackLevelSeen() const;
     void BinnedFrameSize(uint32_t& width, uint32_t& height) const;
     bool UsesEightBitPipeline(uint8_t format) const;
+    // The precise frame rate stored for the current format and resolution, when the model has one.
+    void ReadStoredPrecise();
     bool IspInUse() const;
     void DeliverEvent(uint32_t code);
     HookSlots MakeHooks();

@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr uint32_t kCapsTaillight = 0x10;
 constexpr uint32_t kCapsAePercent = 0x80;
 constexpr uint32_t kCapsAntiShutter = 0x100;
 constexpr uint32_t kCapsReadoutMode = 0x2000;
@@ -113,6 +114,26 @@ bool PlBase::PLInit(uint8_t newFormat) {
     return true;
 }
 
+void PlBase::ReadStoredPrecise() {
+    if (store && store->tree && (model->flag & ModelFlag::kPrecise))
+        store->GetPrecise(precise, pixelFormat, resolution);
+}
+
+void PlBase::SwitchPipeline(uint8_t newFormat, bool started) {
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: newformat = %hhu(%s), prestload = %s, bStarted = %s", "SwitchPipeline", newFormat,
+                  PixelKindName(newFormat), "false", started ? "true" : "false");
+    if (store) store->PutUChar("PixelFormat", newFormat);
+    if (!started) {
+        pixelFormat = newFormat;
+        ReadStoredPrecise();
+        return;
+    }
+    if (!PLInit(newFormat)) return;
+    ReadStoredPrecise();
+    InitPipeLineStep2();
+}
+
 void PlBase::InitPipeLineStep1(uint8_t res) {
     const uint8_t slot = res < kModelMaxResolutions ? res : 0;
     if (LogOn(LOGMASK_DEBUG))
@@ -125,6 +146,7 @@ void PlBase::InitPipeLineStep1(uint8_t res) {
         expoMax = model->expoTable[slot].max;
         expoDef = model->expoTable[slot].def;
     }
+    if (precise == 0) ReadStoredPrecise();
     PLInit(pixelFormat);
     if (model->flag & ModelFlag::kIsp) EnableIsp();
     if (device && (device->GetCaps() & kCapsAntiShutter) && HasPipeline()) {
@@ -161,4 +183,5 @@ void PlBase::InitPipeLineStep2() {
     CallExpoBoth();
     ApplyBlackLevel();
     ApplyAuxRects();
+    if (device && (caps & kCapsTaillight)) device->bSetTaillight(taillight);
 }

@@ -214,3 +214,20 @@ TEST_F(ParameterLayerTest, StillGrabWithoutDeviceClassReportsTheFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParameterLayerTest, SwitchWhileStoppedOnlyRecordsTheFormat) {
+    PlBase& pl = *pl_;
+    pl.SwitchPipeline(2, false);
+    EXPECT_EQ(pl.pixelFormat, 2);
+    EXPECT_TRUE(pl.pipe8);  // the 8-bit pipeline stays until the camera runs
+    EXPECT_FALSE(pl.pipe16);
+    pl.SwitchPipeline(0, true);  // the format the pipeline was built for: nothing to replace
+    EXPECT_TRUE(pl.pipe8);
+    pl.SwitchPipeline(2, true);
+    EXPECT_FALSE(pl.pipe8);
+    EXPECT_TRUE(pl.pipe16);
+}
+
+}  // namespace
