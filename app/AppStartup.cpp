@@ -7,6 +7,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ImageFormatList.h"
 #include "app/Profile.h"
+#include "files/SaveRules.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "imaging/ops/PddllKey.h"
@@ -86,7 +87,7 @@ void AppStartup::ReadSettings(AppState& state) {
     state.general = ReadGeneralSettings(profile_, astronomy, state.config.quickSave);
     state.uiStyle = profile_.GetClamped("Settings", "UIStyle", state.config.style, 0, 10);
     state.trigger = ReadTriggerSettings(profile_);
-    state.saveFormats = BuildSaveFormatTable(profile_, astronomy, KnownImageFormats());
+    state.saveFormats = BuildSaveFormatTable(profile_, astronomy, ImageFileFormats());
     if (astronomy)
         ReadAstronomyCaptureSettings(profile_, state.capture);
     else

@@ -1,18 +1,16 @@
 #include "app/ImageFormatList.h"
 
-const std::vector<ImageFormatInfo>& KnownImageFormats() {
-    static const std::vector<ImageFormatInfo> kFormats = {
-        {"tif", "TIFF", "Tagged Image File Format"},
-        {"png", "PNG", "Portable Network Graphics"},
-        {"jpg", "JPEG", "JPEG File Interchange Format"},
-        {"bmp", "BMP", "Windows Bitmap"},
-    };
-    return kFormats;
-}
+#include "platform/lingo/Utf.h"
+#include "platform/picfile/PicFile.h"
 
-bool IsSaveExtension(const std::string& extension, bool astronomy) {
-    if (astronomy && (extension == "fit" || extension == "fits")) return true;
-    for (const auto& format : KnownImageFormats())
-        if (format.extension == extension) return true;
-    return false;
+std::vector<ImageFormatInfo> ImageFileFormats() {
+    std::vector<ImageFormatInfo> formats;
+    for (const PicFileExt* e = PicFile_ExtFmt(); e && e->ext; ++e) {
+        const PicFileFormatInfo* info = PicFile_GetFmtInfo(e->formatId);
+        if (!info) continue;
+        formats.push_back({Utf16ToUtf8(e->ext),
+                           info->secondName ? Utf16ToUtf8(info->secondName) : std::string(),
+                           info->displayName ? Utf16ToUtf8(info->displayName) : std::string()});
+    }
+    return formats;
 }

@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-// The image formats the program can write, with their names and descriptions, until the image
-// file component reports its own list.
+// A format the image file component lists, with the name and description its record gives.
 struct ImageFormatInfo {
     std::string extension;
     std::string name;
     std::string description;
 };
 
-const std::vector<ImageFormatInfo>& KnownImageFormats();
-// Whether an image can be saved with the extension ("fit" and "fits" too in astronomy mode).
-bool IsSaveExtension(const std::string& extension, bool astronomy);
+// Every extension the image file component lists, in its order; an extension whose format has
+// no information record is skipped.
+std::vector<ImageFormatInfo> ImageFileFormats();
