@@ -1,0 +1,39 @@
+#include "app/ViewSetup.h"
+
+#include <memory>
+
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+class ProfileForViews : public ViewProfile {
+  public:
+    explicit ProfileForViews(Profile& profile) : profile_(profile) {}
+    std::optional<int64_t> ReadInt(const std::string& section, const std::string& name) const override {
+        return profile_.ReadInt(section, name);
+    }
+    std::optional<std::vector<uint8_t>> ReadBinary(const std::string& section,
+                                                   const std::string& name) const override {
+        return profile_.ReadBinary(section, name);
+    }
+    void WriteInt(const std::string& section, const std::string& name, int64_t value) override {
+        profile_.WriteInt(section, name, value);
+    }
+
+  private:
+    Profile& profile_;
+};
+
+}  // namespace
+
+void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
+    static std::unique_ptr<ProfileForViews> adapter;
+    adapter = std::make_unique<ProfileForViews>(profile);
+    ViewEnvironment& env = GetViewEnvironment();
+    env.astronomy = state.astronomy();
+    env.imageInterp = state.general.imageInterp;
+    env.displayCacheLimit = state.displayBudget;
+    env.handleHalfSize = state.measureHandleSize;
+    env.logLevel = state.switches.appLogLevel;
+    env.profile = adapter.get();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Profile.h"
+
+// Hands the image views the start-up values they read (mode, interpolation, display cache limit,
+// handle size, log level) and the profile behind their own values. `profile` must outlive every view.
+void ConfigureViewEnvironment(const AppState& state, Profile& profile);
