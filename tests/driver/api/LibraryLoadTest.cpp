@@ -58,9 +58,13 @@ TEST_F(LibraryLoadTest, ExportsOnlyTheCEntryPoints) {
         if (fields >> address >> type >> name) names.insert(name);
     }
     ASSERT_EQ(pclose(nm), 0);
-    const std::set<std::string> expected = {"DllAppName",        "DllgetPrivateFlag",  "DllputPrivateFlag",
-                                            "Zenvoycam_Version", "Zenvoycam_log_File", "Zenvoycam_log_Level"};
-    EXPECT_EQ(names, expected);
+    // Only the C entry points: the camera exports and the "Dll" ones, no C++ names of the driver's code.
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.rfind("Zenvoycam_", 0) == 0 || name.rfind("Dll", 0) == 0) << name;
+    for (const char* name :
+         {"DllAppName", "DllgetPrivateFlag", "DllputPrivateFlag", "DllPrefix", "Zenvoycam_Version",
+          "Zenvoycam_log_File", "Zenvoycam_log_Level", "Zenvoycam_EnumV2", "Zenvoycam_Open"})
+        EXPECT_EQ(names.count(name), 1u) << name;
 }
 
 TEST_F(LibraryLoadTest, LogBesideLibraryWinsOverLettersAndOptionsApply) {
