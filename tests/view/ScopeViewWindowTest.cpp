@@ -176,6 +176,15 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
     view->SetZoom({2, 1});
     Pump();
     ExpectPicture(Render(), 0);
+
+    // Requests beyond the table's ends stop at 16/1 and 1/20.
+    view->SetZoom({32, 1});
+    EXPECT_EQ(view->Zoom(), (ZoomRatio{16, 1}));
+    EXPECT_EQ(host.lastZoom, (ZoomRatio{16, 1}));
+    ExpectPicture(Render(), 0);
+    view->SetZoom({1, 40});
+    EXPECT_EQ(view->Zoom(), (ZoomRatio{1, 20}));
+    EXPECT_EQ(view->GetImageDisplayRect().Width(), 13);
 }
 
 TEST_F(ScopeViewWindowTest, InterpolatedCacheAndCompositeShowTheSamePixels) {
