@@ -146,10 +146,11 @@ void DeliverHistogram(FrameJob<T>& job) {
     if (p.histCallback) p.histCallback(p.histOut[0], p.histOut[1], p.histOut[2], p.histOut[3], p.histContext);
 }
 
+// The histogram-V2 stage, unless its rate limiter holds this frame back.
 template <typename T>
-bool HistogramV2Due(Pipeline<T>& p) {
-    if (!p.hist2Callback) return false;
-    return !p.hist2Limiter || p.hist2Limiter->Hit();
+void HistogramV2Limited(FrameJob<T>& job) {
+    Pipeline<T>& p = job.p;
+    if (!p.hist2Limiter || p.hist2Limiter->Hit()) HistogramV2(job);
 }
 
 // The corrections both raw paths share: captures and calibrations between the two process-hook calls.
@@ -226,7 +227,7 @@ int32_t ProcessFrameT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, con
              })
         .Run(true, [&] { Finish(job); })
         .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
-        .Run(HistogramV2Due(p), [&] { HistogramV2(job); })
+        .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
         .Run(true, [&] { UnsharpMask(job); })
         .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); })
         .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
@@ -271,7 +272,7 @@ int32_t ProcessMonoT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, cons
                  HistogramBand(p, true, job.width, job.height, job.picture, p.histFrame);
                  DeliverHistogram(job);
              })
-        .Run(HistogramV2Due(p), [&] { HistogramV2(job); })
+        .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
         .Run(!deviceLevels,
              [&] { ApplyLevelRange(p, true, job.width, job.height, job.picture, p.band.workerCount()); })
         .Run(true, [&] { UnsharpMask(job); })
@@ -378,7 +379,7 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
                  FinishColour(p, mono, roi, w, h, out, p.band.workerCount(), p.histFrame);
              })
         .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
-        .Run(HistogramV2Due(p), [&] { HistogramV2(job); })
+        .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
         .Run(!deviceLevels, [&] { ApplyLevelRange(p, false, w, h, out, p.band.workerCount()); })
         .Run(CurveInSoftware(p), [&] { ApplyCurve(p, w, h, out, p.band.workerCount()); })
         .Run(true, [&] { UnsharpMask(job); })

@@ -191,3 +191,42 @@ TEST(FramePathsTest, AutoExposureReportsNewGainButNotDuringCalibrationCapture) {
     PL_AutoExposure(*p, raw.data(), nullptr, nullptr);
     EXPECT_EQ(gains.size(), 1u);
 }
+
+TEST(FramePathsTest, SingleFrameOfEitherWidthReachesTheCallersPicture) {
+    const ModelInfo model = TestModel();
+    auto p8 = PL_New<uint8_t>(TestParams(model, 8, 6));
+    p8->settings.flags &= ~PipelineFlag::kToneMap2;
+    std::vector<uint8_t> raw8(48, 60), out8(zv::RowPitch8(8, 3) * 6, 0);
+    EXPECT_TRUE(PL_ProcessRgb(*p8, raw8.data(), out8.data(), 24, 8, 6));
+    for (uint8_t v : out8)
+        EXPECT_EQ(v, 60);
+
+    auto p16 = PL_New<uint16_t>(TestParams(model, 8, 6, 2));
+    p16->settings.flags &= ~PipelineFlag::kToneMap2;
+    std::vector<uint16_t> raw16(48, 1024);
+    std::vector<uint8_t> out(zv::RowPitch8(8, 3) * 6, 0);
+    EXPECT_TRUE(PL_ProcessRgb(*p16, raw16.data(), out.data(), 24, 8, 6));
+    for (uint8_t v : out)
+        EXPECT_EQ(v, 64);
+}
+
+TEST(FramePathsTest, MonochromePictureTakesToneAndGreyLevels) {
+    const ModelInfo model = TestModel(ModelFlag::kMono);
+    PipelineParams params = TestParams(model, 4, 2, 0, kRgb24);
+    params.upsideDown = true;
+    auto p = PL_New<uint8_t>(params);
+    p->settings.flags &= ~PipelineFlag::kToneMap2;
+    p->settings.levelLow[3] = 100;
+    p->levelLutMono.assign(256, 0);
+    for (int v = 100; v < 256; ++v)
+        p->levelLutMono[v] = static_cast<uint8_t>(v - 100);
+    std::vector<uint8_t> raw = {100, 150, 200, 250, 0, 50, 120, 130};
+    std::vector<uint8_t> out(zv::RowPitch8(4, 3) * 2, 9);
+    EXPECT_EQ(PL_ProcessMono(*p, raw.data(), out.data(), nullptr, 1, false, 0), 0);
+    const uint8_t expected[8] = {0, 50, 100, 150, 0, 0, 20, 30};
+    for (int i = 0; i < 8; ++i) {
+        const uint8_t* px = out.data() + zv::RowPitch8(4, 3) * (i / 4) + 3 * (i % 4);
+        EXPECT_EQ(px[0], expected[i]) << i;
+        EXPECT_EQ(px[2], expected[i]) << i;
+    }
+}
