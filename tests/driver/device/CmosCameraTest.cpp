@@ -292,6 +292,45 @@ TEST(CmosCamera, StillAndLiveFramesPassTheIntake) {
     EXPECT_EQ(c.frameCount, 2u);
 }
 
+// No shipped row has an on-board image processor; a test row gives the ZG410 one.
+TEST(CmosCamera, ImageProcessorRowGetsNeutralTablesAndRectangles) {
+    constexpr uint16_t kTestPid = 0x7F11;
+    if (!ModelTable::Instance().Find(kVendorFamily, kTestPid)) {
+        ModelInfo row = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+        row.name = u"ZG410 processor (test)";
+        row.flag |= ModelFlag::kIsp;
+        row.pid[0] = kTestPid;
+        row.pid[1] = 0;
+        ASSERT_TRUE(ModelTable::Instance().Register(row, nullptr));
+    }
+    SimulatedCamera<Zg410> cam(kTestPid);
+    Zg410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    c.PlBase::store->ispEnable = -1;  // the processor is not in use: it gets neutral tables
+    c.PLNew(nullptr);
+    ASSERT_EQ(c.StartDevice(0), S_OK);
+    c.InitPipeLineStep2();
+    EXPECT_EQ(c.ispReady, 1);
+    EXPECT_EQ(cam.device().reg(0xD400), 256);
+    EXPECT_EQ(cam.device().reg(0xD800), 256);
+
+    const int32_t ae[4] = {16, 8, 80, 40};
+    ASSERT_EQ(c.SetAEAuxRect(ae), S_OK);
+    EXPECT_EQ(c.SetAEAuxRect(ae), S_FALSE);
+    // x and width in units of 4 columns, y from the bottom of the (flipped) frame.
+    EXPECT_EQ(cam.device().reg(0x7200), 16 / 4);
+    EXPECT_EQ(cam.device().reg(0x7600), 64 / 4);
+    EXPECT_EQ(cam.device().reg(0x7400), 2160 - 40);
+    EXPECT_EQ(cam.device().reg(0x7800), 32);
+    const int32_t outside[4] = {0, 0, 3841, 10};
+    EXPECT_EQ(c.SetAEAuxRect(outside), E_INVALIDARG);
+
+    cam.device().clearJournal();
+    const int32_t abb[4] = {0, 0, 64, 64};
+    ASSERT_EQ(c.SetABBAuxRect(abb), S_OK);  // the device has no black-balance rectangle: kept only
+    EXPECT_TRUE(cam.device().requests().empty());
+}
+
 TEST(CmosCamera, AlignRoiPerModel) {
     SimulatedCamera<Zc620> zc(0x1625);
     CamRect out;
