@@ -50,6 +50,87 @@ typedef struct ZenvoycamDeviceV2 {
     const ZenvoycamModelV2* model;
 } ZenvoycamDeviceV2;
 
+/* Frame information: the pull calls fill all 112 bytes; the V2 record is its first 24 bytes, V3 its
+   first 40. Flag bits: 0x1 sequence and 0x2 time stamp valid, 0x40 UTC and position valid, 0x80 luminance
+   and focus valid, 0x8000 still image. */
+typedef struct ZenvoycamFrameInfoV2 {
+    uint32_t width;
+    uint32_t height;
+    uint32_t flag;
+    uint32_t seq;
+    uint64_t timestamp;
+} ZenvoycamFrameInfoV2;
+
+typedef struct ZenvoycamFrameInfoV3 {
+    uint32_t width;
+    uint32_t height;
+    uint32_t flag;
+    uint32_t seq;
+    uint64_t timestamp;
+    uint8_t reserved[16];
+} ZenvoycamFrameInfoV3;
+
+typedef struct ZenvoycamFrameInfoV4 {
+    uint32_t width;
+    uint32_t height;
+    uint32_t flag;
+    uint32_t seq;
+    uint64_t timestamp;
+    uint8_t reserved[20];
+    uint32_t luminance;
+    uint64_t focus;
+    uint8_t reserved2[16];
+    uint64_t utcStart; /* exposure start and end, UTC */
+    uint64_t utcEnd;
+    int32_t longitude; /* millionths of a degree */
+    int32_t latitude;
+    int32_t altitude; /* thousandths */
+    uint16_t satellites;
+    uint8_t reserved3[10];
+} ZenvoycamFrameInfoV4;
+
+/* A rectangle: left, top, right, bottom (right and bottom exclusive). */
+typedef struct ZenvoycamRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+} ZenvoycamRect;
+
+/* Event codes of the event callback and the posted message. */
+#define ZENVOYCAM_EVENT_IMAGE 0x0004
+#define ZENVOYCAM_EVENT_STILLIMAGE 0x0005
+#define ZENVOYCAM_EVENT_ERROR 0x0080
+#define ZENVOYCAM_EVENT_DISCONNECTED 0x0081
+
+/* Callbacks. Every return value is ignored. `header` describes the delivered image as a bitmap header. */
+typedef void (*ZenvoycamEventCallback)(uint32_t event, void* context);
+typedef void (*ZenvoycamEventCallbackEx)(uint32_t event, const void* data, uint32_t length, void* context);
+typedef void (*ZenvoycamDataCallbackV1)(const void* data, const void* header, int32_t still, void* context);
+typedef void (*ZenvoycamDataCallbackV2)(const void* data, const ZenvoycamFrameInfoV2* info, int32_t still,
+                                        void* context);
+typedef void (*ZenvoycamDataCallbackV3)(const void* data, const ZenvoycamFrameInfoV3* info, int32_t still,
+                                        void* context);
+typedef void (*ZenvoycamDataCallbackEx)(const void* data, const void* header, int32_t still, const void* raw,
+                                        const void* out48, const ZenvoycamFrameInfoV4* info,
+                                        uint32_t pixelFormat, uint32_t fourcc, uint32_t snapContext,
+                                        void* context);
+typedef void (*ZenvoycamBufferProvider)(uint32_t kind, void** out, void** raw, void** out48,
+                                        uint32_t pixelFormat, void* context);
+typedef void (*ZenvoycamFrameCallback)(const void* raw, const ZenvoycamRect* region, uint32_t pixelFormat,
+                                       void* context);
+typedef void (*ZenvoycamProcessCallback)(uint32_t code, uint32_t still, uint32_t fourcc, int32_t width,
+                                         int32_t height, void* raw, uint32_t pixelKind, void* context);
+typedef void (*ZenvoycamDemosaicCallback)(uint32_t fourcc, int32_t width, int32_t height, const void* raw,
+                                          void* out, uint32_t bitDepth, void* context);
+typedef void (*ZenvoycamExpoCallback)(void* context);
+typedef void (*ZenvoycamChromeCallback)(void* context);
+typedef void (*ZenvoycamTempTintCallback)(int32_t temperature, int32_t tint, void* context);
+typedef void (*ZenvoycamWhiteBalanceCallback)(const int32_t gain[3], void* context);
+typedef void (*ZenvoycamBlackBalanceCallback)(const uint16_t offset[3], void* context);
+typedef void (*ZenvoycamHistogramCallback)(const float* histogram[4], void* context);
+typedef void (*ZenvoycamHistogramCallbackV2)(const uint32_t* histogram, void* context);
+
 /* Callers pass arrays of this many records; enumeration writes at most that many. */
 #define ZENVOYCAM_MAX 128
 
@@ -90,4 +171,225 @@ ZENVOYCAM_API void DllAppName(const char* name);
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+/* The camera interface behind a handle. Programs call it by slot position, so the order of these
+   operations is fixed. Results are HRESULT-style codes unless the type says otherwise. The object lives
+   from the open call until Close; AddRef and Release count nothing, and there is no destructor slot. */
+class ICam {
+  public:
+    virtual int32_t QueryInterface(const uint8_t* iid, void** out) = 0;
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
+    virtual int32_t put_Size(int32_t width, int32_t height) = 0;
+    virtual int32_t get_Size(int32_t* width, int32_t* height) = 0;
+    virtual int32_t put_eSize(uint32_t index) = 0;
+    virtual int32_t get_eSize(uint32_t* index) = 0;
+    virtual int32_t LevelRangeAuto() = 0;
+    virtual int32_t GetHistogram(ZenvoycamHistogramCallback callback, void* context) = 0;
+    virtual int32_t put_ExpoCallback(ZenvoycamExpoCallback callback, void* context) = 0;
+    virtual int32_t get_AutoExpoEnable(int32_t* mode) = 0;
+    virtual int32_t put_AutoExpoEnable(int32_t mode) = 0;
+    virtual int32_t get_AutoExpoTarget(uint16_t* target) = 0;
+    virtual int32_t put_AutoExpoTarget(uint16_t target) = 0;
+    virtual int32_t AwbInit(ZenvoycamWhiteBalanceCallback callback, void* context) = 0;
+    virtual int32_t put_AuxRect(const ZenvoycamRect* rect) = 0;
+    virtual int32_t get_AuxRect(ZenvoycamRect* rect) = 0;
+    virtual int32_t put_AERectDisplay(int32_t show) = 0;
+    virtual int32_t get_AERectDisplay(int32_t* show) = 0;
+    virtual int32_t put_VignetEnable(int32_t enable) = 0;
+    virtual int32_t get_VignetEnable(int32_t* enable) = 0;
+    virtual int32_t put_VignetAmount(double amount) = 0;
+    virtual int32_t get_VignetAmount(double* amount) = 0;
+    virtual int32_t put_VignetMidPoint(double midPoint) = 0;
+    virtual int32_t get_VignetMidPoint(double* midPoint) = 0;
+    virtual int32_t put_WhiteBalanceGain(const int32_t gain[3]) = 0;
+    virtual int32_t get_WhiteBalanceGain(int32_t gain[3]) = 0;
+    virtual int32_t put_Hue(int32_t hue) = 0;
+    virtual int32_t get_Hue(int32_t* hue) = 0;
+    virtual int32_t put_Saturation(int32_t saturation) = 0;
+    virtual int32_t get_Saturation(int32_t* saturation) = 0;
+    virtual int32_t put_Brightness(int32_t brightness) = 0;
+    virtual int32_t get_Brightness(int32_t* brightness) = 0;
+    virtual int32_t get_ExpoTime(uint32_t* time) = 0;
+    virtual int32_t put_ExpoTime(uint32_t time) = 0;
+    virtual int32_t get_ExpoAGain(uint16_t* gain) = 0;
+    virtual int32_t put_ExpoAGain(uint16_t gain) = 0;
+    virtual int32_t put_LevelRange(const uint16_t low[4], const uint16_t high[4]) = 0;
+    virtual int32_t get_LevelRange(uint16_t low[4], uint16_t high[4]) = 0;
+    virtual int32_t get_Contrast(int32_t* contrast) = 0;
+    virtual int32_t put_Contrast(int32_t contrast) = 0;
+    virtual int32_t get_Gamma(int32_t* gamma) = 0;
+    virtual int32_t put_Gamma(int32_t gamma) = 0;
+    virtual int32_t get_Chrome(int32_t* mono) = 0;
+    virtual int32_t put_Chrome(int32_t mono) = 0;
+    virtual int32_t get_VFlip(int32_t* flip) = 0;
+    virtual int32_t put_VFlip(int32_t flip) = 0;
+    virtual int32_t get_HFlip(int32_t* flip) = 0;
+    virtual int32_t put_HFlip(int32_t flip) = 0;
+    virtual int32_t put_Speed(uint16_t speed) = 0;
+    virtual int32_t get_Speed(uint16_t* speed) = 0;
+    virtual int32_t get_MaxSpeed() = 0;
+    virtual int32_t put_HZ(int32_t code) = 0;
+    virtual int32_t get_HZ(int32_t* code) = 0;
+    virtual int32_t put_Mode(int32_t skip) = 0;
+    virtual int32_t get_Mode(int32_t* skip) = 0;
+    virtual int32_t put_ChromeCallback(ZenvoycamChromeCallback callback, void* context) = 0;
+    virtual int32_t get_ExpTimeRange(uint32_t* minimum, uint32_t* maximum, uint32_t* def) = 0;
+    virtual int32_t get_ExpoAGainRange(uint16_t* minimum, uint16_t* maximum, uint16_t* def) = 0;
+    virtual int32_t get_ResolutionNumber() = 0;
+    virtual int32_t get_Resolution(uint32_t index, int32_t* width, int32_t* height) = 0;
+    virtual int32_t put_TempTint(int32_t temperature, int32_t tint) = 0;
+    virtual int32_t get_TempTint(int32_t* temperature, int32_t* tint) = 0;
+    virtual int32_t put_VignetAmountInt(int32_t amount) = 0;
+    virtual int32_t get_VignetAmountInt(int32_t* amount) = 0;
+    virtual int32_t put_VignetMidPointInt(int32_t midPoint) = 0;
+    virtual int32_t get_VignetMidPointInt(int32_t* midPoint) = 0;
+    virtual int32_t AwbOnce(ZenvoycamTempTintCallback callback, void* context) = 0;
+    virtual int32_t put_AWBAuxRect(const ZenvoycamRect* rect) = 0;
+    virtual int32_t get_AWBAuxRect(ZenvoycamRect* rect) = 0;
+    virtual int32_t put_AEAuxRect(const ZenvoycamRect* rect) = 0;
+    virtual int32_t get_AEAuxRect(ZenvoycamRect* rect) = 0;
+    virtual int32_t get_MonoMode() = 0;
+    virtual int32_t put_MaxAutoExpoTimeAGain(uint32_t time, uint16_t gain) = 0;
+    virtual int32_t get_RealExpoTime(uint32_t* time) = 0;
+    virtual int32_t get_MaxBitDepth() = 0;
+    virtual int32_t get_BitDepth() = 0;
+    virtual int32_t put_BitDepth(int32_t high) = 0;
+    virtual int32_t get_Temperature(int16_t* temperature) = 0;
+    virtual int32_t put_Temperature(int16_t temperature) = 0;
+    virtual int32_t put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) = 0;
+    virtual int32_t get_Roi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) = 0;
+    virtual int32_t get_Fan(int32_t* speed) = 0;
+    virtual int32_t put_Fan(int32_t speed) = 0;
+    virtual int32_t get_TEC(int32_t* on) = 0;
+    virtual int32_t put_TEC(int32_t on) = 0;
+    virtual int32_t get_ResolutionRatio(uint32_t index, int32_t* numerator, int32_t* denominator) = 0;
+    virtual int32_t get_TECTarget(int32_t* target) = 0;
+    virtual int32_t put_TECTarget(int32_t target) = 0;
+    virtual int32_t get_Field() = 0;
+    virtual int32_t get_PixelSize(uint32_t index, float* x, float* y) = 0;
+    virtual int32_t get_FanMaxSpeed() = 0;
+    virtual int32_t get_FrameRate(uint32_t* frames, uint32_t* time, uint32_t* total) = 0;
+    virtual int32_t put_Option(uint32_t option, int32_t value) = 0;
+    virtual int32_t get_Option(uint32_t option, int32_t* value) = 0;
+    virtual int32_t put_Linear(const uint8_t* table8, const uint16_t* table16) = 0;
+    virtual int32_t put_Curve(const uint8_t* curve8, const uint16_t* curve16) = 0;
+    virtual int32_t put_ColorMatrix(const double matrix[9]) = 0;
+    virtual int32_t put_InitWBGain(const uint16_t gain[3]) = 0;
+    virtual int32_t put_BlackBalance(const uint16_t offset[3]) = 0;
+    virtual int32_t get_BlackBalance(uint16_t offset[3]) = 0;
+    virtual int32_t AbbOnce(ZenvoycamBlackBalanceCallback callback, void* context) = 0;
+    virtual int32_t put_ABBAuxRect(const ZenvoycamRect* rect) = 0;
+    virtual int32_t get_ABBAuxRect(ZenvoycamRect* rect) = 0;
+    virtual int32_t get_PixelFormat(int32_t* format) = 0;
+    virtual int32_t put_PixelFormat(int32_t format) = 0;
+    virtual int32_t FfcOnce() = 0;
+    virtual int32_t get_FfcStatus(int32_t* value) = 0;
+    virtual int32_t put_FfcStatus(int32_t value) = 0;
+    virtual int32_t IoControl(uint32_t line, uint32_t code, int32_t value, int32_t* out) = 0;
+    virtual int32_t DfcOnce() = 0;
+    virtual int32_t get_DfcStatus(int32_t* value) = 0;
+    virtual int32_t put_DfcStatus(int32_t value) = 0;
+    virtual int32_t put_RealTime(int32_t mode) = 0;
+    virtual int32_t get_RealTime(int32_t* mode) = 0;
+    virtual int32_t Flush() = 0;
+    virtual int32_t put_Negative(int32_t negative) = 0;
+    virtual int32_t get_Negative(int32_t* negative) = 0;
+    virtual int32_t put_LEDState(uint16_t led, uint16_t state, uint16_t period) = 0;
+    virtual int32_t read_EEPROM(uint32_t address, uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t write_EEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t read_UART(uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t write_UART(const uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t DfcExport(const char16_t* path) = 0;
+    virtual int32_t DfcImport(const char16_t* path) = 0;
+    virtual int32_t FfcExport(const char16_t* path) = 0;
+    virtual int32_t FfcImport(const char16_t* path) = 0;
+    virtual int32_t read_Pipe(uint32_t pipe, void* buffer, uint32_t length) = 0;
+    virtual int32_t write_Pipe(uint32_t pipe, const void* buffer, uint32_t length) = 0;
+    virtual int32_t feed_Pipe(uint32_t pipe) = 0;
+    virtual int32_t get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) = 0;
+    virtual int32_t put_MinAutoExpoTimeAGain(uint32_t time, uint16_t gain) = 0;
+    virtual int32_t get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) = 0;
+    virtual int32_t get_FocusMotor(void* motor) = 0;
+    virtual int32_t get_FinalSize(int32_t* width, int32_t* height) = 0;
+    virtual int32_t put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, const uint16_t low[4],
+                                     const uint16_t high[4]) = 0;
+    virtual int32_t get_LevelRangeV2(uint16_t* mode, ZenvoycamRect* rect, uint16_t low[4],
+                                     uint16_t high[4]) = 0;
+    virtual int32_t get_RawFormat(uint32_t* fourcc, uint32_t* bits) = 0;
+    virtual int32_t Trigger(uint16_t count) = 0;
+    virtual int32_t get_Flags(uint64_t* flags) = 0;
+    virtual int32_t put_RoiN(const uint32_t* x, const uint32_t* y, const uint32_t* width,
+                             const uint32_t* height, uint32_t count) = 0;
+    virtual int32_t put_AutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain,
+                                      uint16_t minGain) = 0;
+    virtual int32_t get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16_t* maxGain,
+                                      uint16_t* minGain) = 0;
+    virtual int32_t get_EEPROMSize() = 0;
+    virtual int32_t put_SelfTrigger(const void* setting) = 0;
+    virtual int32_t get_SelfTrigger(void* setting) = 0;
+    virtual int32_t get_PixelFormatSupport(int8_t index, int32_t* format) = 0;
+    virtual int32_t put_XY(int32_t x, int32_t y) = 0;
+    virtual int32_t FpncOnce() = 0;
+    virtual int32_t get_FpncStatus(int32_t* value) = 0;
+    virtual int32_t put_FpncStatus(int32_t value) = 0;
+    virtual int32_t FpncExport(const char16_t* path) = 0;
+    virtual int32_t FpncImport(const char16_t* path) = 0;
+    virtual int32_t get_BinningNumber() = 0;
+    virtual int32_t get_BinningValue(uint32_t index, const char** value) = 0;
+    virtual int32_t get_BinningMethod(uint32_t index, const char** value) = 0;
+    virtual int32_t get_Binning(const char** value, const char** method) = 0;
+    virtual int32_t put_Binning(const char* value, const char* method) = 0;
+    virtual int32_t Start(ZenvoycamDataCallbackV1 pushV1, ZenvoycamDataCallbackV2 pushV2,
+                          ZenvoycamDataCallbackV3 pushV3, void* ignored, ZenvoycamDataCallbackEx pushEx,
+                          ZenvoycamBufferProvider bufferProvider, void* pushContext,
+                          ZenvoycamEventCallback eventCallback, ZenvoycamEventCallbackEx eventCallbackEx,
+                          void* eventContext, void* window, uint32_t message) = 0;
+    virtual void Stop(int32_t closing) = 0;
+    virtual void Close() = 0;
+    virtual int32_t Snap(uint32_t resolution, uint32_t count, int32_t raw, uint32_t context) = 0;
+    virtual int32_t Pause(int32_t pause) = 0;
+    virtual int32_t put_RoiMode(int32_t mode, uint32_t x, uint32_t y) = 0;
+    virtual int32_t get_RoiMode(int32_t* mode, uint32_t* x, uint32_t* y) = 0;
+    virtual void put_FrameCallback(ZenvoycamFrameCallback callback, void* context) = 0;
+    virtual int32_t GetHistogramV2(ZenvoycamHistogramCallbackV2 callback, void* context) = 0;
+    virtual int32_t put_Demosaic(ZenvoycamDemosaicCallback callback, void* context) = 0;
+    virtual int32_t VenReq(uint16_t guard, uint8_t request, uint8_t direction, uint16_t index, uint16_t value,
+                           void* buffer, uint32_t length, uint32_t* transferred) = 0;
+    virtual int32_t get_FrameStats(uint32_t* frames, uint32_t* time, uint32_t* total, uint32_t* passed,
+                                   uint32_t* totalPassed) = 0;
+    virtual int32_t export_Cfg(const char* path) = 0;
+    virtual const ZenvoycamModelV2* query_Model() = 0;
+    virtual int32_t rwc_Flash(uint32_t action, uint32_t address, uint32_t length, void* buffer) = 0;
+    virtual int32_t reset_Defect() = 0;
+    virtual int32_t AAF(int32_t action, int32_t value, void* out) = 0;
+    virtual int32_t get_DevicePixelFormat(int32_t index, int32_t* format) = 0;
+    virtual int32_t RdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t WrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) = 0;
+    virtual int32_t get_LensInfo(void* info) = 0;
+    virtual int32_t get_AFState(void* state) = 0;
+    virtual int32_t put_AFMode(uint32_t mode, int32_t flag, uint32_t nearPosition, uint32_t farPosition) = 0;
+    virtual int32_t put_AFRoi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) = 0;
+    virtual int32_t put_AFAperture(int32_t value) = 0;
+    virtual int32_t put_AFFMPos(int32_t position) = 0;
+    virtual int32_t PullImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
+                                 ZenvoycamFrameInfoV4* info) = 0;
+    virtual int32_t PullStillImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
+                                      ZenvoycamFrameInfoV4* info) = 0;
+    virtual int32_t TriggerSync(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
+                                ZenvoycamFrameInfoV4* info) = 0;
+    virtual int32_t SetHwEvent(uint16_t type, uint8_t on) = 0;
+    virtual int32_t get_AFRoi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) = 0;
+    virtual int32_t query_Feature(const char* name, int32_t* value) = 0;
+    virtual int32_t ReadPtr(const char* name, void* value, uint32_t length) = 0;
+    virtual int32_t WritePtr(const char* name, const void* value, uint32_t length) = 0;
+    virtual void put_Process(ZenvoycamProcessCallback callback, void* context) = 0;
+    virtual int32_t PullImagePtr(void* data, int32_t bits, int32_t rowPitch) = 0;
+    virtual int32_t PutImagePtr(const void* data, int32_t bits, int32_t rowPitch) = 0;
+
+  protected:
+    ~ICam() = default;
+};
 #endif
