@@ -1,0 +1,266 @@
+#include "measure/layers/Layer.h"
+
+#include <algorithm>
+
+#include "measure/layers/LayerClipboard.h"
+#include "measure/layers/LayerMessages.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/layers/MeasureEvents.h"
+#include "measure/objects/Mobj.h"
+#include "platform/lingo/Lingo.h"
+
+CLayer::CLayer(LayerSet& owner, const std::u16string* layerName)
+    : defaultName(lingo_string("ids_noname")), owner_(owner) {
+    if (layerName) name = layerName->substr(0, 63);
+}
+
+CLayer::~CLayer() {
+    Clear();
+}
+
+void CLayer::Clear() {
+    groups.clear();
+    objects.clear();
+}
+
+void CLayer::InvalidateView() {
+    owner_.InvalidateView();
+}
+
+int CLayer::Index() const {
+    return owner_.IndexOf(this);
+}
+
+int CLayer::PositionOf(const Mobj* object) const {
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].get() == object) return int(i);
+    return -1;
+}
+
+namespace {
+
+// The label quantities an object of each kind may show, as bits of its label mix.
+uint64_t LabelQuantityMask(int kind) {
+    static const std::vector<std::vector<int>> kQuantities = {
+        {11, 1},
+        {11, 8},
+        {11, 2},
+        {11, 9, 3, 10, 19},
+        {},
+        {11, 9, 3, 5, 12, 19},
+        {11, 9, 3, 19},
+        {},
+        {11, 4},
+        {11, 2},
+        {11, 9, 3, 7, 6, 19},
+        {11, 2, 7, 6, 8},
+        {11, 9, 3, 7, 6, 19},
+        {11, 4, 19},
+        {11, 4},
+        {},
+        {11, 2},
+        {11, 14, 13, 15},
+        {11},
+        {11, 14, 13, 15},
+        {11, 16},
+        {11, 17},
+        {11, 17},
+        {11, 18},
+        {},
+        {11, 21, 22, 20},
+        {11, 9, 3, 19},
+        {11, 4},
+        {11, 2, 21, 22, 20},
+        {11, 23},
+        {11, 23},
+    };
+    if (kind < 0 || size_t(kind) >= kQuantities.size()) return 0;
+    uint64_t mask = 0;
+    for (int q : kQuantities[size_t(kind)])
+        mask |= uint64_t(1) << q;
+    return mask;
+}
+
+}  // namespace
+
+void CLayer::AddObject(std::unique_ptr<Mobj> object) {
+    object->layer = this;
+    if (object->labelMix != 0) object->labelMix &= LabelQuantityMask(object->GetKind());
+    objects.push_back(std::move(object));
+    NotifyMeasureEvent(&owner_, kEventObjectsAdded, nullptr);
+}
+
+void CLayer::EraseObject(Mobj* object) {
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [&](const ObjectGroup& g) { return g.HasMember(object); }),
+                 groups.end());
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [&](const std::unique_ptr<Mobj>& o) { return o.get() == object; }),
+                  objects.end());
+}
+
+void CLayer::DeleteObject(Mobj* object) {
+    if (!object) return;
+    if (MobjSelection* selection = owner_.Selection()) selection->Remove(object);
+    EraseObject(object);
+    InvalidateView();
+    NotifyMeasureEvent(&owner_, kEventObjectsDeleted, nullptr);
+}
+
+bool CLayer::DeleteObjectsAt(const std::vector<int32_t>& positions) {
+    std::vector<Mobj*> doomed;
+    for (int32_t p : positions)
+        if (p >= 0 && size_t(p) < objects.size()) doomed.push_back(objects[size_t(p)].get());
+    if (doomed.empty()) return false;
+    LayerMessages& messages = GetLayerMessages();
+    if (!messages.isShiftDown() && !messages.askYesNo(owner_.OwnerView(), "ids_removeitem")) return true;
+    owner_.RunChangeCallback();
+    for (Mobj* object : doomed) {
+        // The same position given twice names an object already gone.
+        if (PositionOf(object) < 0) continue;
+        if (MobjSelection* selection = owner_.Selection()) selection->Remove(object);
+        EraseObject(object);
+    }
+    InvalidateView();
+    NotifyMeasureEvent(&owner_, kEventObjectsDeleted, nullptr);
+    return true;
+}
+
+void CLayer::DeleteSelection(bool cut, bool ask) {
+    MobjSelection* selection = owner_.Selection();
+    if (!selection || selection->selected.empty()) return;
+    LayerMessages& messages = GetLayerMessages();
+    if (!cut && ask && !messages.isShiftDown() && !messages.askYesNo(owner_.OwnerView(), "ids_removeitem"))
+        return;
+    owner_.RunChangeCallback();
+    if (cut) CopyObjectsToClipboard(selection->selected, owner_.OwnerView());
+    if (IsVisible()) InvalidateView();
+    MeasureEventInfo info;
+    info.layerIndex = Index();
+    for (Mobj* object : selection->selected)
+        info.positions.push_back(PositionOf(object));
+    std::vector<Mobj*> doomed = selection->selected;
+    for (Mobj* object : doomed)
+        if (PositionOf(object) >= 0) EraseObject(object);
+    selection->selected.clear();
+    InvalidateView();
+    NotifyMeasureEvent(&owner_, kEventObjectsDeleted, &info);
+}
+
+Mobj* CLayer::HitTestObjectLabel(IPoint clientPoint, int& part) const {
+    if (!IsVisible()) return nullptr;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if ((*it)->HitTestLabel(clientPoint, part)) return it->get();
+    return nullptr;
+}
+
+ObjectGroup* CLayer::HitTestGroupLabel(IPoint clientPoint) {
+    if (!IsVisible()) return nullptr;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        const IRect& r = it->labelRect;
+        if (!it->members.empty() && !r.IsEmpty() && r.Contains(clientPoint)) return &*it;
+    }
+    return nullptr;
+}
+
+ObjectGroup* CLayer::FindGroupOf(const Mobj* object) {
+    for (ObjectGroup& group : groups)
+        if (group.HasMember(object)) return &group;
+    return nullptr;
+}
+
+void CLayer::AddGroup(const ObjectGroup& group) {
+    groups.push_back(group);
+}
+
+void CLayer::SelectAll() {
+    MobjSelection* selection = owner_.Selection();
+    if (!selection) return;
+    std::vector<const Mobj*> before = selection->Snapshot();
+    selection->selected.clear();
+    for (const auto& object : objects)
+        selection->selected.push_back(object.get());
+    selection->NotifyIfChanged(before);
+    InvalidateView();
+}
+
+void CLayer::SelectInRect(const IRect& clientRect, bool wholeGroups) {
+    MobjSelection* selection = owner_.Selection();
+    if (!selection) return;
+    std::vector<const Mobj*> before = selection->Snapshot();
+    IPoint a = selection->ClientToImage({clientRect.left, clientRect.top});
+    IPoint b = selection->ClientToImage({clientRect.right, clientRect.bottom});
+    IRect imageRect{a.x, a.y, b.x, b.y};
+    std::vector<Mobj*> order;
+    for (const auto& object : objects)
+        order.push_back(object.get());
+    for (Mobj* object : order)
+        if (object->IsInsideRect(imageRect) && !selection->Contains(object))
+            selection->Select(object, false, true, wholeGroups);
+    selection->NotifyIfChanged(before);
+}
+
+IRect CLayer::ImageRect() const {
+    return owner_.GetImageRect();
+}
+
+std::pair<int, int> CLayer::Zoom() const {
+    MobjSelection* selection = owner_.Selection();
+    if (!selection) return {1, 1};
+    return {selection->zoomNumerator, selection->zoomDenominator};
+}
+
+IPoint CLayer::Origin() const {
+    MobjSelection* selection = owner_.Selection();
+    if (!selection) return {};
+    return {selection->originX, selection->originY};
+}
+
+double CLayer::Resolution() const {
+    return owner_.calibration.resolution;
+}
+double CLayer::UnitScale() const {
+    return CurrentLengthUnitEntry().scale;
+}
+
+int CLayer::RunChangeCallback() {
+    owner_.RunChangeCallback();
+    return 0;
+}
+
+void CLayer::ObjectEdited(Mobj& object, bool keepCaches) {
+    for (ObjectGroup& group : groups)
+        if (group.HasMember(&object)) group.valueCache.clear();
+    MeasureEventInfo info;
+    info.argument = keepCaches ? 1 : 0;
+    info.layerIndex = Index();
+    info.positions.push_back(PositionOf(&object));
+    NotifyMeasureEvent(&owner_, kEventObjectEdited, &info);
+}
+
+void CLayer::PostMeasureEvent(Mobj& object, int code) {
+    MeasureEventInfo info;
+    info.layerIndex = Index();
+    info.positions.push_back(PositionOf(&object));
+    NotifyMeasureEvent(&owner_, code, &info);
+}
+
+bool CLayer::IsSelected(const Mobj& object) const {
+    MobjSelection* selection = owner_.Selection();
+    return selection && selection->Contains(&object);
+}
+
+std::vector<const Mobj*> CLayer::Objects() const {
+    std::vector<const Mobj*> list;
+    for (const auto& object : objects)
+        list.push_back(object.get());
+    return list;
+}
+
+// User-column scripts are run by the measurement sheet, which owns the script state.
+void CLayer::EvaluateLuaColumn(Mobj&) {}
+
+bool CLayer::HasImage() const {
+    return owner_.Image() != nullptr;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "measure/layers/ObjectGroup.h"
+#include "measure/objects/MobjLayer.h"
+
+class LayerSet;
+class Mobj;
+class wxColour;
+class wxDC;
+class wxFont;
+class wxGraphicsContext;
+
+// One named layer of a set: its objects in drawing order (owned; the last is drawn on top) and
+// its groups.
+class CLayer : public MobjLayer {
+  public:
+    CLayer(LayerSet& owner, const std::u16string* name);
+    ~CLayer() override;
+    CLayer(const CLayer&) = delete;
+    CLayer& operator=(const CLayer&) = delete;
+
+    void Clear();
+    void InvalidateView() override;
+    void AddObject(std::unique_ptr<Mobj> object);
+    void EraseObject(Mobj* object);
+    void DeleteObject(Mobj* object);
+    bool DeleteObjectsAt(const std::vector<int32_t>& positions);
+    void DeleteSelection(bool cut, bool ask);
+    Mobj* HitTestObjectLabel(IPoint clientPoint, int& part) const;
+    ObjectGroup* HitTestGroupLabel(IPoint clientPoint);
+    ObjectGroup* FindGroupOf(const Mobj* object);
+    void AddGroup(const ObjectGroup& group);
+    void SelectAll();
+    void SelectInRect(const IRect& clientRect, bool wholeGroups);
+
+    // Drawing order, Combine and Uncombine.
+    void BringSelectionToTop();
+    void SendSelectionToBottom();
+    void MoveSelectionUp();
+    void MoveSelectionDown();
+    void CombineSelection(bool combine);
+    bool CanUncombineSelection() const;
+
+    // Drawing and label layout.
+    void DrawToDC(wxDC& dc, bool forOutput, const wxFont* font);
+    void DrawD2D(wxGraphicsContext& gc, wxColour& brush);
+    void UpdateLabelRects(wxDC& dc);
+    bool FormatGroupLabel(std::u16string& out, const ObjectGroup& group) const;
+    IPoint GetGroupLabelAnchor(const ObjectGroup& group) const;
+
+    // Blob and clipboard.
+    bool LoadFromBlob(const uint8_t*& cursor, const uint8_t* end, int version);
+    void Paste();
+    void PasteBlock(const uint8_t* data, size_t size);
+
+    int Index() const;
+    int PositionOf(const Mobj* object) const;
+    LayerSet& Owner() const { return owner_; }
+    const std::u16string& DisplayName() const { return name.empty() ? defaultName : name; }
+
+    // MobjLayer
+    IRect ImageRect() const override;
+    std::pair<int, int> Zoom() const override;
+    IPoint Origin() const override;
+    double Resolution() const override;
+    double UnitScale() const override;
+    bool IsVisible() const override { return visible != 0; }
+    int RunChangeCallback() override;
+    void ObjectEdited(Mobj& object, bool keepCaches) override;
+    void PostMeasureEvent(Mobj& object, int code) override;
+    bool IsSelected(const Mobj& object) const override;
+    std::vector<const Mobj*> Objects() const override;
+    void EvaluateLuaColumn(Mobj& object) override;
+    bool HasImage() const override;
+
+    std::u16string defaultName;
+    std::vector<std::unique_ptr<Mobj>> objects;
+    std::vector<ObjectGroup> groups;
+    std::u16string name;  // at most 63 units
+    uint32_t visible = 1;
+
+  private:
+    // The item the z-order commands move: a lone object or a group's members, as drawing positions.
+    std::vector<Mobj*> ReorderItem() const;
+    void FinishReorder(Mobj* moved, bool notifyThroughObject);
+    void TakeOut(const std::vector<Mobj*>& item, std::vector<std::unique_ptr<Mobj>>& taken);
+
+    LayerSet& owner_;
+};

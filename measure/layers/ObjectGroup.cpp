@@ -1,0 +1,76 @@
+#include "measure/layers/ObjectGroup.h"
+
+#include <algorithm>
+
+#include "measure/objects/MeasureSettings.h"
+#include "measure/settings/SettingsLists.h"
+
+ObjectGroup::ObjectGroup() : labelColour(GetMeasureSettings().labelColour) {}
+
+bool ObjectGroup::HasMember(const Mobj* object) const {
+    return std::find(members.begin(), members.end(), object) != members.end();
+}
+
+bool ObjectGroup::GetDisplayName(std::u16string& out, const std::vector<ObjectGroup>& layerGroups) const {
+    if (!label.empty()) {
+        out = label;
+        return true;
+    }
+    if (!GetMeasureSettings().autoName) return false;
+    const UserMeasureType* type = FindCompoundType(compoundType);
+    if (!type) return false;
+    int n = 0;
+    if (members.empty()) {
+        n = 1;
+    } else {
+        for (const ObjectGroup& other : layerGroups) {
+            if (other.members == members) {
+                n += 1;
+                break;
+            }
+            if (other.compoundType == compoundType) ++n;
+        }
+        // Counting stops at this group; when it is not in the list the number is 0.
+        auto self = std::find_if(layerGroups.begin(), layerGroups.end(),
+                                 [&](const ObjectGroup& g) { return g.members == members; });
+        if (self == layerGroups.end()) n = 0;
+    }
+    std::string number = std::to_string(n);
+    out = type->name + std::u16string(number.begin(), number.end());
+    return true;
+}
+
+uint32_t ObjectGroup::GetRecordSize() const {
+    uint32_t size = 20 + 4 * uint32_t(members.size()) + uint32_t(std::min<size_t>(compoundType.size(), 255)) +
+                    2 * uint32_t(std::min<size_t>(label.size(), 255));
+    size_t items = std::min<size_t>(labelItems.size(), 255);
+    for (size_t i = 0; i < items; ++i)
+        size += 1 + uint32_t(std::min<size_t>(labelItems[i].size(), 255));
+    return size;
+}
+
+bool MembersAreFree(const ObjectGroup& group, const std::vector<ObjectGroup>& accepted) {
+    for (size_t i = 0; i < group.members.size(); ++i) {
+        Mobj* m = group.members[i];
+        if (!m || std::find(group.members.begin(), group.members.begin() + i, m) != group.members.begin() + i)
+            return false;
+        for (const ObjectGroup& other : accepted)
+            if (other.HasMember(m)) return false;
+    }
+    return true;
+}
+
+const UserMeasureType* FindCompoundType(const std::string& key) {
+    if (key.empty() || !UserMeasureTypeList) return nullptr;
+    for (const UserMeasureType& type : *UserMeasureTypeList)
+        if (type.guid == key) return &type;
+    return nullptr;
+}
+
+bool IsGroupLabelItem(const std::string& compoundType, const std::string& item) {
+    if (item == "name") return true;
+    if (item.empty() || compoundType.empty() || !LuaMeasureDefList) return false;
+    for (const LuaMeasureDef& def : *LuaMeasureDefList)
+        if (def.draw == kDrawCompound && def.compoundType == compoundType && def.guid == item) return true;
+    return false;
+}
