@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/ImageDocument.h"
+#include "files/SaveRules.h"
 #include "view/DibImage.h"
 #include "view/MulDiv.h"
 #include "view/ScopeViewList.h"
@@ -291,9 +293,8 @@ void CScopeView::SetModifiedBit(uint32_t bit) {
 
 void CScopeView::UpdateFrameTitle() {
     if (IsLive() || !m_frame) return;
-    std::string title = m_sourcePath.substr(m_sourcePath.find_last_of('/') + 1);
-    if (m_flags & (kFlagImageModified | kFlagLayersModified)) title += "*";
-    m_frame->SetFrameTitle(title);
+    const bool modified = m_flags & (kFlagImageModified | kFlagLayersModified);
+    m_frame->SetFrameTitle(TitleForPath(m_sourcePath, IsUrl(m_sourcePath), modified));
 }
 
 void CScopeView::OnSize(wxSizeEvent& event) {

@@ -363,6 +363,12 @@ TEST_F(ScopeViewWindowTest, ModifiedMarkFollowsTheKindAndSequencesCannotBeProces
         EXPECT_EQ((v->Flags() & kFlagImageModified) != 0, marks) << kind;
         EXPECT_EQ(h.title, marks ? "a b.png*" : "") << kind;
         EXPECT_EQ(v->CanProcessImage(), kind != SerVideo) << kind;
+        if (kind == StillImage) {
+            // A downloaded image is titled by the unescaped last part of its URL before the query.
+            v->SetSourcePath("http://127.0.0.1:8080/img%20a.jpg?x=1");
+            v->UpdateFrameTitle();
+            EXPECT_EQ(h.title, "img a.jpg*");
+        }
         v->Destroy();
     }
 }
