@@ -236,6 +236,11 @@ TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
     EXPECT_EQ(c.expoGain, 400);
     EXPECT_NEAR(cam.sensor().gain(), 3.98, 0.01);
     EXPECT_EQ(c.SetExpoTime(c.expoMax + 1), E_INVALIDARG);
+    c.state[5] = 1;  // software trigger: the time is kept for trigger mode
+    ASSERT_EQ(c.SetExpoTime(50000), S_OK);
+    EXPECT_EQ(c.triggerModeTime, 50000u);
+    EXPECT_EQ(c.videoModeTime, 25000u);  // the video time asked for last, before its rounding
+    c.state[5] = 0;
     EXPECT_EQ(c.SetExpoGain(99), E_INVALIDARG);
     EXPECT_EQ(c.ApplyExpoBoth(400), S_FALSE);  // nothing changed
     ASSERT_EQ(c.SetBlackLevel(32), S_OK);      // native 12 bits, sent at 8 bits as 2, written as 8
