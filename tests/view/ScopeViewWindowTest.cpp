@@ -442,3 +442,25 @@ TEST_F(ScopeViewWindowTest, ResultCornerIsLeftOutOfTheCompositeCopy) {
     EXPECT_EQ(shot.GetBlue(10, 40), 128);
     EXPECT_EQ(shot.GetBlue(size.x - 1, size.y - 1), 128);
 }
+
+TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
+    view->SetImage(Gradient(250, 200));
+    view->UpdateImageLayout(255);
+    view->SetZoom({8, 1});
+    Pump();
+    ASSERT_TRUE(view->HasScrollbar(wxHORIZONTAL) && view->HasScrollbar(wxVERTICAL));
+    wxSize client = view->GetClientSize();
+    EXPECT_EQ(view->PageStep(wxHORIZONTAL), client.x / 2);
+    EXPECT_EQ(view->LineStep(wxVERTICAL), client.y / 20);
+
+    ViewPoint before = view->ScrollPosition();
+    CScrollTracker tracker(view);
+    // The tracked rectangle grew by (-37, -21): the mouse moved up and left, the picture follows it.
+    tracker.OnChangedRect({0, 0, 100, 100}, {0, 0, 63, 79});
+    EXPECT_EQ(view->ScrollPosition(), (ViewPoint{before.x + 37, before.y + 21}));
+    wxPoint offset = view->GetClientAreaOrigin();
+    EXPECT_EQ(host.lastOrigin, (ViewPoint{-before.x - 37 + offset.x, -before.y - 21 + offset.y}));
+    // Panning past the start stops at 0.
+    view->ScrollBy({100000, 100000});
+    EXPECT_EQ(view->ScrollPosition(), (ViewPoint{0, 0}));
+}
