@@ -6,6 +6,7 @@
 #include "driver/device/SonyCmosGeometry.h"
 #include "driver/device/Zg410Registers.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "platform/usb/RegisterGuard.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ uint32_t CZG410::GetCaps() {
 }
 
 HRESULT CZG410::Bracket(uint16_t value) {
-    return WriteReq(kRequestSensorInit, 0x3000, value);
+    // Guarded like a register write, with its own request code.
+    const auto f = usb::RegisterGuard::write(guardWord, 0x3000, value);
+    return WriteReq(kRequestSensorInit, f.index, f.value);
 }
 
 HRESULT CZG410::StartSensor() {

@@ -10,6 +10,7 @@
 #include "driver/device/CZG410.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/UsbPath.h"
+#include "platform/usb/RegisterGuard.h"
 #include "sim/SimCameras.h"
 #include "sim/SimSensorZC620.h"
 
@@ -206,8 +207,16 @@ TEST(CmosCamera, FramesFollowTheExposure) {
     EXPECT_GT(single, 10.0);
     EXPECT_LT(doubled, 250.0);
     EXPECT_NEAR(doubled / single, 2.0, 0.15);
+    cam.device().clearJournal();
     c.SendStopRequests();
     EXPECT_EQ(cam.device().reg(0x0100), 0);
+    // The sensor initialisation request 0x26 is guarded like a register write of 0x3000.
+    const auto requests = cam.device().requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const auto bracket = usb::RegisterGuard::write(cam.device().guardWord(), 0x3000, 1);
+    EXPECT_EQ(requests[1].request, 0x26);
+    EXPECT_EQ(requests[1].index, bracket.index);
+    EXPECT_EQ(requests[1].value, bracket.value);
 }
 
 TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
