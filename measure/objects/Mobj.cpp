@@ -507,6 +507,10 @@ bool Mobj::SetBrushValue(const MobjEdit& edit) {
     return false;
 }
 
+wxPenStyle PenStyleOfLogpen(uint32_t style) {
+    return PenStyle(style);
+}
+
 wxPen CreatePenFromLogpen(const LogPen& pen) {
     wxPen out(ColourFromRef(pen.colour), std::max(1, pen.widthX), PenStyle(pen.style));
     if (pen.widthX > 1) out.SetCap(wxCAP_BUTT);

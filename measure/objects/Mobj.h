@@ -207,6 +207,8 @@ class Mobj {
 };
 
 // Shared pens, hit tests and move limits of the measurement objects.
+// The line style of a record's pen style 0..4.
+wxPenStyle PenStyleOfLogpen(uint32_t style);
 wxPen CreatePenFromLogpen(const LogPen& pen);
 wxPen CreateScaledPen(LogPen pen, std::pair<int, int> ratio);
 wxPen CreateScaledDotPen(LogPen pen, std::pair<int, int> ratio);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,4 +36,6 @@ class MobjLayer {
     // Runs the script of a user column for the object, filling its cached values.
     virtual void EvaluateLuaColumn(Mobj& object) = 0;
     virtual bool HasImage() const = 0;
+    // The set's image block (bounded by the span), empty when there is none.
+    virtual std::span<const uint8_t> ImageDib() const { return {}; }
 };

@@ -27,6 +27,7 @@ struct IntensityStats {
     double minimum = 0;
     double maximum = 0;
     double stdDev = 0;
+    double sampleStdDev = 0;
     uint64_t count = 0;
 };
 
