@@ -169,6 +169,219 @@ ZENVOYCAM_API const char16_t* Zenvoycam_Version(void);
 /* The application name that names the registry key of later cameras' settings; null or empty clears it. */
 ZENVOYCAM_API void DllAppName(const char* name);
 
+/* Camera exports. Every one logs its arguments (debug level) and returns E_INVALIDARG for a null handle,
+   except Zenvoycam_Close (does nothing) and Zenvoycam_query_Model (null). The rest forward to the camera
+   operation of the same name and return its result unchanged. */
+ZENVOYCAM_API void Zenvoycam_Close(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_Stop(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_Pause(HZenvoycam h, int32_t pause);
+ZENVOYCAM_API int32_t Zenvoycam_Snap(HZenvoycam h, uint32_t index);
+ZENVOYCAM_API int32_t Zenvoycam_SnapN(HZenvoycam h, uint32_t index, uint32_t count);
+ZENVOYCAM_API int32_t Zenvoycam_SnapR(HZenvoycam h, uint32_t index, uint32_t count);
+ZENVOYCAM_API int32_t Zenvoycam_Trigger(HZenvoycam h, uint16_t count);
+ZENVOYCAM_API int32_t Zenvoycam_StartPullModeWithWndMsg(HZenvoycam h, void* window, uint32_t message);
+ZENVOYCAM_API int32_t Zenvoycam_StartPullModeWithCallback(HZenvoycam h, ZenvoycamEventCallback callback,
+                                                          void* context);
+ZENVOYCAM_API int32_t Zenvoycam_StartPushMode(HZenvoycam h, ZenvoycamDataCallbackV1 callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_StartPushModeV2(HZenvoycam h, ZenvoycamDataCallbackV2 callback,
+                                                void* context);
+ZENVOYCAM_API int32_t Zenvoycam_StartPushModeV3(HZenvoycam h, ZenvoycamDataCallbackV2 callback,
+                                                void* dataContext, ZenvoycamEventCallback event,
+                                                void* eventContext);
+ZENVOYCAM_API int32_t Zenvoycam_StartPushModeV4(HZenvoycam h, ZenvoycamDataCallbackV3 callback,
+                                                void* dataContext, ZenvoycamEventCallback event,
+                                                void* eventContext);
+ZENVOYCAM_API int32_t Zenvoycam_PullImage(HZenvoycam h, void* data, int32_t bits, int32_t* width,
+                                          int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_PullStillImage(HZenvoycam h, void* data, int32_t bits, int32_t* width,
+                                               int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_PullImageWithRowPitch(HZenvoycam h, void* data, int32_t bits,
+                                                      int32_t rowPitch, int32_t* width, int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_PullStillImageWithRowPitch(HZenvoycam h, void* data, int32_t bits,
+                                                           int32_t rowPitch, int32_t* width, int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_PullImageV2(HZenvoycam h, void* data, int32_t bits,
+                                            ZenvoycamFrameInfoV2* info);
+ZENVOYCAM_API int32_t Zenvoycam_PullStillImageV2(HZenvoycam h, void* data, int32_t bits,
+                                                 ZenvoycamFrameInfoV2* info);
+ZENVOYCAM_API int32_t Zenvoycam_PullImageWithRowPitchV2(HZenvoycam h, void* data, int32_t bits,
+                                                        int32_t rowPitch, ZenvoycamFrameInfoV2* info);
+ZENVOYCAM_API int32_t Zenvoycam_PullStillImageWithRowPitchV2(HZenvoycam h, void* data, int32_t bits,
+                                                             int32_t rowPitch, ZenvoycamFrameInfoV2* info);
+ZENVOYCAM_API int32_t Zenvoycam_PullImageV3(HZenvoycam h, void* data, int32_t still, int32_t bits,
+                                            int32_t rowPitch, ZenvoycamFrameInfoV3* info);
+ZENVOYCAM_API int32_t Zenvoycam_PullImageV4(HZenvoycam h, void* data, int32_t still, int32_t bits,
+                                            int32_t rowPitch, ZenvoycamFrameInfoV4* info);
+ZENVOYCAM_API int32_t Zenvoycam_WaitImageV3(HZenvoycam h, uint32_t waitMs, void* data, int32_t still,
+                                            int32_t bits, int32_t rowPitch, ZenvoycamFrameInfoV3* info);
+ZENVOYCAM_API int32_t Zenvoycam_WaitImageV4(HZenvoycam h, uint32_t waitMs, void* data, int32_t still,
+                                            int32_t bits, int32_t rowPitch, ZenvoycamFrameInfoV4* info);
+ZENVOYCAM_API int32_t Zenvoycam_TriggerSync(HZenvoycam h, uint32_t waitMs, void* data, int32_t bits,
+                                            int32_t rowPitch, ZenvoycamFrameInfoV3* info);
+ZENVOYCAM_API int32_t Zenvoycam_TriggerSyncV4(HZenvoycam h, uint32_t waitMs, void* data, int32_t bits,
+                                              int32_t rowPitch, ZenvoycamFrameInfoV4* info);
+ZENVOYCAM_API int32_t Zenvoycam_put_AutoExpoEnable(HZenvoycam h, int32_t mode);
+ZENVOYCAM_API int32_t Zenvoycam_get_RawFormat(HZenvoycam h, uint32_t* fourcc, uint32_t* bits);
+ZENVOYCAM_API int32_t Zenvoycam_put_LEDState(HZenvoycam h, uint16_t led, uint16_t state, uint16_t period);
+ZENVOYCAM_API int32_t Zenvoycam_rwc_Flash(HZenvoycam h, uint32_t action, uint32_t address, uint32_t length,
+                                          void* data);
+ZENVOYCAM_API int32_t Zenvoycam_put_SelfTrigger(HZenvoycam h, const void* setting);
+ZENVOYCAM_API int32_t Zenvoycam_get_SelfTrigger(HZenvoycam h, void* setting);
+ZENVOYCAM_API int32_t Zenvoycam_AAF(HZenvoycam h, int32_t action, int32_t value, void* out);
+ZENVOYCAM_API int32_t Zenvoycam_put_Demosaic(HZenvoycam h, ZenvoycamDemosaicCallback callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_put_Process(HZenvoycam h, ZenvoycamProcessCallback callback, void* context);
+ZENVOYCAM_API const ZenvoycamModelV2* Zenvoycam_query_Model(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_Flush(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_put_Size(HZenvoycam h, int32_t width, int32_t height);
+ZENVOYCAM_API int32_t Zenvoycam_get_Size(HZenvoycam h, int32_t* width, int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_get_FinalSize(HZenvoycam h, int32_t* width, int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_put_eSize(HZenvoycam h, uint32_t index);
+ZENVOYCAM_API int32_t Zenvoycam_get_eSize(HZenvoycam h, uint32_t* index);
+ZENVOYCAM_API int32_t Zenvoycam_get_ResolutionNumber(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_get_Resolution(HZenvoycam h, uint32_t index, int32_t* width, int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_get_ResolutionRatio(HZenvoycam h, uint32_t index, int32_t* numerator,
+                                                    int32_t* denominator);
+ZENVOYCAM_API int32_t Zenvoycam_get_Field(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_get_MaxBitDepth(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_put_Mode(HZenvoycam h, int32_t skip);
+ZENVOYCAM_API int32_t Zenvoycam_get_Mode(HZenvoycam h, int32_t* skip);
+ZENVOYCAM_API int32_t Zenvoycam_get_PixelSize(HZenvoycam h, uint32_t index, float* x, float* y);
+ZENVOYCAM_API int32_t Zenvoycam_put_XY(HZenvoycam h, int32_t x, int32_t y);
+ZENVOYCAM_API int32_t Zenvoycam_put_Roi(HZenvoycam h, uint32_t x, uint32_t y, uint32_t width,
+                                        uint32_t height);
+ZENVOYCAM_API int32_t Zenvoycam_get_Roi(HZenvoycam h, uint32_t* x, uint32_t* y, uint32_t* width,
+                                        uint32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_put_RoiMode(HZenvoycam h, int32_t mode, uint32_t x, uint32_t y);
+ZENVOYCAM_API int32_t Zenvoycam_get_RoiMode(HZenvoycam h, int32_t* mode, uint32_t* x, uint32_t* y);
+ZENVOYCAM_API int32_t Zenvoycam_put_RoiN(HZenvoycam h, const uint32_t* x, const uint32_t* y,
+                                         const uint32_t* width, const uint32_t* height, uint32_t count);
+ZENVOYCAM_API int32_t Zenvoycam_get_PixelFormatSupport(HZenvoycam h, int8_t index, int32_t* format);
+ZENVOYCAM_API int32_t Zenvoycam_put_Binning(HZenvoycam h, const char* value, const char* method);
+ZENVOYCAM_API int32_t Zenvoycam_get_Binning(HZenvoycam h, const char** value, const char** method);
+ZENVOYCAM_API int32_t Zenvoycam_get_BinningNumber(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_get_BinningValue(HZenvoycam h, uint32_t index, const char** value);
+ZENVOYCAM_API int32_t Zenvoycam_get_BinningMethod(HZenvoycam h, uint32_t index, const char** value);
+ZENVOYCAM_API int32_t Zenvoycam_get_AutoExpoEnable(HZenvoycam h, int32_t* mode);
+ZENVOYCAM_API int32_t Zenvoycam_get_AutoExpoTarget(HZenvoycam h, uint16_t* target);
+ZENVOYCAM_API int32_t Zenvoycam_put_AutoExpoTarget(HZenvoycam h, uint16_t target);
+ZENVOYCAM_API int32_t Zenvoycam_put_AutoExpoRange(HZenvoycam h, uint32_t maxTime, uint32_t minTime,
+                                                  uint16_t maxGain, uint16_t minGain);
+ZENVOYCAM_API int32_t Zenvoycam_get_AutoExpoRange(HZenvoycam h, uint32_t* maxTime, uint32_t* minTime,
+                                                  uint16_t* maxGain, uint16_t* minGain);
+ZENVOYCAM_API int32_t Zenvoycam_put_MaxAutoExpoTimeAGain(HZenvoycam h, uint32_t time, uint16_t gain);
+ZENVOYCAM_API int32_t Zenvoycam_get_MaxAutoExpoTimeAGain(HZenvoycam h, uint32_t* time, uint16_t* gain);
+ZENVOYCAM_API int32_t Zenvoycam_put_MinAutoExpoTimeAGain(HZenvoycam h, uint32_t time, uint16_t gain);
+ZENVOYCAM_API int32_t Zenvoycam_get_MinAutoExpoTimeAGain(HZenvoycam h, uint32_t* time, uint16_t* gain);
+ZENVOYCAM_API int32_t Zenvoycam_get_ExpoTime(HZenvoycam h, uint32_t* time);
+ZENVOYCAM_API int32_t Zenvoycam_get_RealExpoTime(HZenvoycam h, uint32_t* time);
+ZENVOYCAM_API int32_t Zenvoycam_put_ExpoTime(HZenvoycam h, uint32_t time);
+ZENVOYCAM_API int32_t Zenvoycam_get_ExpTimeRange(HZenvoycam h, uint32_t* minimum, uint32_t* maximum,
+                                                 uint32_t* def);
+ZENVOYCAM_API int32_t Zenvoycam_get_ExpoAGain(HZenvoycam h, uint16_t* gain);
+ZENVOYCAM_API int32_t Zenvoycam_put_ExpoAGain(HZenvoycam h, uint16_t gain);
+ZENVOYCAM_API int32_t Zenvoycam_get_ExpoAGainRange(HZenvoycam h, uint16_t* minimum, uint16_t* maximum,
+                                                   uint16_t* def);
+ZENVOYCAM_API int32_t Zenvoycam_AwbOnce(HZenvoycam h, ZenvoycamTempTintCallback callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_AwbInit(HZenvoycam h, ZenvoycamWhiteBalanceCallback callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_put_TempTint(HZenvoycam h, int32_t temperature, int32_t tint);
+ZENVOYCAM_API int32_t Zenvoycam_get_TempTint(HZenvoycam h, int32_t* temperature, int32_t* tint);
+ZENVOYCAM_API int32_t Zenvoycam_put_WhiteBalanceGain(HZenvoycam h, const int32_t gain[3]);
+ZENVOYCAM_API int32_t Zenvoycam_get_WhiteBalanceGain(HZenvoycam h, int32_t gain[3]);
+ZENVOYCAM_API int32_t Zenvoycam_AbbOnce(HZenvoycam h, ZenvoycamBlackBalanceCallback callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_put_BlackBalance(HZenvoycam h, const uint16_t offset[3]);
+ZENVOYCAM_API int32_t Zenvoycam_get_BlackBalance(HZenvoycam h, uint16_t offset[3]);
+ZENVOYCAM_API int32_t Zenvoycam_FfcOnce(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_DfcOnce(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_FpncOnce(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_put_Hue(HZenvoycam h, int32_t hue);
+ZENVOYCAM_API int32_t Zenvoycam_get_Hue(HZenvoycam h, int32_t* hue);
+ZENVOYCAM_API int32_t Zenvoycam_put_Saturation(HZenvoycam h, int32_t saturation);
+ZENVOYCAM_API int32_t Zenvoycam_get_Saturation(HZenvoycam h, int32_t* saturation);
+ZENVOYCAM_API int32_t Zenvoycam_put_Brightness(HZenvoycam h, int32_t brightness);
+ZENVOYCAM_API int32_t Zenvoycam_get_Brightness(HZenvoycam h, int32_t* brightness);
+ZENVOYCAM_API int32_t Zenvoycam_get_Contrast(HZenvoycam h, int32_t* contrast);
+ZENVOYCAM_API int32_t Zenvoycam_put_Contrast(HZenvoycam h, int32_t contrast);
+ZENVOYCAM_API int32_t Zenvoycam_get_Gamma(HZenvoycam h, int32_t* gamma);
+ZENVOYCAM_API int32_t Zenvoycam_put_Gamma(HZenvoycam h, int32_t gamma);
+ZENVOYCAM_API int32_t Zenvoycam_get_Chrome(HZenvoycam h, int32_t* mono);
+ZENVOYCAM_API int32_t Zenvoycam_put_Chrome(HZenvoycam h, int32_t mono);
+ZENVOYCAM_API int32_t Zenvoycam_get_VFlip(HZenvoycam h, int32_t* flip);
+ZENVOYCAM_API int32_t Zenvoycam_put_VFlip(HZenvoycam h, int32_t flip);
+ZENVOYCAM_API int32_t Zenvoycam_get_HFlip(HZenvoycam h, int32_t* flip);
+ZENVOYCAM_API int32_t Zenvoycam_put_HFlip(HZenvoycam h, int32_t flip);
+ZENVOYCAM_API int32_t Zenvoycam_get_Negative(HZenvoycam h, int32_t* negative);
+ZENVOYCAM_API int32_t Zenvoycam_put_Negative(HZenvoycam h, int32_t negative);
+ZENVOYCAM_API int32_t Zenvoycam_put_Speed(HZenvoycam h, uint16_t speed);
+ZENVOYCAM_API int32_t Zenvoycam_get_Speed(HZenvoycam h, uint16_t* speed);
+ZENVOYCAM_API int32_t Zenvoycam_get_MaxSpeed(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_get_FanMaxSpeed(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_put_HZ(HZenvoycam h, int32_t code);
+ZENVOYCAM_API int32_t Zenvoycam_get_HZ(HZenvoycam h, int32_t* code);
+ZENVOYCAM_API int32_t Zenvoycam_put_AWBAuxRect(HZenvoycam h, const ZenvoycamRect* rect);
+ZENVOYCAM_API int32_t Zenvoycam_get_AWBAuxRect(HZenvoycam h, ZenvoycamRect* rect);
+ZENVOYCAM_API int32_t Zenvoycam_put_AEAuxRect(HZenvoycam h, const ZenvoycamRect* rect);
+ZENVOYCAM_API int32_t Zenvoycam_get_AEAuxRect(HZenvoycam h, ZenvoycamRect* rect);
+ZENVOYCAM_API int32_t Zenvoycam_put_ABBAuxRect(HZenvoycam h, const ZenvoycamRect* rect);
+ZENVOYCAM_API int32_t Zenvoycam_get_ABBAuxRect(HZenvoycam h, ZenvoycamRect* rect);
+ZENVOYCAM_API int32_t Zenvoycam_get_MonoMode(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_put_RealTime(HZenvoycam h, int32_t mode);
+ZENVOYCAM_API int32_t Zenvoycam_get_RealTime(HZenvoycam h, int32_t* mode);
+ZENVOYCAM_API int32_t Zenvoycam_get_Temperature(HZenvoycam h, int16_t* temperature);
+ZENVOYCAM_API int32_t Zenvoycam_put_Temperature(HZenvoycam h, int16_t temperature);
+ZENVOYCAM_API int32_t Zenvoycam_put_LevelRange(HZenvoycam h, const uint16_t low[4], const uint16_t high[4]);
+ZENVOYCAM_API int32_t Zenvoycam_get_LevelRange(HZenvoycam h, uint16_t low[4], uint16_t high[4]);
+ZENVOYCAM_API int32_t Zenvoycam_put_LevelRangeV2(HZenvoycam h, uint16_t mode, const ZenvoycamRect* rect,
+                                                 const uint16_t low[4], const uint16_t high[4]);
+ZENVOYCAM_API int32_t Zenvoycam_get_LevelRangeV2(HZenvoycam h, uint16_t* mode, ZenvoycamRect* rect,
+                                                 uint16_t low[4], uint16_t high[4]);
+ZENVOYCAM_API int32_t Zenvoycam_put_ExpoCallback(HZenvoycam h, ZenvoycamExpoCallback callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_put_ChromeCallback(HZenvoycam h, ZenvoycamChromeCallback callback,
+                                                   void* context);
+ZENVOYCAM_API int32_t Zenvoycam_LevelRangeAuto(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_GetHistogram(HZenvoycam h, ZenvoycamHistogramCallback callback,
+                                             void* context);
+ZENVOYCAM_API int32_t Zenvoycam_GetHistogramV2(HZenvoycam h, ZenvoycamHistogramCallbackV2 callback,
+                                               void* context);
+ZENVOYCAM_API int32_t Zenvoycam_put_Linear(HZenvoycam h, const uint8_t* table8, const uint16_t* table16);
+ZENVOYCAM_API int32_t Zenvoycam_put_Curve(HZenvoycam h, const uint8_t* curve8, const uint16_t* curve16);
+ZENVOYCAM_API int32_t Zenvoycam_put_ColorMatrix(HZenvoycam h, const double matrix[9]);
+ZENVOYCAM_API int32_t Zenvoycam_put_InitWBGain(HZenvoycam h, const uint16_t gain[3]);
+ZENVOYCAM_API int32_t Zenvoycam_get_FrameRate(HZenvoycam h, uint32_t* frames, uint32_t* time,
+                                              uint32_t* total);
+ZENVOYCAM_API int32_t Zenvoycam_put_VignetEnable(HZenvoycam h, int32_t enable);
+ZENVOYCAM_API int32_t Zenvoycam_get_VignetEnable(HZenvoycam h, int32_t* enable);
+ZENVOYCAM_API int32_t Zenvoycam_put_VignetAmountInt(HZenvoycam h, int32_t amount);
+ZENVOYCAM_API int32_t Zenvoycam_get_VignetAmountInt(HZenvoycam h, int32_t* amount);
+ZENVOYCAM_API int32_t Zenvoycam_put_VignetMidPointInt(HZenvoycam h, int32_t midPoint);
+ZENVOYCAM_API int32_t Zenvoycam_get_VignetMidPointInt(HZenvoycam h, int32_t* midPoint);
+ZENVOYCAM_API int32_t Zenvoycam_FfcExport(HZenvoycam h, const char16_t* path);
+ZENVOYCAM_API int32_t Zenvoycam_FfcImport(HZenvoycam h, const char16_t* path);
+ZENVOYCAM_API int32_t Zenvoycam_DfcExport(HZenvoycam h, const char16_t* path);
+ZENVOYCAM_API int32_t Zenvoycam_DfcImport(HZenvoycam h, const char16_t* path);
+ZENVOYCAM_API int32_t Zenvoycam_FpncExport(HZenvoycam h, const char16_t* path);
+ZENVOYCAM_API int32_t Zenvoycam_FpncImport(HZenvoycam h, const char16_t* path);
+ZENVOYCAM_API int32_t Zenvoycam_write_EEPROM(HZenvoycam h, uint32_t address, const uint8_t* buffer,
+                                             uint32_t length);
+ZENVOYCAM_API int32_t Zenvoycam_read_EEPROM(HZenvoycam h, uint32_t address, uint8_t* buffer, uint32_t length);
+ZENVOYCAM_API int32_t Zenvoycam_write_Pipe(HZenvoycam h, uint32_t pipe, const void* buffer, uint32_t length);
+ZENVOYCAM_API int32_t Zenvoycam_read_Pipe(HZenvoycam h, uint32_t pipe, void* buffer, uint32_t length);
+ZENVOYCAM_API int32_t Zenvoycam_feed_Pipe(HZenvoycam h, uint32_t pipe);
+ZENVOYCAM_API int32_t Zenvoycam_get_FocusMotor(HZenvoycam h, void* motor);
+ZENVOYCAM_API int32_t Zenvoycam_write_UART(HZenvoycam h, const uint8_t* buffer, uint32_t length);
+ZENVOYCAM_API int32_t Zenvoycam_read_UART(HZenvoycam h, uint8_t* buffer, uint32_t length);
+ZENVOYCAM_API int32_t Zenvoycam_get_LensInfo(HZenvoycam h, void* info);
+ZENVOYCAM_API int32_t Zenvoycam_get_AFState(HZenvoycam h, void* state);
+ZENVOYCAM_API int32_t Zenvoycam_put_AFMode(HZenvoycam h, uint32_t mode, int32_t flag, uint32_t nearPosition,
+                                           uint32_t farPosition);
+ZENVOYCAM_API int32_t Zenvoycam_put_AFRoi(HZenvoycam h, uint32_t x, uint32_t y, uint32_t width,
+                                          uint32_t height);
+ZENVOYCAM_API int32_t Zenvoycam_get_AFRoi(HZenvoycam h, uint32_t* x, uint32_t* y, uint32_t* width,
+                                          uint32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_put_AFAperture(HZenvoycam h, int32_t value);
+ZENVOYCAM_API int32_t Zenvoycam_put_AFFMPos(HZenvoycam h, int32_t position);
+ZENVOYCAM_API int32_t Zenvoycam_export_Cfg(HZenvoycam h, const char* path);
+ZENVOYCAM_API int32_t Zenvoycam_IoControl(HZenvoycam h, uint32_t line, uint32_t code, int32_t value,
+                                          int32_t* out);
+
 #ifdef __cplusplus
 }
 #endif
