@@ -219,6 +219,28 @@ TEST(CmosCamera, FramesFollowTheExposure) {
     EXPECT_EQ(requests[1].value, bracket.value);
 }
 
+TEST(CmosCamera, Zc620StartsStreamsAndFollowsTheGain) {
+    SimulatedCamera<Zc620> cam(0x1625);
+    CZC620& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    ASSERT_EQ(c.StartDevice(0), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0100), 0);  // the stream starts only with bStartStream
+    c.WriteRoi(CamRect{0, 0, 320, 64});
+    ASSERT_EQ(c.bStartStream(), S_OK);
+    EXPECT_EQ(cam.device().reg(0x0100), 0xFFFF);
+    ASSERT_EQ(c.bSetExpoTime(10000), S_OK);
+    ASSERT_EQ(c.bSetExpoGain(200), S_OK);
+    cam.NextFrameMean(320, 64);
+    const double single = cam.NextFrameMean(320, 64);
+    ASSERT_EQ(c.bSetExpoGain(400), S_OK);
+    cam.NextFrameMean(320, 64);
+    const double doubled = cam.NextFrameMean(320, 64);
+    EXPECT_GT(single, 10.0);
+    EXPECT_NEAR(doubled / single, 2.0, 0.2);
+    c.SendStopRequests();
+    EXPECT_EQ(cam.device().reg(0x0100), 0);
+}
+
 TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
     SimulatedCamera<Zg410> cam(0x14C8);
     CZG410& c = cam.camera();
