@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "driver/core/Log.h"
-#include "driver/pipeline/ColourMatrix.h"
+#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/ToneColour.h"
 #include "driver/pipeline/ToneTables.h"
 
 namespace {
@@ -188,19 +187,6 @@ void AllocateBuffers(Pipeline<T>& p) {
     }
 }
 
-// The colour tables of the settings in force, so that the first frame finds them.
-template <typename T>
-void FillColourTables(Pipeline<T>& p) {
-    const zv::Matrix3 hueSat = zv::HueSatMatrix(p.settings.hue, p.settings.saturation);
-    std::copy(hueSat.begin(), hueSat.end(), p.hueSatMatrix.begin());
-    zv::Matrix3 colour;
-    std::copy(std::begin(p.colorMatrix), std::end(p.colorMatrix), colour.begin());
-    p.matrixCoef = zv::CombineColourMatrix(hueSat, colour);
-    const size_t stride = zv::MatrixTableStride<T>;
-    p.matrixTables.resize(9 * stride);
-    zv::FillMatrixTables(p.matrixCoef, p.bitDepth, p.matrixTables.data(), stride);
-}
-
 template <typename T>
 void LogConstruction(const Pipeline<T>& p) {
     if (!LogOn(LOGMASK_DEBUG)) return;
@@ -290,7 +276,8 @@ std::unique_ptr<Pipeline<T>> PL_New(const PipelineParams& params) {
     AllocateBuffers(*p);
     BuildInitialToneMap(*p);
     if (params.saved) InstallSaved(*p, *params.saved);
-    FillColourTables(*p);
+    // The first frame finds the colour tables of the settings in force.
+    BuildHueSatTables(*p);
     if (params.histogramV2Rate != 0 || params.extendedMode) {
         p->hist2Limiter = std::make_unique<TimeWindowCounter>();
         p->hist2Limiter->SetLimit(params.histogramV2Rate ? params.histogramV2Rate : kDefaultHistogramV2Rate);

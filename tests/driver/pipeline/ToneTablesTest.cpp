@@ -7,6 +7,8 @@
 
 #include "PipelineFixture.h"
 #include "driver/pipeline/FixedToneCurve.h"
+#include "driver/pipeline/HueSatTables.h"
+#include "driver/pipeline/ToneColour.h"
 
 TEST(FixedToneCurveTest, PassesItsRowsAndAgreesBetweenDepths) {
     const uint8_t* t8 = FixedToneCurve8();
@@ -143,4 +145,20 @@ TEST_F(ToneTablesTest, TwelveBitPipelineResamplesTheFixedCurve) {
     EXPECT_EQ(p->toneMapLut[1024], 29483 >> 4);
     EXPECT_EQ(PL_GetCurveTable(*p, 12), p->toneMapLut.data());
     EXPECT_EQ(PL_GetCurveTable(*p, 16), FixedToneCurve16());
+}
+
+TEST_F(ToneTablesTest, NeutralHueAndSaturationGiveTheColourMatrixAndReachTheDevice) {
+    std::vector<double> sent;
+    PipelineParams params = TestParams(isp, 4, 4);
+    params.hooks.ispMatrix = [&](const double* m) {
+        sent.assign(m, m + 9);
+        return S_OK;
+    };
+    auto p = PL_New<uint8_t>(params);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(p->matrixCoef[i], i % 4 == 0 ? 16384 : 0) << i;
+    EXPECT_EQ(p->matrixTables[4 * zv::MatrixTableStride<uint8_t> + 200], 200 * 16384);
+    EXPECT_TRUE(sent.empty());
+    PL_UpdateHueSatMatrix(*p);
+    EXPECT_EQ(sent, (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
 }
