@@ -8,6 +8,7 @@
 #include "PipelineFixture.h"
 #include "driver/pipeline/FixedToneCurve.h"
 #include "driver/pipeline/HueSatTables.h"
+#include "driver/pipeline/PseudoColourUpdate.h"
 #include "driver/pipeline/ToneColour.h"
 
 TEST(FixedToneCurveTest, PassesItsRowsAndAgreesBetweenDepths) {
@@ -161,4 +162,26 @@ TEST_F(ToneTablesTest, NeutralHueAndSaturationGiveTheColourMatrixAndReachTheDevi
     EXPECT_TRUE(sent.empty());
     PL_UpdateHueSatMatrix(*p);
     EXPECT_EQ(sent, (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+TEST_F(ToneTablesTest, PseudoColourGradientNeedsBothColoursAndAColourPicture) {
+    auto p = Make8(colour);
+    p->settings.pseudoEnable = -1;
+    p->settings.pseudoStart = 0x800000FFu;  // red
+    p->settings.pseudoEnd = 0x80FF0000u;    // blue
+    PL_UpdatePseudoColor(*p);
+    ASSERT_TRUE(p->pseudoActive);
+    ASSERT_EQ(p->pseudoLut.size(), 768u);
+    EXPECT_EQ(p->pseudoLut[0], 255);
+    EXPECT_EQ(p->pseudoLut[512 + 255], 255);
+    EXPECT_EQ(p->pseudoLut[128], 127);
+
+    p->settings.pseudoEnd = 0x00FF0000u;
+    PL_UpdatePseudoColor(*p);
+    EXPECT_FALSE(p->pseudoActive);
+
+    auto grey = PL_New<uint8_t>(TestParams(colour, 4, 4, 0, kGray8));
+    grey->settings.pseudoEnable = 5;
+    PL_UpdatePseudoColor(*grey);
+    EXPECT_FALSE(grey->pseudoActive);
 }
