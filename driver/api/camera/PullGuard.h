@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "driver/core/HResult.h"
+
+// Keeps the stop sequence from freeing the buffers under a running pull: any number of pulls may be
+// inside at once, and closing waits until the last one has left.
+class PullGuard {
+  public:
+    // False when closing has begun; the pull must then not touch the buffers.
+    bool Enter();
+    void Leave();
+    // Refuses new pulls and waits for the running ones to leave.
+    void Close();
+    // Lets pulls in again (after a successful start).
+    void Reset();
+
+  private:
+    std::atomic<int32_t> count_{0};
+    std::atomic<bool> closing_{false};
+    std::mutex mutex_;
+    std::condition_variable left_;
+};
+
+// One pull attempt: S_OK or another result, E_PENDING while nothing is queued. `report` says whether an
+// empty queue is worth a log line.
+using PullAttempt = std::function<HRESULT(bool report)>;
+
+// waitMs 0: one attempt. Otherwise attempts every millisecond while they answer E_PENDING; when waitMs
+// milliseconds have passed, logs "<tag>: timeout, <waitMs>" and answers RPC_E_TIMEOUT.
+HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag);
