@@ -171,7 +171,7 @@ void LayerSet::OffsetObjects(int dx, int dy) {
     if (layers_.empty() || (dx == 0 && dy == 0)) return;
     for (const auto& layer : layers_)
         for (const auto& object : layer->objects)
-            object->Translate(-dx, -dy);
+            object->Translate(dx, dy);
     NotifyMeasureEvent(this, kEventObjectsMoved, this);
 }
 
