@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/listctrl.h>
+
+#include "measure/layers/SheetColumns.h"
+
+class LayerSet;
+class CLayer;
+
+// The measurement sheet of the current layer of the shown layer set: a virtual report list whose
+// columns come from the column table and whose texts are asked of the sheet's row and cell rules
+// one visible cell at a time. It follows the measurement events while it exists and selects the
+// object of a clicked row.
+class CMeasureList : public wxListCtrl {
+  public:
+    CMeasureList(wxWindow* parent, wxWindowID id);
+    ~CMeasureList() override;
+
+    bool BuildColumns();
+    void ResetRows();
+    void SyncRowCount();
+    void RedrawAllRows();
+    void ShowSelectedRow();
+    void SaveColumnWidths();
+    void OnMeasureEvent(LayerSet* set, int code, const void* payload);
+
+    // The key of each list column, in column order.
+    const std::vector<ColumnKey>& ColumnKeys() const { return keys_; }
+
+  protected:
+    wxString OnGetItemText(long item, long column) const override;
+
+  private:
+    CLayer* ShownLayer() const;
+    void OnRowSelected(wxListEvent& event);
+    void OnKeyDown(wxListEvent& event);
+    void RedrawRow(long row);
+
+    std::vector<ColumnKey> keys_;
+};

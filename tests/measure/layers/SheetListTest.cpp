@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "LayerTestSupport.h"
+#include "measure/layers/SheetList.h"
+#include "measure/layers/SheetRows.h"
+#include "measure/settings/SettingsLists.h"
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+class NamedShape : public Mobj {
+  public:
+    NamedShape(uint32_t kind, const char16_t* text) : Mobj(kind) { name = text; }
+    int32_t GetMeasureType() const override { return 5; }
+    void DrawD2D(wxGraphicsContext&, wxColour&, uint32_t) override {}
+    void DrawGdi(wxDC&, uint32_t) override {}
+};
+
+class SheetListTest : public LayerFixture {
+  protected:
+    void SetUp() override {
+        LayerFixture::SetUp();
+        SetShownLayerSet(&set);
+        set.AddLayer(nullptr);
+        set.SetCurrentLayer(0);
+        list = new CMeasureList(frame, 541);
+        ASSERT_TRUE(list->BuildColumns());
+        list->ResetRows();
+    }
+    void TearDown() override {
+        list->Destroy();
+        SetShownLayerSet(nullptr);
+        LayerFixture::TearDown();
+    }
+
+    Mobj* Add(uint32_t kind, const char16_t* name) {
+        auto shape = std::make_unique<NamedShape>(kind, name);
+        Mobj* raw = shape.get();
+        set.AddObject(std::move(shape));
+        return raw;
+    }
+
+    void ClickRow(long row) {
+        for (long item = 0; item < list->GetItemCount(); ++item)
+            list->SetItemState(item, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+        event.SetEventObject(list);
+        event.m_itemIndex = row;
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+
+    CMeasureList* list = nullptr;
+};
+
+TEST_F(SheetListTest, ShowsOneRowPerObjectOfTheCurrentLayer) {
+    ASSERT_EQ(list->ColumnKeys().size(), 13u);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    Add(7, u"caption");
+    Add(1, u"first");
+    Add(1, u"second");
+    Add(18, u"pointer");
+    Add(1, u"third");
+    // Each addition is an event 10 that grows the list; text and arrow have no row.
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 0), "1");
+    EXPECT_EQ(list->GetItemText(0, 1), "first");
+    EXPECT_EQ(list->GetItemText(2, 1), "third");
+
+    // Another current layer without objects shows an empty sheet.
+    set.AddLayer(nullptr);
+    set.SetCurrentLayer(1);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    set.SetCurrentLayer(0);
+    EXPECT_EQ(list->GetItemCount(), 3);
+}
+
+TEST_F(SheetListTest, SelectingARowSelectsItsObjectInTheView) {
+    Add(7, u"caption");
+    Mobj* first = Add(1, u"first");
+    Mobj* second = Add(1, u"second");
+    ClickRow(1);
+    ASSERT_EQ(set.Selection()->selected.size(), 1u);
+    EXPECT_EQ(set.Selection()->selected[0], second);
+    ClickRow(0);
+    ASSERT_EQ(set.Selection()->selected.size(), 1u);
+    EXPECT_EQ(set.Selection()->selected[0], first);
+}
+
+TEST_F(SheetListTest, ClickingTheCountRowEmptiesTheSelection) {
+    statisticSwitches = {true, false, false, false, false, false};
+    RebuildStatisticRows();
+    Mobj* first = Add(1, u"first");
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(1, 1), wxString::FromUTF8(Utf16ToUtf8(LocalisedText("ids_count"))));
+    ClickRow(0);
+    EXPECT_EQ(set.Selection()->selected, std::vector<Mobj*>{first});
+    ClickRow(1);
+    EXPECT_TRUE(set.Selection()->selected.empty());
+    statisticSwitches = {};
+    RebuildStatisticRows();
+}
+
+TEST_F(SheetListTest, WidthsAreClampedAndReadBack) {
+    ColumnTable& table = GetColumnTable();
+    const ColumnTable saved = table;
+    table.width[2] = 10;
+    table.width[3] = 900;
+    ASSERT_TRUE(list->BuildColumns());
+    EXPECT_EQ(list->GetColumnWidth(2), 16);
+    EXPECT_EQ(list->GetColumnWidth(3), list->FromDIP(512));
+    list->SetColumnWidth(4, 77);
+    list->SaveColumnWidths();
+    EXPECT_EQ(table.width[4], 77);
+    table = saved;
+}
+
+}  // namespace
