@@ -2,6 +2,7 @@
 // the exports whose checks go beyond the handle.
 #include <cstring>
 
+#include "driver/api/camera/WindowPost.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
@@ -297,4 +298,8 @@ int32_t Zenvoycam_put_Process(HZenvoycam h, ZenvoycamProcessCallback callback, v
 
 const ZenvoycamModelV2* Zenvoycam_query_Model(HZenvoycam h) {
     return h != nullptr ? h->query_Model() : nullptr;
+}
+
+void Zenvoycam_put_PostHook(ZenvoycamPostHook hook) {
+    SetPostHook(hook);
 }

@@ -169,6 +169,12 @@ ZENVOYCAM_API const char16_t* Zenvoycam_Version(void);
 /* The application name that names the registry key of later cameras' settings; null or empty clears it. */
 ZENVOYCAM_API void DllAppName(const char* name);
 
+/* Window-message delivery: the driver posts (window, message, event code, 0) through this function of
+   the program, which forwards it to its window. Process-wide; null removes it. Without one nothing is
+   posted. */
+typedef int32_t (*ZenvoycamPostHook)(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+ZENVOYCAM_API void Zenvoycam_put_PostHook(ZenvoycamPostHook hook);
+
 /* Camera exports. Every one logs its arguments (debug level) and returns E_INVALIDARG for a null handle,
    except Zenvoycam_Close (does nothing) and Zenvoycam_query_Model (null). The rest forward to the camera
    operation of the same name and return its result unchanged. */
