@@ -7,6 +7,7 @@
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/MobjDetach.h"
 #include "platform/lingo/Utf.h"
 
 namespace {
@@ -47,7 +48,9 @@ Mobj::Mobj(uint32_t code) : classCode(code), labelColor(GetMeasureSettings().lab
 Mobj::Mobj(uint32_t code, const IRect& rect)
     : bounds(rect), classCode(code), labelColor(GetMeasureSettings().labelColour) {}
 
-Mobj::~Mobj() = default;
+Mobj::~Mobj() {
+    NotifyMobjDestroyed(this);
+}
 
 void Mobj::BeginHandleDrag(int, uint32_t) {}
 
