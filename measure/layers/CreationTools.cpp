@@ -1,0 +1,120 @@
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MouseTool.h"
+#include "measure/objects/Point.h"
+#include "measure/objects/Rect.h"
+
+namespace {
+
+// The set of a click that may create: inside the client area, in the image, with a current layer.
+LayerSet* CreationTarget(wxWindow* view, IPoint point) {
+    if (!view || !InsideClientArea(view, point)) return nullptr;
+    LayerSet* set = FindLayerSetForView(view);
+    if (!set) return nullptr;
+    if (!CheckPointInImage(point, view)) {
+        wxBell();
+        return nullptr;
+    }
+    return set->CurrentLayer() ? set : nullptr;
+}
+
+void AddAndSelect(LayerSet& set, std::unique_ptr<Mobj> object) {
+    Mobj* raw = object.get();
+    set.AddObject(std::move(object));
+    MobjSelection* selection = set.Selection();
+    if (selection && !selection->Contains(raw)) selection->Select(raw, true, false, false);
+}
+
+int RectVariantForType(int32_t type) {
+    switch (type) {
+        case 5:
+            return kRectLine;
+        case 6:
+            return kRectRectangle;
+        case 7:
+            return kRectEllipse;
+        case 19:
+            return kRectVLine;
+        case 20:
+            return kRectHLine;
+        case 26:
+            return kRectArrow;
+    }
+    return -1;
+}
+
+// The second and later clicks of a two-step tool: finished when the object wants no more points.
+void EndCreation(CTool& tool) {
+    GetToolState().creatingWindow = nullptr;
+    Mobj* done = tool.held;
+    tool.held = nullptr;
+    done->FinishEdit(true);
+}
+
+}  // namespace
+
+void CPointTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    auto object = std::make_unique<Point>(p);
+    Mobj* raw = object.get();
+    AddAndSelect(*set, std::move(object));
+    raw->FinishEdit(true);
+    held = nullptr;
+}
+
+void CPointTool::OnMouseMove(wxWindow* view, uint32_t, IPoint point) {
+    if (view && InsideClientArea(view, point) && CheckPointInImage(point, view))
+        view->SetCursor(wxCursor(wxCURSOR_CROSS));
+}
+
+void CTrackingTool::OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) {
+    if (!view || !InsideClientArea(view, point) || !CheckPointInImage(point, view)) return;
+    view->SetCursor(wxCursor(wxCURSOR_CROSS));
+    if (!held) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    held->TrackPoint(p, flags);
+    held->NotifyChanged();
+}
+
+void CRectTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    if (held) {
+        EndCreation(*this);
+        return;
+    }
+    int variant = RectVariantForType(GetToolState().currentType);
+    if (variant < 0) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Rect>(uint32_t(variant), p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
+}
+
+void CLine3pTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (held) {
+        if (held->AddPoint(p, flags))
+            held->NotifyChanged();
+        else
+            EndCreation(*this);
+        return;
+    }
+    static constexpr uint32_t kVariants[3] = {kRectLine3P, kRectHLine3P, kRectVLine3P};
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Rect>(kVariants[variant], p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
+}

@@ -1,0 +1,99 @@
+#include "measure/layers/CurrentTool.h"
+
+#include <algorithm>
+
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MouseTool.h"
+#include "measure/objects/MobjDetach.h"
+
+namespace {
+
+struct Tools {
+    CTool base;
+    CSelectTool select;
+    CPointTool point;
+    CRectTool rect;
+    CLine3pTool line3p{0};
+    CLine3pTool hline3p{1};
+    CLine3pTool vline3p{2};
+
+    Tools() { SetMobjDestroyedHook(DetachFromTools); }
+    CTool* All[7] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p};
+};
+
+// Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
+Tools& Instances() {
+    static Tools* tools = new Tools;
+    return *tools;
+}
+
+}  // namespace
+
+ToolState& GetToolState() {
+    static ToolState state;
+    return state;
+}
+
+CTool* GetToolForType(int32_t type) {
+    Tools& t = Instances();
+    switch (type) {
+        case 1:
+            return &t.select;
+        case 2:
+            return &t.point;
+        case 5:
+        case 6:
+        case 7:
+        case 19:
+        case 20:
+        case 26:
+            return &t.rect;
+        case 27:
+            return &t.line3p;
+        case 28:
+            return &t.vline3p;
+        case 29:
+            return &t.hline3p;
+    }
+    return &t.base;
+}
+
+CTool* GetCurrentTool() {
+    return GetToolForType(GetToolState().currentType);
+}
+
+void SetCurrentToolType(int32_t type) {
+    Instances();
+    ToolState& state = GetToolState();
+    if (uint32_t(state.currentType) >= 2) state.previousType = state.currentType;
+    state.currentType = type;
+}
+
+void CancelToolsInProgress(LayerSet* set) {
+    if (!set || !set->CurrentLayer()) return;
+    Tools& t = Instances();
+    CLayer* layer = set->CurrentLayer();
+    auto drop = [&](CTool& tool) {
+        if (tool.held && layer->PositionOf(tool.held) >= 0) {
+            Mobj* doomed = tool.held;
+            tool.held = nullptr;
+            layer->DeleteObject(doomed);
+        }
+    };
+    drop(t.select);
+    t.select.OnLButtonUp(set->OwnerView(), 0, {0, 0});
+    t.point.held = nullptr;
+    for (CTool* tool : {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p),
+                        static_cast<CTool*>(&t.hline3p), static_cast<CTool*>(&t.vline3p)})
+        drop(*tool);
+    GetToolState().creatingWindow = nullptr;
+}
+
+void DetachFromTools(Mobj* object) {
+    Tools& t = Instances();
+    for (CTool* tool : t.All)
+        if (tool->held == object) {
+            tool->held = nullptr;
+            GetToolState().creatingWindow = nullptr;
+        }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+class CTool;
+class LayerSet;
+class Mobj;
+class wxWindow;
+
+// The process-wide tool state: the current and previous measurement types and the view in which
+// a creation tool is building an object.
+struct ToolState {
+    int32_t currentType = 0;
+    int32_t previousType = 0;
+    wxWindow* creatingWindow = nullptr;
+};
+ToolState& GetToolState();
+
+// The tool instance serving the current measurement type; the base tool for types without one.
+CTool* GetCurrentTool();
+CTool* GetToolForType(int32_t type);
+void SetCurrentToolType(int32_t type);
+// Removes the half-built objects of every tool from the set's current layer and ends any drag.
+void CancelToolsInProgress(LayerSet* set);
+// Takes a destroyed object out of every tool's hands.
+void DetachFromTools(Mobj* object);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "measure/objects/MobjPoint.h"
+
+class LayerSet;
+class Mobj;
+class wxWindow;
+
+// Key-state bits of the mouse flags the view hands to the tools.
+constexpr uint32_t kMouseLeft = 0x1;
+constexpr uint32_t kMouseRight = 0x2;
+constexpr uint32_t kMouseShift = 0x4;
+constexpr uint32_t kMouseControl = 0x8;
+
+// The root of the mouse tools: one instance per class for the whole run. Points are client
+// pixels of the view; `held` is the object the tool is building or dragging (owned by its layer).
+class CTool {
+  public:
+    virtual ~CTool() = default;
+    virtual void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point);
+    virtual void OnLButtonUp(wxWindow* view, uint32_t flags, IPoint point);
+    virtual void OnMouseMove(wxWindow* view, uint32_t flags, IPoint point);
+    // Deletes a half-built object, or toggles between the select tool and the last measuring tool.
+    virtual void OnRButtonDown(wxWindow* view, uint32_t flags, IPoint point);
+    virtual void OnRButtonUp(wxWindow* view, uint32_t flags, IPoint point);
+    // Delete, Ctrl+A and the arrow keys (`key` a wx key code); true when handled.
+    virtual bool OnKeyDown(wxWindow* view, int key, int repeat, uint32_t flags);
+
+    Mobj* held = nullptr;
+};
+
+// Selection, moving, handle and label dragging, and the rubber band.
+class CSelectTool : public CTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnLButtonUp(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) override;
+
+    bool tracking = false;
+    int32_t hitIndex = -1;
+    uint32_t keyFlags = 0;
+    int32_t mode = 0;  // 0 none, 1 band, 2 move, 3 handle, 4 part, 5 object label, 6 group label
+    IPoint startPoint;
+    IPoint currentPoint;
+    IPoint lastImagePoint;
+};
+
+// One click makes a finished point.
+class CPointTool : public CTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// The shared tracking move of the two-step creation tools.
+class CTrackingTool : public CTool {
+  public:
+    void OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// Lines, rectangles, ellipses and arrows: the first click starts, the second finishes.
+class CRectTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// Three-point lines: two clicks place P1 and P2, a third the dimension line.
+class CLine3pTool : public CTrackingTool {
+  public:
+    explicit CLine3pTool(int lineVariant) : variant(lineVariant) {}
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+
+    int variant;  // 0 any direction, 1 horizontal, 2 vertical
+};
+
+// Whether a client point lies in the view's client rectangle.
+bool InsideClientArea(wxWindow* view, IPoint point);
+// Client point of the view to image pixels, in place; unchanged without a layer set.
+void ClientToImagePoint(IPoint& point, wxWindow* view);
+// Whether the client point lies in the image (edges included); sets the arrow cursor when not.
+bool CheckPointInImage(IPoint point, wxWindow* view);
+// The end of a select-tool drag: the caches kept while dragging are dropped.
+void FinishMove(LayerSet& set, Mobj* object);

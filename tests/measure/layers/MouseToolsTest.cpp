@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/window.h>
+
+#include "LayerTestSupport.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/MouseTool.h"
+#include "measure/layers/ToolEvents.h"
+#include "measure/objects/Point.h"
+#include "measure/objects/Rect.h"
+
+namespace {
+
+// An image view stand-in: a shown window whose mouse and key events go to the tools, with a
+// set over a 300 x 200 image at zoom 1:1 and one current layer.
+class ToolFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureWxApp();
+        GetMeasureEventHooks() = {};
+        GetLayerMessages().askYesNo = [this](wxWindow*, const char* key) {
+            asked.push_back(key);
+            return true;
+        };
+        GetLayerMessages().isShiftDown = [] { return false; };
+        frame = new wxFrame(nullptr, wxID_ANY, "image", wxDefaultPosition, wxSize(500, 400));
+        view = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+        frame->Show();
+        BindMouseTools(view);
+        set.Init(view, nullptr);
+        set.SetImageRect({0, 0, 300, 200});
+        set.AddLayer(nullptr);
+        set.SetCurrentLayer(0);
+        GetToolState() = {};
+    }
+    void TearDown() override {
+        CancelToolsInProgress(&set);
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        set.Destroy();
+        frame->Destroy();
+    }
+
+    void Mouse(wxEventType type, int x, int y, bool left = false, bool control = false) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(x, y));
+        e.SetLeftDown(left);
+        e.SetControlDown(control);
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    }
+    bool Key(int code) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetEventObject(view);
+        return view->GetEventHandler()->ProcessEvent(e);
+    }
+    CLayer& Layer() { return *set.CurrentLayer(); }
+
+    wxFrame* frame = nullptr;
+    wxWindow* view = nullptr;
+    LayerSet set;
+    std::vector<std::string> asked;
+};
+
+}  // namespace
+
+TEST_F(ToolFixture, LineIsDrawnSelectedNudgedAndDeletedThroughViewEvents) {
+    SetCurrentToolType(5);
+    Mouse(wxEVT_LEFT_DOWN, 10, 20, true);
+    EXPECT_EQ(GetToolState().creatingWindow, view);
+    Mouse(wxEVT_LEFT_UP, 10, 20);
+    Mouse(wxEVT_MOTION, 60, 80);
+    Mouse(wxEVT_LEFT_DOWN, 60, 80, true);
+    Mouse(wxEVT_LEFT_UP, 60, 80);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* line = dynamic_cast<Rect*>(Layer().objects[0].get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->variant, kRectLine);
+    EXPECT_EQ(line->bounds, (IRect{10, 20, 60, 80}));
+    EXPECT_TRUE(line->finished);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+    ASSERT_EQ(set.Selection()->selected, (std::vector<Mobj*>{line}));
+
+    Key(WXK_RIGHT);
+    Key(WXK_DOWN);
+    EXPECT_EQ(line->bounds, (IRect{11, 21, 61, 81}));
+
+    Key(WXK_DELETE);
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_TRUE(set.Selection()->selected.empty());
+    // With nothing selected an arrow key goes on to the view.
+    EXPECT_FALSE(GetCurrentTool()->OnKeyDown(view, WXK_LEFT, 1, 0));
+}
+
+TEST_F(ToolFixture, RightClickDeletesTheHalfBuiltObjectThenSwitchesToTheSelectTool) {
+    SetCurrentToolType(6);
+    Mouse(wxEVT_LEFT_DOWN, 10, 10, true);
+    Mouse(wxEVT_MOTION, 30, 40);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    Mouse(wxEVT_RIGHT_DOWN, 30, 40);
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    EXPECT_EQ(GetToolState().currentType, 6);
+    Mouse(wxEVT_RIGHT_DOWN, 30, 40);
+    EXPECT_EQ(GetToolState().currentType, 1);
+    EXPECT_EQ(GetToolState().previousType, 6);
+    Mouse(wxEVT_RIGHT_DOWN, 30, 40);
+    EXPECT_EQ(GetToolState().currentType, 6);
+}
+
+TEST_F(ToolFixture, ClicksOutsideTheImageBuildNothing) {
+    SetCurrentToolType(2);
+    Mouse(wxEVT_LEFT_DOWN, 350, 50, true);  // in the client area, right of the 300-pixel image
+    EXPECT_TRUE(Layer().objects.empty());
+    Mouse(wxEVT_LEFT_DOWN, 30, 50, true);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    EXPECT_TRUE(Layer().objects[0]->finished);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+}
+
+TEST_F(ToolFixture, SelectToolMovesAndDragsHandlesAndLetsGoOfObjectsDeletedMidDrag) {
+    SetCurrentToolType(5);
+    Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(wxEVT_MOTION, 200, 100);
+    Mouse(wxEVT_LEFT_DOWN, 200, 100, true);
+    Mobj* line = Layer().objects.at(0).get();
+    SetCurrentToolType(1);
+
+    Mouse(wxEVT_LEFT_DOWN, 150, 101, true);  // on the body
+    Mouse(wxEVT_MOTION, 155, 111, true);
+    Mouse(wxEVT_LEFT_UP, 155, 111);
+    EXPECT_EQ(line->bounds, (IRect{105, 110, 205, 110}));
+
+    Mouse(wxEVT_LEFT_DOWN, 205, 110, true);  // on the second handle
+    auto* select = static_cast<CSelectTool*>(GetCurrentTool());
+    EXPECT_EQ(select->mode, 3);
+    Mouse(wxEVT_MOTION, 250, 150, true);
+    EXPECT_EQ(line->bounds, (IRect{105, 110, 250, 150}));
+    // Deleted while its handle is dragged: the tool lets go and the drag ends harmlessly.
+    Layer().DeleteObject(line);
+    EXPECT_EQ(select->held, nullptr);
+    Mouse(wxEVT_MOTION, 260, 160, true);
+    Mouse(wxEVT_LEFT_UP, 260, 160);
+    EXPECT_EQ(select->mode, 0);
+}
+
+TEST_F(ToolFixture, CancelRemovesHalfBuiltThreePointLinesAndKeepsPoints) {
+    SetCurrentToolType(27);
+    Mouse(wxEVT_LEFT_DOWN, 10, 10, true);
+    Mouse(wxEVT_MOTION, 50, 10);
+    Mouse(wxEVT_LEFT_DOWN, 50, 10, true);
+    Mouse(wxEVT_MOTION, 30, 40);
+    auto* line = dynamic_cast<Rect*>(Layer().objects.at(0).get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->pointCount, 3);
+    EXPECT_EQ(line->thirdPoint, (IPoint{30, 40}));
+    CancelToolsInProgress(&set);
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+}
+
+TEST(CurrentTool, TypesMapToTheirToolsAndThePreviousTypeSkipsSelection) {
+    EXPECT_EQ(GetToolForType(45), GetToolForType(0));
+    EXPECT_EQ(GetToolForType(-1), GetToolForType(0));
+    EXPECT_NE(dynamic_cast<CSelectTool*>(GetToolForType(1)), nullptr);
+    EXPECT_NE(dynamic_cast<CRectTool*>(GetToolForType(26)), nullptr);
+    EXPECT_EQ(GetToolForType(5), GetToolForType(19));
+    EXPECT_NE(GetToolForType(27), GetToolForType(28));
+    GetToolState() = {};
+    SetCurrentToolType(1);
+    SetCurrentToolType(9);
+    EXPECT_EQ(GetToolState().previousType, 0);
+    SetCurrentToolType(5);
+    EXPECT_EQ(GetToolState().previousType, 9);
+    GetToolState() = {};
+}
+
+TEST(ClientToImage, ZoomAndOriginOfTheSelection) {
+    EnsureWxApp();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "image");
+    LayerSet set;
+    set.Init(frame, nullptr);
+    set.Selection()->zoomNumerator = 2;
+    set.Selection()->originX = 10;
+    set.Selection()->originY = 20;
+    IPoint p{110, 60};
+    ClientToImagePoint(p, frame);
+    EXPECT_EQ(p, (IPoint{50, 20}));
+    set.Destroy();
+    frame->Destroy();
+}
