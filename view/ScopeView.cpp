@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "files/ImageDocument.h"
 #include "files/SaveRules.h"
+#include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
-#include "view/MulDiv.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -30,6 +31,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
       m_openTime(std::chrono::system_clock::now()),
       m_tool(GetViewEnvironment().defaultTool),
       m_selectionPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1, wxPENSTYLE_DOT) {
+    m_layers.Init(this, &CScopeView::LayersChanged);
     if (GetViewEnvironment().astronomy)
         m_tftCompress = std::clamp(ProfileInt("Settings", "TftCompress", 1), 0, 2);
     if (!IsLive()) RegisterScopeView(this);
@@ -45,6 +47,29 @@ CScopeView::~CScopeView() {
         profile->WriteInt("Settings", "ptxDrawCrossCircle", m_overlayCentre.x);
         profile->WriteInt("Settings", "ptyDrawCrossCircle", m_overlayCentre.y);
     }
+    m_layers.Destroy();
+}
+
+void CScopeView::LayersChanged(wxWindow* view) {
+    static_cast<CScopeView*>(view)->OnLayersModified();
+}
+
+uint32_t CScopeView::GetLayerDataSize() const {
+    if (m_layers.Layers().empty() &&
+        m_layers.calibration.resolution <= std::numeric_limits<double>::epsilon())
+        return 0;
+    return m_layers.GetBlobSize(true);
+}
+
+void CScopeView::SyncSelectionRecord() {
+    MobjSelection* selection = m_layers.Selection();
+    if (GetViewEnvironment().astronomy || !selection) return;
+    ZoomRatio zoom = m_model.Zoom();
+    selection->zoomNumerator = zoom.num;
+    selection->zoomDenominator = zoom.den;
+    ViewPoint origin = m_model.ImageOrigin();
+    selection->originX = origin.x;
+    selection->originY = origin.y;
 }
 
 bool CScopeView::Create(wxWindow* parent) {
@@ -203,6 +228,7 @@ void CScopeView::SetZoom(ZoomRatio ratio) {
         m_model.StoreZoom(ratio);
     }
     OnZoomChanged();
+    SyncSelectionRecord();
     if (m_frame) m_frame->OnViewZoom(ratio);
 }
 
@@ -238,6 +264,7 @@ void CScopeView::OnScrollPositionChanged(bool force) {
     if (!force && position == m_scrollPos) return;
     m_scrollPos = position;
     m_model.SetScrollPosition(position);
+    SyncSelectionRecord();
     SyncRulersToScroll();
 }
 
@@ -260,9 +287,18 @@ void CScopeView::SyncRulersToScroll() {
 void CScopeView::UpdateImageLayout(unsigned flags) {
     InvalidateDisplayCache();
     SyncModelFromWindow();
+    const bool measuring = !GetViewEnvironment().astronomy;
+    if (measuring && !IsLive() && HasImage())
+        m_layers.SetImage(reinterpret_cast<const PackedDib*>(m_image.get()));
+    if (m_image && measuring) {
+        const BitmapInfoHeader& h = *DibHeader(m_image.get());
+        if (flags & 1) m_layers.SetImageRect({0, 0, h.biWidth, int32_t(DibHeight(h))});
+        if (flags & 2) m_layers.SetResolution(m_imageInfo.Resolution());
+    }
     if (m_image && (flags & 2) && m_frame) m_frame->SetRulerResolution(m_imageInfo.Resolution());
     if (flags & 1) {
         ApplyScrollSizes();
+        SyncSelectionRecord();
         SyncRulersToScroll();
         if (m_frame) m_frame->UpdateToolbarZoom(m_model.Zoom());
     }
@@ -271,6 +307,7 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
 
 void CScopeView::OnImageModified(bool redraw) {
     InvalidateDisplayCache();
+    if (!GetViewEnvironment().astronomy) m_layers.SetImage(reinterpret_cast<const PackedDib*>(m_image.get()));
     if (!redraw) return;
     if (m_kind == StillImage || m_kind == StitchResult || m_kind == FocusStackResult)
         SetModifiedBit(kFlagImageModified);

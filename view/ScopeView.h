@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/ImageFileInfo.h"
+#include "measure/layers/LayerSet.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/DisplayCache.h"
 #include "view/ScrollTracker.h"
@@ -39,6 +40,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     int TftCompress() const { return m_tftCompress; }
     const uint8_t* Image() const { return m_image.get(); }
     const DisplayCache& GetDisplayCache() const { return m_displayCache; }
+    LayerSet& Layers() { return m_layers; }
+    // Bytes of layer data an image writer stores with the image: the whole layer set once it has a
+    // layer or a calibration, else 0.
+    uint32_t GetLayerDataSize() const;
     ZoomRatio Zoom() const { return m_model.Zoom(); }
     ViewPoint ScrollPosition() const;
     const std::string& SourcePath() const { return m_sourcePath; }
@@ -104,6 +109,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     void ApplyScrollSizes();
     void ScrollToPosition(ViewPoint position);
     void SyncRulersToScroll();
+    // The zoom and image origin the measurement objects draw with.
+    void SyncSelectionRecord();
+    static void LayersChanged(wxWindow* view);
     void SetModifiedBit(uint32_t bit);
     void DrawStillPicture(wxDC& dc, const ViewRect& dest, const ViewRect& src);
     void LogDrawTiming(std::chrono::steady_clock::time_point start);
@@ -122,6 +130,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     DibBuffer m_image;
     bool m_cacheEnabled = true;
     DisplayCache m_displayCache;
+    LayerSet m_layers;
     wxPen m_selectionPen;
     ImageFileInfo m_imageInfo;
     int m_tftCompress = 1;

@@ -87,6 +87,10 @@ bool CScopeView::NeedsOverlayComposite() const {
     if ((m_kind == LiveCamera && m_reticle != 0) || m_tool == ToolPipette) return true;
     if (m_gridMode == GridAuto) return true;
     if ((m_gridMode == GridManual || m_gridMode == GridDivide) && !m_gridLines.empty()) return true;
+    if (!GetViewEnvironment().astronomy) {
+        for (const auto& layer : m_layers.Layers())
+            if (layer->IsVisible() && !layer->objects.empty()) return true;
+    }
     return false;
 }
 
@@ -145,6 +149,12 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
         DrawCustomGdi(dc, visible);
     } else {
         DrawCustomGdi(memory, visible);
+    }
+
+    // Measurement objects in image-display coordinates.
+    if (!GetViewEnvironment().astronomy) {
+        memory.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        m_layers.DrawForOutput(&memory, false, 0, 0);
     }
 
     // Overlays placed in view coordinates.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "view/MulDiv.h"
+#include "measure/objects/Geometry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/MulDiv.h"
+#include "measure/objects/Geometry.h"
 
 void ZoomScrollModel::SetScrollBars(bool horizontal, bool vertical) {
     hBar_ = horizontal;

@@ -449,6 +449,8 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     view->SetZoom({8, 1});
     Pump();
     ASSERT_TRUE(view->HasScrollbar(wxHORIZONTAL) && view->HasScrollbar(wxVERTICAL));
+    // The steps follow the client area once the scroll bars have taken their room.
+    view->UpdateScrollSteps();
     wxSize client = view->GetClientSize();
     EXPECT_EQ(view->PageStep(wxHORIZONTAL), client.x / 2);
     EXPECT_EQ(view->LineStep(wxVERTICAL), client.y / 20);
@@ -463,4 +465,28 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     // Panning past the start stops at 0.
     view->ScrollBy({100000, 100000});
     EXPECT_EQ(view->ScrollPosition(), (ViewPoint{0, 0}));
+}
+
+TEST_F(ScopeViewWindowTest, LayerDataExistsOnceTheSetHasALayerOrACalibration) {
+    EXPECT_EQ(FindLayerSetForView(view), &view->Layers());
+    view->SetImage(Gradient(250, 200));
+    view->UpdateImageLayout(255);
+    EXPECT_EQ(view->GetLayerDataSize(), 0u);
+    view->Layers().SetResolution(2000.0);
+    EXPECT_EQ(view->GetLayerDataSize(), view->Layers().GetBlobSize(true));
+    EXPECT_GT(view->GetLayerDataSize(), 0u);
+
+    view->SetZoom({3, 1});
+    const MobjSelection* selection = view->Layers().Selection();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->zoomNumerator, 3);
+    EXPECT_EQ(selection->zoomDenominator, 1);
+    ViewRect d = view->GetImageDisplayRect();
+    ViewPoint s = view->ScrollPosition();
+    EXPECT_EQ(selection->originX, d.left - s.x);
+    EXPECT_EQ(selection->originY, d.top - s.y);
+    // A layer without objects needs no composite.
+    view->Layers().AddLayer(nullptr);
+    EXPECT_GT(view->GetLayerDataSize(), 0u);
+    EXPECT_FALSE(view->NeedsOverlayComposite());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view/MulDiv.h"
+#include "measure/objects/Geometry.h"
 #include "view/SourceAlign.h"
 
 namespace {

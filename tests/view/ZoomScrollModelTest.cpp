@@ -1,15 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view/MulDiv.h"
 #include "view/ZoomScrollModel.h"
-
-TEST(MulDivTest, RoundsHalfAwayFromZeroAndRejectsZeroDivisor) {
-    EXPECT_EQ(MulDiv(3, 1, 2), 2);
-    EXPECT_EQ(MulDiv(-3, 1, 2), -2);
-    EXPECT_EQ(MulDiv(5, 2, 3), 3);
-    EXPECT_EQ(MulDiv(7, 1, 0), -1);
-    EXPECT_EQ(MulDiv(2000000000, 2, 1), -1);
-}
 
 TEST(ZoomStepsTest, ClampsToTableEndsByCrossMultiplication) {
     struct Case {
