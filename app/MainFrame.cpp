@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/LibraryApi.h"
 #include "app/MenuResource.h"
+#include "app/Profile.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
 #include "camera/CameraPane.h"
@@ -27,6 +28,9 @@ constexpr int kMenuBarId = 59398;
 constexpr int kHelpContents = 57667;
 constexpr int kExit = 57665;
 constexpr int kResumeButton = 31596;
+// Messages to the main frame.
+constexpr int kMsgRefreshCommandStates = 1145;
+constexpr int kMsgCloseOtherChildFrames = 1924;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
 
@@ -83,7 +87,9 @@ wxMenu* BuildMenu(const MenuNode& popup) {
                 menu->AppendSeparator();
                 break;
             case MenuNode::Kind::Item:
-                menu->Append(WxCommandId(child.command), wxString::FromUTF8(child.text));
+                // The pane commands show a check while their pane is visible.
+                menu->Append(WxCommandId(child.command), wxString::FromUTF8(child.text), wxString(),
+                             PaneForCommand(child.command) ? wxITEM_CHECK : wxITEM_NORMAL);
                 break;
             case MenuNode::Kind::Popup:
                 menu->AppendSubMenu(BuildMenu(child), wxString::FromUTF8(child.text));
@@ -114,7 +120,8 @@ wxBitmap ToolBitmap(const wxWindow* window, const wxString& label) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(AppState& state, MainFramePaths paths) : state_(state), paths_(std::move(paths)) {
+CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
+    : state_(state), profile_(profile), paths_(std::move(paths)) {
     help_ = FindHelpDocument(paths_.programFolder, CurrentLanguage());
 }
 
@@ -135,6 +142,9 @@ bool CMainFrame::LoadFrame(int resource) {
     manager_.SetManagedWindow(this);
     manager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
     BuildPanes();
+    // A saved workspace wins; without one every pane starts as built, the camera pane in front.
+    const std::string workspace = profile_.GetString("Workspace", "Panes");
+    if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
     manager_.Update();
 
     InitCaptureEngine();
@@ -149,6 +159,7 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     g_mainFrame = this;
     return true;
 }
@@ -257,14 +268,41 @@ void CMainFrame::OnExit(wxCommandEvent&) {
     Close();
 }
 
+std::vector<wxMDIChildFrame*> CMainFrame::ChildFrames() const {
+    std::vector<wxMDIChildFrame*> frames;
+    const auto collect = [&frames](const wxWindowList& children) {
+        for (wxWindow* child : children)
+            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child)) frames.push_back(frame);
+    };
+    collect(GetChildren());
+    if (wxWindow* client = GetClientWindow()) collect(client->GetChildren());
+    return frames;
+}
+
 void CMainFrame::OnClose(wxCloseEvent& event) {
     // Child frames may refuse (unsaved images); the main window then stays.
-    for (wxWindow* child : GetChildren()) {
-        auto* frame = wxDynamicCast(child, wxMDIChildFrame);
-        if (frame && !frame->Close()) {
+    for (wxMDIChildFrame* frame : ChildFrames()) {
+        if (!frame->Close()) {
             event.Veto();
             return;
         }
     }
+    profile_.WriteString("Workspace", "Panes", manager_.SavePerspective().ToStdString(wxConvUTF8));
     event.Skip();
+}
+
+void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
+    switch (event.Message()) {
+        case kMsgRefreshCommandStates:
+            // Every toolbar, menu and status element, child frames included, refreshes at once.
+            UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            break;
+        case kMsgCloseOtherChildFrames:
+            for (wxMDIChildFrame* frame : ChildFrames())
+                if (frame != reinterpret_cast<wxWindow*>(event.WParam())) frame->Close();
+            break;
+        default:
+            event.Skip();
+            break;
+    }
 }

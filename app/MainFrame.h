@@ -4,14 +4,17 @@
 #include <wx/mdi.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
+#include "app/FrameMessage.h"
 #include "app/MainFrameModel.h"
 
 class CCameraPane;
 class CCountResultPane;
 class CHistogramPane;
 class CUrImplPane;
+class Profile;
 
 // Folders the main frame reads its tables from.
 struct MainFramePaths {
@@ -26,7 +29,8 @@ class CMainFrame : public wxMDIParentFrame {
     static constexpr int kStatusBarId = 59393;
     static constexpr int kToolBarId = 0xE800;
 
-    CMainFrame(AppState& state, MainFramePaths paths);
+    // The docking layout is kept in the profile's "Workspace" section between runs.
+    CMainFrame(AppState& state, Profile& profile, MainFramePaths paths);
     ~CMainFrame() override;
 
     // Creates the window from menu and toolbar resource 128 (microscope) or 129 (astronomy);
@@ -45,6 +49,8 @@ class CMainFrame : public wxMDIParentFrame {
     void BuildPanes();
     void AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position);
     void InitCaptureEngine();
+    // The MDI child frames, wherever the platform parents them.
+    std::vector<wxMDIChildFrame*> ChildFrames() const;
 
     void OnTogglePane(wxCommandEvent& event);
     void OnUpdatePane(wxUpdateUIEvent& event);
@@ -52,8 +58,10 @@ class CMainFrame : public wxMDIParentFrame {
     void OnHelpContents(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnFrameMessage(FrameMessageEvent& event);
 
     AppState& state_;
+    Profile& profile_;
     MainFramePaths paths_;
     std::optional<std::string> help_;
     wxAuiManager manager_;

@@ -34,7 +34,7 @@ bool VireonApp::OnInit() {
     SetAppName(wxString::FromUTF8(state_.config.app));
     SetVendorName(wxString::FromUTF8(state_.config.company));
 
-    auto* frame = new CMainFrame(state_, MainFramePaths{folder, above + "/resources"});
+    auto* frame = new CMainFrame(state_, profile_, MainFramePaths{folder, above + "/resources"});
     if (!frame->LoadFrame(state_.astronomy() ? 129 : 128)) {
         frame->Destroy();
         startup_->Shutdown(state_);

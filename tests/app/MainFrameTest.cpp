@@ -12,6 +12,7 @@
 #include "app/CommandIds.h"
 #include "app/LibraryApi.h"
 #include "app/ProductConfig.h"
+#include "app/Profile.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -44,7 +45,7 @@ class MainFrameTest : public ::testing::Test {
     CMainFrame* Open(bool astronomy) {
         state_.config.astronomy = astronomy;
         ApplyProductDefaults(state_.config);
-        auto* frame = new CMainFrame(state_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        auto* frame = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         if (!frame->LoadFrame(astronomy ? 129 : 128)) {
             frame->Destroy();
             return nullptr;
@@ -69,6 +70,7 @@ class MainFrameTest : public ::testing::Test {
     }
 
     AppState state_;
+    MemoryProfile profile_;
 };
 
 bool HasSize(const wxWindow* window) {
@@ -150,5 +152,25 @@ TEST_F(MainFrameTest, AstronomyWindowHasNoMeasurementOrCountPanes) {
     frame->ProcessWindowEvent(toggle);
     EXPECT_FALSE(frame->dockManager().GetPane("pane407").IsShown());
     EXPECT_EQ(framehub_record()->astronomy, 1u);
+    Close(frame);
+}
+
+TEST_F(MainFrameTest, TheSavedDockingLayoutWinsOverTheBuiltOne) {
+    CMainFrame* frame = Open(false);
+    ASSERT_NE(frame, nullptr);
+    wxCommandEvent toggle(wxEVT_MENU, 31451);  // hide the histogram pane
+    frame->ProcessWindowEvent(toggle);
+    EXPECT_FALSE(frame->dockManager().GetPane("pane505").IsShown());
+    EXPECT_TRUE(SendFrameMessage(frame, 1145, 0, 0));
+    EXPECT_FALSE(SendFrameMessage(frame, 4711, 0, 0));
+    ASSERT_TRUE(frame->Close());
+    Settle();
+    framehub_fini();
+    EXPECT_FALSE(profile_.GetString("Workspace", "Panes").empty());
+
+    frame = Open(false);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->dockManager().GetPane("pane505").IsShown());
+    EXPECT_TRUE(frame->dockManager().GetPane("pane407").IsShown());
     Close(frame);
 }
