@@ -5,6 +5,7 @@
 #include "driver/api/zenvoycam.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
+#include "driver/pipeline/PixelKinds.h"
 #include "platform/registry/Utf16Text.h"
 
 // The public records are the driver's own records seen from outside.
@@ -66,4 +67,12 @@ const ZenvoycamModelV2* Zenvoycam_get_Model(uint16_t vid, uint16_t pid) {
 
 const char* DllPrefix(void) {
     return "Zenvoycam";
+}
+
+const ZenvoycamModelV2* const* Zenvoycam_all_Model(void) {
+    return reinterpret_cast<const ZenvoycamModelV2* const*>(ModelTable::Instance().Infos());
+}
+
+const char* Zenvoycam_get_PixelFormatName(int32_t code) {
+    return code >= 0 && code < kPixelKindCount ? PixelKindName(static_cast<uint8_t>(code)) : "bad";
 }

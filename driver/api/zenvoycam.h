@@ -151,6 +151,11 @@ ZENVOYCAM_API HZenvoycam Zenvoycam_OpenByIndex(uint32_t index);
 /* The model record of a USB vendor and product id, or null. */
 ZENVOYCAM_API const ZenvoycamModelV2* Zenvoycam_get_Model(uint16_t vid, uint16_t pid);
 
+/* Every model record in table order, ending with a null pointer. */
+ZENVOYCAM_API const ZenvoycamModelV2* const* Zenvoycam_all_Model(void);
+/* The name of a pixel-format code 0 to 19 ("RAW8" ... "RAW10PACK"); "bad" for other codes. */
+ZENVOYCAM_API const char* Zenvoycam_get_PixelFormatName(int32_t code);
+
 /* "Zenvoycam": the prefix of the camera exports. */
 ZENVOYCAM_API const char* DllPrefix(void);
 
