@@ -472,6 +472,7 @@ TEST_F(ScopeViewWindowTest, LayerDataExistsOnceTheSetHasALayerOrACalibration) {
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
     EXPECT_EQ(view->GetLayerDataSize(), 0u);
+    EXPECT_EQ(view->Flags() & kFlagLayersModified, 0u);
     view->Layers().SetResolution(2000.0);
     EXPECT_EQ(view->GetLayerDataSize(), view->Layers().GetBlobSize(true));
     EXPECT_GT(view->GetLayerDataSize(), 0u);
@@ -488,5 +489,8 @@ TEST_F(ScopeViewWindowTest, LayerDataExistsOnceTheSetHasALayerOrACalibration) {
     // A layer without objects needs no composite.
     view->Layers().AddLayer(nullptr);
     EXPECT_GT(view->GetLayerDataSize(), 0u);
+    // The set's change callback marks the layers modified.
+    view->Layers().RunChangeCallback();
+    EXPECT_NE(view->Flags() & kFlagLayersModified, 0u);
     EXPECT_FALSE(view->NeedsOverlayComposite());
 }
