@@ -97,6 +97,13 @@ class Mobj {
     virtual void ResetOwnLabelRects();
     virtual float GetStrokeWidth() const;
     virtual wxPen CreateZoomedPen() const;
+    // The value lines of the label: a class's quantity lines, then the user-column lines.
+    virtual bool AppendLabelValues(std::string& text);
+
+    // The common label: whether it shows, its text, and one line of it.
+    bool ShowsOwnLabel() const;
+    bool FormatLabelText(std::string& out);
+    void AppendLabelLine(std::string& text, const std::string& value, const char* captionKey) const;
 
     // Appends the keys of the user columns of this object's type that its type's label preset
     // shows; subclass constructors call it last.
