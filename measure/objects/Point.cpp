@@ -189,6 +189,13 @@ bool Point::SetStyleValue(const MobjEdit& edit) {
     return false;
 }
 
+bool Point::AppendLabelValues(std::string& text) {
+    std::string centre;
+    if ((labelMix & 0x2) && FormatCenter(centre)) AppendLabelLine(text, centre, nullptr);
+    Mobj::AppendLabelValues(text);
+    return !text.empty();
+}
+
 bool Point::IsComplete() const {
     return true;
 }

@@ -28,6 +28,7 @@ class Point : public Mobj {
     bool SetGeometryValue(int row, const MobjEdit& edit) override;
     bool SetStyleValue(const MobjEdit& edit) override;
     bool IsComplete() const override;
+    bool AppendLabelValues(std::string& text) override;
 
     IPoint At() const { return {bounds.left, bounds.top}; }
 

@@ -69,6 +69,7 @@ class Rect : public Mobj {
     bool SetStyleValue(const MobjEdit& edit) override;
     bool IsComplete() const override;
     bool UsesCommonLabel() const override;
+    bool AppendLabelValues(std::string& text) override;
 
     bool IsThreePoint() const { return variant >= kRectLine3P && variant <= kRectHLine3P; }
     bool IsLine() const { return variant >= kRectLine && variant <= kRectHLine; }

@@ -351,3 +351,27 @@ bool Rect::SetStyleValue(const MobjEdit& edit) {
     }
     return false;
 }
+
+bool Rect::AppendLabelValues(std::string& text) {
+    auto on = [&](int bit) { return (labelMix & (uint64_t(1) << bit)) != 0; };
+    auto line = [&](int bit, bool ok, const std::string& value, const char* key) {
+        if (on(bit) && ok) AppendLabelLine(text, value, key);
+    };
+    std::string v;
+    if (variant == kRectRectangle || variant == kRectEllipse) {
+        line(9, FormatArea(v), v, "ids_sheet4");
+        line(3, FormatLength(v), v, "ids_perimeter");
+        if (variant == kRectRectangle) {
+            line(10, FormatWidth(v), v, "ids_width");
+            line(10, FormatHeight(v), v, "ids_height");
+        } else {
+            line(5, FormatDiameter(v), v, "ids_labelaxis");
+            line(12, FormatEccentricity(v), v, "ids_ecce");
+        }
+        if (on(19)) line(19, FormatMeanIntensity(v, true), v, "ids_meanintensity");
+    } else if (IsLine() || IsThreePoint()) {
+        line(2, FormatLength(v), v, "ids_sheet5");
+    }
+    Mobj::AppendLabelValues(text);
+    return !text.empty();
+}
