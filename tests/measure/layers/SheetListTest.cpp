@@ -117,4 +117,28 @@ TEST_F(SheetListTest, WidthsAreClampedAndReadBack) {
     table = saved;
 }
 
+TEST_F(SheetListTest, SelectingAnObjectInTheViewTracksItsRow) {
+    Add(7, u"caption");
+    Add(1, u"first");
+    Mobj* second = Add(1, u"second");
+    set.Selection()->Select(second, true, false, true);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 1);
+}
+
+TEST_F(SheetListTest, DeleteKeyDeletesTheObjectOfTheSelectedRowNotTheText) {
+    shift = true;
+    Add(7, u"caption");
+    Mobj* first = Add(1, u"first");
+    Add(1, u"second");
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxListEvent event(wxEVT_LIST_KEY_DOWN, list->GetId());
+    event.SetEventObject(list);
+    event.m_code = WXK_DELETE;
+    list->GetEventHandler()->ProcessEvent(event);
+    ASSERT_EQ(set.CurrentLayer()->objects.size(), 2u);
+    EXPECT_EQ(set.CurrentLayer()->objects[0]->GetKind(), 7);
+    EXPECT_EQ(set.CurrentLayer()->objects[1].get(), first);
+    EXPECT_EQ(list->GetItemCount(), 1);
+}
+
 }  // namespace
