@@ -94,6 +94,14 @@ HRESULT Cam::bGetTemperature(int16_t* temperature) {
     return NotImplemented();
 }
 
+uint32_t Cam::PreciseMax() {
+    return 0;
+}
+
+uint32_t Cam::PreciseMin() {
+    return 1;
+}
+
 HRESULT Cam::bSetPrecise(uint32_t value) {
     return NotImplemented();
 }

@@ -78,6 +78,9 @@ class Cam {
     virtual HRESULT bPause(uint8_t pause) = 0;
     virtual HRESULT bFlush() = 0;
     virtual HRESULT SetDdrRealtime(uint8_t realtime) = 0;
+    // The range of precise frame rates the device takes.
+    virtual uint32_t PreciseMax();
+    virtual uint32_t PreciseMin();
     virtual HRESULT bSetPrecise(uint32_t value);
     virtual HRESULT bSetBandwidth(uint32_t value);
     virtual HRESULT bSetUsm(uint16_t value);
