@@ -178,6 +178,20 @@ uint32_t CfgStore::GetUIntAny(const char* key, uint32_t def) {
     return ReadAny<uint32_t>(*this, key, def);
 }
 
+bool CfgStore::GetUIntStrict(const char* key, uint32_t& out, uint32_t min, uint32_t max) {
+    if (!tree) return false;
+    std::optional<uint32_t> value;
+    if (tree->get_child_optional(KeyPath(key))) {
+        value = TreeNumber<uint32_t>(*tree, key);
+    } else if (regKey) {
+        value = regKey->QueryDword(key);
+        if (value) tree->put(KeyPath(key), std::to_string(*value));
+    }
+    if (!value || *value < min || *value > max) return false;
+    out = *value;
+    return true;
+}
+
 uint8_t CfgStore::GetByte(const char* key) {
     return ReadAny<uint8_t>(*this, key, 0);
 }

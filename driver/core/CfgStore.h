@@ -45,6 +45,9 @@ class CfgStore {
     int32_t GetIntRange(const char* key, int32_t def, int32_t min, int32_t max);
     int32_t GetInt(const char* key, int32_t def);
     uint32_t GetUIntAny(const char* key, uint32_t def);
+    // Like GetUInt, but a value outside [min, max] is refused instead of clamped; true when the key
+    // was there and in range, and then `out` holds it.
+    bool GetUIntStrict(const char* key, uint32_t& out, uint32_t min, uint32_t max);
     uint8_t GetByte(const char* key);
     int32_t GetRectCoord(const char* key, int32_t def);
     int16_t GetPseudoEnable();
