@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "driver/core/HResult.h"
 #include "driver/device/DefectTable.h"
@@ -15,6 +16,7 @@ struct ModelInfo;
 class CfgStore;
 class Cam;
 struct FrameRecord;
+struct PreciseRange;
 struct StillResult;
 namespace usb {
 class SyncEvent;
@@ -74,6 +76,8 @@ class PlBase : public Preset {
     HRESULT ApplyExpoGain(uint16_t gain, bool force);
     HRESULT ApplyExpoBoth(uint16_t gain);
     HRESULT CallExpoBoth();
+    // Reads "TriggerModeTime" or "VideoModeTime" from the store into `time`; true when it was taken.
+    bool ReadModeTime(bool trigger, uint32_t& time);
 
     // Speed, bandwidth and the device side of exposure time and gain (PlBaseFrameRate.cpp).
     HRESULT SetBandwidthLoose(uint32_t bandwidth);
@@ -81,6 +85,12 @@ class PlBase : public Preset {
     HRESULT PSetExpoTime(uint32_t time);
     HRESULT PSetExpoGain(uint16_t gain);
     void ApplyModeTime();
+    // Clamps a precise frame rate into the device's range and applies it; 0 changes nothing.
+    void SetPrecise(uint32_t rate);
+    // The rate clamped into the device's range; 0 asks for 90 percent of the maximum.
+    uint32_t FixPrecise(uint32_t rate);
+    uint32_t GetPreciseMax();
+    uint32_t GetPreciseMin();
 
     // Sensor modes and black level (PlBaseSensorModes.cpp).
     uint8_t GetLowNoise();
@@ -235,6 +245,7 @@ class PlBase : public Preset {
     int32_t realTime = 0;
     uint32_t ddrDepth = 0;
     uint32_t precise = 0;
+    std::vector<uint32_t> seqExpoTimes;  // position k: the time of sequencer entry k + 1
     uint32_t tec = 0;
     uint32_t skip = 0;
     uint32_t testPattern = 0;
@@ -248,6 +259,7 @@ class PlBase : public Preset {
     bool HasGainRange() const;
     bool HasSensor() const;
     bool HasPreciseFrameRate() const;
+    PreciseRange DevicePreciseRange();
     uint16_t ClampGain(uint16_t gain) const;
     uint32_t RealExpoTime();
     void NotifyExposureChanged();

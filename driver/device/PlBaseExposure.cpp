@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kDefaultAeMaxTime = 350000;
 constexpr uint32_t kLongestAeMaxTime = 5000000;
+constexpr uint32_t kLongestStoredVideoTime = 5000000;
 constexpr uint16_t kDefaultAeMaxGain = 500;
 constexpr uint16_t kDefaultAeMinGain = 100;
 constexpr uint16_t kLargestAeMaxGain = 5000;
@@ -293,4 +294,15 @@ HRESULT PlBase::GetRealExpoTime(uint32_t* time) {
     if (!time) return E_POINTER;
     *time = WithPipeline([](auto& p) { return SetExpoTimeAntiFlicker(p, p.settings.expoTime); });
     return S_OK;
+}
+
+bool PlBase::ReadModeTime(bool trigger, uint32_t& time) {
+    if (!store) return false;
+    const char* key = trigger ? "TriggerModeTime" : "VideoModeTime";
+    if (store->extendedMode) {
+        const uint32_t max = trigger ? expoMax : std::min(expoMax, kLongestStoredVideoTime);
+        time = store->GetUInt(key, time, expoMin, max);
+        return true;
+    }
+    return store->GetUIntStrict(key, time, expoMin, expoMax);
 }

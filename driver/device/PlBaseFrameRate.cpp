@@ -38,6 +38,7 @@ HRESULT PlBase::SetSpeed(uint16_t s, bool force) {
     } else if (!(model->flag & ModelFlag::kOtherKindsB)) {
         const HRESULT hr = SetBandwidthLoose(BandwidthOfSpeed(s, model->maxSpeed));
         if (Failed(hr)) return hr;
+        SetPrecise(GetPreciseMax());
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
     return ApplyExpoTime(true);
@@ -81,6 +82,47 @@ HRESULT PlBase::PSetExpoGain(uint16_t g) {
     HRESULT hr = device->bSetExpoGain(g);
     if (Succeeded(hr) && (device->GetCaps() & kCapsSequencer)) hr = device->bSetSeqExpoGain(0, g);
     return Failed(hr) ? hr : S_OK;
+}
+
+PreciseRange PlBase::DevicePreciseRange() {
+    return device ? PreciseRange::FromDevice(device->PreciseMin(), device->PreciseMax())
+                  : PreciseRange::FromDevice(0, 0);
+}
+
+uint32_t PlBase::GetPreciseMax() {
+    return DevicePreciseRange().max;
+}
+
+uint32_t PlBase::GetPreciseMin() {
+    return DevicePreciseRange().min;
+}
+
+void PlBase::SetPrecise(uint32_t rate) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "SetPrecise", rate);
+    if (rate == 0) return;
+    const PreciseRange range = DevicePreciseRange();
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: %u, min = %u, max = %u", "SetPrecise", rate, range.min, range.max);
+    precise = range.Clamp(rate);
+    if (model->flag & ModelFlag::kNonCamera) {
+        if (device) device->bSetPrecise(precise);
+        return;
+    }
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
+    ApplyExpoTime(true);
+    // Entry 0 went out with the exposure time; entry 1 keeps what the sequencer option sent.
+    for (size_t i = 1; i < seqExpoTimes.size() && device; ++i)
+        device->bSetSeqExpoTime(static_cast<uint32_t>(i + 1), seqExpoTimes[i]);
+}
+
+uint32_t PlBase::FixPrecise(uint32_t rate) {
+    const PreciseRange range = DevicePreciseRange();
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: %u, min = %u, max = %u", "FixPrecise", rate, range.min, range.max);
+    if (rate == 0) rate = range.max * 90 / 100;
+    rate = range.Clamp(rate);
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "FixPrecise", rate);
+    return rate;
 }
 
 void PlBase::ApplyModeTime() {

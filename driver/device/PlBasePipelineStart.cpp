@@ -164,6 +164,7 @@ void PlBase::InitPipeLineStep2() {
     if ((model->flag & ModelFlag::kPrecise) && !(model->flag & ModelFlag::kOtherKindsB)) {
         SetBandwidth(static_cast<uint8_t>(preciseOn ? bandwidth : (speed + 1) * 100 / (model->maxSpeed + 1)),
                      true);
+        SetPrecise(GetPreciseMax());
     } else if (device && (model->flag & ModelFlag::kOtherKindsA)) {
         device->bSetSpeed(speed);
     }
