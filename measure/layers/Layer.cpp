@@ -230,8 +230,9 @@ int CLayer::RunChangeCallback() {
 }
 
 void CLayer::ObjectEdited(Mobj& object, bool keepCaches) {
-    for (ObjectGroup& group : groups)
-        if (group.HasMember(&object)) group.valueCache.clear();
+    if (!keepCaches)
+        for (ObjectGroup& group : groups)
+            if (group.HasMember(&object)) group.valueCache.clear();
     MeasureEventInfo info;
     info.argument = keepCaches ? 1 : 0;
     info.layerIndex = Index();

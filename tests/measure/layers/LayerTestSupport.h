@@ -71,8 +71,9 @@ class LayerFixture : public ::testing::Test {
         events.clear();
     }
     void TearDown() override {
-        set.Destroy();
+        // Tests hook displays that capture their locals; those are gone by now.
         GetMeasureEventHooks() = {};
+        set.Destroy();
         frame->Destroy();
     }
 
