@@ -10,6 +10,7 @@
 
 #include "files/ImageDocument.h"
 #include "files/SaveRules.h"
+#include "measure/layers/ToolEvents.h"
 #include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
 #include "view/ScopeViewList.h"
@@ -89,6 +90,7 @@ bool CScopeView::Create(wxWindow* parent) {
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CScopeView::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_TOP, &CScopeView::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_BOTTOM, &CScopeView::OnScrollWin, this);
+    BindMouseTools(this);
     return true;
 }
 
