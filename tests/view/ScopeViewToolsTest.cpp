@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/mdi.h>
+#include <wx/sizer.h>
+
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerMessages.h"
+#include "measure/layers/MeasureEvents.h"
+#include "measure/objects/Rect.h"
+#include "platform/picfile/DibLayout.h"
+#include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+class NullHost : public ViewFrameHost {
+  public:
+    void OnViewZoom(ZoomRatio) override {}
+    void OnImageOrigin(ViewPoint) override {}
+    void SetRulerResolution(double) override {}
+    void UpdateToolbarZoom(ZoomRatio) override {}
+    void SetFrameTitle(const std::string&) override {}
+};
+
+void Pump() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(false);
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+
+// The mouse tools on a real image view: the events reach the view window and go to the tools.
+class ScopeViewToolsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "vireon_view_tests";
+        static char* argv[] = {name, nullptr};
+        if (!wxTheApp) {
+            wxApp::SetInstance(new wxApp);
+            ASSERT_TRUE(wxEntryStart(argc, argv));
+            wxTheApp->CallOnInit();
+            static wxGUIEventLoop loop;
+            wxEventLoopBase::SetActive(&loop);
+        }
+    }
+
+    void SetUp() override {
+        GetViewEnvironment() = {};
+        GetMeasureEventHooks() = {};
+        GetLayerMessages().askYesNo = [](wxWindow*, const char*) { return true; };
+        GetLayerMessages().isShiftDown = [] { return false; };
+        GetToolState() = {};
+        parent = new wxMDIParentFrame(nullptr, wxID_ANY, "Vireon", wxDefaultPosition, wxSize(900, 700));
+        parent->Show();
+        child = new wxMDIChildFrame(parent, wxID_ANY, "image");
+        view = new CScopeView(&host, StillImage);
+        ASSERT_TRUE(view->Create(child));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        child->SetSizer(sizer);
+        child->Show();
+        child->Activate();
+        Pump();
+        view->OnInitialUpdate();
+        view->SetImage(AllocateDib(250, 200, 24));
+        view->UpdateImageLayout(255);
+        Pump();
+        view->Layers().AddLayer(nullptr);
+        view->Layers().SetCurrentLayer(0);
+        origin = view->GetImageDisplayRect();
+    }
+
+    void TearDown() override {
+        CancelToolsInProgress(&view->Layers());
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        parent->Destroy();
+        Pump();
+    }
+
+    // Image point (x, y) as a mouse event on the view's client area.
+    void Mouse(wxEventType type, int x, int y) {
+        wxMouseEvent e(type);
+        e.SetPosition(wxPoint(origin.left + x, origin.top + y));
+        e.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    }
+    void Key(int code) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(e);
+    }
+    CLayer& Layer() { return *view->Layers().CurrentLayer(); }
+
+    NullHost host;
+    wxMDIParentFrame* parent = nullptr;
+    wxMDIChildFrame* child = nullptr;
+    CScopeView* view = nullptr;
+    ViewRect origin;
+};
+
+}  // namespace
+
+TEST_F(ScopeViewToolsTest, LineToolDrawsALineThatIsSelectedNudgedAndDeleted) {
+    SetCurrentToolType(5);
+    Mouse(wxEVT_LEFT_DOWN, 20, 30);
+    Mouse(wxEVT_LEFT_UP, 20, 30);
+    Mouse(wxEVT_MOTION, 120, 90);
+    Mouse(wxEVT_LEFT_DOWN, 120, 90);
+    Mouse(wxEVT_LEFT_UP, 120, 90);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* line = dynamic_cast<Rect*>(Layer().objects[0].get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->variant, kRectLine);
+    EXPECT_EQ(line->bounds, (IRect{20, 30, 120, 90}));
+    EXPECT_TRUE(line->finished);
+    EXPECT_EQ(view->Layers().Selection()->selected, (std::vector<Mobj*>{line}));
+
+    Key(WXK_LEFT);
+    Key(WXK_UP);
+    EXPECT_EQ(line->bounds, (IRect{19, 29, 119, 89}));
+    Key(WXK_DELETE);
+    EXPECT_TRUE(Layer().objects.empty());
+}
+
+TEST_F(ScopeViewToolsTest, RightClickDuringCreationDeletesTheObjectAndTheNextGoesToTheSelectTool) {
+    SetCurrentToolType(5);
+    Mouse(wxEVT_LEFT_DOWN, 20, 30);
+    Mouse(wxEVT_MOTION, 60, 70);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 70);
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 70);
+    EXPECT_EQ(GetToolState().currentType, 1);
+}
