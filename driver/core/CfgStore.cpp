@@ -180,10 +180,8 @@ uint32_t CfgStore::GetUIntAny(const char* key, uint32_t def) {
 
 bool CfgStore::GetUIntStrict(const char* key, uint32_t& out, uint32_t min, uint32_t max) {
     if (!tree) return false;
-    std::optional<uint32_t> value;
-    if (tree->get_child_optional(KeyPath(key))) {
-        value = TreeNumber<uint32_t>(*tree, key);
-    } else if (regKey) {
+    std::optional<uint32_t> value = TreeNumber<uint32_t>(*tree, key);
+    if (!value && regKey) {
         value = regKey->QueryDword(key);
         if (value) tree->put(KeyPath(key), std::to_string(*value));
     }

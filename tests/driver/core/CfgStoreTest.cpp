@@ -186,6 +186,31 @@ TEST_F(CfgStoreTest, RegistryDwordIsNarrowedToTheReadersType) {
     EXPECT_EQ(store.tree->get<std::string>("Expo"), "7");
 }
 
+TEST_F(CfgStoreTest, StrictReaderRefusesOutOfRangeAndCopiesOnlyDwords) {
+    auto key = registry::RegKey::Create(registry::Hive::CurrentUser, "Software\\Zenvoy\\zodi\\ZC620");
+    ASSERT_TRUE(key);
+    key->SetDword("Expo", 40000);
+    key->SetDword("Long", 6000000);
+    key->SetStringUtf8("Text", "300");
+    CfgStore store = Open("registry");
+    uint32_t out = 9;
+    EXPECT_TRUE(store.GetUIntStrict("Expo", out, 100, 5000000));
+    EXPECT_EQ(out, 40000u);
+    EXPECT_EQ(store.tree->get<std::string>("Expo"), "40000");
+    // Out of range: refused and left as it was, but still copied into the tree.
+    out = 9;
+    EXPECT_FALSE(store.GetUIntStrict("Long", out, 100, 5000000));
+    EXPECT_EQ(out, 9u);
+    EXPECT_EQ(store.tree->get<std::string>("Long"), "6000000");
+    EXPECT_FALSE(store.GetUIntStrict("Text", out, 0, 1000));
+    EXPECT_FALSE(store.tree->get_child_optional("Text"));
+    EXPECT_FALSE(store.GetUIntStrict("Missing", out, 0, 1000));
+    // The bounds themselves are in range.
+    store.PutUInt("Edge", 100);
+    EXPECT_TRUE(store.GetUIntStrict("Edge", out, 100, 5000000));
+    EXPECT_EQ(out, 100u);
+}
+
 TEST_F(CfgStoreTest, TreeReadersAcceptOnlyWholeNumbersOfTheirType) {
     CfgStore store = Open("json=" + (dir_ / "none.json").string());
     ASSERT_TRUE(store.tree);
