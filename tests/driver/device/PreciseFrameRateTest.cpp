@@ -90,6 +90,34 @@ TEST(PreciseFrameRate, SettingTheRateSendsTheHeldTimeAndTheLaterSequencerEntries
     EXPECT_EQ(c.sent, expected);
 }
 
+// Device kinds that take the rate themselves get it sent, with no exposure re-application.
+class RateTakingZg410 : public SequencerZg410 {
+  public:
+    using SequencerZg410::SequencerZg410;
+    HRESULT bSetPrecise(uint32_t rate) override {
+        rates.push_back(rate);
+        return S_OK;
+    }
+    std::vector<uint32_t> rates;
+};
+
+TEST(PreciseFrameRate, DeviceKindsTakingTheRateGetItSent) {
+    constexpr uint16_t kTestPid = 0x7F11;
+    if (!ModelTable::Instance().Find(kVendorFamily, kTestPid)) {
+        ModelInfo row = ModelTable::Instance().Find(kVendorFamily, RegisterPreciseZg410Row())->info;
+        row.name = u"ZG410 precise, rate in the device (test)";
+        row.flag |= 1ull << 51;
+        row.pid[0] = kTestPid;
+        ASSERT_TRUE(ModelTable::Instance().Register(row, nullptr));
+    }
+    SimulatedCamera<RateTakingZg410> cam(kTestPid);
+    RateTakingZg410& c = cam.camera();
+    c.seqExpoTimes = {1000, 2000};
+    c.SetPrecise(5);
+    EXPECT_EQ(c.rates, std::vector<uint32_t>{2});
+    EXPECT_TRUE(c.sent.empty());
+}
+
 TEST(ModeTime, ReadFromTheStore) {
     SimulatedCamera<Zg410> cam(0x14C8);
     CZG410& c = cam.camera();
