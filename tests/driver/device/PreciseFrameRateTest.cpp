@@ -102,7 +102,7 @@ class RateTakingZg410 : public SequencerZg410 {
 };
 
 TEST(PreciseFrameRate, DeviceKindsTakingTheRateGetItSent) {
-    constexpr uint16_t kTestPid = 0x7F11;
+    constexpr uint16_t kTestPid = 0x7F1A;
     if (!ModelTable::Instance().Find(kVendorFamily, kTestPid)) {
         ModelInfo row = ModelTable::Instance().Find(kVendorFamily, RegisterPreciseZg410Row())->info;
         row.name = u"ZG410 precise, rate in the device (test)";
