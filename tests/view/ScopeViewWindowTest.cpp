@@ -449,9 +449,16 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     view->SetZoom({8, 1});
     Pump();
     ASSERT_TRUE(view->HasScrollbar(wxHORIZONTAL) && view->HasScrollbar(wxVERTICAL));
-    // The steps follow the client area once the scroll bars have taken their room.
+    // The steps follow the client area once the scroll bars have taken their room; under load GTK
+    // may still be placing them, so wait until the client size holds still.
+    wxSize client;
+    for (int i = 0; i < 50 && client != view->GetClientSize(); ++i) {
+        client = view->GetClientSize();
+        wxMilliSleep(10);
+        Pump();
+    }
     view->UpdateScrollSteps();
-    wxSize client = view->GetClientSize();
+    client = view->GetClientSize();
     EXPECT_EQ(view->PageStep(wxHORIZONTAL), client.x / 2);
     EXPECT_EQ(view->LineStep(wxVERTICAL), client.y / 20);
 
