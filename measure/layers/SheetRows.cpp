@@ -147,8 +147,9 @@ int32_t GetSheetRowCount(const CLayer& layer) {
         if (KindHasSheetRow(object->GetKind()) && (showSubobjects || !IsCompoundMember(layer, object.get())))
             ++count;
     }
+    // A group whose last member has no row never reaches its place in the walk, so it is not counted.
     for (const ObjectGroup& group : layer.groups) {
-        if (IsCompleteCompound(group)) ++count;
+        if (IsCompleteCompound(group) && KindHasSheetRow(group.members.back()->GetKind())) ++count;
     }
     return count;
 }
