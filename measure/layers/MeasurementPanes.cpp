@@ -1,8 +1,9 @@
 #include "measure/layers/MeasurementPanes.h"
 
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
 #include <wx/panel.h>
+
+#include "measure/layers/SheetList.h"
 
 wxWindow* g_measurementSheetPane = nullptr;
 wxWindow* g_layerPane = nullptr;
@@ -39,7 +40,9 @@ void ForgetOnDestroy(wxWindow* window, wxWindow*& global) {
 void CreateMeasurementPanes(wxWindow* frame, wxAuiManager& manager, const std::string& besideName, int width,
                             const MeasurementPaneTitles& titles) {
     const wxAuiPaneInfo beside = manager.GetPane(wxString::FromUTF8(besideName));
-    g_measurementSheetPane = new wxListCtrl(frame, 541, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    auto* sheet = new CMeasureList(frame, 541);
+    sheet->BuildColumns();
+    g_measurementSheetPane = sheet;
     g_layerPane = new wxListBox(frame, 520);
     g_propertyPane = new wxPanel(frame, 535);
     ForgetOnDestroy(g_measurementSheetPane, g_measurementSheetPane);
