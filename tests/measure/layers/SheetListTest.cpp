@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "LayerTestSupport.h"
+#include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/SheetList.h"
 #include "measure/layers/SheetRows.h"
 #include "measure/settings/SettingsLists.h"
@@ -139,6 +140,21 @@ TEST_F(SheetListTest, DeleteKeyDeletesTheObjectOfTheSelectedRowNotTheText) {
     EXPECT_EQ(set.CurrentLayer()->objects[0]->GetKind(), 7);
     EXPECT_EQ(set.CurrentLayer()->objects[1].get(), first);
     EXPECT_EQ(list->GetItemCount(), 1);
+}
+
+TEST_F(SheetListTest, TheSheetPaneIsTheMeasurementList) {
+    list->Destroy();
+    wxAuiManager manager(frame);
+    manager.AddPane(new wxWindow(frame, wxID_ANY), wxAuiPaneInfo().Name("beside").Left());
+    CreateMeasurementPanes(frame, manager, "beside", 200, {"Sheet", "Layers", "Properties"});
+    auto* pane = dynamic_cast<CMeasureList*>(g_measurementSheetPane);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetId(), 541);
+    EXPECT_EQ(pane->GetColumnCount(), 13);
+    Add(1, u"first");
+    EXPECT_EQ(pane->GetItemCount(), 1);
+    manager.UnInit();
+    list = pane;
 }
 
 }  // namespace
