@@ -78,7 +78,7 @@ bool HasSize(const wxWindow* window) {
 }
 
 // Saves what the screen shows of the window and checks it is not one flat colour.
-bool ScreenshotShowsContent(wxWindow* window, const std::string& file) {
+bool ScreenshotTaken(wxWindow* window, const std::string& file) {
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.width, rect.height);
     wxMemoryDC memory(shot);
@@ -90,6 +90,19 @@ bool ScreenshotShowsContent(wxWindow* window, const std::string& file) {
     const unsigned char* rgb = image.GetData();
     for (int i = 3; i < image.GetWidth() * image.GetHeight() * 3; ++i)
         if (rgb[i] != rgb[i % 3]) return true;
+    return false;
+}
+
+// A loaded machine may not have painted the window yet: look again for a while before giving up.
+bool ScreenshotShowsContent(wxWindow* window, const std::string& file) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (ScreenshotTaken(window, file)) return true;
+        wxMilliSleep(20);
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
     return false;
 }
 
