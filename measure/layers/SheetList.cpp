@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/clipbrd.h>
+
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
@@ -119,8 +121,37 @@ void CMeasureList::OnRowSelected(wxListEvent& event) {
     selection.NotifyIfChanged(before);
 }
 
+wxString CMeasureList::RowsAsText() const {
+    std::vector<long> rows;
+    for (long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item >= 0;
+         item = GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        rows.push_back(item);
+    }
+    if (rows.empty()) {
+        for (long item = 0; item < GetItemCount(); ++item)
+            rows.push_back(item);
+    }
+    wxString text;
+    for (long row : rows) {
+        for (long column = 0; column < GetColumnCount(); ++column) {
+            if (column > 0) text += '\t';
+            text += OnGetItemText(row, column);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
 void CMeasureList::OnKeyDown(wxListEvent& event) {
     CLayer* layer = ShownLayer();
+    if (event.GetKeyCode() == 'C' && wxGetKeyState(WXK_CONTROL)) {
+        const wxString text = RowsAsText();
+        if (!text.empty() && wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(text));
+            wxTheClipboard->Close();
+            return;
+        }
+    }
     if (event.GetKeyCode() != WXK_DELETE || !layer || GetItemCount() == 0) {
         event.Skip();
         return;

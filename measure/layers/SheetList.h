@@ -26,6 +26,10 @@ class CMeasureList : public wxListCtrl {
     void SaveColumnWidths();
     void OnMeasureEvent(LayerSet* set, int code, const void* payload);
 
+    // The selected rows, or all rows when none is selected, as shown: cells separated by tabs, rows
+    // ended by CR-LF.
+    wxString RowsAsText() const;
+
     // The key of each list column, in column order.
     const std::vector<ColumnKey>& ColumnKeys() const { return keys_; }
 

@@ -157,4 +157,18 @@ TEST_F(SheetListTest, TheSheetPaneIsTheMeasurementList) {
     list = pane;
 }
 
+TEST_F(SheetListTest, CopiedRowsAreTheSelectedOnesOrAll) {
+    Add(1, u"first");
+    Add(1, u"second");
+    wxString all = list->RowsAsText();
+    EXPECT_TRUE(all.StartsWith("1\tfirst\t")) << all;
+    EXPECT_EQ(all.Freq('\n'), 2u);
+    EXPECT_EQ(all.Freq('\t'), 2u * 12);
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxString selected = list->RowsAsText();
+    EXPECT_TRUE(selected.StartsWith("2\tsecond\t")) << selected;
+    EXPECT_TRUE(selected.EndsWith("\r\n"));
+    EXPECT_EQ(selected.Freq('\n'), 1u);
+}
+
 }  // namespace
