@@ -78,3 +78,14 @@ ColumnTable DefaultColumnTable(int dpi);
 
 // A number in the single-value format of the "Decimal" setting.
 std::string FormatSheetNumber(double value);
+
+struct ColumnPreset;
+
+// Applies a column preset to the table: items of quantities 27..127 and user-column items whose
+// guid names no user column are dropped; the preset is refused (false, table unchanged) when an
+// item repeats, fewer than two remain, or the first two are not the row number and the name.
+// User columns the preset does not name are appended hidden, `width` pixels wide.
+bool ApplyColumnPreset(const ColumnPreset& preset, ColumnTable& table, int32_t width);
+
+// Hides the column that is the `shownIndex`-th shown position; false when there is none.
+bool HideShownColumn(ColumnTable& table, int shownIndex);

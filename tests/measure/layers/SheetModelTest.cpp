@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "measure/layers/SheetRows.h"
 #include "measure/layers/SheetStatistics.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/settings/MeasureRecords.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Utf.h"
 
@@ -209,6 +211,42 @@ TEST(SheetColumnsTest, DefaultTableShowsIndexToEccentricity) {
     ColumnTable moved = table;
     moved.visible[40] = 1;
     EXPECT_FALSE(moved.IsShown(40));
+}
+
+TEST(SheetColumnsTest, PresetsAreCheckedBeforeTheyReplaceTheTable) {
+    UserColumnList = std::make_unique<std::list<UserColumnDef>>();
+    UserColumnList->push_back({"0b1f2e3d-0000-4000-8000-00000000000a", u"Ratio", false});
+    UserColumnList->push_back({"0b1f2e3d-0000-4000-8000-00000000000b", u"Score", false});
+    ColumnTable table = DefaultColumnTable(96);
+    const ColumnTable before = table;
+
+    ColumnPreset swapped{u"swapped", {{1, 80, 1, {}}, {0, 80, 1, {}}}};
+    EXPECT_FALSE(ApplyColumnPreset(swapped, table, 96));
+    ColumnPreset repeated{u"repeated", {{0, 80, 1, {}}, {1, 80, 1, {}}, {5, 80, 1, {}}, {5, 60, 1, {}}}};
+    EXPECT_FALSE(ApplyColumnPreset(repeated, table, 96));
+    EXPECT_EQ(table.key, before.key);
+
+    // Out-of-range quantities and unknown user columns are dropped, not used.
+    ColumnPreset preset{u"short",
+                        {{0, 50, 1, {}},
+                         {1, 120, 1, {}},
+                         {40, 70, 1, {}},
+                         {128, 90, 1, "0b1f2e3d-0000-4000-8000-00000000000b"},
+                         {128, 90, 1, "ffffffff-0000-4000-8000-000000000000"},
+                         {5, 70, 1, {}}}};
+    ASSERT_TRUE(ApplyColumnPreset(preset, table, 96));
+    EXPECT_EQ(table.key[2], ColumnKey::User("0b1f2e3d-0000-4000-8000-00000000000b"));
+    EXPECT_EQ(table.caption[2], u"Score");
+    EXPECT_EQ(table.key[3], ColumnKey::Quantity(kQuantityLength));
+    EXPECT_EQ(table.key[4], ColumnKey::User("0b1f2e3d-0000-4000-8000-00000000000a"));
+    EXPECT_FALSE(table.IsShown(4));
+    EXPECT_TRUE(table.key[5].IsZero());
+
+    ASSERT_TRUE(HideShownColumn(table, 3));
+    EXPECT_FALSE(table.IsShown(3));
+    EXPECT_FALSE(HideShownColumn(table, 3));
+    EXPECT_FALSE(HideShownColumn(table, -1));
+    UserColumnList.reset();
 }
 
 }  // namespace
