@@ -67,6 +67,23 @@ T Read(CfgStore& store, const char* key, T def, T min, T max) {
     return Lookup<T>(store, key, min, max).value_or(def);
 }
 
+// The tree's number, else a registry DWORD narrowed to T and copied into the tree; refused (false,
+// `out` untouched) when missing or outside [min, max].
+template <typename T>
+bool ReadStrict(CfgStore& store, const char* key, T& out, T min, T max) {
+    if (!store.tree) return false;
+    std::optional<T> value = TreeNumber<T>(*store.tree, key);
+    if (!value && store.regKey) {
+        if (const auto dword = store.regKey->QueryDword(key)) {
+            value = static_cast<T>(*dword);
+            store.tree->put(KeyPath(key), std::to_string(*value));
+        }
+    }
+    if (!value || *value < min || *value > max) return false;
+    out = *value;
+    return true;
+}
+
 template <typename T>
 T ReadAny(CfgStore& store, const char* key, T def) {
     return Read<T>(store, key, def, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
@@ -179,15 +196,11 @@ uint32_t CfgStore::GetUIntAny(const char* key, uint32_t def) {
 }
 
 bool CfgStore::GetUIntStrict(const char* key, uint32_t& out, uint32_t min, uint32_t max) {
-    if (!tree) return false;
-    std::optional<uint32_t> value = TreeNumber<uint32_t>(*tree, key);
-    if (!value && regKey) {
-        value = regKey->QueryDword(key);
-        if (value) tree->put(KeyPath(key), std::to_string(*value));
-    }
-    if (!value || *value < min || *value > max) return false;
-    out = *value;
-    return true;
+    return ReadStrict<uint32_t>(*this, key, out, min, max);
+}
+
+bool CfgStore::GetAeMaxGain(uint16_t& out) {
+    return ReadStrict<uint16_t>(*this, "AeMaxGain", out, 100, 5000);
 }
 
 uint8_t CfgStore::GetByte(const char* key) {

@@ -48,6 +48,8 @@ class CfgStore {
     // Like GetUInt, but a value outside [min, max] is refused instead of clamped; true when the key
     // was there and in range, and then `out` holds it.
     bool GetUIntStrict(const char* key, uint32_t& out, uint32_t min, uint32_t max);
+    // "AeMaxGain" read the same way, 100 to 5000 (a registry DWORD's low 16 bits).
+    bool GetAeMaxGain(uint16_t& out);
     uint8_t GetByte(const char* key);
     int32_t GetRectCoord(const char* key, int32_t def);
     int16_t GetPseudoEnable();

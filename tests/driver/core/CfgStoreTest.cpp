@@ -211,6 +211,28 @@ TEST_F(CfgStoreTest, StrictReaderRefusesOutOfRangeAndCopiesOnlyDwords) {
     EXPECT_EQ(out, 100u);
 }
 
+TEST_F(CfgStoreTest, AeMaxGainTakesOnlyGainsFrom100To5000) {
+    auto key = registry::RegKey::Create(registry::Hive::CurrentUser, "Software\\Zenvoy\\zodi\\ZC620");
+    ASSERT_TRUE(key);
+    key->SetStringUtf8("AeMaxGain", "300");
+    CfgStore store = Open("registry");
+    uint16_t gain = 7;
+    EXPECT_FALSE(store.GetAeMaxGain(gain));  // a value of another type is refused and not copied
+    EXPECT_FALSE(store.tree->get_child_optional("AeMaxGain"));
+    for (const auto& [stored, taken] :
+         std::vector<std::pair<uint16_t, bool>>{{99, false}, {100, true}, {5000, true}, {5001, false}}) {
+        gain = 7;
+        store.PutUShort("AeMaxGain", stored);
+        EXPECT_EQ(store.GetAeMaxGain(gain), taken) << stored;
+        EXPECT_EQ(gain, taken ? stored : 7) << stored;
+    }
+    // A registry DWORD gives its low 16 bits: 0x10000 + 300 is 300.
+    key->SetDword("AeMaxGain", 0x10000 + 300);
+    CfgStore again = Open("registry");
+    EXPECT_TRUE(again.GetAeMaxGain(gain));
+    EXPECT_EQ(gain, 300);
+}
+
 TEST_F(CfgStoreTest, TreeReadersAcceptOnlyWholeNumbersOfTheirType) {
     CfgStore store = Open("json=" + (dir_ / "none.json").string());
     ASSERT_TRUE(store.tree);
