@@ -22,6 +22,8 @@ constexpr uint32_t kCapsMechanicalShutter = 0x2000000;
 constexpr uint32_t kCapsNoIspGamma = 0x4;
 constexpr uint32_t kCapsIspBlackBalance = 0x20000;
 constexpr uint32_t kCapsIspLut = 0x200000;
+constexpr uint32_t kStoredAeMaxTimeMin = 10000;  // microseconds
+constexpr uint32_t kStoredAeMaxTimeMax = 5000000;
 
 char yesNo(bool b) {
     return b ? 'y' : 'n';
@@ -184,5 +186,10 @@ void PlBase::InitPipeLineStep2() {
     CallExpoBoth();
     ApplyBlackLevel();
     ApplyAuxRects();
+    if (store && store->tree) {
+        store->GetUIntStrict("AeMaxTime", aeMaxTime, kStoredAeMaxTimeMin, kStoredAeMaxTimeMax);
+        if (HasGainRange()) store->GetAeMaxGain(aeMaxGain);
+        SetMaxAutoExpoTimeGain(aeMaxTime, aeMaxGain);
+    }
     if (device && (caps & kCapsTaillight)) device->bSetTaillight(taillight);
 }

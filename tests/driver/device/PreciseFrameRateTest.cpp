@@ -158,3 +158,24 @@ TEST(ModeTime, ReadFromTheStore) {
     EXPECT_TRUE(c.ReadModeTime(false, time));
     EXPECT_EQ(time, 777u);
 }
+
+TEST(StoredAutoExposureLimits, TakenAtPipelineStartOnlyWhenInRange) {
+    SimulatedCamera<Zg410> cam(0x14C8);
+    CZG410& c = cam.camera();
+    CfgStore& store = *static_cast<PlBase&>(c).store;
+    store.tree = std::make_unique<boost::property_tree::ptree>();
+    store.PutUInt("AeMaxTime", 200000);
+    store.PutUShort("AeMaxGain", 300);
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    c.PLNew(nullptr);
+    ASSERT_EQ(c.StartDevice(0), S_OK);
+    c.InitPipeLineStep2();
+    EXPECT_EQ(c.aeMaxTime, 200000u);
+    EXPECT_EQ(c.aeMaxGain, 300);
+    // Out of range: the members stay.
+    store.PutUInt("AeMaxTime", 9999);
+    store.PutUShort("AeMaxGain", 5001);
+    c.InitPipeLineStep2();
+    EXPECT_EQ(c.aeMaxTime, 200000u);
+    EXPECT_EQ(c.aeMaxGain, 300);
+}
