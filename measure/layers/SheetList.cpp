@@ -3,18 +3,38 @@
 #include <algorithm>
 
 #include <wx/clipbrd.h>
+#include <wx/menu.h>
 
 #include "measure/layers/Layer.h"
+#include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
 #include "measure/layers/MobjSelection.h"
 #include "measure/layers/SheetRows.h"
+#include "measure/settings/SettingsLists.h"
+#include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+
+namespace {
+
+constexpr int kHideCommand = 31575;
+constexpr int kFirstPresetCommand = 31600;
+constexpr int kLastPresetCommand = 31619;
+
+}  // namespace
 
 CMeasureList::CMeasureList(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL) {
     Bind(wxEVT_LIST_ITEM_SELECTED, &CMeasureList::OnRowSelected, this);
     Bind(wxEVT_LIST_KEY_DOWN, &CMeasureList::OnKeyDown, this);
+    Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CMeasureList::OnHeaderRClick, this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { HideColumn(headerColumn_); }, kHideCommand);
+    // Commands past the twentieth preset are not routed.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) { ApplyPreset(size_t(event.GetId() - kFirstPresetCommand)); },
+        kFirstPresetCommand, kLastPresetCommand);
     GetMeasureEventHooks().sheet = [this](LayerSet* set, int code, const void* payload) {
         OnMeasureEvent(set, code, payload);
     };
@@ -222,4 +242,40 @@ void CMeasureList::OnMeasureEvent(LayerSet* set, int code, const void* payload) 
         default:
             break;
     }
+}
+
+void CMeasureList::OnHeaderRClick(wxListEvent& event) {
+    headerColumn_ = event.GetColumn();
+    wxMenu menu;
+    menu.Append(kHideCommand, "&Hide");
+    menu.Enable(kHideCommand, headerColumn_ >= 0 && headerColumn_ < GetColumnCount());
+    auto* presets = new wxMenu;
+    if (ColumnPresetList && !ColumnPresetList->empty()) {
+        for (size_t n = 0; n < ColumnPresetList->size(); ++n) {
+            presets->Append(kFirstPresetCommand + int(n),
+                            wxString::FromUTF8(Utf16ToUtf8((*ColumnPresetList)[n].name)));
+        }
+    } else {
+        presets->Append(kFirstPresetCommand, wxString::FromUTF8(lingo_string_utf8("ids_none")));
+        presets->Enable(kFirstPresetCommand, false);
+    }
+    menu.AppendSubMenu(presets, "Prese&t");
+    PopupMenu(&menu);
+}
+
+void CMeasureList::HideColumn(int column) {
+    SaveColumnWidths();
+    if (!HideShownColumn(GetColumnTable(), column)) return;
+    BuildColumns();
+    ResetRows();
+}
+
+void CMeasureList::ApplyPreset(size_t n) {
+    if (!ColumnPresetList || n >= ColumnPresetList->size()) return;
+    if (!ApplyColumnPreset((*ColumnPresetList)[n], GetColumnTable(), FromDIP(96))) {
+        GetLayerMessages().showError(this, "ids_inputv");
+        return;
+    }
+    BuildColumns();
+    ResetRows();
 }

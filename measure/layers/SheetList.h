@@ -25,6 +25,10 @@ class CMeasureList : public wxListCtrl {
     void ShowSelectedRow();
     void SaveColumnWidths();
     void OnMeasureEvent(LayerSet* set, int code, const void* payload);
+    // The header menu's commands: hide the list column at that index; apply preset n of the
+    // preset list ("ids_inputv" when the preset is refused).
+    void HideColumn(int column);
+    void ApplyPreset(size_t n);
 
     // The selected rows, or all rows when none is selected, as shown: cells separated by tabs, rows
     // ended by CR-LF.
@@ -40,7 +44,9 @@ class CMeasureList : public wxListCtrl {
     CLayer* ShownLayer() const;
     void OnRowSelected(wxListEvent& event);
     void OnKeyDown(wxListEvent& event);
+    void OnHeaderRClick(wxListEvent& event);
     void RedrawRow(long row);
 
     std::vector<ColumnKey> keys_;
+    int headerColumn_ = -1;  // the header column last right-clicked
 };

@@ -171,4 +171,28 @@ TEST_F(SheetListTest, CopiedRowsAreTheSelectedOnesOrAll) {
     EXPECT_EQ(selected.Freq('\n'), 1u);
 }
 
+TEST_F(SheetListTest, HeaderCommandsHideColumnsAndApplyPresets) {
+    const ColumnTable saved = GetColumnTable();
+    Add(1, u"first");
+    list->HideColumn(2);
+    EXPECT_EQ(list->GetColumnCount(), 12);
+    EXPECT_EQ(list->ColumnKeys()[2], ColumnKey::Quantity(kQuantityDiameter));
+    EXPECT_EQ(list->GetItemCount(), 1);
+
+    ColumnPresetList = std::make_unique<std::vector<ColumnPreset>>();
+    ColumnPresetList->push_back({u"bad", {{0, 50, 1, {}}, {5, 50, 1, {}}}});
+    ColumnPresetList->push_back({u"good", {{0, 50, 1, {}}, {1, 80, 1, {}}, {5, 60, 1, {}}}});
+    list->ApplyPreset(0);
+    EXPECT_EQ(messages, std::vector<std::string>{"ids_inputv"});
+    EXPECT_EQ(list->GetColumnCount(), 12);
+    // Commands reach the list through its menu handler.
+    wxCommandEvent command(wxEVT_MENU, 31601);
+    list->GetEventHandler()->ProcessEvent(command);
+    ASSERT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(list->ColumnKeys()[2], ColumnKey::Quantity(kQuantityLength));
+    EXPECT_EQ(list->GetItemText(0, 1), "first");
+    ColumnPresetList.reset();
+    GetColumnTable() = saved;
+}
+
 }  // namespace
