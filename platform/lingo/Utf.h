@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "platform/registry/Utf16Text.h"
+
 // UTF-8 <-> UTF-16 for the texts kept as char16_t; malformed input becomes U+FFFD.
-std::u16string Utf8ToUtf16(const std::string& text);
-std::string Utf16ToUtf8(const std::u16string& text);
+inline std::u16string Utf8ToUtf16(const std::string& text) {
+    return registry::Utf8ToUtf16(text);
+}
+inline std::string Utf16ToUtf8(const std::u16string& text) {
+    return registry::Utf16ToUtf8(text);
+}

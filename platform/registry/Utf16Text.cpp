@@ -34,10 +34,12 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
 }
 
-// Decodes one UTF-8 sequence at `i`; advances `i` past it.
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
+// Decodes one UTF-8 sequence at `i`; advances `i` past it. An ill-formed sequence gives U+FFFD and
+// clears `ok`.
+char32_t DecodeUtf8(std::string_view s, size_t& i, bool& ok) {
     const auto lead = static_cast<unsigned char>(s[i++]);
     if (lead < 0x80) return lead;
+    ok = false;
     int extra = 0;
     char32_t c = 0;
     char32_t min = 0;
@@ -55,6 +57,7 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
         c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
     if (c < min || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return kReplacement;
+    ok = true;
     return c;
 }
 
@@ -67,9 +70,17 @@ char Fold(char c) {
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
+    bool ok = true;
     for (size_t i = 0; i < text.size();)
-        AppendUtf16(out, DecodeUtf8(text, i));
+        AppendUtf16(out, DecodeUtf8(text, i, ok));
     return out;
+}
+
+bool Utf8IsWellFormed(std::string_view text) {
+    bool ok = true;
+    for (size_t i = 0; i < text.size() && ok;)
+        DecodeUtf8(text, i, ok);
+    return ok;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
