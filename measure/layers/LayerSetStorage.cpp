@@ -17,6 +17,7 @@
 #include "measure/objects/Mobj.h"
 #include "measure/objects/MobjRecord.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/picfile/SafeFileWriter.h"
 
 namespace {
 
@@ -246,24 +247,17 @@ bool LayerSet::LoadBlobFromFile(std::FILE* stream) {
 
 bool LayerSet::WriteMsm(const std::string& path) {
     std::vector<uint8_t> blob(GetBlobSize(true));
-    bool ok = SaveToBlob(blob.data(), true);
-    // A temporary file beside the target is renamed over it, so a failed save keeps the old file.
-    std::string temp = path + ".XXXXXX";
-    int fd = ok ? mkstemp(temp.data()) : -1;
-    if (fd >= 0) {
-        fchmod(fd, 0644);
-        size_t done = 0;
-        while (ok && done < blob.size()) {
-            ssize_t n = write(fd, blob.data() + done, blob.size() - done);
-            ok = n > 0;
-            if (ok) done += size_t(n);
-        }
-        ok = ok && fsync(fd) == 0;
-        ok = close(fd) == 0 && ok;
-        ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-        if (!ok) unlink(temp.c_str());
-    }
-    if (fd < 0 || !ok) {
+    // Written beside the target and renamed over it, so a failed save keeps the old file.
+    bool ok = SaveToBlob(blob.data(), true) && WriteFileSafely(path, [&blob](int fd) {
+                  size_t done = 0;
+                  while (done < blob.size()) {
+                      ssize_t n = write(fd, blob.data() + done, blob.size() - done);
+                      if (n <= 0) break;
+                      done += size_t(n);
+                  }
+                  return close(fd) == 0 && done == blob.size();
+              });
+    if (!ok) {
         ShowError(*this, "ids_msmsavefailed");
         return false;
     }
