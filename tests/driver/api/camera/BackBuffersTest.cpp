@@ -1,0 +1,122 @@
+#include "driver/api/camera/BackBuffers.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/api/camera/FrontBufferPool.h"
+#include "driver/core/ModelInfo.h"
+
+namespace {
+
+class BackBuffersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model_.res[0] = {16, 8};
+        model_.frameBytes = 16 * 8 + 8192;
+        pool_.SetPoolModel(&model_);
+        pool_.frontEnd = 4;
+        pool_.init_frontbuffer(0, 0, 0, true);
+    }
+
+    BackEntryPtr Filled(uint32_t sequence, FrontBuffer* front = nullptr) {
+        BackEntryPtr e = back_.TakeFree();
+        EXPECT_NE(e, nullptr);
+        e->info.sequence = sequence;
+        e->front = front;
+        return e;
+    }
+
+    ModelInfo model_{};
+    FrontBufferImpl pool_;
+    BackBuffers back_{pool_};
+};
+
+TEST_F(BackBuffersTest, LiveFramesComeOutOldestFirstAndSlotsReturn) {
+    back_.init_backbuffer(3, 256);
+    EXPECT_EQ(back_.FreeCount(), 3u);
+    for (uint32_t s = 1; s <= 3; ++s)
+        back_.QueueLive(Filled(s), false);
+    FrameInfo peeked{};
+    ASSERT_TRUE(back_.PeekLive(&peeked));
+    EXPECT_EQ(peeked.sequence, 1u);
+    EXPECT_EQ(back_.LiveCount(), 3u);
+    for (uint32_t s = 1; s <= 3; ++s) {
+        BackEntryPtr e = back_.TakeLive();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->info.sequence, s);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(e->data) % 256, 0u);
+        back_.Return(std::move(e));
+    }
+    EXPECT_EQ(back_.TakeLive(), nullptr);
+    EXPECT_FALSE(back_.PeekLive(nullptr));
+    EXPECT_EQ(back_.FreeCount(), 3u);
+}
+
+TEST_F(BackBuffersTest, OverflowCountsOncePerRunOfMisses) {
+    back_.init_backbuffer(1, 64);
+    BackEntryPtr only = back_.TakeFree();
+    EXPECT_EQ(back_.TakeFree(), nullptr);
+    EXPECT_EQ(back_.TakeFree(), nullptr);
+    EXPECT_EQ(back_.backOverflows, 1u);
+    back_.QueueLive(std::move(only), false);
+    back_.Return(back_.TakeLive());
+    BackEntryPtr again = back_.TakeFree();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(back_.TakeFree(), nullptr);
+    EXPECT_EQ(back_.backOverflows, 2u);
+}
+
+TEST_F(BackBuffersTest, RealTimeReplacesWaitingFramesAndFreesTheirFrontBuffers) {
+    back_.init_backbuffer(3, 0);
+    FrontBuffer* a = pool_.TakeFree();
+    FrontBuffer* b = pool_.TakeFree();
+    FrontBuffer* c = pool_.TakeFree();
+    const uint32_t freeBefore = pool_.freeCount;
+    back_.QueueLive(Filled(1, a), false);
+    back_.QueueLive(Filled(2, b), false);
+    EXPECT_EQ(back_.QueueLive(Filled(3, c), true), 2u);
+    EXPECT_EQ(pool_.freeCount, freeBefore + 2);
+    BackEntryPtr newest = back_.TakeLive();
+    EXPECT_EQ(newest->info.sequence, 3u);
+    EXPECT_EQ(newest->front, c);
+    back_.Return(std::move(newest));
+    EXPECT_EQ(pool_.freeCount, freeBefore + 3);
+}
+
+TEST_F(BackBuffersTest, StopReturnsQueuedFramesAndEndsStills) {
+    back_.init_backbuffer(2, 0);
+    FrontBuffer* live = pool_.TakeFree();
+    FrontBuffer* rawStill = pool_.TakeFree();
+    const uint32_t freeBefore = pool_.freeCount;
+    back_.QueueLive(Filled(1, live), false);
+    auto n = std::make_unique<BackEntry>();
+    n->kind = BackEntry::kLiveRaw;
+    n->front = rawStill;
+    back_.QueueStill(std::move(n));
+    auto s = std::make_unique<BackEntry>();
+    s->kind = BackEntry::kStill;
+    s->storage = back_.TakeStillBuffer(128);
+    s->data = s->storage.data();
+    back_.QueueStill(std::move(s));
+    ASSERT_TRUE(back_.PeekStill(nullptr));
+
+    back_.reset_backbuffer(2);
+    EXPECT_EQ(pool_.freeCount, freeBefore + 2);
+    EXPECT_EQ(back_.LiveCount(), 0u);
+    EXPECT_FALSE(back_.PeekStill(nullptr));
+    EXPECT_EQ(back_.FreeCount(), 2u);
+}
+
+TEST_F(BackBuffersTest, PulledStillBuffersAreReused) {
+    auto s = std::make_unique<BackEntry>();
+    s->kind = BackEntry::kStill;
+    s->storage = back_.TakeStillBuffer(128);
+    uint8_t* first = s->storage.data();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first[0], 0);
+    back_.QueueStill(std::move(s));
+    back_.Return(back_.TakeStill());
+    AlignedBuffer again = back_.TakeStillBuffer(128);
+    EXPECT_EQ(again.data(), first);
+}
+
+}  // namespace
