@@ -1,5 +1,6 @@
 #include "driver/api/camera/BackBuffers.h"
 
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -34,6 +35,10 @@ void BackBuffers::init_backbuffer(uint32_t count, size_t size) {
 
 BackEntryPtr BackBuffers::TakeFree() {
     std::lock_guard<std::mutex> guard(mutex_);
+    return TakeFreeLocked();
+}
+
+BackEntryPtr BackBuffers::TakeFreeLocked() {
     if (backFree_.empty()) {
         if (!overflowReported_) {
             overflowReported_ = true;
@@ -47,9 +52,13 @@ BackEntryPtr BackBuffers::TakeFree() {
     return entry;
 }
 
-void BackBuffers::WaitFree() {
+BackEntryPtr BackBuffers::TakeFreeOrWait() {
     std::unique_lock<std::mutex> lock(mutex_);
-    condition_.wait(lock);
+    BackEntryPtr entry = TakeFreeLocked();
+    // A wake-up sent between the caller's gate check and this wait would be lost, so the wait is bounded
+    // and the caller checks its gate again.
+    if (!entry) condition_.wait_for(lock, std::chrono::milliseconds(100));
+    return entry;
 }
 
 uint32_t BackBuffers::QueueLive(BackEntryPtr entry, bool replace) {

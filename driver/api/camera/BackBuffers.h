@@ -45,8 +45,8 @@ class BackBuffers {
     // The most recently freed slot, or null when none is free; a miss counts one overflow per run of
     // misses.
     BackEntryPtr TakeFree();
-    // Waits until a slot may be free or WakeOne is called.
-    void WaitFree();
+    // As TakeFree; on a miss waits once for a slot to come back, WakeOne or a short time, and answers null.
+    BackEntryPtr TakeFreeOrWait();
     void WakeOne() { condition_.notify_one(); }
 
     // Appends a live frame; `replace` first gives every waiting live frame back (newest first). Returns
@@ -80,6 +80,7 @@ class BackBuffers {
     uint32_t backOverflows = 0;
 
   private:
+    BackEntryPtr TakeFreeLocked();
     BackEntryPtr TakeOldest(std::deque<BackEntryPtr>& queue);
     bool Peek(const std::deque<BackEntryPtr>& queue, FrameInfo* info);
     void ReleaseFrontOf(BackEntry& entry);
