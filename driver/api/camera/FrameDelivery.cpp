@@ -302,8 +302,9 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     const bool running = host_.PipelineGateState() == 0;
 
     if (callbacks.AnyPush()) {
-        // Raw output hands the frame data itself; the extended callback gets it as its raw copy.
-        const void* data = rawOutput ? entry->data : out;
+        // Raw output hands the frame data itself; the extended callback gets it as its raw copy and no
+        // processed output.
+        const void* data = rawOutput ? (callbacks.pushEx ? nullptr : entry->data) : out;
         const void* raw = rawOutput ? entry->data : rawCopy;
         if (running) Push(data, header, info, still, raw, out48, format, fourcc, 0);
         if (rawOutput) pool_.ReleaseFront(entry);
