@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The microscope's table of named magnifications, each with its calibration, and the per-user
+// ".magn" file that keeps it between runs.
+
+struct MagnificationRecord {
+    char16_t name[32] = {};  // empty: entry not in use
+    double resolution = 0;   // pixels per metre
+    char16_t unit[16] = {};  // abbreviation of the unit the calibration was entered in
+};
+
+constexpr int kMagnificationCount = 1024;
+using MagnificationEntries = std::array<MagnificationRecord, kMagnificationCount>;
+
+// The process-wide table and the index of its current entry (-1 none).
+MagnificationEntries& MagnificationTable();
+int& CurrentMagnificationIndex();
+
+// The number of leading entries with a name.
+int CountMagnifications(const MagnificationEntries& table);
+// No entry is current: the index lies outside the table or names an empty entry.
+bool IsMagnificationUnset();
+
+// Reads the file in its current layout or one of the three older ones; the digest must match.
+// Any failure empties the table and sets the index to -1. True when the file was taken.
+bool ReadMagnFile(MagnificationEntries& table, int& index, const std::string& path);
+// Writes the 1024 records, the index and the digest; a file that cannot be written stays as it was.
+void WriteMagnFile(const MagnificationEntries& table, int index, const std::string& path);
