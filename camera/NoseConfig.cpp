@@ -1,0 +1,157 @@
+#include "camera/NoseConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
+#include "measure/settings/MagicJsonFile.h"
+#include "measure/settings/UserDataPath.h"
+
+namespace {
+
+// {5D9E8E87-903F-41D4-B8B8-4FD6C20758C1} in its little-endian binary form.
+constexpr unsigned char kSignature[16] = {0x87, 0x8E, 0x9E, 0x5D, 0x3F, 0x90, 0xD4, 0x41,
+                                          0xB8, 0xB8, 0x4F, 0xD6, 0xC2, 0x07, 0x58, 0xC1};
+
+struct NoseVendor {
+    NoseProtocol protocol;
+    const char* key;
+};
+
+constexpr NoseVendor kVendors[] = {
+    {NoseProtocol::Kavalo, "generic"},  {NoseProtocol::Kavalo, "qxw"},    {NoseProtocol::Kavalo, "brenlo"},
+    {NoseProtocol::Kavalo, "dastro"},   {NoseProtocol::Kavalo, "pelvor"}, {NoseProtocol::Kavalo, "nubrek"},
+    {NoseProtocol::Kavalo, "ostra"},    {NoseProtocol::Kavalo, "kelwit"}, {NoseProtocol::Kavalo, "halvik"},
+    {NoseProtocol::Meridan, "meridan"},
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Sixteen hexadecimal digits: the eight little-endian bytes of a binary64, high nibble first.
+double DecodeXy(const std::string& text) {
+    if (text.size() != 16) return 0;
+    uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i) {
+        const int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) throw std::invalid_argument("xy is not hexadecimal");
+        bytes[i] = uint8_t(high * 16 + low);
+    }
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | bytes[i];
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string EncodeXy(double value) {
+    static const char kDigits[] = "0123456789abcdef";
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string text;
+    for (int i = 0; i < 8; ++i) {
+        const uint8_t byte = uint8_t(bits >> (8 * i));
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+NoseConfig FromJson(const nlohmann::json& json) {
+    NoseConfig config;
+    config.port = json.at("com").get<std::string>();
+    config.vendor = json.at("vendor").get<std::string>();
+    const auto& positions = json.at("vec");
+    if (!positions.is_array()) throw std::invalid_argument("vec is not an array");
+    config.electric = true;
+    if (const auto electric = json.find("electric"); electric != json.end() && electric->is_boolean())
+        config.electric = electric->get<bool>();
+    for (const auto& item : positions) {
+        NosePosition position;
+        position.resolution = DecodeXy(item.at("xy").get<std::string>());
+        position.name = item.at("name").get<std::string>();
+        position.unit = item.at("unit").get<std::string>();
+        config.positions.push_back(std::move(position));
+    }
+    return config;
+}
+
+}  // namespace
+
+std::optional<NoseConfig>& CurrentNoseConfig() {
+    static std::optional<NoseConfig> config;
+    return config;
+}
+
+NoseProtocol& CurrentNoseProtocol() {
+    static NoseProtocol protocol = NoseProtocol::None;
+    return protocol;
+}
+
+int& CurrentNosePosition() {
+    static int position = -1;
+    return position;
+}
+
+bool IsNoseConfigComplete(const std::optional<NoseConfig>& config) {
+    return config && !config->port.empty() && !config->vendor.empty() && !config->positions.empty();
+}
+
+NoseProtocol FindNoseProtocol(const std::string& vendor) {
+    for (const auto& row : kVendors)
+        if (vendor == row.key) return row.protocol;
+    return NoseProtocol::None;
+}
+
+std::optional<NoseConfig> ParseNoseConfigFile(const std::string& bytes) {
+    if (bytes.size() <= sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return std::nullopt;
+    try {
+        return FromJson(nlohmann::json::parse(bytes.begin() + sizeof kSignature, bytes.end()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string NoseConfigFileBytes(const NoseConfig& config) {
+    nlohmann::json positions = nlohmann::json::array();
+    for (const auto& position : config.positions)
+        positions.push_back(
+            {{"name", position.name}, {"unit", position.unit}, {"xy", EncodeXy(position.resolution)}});
+    const nlohmann::json json = {
+        {"com", config.port}, {"electric", config.electric}, {"vec", positions}, {"vendor", config.vendor}};
+    std::string bytes(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
+    // Texts that are not UTF-8 are replaced rather than failing the save.
+    bytes += json.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
+    return bytes;
+}
+
+void LoadNoseConfig(std::optional<int> storedPosition) {
+    auto& config = CurrentNoseConfig();
+    config = NoseConfig{};
+    if (const auto path = GetUserDataPath(".jnose")) {
+        if (const auto bytes = ReadFileBytes(*path)) {
+            if (auto parsed = ParseNoseConfigFile(*bytes)) config = std::move(*parsed);
+        }
+    }
+    if (IsNoseConfigComplete(config)) {
+        CurrentNoseProtocol() = FindNoseProtocol(config->vendor);
+        for (size_t i = 0; i < config->positions.size(); ++i)
+            if (config->positions[i].name.empty()) config->positions[i].name = "#" + std::to_string(i + 1);
+    }
+    int position = storedPosition.value_or(CurrentNosePosition());
+    if (position < 0) position = -1;
+    if (position >= int(config->positions.size())) position = 0;
+    CurrentNosePosition() = position;
+}
+
+void SaveNoseConfig() {
+    const auto& config = CurrentNoseConfig();
+    if (!config) return;
+    if (const auto path = GetUserDataPath(".jnose")) ReplaceFileBytes(*path, NoseConfigFileBytes(*config));
+}
