@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The per-user folder of report templates (Word ".docx" and Excel ".xlsx" files) and the default
+// templates that come with the program.
+
+// The company and application names of the product configuration, which name the folder.
+void SetReportTemplateOwner(std::string company, std::string application);
+
+// <data folder>/<company>/<application>, created when missing; the data folder is $XDG_DATA_HOME,
+// else ~/.local/share. Nullopt when no data folder can be resolved or made.
+std::optional<std::string> ReportTemplateFolder();
+
+// Appends the file names of the templates matching mask ("*.docx", "*.xlsx"): regular files that
+// are not hidden.
+void FindReportTemplates(std::vector<std::string>& names, const std::string& mask);
+
+// Copies the files matching mask of the "mso" folder beside the program's folder into the template
+// folder, replacing files of the same name. A name "@<hex>.<ext>" is stored under the UTF-16LE text
+// the hexadecimal digits spell; a name that does not decode, or decodes to a path, is not copied.
+void InstallDefaultReportTemplates(const std::string& programFolder, const std::string& mask);
+
+// The stored name of a default template file; nullopt when it is not to be copied.
+std::optional<std::string> DefaultTemplateTargetName(const std::string& fileName);
