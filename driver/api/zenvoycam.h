@@ -180,6 +180,150 @@ ZENVOYCAM_API void DllAppName(const char* name);
 typedef int32_t (*ZenvoycamPostHook)(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 ZENVOYCAM_API void Zenvoycam_put_PostHook(ZenvoycamPostHook hook);
 
+/* The first-version records: a device entry whose model is the compact model record. */
+typedef struct ZenvoycamModel {
+    const char16_t* name;
+    uint32_t flag; /* the low half of the model flags */
+    uint32_t maxspeed;
+    uint32_t preview;
+    uint32_t still;
+    ZenvoycamResolution res[16];
+} ZenvoycamModel;
+
+typedef struct ZenvoycamDevice {
+    char16_t displayname[64];
+    char16_t id[64];
+    const ZenvoycamModel* model;
+} ZenvoycamDevice;
+
+/* Enumeration of the first version, and without accessories with the names users stored in the devices. */
+ZENVOYCAM_API uint32_t Zenvoycam_Enum(ZenvoycamDevice* list);
+ZENVOYCAM_API uint32_t Zenvoycam_EnumWithName(ZenvoycamDeviceV2* list);
+
+/* Functions on a device id without opening a handle. Ids may carry a marker and ";" arguments, which are
+   dropped. The name functions read and write the user name stored in the device (at most 63 bytes);
+   "sn:<serial>" and "name:<name>" ids name a device by its serial number or stored name. */
+/* 0x800700AA while this process holds the device open, else 0. */
+ZENVOYCAM_API int32_t DllIsBusy(const char16_t* id);
+ZENVOYCAM_API int32_t Zenvoycam_put_Name(const char16_t* id, const char* name);
+ZENVOYCAM_API int32_t DllputName(const char16_t* id, const char* name);
+ZENVOYCAM_API int32_t Zenvoycam_get_Name(const char16_t* id, char name[64]);
+ZENVOYCAM_API int32_t DllgetName(const char16_t* id, char name[64]);
+ZENVOYCAM_API int32_t Zenvoycam_query_SerialNumber(const char16_t* id, char sn[32]);
+
+/* Identity of the library. */
+ZENVOYCAM_API const char16_t* DllCamName(void);
+ZENVOYCAM_API const char16_t* DllMmgrName(void);
+ZENVOYCAM_API const char16_t* DllCompany(void);
+ZENVOYCAM_API const char* DllVersion(void);
+
+/* The autofocus step programs use: 5. */
+ZENVOYCAM_API uint32_t DllAfStep(void);
+/* The default automatic-exposure limits: 350000 us and 500 % where the pointers are not null; 0. */
+ZENVOYCAM_API int32_t DllGetDefAE(int32_t* time, uint16_t* gain);
+/* The name of a lens by the id it reports; null when the lens table has no such id. */
+ZENVOYCAM_API const char* DllLensName(uint16_t lens);
+/* Vendor and product id of a device path; non-zero when both were read and neither is 0. */
+ZENVOYCAM_API int32_t DllParseToPidVid(const char16_t* path, uint16_t* vid, uint16_t* pid);
+/* White balance of a bottom-up RGB bitmap in place, measured in the rectangle (right and bottom
+   exclusive): 0, or 1 when the rectangle holds no pixel. Depths up to 8 are three bytes per pixel in rows
+   padded to four bytes, deeper ones three 16-bit samples per pixel. */
+ZENVOYCAM_API int32_t DllAwbOnce(void* image, int32_t width, int32_t height, int32_t left, int32_t top,
+                                 int32_t right, int32_t bottom, int32_t bits);
+/* Colour temperature (2000 to 15000 K) and tint (200 to 2500) to red, green and blue gains, and back;
+   Gain2TempTint answers 0x80070057 for gains outside what the conversion covers. */
+ZENVOYCAM_API int32_t Zenvoycam_TempTint2Gain(int32_t temperature, int32_t tint, int32_t gain[3]);
+ZENVOYCAM_API int32_t Zenvoycam_Gain2TempTint(const int32_t gain[3], int32_t* temperature, int32_t* tint);
+
+/* No network, frame-grabber-card or transport-layer cameras in this library: these answer 0x80004001
+   whatever their arguments. */
+ZENVOYCAM_API int32_t DllGigeEnable(void* callback, void* context);
+ZENVOYCAM_API int32_t DllGigeReadId(HZenvoycam h, const char* key, int32_t length, void* buffer);
+ZENVOYCAM_API int32_t DllGigeWriteId(HZenvoycam h, const char* key, int32_t length, void* buffer);
+ZENVOYCAM_API int32_t DllInitCti(const char* path);
+ZENVOYCAM_API int32_t DllInitPci(void* callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_GigeEnable(void* callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_GigeEnableV2(void* callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_PciEnable(void* callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_CtiEnable(void* callback, void* context);
+
+/* One line into the driver's log. Level 0 always, 1 at the error level or above, 2 at debug or above,
+   any other at verbose; 0 when the line was not written. */
+ZENVOYCAM_API uint8_t Zenvoycam_log_str(int32_t level, const char* text);
+ZENVOYCAM_API uint8_t Dlllogstr(int32_t level, const char* text);
+ZENVOYCAM_API uint8_t Zenvoycam_log(int32_t level, const char* format, ...);
+ZENVOYCAM_API uint8_t Dlllog(int32_t level, const char* format, ...);
+
+/* Options by code. With a null handle the process-wide options: 0x1009 lowest and 0x100A highest cooling
+   target (0.1 degC), 0x100C highest gamma (180 to 400), 0x100F fan with the cooler; these store or read the
+   value and still answer 0x80070057. */
+ZENVOYCAM_API int32_t Zenvoycam_put_Option(HZenvoycam h, uint32_t option, int32_t value);
+ZENVOYCAM_API int32_t Zenvoycam_get_Option(HZenvoycam h, uint32_t option, int32_t* value);
+/* Values by name. With a handle the camera's named values; with a null one the process-wide options
+   "mintectarget", "maxgamma", "tecfan" (write: stored, answer 0x80070057) and "mintectarget", "maxgamma",
+   "maxdefectsize", "maxdefectpixel" (read: 0). */
+ZENVOYCAM_API int32_t DllWritePtr(HZenvoycam h, const char* name, int32_t value, void* pointer);
+ZENVOYCAM_API int32_t DllReadPtr(HZenvoycam h, const char* name, int32_t value, int32_t* out);
+/* The camera's image processor on (non-zero) or off. */
+ZENVOYCAM_API int32_t DllIspEnable(HZenvoycam h, int32_t enable);
+
+/* Entry points that repeat a camera operation under a "Dll" name: E_INVALIDARG for a null handle. */
+ZENVOYCAM_API int32_t DllPullImageExt(HZenvoycam h, void* data, int32_t still, int32_t bits, int32_t rowPitch,
+                                      ZenvoycamFrameInfoV4* info);
+ZENVOYCAM_API int32_t DllPullImagePtr(HZenvoycam h, void* data, int32_t bits, int32_t rowPitch);
+ZENVOYCAM_API int32_t DllPutImagePtr(HZenvoycam h, const void* data, int32_t bits, int32_t rowPitch);
+ZENVOYCAM_API int32_t DllPullImageV3(HZenvoycam h, void* data, int32_t still, int32_t bits, int32_t rowPitch,
+                                     ZenvoycamFrameInfoV3* info);
+ZENVOYCAM_API int32_t DllPullImageV4(HZenvoycam h, void* data, int32_t still, int32_t bits, int32_t rowPitch,
+                                     ZenvoycamFrameInfoV4* info);
+ZENVOYCAM_API int32_t DllPullImageWithRowPitchV2(HZenvoycam h, void* data, int32_t bits, int32_t rowPitch,
+                                                 ZenvoycamFrameInfoV2* info);
+ZENVOYCAM_API int32_t DllRdEEPROM(HZenvoycam h, uint32_t address, uint8_t* buffer, uint32_t length);
+ZENVOYCAM_API int32_t DllWrEEPROM(HZenvoycam h, uint32_t address, const uint8_t* buffer, uint32_t length);
+ZENVOYCAM_API int32_t DllResetDefect(HZenvoycam h);
+/* Every flash bank, unlike Zenvoycam_rwc_Flash. */
+ZENVOYCAM_API int32_t DllRwcFlash(HZenvoycam h, uint32_t action, uint32_t address, uint32_t length,
+                                  void* data);
+ZENVOYCAM_API int32_t DllSetHwEvent(HZenvoycam h, uint16_t type, uint8_t on);
+ZENVOYCAM_API int32_t DllStartPullModeWithCallback(HZenvoycam h, ZenvoycamEventCallback callback,
+                                                   void* context);
+ZENVOYCAM_API int32_t DllStartPullModeWithCallbackExt(HZenvoycam h, ZenvoycamEventCallbackEx callback,
+                                                      void* context);
+ZENVOYCAM_API int32_t DllVenReq(HZenvoycam h, uint16_t guard, uint8_t request, uint8_t direction,
+                                uint16_t index, uint16_t value, void* buffer, uint32_t length,
+                                uint32_t* transferred);
+
+/* Camera exports under another operation's name. */
+ZENVOYCAM_API int32_t Zenvoycam_AwbOnePush(HZenvoycam h, ZenvoycamTempTintCallback callback, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_put_TempTintInit(HZenvoycam h, ZenvoycamTempTintCallback callback,
+                                                 void* context);
+ZENVOYCAM_API int32_t Zenvoycam_AbbOnePush(HZenvoycam h, ZenvoycamBlackBalanceCallback callback,
+                                           void* context);
+ZENVOYCAM_API int32_t Zenvoycam_FfcOnePush(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_DfcOnePush(HZenvoycam h);
+/* The name stored in the camera (at most 63 bytes), written and read through an open handle. */
+ZENVOYCAM_API int32_t Zenvoycam_set_Name(HZenvoycam h, const char* name);
+ZENVOYCAM_API int32_t Zenvoycam_query_Name(HZenvoycam h, char name[64]);
+/* The processing mode is fixed: get writes 0 (no handle needed), put changes nothing; both answer 0. */
+ZENVOYCAM_API int32_t Zenvoycam_get_ProcessMode(HZenvoycam h, int32_t* mode);
+ZENVOYCAM_API int32_t Zenvoycam_put_ProcessMode(HZenvoycam h, int32_t mode);
+
+/* Exports through the camera's companion interfaces: 0x80004001 when the camera offers none. */
+ZENVOYCAM_API int32_t Zenvoycam_get_StillResolutionNumber(HZenvoycam h);
+ZENVOYCAM_API int32_t Zenvoycam_get_StillResolution(HZenvoycam h, uint32_t index, int32_t* width,
+                                                    int32_t* height);
+ZENVOYCAM_API int32_t Zenvoycam_get_SerialNumber(HZenvoycam h, char sn[32]);
+ZENVOYCAM_API int32_t Zenvoycam_get_FwVersion(HZenvoycam h, char version[16]);
+ZENVOYCAM_API int32_t Zenvoycam_get_HwVersion(HZenvoycam h, char version[16]);
+ZENVOYCAM_API int32_t Zenvoycam_get_ProductionDate(HZenvoycam h, char date[10]);
+ZENVOYCAM_API int32_t Zenvoycam_get_FpgaVersion(HZenvoycam h, char version[16]);
+ZENVOYCAM_API int32_t Zenvoycam_get_Revision(HZenvoycam h, uint16_t* revision);
+/* A guide pulse in direction 0 to 4 for a duration in milliseconds; 0 while one is active, else 1. */
+ZENVOYCAM_API int32_t Zenvoycam_ST4PlusGuide(HZenvoycam h, uint32_t direction, uint32_t duration);
+ZENVOYCAM_API int32_t Zenvoycam_ST4PlusGuideState(HZenvoycam h);
+ZENVOYCAM_API int32_t HandleST4PlusGuide(HZenvoycam h, uint32_t direction, uint32_t duration);
+ZENVOYCAM_API int32_t HandleST4PlusGuideState(HZenvoycam h);
+
 /* Camera exports. Every one logs its arguments (debug level) and returns E_INVALIDARG for a null handle,
    except Zenvoycam_Close (does nothing) and Zenvoycam_query_Model (null). The rest forward to the camera
    operation of the same name and return its result unchanged. */
@@ -616,4 +760,74 @@ class ICam {
   protected:
     ~ICam() = default;
 };
+
+/* Companion interfaces of a camera object, asked for through QueryInterface with their identifiers. Each
+   begins with the same three operations as ICam; their order is fixed as well. */
+class ZenvoycamUnknown {
+  public:
+    virtual int32_t QueryInterface(const uint8_t* iid, void** out) = 0;
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
+
+  protected:
+    ~ZenvoycamUnknown() = default;
+};
+
+class IStillImage : public ZenvoycamUnknown {
+  public:
+    virtual int32_t put_StillSize(int32_t width, int32_t height) = 0;
+    virtual int32_t get_StillSize(int32_t* width, int32_t* height) = 0;
+    virtual int32_t put_eStillSize(uint32_t index) = 0;
+    virtual int32_t get_eStillSize(uint32_t* index) = 0;
+    virtual int32_t get_StillResolutionNumber() = 0;
+    virtual int32_t get_StillResolution(uint32_t index, int32_t* width, int32_t* height) = 0;
+
+  protected:
+    ~IStillImage() = default;
+};
+
+class ISerialNumber : public ZenvoycamUnknown {
+  public:
+    virtual int32_t get_SerialNumber(char sn[32]) = 0;
+    virtual int32_t get_ModelName(char* name) = 0;
+
+  protected:
+    ~ISerialNumber() = default;
+};
+
+class IVersion : public ZenvoycamUnknown {
+  public:
+    virtual int32_t get_FwVersion(char version[16]) = 0;
+    virtual int32_t get_HwVersion(char version[16]) = 0;
+    virtual int32_t get_ProductionDate(char date[10]) = 0;
+    virtual int32_t get_FpgaVersion(char version[16]) = 0;
+    virtual int32_t get_Revision(uint16_t* revision) = 0;
+
+  protected:
+    ~IVersion() = default;
+};
+
+/* ST4 guiding: a guide pulse in direction 0 to 4 for a duration in milliseconds, and whether one is active.
+ */
+class IST4 : public ZenvoycamUnknown {
+  public:
+    virtual int32_t ST4PlusGuide(uint32_t direction, uint32_t duration) = 0;
+    virtual int32_t ST4PlusGuideState() = 0;
+
+  protected:
+    ~IST4() = default;
+};
+
+/* Identifiers of the companion interfaces in their 16-byte memory layout (first three fields little-endian).
+ */
+namespace ZenvoycamIid {
+inline constexpr uint8_t StillImage[16] = {0xA0, 0xEE, 0x78, 0xE9, 0xFF, 0xA0, 0x5F, 0x46,
+                                           0xAB, 0x35, 0x65, 0x90, 0x7B, 0x8C, 0x62, 0xAC};
+inline constexpr uint8_t SerialNumber[16] = {0x13, 0x4B, 0x2D, 0xE1, 0x3F, 0x33, 0xAE, 0x4E,
+                                             0xBC, 0x89, 0x04, 0x46, 0xD1, 0xFC, 0x63, 0x4D};
+inline constexpr uint8_t Version[16] = {0xC7, 0xB0, 0x69, 0xFC, 0x40, 0x61, 0xE7, 0x4F,
+                                        0xB3, 0x85, 0x47, 0x3E, 0x5E, 0xA8, 0x78, 0x87};
+inline constexpr uint8_t ST4[16] = {0x37, 0x70, 0x86, 0x29, 0xA9, 0x78, 0x2F, 0x43,
+                                    0xBF, 0x33, 0xA3, 0xCF, 0xE0, 0xD6, 0xC9, 0xB3};
+}  // namespace ZenvoycamIid
 #endif

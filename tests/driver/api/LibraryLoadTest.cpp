@@ -58,9 +58,12 @@ TEST_F(LibraryLoadTest, ExportsOnlyTheCEntryPoints) {
         if (fields >> address >> type >> name) names.insert(name);
     }
     ASSERT_EQ(pclose(nm), 0);
-    // Only the C entry points: the camera exports and the "Dll" ones, no C++ names of the driver's code.
+    // Only the C entry points: the camera exports and the "Dll" and "Handle" ones, no C++ names of the
+    // driver's code.
     for (const std::string& name : names)
-        EXPECT_TRUE(name.rfind("Zenvoycam_", 0) == 0 || name.rfind("Dll", 0) == 0) << name;
+        EXPECT_TRUE(name.rfind("Zenvoycam_", 0) == 0 || name.rfind("Dll", 0) == 0 ||
+                    name.rfind("Handle", 0) == 0)
+            << name;
     for (const char* name :
          {"DllAppName", "DllgetPrivateFlag", "DllputPrivateFlag", "DllPrefix", "Zenvoycam_Version",
           "Zenvoycam_log_File", "Zenvoycam_log_Level", "Zenvoycam_EnumV2", "Zenvoycam_Open"})
@@ -148,6 +151,42 @@ TEST_F(LibraryLoadTest, FlagWordLogLevelVersionAndLogFile) {
     EXPECT_TRUE(get() & 0x20000);
     EXPECT_EQ(logFile(path.c_str()), static_cast<int32_t>(0x8000FFFF));
     EXPECT_TRUE(fs::exists(dir_ / "a.log"));
+}
+
+// The log entry points write by their level against the library's level; a suppressed line answers 0.
+TEST_F(LibraryLoadTest, LogLinesFollowTheirLevel) {
+    void* handle = Load();
+    ASSERT_NE(handle, nullptr);
+    auto level = Symbol<int(int)>(handle, "Zenvoycam_log_Level");
+    auto logFile = Symbol<int32_t(const char16_t*)>(handle, "Zenvoycam_log_File");
+    auto logstr = Symbol<uint8_t(int32_t, const char*)>(handle, "Dlllogstr");
+    auto logStr = Symbol<uint8_t(int32_t, const char*)>(handle, "Zenvoycam_log_str");
+    auto log = Symbol<uint8_t(int32_t, const char*, ...)>(handle, "Dlllog");
+    auto logFormat = Symbol<uint8_t(int32_t, const char*, ...)>(handle, "Zenvoycam_log");
+    ASSERT_TRUE(level && logFile && logstr && logStr && log && logFormat);
+    const std::u16string path = (dir_ / "lines.log").u16string();
+    ASSERT_EQ(logFile(path.c_str()), 0);
+
+    level(0);
+    EXPECT_EQ(logstr(0, "always"), 1);
+    EXPECT_EQ(logstr(1, "error-none"), 0);
+    level(1);
+    EXPECT_EQ(logStr(1, "error-at-error"), 1);
+    EXPECT_EQ(logStr(2, "debug-at-error"), 0);
+    level(2);
+    EXPECT_EQ(log(2, "debug %s %d", "at-debug", 2), 1);
+    EXPECT_EQ(logFormat(3, "verbose-at-debug"), 0);
+    EXPECT_EQ(logFormat(-1, "other-at-debug"), 0);
+    level(4);
+    EXPECT_EQ(logFormat(7, "other %u", 7u), 1);
+    EXPECT_EQ(logStr(1, "error-at-verbose"), 1);
+
+    const std::string text = ReadAll(dir_ / "lines.log");
+    for (const char* line : {"]always\r\n", "]error-at-error\r\n", "]debug at-debug 2\r\n", "]other 7\r\n",
+                             "]error-at-verbose\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const char* line : {"error-none", "debug-at-error", "verbose-at-debug", "other-at-debug"})
+        EXPECT_EQ(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace

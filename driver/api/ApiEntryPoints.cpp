@@ -1,0 +1,115 @@
+// Entry points that need no camera: identity, defaults, lens names, device paths and the transports this
+// library does not have.
+#include <cstdio>
+#include <string>
+
+#include "driver/api/camera/BitmapWhiteBalance.h"
+#include "driver/api/zenvoycam.h"
+#include "driver/core/HResult.h"
+#include "driver/core/LensTable.h"
+#include "driver/core/Log.h"
+#include "driver/pipeline/ColourTemperature.h"
+#include "platform/registry/Utf16Text.h"
+
+namespace {
+
+constexpr uint32_t kAutofocusStep = 5;
+constexpr int32_t kDefaultAutoExpoTime = 350000;  // microseconds
+constexpr uint16_t kDefaultAutoExpoGain = 500;    // percent
+
+}  // namespace
+
+const char16_t* DllCamName(void) {
+    return u"ZenvoyCam";
+}
+
+const char16_t* DllMmgrName(void) {
+    return u"ZenvoyCam";
+}
+
+const char16_t* DllCompany(void) {
+    return u"Zenvoy";
+}
+
+const char* DllVersion(void) {
+    return kLibraryVersion;
+}
+
+uint32_t DllAfStep(void) {
+    return kAutofocusStep;
+}
+
+int32_t DllGetDefAE(int32_t* time, uint16_t* gain) {
+    if (time != nullptr) *time = kDefaultAutoExpoTime;
+    if (gain != nullptr) *gain = kDefaultAutoExpoGain;
+    return S_OK;
+}
+
+const char* DllLensName(uint16_t lens) {
+    const LensEntry* entry = FindLens(lens);
+    return entry != nullptr ? entry->name : nullptr;
+}
+
+int32_t DllParseToPidVid(const char16_t* path, uint16_t* vid, uint16_t* pid) {
+    if (path == nullptr || vid == nullptr || pid == nullptr) return 0;
+    const std::string text = registry::Utf16ToUtf8(path);
+    unsigned short v = 0, p = 0;
+    if (std::sscanf(text.c_str(), "\\\\?\\usb#vid_%04hx&pid_%04hx", &v, &p) != 2 &&
+        std::sscanf(text.c_str(), "\\\\?\\USB#VID_%04hx&PID_%04hx", &v, &p) != 2)
+        return 0;
+    *vid = v;
+    *pid = p;
+    return v != 0 && p != 0;
+}
+
+int32_t DllGigeEnable(void*, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t DllGigeReadId(HZenvoycam, const char*, int32_t, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t DllGigeWriteId(HZenvoycam, const char*, int32_t, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t DllInitCti(const char*) {
+    return E_NOTIMPL;
+}
+
+int32_t DllInitPci(void*, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t Zenvoycam_GigeEnable(void*, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t Zenvoycam_GigeEnableV2(void*, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t Zenvoycam_PciEnable(void*, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t Zenvoycam_CtiEnable(void*, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t DllAwbOnce(void* image, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom, int32_t bits) {
+    return WhiteBalanceBitmap(image, width, height, BitmapRect{left, top, right, bottom}, bits);
+}
+
+int32_t Zenvoycam_TempTint2Gain(int32_t temperature, int32_t tint, int32_t gain[3]) {
+    if (gain == nullptr) return E_POINTER;
+    zv::TempTint2Gain(temperature, tint, gain);
+    return S_OK;
+}
+
+int32_t Zenvoycam_Gain2TempTint(const int32_t gain[3], int32_t* temperature, int32_t* tint) {
+    if (gain == nullptr || temperature == nullptr || tint == nullptr) return E_POINTER;
+    return zv::Gain2TempTint(gain, temperature, tint) ? S_OK : E_INVALIDARG;
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "driver/api/zenvoycam.h"
+
+namespace {
+
+constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
+constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
+constexpr int32_t kPointer = static_cast<int32_t>(0x80004003);
+
+TEST(EntryPoints, IdentityAndDefaults) {
+    EXPECT_STREQ(DllPrefix(), "Zenvoycam");
+    EXPECT_STREQ(DllVersion(), "59.30004.20251116");
+    EXPECT_EQ(std::u16string(Zenvoycam_Version()), u"59.30004.20251116");
+    EXPECT_EQ(std::u16string(DllCamName()), u"ZenvoyCam");
+    EXPECT_EQ(std::u16string(DllMmgrName()), u"ZenvoyCam");
+    EXPECT_EQ(std::u16string(DllCompany()), u"Zenvoy");
+    EXPECT_EQ(DllAfStep(), 5u);
+
+    int32_t time = 0;
+    uint16_t gain = 0;
+    EXPECT_EQ(DllGetDefAE(&time, &gain), 0);
+    EXPECT_EQ(time, 350000);
+    EXPECT_EQ(gain, 500);
+    gain = 0;
+    EXPECT_EQ(DllGetDefAE(nullptr, &gain), 0);
+    EXPECT_EQ(gain, 500);
+    EXPECT_EQ(DllGetDefAE(nullptr, nullptr), 0);
+}
+
+TEST(EntryPoints, TransportsThisLibraryLacksAnswerNotImplemented) {
+    char buffer[49] = {};
+    EXPECT_EQ(DllGigeReadId(nullptr, "ip", 49, buffer), kNotImpl);
+    EXPECT_EQ(DllGigeWriteId(nullptr, "ip", 49, buffer), kNotImpl);
+    EXPECT_EQ(DllGigeEnable(nullptr, nullptr), kNotImpl);
+    EXPECT_EQ(DllInitCti("x"), kNotImpl);
+    EXPECT_EQ(DllInitPci(nullptr, nullptr), kNotImpl);
+    EXPECT_EQ(Zenvoycam_GigeEnable(nullptr, nullptr), kNotImpl);
+    EXPECT_EQ(Zenvoycam_GigeEnableV2(nullptr, nullptr), kNotImpl);
+    EXPECT_EQ(Zenvoycam_PciEnable(nullptr, nullptr), kNotImpl);
+    EXPECT_EQ(Zenvoycam_CtiEnable(nullptr, nullptr), kNotImpl);
+}
+
+TEST(EntryPoints, ParsesVendorAndProductFromDevicePaths) {
+    const struct {
+        const char16_t* path;
+        int32_t ok;
+        uint16_t vid, pid;
+    } cases[] = {
+        {u"\\\\?\\usb#vid_0547&pid_14c8#sim:sim-1", 1, 0x0547, 0x14C8},
+        {u"\\\\?\\USB#VID_04B4&PID_00E1#5&1", 1, 0x04B4, 0x00E1},
+        {u"\\\\?\\usb#vid_0547&pid_0000#x", 0, 0, 0},
+        {u"\\\\?\\usb#VID_0547&PID_14c8", 0, 0, 0},
+        {u"0-14c8", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uint16_t vid = 0, pid = 0;
+        EXPECT_EQ(DllParseToPidVid(c.path, &vid, &pid), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(vid, c.vid);
+            EXPECT_EQ(pid, c.pid);
+        }
+    }
+}
+
+TEST(EntryPoints, LensNamesByTheIdTheLensReports) {
+    EXPECT_EQ(DllLensName(0), nullptr);
+    EXPECT_EQ(DllLensName(1), nullptr);
+    ASSERT_NE(DllLensName(241), nullptr);
+    EXPECT_GT(std::strlen(DllLensName(241)), 0u);
+}
+
+// The process-wide options: stored and read back, yet every write answers E_INVALIDARG.
+TEST(EntryPoints, ProcessWideOptionsWithoutAHandle) {
+    int32_t value = 0;
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, nullptr), kPointer);
+
+    EXPECT_EQ(DllWritePtr(nullptr, "maxgamma", 250, nullptr), kInvalidArg);
+    EXPECT_EQ(DllReadPtr(nullptr, "maxgamma", 0, &value), 0);
+    EXPECT_EQ(value, 250);
+    EXPECT_EQ(DllWritePtr(nullptr, "maxgamma", 401, nullptr), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100C, 179), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100C, &value), kInvalidArg);
+    EXPECT_EQ(value, 250);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100C, 180), kInvalidArg);
+    EXPECT_EQ(DllReadPtr(nullptr, "maxgamma", 0, &value), 0);
+    EXPECT_EQ(value, 180);
+
+    EXPECT_EQ(DllWritePtr(nullptr, "tecfan ", 0, nullptr), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(DllWritePtr(nullptr, "tecfan", 0, nullptr), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100F, 7), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(value, 1);
+
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x1009, -200), kInvalidArg);
+    EXPECT_EQ(DllReadPtr(nullptr, "mintectarget", 0, &value), 0);
+    EXPECT_EQ(value, -200);
+    EXPECT_EQ(DllWritePtr(nullptr, "mintectarget", -2733, nullptr), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100A, 400), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100A, &value), kInvalidArg);
+    EXPECT_EQ(value, 400);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100A, -2733), kInvalidArg);
+
+    value = 9;
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x1000, &value), kInvalidArg);
+    EXPECT_EQ(value, 9);
+    EXPECT_EQ(DllReadPtr(nullptr, "maxdefectsize", 0, &value), 0);
+    EXPECT_EQ(value, 0x400000);
+    EXPECT_EQ(DllReadPtr(nullptr, "maxdefectpixel", 0, &value), 0);
+    EXPECT_EQ(value, 0xFFFFF);
+    EXPECT_EQ(DllReadPtr(nullptr, "tecfan", 0, &value), kInvalidArg);
+    EXPECT_EQ(DllReadPtr(nullptr, nullptr, 0, &value), kPointer);
+    EXPECT_EQ(DllReadPtr(nullptr, "maxgamma", 0, nullptr), kPointer);
+    EXPECT_EQ(DllWritePtr(nullptr, nullptr, 0, nullptr), kPointer);
+}
+
+TEST(EntryPoints, TemperatureAndTintRoundTripThroughGains) {
+    int32_t gain[3] = {};
+    ASSERT_EQ(Zenvoycam_TempTint2Gain(5000, 1200, gain), 0);
+    int32_t temperature = 0, tint = 0;
+    ASSERT_EQ(Zenvoycam_Gain2TempTint(gain, &temperature, &tint), 0);
+    EXPECT_NEAR(temperature, 5000, 50);
+    EXPECT_NEAR(tint, 1200, 20);
+    EXPECT_EQ(Zenvoycam_TempTint2Gain(5000, 1200, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_Gain2TempTint(gain, nullptr, &tint), kPointer);
+}
+
+TEST(EntryPoints, ProcessModeIsFixed) {
+    int32_t mode = 3;
+    EXPECT_EQ(Zenvoycam_get_ProcessMode(nullptr, &mode), 0);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(Zenvoycam_get_ProcessMode(nullptr, nullptr), 0);
+    EXPECT_EQ(Zenvoycam_put_ProcessMode(nullptr, 1), 0);
+}
+
+}  // namespace
