@@ -200,6 +200,11 @@ uint32_t BackBuffers::LiveCount() const {
     return static_cast<uint32_t>(backQueue_.size());
 }
 
+uint32_t BackBuffers::OverflowCount() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return backOverflows;
+}
+
 uint32_t BackBuffers::FreeCount() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return static_cast<uint32_t>(backFree_.size());

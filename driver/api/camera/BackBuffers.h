@@ -77,7 +77,9 @@ class BackBuffers {
 
     uint32_t LiveCount() const;
     uint32_t FreeCount() const;
-    uint32_t backOverflows = 0;
+    uint32_t backOverflows = 0;  // written under the mutex
+    // The count read under the mutex, for other threads.
+    uint32_t OverflowCount() const;
 
   private:
     BackEntryPtr TakeFreeLocked();

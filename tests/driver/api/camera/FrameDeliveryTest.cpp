@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "DeliveryFixture.h"
@@ -234,6 +236,24 @@ TEST_F(FrameDeliveryTest, HeldGateQueuesWithoutAnnouncingAndStoppedGateRequeues)
     EXPECT_FALSE(delivery_.DeliverPull(second, false));
     EXPECT_EQ(pool_.PopReady(), second);
     pool_.ReleaseFront(second);
+}
+
+TEST_F(FrameDeliveryTest, ShortOfBackBuffersThePipelineWaitsForAPull) {
+    Stream(kRaw8, kWindow);
+    delivery_.init_backbuffer(false, pool_.num, 1);
+    ASSERT_TRUE(delivery_.DeliverPull(Grab(), false));
+    FrontBuffer* second = Grab();
+    ASSERT_NE(second, nullptr);
+    std::atomic<bool> delivered{false};
+    std::thread pipeline([&] { delivered = delivery_.DeliverPull(second, false); });
+    while (delivery_.back.backOverflows == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(delivered);
+    delivery_.back.Return(delivery_.back.TakeLive());  // the caller pulls the first frame
+    pipeline.join();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(delivery_.back.backOverflows, 1u);
+    EXPECT_EQ(delivery_.back.LiveCount(), 1u);
 }
 
 TEST_F(FrameDeliveryTest, RawStillFromTheLiveStreamQueuedWithItsFrontBuffer) {
