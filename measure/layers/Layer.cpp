@@ -7,6 +7,8 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MeasureEvents.h"
+#include "measure/layers/SheetRows.h"
+#include "measure/layers/SheetScripts.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
 
@@ -259,8 +261,13 @@ std::vector<const Mobj*> CLayer::Objects() const {
     return list;
 }
 
-// User-column scripts are run by the measurement sheet, which owns the script state.
-void CLayer::EvaluateLuaColumn(Mobj&) {}
+void CLayer::EvaluateLuaColumn(Mobj& object) {
+    EvaluateObjectLuaColumns(object);
+}
+
+int32_t CLayer::GroupRowOf(const Mobj& object) const {
+    return GetGroupRowOfObject(*this, PositionOf(&object));
+}
 
 bool CLayer::HasImage() const {
     return owner_.Image() != nullptr;

@@ -76,6 +76,7 @@ class CLayer : public MobjLayer {
     bool IsSelected(const Mobj& object) const override;
     std::vector<const Mobj*> Objects() const override;
     void EvaluateLuaColumn(Mobj& object) override;
+    int32_t GroupRowOf(const Mobj& object) const override;
     bool HasImage() const override;
 
     std::u16string defaultName;

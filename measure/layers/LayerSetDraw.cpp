@@ -7,6 +7,7 @@
 
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/Mobj.h"
+#include "platform/lingo/Utf.h"
 
 // Drawing of the layers over the image and the layout of the group labels.
 
@@ -31,7 +32,7 @@ bool CLayer::FormatGroupLabel(std::u16string& out, const ObjectGroup& group) con
         if (item == "name") {
             group.GetDisplayName(part, groups);
         } else if (auto cached = group.valueCache.find(item); cached != group.valueCache.end()) {
-            part.assign(cached->second.begin(), cached->second.end());
+            part = Utf8ToUtf16(cached->second.text);
         }
         if (part.empty()) continue;
         if (!out.empty()) out += u'\n';

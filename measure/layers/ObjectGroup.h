@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "measure/objects/MobjPoint.h"
+#include "measure/settings/LuaMeasure.h"
 
 class Mobj;
 struct UserMeasureType;
@@ -24,7 +25,8 @@ struct ObjectGroup {
     ColorRef labelColour = 0;
     std::vector<Mobj*> members;
     std::vector<std::string> labelItems;
-    std::map<std::string, std::string> valueCache;
+    // Script cells by the definition's guid; a cache, so filled also through a const group.
+    mutable std::map<std::string, LuaCell> valueCache;
 
     bool HasMember(const Mobj* object) const;
     // Only groups of a compound type draw a label.

@@ -6,6 +6,7 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/SheetRows.h"
+#include "measure/layers/SheetScripts.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/MeasureRecords.h"
 #include "platform/lingo/Utf.h"
@@ -86,11 +87,15 @@ void BuildSheetRows(const CLayer& layer, SheetRowTable& table) {
         }
         SheetRow row;
         row.cells[0] = Utf8ToUtf16(std::to_string(++number));
-        std::u16string name;
         for (int position = 1; position < kSheetColumnCount; ++position) {
-            if (columns.visible[position] && columns.key[position] == ColumnKey::Quantity(kQuantityName) &&
-                item.group->GetDisplayName(name, layer.groups)) {
-                row.cells[position] = CellText(name);
+            const ColumnKey& key = columns.key[position];
+            if (!columns.visible[position] || key.IsZero()) continue;
+            std::u16string name;
+            std::string text;
+            if (key == ColumnKey::Quantity(kQuantityName)) {
+                if (item.group->GetDisplayName(name, layer.groups)) row.cells[position] = CellText(name);
+            } else if (FormatLuaColumn(*item.group, key, text, false)) {
+                row.cells[position] = CellText(text);
             }
         }
         table.rows.push_back(std::move(row));

@@ -2,8 +2,10 @@
 
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/SheetScripts.h"
 #include "measure/layers/SheetStatistics.h"
 #include "measure/objects/Mobj.h"
+#include "measure/settings/MeasureTypeNames.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Utf.h"
 
@@ -32,6 +34,13 @@ bool HasScreenRestriction(int32_t quantity, int32_t kind, bool hasImage) {
         default:
             return false;
     }
+}
+
+bool FormatTypeName(const Mobj& object, std::string& out) {
+    const std::optional<std::u16string> name = MeasureTypeName(uint32_t(object.GetMeasureType()));
+    if (!name) return false;
+    out = Utf16ToUtf8(*name);
+    return true;
 }
 
 bool FormatQuantity(Mobj& object, int32_t quantity, CellPurpose purpose, std::string& out) {
@@ -87,6 +96,8 @@ bool FormatQuantity(Mobj& object, int32_t quantity, CellPurpose purpose, std::st
             return object.FormatMeanIntensity(out, purpose == CellPurpose::Screen);
         case kQuantityNcr:
             return object.FormatNcr(out);
+        case kQuantityTypeName:
+            return FormatTypeName(object, out);
         default:
             return false;
     }
@@ -212,10 +223,29 @@ int32_t GetListRowCount(const CLayer& layer) {
 
 std::string ObjectCellText(Mobj& object, const ColumnKey& key, CellPurpose purpose, bool hasImage) {
     std::string text;
-    if (key.IsUser() || key.quantity < kQuantityName || key.quantity >= kQuantityCount) return text;
-    if (purpose == CellPurpose::Screen && HasScreenRestriction(key.quantity, object.GetKind(), hasImage))
-        return text;
-    FormatQuantity(object, key.quantity, purpose, text);
+    const bool screen = purpose == CellPurpose::Screen;
+    if (!key.IsUser() && key.quantity >= kQuantityName && key.quantity < kQuantityCount) {
+        if (!(screen && HasScreenRestriction(key.quantity, object.GetKind(), hasImage)))
+            FormatQuantity(object, key.quantity, purpose, text);
+        if (!text.empty() || key.quantity == kQuantityName) return text;
+    }
+    // A value the object cannot give itself may come from a script bound to its type and column.
+    text.clear();
+    FormatLuaColumn(object, key, text, screen);
+    return text;
+}
+
+std::string DefinitionCellText(const CLayer& layer, const SheetRowDef& definition, const ColumnKey& key,
+                               CellPurpose purpose) {
+    const bool screen = purpose == CellPurpose::Screen;
+    if (IsStatisticRowId(definition.guid)) return StatisticCellText(layer, definition.guid, key, screen);
+    std::string text;
+    // The screen shows the first script bound to the row and column; an export runs each of them
+    // and keeps the last text.
+    for (const LuaMeasureDef* def : FindRowLuaDefs(definition.guid, key)) {
+        EvaluateLuaRow(layer, text, *def);
+        if (screen) break;
+    }
     return text;
 }
 
@@ -226,17 +256,18 @@ std::string SheetCellText(const CLayer& layer, int32_t row, const ColumnKey& key
     if (size_t(row) < rows.size()) {
         const SheetRowItem& item = rows[row];
         if (item.object) return ObjectCellText(*item.object, key, purpose, layer.HasImage());
-        std::u16string name;
-        if (key.quantity == kQuantityName && !key.IsUser() &&
-            item.group->GetDisplayName(name, layer.groups)) {
-            return Utf16ToUtf8(name);
+        if (key.quantity == kQuantityName && !key.IsUser()) {
+            std::u16string name;
+            return item.group->GetDisplayName(name, layer.groups) ? Utf16ToUtf8(name) : std::string();
         }
-        return {};
+        std::string text;
+        FormatLuaColumn(*item.group, key, text, purpose == CellPurpose::Screen);
+        return text;
     }
     std::vector<const SheetRowDef*> definitions = SheetRowDefinitions();
     size_t index = size_t(row) - rows.size();
     if (rows.empty() || index >= definitions.size()) return {};
     const SheetRowDef& definition = *definitions[index];
     if (key.quantity == kQuantityName && !key.IsUser()) return Utf16ToUtf8(definition.name);
-    return StatisticCellText(layer, definition.guid, key, purpose == CellPurpose::Screen);
+    return DefinitionCellText(layer, definition, key, purpose);
 }

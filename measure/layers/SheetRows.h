@@ -52,5 +52,8 @@ enum class CellPurpose { Screen, Export };
 
 // The text of an object's cell under a column key (not the row number).
 std::string ObjectCellText(Mobj& object, const ColumnKey& key, CellPurpose purpose, bool hasImage);
+// The text of a definition row's cell (not the label): a statistic, or a script row's value.
+std::string DefinitionCellText(const CLayer& layer, const SheetRowDef& definition, const ColumnKey& key,
+                               CellPurpose purpose);
 // The text of any cell of the list's row `row` (object, group or definition row).
 std::string SheetCellText(const CLayer& layer, int32_t row, const ColumnKey& key, CellPurpose purpose);

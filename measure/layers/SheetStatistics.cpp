@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "measure/layers/Layer.h"
+#include "measure/layers/SheetScripts.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/SettingsLists.h"
@@ -22,8 +23,22 @@ std::optional<double> Finite(double value) {
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// The object's own number for a column, when finite. Lines in pairs have no length, and only the
-// closed and multi-segment kinds have a perimeter or a total length.
+// Kinds that give a column nothing at all, not even a script number: lines in pairs have no
+// length, and only the closed and multi-segment kinds have a perimeter or a total length.
+bool ExcludedFromColumn(int32_t kind, int32_t quantity) {
+    switch (quantity) {
+        case kQuantityLength:
+            return KindIn(kind, {8, 9, 14});
+        case kQuantityPerimeter:
+            return !KindIn(kind, {3, 5, 6, 10, 12, 13, 21, 22, 26, 29, 30});
+        case kQuantityTotalLength:
+            return !KindIn(kind, {16, 17, 19});
+        default:
+            return false;
+    }
+}
+
+// The object's own number for a column, when finite.
 std::optional<double> NativeValue(Mobj& object, int32_t quantity, bool useCache) {
     const int32_t kind = object.GetKind();
     double a = 0, b = 0;
@@ -36,7 +51,7 @@ std::optional<double> NativeValue(Mobj& object, int32_t quantity, bool useCache)
             if (!object.GetArea(a)) return std::nullopt;
             return Finite(a);
         case kQuantityLength:
-            if (KindIn(kind, {8, 9, 14}) || !object.GetLength(a)) return std::nullopt;
+            if (!object.GetLength(a)) return std::nullopt;
             return Finite(a);
         case kQuantityAngle:
             if (!object.GetAngle(a)) return std::nullopt;
@@ -67,11 +82,8 @@ std::optional<double> NativeValue(Mobj& object, int32_t quantity, bool useCache)
             if (!object.GetLength(a) || !object.GetSecondLength(b)) return std::nullopt;
             return Finite(a / b);
         case kQuantityPerimeter:
-            if (!KindIn(kind, {3, 5, 6, 10, 12, 13, 21, 22, 26, 29, 30}) || !object.GetLength(a))
-                return std::nullopt;
-            return Finite(a);
         case kQuantityTotalLength:
-            if (!KindIn(kind, {16, 17, 19}) || !object.GetLength(a)) return std::nullopt;
+            if (!object.GetLength(a)) return std::nullopt;
             return Finite(a);
         case kQuantityMeanIntensity:
             if (!object.GetMeanIntensity(a, useCache)) return std::nullopt;
@@ -96,11 +108,25 @@ void ForEachValue(const CLayer& layer, const ColumnKey& key, bool useCache, Visi
 
 std::optional<double> ItemColumnValue(const SheetRowItem& item, const ColumnKey& key, bool useCache,
                                       bool hasImage) {
-    // Groups and scripts contribute only script numbers, which no object can produce until objects
-    // present themselves to the script runner.
-    if (!item.object || key.IsUser()) return std::nullopt;
-    if (key.quantity == kQuantityMeanIntensity && !hasImage) return std::nullopt;
-    return NativeValue(*item.object, key.quantity, useCache);
+    const bool builtIn = !key.IsUser();
+    if (builtIn && key.quantity == kQuantityMeanIntensity && !hasImage) return std::nullopt;
+    // Script numbers in an angle column are radians like the objects' own angles.
+    const double factor =
+        builtIn && key.quantity == kQuantityAngle ? GetMeasureSettings().AngleFactor() : 1.0;
+    std::optional<double> script;
+    if (item.group) {
+        if (!LuaMeasureDefList || item.group->members.empty()) return std::nullopt;
+        script = GetLuaNumber(*item.group, key, useCache);
+    } else {
+        if (builtIn && ExcludedFromColumn(item.object->GetKind(), key.quantity)) return std::nullopt;
+        if (builtIn) {
+            if (std::optional<double> native = NativeValue(*item.object, key.quantity, useCache))
+                return native;
+        }
+        script = GetLuaNumber(*item.object, key, useCache);
+    }
+    if (!script) return std::nullopt;
+    return *script * factor;
 }
 
 void CountColumnValues(const CLayer& layer, const ColumnKey& key, bool useCache, int& count) {

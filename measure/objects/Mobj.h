@@ -15,6 +15,7 @@
 #include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjPoint.h"
 #include "measure/objects/MobjTypes.h"
+#include "measure/settings/LuaMeasure.h"
 
 // Mouse-flag bits beyond the key state: a move made up when Shift or Ctrl changes while measuring
 // (and freehand points), a keyboard nudge, a release made up when the tools are cancelled.
@@ -25,7 +26,7 @@ constexpr uint32_t kMouseCancelRelease = 0x4000;
 // The root of every measurement object: its defining rectangle, appearance, label settings, name
 // and caches, the operations through which views, tools, the sheet, the property grid and the
 // record writer handle any object, and the behaviour of an object defined by its rectangle.
-class Mobj {
+class Mobj : public LuaObject {
   public:
     explicit Mobj(uint32_t classCode);
     Mobj(uint32_t classCode, const IRect& rect);
@@ -89,6 +90,10 @@ class Mobj {
     virtual bool GetSegmentLengthStdDev(double& v) const;
     virtual bool GetSegmentAngleStdDev(double& v) const;
     virtual bool GetIntensityStats(IntensityStats& stats) const;
+    // The object's table for measurement scripts: the base gives the name and the sheet row of the
+    // compound group holding the object; a class adds its type, points and values, or pushes
+    // nothing and answers false when a script cannot see it.
+    bool PushLuaTable(lua_State* L) const override;
     virtual bool FillResultRows(MobjPropertySet& set, bool useCache);
     virtual bool SetGeometryValue(int row, const MobjEdit& edit);
     virtual bool SetStyleValue(const MobjEdit& edit);
@@ -206,7 +211,7 @@ class Mobj {
     bool finished = false;
     std::vector<std::string> labelItems;
     std::optional<IntensityStats> intensityCache;
-    std::map<std::string, std::string> luaValues;
+    std::map<std::string, LuaCell> luaValues;  // script cells by the definition's guid
 
   protected:
     // The zoom of the layer's selection, 1:1 without a layer.

@@ -35,6 +35,8 @@ class MobjLayer {
     virtual std::vector<const Mobj*> Objects() const = 0;
     // Runs the script of a user column for the object, filling its cached values.
     virtual void EvaluateLuaColumn(Mobj& object) = 0;
+    // The sheet row of the complete compound group holding the object, -1 for none.
+    virtual int32_t GroupRowOf(const Mobj&) const { return -1; }
     virtual bool HasImage() const = 0;
     // The set's image block (bounded by the span), empty when there is none.
     virtual std::span<const uint8_t> ImageDib() const { return {}; }

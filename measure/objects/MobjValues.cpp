@@ -468,12 +468,12 @@ bool Mobj::FillResultRows(MobjPropertySet& set, bool useCache) {
         std::string text;
         if (finished) {
             auto cached = luaValues.find(column.valueId);
-            if (useCache && cached != luaValues.end() && !cached->second.empty()) {
-                text = cached->second;
+            if (useCache && cached != luaValues.end() && !cached->second.text.empty()) {
+                text = cached->second.text;
             } else if (layer) {
                 layer->EvaluateLuaColumn(*this);
                 auto found = luaValues.find(column.valueId);
-                if (found != luaValues.end()) text = found->second;
+                if (found != luaValues.end()) text = found->second.text;
             }
         }
         set.AddResultRow(column.caption, text.empty() ? Text("ids_na") : text, 29);

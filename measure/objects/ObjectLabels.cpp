@@ -111,7 +111,7 @@ bool Mobj::AppendLabelValues(std::string& text) {
             value = luaValues.find(column.valueId);
         }
         if (value == luaValues.end()) continue;
-        AppendColumnLine(text, value->second, column.caption, captions);
+        AppendColumnLine(text, value->second.text, column.caption, captions);
     }
     return !text.empty();
 }

@@ -29,6 +29,7 @@ class Point : public Mobj {
     bool SetStyleValue(const MobjEdit& edit) override;
     bool IsComplete() const override;
     bool AppendLabelValues(std::string& text) override;
+    bool PushLuaTable(lua_State* L) const override;
 
     IPoint At() const { return {bounds.left, bounds.top}; }
 

@@ -70,6 +70,7 @@ class Rect : public Mobj {
     bool IsComplete() const override;
     bool UsesCommonLabel() const override;
     bool AppendLabelValues(std::string& text) override;
+    bool PushLuaTable(lua_State* L) const override;
 
     bool IsThreePoint() const { return variant >= kRectLine3P && variant <= kRectHLine3P; }
     bool IsLine() const { return variant >= kRectLine && variant <= kRectHLine; }

@@ -29,6 +29,12 @@ struct LuaUnits {
 // A script's result: empty, a bool, a number or a text.
 using LuaValue = std::variant<std::monostate, bool, double, std::string>;
 
+// A script cell as objects and groups cache it: its display text and the value behind it.
+struct LuaCell {
+    std::string text;
+    LuaValue value;
+};
+
 // Runs the script's main(objects, units) in a fresh sandbox: the base functions without load,
 // loadstring, dofile, loadfile, require and setfenv, plus string, table and math; no io, os, package,
 // debug, ffi, jit or coroutine. An instruction budget and a memory cap stop a runaway script with an

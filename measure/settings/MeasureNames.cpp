@@ -87,7 +87,7 @@ int32_t MeasureTypeFromJson(const nlohmann::json& value) {
     return CodeFromJson(kMeasureTypes, value);
 }
 
-const char* MeasureTypeName(int32_t code) {
+const char* MeasureTypeJsonName(int32_t code) {
     return NameOf(kMeasureTypes, code);
 }
 

@@ -14,7 +14,7 @@ uint8_t LuaValueTypeFromJson(const nlohmann::json& value);
 const char* LuaValueTypeName(uint8_t code);
 
 int32_t MeasureTypeFromJson(const nlohmann::json& value);
-const char* MeasureTypeName(int32_t code);
+const char* MeasureTypeJsonName(int32_t code);
 
 struct TypeFamily {
     const char* family;

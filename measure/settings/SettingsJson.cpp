@@ -98,7 +98,7 @@ json ToJson(const TypeLabelDefaults& entry) {
 json ToJson(const UserMeasureType& entry) {
     json parts = json::array();
     for (int32_t code : entry.parts)
-        parts.push_back(MeasureTypeName(code));
+        parts.push_back(MeasureTypeJsonName(code));
     return {{"guid", entry.guid},
             {"label", LabelToJson(entry.label)},
             {"name", Utf8(entry.name)},
@@ -118,7 +118,7 @@ json ToJson(const LuaMeasureDef& entry) {
     if (!Utf8ToWide(entry.code)) throw std::runtime_error("bad conversion");
     return {{"cguid", ReferenceText(entry.column)},
             {"code", entry.code.substr(0, entry.code.find('\0'))},
-            {"draw", MeasureTypeName(entry.draw)},
+            {"draw", MeasureTypeJsonName(entry.draw)},
             {"e", LuaValueTypeName(entry.valueType)},
             {"guid", entry.guid},
             {"mguid", ReferenceText(entry.compoundType)},
