@@ -148,6 +148,71 @@ TEST_F(FrameDeliveryTest, RawOutputWithSoftwareBinningHalvesToEvenSizes) {
     EXPECT_EQ(pushed.data[0], expected);
 }
 
+struct Provided {
+    std::vector<uint8_t> out = std::vector<uint8_t>(PaddedStride(320, 24) * 64);
+    std::vector<uint8_t> raw = std::vector<uint8_t>(320 * 64);
+    uint32_t kind = 99;
+    const void* exData = nullptr;
+    const void* exRaw = nullptr;
+    DeliveryHeader header;
+    uint32_t fourcc = 0;
+    int calls = 0;
+};
+
+void Provide(uint32_t kind, void** out, void** raw, void**, uint32_t, void* context) {
+    auto& p = *static_cast<Provided*>(context);
+    p.kind = kind;
+    *out = p.out.data();
+    *raw = p.raw.data();
+}
+
+void PushEx(const void* data, const void* header, int32_t, const void* raw, const void*,
+            const ZenvoycamFrameInfoV4*, uint32_t, uint32_t fourcc, uint32_t, void* context) {
+    auto& p = *static_cast<Provided*>(context);
+    p.exData = data;
+    p.exRaw = raw;
+    std::memcpy(&p.header, header, sizeof p.header);
+    p.fourcc = fourcc;
+    ++p.calls;
+}
+
+TEST_F(FrameDeliveryTest, ProviderBuffersGetTheProcessedFrameAndARawCopy) {
+    Stream(kRaw8, kWindow);
+    Provided provided;
+    delivery_.callbacks.pushEx = PushEx;
+    delivery_.callbacks.bufferProvider = Provide;
+    delivery_.callbacks.pushContext = &provided;
+    FrontBuffer* entry = Grab();
+    ASSERT_NE(entry, nullptr);
+    const std::vector<uint8_t> original(entry->data, entry->data + 320 * 64);
+    ASSERT_TRUE(delivery_.DeliverPush(entry, false));
+    ASSERT_EQ(provided.calls, 1);
+    EXPECT_EQ(provided.kind, 0u);
+    EXPECT_EQ(provided.exData, provided.out.data());
+    EXPECT_EQ(provided.exRaw, provided.raw.data());
+    EXPECT_EQ(provided.raw, original);
+    EXPECT_GT(std::count_if(provided.out.begin(), provided.out.end(), [](uint8_t v) { return v != 0; }),
+              1000);
+    EXPECT_EQ(provided.header.bitCount, 24);
+}
+
+TEST_F(FrameDeliveryTest, ExtendedPushWithRawOutputGetsTheFrameAsItsRawCopy) {
+    rawOption_ = 1;
+    Stream(kRaw8, kWindow);
+    Provided provided;
+    delivery_.callbacks.pushEx = PushEx;
+    delivery_.callbacks.pushContext = &provided;
+    FrontBuffer* entry = Grab();
+    ASSERT_NE(entry, nullptr);
+    const uint32_t freeBefore = pool_.freeCount;
+    ASSERT_TRUE(delivery_.DeliverPush(entry, false));
+    EXPECT_EQ(provided.exData, nullptr);
+    EXPECT_EQ(provided.exRaw, entry->data);
+    EXPECT_EQ(provided.fourcc, kFourCC);
+    EXPECT_EQ(provided.header.compression, kFourCC);
+    EXPECT_EQ(pool_.freeCount, freeBefore + 1);
+}
+
 TEST_F(FrameDeliveryTest, RegionCutOutOfTheCapturedRectangleAndFlippedForThePipeline) {
     rawOption_ = 1;
     Stream(kRaw8, CamRect{0, 0, 640, 100});
