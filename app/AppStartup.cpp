@@ -6,14 +6,26 @@
 
 #include "app/AppEnvironment.h"
 #include "app/ImageFormatList.h"
+#include "app/LayerSetEvents.h"
 #include "app/Profile.h"
+#include "app/ViewSetup.h"
+#include "camera/NoseConfig.h"
 #include "files/SaveRules.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "imaging/ops/PddllKey.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/layers/MagnificationTable.h"
+#include "measure/layers/MeasureEvents.h"
+#include "measure/objects/DisplayScale.h"
+#include "measure/objects/Point.h"
+#include "measure/objects/Rect.h"
+#include "measure/settings/SettingsLists.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "records/ReportTemplates.h"
 
 const char* const kCachedTextKeys[29] = {
     "ids_mul",        "ids_framerate", "ids_frame", "ids_gray",        "ids_whitebalance", "ids_blackbalance",
@@ -21,6 +33,15 @@ const char* const kCachedTextKeys[29] = {
     "ids_mean",       "ids_sum",       "ids_savg",  "ids_sstd",        "ids_farea",        "ids_affocused",
     "ids_affocusing", "ids_afdefocus", "ids_up",    "ids_down",        "ids_tooclose",     "ids_toofar",
     "ids_selection",  "ids_bpp",       "ids_zoom",  "ids_ucelsius",    "ids_ufahrenheit"};
+
+namespace {
+
+std::optional<int> OptionalInt(std::optional<int64_t> value) {
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+}  // namespace
 
 const std::vector<std::string>& DefaultAstronomyTargets() {
     static const std::vector<std::string> kTargets = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
@@ -37,6 +58,8 @@ std::optional<AppStartup::Fatal> AppStartup::LoadConfiguration(AppState& state) 
     if (error != ProductConfigError::None) return Fatal{1, ProductConfigErrorText(error)};
     state.registryKey = state.config.company + "\\" + state.config.app;
     profile_.SetRegistryKey(state.registryKey, state.config.app);
+    SetUserDataNames(state.config.company, state.config.app);
+    SetReportTemplateOwner(state.config.company, state.config.app);
     StartLocalisation(state);
     return std::nullopt;
 }
@@ -63,7 +86,8 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
         c.networkCameras = c.rtpOverRtsp = c.uvc = c.gige = false;
     }
     state.decimalSeparator = DetectDecimalSeparator();
-    state.displayBudget = DisplayBudgetForMemory(PhysicalMemoryMiB());
+    SetDecimalSeparator(state.decimalSeparator);
+    ScaleToScreen(state);
     state.splash = profile_.GetBool("Settings", "SplashWnd", true);
     temp_.Create(c.app);
 
@@ -77,9 +101,46 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     ReadSettings(state);
     InitEdfEngine();
+    ConfigureViewEnvironment(state, profile_);
+    StartMeasurement(state);
     OpenPddllKey(c.company, c.app);
     SendDriverValues(state);
     return std::nullopt;
+}
+
+void AppStartup::ScaleToScreen(AppState& state) {
+    GetDisplayScale().SetDpi(screenDpi_);
+    state.measureHandleSize = GetDisplayScale().handleHalfSize;
+    state.displayBudget = DisplayBudgetForMemory(PhysicalMemoryMiB());
+}
+
+void AppStartup::StartMeasurement(const AppState& state) {
+    // Every mode opens files that carry layers, so every mode knows the object kinds.
+    RegisterPointCreator();
+    RegisterRectCreator();
+    SetMeasureAstronomyMode(state.astronomy());
+    if (state.astronomy()) return;
+    SetSettingsLocaliser([](const char* key) { return lingo_string(key); });
+    InitBuiltInLengthUnits();
+    LoadLabelDefaultsFile();
+    LoadUserMeasureTypeFile();
+    LoadUserColumnFile();
+    LoadSheetRowFile();
+    LoadLuaMeasureFile();
+    LoadColumnPresetFile();
+    InstallLayerSetEventCallback(state.general.autoMeasurePane);
+    LoadNoseConfig(OptionalInt(profile_.ReadInt("Settings", "CurNose")));
+    if (const auto path = GetUserDataPath(".magn"))
+        ReadMagnFile(MagnificationTable(), CurrentMagnificationIndex(), *path);
+}
+
+void AppStartup::FindOrInstallReportTemplates() {
+    std::vector<std::string> templates;
+    FindReportTemplates(templates, "*.docx");
+    FindReportTemplates(templates, "*.xlsx");
+    if (!templates.empty()) return;
+    InstallDefaultReportTemplates(paths_.programFolder, "*.docx");
+    InstallDefaultReportTemplates(paths_.programFolder, "*.xlsx");
 }
 
 void AppStartup::ReadSettings(AppState& state) {
@@ -129,6 +190,7 @@ void AppStartup::RunAfterMainFrame(AppState& state) {
         const int minimum = profile_.GetClamped("Settings", "TECMIN", -50, -100, 0);
         g_zenvoycam.DllWritePtr(nullptr, "mintectarget", minimum * 10, nullptr);
     }
+    if (!astronomy) FindOrInstallReportTemplates();
 }
 
 void AppStartup::Shutdown(AppState& state) {
@@ -137,8 +199,14 @@ void AppStartup::Shutdown(AppState& state) {
     if (!state.naming.raw.empty()) profile_.WriteString("titleext", "raw", state.naming.raw);
     profile_.WriteInt("Auto", "filenameFormat", state.capture.fileNameFormat);
     WriteSaveFormatTable(profile_, state.saveFormats);
+    if (CurrentNoseConfig()) profile_.WriteInt("Settings", "CurNose", CurrentNosePosition());
     framehub_fini();
     marker_fini();
+    if (!state.astronomy()) {
+        if (const auto path = GetUserDataPath(".magn"))
+            WriteMagnFile(MagnificationTable(), CurrentMagnificationIndex(), *path);
+    }
     ShutdownEdfEngine();
+    ReleaseViewEnvironment();
     temp_.Remove();
 }

@@ -27,6 +27,9 @@ class AppStartup {
 
     AppStartup(Profile& profile, Paths paths, const PublicKeyRecord& key);
 
+    // The screen's horizontal dots per inch, read once by the window layer; 96 until set.
+    void SetScreenDpi(int dpi) { screenDpi_ = dpi > 0 ? dpi : 96; }
+
     // Configuration, machine switches, localisation, marker support, library binding and
     // every setting read before the main window exists.
     std::optional<Fatal> RunBeforeMainFrame(AppState& state);
@@ -42,7 +45,12 @@ class AppStartup {
     std::optional<Fatal> LoadConfiguration(AppState& state);
     void StartLocalisation(AppState& state);
     void ReadSettings(AppState& state);
+    void ScaleToScreen(AppState& state);
+    // The record kinds, units, per-user lists and the model's callback of the measurements.
+    void StartMeasurement(const AppState& state);
     void SendDriverValues(const AppState& state);
+    // The report templates of the user's folder; the program's defaults when there are none.
+    void FindOrInstallReportTemplates();
     void EnumerateDevices(AppState& state);
 
     Profile& profile_;
@@ -50,6 +58,7 @@ class AppStartup {
     const PublicKeyRecord& key_;
     LibraryBinding binding_;
     TempFolder temp_;
+    int screenDpi_ = 96;
 };
 
 // The astronomy target list used when the target file cannot be read.

@@ -13,3 +13,10 @@ bool SendFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t l
     event.SetEventObject(target);
     return target->GetEventHandler()->ProcessEvent(event);
 }
+
+void PostFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t lParam) {
+    if (!target) return;
+    auto* event = new FrameMessageEvent(message, wParam, lParam);
+    event->SetEventObject(target);
+    wxQueueEvent(target->GetEventHandler(), event);
+}

@@ -25,6 +25,8 @@ wxDECLARE_EVENT(EVT_FRAME_MESSAGE, FrameMessageEvent);
 
 // Sends the message to `target`; true when a handler took it.
 bool SendFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t lParam);
+// Queues the message for `target`; it is handled when the event loop next runs.
+void PostFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t lParam);
 
 // Status-bar layout messages a child frame sends to the main frame when it is activated.
 constexpr int kMsgLiveStatusLayout = 1132;
@@ -35,3 +37,8 @@ constexpr int kMsgToolbarZoom = 1226;
 constexpr int kMsgInvalidateRulersAndView = 1136;
 // Close a child frame without asking.
 constexpr int kMsgCloseWithoutAsking = 1147;
+// Show a docking pane (wParam its identifier), or with kShowBars the menu bar and toolbar.
+constexpr int kMsgShowPane = 1927;
+constexpr intptr_t kShowBars = 0xFFFFFFFF;
+// The device table changed; a non-zero lParam has the camera pane list it again.
+constexpr int kMsgDeviceListChanged = 1426;

@@ -291,11 +291,41 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Skip();
 }
 
+void CMainFrame::ShowPane(intptr_t paneId) {
+    if (IsFullScreen()) return;
+    if (paneId == kShowBars || paneId == -1) {
+        if (wxToolBar* bar = GetToolBar(); bar && !bar->IsShown()) {
+            bar->Show();
+            SendSizeEvent();
+        }
+        return;
+    }
+    wxAuiPaneInfo& info = manager_.GetPane(PaneName(static_cast<int>(paneId)));
+    if (!info.IsOk() || info.IsShown()) return;
+    info.Show();
+    manager_.Update();
+    if (wxMDIChildFrame* child = GetActiveChild()) child->SetFocus();
+}
+
+void CMainFrame::FillCameraList() {
+    if (!cameraPane_) return;
+    std::vector<std::string> names;
+    for (const auto& device : state_.devices)
+        names.push_back(device.name);
+    cameraPane_->FillDeviceList(names);
+}
+
 void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
     switch (event.Message()) {
         case kMsgRefreshCommandStates:
             // Every toolbar, menu and status element, child frames included, refreshes at once.
             UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            break;
+        case kMsgShowPane:
+            ShowPane(event.WParam());
+            break;
+        case kMsgDeviceListChanged:
+            if (event.LParam() != 0) FillCameraList();
             break;
         case kMsgCloseOtherChildFrames:
             for (wxMDIChildFrame* frame : ChildFrames())

@@ -49,6 +49,10 @@ class CMainFrame : public wxMDIParentFrame {
     void BuildPanes();
     void AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position);
     void InitCaptureEngine();
+    // Message 1927: shows a hidden docking pane, or with 0xFFFFFFFF the toolbar.
+    void ShowPane(intptr_t paneId);
+    // Message 1426: the camera pane lists the device table again.
+    void FillCameraList();
     // The MDI child frames, wherever the platform parents them.
     std::vector<wxMDIChildFrame*> ChildFrames() const;
 

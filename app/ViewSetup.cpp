@@ -24,10 +24,15 @@ class ProfileForViews : public ViewProfile {
     Profile& profile_;
 };
 
+std::unique_ptr<ProfileForViews>& ProfileAdapter() {
+    static std::unique_ptr<ProfileForViews> adapter;
+    return adapter;
+}
+
 }  // namespace
 
 void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
-    static std::unique_ptr<ProfileForViews> adapter;
+    auto& adapter = ProfileAdapter();
     adapter = std::make_unique<ProfileForViews>(profile);
     ViewEnvironment& env = GetViewEnvironment();
     env.astronomy = state.astronomy();
@@ -36,4 +41,9 @@ void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
     env.handleHalfSize = state.measureHandleSize;
     env.logLevel = state.switches.appLogLevel;
     env.profile = adapter.get();
+}
+
+void ReleaseViewEnvironment() {
+    GetViewEnvironment().profile = nullptr;
+    ProfileAdapter().reset();
 }

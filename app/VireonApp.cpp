@@ -1,7 +1,9 @@
 #include "app/VireonApp.h"
 
+#include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 
+#include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/ProgramModule.h"
@@ -30,6 +32,7 @@ bool VireonApp::OnInit() {
     const std::string above = folder + "/..";
     startup_ = std::make_unique<AppStartup>(
         profile_, AppStartup::Paths{folder, ProgramBaseName(), above + "/lingo"}, kBuiltInPublicKey);
+    startup_->SetScreenDpi(wxGetDisplayPPI().x);
     if (auto fatal = startup_->RunBeforeMainFrame(state_)) return Fail(*fatal);
     SetAppName(wxString::FromUTF8(state_.config.app));
     SetVendorName(wxString::FromUTF8(state_.config.company));
@@ -45,14 +48,10 @@ bool VireonApp::OnInit() {
     frame->Show();
 
     startup_->RunAfterMainFrame(state_);
-    std::vector<std::string> names;
-    for (const auto& device : state_.devices)
-        names.push_back(device.name);
-    frame->cameraPane()->FillDeviceList(names);
-    if (state_.general.startupCameraPane) {
-        frame->dockManager().GetPane(wxString::Format("pane%d", CCameraPane::kPaneId)).Show();
-        frame->dockManager().Update();
-    }
+    // The frame handles these once the event loop runs: camera list, camera pane, bars.
+    PostFrameMessage(frame, kMsgDeviceListChanged, 0, 1);
+    if (state_.general.startupCameraPane) PostFrameMessage(frame, kMsgShowPane, CCameraPane::kPaneId, 0);
+    PostFrameMessage(frame, kMsgShowPane, kShowBars, 0);
     return true;
 }
 

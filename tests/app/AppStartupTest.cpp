@@ -8,9 +8,18 @@
 
 #include "ExmlFixture.h"
 #include "app/Profile.h"
+#include "camera/NoseConfig.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/ops/PddllKey.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/layers/MagnificationTable.h"
+#include "measure/layers/MeasureEvents.h"
+#include "measure/objects/DisplayScale.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/ProgramModule.h"
+#include "platform/lingo/Lingo.h"
+#include "records/ReportTemplates.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -25,6 +34,13 @@ class AppStartupTest : public ::testing::Test {
         runtime_ = folder_.path() / "runtime";
         std::filesystem::create_directories(runtime_);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
+        // What an earlier start-up of this process left in the program-wide state.
+        GetMeasureEventHooks().application = nullptr;
+        CurrentNoseConfig().reset();
+        CurrentNosePosition() = -1;
+        MagnificationTable() = {};
+        CurrentMagnificationIndex() = -1;
         registry::SetUserConfigRoot((folder_.path() / "config").string());
     }
 
@@ -126,7 +142,17 @@ TEST_F(AppStartupTest, AstronomyModeSwitchesCameraKindsOffAndUsesTheDefaultTarge
     WriteConfig(
         Encipher(R"(<vireon version="2" ascom="1" rtpoverrtsp="1"><oem orielcam="testdriver"/></vireon>)"));
     profile_.WriteString("Settings", "Target", "");
+    std::filesystem::create_directories(folder_.path() / "mso");
+    WriteBytes(folder_.path() / "mso" / "Vireon.docx", {1});
     ASSERT_FALSE(Run().has_value());
+    startup_->RunAfterMainFrame(state_);
+    // No measurement start-up, nosepiece or report templates in astronomy mode.
+    EXPECT_TRUE(IsMeasureAstronomyMode());
+    EXPECT_FALSE(GetMeasureEventHooks().application);
+    EXPECT_FALSE(CurrentNoseConfig().has_value());
+    std::vector<std::string> templates;
+    FindReportTemplates(templates, "*.docx");
+    EXPECT_TRUE(templates.empty());
     EXPECT_EQ(state_.config.app, "Astryn");
     EXPECT_FALSE(state_.config.gige || state_.config.uvc || state_.config.networkCameras ||
                  state_.config.rtpOverRtsp);
@@ -157,4 +183,77 @@ TEST_F(AppStartupTest, ThePrivateTemporaryFolderIsTheOnlyOneRemoved) {
     EXPECT_FALSE(std::filesystem::exists(temp));
     EXPECT_TRUE(std::filesystem::exists(neighbour));
     EXPECT_EQ(profile_.GetString("titleext", "ext"), "tif");
+}
+
+TEST_F(AppStartupTest, MicroscopeStartTakesTheScreenTheUserFilesAndTheTemplates) {
+    WriteConfig(Encipher(kMicroscope));
+    SetUserDataNames("Calvexa", "Vireon");
+    MagnificationEntries magnifications;
+    std::copy_n(u"10X", 4, magnifications[0].name);
+    magnifications[0].resolution = 1e6;
+    std::copy_n(u"40X", 4, magnifications[1].name);
+    WriteMagnFile(magnifications, 1, *GetUserDataPath(".magn"));
+    NoseConfig nose{"/dev/ttyUSB0", "generic", true, {{1e6, "4X", "um"}, {4e6, "", ""}}};
+    CurrentNoseConfig() = nose;
+    SaveNoseConfig();
+    CurrentNoseConfig().reset();
+    profile_.WriteInt("Settings", "CurNose", 1);
+    profile_.WriteInt("Settings", "imageInterp", 2);
+    std::filesystem::create_directories(folder_.path() / "mso");
+    WriteBytes(folder_.path() / "mso" / "Vireon.docx", {1});
+    WriteBytes(folder_.path() / "mso" / "@41004200.xlsx", {2});
+
+    startup_ = std::make_unique<AppStartup>(
+        profile_, AppStartup::Paths{bin_.string(), "vireon", std::string(RESOURCE_FOLDER) + "/lingo"},
+        SharedTestKey().record);
+    startup_->SetScreenDpi(192);
+    ASSERT_FALSE(startup_->RunBeforeMainFrame(state_).has_value());
+
+    EXPECT_EQ(state_.measureHandleSize, 6);
+    EXPECT_EQ(GetDisplayScale().dpi, 192);
+    EXPECT_EQ(DecimalSeparator(), state_.decimalSeparator);
+    const ViewEnvironment& view = GetViewEnvironment();
+    EXPECT_FALSE(view.astronomy);
+    EXPECT_EQ(view.imageInterp, 2);
+    EXPECT_EQ(view.handleHalfSize, 6);
+    EXPECT_NE(view.profile, nullptr);
+
+    EXPECT_FALSE(IsMeasureAstronomyMode());
+    EXPECT_TRUE(GetMeasureEventHooks().application);
+    EXPECT_EQ(LengthUnits()[3].name, lingo_string("ids_mm"));
+    ASSERT_TRUE(IsNoseConfigComplete(CurrentNoseConfig()));
+    EXPECT_EQ(CurrentNoseConfig()->positions[1].name, "#2");
+    EXPECT_EQ(CurrentNosePosition(), 1);
+    EXPECT_EQ(std::u16string(MagnificationTable()[1].name), u"40X");
+    EXPECT_EQ(CurrentMagnificationIndex(), 1);
+
+    startup_->RunAfterMainFrame(state_);
+    std::vector<std::string> templates;
+    FindReportTemplates(templates, "*.docx");
+    FindReportTemplates(templates, "*.xlsx");
+    EXPECT_EQ(templates, (std::vector<std::string>{"Vireon.docx", "AB.xlsx"}));
+
+    // Exit keeps the objective and the magnification chosen during the run.
+    CurrentNosePosition() = 0;
+    CurrentMagnificationIndex() = 0;
+    startup_->Shutdown(state_);
+    startup_.reset();
+    EXPECT_EQ(profile_.GetInt("Settings", "CurNose", -1), 0);
+    EXPECT_EQ(GetViewEnvironment().profile, nullptr);
+    int index = -1;
+    ASSERT_TRUE(ReadMagnFile(magnifications, index, *GetUserDataPath(".magn")));
+    EXPECT_EQ(index, 0);
+}
+
+TEST_F(AppStartupTest, ExistingTemplatesAreNotReplacedByTheDefaults) {
+    WriteConfig(Encipher(kMicroscope));
+    SetReportTemplateOwner("Calvexa", "Vireon");
+    WriteBytes(*ReportTemplateFolder() + "/Mine.xlsx", {7});
+    std::filesystem::create_directories(folder_.path() / "mso");
+    WriteBytes(folder_.path() / "mso" / "Vireon.docx", {1});
+    ASSERT_FALSE(Run().has_value());
+    startup_->RunAfterMainFrame(state_);
+    std::vector<std::string> templates;
+    FindReportTemplates(templates, "*.docx");
+    EXPECT_TRUE(templates.empty());
 }

@@ -10,10 +10,12 @@
 #include <wx/toolbar.h>
 
 #include "app/CommandIds.h"
+#include "app/LayerSetEvents.h"
 #include "app/LibraryApi.h"
 #include "app/ProductConfig.h"
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
+#include "measure/layers/MeasureEvents.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 
@@ -185,5 +187,53 @@ TEST_F(MainFrameTest, TheSavedDockingLayoutWinsOverTheBuiltOne) {
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->dockManager().GetPane("pane505").IsShown());
     EXPECT_TRUE(frame->dockManager().GetPane("pane407").IsShown());
+    Close(frame);
+}
+
+TEST_F(MainFrameTest, StartUpMessagesShowPanesToolbarAndTheDeviceList) {
+    CMainFrame* frame = Open(false);
+    ASSERT_NE(frame, nullptr);
+    auto& camera = frame->dockManager().GetPane("pane407");
+    camera.Hide();
+    frame->GetToolBar()->Hide();
+    frame->dockManager().Update();
+    state_.devices = {{"sim0", "ZC620", 1}, {"sim1", "ZG410", 1}};
+
+    PostFrameMessage(frame, kMsgDeviceListChanged, 0, 1);
+    PostFrameMessage(frame, kMsgShowPane, CCameraPane::kPaneId, 0);
+    PostFrameMessage(frame, kMsgShowPane, kShowBars, 0);
+    EXPECT_FALSE(camera.IsShown());  // posted: nothing happens before the loop runs
+    Settle();
+    EXPECT_TRUE(frame->dockManager().GetPane("pane407").IsShown());
+    EXPECT_TRUE(frame->GetToolBar()->IsShown());
+    EXPECT_EQ(frame->cameraPane()->deviceCount(), 2);
+
+    // A zero lParam leaves the list; an unknown pane changes nothing.
+    state_.devices.clear();
+    EXPECT_TRUE(SendFrameMessage(frame, kMsgDeviceListChanged, 0, 0));
+    EXPECT_TRUE(SendFrameMessage(frame, kMsgShowPane, 4242, 0));
+    EXPECT_EQ(frame->cameraPane()->deviceCount(), 2);
+    EXPECT_TRUE(SendFrameMessage(frame, kMsgDeviceListChanged, 0, 1));
+    EXPECT_EQ(frame->cameraPane()->deviceCount(), 0);
+    Close(frame);
+}
+
+TEST_F(MainFrameTest, NewMeasurementsShowThePropertyPaneWhenAsked) {
+    CMainFrame* frame = Open(false);
+    ASSERT_NE(frame, nullptr);
+    for (const bool autoMeasurePane : {false, true}) {
+        frame->dockManager().GetPane("pane535").Hide();
+        frame->dockManager().Update();
+        InstallLayerSetEventCallback(autoMeasurePane);
+        GetMeasureEventHooks().application(kEventObjectsAdded, nullptr, nullptr);
+        Settle();
+        EXPECT_EQ(frame->dockManager().GetPane("pane535").IsShown(), autoMeasurePane);
+    }
+    // Other events leave the pane alone.
+    frame->dockManager().GetPane("pane535").Hide();
+    OnLayerSetEvent(kEventObjectEdited, nullptr, nullptr);
+    Settle();
+    EXPECT_FALSE(frame->dockManager().GetPane("pane535").IsShown());
+    GetMeasureEventHooks().application = nullptr;
     Close(frame);
 }

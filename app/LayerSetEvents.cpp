@@ -1,0 +1,42 @@
+#include "app/LayerSetEvents.h"
+
+#include "app/FrameMessage.h"
+#include "app/MainFrame.h"
+#include "count/CountResultPane.h"
+#include "measure/layers/MeasureEvents.h"
+
+namespace {
+
+constexpr int kMsgMeasureUnit = 1230;
+constexpr int kMsgCountResult = 1231;
+constexpr int kPropertyPaneId = 535;
+constexpr int kEventCountResult = 20;
+
+bool autoMeasurePane = true;
+
+void SendToChildren(wxWindow* parent, int message, intptr_t wParam) {
+    for (wxWindow* child : parent->GetChildren())
+        SendFrameMessage(child, message, wParam, 0);
+}
+
+}  // namespace
+
+void OnLayerSetEvent(int code, wxWindow*, const void*) {
+    if (code == kEventCountResult) {
+        if (g_countResultPane) SendToChildren(g_countResultPane, kMsgCountResult, code);
+        return;
+    }
+    if (code == kEventUserUnitsEdited || code == kEventLengthUnitChanged) {
+        if (!g_mainFrame) return;
+        SendToChildren(g_mainFrame, kMsgMeasureUnit, code);
+        SendFrameMessage(g_mainFrame, kMsgMeasureUnit, code, 0);
+        return;
+    }
+    if (autoMeasurePane && (code == kEventObjectsAdded || code == kEventSelectionNotEmpty))
+        PostFrameMessage(g_mainFrame, kMsgShowPane, kPropertyPaneId, 0);
+}
+
+void InstallLayerSetEventCallback(bool showPaneOnNewMeasurements) {
+    autoMeasurePane = showPaneOnNewMeasurements;
+    GetMeasureEventHooks().application = &OnLayerSetEvent;
+}
