@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <memory>
 
 #include "LayerTestSupport.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/SheetList.h"
 #include "measure/layers/SheetRows.h"
+#include "measure/objects/Rect.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Utf.h"
 
@@ -31,6 +34,8 @@ class SheetListTest : public LayerFixture {
         list->ResetRows();
     }
     void TearDown() override {
+        LuaMeasureDefList.reset();
+        SheetRowList.reset();
         list->Destroy();
         SetShownLayerSet(nullptr);
         LayerFixture::TearDown();
@@ -196,3 +201,49 @@ TEST_F(SheetListTest, HeaderCommandsHideColumnsAndApplyPresets) {
 }
 
 }  // namespace
+
+TEST_F(SheetListTest, ScriptCellsOfACompoundGroupAndAScriptRow) {
+    constexpr char kCompound[] = "5d2c0f1e-8a3b-4c7d-9e6f-0a1b2c3d4e5f";
+    constexpr char kRow[] = "7e6d5c4b-3a29-4180-9f7e-6d5c4b3a2918";
+    LuaMeasureDefList = std::make_unique<std::list<LuaMeasureDef>>();
+    SheetRowList = std::make_unique<std::list<SheetRowDef>>();
+    SheetRowList->push_back({kRow, u"Total"});
+    LuaMeasureDef& count = LuaMeasureDefList->emplace_back();
+    count.guid = "count";
+    count.code = "function main(objs) return #objs end";
+    count.mtype = kQuantityArea;
+    count.draw = kDrawCompound;
+    count.compoundType = kCompound;
+    LuaMeasureDef& total = LuaMeasureDefList->emplace_back();
+    total.guid = "total";
+    total.code = "function main(o) local s = 0 for i = 1, #o do s = s + o[i].length end return s end";
+    total.mtype = kQuantityLength;
+    total.row = kRow;
+
+    ObjectGroup group;
+    group.compoundType = kCompound;
+    group.complete = 1;
+    for (int length : {10, 20, 30}) {
+        auto line = std::make_unique<Rect>(kRectLine, IPoint{0, length});
+        line->bounds = {0, length, length, length};
+        line->finished = true;
+        group.members.push_back(line.get());
+        set.AddObject(std::move(line));
+    }
+    set.CurrentLayer()->groups.push_back(group);
+    list->ResetRows();
+
+    const std::vector<ColumnKey>& keys = list->ColumnKeys();
+    const long area =
+        long(std::find(keys.begin(), keys.end(), ColumnKey::Quantity(kQuantityArea)) - keys.begin());
+    const long length =
+        long(std::find(keys.begin(), keys.end(), ColumnKey::Quantity(kQuantityLength)) - keys.begin());
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, area), "3.00");
+    EXPECT_EQ(list->GetItemText(1, 1), "Total");
+    EXPECT_EQ(list->GetItemText(1, length), "60.00");
+
+    count.code = "function main(objs) return nil end";
+    set.CurrentLayer()->groups[0].valueCache.clear();
+    EXPECT_EQ(list->GetItemText(0, area), "ids_typemis");
+}
