@@ -14,6 +14,7 @@
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "imaging/ops/PddllKey.h"
+#include "measure/layers/LengthUnitFile.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/layers/MeasureEvents.h"
@@ -121,7 +122,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });
-    InitBuiltInLengthUnits();
+    LoadUnitFile();
     LoadLabelDefaultsFile();
     LoadUserMeasureTypeFile();
     LoadUserColumnFile();
@@ -194,6 +195,7 @@ void AppStartup::RunAfterMainFrame(AppState& state) {
 }
 
 void AppStartup::Shutdown(AppState& state) {
+    if (!state.astronomy()) SaveUnitFile();
     profile_.WriteString("titleext", "title", state.naming.title);
     if (!state.naming.ext.empty()) profile_.WriteString("titleext", "ext", state.naming.ext);
     if (!state.naming.raw.empty()) profile_.WriteString("titleext", "raw", state.naming.raw);

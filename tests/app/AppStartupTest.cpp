@@ -240,6 +240,7 @@ TEST_F(AppStartupTest, MicroscopeStartTakesTheScreenTheUserFilesAndTheTemplates)
     startup_.reset();
     EXPECT_EQ(profile_.GetInt("Settings", "CurNose", -1), 0);
     EXPECT_EQ(GetViewEnvironment().profile, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(*GetUserDataPath(".unit")));
     int index = -1;
     ASSERT_TRUE(ReadMagnFile(magnifications, index, *GetUserDataPath(".magn")));
     EXPECT_EQ(index, 0);

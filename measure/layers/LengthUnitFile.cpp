@@ -1,0 +1,201 @@
+#include "measure/layers/LengthUnitFile.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "measure/layers/LengthUnits.h"
+#include "measure/settings/MagicJsonFile.h"
+#include "measure/settings/UserDataPath.h"
+
+namespace {
+
+constexpr size_t kSeparatorSize = 39;
+constexpr size_t kRecordSize = 176;
+const std::string kSeparator("{D67AA8E2-D559-4B75-9C1B-D03F58D42DE7}", kSeparatorSize);
+const std::string kOlderSeparator("{064E3698-563A-4457-AB34-2A4B85014F4B}", kSeparatorSize);
+constexpr int kOlderRecordCount = 12;
+
+void PutLe32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+uint32_t Le32(const char* p) {
+    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+void PutWide(std::string& out, const std::u16string& text, size_t units) {
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t c = i + 1 < units && i < text.size() ? text[i] : 0;
+        out += char(c & 0xFF);
+        out += char(c >> 8);
+    }
+}
+
+std::u16string GetWide(const char* p, size_t units) {
+    std::u16string text;
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t c = char16_t(uint8_t(p[2 * i]) | (uint8_t(p[2 * i + 1]) << 8));
+        if (!c) break;
+        text += c;
+    }
+    return text;
+}
+
+std::string Record(const LengthUnit& unit) {
+    std::string record;
+    PutLe32(record, unit.builtIn);
+    PutLe32(record, unit.inUse);
+    uint64_t bits;
+    std::memcpy(&bits, &unit.scale, sizeof bits);
+    PutLe32(record, uint32_t(bits));
+    PutLe32(record, uint32_t(bits >> 32));
+    PutWide(record, unit.name, 64);
+    PutWide(record, unit.key, 16);
+    return record;
+}
+
+// Reads the file's parts in order, digesting what the digest covers.
+class UnitFileReader {
+  public:
+    explicit UnitFileReader(const std::string& bytes) : bytes_(bytes), md5_(EVP_MD_CTX_new()) {
+        EVP_DigestInit_ex(md5_, EVP_md5(), nullptr);
+    }
+    ~UnitFileReader() { EVP_MD_CTX_free(md5_); }
+
+    bool Separator(const std::string& separator) {
+        const char* p = Take(kSeparatorSize);
+        return p && std::memcmp(p, separator.data(), kSeparatorSize) == 0;
+    }
+    const char* Digested(size_t size) {
+        const char* p = Take(size);
+        if (p) EVP_DigestUpdate(md5_, p, size);
+        return p;
+    }
+    bool DigestMatches() {
+        unsigned char digest[16];
+        unsigned length = 0;
+        EVP_DigestFinal_ex(md5_, digest, &length);
+        const char* stored = Take(sizeof digest);
+        return stored && std::memcmp(stored, digest, sizeof digest) == 0;
+    }
+
+  private:
+    const char* Take(size_t size) {
+        if (bytes_.size() - offset_ < size) return nullptr;
+        const char* p = bytes_.data() + offset_;
+        offset_ += size;
+        return p;
+    }
+
+    const std::string& bytes_;
+    size_t offset_ = 0;
+    EVP_MD_CTX* md5_;
+};
+
+// A user unit of a record, when the record holds one worth taking.
+std::optional<LengthUnit> UserUnit(const char* record) {
+    double scale;
+    uint64_t bits = uint64_t(Le32(record + 8)) | (uint64_t(Le32(record + 12)) << 32);
+    std::memcpy(&scale, &bits, sizeof scale);
+    LengthUnit unit;
+    unit.inUse = 1;
+    unit.scale = scale;
+    unit.name = GetWide(record + 16, 63);
+    unit.key = unit.abbreviation = GetWide(record + 144, 15);
+    if (Le32(record + 4) == 0 || Le32(record) != 0 || !(scale >= 1e-36 && scale <= 1e36) || unit.name.empty())
+        return std::nullopt;
+    return unit;
+}
+
+void TakeUserUnit(const LengthUnit& unit) {
+    for (auto& slot : LengthUnits()) {
+        if (!slot.inUse) {
+            slot = unit;
+            return;
+        }
+    }
+}
+
+void ClearUserSlots() {
+    for (auto& slot : LengthUnits()) {
+        if (!slot.builtIn) {
+            slot = LengthUnit{};
+            slot.scale = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadUnitFile(const std::string& path) {
+    InitBuiltInLengthUnits();
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    const bool older = bytes->compare(0, kSeparatorSize, kOlderSeparator) == 0;
+    const std::string& separator = older ? kOlderSeparator : kSeparator;
+    const int records = older ? kOlderRecordCount : kLengthUnitCount;
+
+    UnitFileReader reader(*bytes);
+    bool ok = true;
+    for (int i = 0; ok && i < records; ++i) {
+        const char* record = reader.Separator(separator) ? reader.Digested(kRecordSize) : nullptr;
+        if (!record)
+            ok = false;
+        else if (const auto unit = UserUnit(record))
+            TakeUserUnit(*unit);
+    }
+    const char* angle = ok && reader.Separator(separator) ? reader.Digested(4) : nullptr;
+    if (angle) SetAngleUnit(int32_t(Le32(angle)));
+    const char* current = angle && reader.Separator(separator) ? reader.Digested(4) : nullptr;
+    if (!current || !reader.DigestMatches()) {
+        ClearUserSlots();
+        SetAngleUnit(1);
+        SetCurrentLengthUnit(0);
+        return false;
+    }
+    const int count = CountUnitsInUse();
+    SetCurrentLengthUnit(std::clamp(int(int32_t(Le32(current))), 0, std::max(count - 1, 0)));
+    return true;
+}
+
+std::string UnitFileBytes() {
+    std::string bytes, digested;
+    for (const auto& unit : LengthUnits()) {
+        const std::string record = Record(unit);
+        bytes += kSeparator + record;
+        digested += record;
+    }
+    std::string tail;
+    PutLe32(tail, uint32_t(AngleUnit()));
+    bytes += kSeparator + tail.substr(0, 4);
+    bytes += kSeparator;
+    PutLe32(tail, uint32_t(CurrentLengthUnit()));
+    bytes += tail.substr(4);
+    digested += tail;
+    unsigned char digest[16];
+    unsigned length = 0;
+    EVP_Digest(digested.data(), digested.size(), digest, &length, EVP_md5(), nullptr);
+    bytes.append(reinterpret_cast<const char*>(digest), sizeof digest);
+    return bytes;
+}
+
+void WriteUnitFile(const std::string& path) {
+    ReplaceFileBytes(path, UnitFileBytes());
+}
+
+void LoadUnitFile() {
+    const auto path = GetUserDataPath(".unit");
+    if (path)
+        ReadUnitFile(*path);
+    else
+        InitBuiltInLengthUnits();
+}
+
+void SaveUnitFile() {
+    if (const auto path = GetUserDataPath(".unit")) WriteUnitFile(*path);
+}
