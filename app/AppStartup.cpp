@@ -10,6 +10,7 @@
 #include "app/Profile.h"
 #include "app/ViewSetup.h"
 #include "camera/NoseConfig.h"
+#include "capture/TargetFile.h"
 #include "files/SaveRules.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
@@ -158,7 +159,13 @@ void AppStartup::ReadSettings(AppState& state) {
     if (astronomy) {
         state.target = profile_.GetString("Settings", "Target", "NA");
         if (state.target.empty()) state.target = "NA";
-        state.targets = DefaultAstronomyTargets();
+        if (const auto names = LoadTargetFile()) {
+            state.targets.clear();
+            for (const auto& name : *names)
+                state.targets.push_back(Utf16ToUtf8(name));
+        } else {
+            state.targets = DefaultAstronomyTargets();
+        }
     } else {
         state.counting = ReadCountGlobal(profile_);
         state.countResultObjects = profile_.GetBool("CountResult", "Object", true);

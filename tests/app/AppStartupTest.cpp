@@ -9,6 +9,7 @@
 #include "ExmlFixture.h"
 #include "app/Profile.h"
 #include "camera/NoseConfig.h"
+#include "capture/TargetFile.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/ops/PddllKey.h"
 #include "measure/layers/LengthUnits.h"
@@ -257,4 +258,14 @@ TEST_F(AppStartupTest, ExistingTemplatesAreNotReplacedByTheDefaults) {
     std::vector<std::string> templates;
     FindReportTemplates(templates, "*.docx");
     EXPECT_TRUE(templates.empty());
+}
+
+TEST_F(AppStartupTest, AstronomyTargetsComeFromTheUsersTargetFile) {
+    WriteConfig(Encipher(R"(<vireon version="2" ascom="1"><oem orielcam="testdriver"/></vireon>)"));
+    SetUserDataNames("Calvexa", "Astryn");
+    WriteTargetFile(*GetUserDataPath(".tgt"), {u"M42", u"Vega"});
+    profile_.WriteString("Settings", "Target", "Vega");
+    ASSERT_FALSE(Run().has_value());
+    EXPECT_EQ(state_.targets, (std::vector<std::string>{"M42", "Vega"}));
+    EXPECT_EQ(state_.target, "Vega");
 }

@@ -1,0 +1,77 @@
+#include "capture/TargetFile.h"
+
+#include <openssl/evp.h>
+
+#include <cstring>
+
+#include "measure/settings/MagicJsonFile.h"
+#include "measure/settings/UserDataPath.h"
+
+namespace {
+
+// {C89614E2-6CDA-4EC2-A0FE-DC3E9A86C4EA} in its in-memory byte order.
+const std::string kSignature("\xE2\x14\x96\xC8\xDA\x6C\xC2\x4E\xA0\xFE\xDC\x3E\x9A\x86\xC4\xEA", 16);
+constexpr size_t kDigestSize = 16;
+
+uint32_t Le32(const char* p) {
+    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+void PutLe32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+std::string Md5(const std::string& bytes) {
+    unsigned char digest[kDigestSize];
+    unsigned length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    return std::string(reinterpret_cast<const char*>(digest), kDigestSize);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes || bytes->size() < kSignature.size() + 4 || bytes->compare(0, 16, kSignature) != 0)
+        return std::nullopt;
+    const std::string& b = *bytes;
+    // Counts and lengths are checked against the bytes there are before anything is made of them.
+    const uint32_t count = Le32(b.data() + 16);
+    size_t offset = 20;
+    std::vector<std::u16string> names;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (b.size() - offset < 4) return std::nullopt;
+        const uint32_t length = Le32(b.data() + offset);
+        offset += 4;
+        if ((b.size() - offset) / 2 < length) return std::nullopt;
+        std::u16string name(length, u'\0');
+        for (uint32_t k = 0; k < length; ++k)
+            name[k] = char16_t(uint8_t(b[offset + 2 * k]) | (uint8_t(b[offset + 2 * k + 1]) << 8));
+        offset += 2 * size_t(length);
+        names.push_back(std::move(name));
+    }
+    if (b.size() - offset < kDigestSize || Md5(b.substr(16, offset - 16)) != b.substr(offset, kDigestSize))
+        return std::nullopt;
+    return names;
+}
+
+void WriteTargetFile(const std::string& path, const std::vector<std::u16string>& names) {
+    std::string body;
+    PutLe32(body, uint32_t(names.size()));
+    for (const auto& name : names) {
+        PutLe32(body, uint32_t(name.size()));
+        for (char16_t c : name) {
+            body += char(c & 0xFF);
+            body += char(c >> 8);
+        }
+    }
+    ReplaceFileBytes(path, kSignature + body + Md5(body));
+}
+
+std::optional<std::vector<std::u16string>> LoadTargetFile() {
+    const auto path = GetUserDataPath(".tgt");
+    if (!path) return std::nullopt;
+    return ReadTargetFile(*path);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The astronomy target list kept per user in the ".tgt" file: a signature, the names as UTF-16
+// texts with their lengths, and an MD5 of what follows the signature.
+
+// The names in file order, or nullopt when the file is missing, short, signed otherwise, or its
+// digest differs.
+std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& path);
+// Writes the whole file through a temporary one; nothing is reported.
+void WriteTargetFile(const std::string& path, const std::vector<std::u16string>& names);
+
+// The per-user ".tgt" file's names, or nullopt when it cannot be read.
+std::optional<std::vector<std::u16string>> LoadTargetFile();
