@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/api/camera/BitmapWhiteBalance.h"
+#include "driver/api/camera/RawDebayer.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/LensTable.h"
@@ -112,4 +113,14 @@ int32_t Zenvoycam_TempTint2Gain(int32_t temperature, int32_t tint, int32_t gain[
 int32_t Zenvoycam_Gain2TempTint(const int32_t gain[3], int32_t* temperature, int32_t* tint) {
     if (gain == nullptr || temperature == nullptr || tint == nullptr) return E_POINTER;
     return zv::Gain2TempTint(gain, temperature, tint) ? S_OK : E_INVALIDARG;
+}
+
+void Zenvoycam_deBayer(uint32_t fourcc, int32_t width, int32_t height, const void* input, void* output,
+                       uint8_t bits) {
+    DeBayerBuffer(fourcc, width, height, input, output, bits, 24);
+}
+
+void Zenvoycam_deBayerV2(uint32_t fourcc, int32_t width, int32_t height, const void* input, void* output,
+                         uint8_t bits, uint8_t outputBits) {
+    DeBayerBuffer(fourcc, width, height, input, output, bits, outputBits);
 }

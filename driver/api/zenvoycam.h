@@ -234,6 +234,15 @@ ZENVOYCAM_API int32_t DllAwbOnce(void* image, int32_t width, int32_t height, int
    Gain2TempTint answers 0x80070057 for gains outside what the conversion covers. */
 ZENVOYCAM_API int32_t Zenvoycam_TempTint2Gain(int32_t temperature, int32_t tint, int32_t gain[3]);
 ZENVOYCAM_API int32_t Zenvoycam_Gain2TempTint(const int32_t gain[3], int32_t* temperature, int32_t* tint);
+/* A raw frame of the caller to bitmap pixels, rows top to bottom padded to four bytes, blue first: Bayer
+   FourCCs ("RGGB", "BGGR", "GRBG", others as "GBRG") are demosaiced, "MONO" and "YYYY" grey copied into the
+   three colours. Samples are bytes for 8 bits, 16-bit for 9 to 16; output of 24 or 32 bits per pixel takes
+   their top eight bits, 48 or 64 keeps them. Unsupported combinations write nothing. deBayer gives 24 bits.
+ */
+ZENVOYCAM_API void Zenvoycam_deBayer(uint32_t fourcc, int32_t width, int32_t height, const void* input,
+                                     void* output, uint8_t bits);
+ZENVOYCAM_API void Zenvoycam_deBayerV2(uint32_t fourcc, int32_t width, int32_t height, const void* input,
+                                       void* output, uint8_t bits, uint8_t outputBits);
 
 /* No network, frame-grabber-card or transport-layer cameras in this library: these answer 0x80004001
    whatever their arguments. */
