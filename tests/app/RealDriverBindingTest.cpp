@@ -37,7 +37,8 @@ TEST(RealDriverBinding, DefaultsAndTheBuildLineComeFromTheDriver) {
          {(const void*)zen.DllputPrivateFlag, (const void*)zen.DllgetPrivateFlag,
           (const void*)zen.DllGetDefAE, (const void*)zen.DllWritePtr, (const void*)zen.DllLensName,
           (const void*)zen.DllGigeReadId, (const void*)zen.DllGigeWriteId, (const void*)zen.EnumV2,
-          (const void*)zen.Open})
+          (const void*)zen.Open, (const void*)zen.deBayerV2, (const void*)zen.write_UART,
+          (const void*)zen.read_UART, (const void*)zen.DllAwbOnce})
         EXPECT_NE(entry, nullptr);
 
     // The driver's own default limits, and its stand-in answer for the network settings it lacks.
