@@ -68,6 +68,11 @@ TEST_F(LibraryLoadTest, ExportsOnlyTheCEntryPoints) {
          {"DllAppName", "DllgetPrivateFlag", "DllputPrivateFlag", "DllPrefix", "Zenvoycam_Version",
           "Zenvoycam_log_File", "Zenvoycam_log_Level", "Zenvoycam_EnumV2", "Zenvoycam_Open"})
         EXPECT_EQ(names.count(name), 1u) << name;
+    // What the program binds by name at start-up.
+    for (const char* name : {"Dlllogstr", "DllGetDefAE", "DllAwbOnce", "DllGigeWriteId", "DllGigeReadId",
+                             "DllWritePtr", "DllReadPtr", "DllLensName", "DllAfStep", "Zenvoycam_deBayerV2",
+                             "Zenvoycam_write_UART", "Zenvoycam_read_UART"})
+        EXPECT_EQ(names.count(name), 1u) << name;
 }
 
 TEST_F(LibraryLoadTest, LogBesideLibraryWinsOverLettersAndOptionsApply) {
