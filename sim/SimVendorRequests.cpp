@@ -103,6 +103,9 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x89:
             paused_ = s.value != 0;
             return usb::kOk;
+        case 0x8A:  // stream start and stop of the newer command set; the run register drives the frames
+        case 0x8B:
+            return usb::kOk;
         case 0x92:
             registers_[0x9300] = s.value;
             return usb::kOk;

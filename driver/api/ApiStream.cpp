@@ -2,6 +2,7 @@
 // the exports whose checks go beyond the handle.
 #include <cstring>
 
+#include "driver/api/camera/CallerThread.h"
 #include "driver/api/camera/WindowPost.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
@@ -57,6 +58,8 @@ void Zenvoycam_Close(HZenvoycam h) {
 int32_t Zenvoycam_Stop(HZenvoycam h) {
     if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_Stop", "%p", P(h));
     if (h == nullptr) return E_INVALIDARG;
+    const HRESULT hr = CallerThreadCheck(h);
+    if (Failed(hr)) return hr;
     h->Stop(0);
     return S_OK;
 }

@@ -71,6 +71,12 @@ class CUsb : public Cam {
     virtual int64_t FlashMapAddress(uint32_t flash, uint32_t address) { return -1; }
     virtual HRESULT FlashReadPage(uint32_t address, uint8_t* buffer, uint32_t length);
 
+    // User EEPROM and defect block (CUsbStorage.cpp).
+    int32_t bRdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
+    int32_t bWrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
+    int32_t EepromSize() override;
+    uint32_t bReadDefect(std::vector<uint8_t>& block) override;
+
     // Device registers and commands: image processor, level range, region of interest, small commands.
     HRESULT bIspEn(uint8_t on) override;
     HRESULT IspEnMatrix();
@@ -194,6 +200,8 @@ class CUsb : public Cam {
     int32_t MemoryWindow(bool in, uint8_t* buffer, uint32_t length, uint32_t address, const char* tag);
     uint8_t BulkInPipe() const { return static_cast<uint8_t>(bulkIn | 0x80); }
     bool OlderCommandSet() const;
+    // EEPROM bytes through the EEPROM window when the device has one, else in vendor requests.
+    int32_t EepromTransfer(bool in, uint32_t address, uint8_t* buffer, uint32_t length);
 
     Slot slots_[kMaxSlots];
     bool openedShared_ = false;

@@ -1,0 +1,396 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "driver/api/camera/CallerThread.h"
+#include "driver/api/camera/CamInterfaces.h"
+#include "driver/api/camera/FrameDelivery.h"
+#include "driver/api/camera/FrontBufferPool.h"
+#include "driver/api/camera/PullGuard.h"
+#include "driver/api/camera/SnapRequest.h"
+#include "driver/api/camera/ThreadGate.h"
+#include "driver/api/camera/TriggerSync.h"
+#include "driver/core/HResult.h"
+#include "platform/usb/SyncEvent.h"
+
+struct ModelInfo;
+class CfgStore;
+class Cam;
+class CUsb;
+class PlBase;
+
+// The camera object behind every handle: the camera interface first, then the companion interfaces, the
+// front-buffer pool and the notifications of the parameter layer; last, what the frame delivery asks of it.
+// The device part and the parameter-layer part are further bases of the final class (ImplUsb). The object
+// owns its threads, buffers and settings store; the handle is valid from the open call until Close returns.
+class BaseImpl : public ImplBase,
+                 public ImplTriggerSync,
+                 public IStillImage,
+                 public ISerialNumber,
+                 public IInternal,
+                 public IPreset,
+                 public ImplCallback,
+                 public IVersion,
+                 public IST4,
+                 public FrontBufferImpl,
+                 public IUpdate,
+                 public IAF,
+                 public DeliveryHost {
+  public:
+    BaseImpl(const ModelInfo* model, CfgStore* settings);
+    virtual ~BaseImpl();
+    BaseImpl(const BaseImpl&) = delete;
+    BaseImpl& operator=(const BaseImpl&) = delete;
+
+    // Operations of the object itself.
+    virtual HRESULT StartDevice(uint8_t resolution) = 0;
+    virtual void SendStopRequests() = 0;
+
+    // Lifecycle (BaseImpl.cpp, BaseImplOpen.cpp).
+    int32_t QueryInterface(const uint8_t* iid, void** out) override;
+    uint32_t AddRef() override;
+    uint32_t Release() override;
+    void Close() override;
+    const ZenvoycamModelV2* query_Model() override;
+    HRESULT EnsureOpen();
+    HRESULT FirstOpen();
+    void SaveSettings();
+    void LogDeviceInfo();
+    uint32_t FindResolution(uint32_t width, uint32_t height) const;
+
+    // Delivery (StartStop.cpp, Pulls.cpp).
+    int32_t Start(ZenvoycamDataCallbackV1 pushV1, ZenvoycamDataCallbackV2 pushV2,
+                  ZenvoycamDataCallbackV3 pushV3, void* ignored, ZenvoycamDataCallbackEx pushEx,
+                  ZenvoycamBufferProvider bufferProvider, void* pushContext,
+                  ZenvoycamEventCallback eventCallback, ZenvoycamEventCallbackEx eventCallbackEx,
+                  void* eventContext, void* window, uint32_t message) override;
+    void Stop(int32_t closing) override;
+    int32_t Snap(uint32_t resolution, uint32_t count, int32_t raw, uint32_t context) override;
+    int32_t Pause(int32_t pause) override;
+    int32_t Flush() override;
+    int32_t Trigger(uint16_t count) override;
+    int32_t TriggerSync(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
+                        ZenvoycamFrameInfoV4* info) override;
+    int32_t PullImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
+                         ZenvoycamFrameInfoV4* info) override;
+    int32_t PullStillImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
+                              ZenvoycamFrameInfoV4* info) override;
+    void put_FrameCallback(ZenvoycamFrameCallback callback, void* context) override;
+    void put_Process(ZenvoycamProcessCallback callback, void* context) override;
+    int32_t PullImagePtr(void* data, int32_t bits, int32_t rowPitch) override;
+    int32_t PutImagePtr(const void* data, int32_t bits, int32_t rowPitch) override;
+    HRESULT startStep(bool startCamera);
+    void stopStep();
+    uint32_t FlushMode(uint32_t mode);
+    bool IsPullMode() const;
+
+    // Threads (BaseImplThreads.cpp, GrabThread.cpp, PipelineThread.cpp, EventThreads.cpp).
+    void StartThreads();
+    void JoinThreads();
+    void stopThread();
+    bool interrupt_grab(bool hold) override;
+    void interrupt_pipeline(bool hold);
+    HRESULT CheckWrongThread() const;
+    void EvtCallback(uint32_t code, uint32_t length, const void* data) override;
+    int32_t PriPreviewFrame(FrontBuffer* entry);
+    void thread_grab();
+    void thread_pipeline();
+    void thread_event();
+    void thread_callback();
+    void OnExpoChanged() override;
+    void OnRawEvent(uint32_t a, uint32_t b) override;
+    void OnWbChanged(const int32_t* gains) override;
+    void OnChromeChanged() override;
+    void OnBlackChanged(const int16_t* values) override;
+    void OnEvent9() override;
+    void OnEvent10() override;
+    void OnEvent15() override;
+
+    const ModelInfo* model;
+    CfgStore* settings;          // owned once the final class is constructed
+    bool settingsOwned = false;  // until then the open path still owns it
+    Cam* device = nullptr;
+    CUsb* usbDevice = nullptr;
+    PlBase* params = nullptr;
+
+    bool started = false;
+    std::atomic<bool> deliveryRunning{false};
+    std::atomic<bool> eventRunning{false};
+    std::atomic<bool> paused{false};
+    std::atomic<int32_t> softTriggerCount{0};
+    bool callbackThreadEnabled;
+    bool hardwareEvents = false;
+    bool saveOnStop = true;
+    uint32_t noFrameTimeout = 0;
+    std::atomic<int32_t> grabStatus{1};
+    uint8_t stillResolution = 0;
+    usb::SyncEvent interruptEvent;
+    PullGuard pullGuard;
+    void* hwnd = nullptr;
+    uint32_t hwndMessage = 0;
+    usb::SyncEvent softTriggerEvent;
+    uint16_t focusPosition = 0;
+    uint32_t grabOk = 0, grabRetry = 0, grabErrors = 0, lastSequenceGap = 0;
+    std::atomic<uint32_t> lastReadTime{0}, lastFrameTime{0};
+    int32_t lastSequence = -1;
+    uint32_t imageEvents = 0, pulledImages = 0, stillEvents = 0, pulledStills = 0;
+    std::atomic<int32_t> busy{0};
+    ThreadGate grabGate;
+    ThreadGate pipelineGate;
+
+    ZenvoycamEventCallback eventCallback = nullptr;
+    ZenvoycamEventCallbackEx eventCallbackEx = nullptr;
+    void* eventContext = nullptr;
+    ZenvoycamExpoCallback expoCallback = nullptr;
+    void* expoContext = nullptr;
+    ZenvoycamChromeCallback chromeCallback = nullptr;
+    void* chromeContext = nullptr;
+
+    std::mutex snapMutex;
+    std::deque<SnapRequest> snapQueue;
+    std::atomic<bool> snapPending{false};
+
+    std::thread grabThread;
+    std::thread pipelineThread;
+    std::thread eventThread;
+    std::thread callbackThread;
+    std::mutex eventQueueMutex;
+    std::deque<uint32_t> eventQueue;
+    usb::SyncEvent eventQueueEvent;
+
+    bool SoftwareTriggerPossible() const;
+
+    // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
+    PlBase& DeliveryParams() override;
+    int32_t PipelineGateState() override;
+    bool PipelineGateCheck() override;
+    bool GrabGateStopped() override;
+    StillResult ProcessStillFrame(void* out, void* raw, bool isp, uint32_t bits, uint8_t resolution) override;
+    void OnStillCapture(uint8_t resolution, bool enter, bool raw) override;
+    void EndStillDevice() override;
+    void FlushFrameMemory() override;
+    void GrabFailed(int32_t code) override;
+    bool ReleaseTriggerSync() override;
+    int32_t RawOption() override;
+    int32_t IspSetting() override;
+    uint32_t StillIspValue() override;
+    uint32_t RawFourCC(int32_t dx, int32_t dy) override;
+
+    FrameDelivery delivery{*this, *this};
+
+  private:
+    void JoinOne(std::thread& thread, const char* name);
+    bool NextSnapRequest(SnapRequest& request);
+    void RequeueSnapRequest(const SnapRequest& request);
+    // Asks the rate limiter whether a frame may pass now, counting it as passed when asked to.
+    bool PassesLimiter(bool force, bool countPassed);
+    void DeliverFrame(FrontBuffer* entry, SnapRequest& request, bool& fromLive);
+    int32_t PullOnce(bool still, void* data, int32_t bits, int32_t rowPitch, ZenvoycamFrameInfoV4* info,
+                     bool report);
+
+  public:
+    // Operations of the property groups that answer E_NOTIMPL until they are built (PendingOperations.cpp).
+    int32_t put_Size(int32_t width, int32_t height) override;
+    int32_t get_Size(int32_t* width, int32_t* height) override;
+    int32_t put_eSize(uint32_t index) override;
+    int32_t get_eSize(uint32_t* index) override;
+    int32_t LevelRangeAuto() override;
+    int32_t GetHistogram(ZenvoycamHistogramCallback callback, void* context) override;
+    int32_t put_ExpoCallback(ZenvoycamExpoCallback callback, void* context) override;
+    int32_t get_AutoExpoEnable(int32_t* mode) override;
+    int32_t put_AutoExpoEnable(int32_t mode) override;
+    int32_t get_AutoExpoTarget(uint16_t* target) override;
+    int32_t put_AutoExpoTarget(uint16_t target) override;
+    int32_t AwbInit(ZenvoycamWhiteBalanceCallback callback, void* context) override;
+    int32_t put_AuxRect(const ZenvoycamRect* rect) override;
+    int32_t get_AuxRect(ZenvoycamRect* rect) override;
+    int32_t put_AERectDisplay(int32_t show) override;
+    int32_t get_AERectDisplay(int32_t* show) override;
+    int32_t put_VignetEnable(int32_t enable) override;
+    int32_t get_VignetEnable(int32_t* enable) override;
+    int32_t put_VignetAmount(double amount) override;
+    int32_t get_VignetAmount(double* amount) override;
+    int32_t put_VignetMidPoint(double midPoint) override;
+    int32_t get_VignetMidPoint(double* midPoint) override;
+    int32_t put_WhiteBalanceGain(const int32_t gain[3]) override;
+    int32_t get_WhiteBalanceGain(int32_t gain[3]) override;
+    int32_t put_Hue(int32_t hue) override;
+    int32_t get_Hue(int32_t* hue) override;
+    int32_t put_Saturation(int32_t saturation) override;
+    int32_t get_Saturation(int32_t* saturation) override;
+    int32_t put_Brightness(int32_t brightness) override;
+    int32_t get_Brightness(int32_t* brightness) override;
+    int32_t get_ExpoTime(uint32_t* time) override;
+    int32_t put_ExpoTime(uint32_t time) override;
+    int32_t get_ExpoAGain(uint16_t* gain) override;
+    int32_t put_ExpoAGain(uint16_t gain) override;
+    int32_t put_LevelRange(const uint16_t low[4], const uint16_t high[4]) override;
+    int32_t get_LevelRange(uint16_t low[4], uint16_t high[4]) override;
+    int32_t get_Contrast(int32_t* contrast) override;
+    int32_t put_Contrast(int32_t contrast) override;
+    int32_t get_Gamma(int32_t* gamma) override;
+    int32_t put_Gamma(int32_t gamma) override;
+    int32_t get_Chrome(int32_t* mono) override;
+    int32_t put_Chrome(int32_t mono) override;
+    int32_t get_VFlip(int32_t* flip) override;
+    int32_t put_VFlip(int32_t flip) override;
+    int32_t get_HFlip(int32_t* flip) override;
+    int32_t put_HFlip(int32_t flip) override;
+    int32_t put_Speed(uint16_t speed) override;
+    int32_t get_Speed(uint16_t* speed) override;
+    int32_t get_MaxSpeed() override;
+    int32_t put_HZ(int32_t code) override;
+    int32_t get_HZ(int32_t* code) override;
+    int32_t put_Mode(int32_t skip) override;
+    int32_t get_Mode(int32_t* skip) override;
+    int32_t put_ChromeCallback(ZenvoycamChromeCallback callback, void* context) override;
+    int32_t get_ExpTimeRange(uint32_t* minimum, uint32_t* maximum, uint32_t* def) override;
+    int32_t get_ExpoAGainRange(uint16_t* minimum, uint16_t* maximum, uint16_t* def) override;
+    int32_t get_ResolutionNumber() override;
+    int32_t get_Resolution(uint32_t index, int32_t* width, int32_t* height) override;
+    int32_t put_TempTint(int32_t temperature, int32_t tint) override;
+    int32_t get_TempTint(int32_t* temperature, int32_t* tint) override;
+    int32_t put_VignetAmountInt(int32_t amount) override;
+    int32_t get_VignetAmountInt(int32_t* amount) override;
+    int32_t put_VignetMidPointInt(int32_t midPoint) override;
+    int32_t get_VignetMidPointInt(int32_t* midPoint) override;
+    int32_t AwbOnce(ZenvoycamTempTintCallback callback, void* context) override;
+    int32_t put_AWBAuxRect(const ZenvoycamRect* rect) override;
+    int32_t get_AWBAuxRect(ZenvoycamRect* rect) override;
+    int32_t put_AEAuxRect(const ZenvoycamRect* rect) override;
+    int32_t get_AEAuxRect(ZenvoycamRect* rect) override;
+    int32_t get_MonoMode() override;
+    int32_t put_MaxAutoExpoTimeAGain(uint32_t time, uint16_t gain) override;
+    int32_t get_RealExpoTime(uint32_t* time) override;
+    int32_t get_MaxBitDepth() override;
+    int32_t get_BitDepth() override;
+    int32_t put_BitDepth(int32_t high) override;
+    int32_t get_Temperature(int16_t* temperature) override;
+    int32_t put_Temperature(int16_t temperature) override;
+    int32_t put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
+    int32_t get_Roi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) override;
+    int32_t get_Fan(int32_t* speed) override;
+    int32_t put_Fan(int32_t speed) override;
+    int32_t get_TEC(int32_t* on) override;
+    int32_t put_TEC(int32_t on) override;
+    int32_t get_ResolutionRatio(uint32_t index, int32_t* numerator, int32_t* denominator) override;
+    int32_t get_TECTarget(int32_t* target) override;
+    int32_t put_TECTarget(int32_t target) override;
+    int32_t get_Field() override;
+    int32_t get_PixelSize(uint32_t index, float* x, float* y) override;
+    int32_t get_FanMaxSpeed() override;
+    int32_t get_FrameRate(uint32_t* frames, uint32_t* time, uint32_t* total) override;
+    int32_t put_Option(uint32_t option, int32_t value) override;
+    int32_t get_Option(uint32_t option, int32_t* value) override;
+    int32_t put_Linear(const uint8_t* table8, const uint16_t* table16) override;
+    int32_t put_Curve(const uint8_t* curve8, const uint16_t* curve16) override;
+    int32_t put_ColorMatrix(const double matrix[9]) override;
+    int32_t put_InitWBGain(const uint16_t gain[3]) override;
+    int32_t put_BlackBalance(const uint16_t offset[3]) override;
+    int32_t get_BlackBalance(uint16_t offset[3]) override;
+    int32_t AbbOnce(ZenvoycamBlackBalanceCallback callback, void* context) override;
+    int32_t put_ABBAuxRect(const ZenvoycamRect* rect) override;
+    int32_t get_ABBAuxRect(ZenvoycamRect* rect) override;
+    int32_t get_PixelFormat(int32_t* format) override;
+    int32_t put_PixelFormat(int32_t format) override;
+    int32_t FfcOnce() override;
+    int32_t get_FfcStatus(int32_t* value) override;
+    int32_t put_FfcStatus(int32_t value) override;
+    int32_t IoControl(uint32_t line, uint32_t code, int32_t value, int32_t* out) override;
+    int32_t DfcOnce() override;
+    int32_t get_DfcStatus(int32_t* value) override;
+    int32_t put_DfcStatus(int32_t value) override;
+    int32_t put_RealTime(int32_t mode) override;
+    int32_t get_RealTime(int32_t* mode) override;
+    int32_t put_Negative(int32_t negative) override;
+    int32_t get_Negative(int32_t* negative) override;
+    int32_t put_LEDState(uint16_t led, uint16_t state, uint16_t period) override;
+    int32_t read_EEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
+    int32_t write_EEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
+    int32_t read_UART(uint8_t* buffer, uint32_t length) override;
+    int32_t write_UART(const uint8_t* buffer, uint32_t length) override;
+    int32_t DfcExport(const char16_t* path) override;
+    int32_t DfcImport(const char16_t* path) override;
+    int32_t FfcExport(const char16_t* path) override;
+    int32_t FfcImport(const char16_t* path) override;
+    int32_t read_Pipe(uint32_t pipe, void* buffer, uint32_t length) override;
+    int32_t write_Pipe(uint32_t pipe, const void* buffer, uint32_t length) override;
+    int32_t feed_Pipe(uint32_t pipe) override;
+    int32_t get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) override;
+    int32_t put_MinAutoExpoTimeAGain(uint32_t time, uint16_t gain) override;
+    int32_t get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) override;
+    int32_t get_FocusMotor(void* motor) override;
+    int32_t get_FinalSize(int32_t* width, int32_t* height) override;
+    int32_t put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, const uint16_t low[4],
+                             const uint16_t high[4]) override;
+    int32_t get_LevelRangeV2(uint16_t* mode, ZenvoycamRect* rect, uint16_t low[4], uint16_t high[4]) override;
+    int32_t get_RawFormat(uint32_t* fourcc, uint32_t* bits) override;
+    int32_t get_Flags(uint64_t* flags) override;
+    int32_t put_RoiN(const uint32_t* x, const uint32_t* y, const uint32_t* width, const uint32_t* height,
+                     uint32_t count) override;
+    int32_t put_AutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain,
+                              uint16_t minGain) override;
+    int32_t get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16_t* maxGain,
+                              uint16_t* minGain) override;
+    int32_t get_EEPROMSize() override;
+    int32_t put_SelfTrigger(const void* setting) override;
+    int32_t get_SelfTrigger(void* setting) override;
+    int32_t get_PixelFormatSupport(int8_t index, int32_t* format) override;
+    int32_t put_XY(int32_t x, int32_t y) override;
+    int32_t FpncOnce() override;
+    int32_t get_FpncStatus(int32_t* value) override;
+    int32_t put_FpncStatus(int32_t value) override;
+    int32_t FpncExport(const char16_t* path) override;
+    int32_t FpncImport(const char16_t* path) override;
+    int32_t get_BinningNumber() override;
+    int32_t get_BinningValue(uint32_t index, const char** value) override;
+    int32_t get_BinningMethod(uint32_t index, const char** value) override;
+    int32_t get_Binning(const char** value, const char** method) override;
+    int32_t put_Binning(const char* value, const char* method) override;
+    int32_t put_RoiMode(int32_t mode, uint32_t x, uint32_t y) override;
+    int32_t get_RoiMode(int32_t* mode, uint32_t* x, uint32_t* y) override;
+    int32_t GetHistogramV2(ZenvoycamHistogramCallbackV2 callback, void* context) override;
+    int32_t put_Demosaic(ZenvoycamDemosaicCallback callback, void* context) override;
+    int32_t VenReq(uint16_t guard, uint8_t request, uint8_t direction, uint16_t index, uint16_t value,
+                   void* buffer, uint32_t length, uint32_t* transferred) override;
+    int32_t get_FrameStats(uint32_t* frames, uint32_t* time, uint32_t* total, uint32_t* passed,
+                           uint32_t* totalPassed) override;
+    int32_t export_Cfg(const char* path) override;
+    int32_t rwc_Flash(uint32_t action, uint32_t address, uint32_t length, void* buffer) override;
+    int32_t reset_Defect() override;
+    int32_t AAF(int32_t action, int32_t value, void* out) override;
+    int32_t get_DevicePixelFormat(int32_t index, int32_t* format) override;
+    int32_t RdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
+    int32_t WrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
+    int32_t get_LensInfo(void* info) override;
+    int32_t get_AFState(void* state) override;
+    int32_t put_AFMode(uint32_t mode, int32_t flag, uint32_t nearPosition, uint32_t farPosition) override;
+    int32_t put_AFRoi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) override;
+    int32_t put_AFAperture(int32_t value) override;
+    int32_t put_AFFMPos(int32_t position) override;
+    int32_t SetHwEvent(uint16_t type, uint8_t on) override;
+    int32_t get_AFRoi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) override;
+    int32_t query_Feature(const char* name, int32_t* value) override;
+    int32_t ReadPtr(const char* name, void* value, uint32_t length) override;
+    int32_t WritePtr(const char* name, const void* value, uint32_t length) override;
+    int32_t put_StillSize(int32_t width, int32_t height) override;
+    int32_t get_StillSize(int32_t* width, int32_t* height) override;
+    int32_t put_eStillSize(uint32_t index) override;
+    int32_t get_eStillSize(uint32_t* index) override;
+    int32_t get_StillResolutionNumber() override;
+    int32_t get_StillResolution(uint32_t index, int32_t* width, int32_t* height) override;
+    int32_t get_SerialNumber(char sn[32]) override;
+    int32_t get_ModelName(char* name) override;
+    int32_t get_FwVersion(char version[16]) override;
+    int32_t get_HwVersion(char version[16]) override;
+    int32_t get_ProductionDate(char date[10]) override;
+    int32_t get_FpgaVersion(char version[16]) override;
+    int32_t get_Revision(uint16_t* revision) override;
+    int32_t ST4PlusGuide(uint32_t direction, uint32_t duration) override;
+    int32_t ST4PlusGuideState() override;
+};

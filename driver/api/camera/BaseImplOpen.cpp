@@ -1,0 +1,58 @@
+// First open of the device, the settings written back at stop, and close.
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/DeviceEeprom.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/CUsb.h"
+#include "driver/device/PlBase.h"
+
+HRESULT BaseImpl::EnsureOpen() {
+    if (device->hrOpen == E_UNEXPECTED) device->hrOpen = params->CheckDevice();
+    return device->hrOpen;
+}
+
+HRESULT BaseImpl::FirstOpen() {
+    const HRESULT hrOpen = EnsureOpen();
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: hropen = 0x%08x", "FirstOpen", static_cast<uint32_t>(hrOpen));
+    if ((logFlags.load() & BARE_DEVICE) != 0 || Failed(hrOpen)) return S_OK;
+    params->PlbFirstOpen1();
+    LogDeviceInfo();
+    if (model->isAccessory()) return S_OK;
+    if (settings->tree) {
+        DeviceEeprom eeprom(*device);
+        settings->init_eeprom(eeprom);
+        if (model->stillCount > 1)
+            stillResolution = static_cast<uint8_t>(
+                settings->GetUInt("StillSize", stillResolution, 0, model->stillCount - 1));
+    }
+    // The stored settings reach the device at start; the pipeline they configure exists from now on.
+    params->PLNew(nullptr);
+    return S_OK;
+}
+
+void BaseImpl::SaveSettings() {
+    if (model->previewCount > 1) {
+        settings->PutUInt("PreviewSize", params->resolution);
+        if (model->stillCount > 1) settings->PutUChar("StillSize", stillResolution);
+    }
+    params->FlushCfg();
+}
+
+void BaseImpl::Close() {
+    if (Failed(CheckWrongThread())) return;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "close");
+    if (model->isAccessory()) {
+        if (usbDevice) usbDevice->CloseUSB();
+    } else {
+        Stop(1);
+    }
+    if (usbDevice) {
+        if (usbDevice->revision >= 256 || (model->flag & ModelFlag::kNewCommandSet) != 0 ||
+            (logFlags.load() & BARE_DEVICE) != 0)
+            usbDevice->CloseUSB();
+        usbDevice->DelHandle();
+    }
+    delete this;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "close");
+}

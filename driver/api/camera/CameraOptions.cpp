@@ -1,0 +1,46 @@
+// Options by code. The option core answers the codes built so far; the others are not available yet.
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+
+namespace {
+
+constexpr uint32_t kOptionMultithread = 22;
+constexpr uint32_t kOptionOpenResult = 59;
+
+}  // namespace
+
+int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
+    const HRESULT wrongThread = CheckWrongThread();
+    if (Failed(wrongThread)) return wrongThread;
+    if (model->isAccessory()) return E_NOTIMPL;
+    if (option == kOptionMultithread) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread = %d", "putOption", value);
+        const uint8_t on = value != 0 ? 1 : 0;
+        if (on == params->multithread) return S_FALSE;
+        if (started) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread, unexpected", "putOption");
+            return E_UNEXPECTED;
+        }
+        params->multithread = on;
+        return S_OK;
+    }
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
+    if (option == kOptionOpenResult) {
+        if (value == nullptr) return E_POINTER;
+        *value = device->hrOpen;
+        return S_OK;
+    }
+    if (model->isAccessory()) return E_NOTIMPL;
+    if (option == kOptionMultithread) {
+        if (value == nullptr) return E_POINTER;
+        *value = params->multithread;
+        return S_OK;
+    }
+    return E_NOTIMPL;
+}

@@ -1,0 +1,148 @@
+// Events to the caller: the event callbacks, the callback thread's queue, the device's event pipe and the
+// notifications of the parameter layer.
+#include <chrono>
+#include <cstring>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/EventCodes.h"
+#include "driver/api/camera/WindowPost.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+
+void HWND_CALLBACK(uint32_t code, void* object) {
+    auto* camera = static_cast<BaseImpl*>(object);
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: 0x%x", "HWND_CALLBACK", code);
+    PostWindowMessage(camera->hwnd, camera->hwndMessage, code, 0);
+}
+
+void BaseImpl::EvtCallback(uint32_t code, uint32_t length, const void* data) {
+    if (LogOn(LOGMASK_DEBUG)) {
+        if (code == EventCode::kImage)
+            LogPrintf("%s: evt = 0x%x(image), cnt = %u", "EvtCallback", code, ++imageEvents);
+        else if (code == EventCode::kStillImage)
+            LogPrintf("%s: evt = 0x%x(still), cnt = %u", "EvtCallback", code, ++stillEvents);
+        else
+            LogPrintf("%s: evt = 0x%x, len = %u", "EvtCallback", code, length);
+    } else if (code == EventCode::kImage) {
+        ++imageEvents;
+    } else if (code == EventCode::kStillImage) {
+        ++stillEvents;
+    }
+    if (eventCallbackEx) {
+        eventCallbackEx(code, data, length, eventContext);
+    } else if (callbackThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(eventQueueMutex);
+            eventQueue.push_back(code);
+        }
+        eventQueueEvent.set();
+    } else if (eventCallback) {
+        eventCallback(code, eventContext);
+    }
+}
+
+void BaseImpl::thread_callback() {
+    while (deliveryRunning) {
+        uint32_t code = 0;
+        bool have = false;
+        {
+            std::lock_guard<std::mutex> lock(eventQueueMutex);
+            if (!eventQueue.empty()) {
+                code = eventQueue.front();
+                eventQueue.pop_front();
+                have = true;
+            }
+        }
+        if (!have) {
+            eventQueueEvent.wait(usb::SyncEvent::kInfinite);
+            eventQueueEvent.reset();
+            continue;
+        }
+        if (eventCallback)
+            eventCallback(code, eventContext);
+        else if (eventCallbackEx)
+            eventCallbackEx(code, nullptr, 0, eventContext);
+    }
+    std::lock_guard<std::mutex> lock(eventQueueMutex);
+    eventQueue.clear();
+}
+
+void BaseImpl::thread_event() {
+    uint8_t record[256];
+    while (eventRunning) {
+        HRESULT hr = EnsureOpen();
+        if (Succeeded(hr)) hr = device->bReadPipe(2, record, sizeof record, &interruptEvent);
+        if (Failed(hr)) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: hr = 0x%08x", "thread_event", static_cast<uint32_t>(hr));
+            if (hr == E_INVALIDARG) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        const uint8_t event = record[0];
+        if (event == 255) continue;
+        uint32_t value = 0;
+        std::memcpy(&value, record + 1, sizeof value);
+        switch (event) {
+            case 1:
+                if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: expo start, %u", "thread_event", value);
+                EvtCallback(EventCode::kExpoStart, 0, nullptr);
+                break;
+            case 2:
+                if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: expo stop, %u", "thread_event", value);
+                EvtCallback(EventCode::kExpoStop, 0, nullptr);
+                break;
+            case 3:
+                if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: trigger allow", "thread_event");
+                EvtCallback(EventCode::kTriggerAllow, 0, nullptr);
+                break;
+            case 4:
+                if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: trigger in", "thread_event");
+                EvtCallback(EventCode::kTriggerIn, 0, nullptr);
+                break;
+            case 238:
+                EvtCallback(EventCode::kHeartbeat, 0, nullptr);
+                break;
+            default:
+                if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: 0x%hhx", "thread_event", event);
+                break;
+        }
+    }
+}
+
+void BaseImpl::OnExpoChanged() {
+    EvtCallback(EventCode::kExposure, 0, nullptr);
+    if (expoCallback) expoCallback(expoContext);
+}
+
+void BaseImpl::OnRawEvent(uint32_t a, uint32_t b) {
+    if (params->awbOnceCallback) params->awbOnceCallback(a, b, params->awbOnceContext);
+}
+
+void BaseImpl::OnWbChanged(const int32_t* gains) {
+    EvtCallback(EventCode::kWbGain, 0, nullptr);
+    if (params->awbInitCallback) params->awbInitCallback(gains, params->awbInitContext);
+}
+
+void BaseImpl::OnChromeChanged() {
+    EvtCallback(EventCode::kChrome, 0, nullptr);
+    if (chromeCallback) chromeCallback(chromeContext);
+}
+
+void BaseImpl::OnBlackChanged(const int16_t* values) {
+    EvtCallback(EventCode::kBlack, 0, nullptr);
+    if (params->abbOnceCallback) params->abbOnceCallback(values, params->abbOnceContext);
+}
+
+void BaseImpl::OnEvent9() {
+    EvtCallback(EventCode::kFfc, 0, nullptr);
+}
+
+void BaseImpl::OnEvent10() {
+    EvtCallback(EventCode::kDfc, 0, nullptr);
+}
+
+void BaseImpl::OnEvent15() {
+    EvtCallback(EventCode::kFpnc, 0, nullptr);
+}

@@ -1,0 +1,45 @@
+// The final camera classes and their factories in the model table.
+#include "driver/api/camera/ImplModels.h"
+
+#include <mutex>
+#include <new>
+
+#include "driver/api/camera/ImplUsb.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelTable.h"
+#include "driver/device/CZC620.h"
+#include "driver/device/CZG410.h"
+
+class ImplZG410 final : public ImplUsb<CZG410> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplZC620 final : public ImplUsb<CZC620> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+namespace {
+
+template <typename Camera>
+ICam* NewCamera(const char16_t* path, CfgStore* store, const ModelInfo* model) {
+    try {
+        ICam* handle = new Camera(path, store, model);
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: h = %p", "new_usb", static_cast<void*>(handle));
+        return handle;
+    } catch (const std::bad_alloc&) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: out of memory", "new_usb");
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void RegisterCameraClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ModelTable::Instance().SetFactory("ZG410", NewCamera<ImplZG410>);
+        ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
+    });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives the model table the factories of the camera classes (once; later calls do nothing).
+void RegisterCameraClasses();

@@ -1,0 +1,746 @@
+// The camera operations of the property groups not built yet: each answers that it is not implemented.
+#include "driver/api/camera/BaseImpl.h"
+
+int32_t BaseImpl::LevelRangeAuto() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_ExpoCallback(ZenvoycamExpoCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AutoExpoEnable(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AutoExpoEnable(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AutoExpoTarget(uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AutoExpoTarget(uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::AwbInit(ZenvoycamWhiteBalanceCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AuxRect(const ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AuxRect(ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AERectDisplay(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AERectDisplay(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_VignetEnable(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_VignetEnable(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_VignetAmount(double) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_VignetAmount(double*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_VignetMidPoint(double) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_VignetMidPoint(double*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_WhiteBalanceGain(const int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_WhiteBalanceGain(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Hue(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Hue(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Saturation(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Saturation(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Brightness(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Brightness(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ExpoTime(uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_ExpoTime(uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ExpoAGain(uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_ExpoAGain(uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_LevelRange(const uint16_t*, const uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_LevelRange(uint16_t*, uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Contrast(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Contrast(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Gamma(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Gamma(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Chrome(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Chrome(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_VFlip(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_VFlip(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_HFlip(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_HFlip(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Speed(uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Speed(uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_MaxSpeed() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_HZ(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_HZ(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Mode(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Mode(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_ChromeCallback(ZenvoycamChromeCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ExpTimeRange(uint32_t*, uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ExpoAGainRange(uint16_t*, uint16_t*, uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ResolutionNumber() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Resolution(uint32_t, int32_t*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_TempTint(int32_t, int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_TempTint(int32_t*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_VignetAmountInt(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_VignetAmountInt(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_VignetMidPointInt(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_VignetMidPointInt(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AWBAuxRect(const ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AWBAuxRect(ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AEAuxRect(const ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AEAuxRect(ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_MonoMode() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_MaxAutoExpoTimeAGain(uint32_t, uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_RealExpoTime(uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_MaxBitDepth() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_BitDepth() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_BitDepth(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Temperature(int16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Temperature(int16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Roi(uint32_t, uint32_t, uint32_t, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Roi(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Fan(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Fan(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_TEC(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_TEC(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ResolutionRatio(uint32_t, int32_t*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_TECTarget(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_TECTarget(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Field() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_PixelSize(uint32_t, float*, float*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FanMaxSpeed() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FrameRate(uint32_t*, uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Linear(const uint8_t*, const uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Curve(const uint8_t*, const uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_ColorMatrix(const double*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_InitWBGain(const uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_BlackBalance(const uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_BlackBalance(uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::AbbOnce(ZenvoycamBlackBalanceCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_ABBAuxRect(const ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ABBAuxRect(ZenvoycamRect*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_PixelFormat(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_PixelFormat(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::FfcOnce() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FfcStatus(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_FfcStatus(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::IoControl(uint32_t, uint32_t, int32_t, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::DfcOnce() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_DfcStatus(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_DfcStatus(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_RealTime(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_RealTime(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Negative(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Negative(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_LEDState(uint16_t, uint16_t, uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::read_EEPROM(uint32_t, uint8_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::write_EEPROM(uint32_t, const uint8_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::read_UART(uint8_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::write_UART(const uint8_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::DfcExport(const char16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::DfcImport(const char16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::FfcExport(const char16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::FfcImport(const char16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::read_Pipe(uint32_t, void*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::write_Pipe(uint32_t, const void*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::feed_Pipe(uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_MaxAutoExpoTimeAGain(uint32_t*, uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_MinAutoExpoTimeAGain(uint32_t, uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_MinAutoExpoTimeAGain(uint32_t*, uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FocusMotor(void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FinalSize(int32_t*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_LevelRangeV2(uint16_t, const ZenvoycamRect*, const uint16_t*, const uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_LevelRangeV2(uint16_t*, ZenvoycamRect*, uint16_t*, uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_RawFormat(uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Flags(uint64_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_RoiN(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AutoExpoRange(uint32_t, uint32_t, uint16_t, uint16_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AutoExpoRange(uint32_t*, uint32_t*, uint16_t*, uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_EEPROMSize() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_SelfTrigger(const void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_SelfTrigger(void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_PixelFormatSupport(int8_t, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_XY(int32_t, int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::FpncOnce() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FpncStatus(int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_FpncStatus(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::FpncExport(const char16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::FpncImport(const char16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_BinningNumber() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_BinningValue(uint32_t, const char**) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_BinningMethod(uint32_t, const char**) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Binning(const char**, const char**) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Binning(const char*, const char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_RoiMode(int32_t, uint32_t, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::GetHistogramV2(ZenvoycamHistogramCallbackV2, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_Demosaic(ZenvoycamDemosaicCallback, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::VenReq(uint16_t, uint8_t, uint8_t, uint16_t, uint16_t, void*, uint32_t, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FrameStats(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::export_Cfg(const char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::rwc_Flash(uint32_t, uint32_t, uint32_t, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::reset_Defect() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::AAF(int32_t, int32_t, void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_DevicePixelFormat(int32_t, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::RdEEPROM(uint32_t, uint8_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::WrEEPROM(uint32_t, const uint8_t*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_LensInfo(void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AFState(void*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AFMode(uint32_t, int32_t, uint32_t, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AFRoi(uint32_t, uint32_t, uint32_t, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AFAperture(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_AFFMPos(int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::SetHwEvent(uint16_t, uint8_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_AFRoi(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::query_Feature(const char*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::ReadPtr(const char*, void*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::WritePtr(const char*, const void*, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_StillSize(int32_t, int32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_StillSize(int32_t*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::put_eStillSize(uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_eStillSize(uint32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_StillResolutionNumber() {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_StillResolution(uint32_t, int32_t*, int32_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_SerialNumber(char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ModelName(char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FwVersion(char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_HwVersion(char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_ProductionDate(char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_FpgaVersion(char*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::get_Revision(uint16_t*) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::ST4PlusGuide(uint32_t, uint32_t) {
+    return E_NOTIMPL;
+}
+
+int32_t BaseImpl::ST4PlusGuideState() {
+    return E_NOTIMPL;
+}

@@ -1,0 +1,113 @@
+#include "driver/api/camera/PullCopy.h"
+
+#include <cstring>
+
+#include "driver/api/camera/DeliveryHeader.h"
+#include "driver/core/Log.h"
+
+namespace {
+
+constexpr uint32_t kKindChannels[] = {3, 3, 4, 1, 1, 4};
+
+bool Deep(uint32_t kind) {
+    return kind == 1 || kind == 4 || kind == 5;
+}
+
+// One row of `width` pixels from `from` to `to` channels; a fourth channel made from three is written as 0
+// only for 8-bit samples.
+template <typename T>
+void ConvertRow(const T* in, T* out, uint32_t width, uint32_t from, uint32_t to) {
+    for (uint32_t x = 0; x < width; ++x, in += from, out += to) {
+        if (to == 1) {
+            out[0] = in[0];
+        } else if (from == 1) {
+            out[0] = out[1] = out[2] = in[0];
+        } else {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            if (to == 4 && from == 3 && sizeof(T) == 1) out[3] = 0;
+        }
+    }
+}
+
+}  // namespace
+
+HRESULT CheckBits(uint32_t kind, int32_t& bits) {
+    if (bits == 0) {
+        if (kind >= 6) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: invalidarg, e = %u", "CheckBits", kind);
+            return E_INVALIDARG;
+        }
+        bits = static_cast<int32_t>(OutputKindBits(kind));
+        return S_OK;
+    }
+    const bool narrow = bits == 8 || bits == 24 || bits == 32;
+    const bool wide = bits == 16 || bits == 48 || bits == 64;
+    if (!narrow && !wide) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: invalidarg, bits = %d", "CheckBits", bits);
+        return E_INVALIDARG;
+    }
+    if (kind >= 6 || Deep(kind) != wide) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: invalidarg, e = %u, bits = %d", "CheckBits", kind, bits);
+        return E_INVALIDARG;
+    }
+    return S_OK;
+}
+
+HRESULT CopyProcessed(const uint8_t* source, uint32_t width, uint32_t height, uint32_t kind, void* out,
+                      int32_t bits, int32_t rowPitch) {
+    const uint32_t from = kKindChannels[kind];
+    const uint32_t sampleBytes = Deep(kind) ? 2 : 1;
+    const uint32_t to = static_cast<uint32_t>(bits) / (8 * sampleBytes);
+    const uint32_t pixelBytes = to * sampleBytes;
+    const uint32_t sourceStride =
+        (kind == 2 || kind == 5) ? width * from * sampleBytes : PaddedStride(width, OutputKindBits(kind));
+    uint32_t pitch = static_cast<uint32_t>(rowPitch);
+    if (rowPitch == 0)
+        pitch = (to == 4) ? width * pixelBytes : PaddedStride(width, static_cast<uint32_t>(bits));
+    else if (rowPitch == -1)
+        pitch = width * pixelBytes;
+    if ((rowPitch < 0 && rowPitch != -1) || pitch < width * pixelBytes) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: bad, rowpitch = %d", "pullbuffer", rowPitch);
+        return E_INVALIDARG;
+    }
+    auto* dest = static_cast<uint8_t*>(out);
+    if (from == to) {
+        if (pitch == sourceStride) {
+            std::memcpy(dest, source, static_cast<size_t>(pitch) * height);
+        } else {
+            for (uint32_t y = 0; y < height; ++y)
+                std::memcpy(dest + static_cast<size_t>(y) * pitch,
+                            source + static_cast<size_t>(y) * sourceStride, width * pixelBytes);
+        }
+        return S_OK;
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* in = source + static_cast<size_t>(y) * sourceStride;
+        uint8_t* row = dest + static_cast<size_t>(y) * pitch;
+        if (sampleBytes == 1)
+            ConvertRow(in, row, width, from, to);
+        else
+            ConvertRow(reinterpret_cast<const uint16_t*>(in), reinterpret_cast<uint16_t*>(row), width, from,
+                       to);
+    }
+    return S_OK;
+}
+
+HRESULT CopyRaw(const uint8_t* source, uint32_t rowBytes, uint32_t height, void* out, int32_t rowPitch) {
+    const uint32_t pitch = (rowPitch == 0 || rowPitch == -1) ? rowBytes : static_cast<uint32_t>(rowPitch);
+    if ((rowPitch < 0 && rowPitch != -1) || pitch < rowBytes) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: bad, rowpitch = %d", "pullbuffer", rowPitch);
+        return E_INVALIDARG;
+    }
+    auto* dest = static_cast<uint8_t*>(out);
+    if (pitch == rowBytes) {
+        std::memcpy(dest, source, static_cast<size_t>(rowBytes) * height);
+        return S_OK;
+    }
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(dest + static_cast<size_t>(y) * pitch, source + static_cast<size_t>(y) * rowBytes,
+                    rowBytes);
+    return S_OK;
+}

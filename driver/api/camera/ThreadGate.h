@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+// Holds a worker thread at a safe point of its loop, lets it go on, or ends it. The worker passes Check
+// at the top of every pass; a controller asks for a hold, waits until the worker is parked, changes
+// what it needs and resumes it.
+class ThreadGate {
+  public:
+    enum State : int32_t { kRunning = 0, kHoldRequested = 1, kStopped = 2 };
+
+    void Reset();
+    void Hold();
+    // Waits until the worker has entered the hold or the gate was stopped.
+    void WaitHeld();
+    // Lets a parked worker go on and waits for its acknowledgement.
+    void Resume();
+    void Stop();
+    // Worker side: parks while a hold is requested; false when the worker must end.
+    bool Check();
+    int32_t state() const { return quickState_.load(); }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable resume_;
+    std::condition_variable acknowledged_;
+    std::condition_variable entered_;
+    int32_t held_ = 0;
+    int32_t resumed_ = 0;
+    int32_t state_ = kRunning;
+    std::atomic<int32_t> quickState_{kRunning};  // the state for the lock-free test of Check
+};

@@ -1,0 +1,89 @@
+#include "driver/api/camera/PullCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRgb24 = 0, kRgb48 = 1, kRgb32 = 2, kGray8 = 3, kGray16 = 4, kRgb64 = 5;
+
+TEST(PullCopy, CheckBitsAcceptsOnlyTheKindsFamily) {
+    struct Case {
+        uint32_t kind;
+        int32_t bits;
+        HRESULT hr;
+        int32_t after;
+    } cases[] = {
+        {kRgb24, 0, S_OK, 24},   {kRgb48, 0, S_OK, 48},          {kGray16, 0, S_OK, 16},
+        {6, 0, E_INVALIDARG, 0}, {kRgb24, 8, S_OK, 8},           {kGray8, 32, S_OK, 32},
+        {kRgb32, 24, S_OK, 24},  {kRgb24, 48, E_INVALIDARG, 48}, {kGray16, 8, E_INVALIDARG, 8},
+        {kRgb64, 16, S_OK, 16},  {kRgb24, 12, E_INVALIDARG, 12}, {kRgb48, 64, S_OK, 64},
+    };
+    for (const Case& c : cases) {
+        int32_t bits = c.bits;
+        EXPECT_EQ(CheckBits(c.kind, bits), c.hr) << c.kind << " " << c.bits;
+        EXPECT_EQ(bits, c.after) << c.kind << " " << c.bits;
+    }
+}
+
+TEST(PullCopy, ConvertsBetweenPixelSizes) {
+    // Two pixels; each source row is padded to 4 bytes where its kind pads.
+    const std::vector<uint8_t> rgb24 = {1, 2, 3, 4, 5, 6, 0, 0};
+    const std::vector<uint8_t> rgb32 = {1, 2, 3, 9, 4, 5, 6, 9};
+    const std::vector<uint8_t> gray8 = {7, 8, 0, 0};
+    struct Case {
+        const std::vector<uint8_t>* source;
+        uint32_t kind;
+        int32_t bits;
+        std::vector<uint8_t> expected;  // 0xEE: left as it was
+    } cases[] = {
+        {&rgb24, kRgb24, 8, {1, 4, 0xEE, 0xEE}},
+        {&rgb24, kRgb24, 32, {1, 2, 3, 0, 4, 5, 6, 0}},
+        {&rgb32, kRgb32, 24, {1, 2, 3, 4, 5, 6, 0xEE, 0xEE}},
+        {&gray8, kGray8, 24, {7, 7, 7, 8, 8, 8, 0xEE, 0xEE}},
+        {&gray8, kGray8, 32, {7, 7, 7, 0xEE, 8, 8, 8, 0xEE}},
+        {&rgb32, kRgb32, 32, {1, 2, 3, 9, 4, 5, 6, 9}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out(c.expected.size(), 0xEE);
+        ASSERT_EQ(CopyProcessed(c.source->data(), 2, 1, c.kind, out.data(), c.bits, 0), S_OK);
+        EXPECT_EQ(out, c.expected) << c.kind << " " << c.bits;
+    }
+}
+
+TEST(PullCopy, DeepSamplesKeepTheirFourthSampleUnwritten) {
+    const std::vector<uint16_t> rgb48 = {100, 200, 300};
+    std::vector<uint16_t> out(4, 0xEEEE);
+    ASSERT_EQ(CopyProcessed(reinterpret_cast<const uint8_t*>(rgb48.data()), 1, 1, kRgb48, out.data(), 64, 0),
+              S_OK);
+    EXPECT_EQ(out, (std::vector<uint16_t>{100, 200, 300, 0xEEEE}));
+    const std::vector<uint16_t> gray16 = {500, 0};
+    std::vector<uint16_t> three(4, 0xEEEE);
+    ASSERT_EQ(
+        CopyProcessed(reinterpret_cast<const uint8_t*>(gray16.data()), 1, 1, kGray16, three.data(), 48, 0),
+        S_OK);
+    EXPECT_EQ(three, (std::vector<uint16_t>{500, 500, 500, 0xEEEE}));
+}
+
+TEST(PullCopy, RowPitchIsCheckedAndPadsRows) {
+    // 640 x 2 rgb24: rows of 1920 bytes.
+    const std::vector<uint8_t> source(1920 * 2, 5);
+    std::vector<uint8_t> out(2000 * 2, 0xEE);
+    EXPECT_EQ(CopyProcessed(source.data(), 640, 2, kRgb24, out.data(), 24, 1919), E_INVALIDARG);
+    EXPECT_EQ(CopyProcessed(source.data(), 640, 2, kRgb24, out.data(), 24, -2), E_INVALIDARG);
+    ASSERT_EQ(CopyProcessed(source.data(), 640, 2, kRgb24, out.data(), 24, 2000), S_OK);
+    EXPECT_EQ(out[1919], 5);
+    EXPECT_EQ(out[1920], 0xEE);
+    EXPECT_EQ(out[2000], 5);
+    std::vector<uint8_t> raw(6, 0xEE);
+    const uint8_t rawSource[4] = {1, 2, 3, 4};
+    EXPECT_EQ(CopyRaw(rawSource, 2, 2, raw.data(), 1), E_INVALIDARG);
+    ASSERT_EQ(CopyRaw(rawSource, 2, 2, raw.data(), 3), S_OK);
+    EXPECT_EQ(raw, (std::vector<uint8_t>{1, 2, 0xEE, 3, 4, 0xEE}));
+    ASSERT_EQ(CopyRaw(rawSource, 2, 2, raw.data(), -1), S_OK);
+    EXPECT_EQ(raw[2], 3);
+}
+
+}  // namespace
