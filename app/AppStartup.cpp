@@ -15,6 +15,7 @@
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "imaging/ops/PddllKey.h"
+#include "measure/layers/GridPresets.h"
 #include "measure/layers/LengthUnitFile.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
@@ -117,6 +118,8 @@ void AppStartup::ScaleToScreen(AppState& state) {
 }
 
 void AppStartup::StartMeasurement(const AppState& state) {
+    GridPresetList().clear();
+    if (const auto path = GetUserDataPath(".grid")) LoadGridFile(*path, GridPresetList());
     // Every mode opens files that carry layers, so every mode knows the object kinds.
     RegisterPointCreator();
     RegisterRectCreator();

@@ -46,7 +46,8 @@ class AppStartup {
     void StartLocalisation(AppState& state);
     void ReadSettings(AppState& state);
     void ScaleToScreen(AppState& state);
-    // The record kinds, units, per-user lists and the model's callback of the measurements.
+    // Grid presets, then the record kinds, units, per-user lists and the model's callback of the
+    // measurements.
     void StartMeasurement(const AppState& state);
     void SendDriverValues(const AppState& state);
     // The report templates of the user's folder; the program's defaults when there are none.

@@ -12,6 +12,7 @@
 #include "capture/TargetFile.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/ops/PddllKey.h"
+#include "measure/layers/GridPresets.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/layers/MeasureEvents.h"
@@ -199,6 +200,7 @@ TEST_F(AppStartupTest, MicroscopeStartTakesTheScreenTheUserFilesAndTheTemplates)
     SaveNoseConfig();
     CurrentNoseConfig().reset();
     profile_.WriteInt("Settings", "CurNose", 1);
+    WriteGridFile(*GetUserDataPath(".grid"), {{u"Cross", {{1, 100, 0}}}});
     profile_.WriteInt("Settings", "imageInterp", 2);
     std::filesystem::create_directories(folder_.path() / "mso");
     WriteBytes(folder_.path() / "mso" / "Vireon.docx", {1});
@@ -227,6 +229,8 @@ TEST_F(AppStartupTest, MicroscopeStartTakesTheScreenTheUserFilesAndTheTemplates)
     EXPECT_EQ(CurrentNosePosition(), 1);
     EXPECT_EQ(std::u16string(MagnificationTable()[1].name), u"40X");
     EXPECT_EQ(CurrentMagnificationIndex(), 1);
+    ASSERT_EQ(GridPresetList().size(), 1u);
+    EXPECT_EQ(GridPresetList()[0].name, u"Cross");
 
     startup_->RunAfterMainFrame(state_);
     std::vector<std::string> templates;

@@ -1,0 +1,151 @@
+#include "measure/layers/GridPresets.h"
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <optional>
+
+#include "measure/settings/MagicJsonFile.h"
+#include "measure/settings/UserDataPath.h"
+
+namespace {
+
+// {291994E9-6310-4565-9990-2361484C99CA} and, for the earlier layout, {1E5B05C6-9276-4905-BE75-ADC1F4E84913}.
+const std::string kSignature("\xE9\x94\x19\x29\x10\x63\x65\x45\x99\x90\x23\x61\x48\x4C\x99\xCA", 16);
+const std::string kOlderSignature("\xC6\x05\x5B\x1E\x76\x92\x05\x49\xBE\x75\xAD\xC1\xF4\xE8\x49\x13", 16);
+constexpr size_t kDigestSize = 16;
+
+uint32_t Le32(const char* p) {
+    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+void PutLe32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+std::string Md5(const char* data, size_t size) {
+    unsigned char digest[kDigestSize];
+    unsigned length = 0;
+    EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr);
+    return std::string(reinterpret_cast<const char*>(digest), kDigestSize);
+}
+
+// Walks the bytes after the signature; every count and length is checked against what is left.
+class GridFileCursor {
+  public:
+    GridFileCursor(const std::string& bytes, size_t offset) : bytes_(bytes), offset_(offset) {}
+    bool Has(size_t size) const { return bytes_.size() - offset_ >= size; }
+    uint32_t U32() {
+        const uint32_t v = Le32(bytes_.data() + offset_);
+        offset_ += 4;
+        return v;
+    }
+    const char* Take(size_t size) {
+        const char* p = bytes_.data() + offset_;
+        offset_ += size;
+        return p;
+    }
+    size_t offset() const { return offset_; }
+
+  private:
+    const std::string& bytes_;
+    size_t offset_;
+};
+
+std::optional<std::vector<GridPreset>> ParseGridFile(const std::string& bytes, size_t lineSize) {
+    GridFileCursor cursor(bytes, 16);
+    if (!cursor.Has(4)) return std::nullopt;
+    const uint32_t count = cursor.U32();
+    std::vector<GridPreset> presets;
+    for (uint32_t i = 0; i < count; ++i) {
+        GridPreset preset;
+        if (!cursor.Has(4)) return std::nullopt;
+        const uint32_t length = cursor.U32();
+        if (!cursor.Has(size_t(length) * 2)) return std::nullopt;
+        const char* name = cursor.Take(size_t(length) * 2);
+        for (uint32_t k = 0; k < length; ++k)
+            preset.name += char16_t(uint8_t(name[2 * k]) | (uint8_t(name[2 * k + 1]) << 8));
+        if (!cursor.Has(4)) return std::nullopt;
+        const uint32_t lines = cursor.U32();
+        if ((bytes.size() - cursor.offset()) / lineSize < lines) return std::nullopt;
+        for (uint32_t k = 0; k < lines; ++k) {
+            const char* record = cursor.Take(lineSize);
+            GridLine line;
+            line.flags = Le32(record);
+            line.value = int32_t(Le32(record + 4));
+            if (lineSize == sizeof(GridLine)) {
+                const uint64_t bits = uint64_t(Le32(record + 8)) | (uint64_t(Le32(record + 12)) << 32);
+                std::memcpy(&line.spacing, &bits, sizeof bits);
+            }
+            preset.lines.push_back(line);
+        }
+        presets.push_back(std::move(preset));
+    }
+    const size_t end = cursor.offset();
+    if (!cursor.Has(kDigestSize) || Md5(bytes.data() + 16, end - 16) != bytes.substr(end, kDigestSize))
+        return std::nullopt;
+    return presets;
+}
+
+int ReadGridFile(const std::string& path, std::vector<GridPreset>& presets, const std::string& signature,
+                 size_t lineSize) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return kGridFileCannotOpen;
+    if (bytes->size() < 16 || bytes->compare(0, 16, signature) != 0) return kGridFileBad;
+    auto parsed = ParseGridFile(*bytes, lineSize);
+    if (!parsed) return kGridFileBad;
+    presets = std::move(*parsed);
+    return kGridFileOk;
+}
+
+}  // namespace
+
+std::vector<GridPreset>& GridPresetList() {
+    static std::vector<GridPreset> presets;
+    return presets;
+}
+
+int WriteGridFile(const std::string& path, const std::vector<GridPreset>& presets) {
+    std::string body;
+    PutLe32(body, uint32_t(presets.size()));
+    for (const auto& preset : presets) {
+        PutLe32(body, uint32_t(preset.name.size()));
+        for (char16_t c : preset.name) {
+            body += char(c & 0xFF);
+            body += char(c >> 8);
+        }
+        PutLe32(body, uint32_t(preset.lines.size()));
+        for (const auto& line : preset.lines) {
+            PutLe32(body, line.flags);
+            PutLe32(body, uint32_t(line.value));
+            uint64_t bits;
+            std::memcpy(&bits, &line.spacing, sizeof bits);
+            PutLe32(body, uint32_t(bits));
+            PutLe32(body, uint32_t(bits >> 32));
+        }
+    }
+    return ReplaceFileBytes(path, kSignature + body + Md5(body.data(), body.size())) ? kGridFileOk
+                                                                                     : kGridFileCannotOpen;
+}
+
+int ReadGridFileV2(const std::string& path, std::vector<GridPreset>& presets) {
+    return ReadGridFile(path, presets, kSignature, sizeof(GridLine));
+}
+
+int ReadGridFileV1(const std::string& path, std::vector<GridPreset>& presets) {
+    return ReadGridFile(path, presets, kOlderSignature, 8);
+}
+
+int LoadGridFile(const std::string& path, std::vector<GridPreset>& presets) {
+    const int code = ReadGridFileV2(path, presets);
+    if (code == kGridFileOk) return code;
+    presets.clear();
+    if (code != kGridFileBad) return code;
+    return ReadGridFileV1(path, presets);
+}
+
+void SaveGridPresets() {
+    if (const auto path = GetUserDataPath(".grid")) WriteGridFile(*path, GridPresetList());
+}
