@@ -385,6 +385,35 @@ TEST_F(FrameDeliveryTest, StillGrabInPullModeAndItsFailures) {
     EXPECT_EQ(events_.size(), 1u);
 }
 
+TEST_F(FrameDeliveryTest, PackedTwelveBitRegionUnpackedBeforeDelivery) {
+    rawOption_ = 1;
+    Stream(kRaw8, kWindow);
+    Pushed pushed;
+    PushV1To(delivery_.callbacks, pushed);
+    FrontBuffer* entry = pool_.TakeFree();
+    ASSERT_NE(entry, nullptr);
+    // An 8 x 2 window of RAW12PACK: every three bytes 21 43 65 hold the samples 0x321 and 0x654.
+    entry->pixelFormat = kFormatRaw12Pack;
+    entry->regionFlag = entry->roiFlag = 1;
+    entry->readout = entry->region = CamRect{0, 0, 8, 2};
+    entry->trailerSize = 0;
+    for (int i = 0; i < 8; ++i) {
+        entry->data[3 * i] = 0x21;
+        entry->data[3 * i + 1] = 0x43;
+        entry->data[3 * i + 2] = 0x65;
+    }
+    ASSERT_TRUE(delivery_.DeliverPush(entry, false));
+    EXPECT_EQ(pushed.header.width, 8);
+    EXPECT_EQ(pushed.header.height, 2);
+    EXPECT_EQ(pushed.header.bitCount, 12);
+    ASSERT_EQ(pushed.header.sizeImage, 32u);
+    const auto* samples = reinterpret_cast<const uint16_t*>(pushed.data.data());
+    for (int i = 0; i < 16; i += 2) {
+        EXPECT_EQ(samples[i], 0x321);
+        EXPECT_EQ(samples[i + 1], 0x654);
+    }
+}
+
 TEST(RawFrame, CropMovesTheRegionAndTheTrailer) {
     // A 6 x 4 frame of 2-byte samples followed by a 4-byte trailer.
     std::vector<uint16_t> frame(6 * 4 + 2);
