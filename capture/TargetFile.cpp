@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
 
@@ -12,16 +13,6 @@ namespace {
 // {C89614E2-6CDA-4EC2-A0FE-DC3E9A86C4EA} in its in-memory byte order.
 const std::string kSignature("\xE2\x14\x96\xC8\xDA\x6C\xC2\x4E\xA0\xFE\xDC\x3E\x9A\x86\xC4\xEA", 16);
 constexpr size_t kDigestSize = 16;
-
-uint32_t Le32(const char* p) {
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-void PutLe32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-}
 
 std::string Md5(const std::string& bytes) {
     unsigned char digest[kDigestSize];
@@ -38,12 +29,12 @@ std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& pat
         return std::nullopt;
     const std::string& b = *bytes;
     // Counts and lengths are checked against the bytes there are before anything is made of them.
-    const uint32_t count = Le32(b.data() + 16);
+    const uint32_t count = GetLe32(b.data() + 16);
     size_t offset = 20;
     std::vector<std::u16string> names;
     for (uint32_t i = 0; i < count; ++i) {
         if (b.size() - offset < 4) return std::nullopt;
-        const uint32_t length = Le32(b.data() + offset);
+        const uint32_t length = GetLe32(b.data() + offset);
         offset += 4;
         if ((b.size() - offset) / 2 < length) return std::nullopt;
         std::u16string name(length, u'\0');

@@ -2,9 +2,9 @@
 
 #include <openssl/evp.h>
 
-#include <cstring>
 #include <optional>
 
+#include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
 
@@ -14,16 +14,6 @@ namespace {
 const std::string kSignature("\xE9\x94\x19\x29\x10\x63\x65\x45\x99\x90\x23\x61\x48\x4C\x99\xCA", 16);
 const std::string kOlderSignature("\xC6\x05\x5B\x1E\x76\x92\x05\x49\xBE\x75\xAD\xC1\xF4\xE8\x49\x13", 16);
 constexpr size_t kDigestSize = 16;
-
-uint32_t Le32(const char* p) {
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-void PutLe32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-}
 
 std::string Md5(const char* data, size_t size) {
     unsigned char digest[kDigestSize];
@@ -38,7 +28,7 @@ class GridFileCursor {
     GridFileCursor(const std::string& bytes, size_t offset) : bytes_(bytes), offset_(offset) {}
     bool Has(size_t size) const { return bytes_.size() - offset_ >= size; }
     uint32_t U32() {
-        const uint32_t v = Le32(bytes_.data() + offset_);
+        const uint32_t v = GetLe32(bytes_.data() + offset_);
         offset_ += 4;
         return v;
     }
@@ -73,12 +63,9 @@ std::optional<std::vector<GridPreset>> ParseGridFile(const std::string& bytes, s
         for (uint32_t k = 0; k < lines; ++k) {
             const char* record = cursor.Take(lineSize);
             GridLine line;
-            line.flags = Le32(record);
-            line.value = int32_t(Le32(record + 4));
-            if (lineSize == sizeof(GridLine)) {
-                const uint64_t bits = uint64_t(Le32(record + 8)) | (uint64_t(Le32(record + 12)) << 32);
-                std::memcpy(&line.spacing, &bits, sizeof bits);
-            }
+            line.flags = GetLe32(record);
+            line.value = int32_t(GetLe32(record + 4));
+            if (lineSize == sizeof(GridLine)) line.spacing = GetLeDouble(record + 8);
             preset.lines.push_back(line);
         }
         presets.push_back(std::move(preset));
@@ -120,10 +107,7 @@ int WriteGridFile(const std::string& path, const std::vector<GridPreset>& preset
         for (const auto& line : preset.lines) {
             PutLe32(body, line.flags);
             PutLe32(body, uint32_t(line.value));
-            uint64_t bits;
-            std::memcpy(&bits, &line.spacing, sizeof bits);
-            PutLe32(body, uint32_t(bits));
-            PutLe32(body, uint32_t(bits >> 32));
+            PutLeDouble(body, line.spacing);
         }
     }
     return ReplaceFileBytes(path, kSignature + body + Md5(body.data(), body.size())) ? kGridFileOk

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "measure/layers/LengthUnits.h"
+#include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
 
@@ -18,44 +19,13 @@ const std::string kSeparator("{D67AA8E2-D559-4B75-9C1B-D03F58D42DE7}", kSeparato
 const std::string kOlderSeparator("{064E3698-563A-4457-AB34-2A4B85014F4B}", kSeparatorSize);
 constexpr int kOlderRecordCount = 12;
 
-void PutLe32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-}
-
-uint32_t Le32(const char* p) {
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-void PutWide(std::string& out, const std::u16string& text, size_t units) {
-    for (size_t i = 0; i < units; ++i) {
-        const char16_t c = i + 1 < units && i < text.size() ? text[i] : 0;
-        out += char(c & 0xFF);
-        out += char(c >> 8);
-    }
-}
-
-std::u16string GetWide(const char* p, size_t units) {
-    std::u16string text;
-    for (size_t i = 0; i < units; ++i) {
-        const char16_t c = char16_t(uint8_t(p[2 * i]) | (uint8_t(p[2 * i + 1]) << 8));
-        if (!c) break;
-        text += c;
-    }
-    return text;
-}
-
 std::string Record(const LengthUnit& unit) {
     std::string record;
     PutLe32(record, unit.builtIn);
     PutLe32(record, unit.inUse);
-    uint64_t bits;
-    std::memcpy(&bits, &unit.scale, sizeof bits);
-    PutLe32(record, uint32_t(bits));
-    PutLe32(record, uint32_t(bits >> 32));
-    PutWide(record, unit.name, 64);
-    PutWide(record, unit.key, 16);
+    PutLeDouble(record, unit.scale);
+    PutUtf16Field(record, unit.name, 64);
+    PutUtf16Field(record, unit.key, 16);
     return record;
 }
 
@@ -99,15 +69,14 @@ class UnitFileReader {
 
 // A user unit of a record, when the record holds one worth taking.
 std::optional<LengthUnit> UserUnit(const char* record) {
-    double scale;
-    uint64_t bits = uint64_t(Le32(record + 8)) | (uint64_t(Le32(record + 12)) << 32);
-    std::memcpy(&scale, &bits, sizeof scale);
+    const double scale = GetLeDouble(record + 8);
     LengthUnit unit;
     unit.inUse = 1;
     unit.scale = scale;
-    unit.name = GetWide(record + 16, 63);
-    unit.key = unit.abbreviation = GetWide(record + 144, 15);
-    if (Le32(record + 4) == 0 || Le32(record) != 0 || !(scale >= 1e-36 && scale <= 1e36) || unit.name.empty())
+    unit.name = GetUtf16Field(record + 16, 63);
+    unit.key = unit.abbreviation = GetUtf16Field(record + 144, 15);
+    if (GetLe32(record + 4) == 0 || GetLe32(record) != 0 || !(scale >= 1e-36 && scale <= 1e36) ||
+        unit.name.empty())
         return std::nullopt;
     return unit;
 }
@@ -150,7 +119,7 @@ bool ReadUnitFile(const std::string& path) {
             TakeUserUnit(*unit);
     }
     const char* angle = ok && reader.Separator(separator) ? reader.Digested(4) : nullptr;
-    if (angle) SetAngleUnit(int32_t(Le32(angle)));
+    if (angle) SetAngleUnit(int32_t(GetLe32(angle)));
     const char* current = angle && reader.Separator(separator) ? reader.Digested(4) : nullptr;
     if (!current || !reader.DigestMatches()) {
         ClearUserSlots();
@@ -159,7 +128,7 @@ bool ReadUnitFile(const std::string& path) {
         return false;
     }
     const int count = CountUnitsInUse();
-    SetCurrentLengthUnit(std::clamp(int(int32_t(Le32(current))), 0, std::max(count - 1, 0)));
+    SetCurrentLengthUnit(std::clamp(int(int32_t(GetLe32(current))), 0, std::max(count - 1, 0)));
     return true;
 }
 

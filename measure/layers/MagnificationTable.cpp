@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 
 namespace {
@@ -38,15 +39,6 @@ size_t FileSize(const Layout& layout) {
 
 uint16_t Le16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutLe32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
 }
 
 // Wide text of `units` UTF-16LE units, cut at its terminator and kept terminated.
@@ -88,10 +80,9 @@ void TakeRecord(MagnificationRecord& record, const Layout& layout, const uint8_t
         ReadNarrow(record.name, 32, p, 32);
     const uint8_t* value = p + (layout.name == NameKind::Wide ? 64 : 32);
     if (layout.resolution == ResolutionKind::Real) {
-        uint64_t bits = uint64_t(Le32(value)) | (uint64_t(Le32(value + 4)) << 32);
-        std::memcpy(&record.resolution, &bits, sizeof bits);
+        record.resolution = GetLeDouble(reinterpret_cast<const char*>(value));
     } else {
-        record.resolution = double(int32_t(Le32(value)));
+        record.resolution = double(int32_t(GetLe32(reinterpret_cast<const char*>(value))));
     }
     if (layout.hasUnit) ReadWide(record.unit, 16, p + 72, 16);
 }
@@ -150,7 +141,7 @@ bool ReadMagnFile(MagnificationEntries& table, int& index, const std::string& pa
             break;
         TakeRecord(table[i], *layout, record);
     }
-    index = int32_t(Le32(data + block));
+    index = int32_t(GetLe32(reinterpret_cast<const char*>(data + block)));
     const int count = CountMagnifications(table);
     if (count > 0) {
         if (index < 0) index = -1;
@@ -167,10 +158,7 @@ void WriteMagnFile(const MagnificationEntries& table, int index, const std::stri
             bytes += char(c & 0xFF);
             bytes += char(c >> 8);
         }
-        uint64_t bits = 0;
-        std::memcpy(&bits, &record.resolution, sizeof bits);
-        PutLe32(bytes, uint32_t(bits));
-        PutLe32(bytes, uint32_t(bits >> 32));
+        PutLeDouble(bytes, record.resolution);
         for (char16_t c : record.unit) {
             bytes += char(c & 0xFF);
             bytes += char(c >> 8);
