@@ -242,17 +242,32 @@ TEST_F(FrameDeliveryTest, RegionCutOutOfTheCapturedRectangleAndFlippedForThePipe
     pool_.ReleaseFront(entry);
 }
 
-TEST_F(FrameDeliveryTest, RegionOutsideTheCapturedRectangleIsDeliveredWhole) {
+TEST_F(FrameDeliveryTest, RectanglesThatDoNotFitAreDeliveredWhole) {
+    struct Case {
+        CamRect captured;
+        CamRect region;
+    };
+    const Case cases[] = {
+        {{0, 0, 320, 64}, {0, 0, 4000, 64}},  // region wider than the captured rectangle
+        {{0, 0, 320, 64}, {-8, 0, 64, 64}},   // region starting left of it
+        {{0, 0, 320, 64}, {10, 10, 5, 20}},   // region turned inside out
+        {{0, 0, 2000, 64}, {0, 0, 320, 64}},  // captured rectangle wider than the frame
+        {{0, -4, 320, 60}, {0, 0, 320, 60}},  // captured rectangle above the frame
+    };
     rawOption_ = 1;
     Stream(kRaw8, CamRect{0, 0, 320, 64});
     Pushed pushed;
     PushV1To(delivery_.callbacks, pushed);
-    FrontBuffer* entry = Grab();
-    ASSERT_NE(entry, nullptr);
-    entry->region = CamRect{0, 0, 4000, 64};
-    ASSERT_TRUE(delivery_.DeliverPush(entry, false));
-    EXPECT_EQ(pushed.header.width, 1920);
-    EXPECT_EQ(pushed.header.height, 1080);
+    for (const Case& c : cases) {
+        FrontBuffer* entry = Grab();
+        ASSERT_NE(entry, nullptr);
+        entry->readout = c.captured;
+        entry->region = c.region;
+        ASSERT_TRUE(delivery_.DeliverPush(entry, false));
+        EXPECT_EQ(pushed.header.width, 1920);
+        EXPECT_EQ(pushed.header.height, 1080);
+    }
+    EXPECT_EQ(pushed.calls, 5);
 }
 
 TEST_F(FrameDeliveryTest, RotationSwapsTheAnnouncedSize) {
