@@ -8,6 +8,7 @@
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/CamInterfaces.h"
+#include "driver/api/camera/WindowPost.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/PlBase.h"
 #include "tests/driver/api/camera/SimulatedHandle.h"
@@ -228,6 +229,84 @@ TEST(CameraObject, PullsOfAnEmptyQueueAndBadRequests) {
     EXPECT_EQ(h->PullImageExt(0, picture.data(), 24, 1920 * 3 - 1, nullptr), E_INVALIDARG);
     ASSERT_EQ(h->PullImageExt(5000, nullptr, 24, 0, &info), S_OK);
     EXPECT_NE(info.seq, peeked.seq);
+}
+
+struct PushCount {
+    std::atomic<int> frames{0};
+    std::atomic<int> endOfStream{0};
+    std::atomic<uint32_t> width{0};
+};
+
+void CountPush(const void* data, const ZenvoycamFrameInfoV2* info, int32_t, void* context) {
+    auto* count = static_cast<PushCount*>(context);
+    if (data == nullptr) {
+        ++count->endOfStream;
+        return;
+    }
+    count->width = info->width;
+    ++count->frames;
+}
+
+TEST(CameraObject, PushModeDeliversFramesAndEndsTheStreamAtAnUnplug) {
+    SimulatedHandle cam(kZg410);
+    ICam* h = cam.handle();
+    cam.camera().params->resolution = 1;
+    PushCount push;
+    EventCount events;
+    ASSERT_EQ(h->Start(nullptr, CountPush, nullptr, nullptr, nullptr, nullptr, &push, CountEvent, nullptr,
+                       &events, nullptr, 0),
+              S_OK);
+    ASSERT_TRUE(Reaches(push.frames, 2));
+    EXPECT_EQ(push.width.load(), 1920u);
+    EXPECT_EQ(events.images.load(), 0);  // push mode announces no frames
+    cam.device().unplug();
+    ASSERT_TRUE(Reaches(events.disconnected, 1));
+    EXPECT_EQ(push.endOfStream.load(), 1);
+    cam.Close();
+}
+
+std::atomic<int> postedImages{0};
+void* postedWindow = nullptr;
+
+int32_t RecordPost(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message == 0x8001 && wparam == 0x0004 && lparam == 0) {
+        postedWindow = window;
+        ++postedImages;
+    }
+    return 1;
+}
+
+TEST(CameraObject, WindowMessageModePostsImageEventsThroughTheHook) {
+    SetPostHook(RecordPost);
+    SimulatedHandle cam(kZg410);
+    ICam* h = cam.handle();
+    cam.camera().params->resolution = 1;
+    int window = 0;
+    ASSERT_EQ(h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, &window, 0x8001),
+              S_OK);
+    ASSERT_TRUE(Reaches(postedImages, 1));
+    EXPECT_EQ(postedWindow, &window);
+    std::vector<uint8_t> picture(1920 * 1080 * 3);
+    EXPECT_EQ(h->PullImageExt(0, picture.data(), 24, 0, nullptr), S_OK);
+    cam.Close();
+    SetPostHook(nullptr);
+}
+
+TEST(CameraObject, TriggerSyncTakesOneTriggeredFrame) {
+    SimulatedHandle cam(kZg410);
+    ICam* h = cam.handle();
+    cam.camera().device->state[5] = 1;  // software trigger
+    EventCount events;
+    ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
+    std::vector<uint8_t> picture(1920 * 1080 * 3);
+    EXPECT_EQ(h->PullImageExt(0, picture.data(), 24, 0, nullptr), E_PENDING);  // nothing without a trigger
+    ZenvoycamFrameInfoV4 info{};
+    ASSERT_EQ(h->TriggerSync(5000, picture.data(), 24, 0, &info), S_OK);
+    EXPECT_EQ(info.width, 1920u);
+    EXPECT_EQ(events.images.load(), 0);  // the waiter took the frame unannounced
+    EXPECT_EQ(h->TriggerSync(0, nullptr, 24, 0, &info), E_POINTER);
+    cam.Close();
 }
 
 }  // namespace
