@@ -1,4 +1,6 @@
 // The device-information lines of the first open: what the model record and the device report.
+#include <string>
+
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -100,12 +102,63 @@ void BaseImpl::LogDeviceInfo() {
     else
         LogPrintf("%s: cg, na", kTag);
     LogPrintf("%s: reload, %s", kTag, (caps & 0x1) ? "support" : "no");
+    LogPrintf("%s: loop trigger, %s", kTag, Support(caps & 0x40));
     LogPrintf("%s: sequencer, %s", kTag, Support(caps & 0x10000000));
+    LogPrintf("%s: sequencer expotime precise, %s", kTag, Support(caps & 0x800));
     LogPrintf("%s: hw percent, %s", kTag, Support(caps & 0x80));
+    if (caps & 0x100)
+        LogPrintf("%s: anti shutter, def = %hhu", kTag, model->defAntiShutter);
+    else
+        LogPrintf("%s: anti shutter, na", kTag);
+    LogPrintf("%s: delay, %s", kTag, Support(caps & 0x200));
+    LogPrintf("%s: global reset, %s", kTag, Support(caps & 0x400));
     if (flag & ModelFlag::kLowNoise)
         LogPrintf("%s: low noise, def = %d", kTag, model->defLowNoise);
     else
         LogPrintf("%s: low noise, na", kTag);
+    if (caps & 0x1000)
+        LogPrintf("%s: low power, def = %d", kTag, model->defLowPower);
+    else
+        LogPrintf("%s: low power, na", kTag);
+    if (caps & 0x2000)
+        LogPrintf("%s: readout, def = %hhu", kTag, model->defReadout);
+    else
+        LogPrintf("%s: readout, na", kTag);
+    if (caps & 0x4000)
+        LogPrintf("%s: hdrkb, def = %hu, %hu, %hu", kTag, model->defHdrK, model->defHdrB,
+                  model->defHdrThreshold);
+    else
+        LogPrintf("%s: hdrkb, na", kTag);
+    LogPrintf("%s: hwdefect, %s", kTag, Support(caps & 0x10000));
+    LogPrintf("%s: hwfpnc, %s", kTag, Support(caps & 0x8000));
+    LogPrintf("%s: expo active mode, %s", kTag, Support(caps & 0x40000));
+    LogPrintf("%s: mode seq timestamp, %s", kTag, Support(caps & 0x40800000));
+    LogPrintf("%s: timed trigger, %s", kTag, Support(caps & 0x80000000));
+    if (caps & 0x100000)
+        LogPrintf("%s: cds, def = %hhu", kTag, model->defCds);
+    else
+        LogPrintf("%s: cds, na", kTag);
+    if (flag & ModelFlag::kHighFullwell)
+        LogPrintf("%s: chigh fullwellds, def = %d", kTag, model->defHighFullwell);
+    else
+        LogPrintf("%s: high fullwell, na", kTag);
+    LogPrintf("%s: zero offset, %s", kTag, Support(caps & 0x400000));
+    LogPrintf("%s: tail light, %s", kTag, Support(caps & 0x10));
+    LogPrintf("%s: reset seq timestamp, %s", kTag, Support(caps & 0x800000));
+    LogPrintf("%s: trigger cancel mode, %s", kTag, Support(caps & 0x1000000));
+    LogPrintf("%s: mechanical shutter, %s", kTag, Support(caps & 0x2000000));
+    LogPrintf("%s: uptime, %s", kTag, Support(caps & 0x4000000));
+    LogPrintf("%s: bit range, %s", kTag, Support(caps & 0x8000000));
+    CamList lanes;
+    device->GetLaneList(&lanes);
+    if (lanes.count != 0) {
+        std::string values;
+        for (uint32_t i = 0; i < lanes.count && i < 32; ++i)
+            values += (i ? "," : "") + std::to_string(lanes.values[i]);
+        LogPrintf("%s: lane, %s, def = %hhu", kTag, values.c_str(), model->defLane);
+    } else {
+        LogPrintf("%s: lane, na", kTag);
+    }
     if (flag & ModelFlag::kFan)
         LogPrintf("%s: fan, max = %u, def = %hu", kTag, model->fanMaxSpeed, model->defFan);
     else

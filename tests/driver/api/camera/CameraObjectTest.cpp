@@ -9,6 +9,7 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/CamInterfaces.h"
 #include "driver/api/camera/WindowPost.h"
+#include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/PlBase.h"
 #include "tests/driver/api/camera/SimulatedHandle.h"
@@ -307,6 +308,39 @@ TEST(CameraObject, TriggerSyncTakesOneTriggeredFrame) {
     EXPECT_EQ(events.images.load(), 0);  // the waiter took the frame unannounced
     EXPECT_EQ(h->TriggerSync(0, nullptr, 24, 0, &info), E_POINTER);
     cam.Close();
+}
+
+TEST(CameraObject, StopAbortsAWaitingTriggerSync) {
+    SimulatedHandle cam(kZg410);
+    ICam* h = cam.handle();
+    cam.camera().device->state[5] = 1;
+    EventCount events;
+    ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
+    ASSERT_EQ(h->Pause(1), S_OK);  // the triggered frame is never read
+    std::vector<uint8_t> picture(1920 * 1080 * 3);
+    std::atomic<int32_t> result{0};
+    std::thread waiter([&] { result = h->TriggerSync(0xFFFFFFFF, picture.data(), 24, 0, nullptr); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    h->Stop(0);
+    waiter.join();
+    EXPECT_EQ(result.load(), static_cast<int32_t>(0x800704C7));
+    cam.Close();
+}
+
+TEST(CameraObject, FirstOpenLogsTheDeviceInformation) {
+    const uint32_t saved = logFlags.load();
+    logFlags |= LOG_DEBUG;
+    testing::internal::CaptureStderr();
+    {
+        SimulatedHandle cam(kZc620);
+        ASSERT_NE(cam.handle(), nullptr);
+    }
+    const std::string text = testing::internal::GetCapturedStderr();
+    logFlags = saved;
+    for (const char* line :
+         {"FirstOpen: hropen = 0x00000000", "log: sensor = color", "log: preview = 3, still = 0",
+          "log: fan, max", "log: tec, def", "log: tail light, support", "log: USB3.0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace
