@@ -4,6 +4,7 @@
 
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/objects/Mobj.h"
 #include "measure/objects/MobjDetach.h"
 
 namespace {
@@ -96,4 +97,16 @@ void DetachFromTools(Mobj* object) {
             tool->held = nullptr;
             GetToolState().creatingWindow = nullptr;
         }
+}
+
+bool IsSelectToolDragging() {
+    const CSelectTool& select = Instances().select;
+    return select.tracking && (select.mode == 2 || select.mode == 3 || select.mode == 4);
+}
+
+bool IsObjectInToolHands(const Mobj& object) {
+    Tools& t = Instances();
+    for (CTool* tool : t.All)
+        if (tool != &t.select && tool->held == &object) return true;
+    return IsSelectToolDragging() && object.IsSelected();
 }

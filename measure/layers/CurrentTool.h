@@ -24,3 +24,8 @@ void SetCurrentToolType(int32_t type);
 void CancelToolsInProgress(LayerSet* set);
 // Takes a destroyed object out of every tool's hands.
 void DetachFromTools(Mobj* object);
+// A creation tool holds the object, or the select tool drags it in move, handle or part mode while
+// it is selected.
+bool IsObjectInToolHands(const Mobj& object);
+// The select tool drags the selection, a handle or a part.
+bool IsSelectToolDragging();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerClipboard.h"
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
@@ -11,6 +12,8 @@
 #include "measure/layers/SheetScripts.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "platform/picfile/DibLayout.h"
 
 CLayer::CLayer(LayerSet& owner, const std::u16string* layerName)
     : defaultName(lingo_string("ids_noname")), owner_(owner) {
@@ -139,6 +142,7 @@ void CLayer::DeleteSelection(bool cut, bool ask) {
     if (cut) CopyObjectsToClipboard(selection->selected, owner_.OwnerView());
     if (IsVisible()) InvalidateView();
     MeasureEventInfo info;
+    info.count = int32_t(selection->selected.size());
     info.layerIndex = Index();
     for (Mobj* object : selection->selected)
         info.positions.push_back(PositionOf(object));
@@ -237,6 +241,7 @@ void CLayer::ObjectEdited(Mobj& object, bool keepCaches) {
             if (group.HasMember(&object)) group.valueCache.clear();
     MeasureEventInfo info;
     info.argument = keepCaches ? 1 : 0;
+    info.count = 1;
     info.layerIndex = Index();
     info.positions.push_back(PositionOf(&object));
     NotifyMeasureEvent(&owner_, kEventObjectEdited, &info);
@@ -244,6 +249,7 @@ void CLayer::ObjectEdited(Mobj& object, bool keepCaches) {
 
 void CLayer::PostMeasureEvent(Mobj& object, int code) {
     MeasureEventInfo info;
+    info.count = 1;
     info.layerIndex = Index();
     info.positions.push_back(PositionOf(&object));
     NotifyMeasureEvent(&owner_, code, &info);
@@ -271,4 +277,43 @@ int32_t CLayer::GroupRowOf(const Mobj& object) const {
 
 bool CLayer::HasImage() const {
     return owner_.Image() != nullptr;
+}
+
+std::span<const uint8_t> CLayer::ImageDib() const {
+    const auto* image = reinterpret_cast<const uint8_t*>(owner_.Image());
+    if (!image) return {};
+    return {image, DibBlockSize(*DibHeader(image))};
+}
+
+const wxFont* CLayer::LabelFont() const {
+    return owner_.OutputFont();
+}
+
+void CLayer::AppendUnitSuffix(std::string& text, UnitKind kind) const {
+    std::u16string suffix;
+    switch (kind) {
+        case UnitKind::Length:
+            AppendLengthUnit(suffix, owner_.IsCalibrated());
+            break;
+        case UnitKind::Area:
+            AppendAreaUnit(suffix, owner_.IsCalibrated());
+            break;
+        case UnitKind::Angle:
+            AppendAngleUnit(suffix);
+            break;
+        case UnitKind::Percent:
+            if (GetUnitDisplaySettings().appendUnit) suffix = u"%";
+            break;
+    }
+    text += Utf16ToUtf8(suffix);
+}
+
+bool CLayer::IsBeingEdited(const Mobj& object) const {
+    return IsObjectInToolHands(object);
+}
+
+bool CLayer::HidesMemberLabel(const Mobj& object) const {
+    for (const ObjectGroup& group : groups)
+        if (group.HasMember(&object)) return group.memberLabelsShown == 0;
+    return false;
 }

@@ -14,6 +14,7 @@ class wxColour;
 class wxDC;
 class wxFont;
 class wxGraphicsContext;
+class wxSize;
 
 // One named layer of a set: its objects in drawing order (owned; the last is drawn on top) and
 // its groups.
@@ -52,6 +53,12 @@ class CLayer : public MobjLayer {
     void UpdateLabelRects(wxDC& dc);
     bool FormatGroupLabel(std::u16string& out, const ObjectGroup& group) const;
     IPoint GetGroupLabelAnchor(const ObjectGroup& group) const;
+    void DrawGroupLabelGdi(const ObjectGroup& group, wxDC& dc, const std::string& text, bool forOutput);
+    void DrawGroupLabelD2D(const ObjectGroup& group, wxGraphicsContext& gc, wxColour& brush,
+                           const std::string& text);
+    // The group's label text when its label shows, and its rectangle in client pixels for a text extent.
+    bool GroupLabelText(const ObjectGroup& group, std::string& text) const;
+    IRect GroupLabelRect(const ObjectGroup& group, wxSize extent) const;
 
     // Blob and clipboard.
     bool LoadFromBlob(const uint8_t*& cursor, const uint8_t* end, int version);
@@ -78,6 +85,11 @@ class CLayer : public MobjLayer {
     void EvaluateLuaColumn(Mobj& object) override;
     int32_t GroupRowOf(const Mobj& object) const override;
     bool HasImage() const override;
+    std::span<const uint8_t> ImageDib() const override;
+    const wxFont* LabelFont() const override;
+    void AppendUnitSuffix(std::string& text, UnitKind kind) const override;
+    bool IsBeingEdited(const Mobj& object) const override;
+    bool HidesMemberLabel(const Mobj& object) const override;
 
     std::u16string defaultName;
     std::vector<std::unique_ptr<Mobj>> objects;

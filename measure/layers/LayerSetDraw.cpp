@@ -1,29 +1,21 @@
+#include <algorithm>
 #include <memory>
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include "measure/layers/LayerSet.h"
+#include "measure/objects/DrawHelpers.h"
+#include "measure/objects/LabelFont.h"
+#include "measure/objects/LabelText.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Utf.h"
 
 // Drawing of the layers over the image and the layout of the group labels.
-
-namespace {
-
-wxString ToWx(const std::u16string& text) {
-    std::wstring wide(text.begin(), text.end());
-    return wxString(wide);
-}
-
-IRect PlaceLabel(const MobjSelection& selection, IPoint anchor, wxSize extent) {
-    int x = anchor.x + selection.originX, y = anchor.y + selection.originY;
-    return {x, y, x + extent.x, y + extent.y};
-}
-
-}  // namespace
 
 bool CLayer::FormatGroupLabel(std::u16string& out, const ObjectGroup& group) const {
     out.clear();
@@ -57,15 +49,60 @@ IPoint CLayer::GetGroupLabelAnchor(const ObjectGroup& group) const {
             int32_t((sy / n + group.labelOffset.y) * num / den)};
 }
 
+namespace {
+
+bool AllMembersSelected(const ObjectGroup& group) {
+    return std::all_of(group.members.begin(), group.members.end(),
+                       [](const Mobj* m) { return m->IsSelected(); });
+}
+
+}  // namespace
+
+bool CLayer::GroupLabelText(const ObjectGroup& group, std::string& text) const {
+    std::u16string wide;
+    if (!group.ShowsLabel() || !FormatGroupLabel(wide, group)) return false;
+    text = Utf16ToUtf8(wide);
+    return true;
+}
+
+IRect CLayer::GroupLabelRect(const ObjectGroup& group, wxSize extent) const {
+    IPoint anchor = GetGroupLabelAnchor(group);
+    IPoint origin = Origin();
+    return {anchor.x + origin.x, anchor.y + origin.y, anchor.x + origin.x + extent.x,
+            anchor.y + origin.y + extent.y};
+}
+
 void CLayer::UpdateLabelRects(wxDC& dc) {
-    MobjSelection* selection = Owner().Selection();
+    wxFont previous = dc.GetFont();
+    if (const wxFont* font = GetLabelFont()) dc.SetFont(*font);
+    for (const auto& object : objects)
+        object->UpdateLabelRectGdi(dc);
     for (ObjectGroup& group : groups) {
         group.labelRect = {};
-        std::u16string text;
-        if (!selection || !group.ShowsLabel() || !FormatGroupLabel(text, group)) continue;
-        group.labelRect =
-            PlaceLabel(*selection, GetGroupLabelAnchor(group), dc.GetMultiLineTextExtent(ToWx(text)));
+        std::string text;
+        if (GroupLabelText(group, text)) group.labelRect = GroupLabelRect(group, MeasureLabelText(dc, text));
     }
+    dc.SetFont(previous);
+}
+
+void CLayer::DrawGroupLabelGdi(const ObjectGroup& group, wxDC& dc, const std::string& text, bool forOutput) {
+    IPoint anchor = GetGroupLabelAnchor(group);
+    wxSize size = MeasureLabelText(dc, text);
+    DrawLabelLines(dc, text, anchor);
+    if (!forOutput && AllMembersSelected(group))
+        DrawLabelFrame(dc, {anchor.x, anchor.y, anchor.x + size.x, anchor.y + size.y});
+}
+
+void CLayer::DrawGroupLabelD2D(const ObjectGroup& group, wxGraphicsContext& gc, wxColour& brush,
+                               const std::string& text) {
+    brush = ColourFromRef(group.labelColour);
+    gc.SetFont(*GetLabelFont(), brush);
+    wxSize size = MeasureLabelText(gc, text);
+    if (size.x <= 0) return;
+    IPoint anchor = GetGroupLabelAnchor(group);
+    DrawLabelLines(gc, text, anchor);
+    if (AllMembersSelected(group))
+        DrawLabelFrame(gc, {anchor.x, anchor.y, anchor.x + size.x, anchor.y + size.y});
 }
 
 void CLayer::DrawToDC(wxDC& dc, bool forOutput, const wxFont* font) {
@@ -74,18 +111,15 @@ void CLayer::DrawToDC(wxDC& dc, bool forOutput, const wxFont* font) {
         object->DrawGdi(dc, forOutput ? 1 : 0);
         if (!forOutput && IsSelected(*object)) object->DrawHandlesGdi(dc, 0);
     }
-    MobjSelection* selection = Owner().Selection();
+    const wxFont* labelFont = font ? font : GetLabelFont();
+    if (!labelFont) return;
     for (ObjectGroup& group : groups) {
-        std::u16string text;
-        if (!selection || !group.ShowsLabel() || !FormatGroupLabel(text, group)) continue;
+        std::string text;
+        if (!GroupLabelText(group, text)) continue;
         wxFont previous = dc.GetFont();
-        dc.SetFont(font ? *font : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-        dc.SetTextForeground(wxColour(group.labelColour & 0xFF, group.labelColour >> 8 & 0xFF,
-                                      group.labelColour >> 16 & 0xFF));
-        wxString label = ToWx(text);
-        group.labelRect =
-            PlaceLabel(*selection, GetGroupLabelAnchor(group), dc.GetMultiLineTextExtent(label));
-        dc.DrawText(label, group.labelRect.left, group.labelRect.top);
+        dc.SetFont(*labelFont);
+        dc.SetTextForeground(ColourFromRef(group.labelColour));
+        DrawGroupLabelGdi(group, dc, text, forOutput);
         dc.SetFont(previous);
     }
 }
@@ -95,13 +129,10 @@ void CLayer::DrawD2D(wxGraphicsContext& gc, wxColour& brush) {
         object->DrawD2D(gc, brush, 0);
         if (IsSelected(*object)) object->DrawHandlesD2D(gc, brush, 0);
     }
+    if (!GetLabelFont()) return;
     for (ObjectGroup& group : groups) {
-        std::u16string text;
-        if (!group.ShowsLabel() || !FormatGroupLabel(text, group) || group.labelRect.IsEmpty()) continue;
-        ColorRef c = group.labelColour;
-        gc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT),
-                   wxColour(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF));
-        gc.DrawText(ToWx(text), group.labelRect.left, group.labelRect.top);
+        std::string text;
+        if (GroupLabelText(group, text)) DrawGroupLabelD2D(group, gc, brush, text);
     }
 }
 
@@ -115,15 +146,15 @@ void LayerSet::UpdateIfDirty() {
     if (!current_ || !labelsDirty) return;
     labelsDirty = false;
     for (const auto& object : current_->objects)
-        object->ResetOwnLabelRects();
-    MobjSelection* selection = selection_.get();
+        object->UpdateLabelRectD2D();
+    wxBitmap surface(1, 1);
+    wxMemoryDC dc(surface);
+    if (const wxFont* font = GetLabelFont()) dc.SetFont(*font);
     for (ObjectGroup& group : current_->groups) {
         group.labelRect = {};
-        std::u16string text;
-        if (!selection || !group.ShowsLabel() || !current_->FormatGroupLabel(text, group)) continue;
-        // Without a display to measure on, the label keeps its anchor with no extent.
-        IPoint anchor = current_->GetGroupLabelAnchor(group);
-        group.labelRect = PlaceLabel(*selection, anchor, {0, 0});
+        std::string text;
+        if (current_->GroupLabelText(group, text))
+            group.labelRect = current_->GroupLabelRect(group, MeasureLabelText(dc, text));
     }
 }
 
@@ -141,8 +172,20 @@ void LayerSet::DrawForOutput(wxDC* dc, bool forOutput, int fontPoints, int weigh
                 .Weight(weight == 1   ? 700
                         : weight == 2 ? 900
                                       : 400));
+    } else if (current_) {
+        // On screen the label rectangles the hit tests use follow every change of the layout,
+        // zooming and scrolling included.
+        const std::array<int32_t, 4> mapping{selection_->zoomNumerator, selection_->zoomDenominator,
+                                             selection_->originX, selection_->originY};
+        if (labelsDirty || mapping != layoutMapping_) {
+            labelsDirty = false;
+            layoutMapping_ = mapping;
+            current_->UpdateLabelRects(*dc);
+        }
     }
+    outputFont_ = font.get();
     for (const auto& layer : layers_)
         layer->DrawToDC(*dc, forOutput, font.get());
+    outputFont_ = nullptr;
     dc->SetTextForeground(text);
 }

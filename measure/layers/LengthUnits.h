@@ -41,7 +41,7 @@ double ToCurrentUnitArea(double squarePixels, double resolution);
 // "DrawSize_Unit", "DrawSize_Space" and "Cursor".
 struct UnitDisplaySettings {
     bool appendUnit = true;
-    bool space = true;
+    bool space = false;
     int cursorStyle = 0;
 };
 UnitDisplaySettings& GetUnitDisplaySettings();

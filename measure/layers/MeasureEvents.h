@@ -39,9 +39,10 @@ enum MeasureEventCode : int {
     kEventLayersCleared = 30,
 };
 
-// The payload of the object events: the drawing-order positions of the objects concerned.
+// The payload of the object events: how many objects are concerned and their drawing-order positions.
 struct MeasureEventInfo {
     int32_t argument = 0;
+    int32_t count = 0;  // the objects concerned; without positions the displays redraw every row
     int32_t layerIndex = -1;
     std::vector<int32_t> positions;
 };

@@ -5,6 +5,7 @@
 
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/MeasureEvents.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/Mobj.h"
 
@@ -48,6 +49,11 @@ void FinishMove(LayerSet& set, Mobj* object) {
         selected->NotifyChanged();
         selected->OnEdited(false, single);
     }
+    if (single) return;
+    // One notification for the whole drag: every sheet row is redrawn and the property pane refreshed.
+    MeasureEventInfo info;
+    info.count = int32_t(selection->selected.size());
+    NotifyMeasureEvent(&set, kEventObjectEdited, &info);
 }
 
 void CTool::OnLButtonDown(wxWindow*, uint32_t, IPoint) {}

@@ -2,13 +2,26 @@
 
 #include <algorithm>
 
+#include "measure/layers/CurrentTool.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/Mobj.h"
 #include "measure/settings/SettingsLists.h"
 
 ObjectGroup::ObjectGroup() : labelColour(GetMeasureSettings().labelColour) {}
 
 bool ObjectGroup::HasMember(const Mobj* object) const {
     return std::find(members.begin(), members.end(), object) != members.end();
+}
+
+bool ObjectGroup::ShowsLabel() const {
+    if (compoundType.empty() || !complete || members.empty()) return false;
+    if (GetMeasureSettings().hideMoving && IsSelectToolDragging() &&
+        std::all_of(members.begin(), members.end(), [](const Mobj* m) { return m->IsSelected(); }))
+        return false;
+    bool named = std::find(labelItems.begin(), labelItems.end(), "name") != labelItems.end();
+    if (named && (!label.empty() || GetMeasureSettings().autoName)) return true;
+    return std::any_of(labelItems.begin(), labelItems.end(),
+                       [](const std::string& item) { return item != "name"; });
 }
 
 bool ObjectGroup::GetDisplayName(std::u16string& out, const std::vector<ObjectGroup>& layerGroups) const {

@@ -29,8 +29,9 @@ struct ObjectGroup {
     mutable std::map<std::string, LuaCell> valueCache;
 
     bool HasMember(const Mobj* object) const;
-    // Only groups of a compound type draw a label.
-    bool ShowsLabel() const { return !compoundType.empty() && !members.empty(); }
+    // Only completed compound groups draw a label, with the name (own or automatic) or other items;
+    // with "HideMoving" not while the select tool drags all of its members.
+    bool ShowsLabel() const;
     // The group's own label, else with "Auto_Name" the compound type's name and its number
     // among the groups of that type; false when the group has no display name.
     bool GetDisplayName(std::u16string& out, const std::vector<ObjectGroup>& layerGroups) const;

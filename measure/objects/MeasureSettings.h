@@ -6,13 +6,15 @@
 #include "measure/objects/MobjPoint.h"
 
 // The measurement settings the objects read, loaded at start-up: number and angle display,
-// automatic names, the label colour, and the user-defined sheet columns with their label presets.
+// automatic names, label hiding while moving, the label colour, and the user-defined sheet columns with their
+// label presets.
 struct UserColumn {
     std::string key;      // the list is ordered by it
     std::string valueId;  // empty when the column has none
     int measureType = 0;
     bool forObjects = true;  // false: the column belongs to compound groups
     std::string caption;
+    int resultKind = 0;  // 1 length, 2 angle, 3 area, 4 percentage: the unit its label value gets
 };
 
 struct LabelPreset {
@@ -25,6 +27,8 @@ struct MeasureSettings {
     int angleUnit = 1;  // 0 radians, 1 degrees, 2 multiples of π
     bool showAllAngle = false;
     bool autoName = false;
+    // Labels of objects that are being created or dragged are not drawn ("HideMoving").
+    bool hideMoving = false;
     ColorRef labelColour = 255;
     std::vector<UserColumn> userColumns;
     std::vector<LabelPreset> labelPresets;

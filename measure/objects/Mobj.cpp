@@ -54,6 +54,12 @@ Mobj::~Mobj() {
 
 void Mobj::BeginHandleDrag(int, uint32_t) {}
 
+void Mobj::GetGeometry(ObjectGeometry& geometry) const {
+    std::string display;
+    if (!FormatName(display)) return;
+    geometry.name = Utf8ToUtf16(display).substr(0, ObjectGeometry::kMaxNameLength);
+}
+
 int32_t Mobj::GetKind() const {
     return int32_t(classCode);
 }

@@ -15,6 +15,7 @@
 #include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjPoint.h"
 #include "measure/objects/MobjTypes.h"
+#include "measure/objects/ObjectGeometry.h"
 #include "measure/settings/LuaMeasure.h"
 
 // Mouse-flag bits beyond the key state: a move made up when Shift or Ctrl changes while measuring
@@ -38,6 +39,8 @@ class Mobj : public LuaObject {
     virtual int32_t GetKind() const;
     virtual void ResetContent();
     virtual int32_t GetMeasureType() const = 0;
+    // The base writes the display name only; classes add their kind and points.
+    virtual void GetGeometry(ObjectGeometry& geometry) const;
     virtual void DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) = 0;
     virtual void DrawGdi(wxDC& dc, uint32_t flags) = 0;
     virtual void DrawHandlesD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags);
@@ -104,11 +107,30 @@ class Mobj : public LuaObject {
     virtual wxPen CreateZoomedPen() const;
     // The value lines of the label: a class's quantity lines, then the user-column lines.
     virtual bool AppendLabelValues(std::string& text);
+    // The object's label; `flags` bit 0 marks drawing for output (no selection frame).
+    virtual void DrawLabelD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags);
+    virtual void DrawLabelGdi(wxDC& dc, uint32_t flags);
+    // The value part of a label a class places itself; with `measure` set it only stores its rectangles.
+    virtual void DrawOwnLabelD2D(wxGraphicsContext* gc, wxColour* brush, bool measure, uint32_t flags);
+    virtual void DrawOwnLabelGdi(wxDC& dc, bool measure, uint32_t flags);
 
     // The common label: whether it shows, its text, and one line of it.
     bool ShowsOwnLabel() const;
     bool FormatLabelText(std::string& out);
     void AppendLabelLine(std::string& text, const std::string& value, const char* captionKey) const;
+    // One label text at an anchor (view pixels) in a placement mode, framed in dotted blue while
+    // the object is selected and the drawing is not for output.
+    void DrawLabelTextGdi(wxDC& dc, const std::string& text, IPoint anchor, int mode, bool forOutput);
+    void DrawLabelTextD2D(wxGraphicsContext& gc, wxColour& brush, const wxFont& font, const std::string& text,
+                          IPoint anchor, int mode, bool forOutput);
+    // Recomputes `labelRect` (client pixels) without drawing: measured on the device context, or
+    // in the shared label font.
+    void UpdateLabelRectGdi(wxDC& dc);
+    void UpdateLabelRectD2D();
+    // A creation tool holds the object, or the select tool drags it.
+    bool IsBeingEdited() const;
+    // The unit suffix of a label value, as the layer's set shows units.
+    void AppendUnit(std::string& text, UnitKind kind) const;
 
     // Appends the keys of the user columns of this object's type that its type's label preset
     // shows; subclass constructors call it last.

@@ -9,6 +9,10 @@
 #include "measure/objects/MobjPoint.h"
 
 class Mobj;
+class wxFont;
+
+// Result kinds of a value whose label line gets a unit suffix.
+enum class UnitKind { Length = 1, Angle = 2, Area = 3, Percent = 4 };
 
 // What a measurement object needs of the layer that holds it and of that layer's set and view.
 class MobjLayer {
@@ -40,4 +44,13 @@ class MobjLayer {
     virtual bool HasImage() const = 0;
     // The set's image block (bounded by the span), empty when there is none.
     virtual std::span<const uint8_t> ImageDib() const { return {}; }
+    // The font the set's labels are drawn in at the moment (its output font), null for the shared one.
+    virtual const wxFont* LabelFont() const { return nullptr; }
+    // Appends the unit of a label value when labels show units ("DrawSize_Unit"): the current unit
+    // when the set is calibrated, the pixel unit otherwise; "%" for a percentage.
+    virtual void AppendUnitSuffix(std::string&, UnitKind) const {}
+    // A creation tool holds the object, or the select tool drags it (move, handle or part).
+    virtual bool IsBeingEdited(const Mobj&) const { return false; }
+    // The object is a member of a group of this layer that hides its members' own labels.
+    virtual bool HidesMemberLabel(const Mobj&) const { return false; }
 };

@@ -82,6 +82,21 @@ bool ShowsCaptions(uint64_t mix, const std::vector<std::string>& items) {
     return lines >= 2;
 }
 
+int PlaceLabelRect(IRect& rect, int mode) {
+    int height = rect.bottom - rect.top;
+    if (mode == kLabelAbove) {
+        rect.top -= height;
+        rect.bottom -= height;
+        return 8;
+    }
+    if (mode == kLabelCentred) {
+        rect.top -= height / 2;
+        rect.bottom -= height / 2;
+        return 4;
+    }
+    return 0;
+}
+
 bool ContainsString(const std::string& text, const std::vector<std::string>& list) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -111,16 +126,28 @@ bool Mobj::AppendLabelValues(std::string& text) {
             value = luaValues.find(column.valueId);
         }
         if (value == luaValues.end()) continue;
-        AppendColumnLine(text, value->second.text, column.caption, captions);
+        std::string shown = value->second.text;
+        if (column.resultKind >= 1 && column.resultKind <= 4) AppendUnit(shown, UnitKind(column.resultKind));
+        AppendColumnLine(text, shown, column.caption, captions);
     }
     return !text.empty();
 }
 
 bool Mobj::ShowsOwnLabel() const {
     if (GetKind() == 7) return false;
+    if (GetMeasureSettings().hideMoving && IsBeingEdited()) return false;
+    if (layer && layer->HidesMemberLabel(*this)) return false;
     uint64_t nameBit = uint64_t(1) << kLabelName;
     if ((labelMix & nameBit) && (!name.empty() || GetMeasureSettings().autoName)) return true;
     return ((labelMix & ~nameBit) != 0 || !labelItems.empty()) && IsComplete();
+}
+
+bool Mobj::IsBeingEdited() const {
+    return layer && layer->IsBeingEdited(*this);
+}
+
+void Mobj::AppendUnit(std::string& text, UnitKind kind) const {
+    if (layer) layer->AppendUnitSuffix(text, kind);
 }
 
 bool Mobj::FormatLabelText(std::string& out) {

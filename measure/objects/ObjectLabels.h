@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "measure/objects/MobjPoint.h"
+
 // Label quantities: bit n of an object's label mix selects quantity n (0 none ... 23 the
 // nucleus-to-cytoplasm ratio); each kind of object allows some of them.
 constexpr int kLabelName = 11;
@@ -19,3 +21,13 @@ bool ContainsString(const std::string& text, const std::vector<std::string>& lis
 // One user-column line, with its caption when the label shows captions.
 void AppendColumnLine(std::string& text, const std::string& value, const std::string& caption,
                       bool withCaptions);
+
+// Label placement modes of `Mobj::GetLabelAnchors`: 0 no label, 1 the text's top-left corner at
+// the anchor, 4 the text above the anchor, 7 the text vertically centred on the anchor.
+constexpr int kLabelNone = 0;
+constexpr int kLabelTopLeft = 1;
+constexpr int kLabelAbove = 4;
+constexpr int kLabelCentred = 7;
+// Moves a rectangle of the text's size whose top-left corner is at the anchor to its place for the
+// mode; answers the matching text alignment flags (8 bottom for mode 4, 4 vertical centre for 7).
+int PlaceLabelRect(IRect& rect, int mode);

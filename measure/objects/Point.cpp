@@ -7,32 +7,33 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
+#include "measure/objects/MobjStyleDefaults.h"
+#include "measure/objects/ObjectLabels.h"
 #include "platform/lingo/Lingo.h"
 
-namespace {
-
-constexpr ColorRef kPointColour = 0xff3e00;
-// The quantities a point's label may show: the name and the coordinates.
-constexpr uint64_t kPointLabelMask = 0x3;
-
-}  // namespace
-
 Point::Point() : Mobj(0) {
-    labelMix = 0x2 & kPointLabelMask;
-    logpen.colour = kPointColour;
+    TakeDefaults();
 }
 
 Point::Point(IPoint at) : Mobj(0, IRect{at.x, at.y, at.x, at.y}) {
-    labelMix = 0x2 & kPointLabelMask;
-    logpen.colour = kPointColour;
+    TakeDefaults();
     AddDefaultLabelItems();
+}
+
+void Point::TakeDefaults() {
+    const MobjStyleDefaults& d = GetStyleDefaults(StylePrefix::Point);
+    markerSize = d.markerLength;
+    logpen = LogPen{};
+    logpen.colour = d.logpen.colour;
+    labelMix = d.labelMix;
+    MaskLabelMix(labelMix, 0);
 }
 
 int32_t Point::GetMeasureType() const {
     return 2;
 }
 
-void Point::DrawGdi(wxDC& dc, uint32_t) {
+void Point::DrawGdi(wxDC& dc, uint32_t flags) {
     auto [num, den] = Zoom();
     wxPen pen = CreateZoomedPen();
     if (!pen.IsOk()) return;
@@ -45,9 +46,10 @@ void Point::DrawGdi(wxDC& dc, uint32_t) {
     dc.DrawLine(cx, y0, cx, y1);
     dc.DrawLine(x0, cy, x1, cy);
     dc.SetPen(old);
+    DrawLabelGdi(dc, flags);
 }
 
-void Point::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t) {
+void Point::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) {
     auto [num, den] = Zoom();
     int s = markerSize;
     int x0 = MulDiv(bounds.left - s, num, den), x1 = MulDiv(bounds.right + s, num, den);
@@ -57,6 +59,13 @@ void Point::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t) {
     gc.SetPen(gc.CreatePen(wxGraphicsPenInfo(brush, GetStrokeWidth(), PenStyleOfLogpen(logpen.style))));
     gc.StrokeLine(cx, y0, cx, y1);
     gc.StrokeLine(x0, cy, x1, cy);
+    DrawLabelD2D(gc, brush, flags);
+}
+
+void Point::GetGeometry(ObjectGeometry& geometry) const {
+    Mobj::GetGeometry(geometry);
+    geometry.kind = 0;
+    geometry.points = {At()};
 }
 
 int32_t Point::GetHandleCount() const {
@@ -154,7 +163,7 @@ bool Point::FillResultRows(MobjPropertySet& set, bool) {
         AddLabelRow(set);
         set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         set.items.push_back({0, markerSize, 2, 16, 0, {}});
-        set.items.push_back({2, logpen.colour, 0, 0, kPointColour, {}});
+        set.items.push_back({2, logpen.colour, 0, 0, GetStyleDefaults(StylePrefix::Point).logpen.colour, {}});
     }
     if (set.request & MobjPropertySet::kMeasuredValues)
         AddPointRow(set, lingo_string_utf8("ids_position"), At());
@@ -191,7 +200,10 @@ bool Point::SetStyleValue(const MobjEdit& edit) {
 
 bool Point::AppendLabelValues(std::string& text) {
     std::string centre;
-    if ((labelMix & 0x2) && FormatCenter(centre)) AppendLabelLine(text, centre, nullptr);
+    if ((labelMix & 0x2) && FormatCenter(centre)) {
+        AppendUnit(centre, UnitKind::Length);
+        AppendLabelLine(text, centre, nullptr);
+    }
     Mobj::AppendLabelValues(text);
     return !text.empty();
 }

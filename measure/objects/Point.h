@@ -9,6 +9,7 @@ class Point : public Mobj {
     Point();
 
     int32_t GetMeasureType() const override;
+    void GetGeometry(ObjectGeometry& geometry) const override;
     void DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) override;
     void DrawGdi(wxDC& dc, uint32_t flags) override;
     int32_t GetHandleCount() const override;
@@ -36,6 +37,8 @@ class Point : public Mobj {
     int32_t markerSize = 8;
 
   private:
+    // Marker size, pen colour and label mix of a new point from the point defaults.
+    void TakeDefaults();
     // The four edges of `bounds` set to `p`; false when it is already there.
     bool SetPoint(IPoint p);
 };

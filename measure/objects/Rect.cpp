@@ -8,6 +8,7 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/IntensityScan.h"
 #include "measure/objects/MobjRecord.h"
+#include "measure/objects/MobjStyleDefaults.h"
 
 namespace {
 
@@ -47,10 +48,55 @@ double PickTolerance(std::pair<int, int> zoom) {
 Rect::Rect() : Mobj(3) {}
 
 Rect::Rect(uint32_t v, IPoint start) : Mobj(3, IRect{start.x, start.y, start.x, start.y}), variant(v) {
-    // The arrow shows name, coordinates and length; its head is an index drawn as style + 1.
-    if (variant == kRectArrow) labelMix = 11;
-    if (IsThreePoint()) pointCount = 2;
+    TakeDefaults();
     AddDefaultLabelItems();
+}
+
+StylePrefix Rect::StyleFamily() const {
+    switch (variant) {
+        case kRectRectangle:
+        case kRectUnused:
+            return StylePrefix::Rectangle;
+        case kRectEllipse:
+            return StylePrefix::Ellipse;
+        case kRectArrow:
+            return StylePrefix::Arrow;
+    }
+    return IsThreePoint() ? StylePrefix::Line3P : StylePrefix::Line;
+}
+
+void Rect::TakeDefaults() {
+    if (variant == kRectRectangle || variant == kRectEllipse) {
+        const MobjStyleDefaults& d =
+            GetStyleDefaults(variant == kRectRectangle ? StylePrefix::Rectangle : StylePrefix::Ellipse);
+        labelMix = d.labelMix;
+        logpen = d.logpen;
+        bBrush = d.bBrush ? 1 : 0;
+        logbrush = d.logbrush;
+        if (d.bCross) extraFlags = kRectCentreCross;
+    } else if (IsLine()) {
+        const MobjStyleDefaults& d = GetStyleDefaults(StylePrefix::Line);
+        labelMix = d.labelMix;
+        labelpos = d.labelpos;
+        logpen = d.logpen;
+        startArrow = d.arrow1;
+        endArrow = d.arrow2;
+        extraFlags = (d.midpoint ? kRectMidpointMarker : 0) | (d.auxiliary ? kRectAuxiliaryLines : 0);
+    } else if (variant == kRectArrow) {
+        // The arrow shows name, coordinates and length; its head is an index drawn as style + 1.
+        const MobjStyleDefaults& d = GetStyleDefaults(StylePrefix::Arrow);
+        labelMix = 11;
+        logpen = LogPen{};
+        logpen.widthX = d.logpen.widthX;
+        logpen.colour = d.logpen.colour;
+        endArrow = d.arrow1;
+    } else if (IsThreePoint()) {
+        const MobjStyleDefaults& d = GetStyleDefaults(StylePrefix::Line3P);
+        labelMix = d.labelMix;
+        logpen = d.logpen;
+        startArrow = endArrow = d.arrow1;
+        pointCount = 2;
+    }
 }
 
 int32_t Rect::GetKind() const {
@@ -72,6 +118,13 @@ void Rect::ResetContent() {}
 int32_t Rect::GetMeasureType() const {
     static constexpr int32_t kTypes[] = {6, 5, 7, 5, 19, 20, 26, 27, 28, 29};
     return variant < 10 ? kTypes[variant] : 5;
+}
+
+void Rect::GetGeometry(ObjectGeometry& geometry) const {
+    Mobj::GetGeometry(geometry);
+    if (variant == kRectUnused) return;
+    geometry.kind = GetKind();
+    geometry.points = {P1(), P2()};
 }
 
 int32_t Rect::GetHandleCount() const {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "measure/objects/Mobj.h"
+#include "measure/objects/MobjStyleDefaults.h"
 
 // The shapes two points define (rectangle, inscribed ellipse, lines, arrow) and the three-point
 // lines that show the distance of two points as a dimension line placed by a third point.
@@ -34,6 +35,7 @@ class Rect : public Mobj {
     int32_t GetKind() const override;
     void ResetContent() override;
     int32_t GetMeasureType() const override;
+    void GetGeometry(ObjectGeometry& geometry) const override;
     void DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) override;
     void DrawGdi(wxDC& dc, uint32_t flags) override;
     int32_t GetHandleCount() const override;
@@ -72,6 +74,8 @@ class Rect : public Mobj {
     bool AppendLabelValues(std::string& text) override;
     bool PushLuaTable(lua_State* L) const override;
 
+    // The family whose defaults the variant takes.
+    StylePrefix StyleFamily() const;
     bool IsThreePoint() const { return variant >= kRectLine3P && variant <= kRectHLine3P; }
     bool IsLine() const { return variant >= kRectLine && variant <= kRectHLine; }
     IPoint P1() const { return {bounds.left, bounds.top}; }
@@ -91,6 +95,8 @@ class Rect : public Mobj {
     uint32_t extraFlags = 0;
 
   private:
+    // Label mix, pen, fill, arrows and flags of a new object from its family's defaults.
+    void TakeDefaults();
     void AfterChange(uint32_t flags);
     bool HitTestThreePoint(IPoint point) const;
 };

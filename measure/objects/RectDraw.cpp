@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/DrawHelpers.h"
@@ -70,7 +71,7 @@ std::vector<std::pair<DPoint, DPoint>> Perpendiculars(const Rect& r, const IRect
 
 }  // namespace
 
-void Rect::DrawGdi(wxDC& dc, uint32_t) {
+void Rect::DrawGdi(wxDC& dc, uint32_t flags) {
     auto [num, den] = Zoom();
     auto scale = [&](IPoint p) { return IPoint{MulDiv(p.x, num, den), MulDiv(p.y, num, den)}; };
     auto scaleD = [&](DPoint p) { return Rounded({p.x * num / den, p.y * num / den}); };
@@ -128,9 +129,10 @@ void Rect::DrawGdi(wxDC& dc, uint32_t) {
     }
     dc.SetPen(oldPen);
     dc.SetBrush(oldBrush);
+    DrawLabelGdi(dc, flags);
 }
 
-void Rect::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t) {
+void Rect::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) {
     auto [num, den] = Zoom();
     double z = double(num) / den;
     brush = ColourFromRef(logpen.colour);
@@ -188,6 +190,7 @@ void Rect::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t) {
             }
             break;
     }
+    DrawLabelD2D(gc, brush, flags);
 }
 
 int Rect::GetLabelAnchors(std::vector<IPoint>& anchors) const {
@@ -243,23 +246,24 @@ bool Rect::FillResultRows(MobjPropertySet& set, bool) {
             AddLabelRow(set);
             set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         }
+        const MobjStyleDefaults& d = GetStyleDefaults(StyleFamily());
         if (variant == kRectRectangle || variant == kRectEllipse) {
-            AddPenRows(set, logpen.colour);
-            AddBrushRows(set, logbrush.colour);
+            AddPenRows(set, d.logpen.colour);
+            AddBrushRows(set, d.logbrush.colour);
             set.items.push_back({36, (extraFlags & kRectCentreCross) ? 1 : 0, 0, 1, 0, {}});
         } else if (IsLine()) {
             set.items.push_back({28, labelpos, 0, 0, 0, {}});
-            AddPenRows(set, logpen.colour);
+            AddPenRows(set, d.logpen.colour);
             set.items.push_back({6, startArrow, 0, 5, 0, {}});
             set.items.push_back({7, endArrow, 0, 5, 0, {}});
             set.items.push_back({33, (extraFlags & kRectMidpointMarker) ? 1 : 0, 0, 1, 0, {}});
             set.items.push_back({12, (extraFlags & kRectAuxiliaryLines) ? 1 : 0, 0, 1, 0, {}});
         } else if (variant == kRectArrow) {
             set.items.push_back({1, logpen.widthX, 0, 8, 0, {}});
-            set.items.push_back({2, logpen.colour, 0, 0, logpen.colour, {}});
+            set.items.push_back({2, logpen.colour, 0, 0, d.logpen.colour, {}});
             set.items.push_back({24, endArrow, 0, 1, 0, {}});
         } else if (IsThreePoint()) {
-            AddPenRows(set, logpen.colour);
+            AddPenRows(set, d.logpen.colour);
             set.items.push_back({25, endArrow, 0, 2, 0, {}});
         }
     }
@@ -354,23 +358,26 @@ bool Rect::SetStyleValue(const MobjEdit& edit) {
 
 bool Rect::AppendLabelValues(std::string& text) {
     auto on = [&](int bit) { return (labelMix & (uint64_t(1) << bit)) != 0; };
-    auto line = [&](int bit, bool ok, const std::string& value, const char* key) {
-        if (on(bit) && ok) AppendLabelLine(text, value, key);
-    };
     std::string v;
+    // One quantity line, its value with the unit of its kind when it has one.
+    auto line = [&](int bit, bool ok, const char* key, std::optional<UnitKind> unit) {
+        if (!on(bit) || !ok) return;
+        if (unit) AppendUnit(v, *unit);
+        AppendLabelLine(text, v, key);
+    };
     if (variant == kRectRectangle || variant == kRectEllipse) {
-        line(9, FormatArea(v), v, "ids_sheet4");
-        line(3, FormatLength(v), v, "ids_perimeter");
+        line(9, FormatArea(v), "ids_sheet4", UnitKind::Area);
+        line(3, FormatLength(v), "ids_perimeter", UnitKind::Length);
         if (variant == kRectRectangle) {
-            line(10, FormatWidth(v), v, "ids_width");
-            line(10, FormatHeight(v), v, "ids_height");
+            line(10, FormatWidth(v), "ids_width", UnitKind::Length);
+            line(10, FormatHeight(v), "ids_height", UnitKind::Length);
         } else {
-            line(5, FormatDiameter(v), v, "ids_labelaxis");
-            line(12, FormatEccentricity(v), v, "ids_ecce");
+            line(5, FormatDiameter(v), "ids_labelaxis", UnitKind::Length);
+            line(12, FormatEccentricity(v), "ids_ecce", std::nullopt);
         }
-        if (on(19)) line(19, FormatMeanIntensity(v, true), v, "ids_meanintensity");
+        if (on(19)) line(19, FormatMeanIntensity(v, true), "ids_meanintensity", std::nullopt);
     } else if (IsLine() || IsThreePoint()) {
-        line(2, FormatLength(v), v, "ids_sheet5");
+        line(2, FormatLength(v), "ids_sheet5", UnitKind::Length);
     }
     Mobj::AppendLabelValues(text);
     return !text.empty();

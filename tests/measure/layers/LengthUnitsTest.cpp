@@ -86,6 +86,9 @@ TEST_F(LengthUnitTest, ScaleBarLengths) {
 }
 
 TEST_F(LengthUnitTest, UnitSuffixes) {
+    // Values and units stand apart only when the "DrawSize_Space" setting asks for it.
+    EXPECT_FALSE(GetUnitDisplaySettings().space);
+    GetUnitDisplaySettings().space = true;
     SetCurrentLengthUnit(4);
     std::u16string text = u"12.5";
     AppendLengthUnit(text, false);

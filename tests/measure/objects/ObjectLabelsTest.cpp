@@ -56,3 +56,17 @@ TEST(ObjectLabels, PointCoordinatesWithoutCaptionAndArrowWithoutLabel) {
     arrow.layer = &layer;
     EXPECT_FALSE(arrow.FormatLabelText(text));
 }
+
+TEST(ObjectLabels, PlacementModesMoveTheTextBoxFromItsAnchor) {
+    struct Case {
+        int mode;
+        IRect placed;
+        int flags;
+    };
+    for (const Case& c : {Case{kLabelNone, {10, 20, 50, 35}, 0}, Case{kLabelTopLeft, {10, 20, 50, 35}, 0},
+                          Case{kLabelAbove, {10, 5, 50, 20}, 8}, Case{kLabelCentred, {10, 13, 50, 28}, 4}}) {
+        IRect rect{10, 20, 50, 35};
+        EXPECT_EQ(PlaceLabelRect(rect, c.mode), c.flags) << c.mode;
+        EXPECT_EQ(rect, c.placed) << c.mode;
+    }
+}
