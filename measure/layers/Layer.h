@@ -51,7 +51,10 @@ class CLayer : public MobjLayer {
     void DrawToDC(wxDC& dc, bool forOutput, const wxFont* font);
     void DrawD2D(wxGraphicsContext& gc, wxColour& brush);
     void UpdateLabelRects(wxDC& dc);
+    // The group's label: its display name when "name" is an item, then its script values, apart
+    // by "=" for one value and by a line feed (values with captions) for more.
     bool FormatGroupLabel(std::u16string& out, const ObjectGroup& group) const;
+    bool AppendGroupLabelValues(std::string& text, const ObjectGroup& group) const;
     IPoint GetGroupLabelAnchor(const ObjectGroup& group) const;
     void DrawGroupLabelGdi(const ObjectGroup& group, wxDC& dc, const std::string& text, bool forOutput);
     void DrawGroupLabelD2D(const ObjectGroup& group, wxGraphicsContext& gc, wxColour& brush,
@@ -59,6 +62,8 @@ class CLayer : public MobjLayer {
     // The group's label text when its label shows, and its rectangle in client pixels for a text extent.
     bool GroupLabelText(const ObjectGroup& group, std::string& text) const;
     IRect GroupLabelRect(const ObjectGroup& group, wxSize extent) const;
+    // Label items other than "name".
+    static int GroupValueItemCount(const ObjectGroup& group);
 
     // Blob and clipboard.
     bool LoadFromBlob(const uint8_t*& cursor, const uint8_t* end, int version);

@@ -9,29 +9,60 @@
 #include <wx/settings.h>
 
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/SheetColumns.h"
+#include "measure/layers/SheetScripts.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/LabelFont.h"
 #include "measure/objects/LabelText.h"
 #include "measure/objects/Mobj.h"
+#include "measure/objects/ObjectLabels.h"
+#include "measure/settings/SettingsLists.h"
+#include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 
 // Drawing of the layers over the image and the layout of the group labels.
 
+namespace {
+
+// The caption of a script value: the name of the user column it fills, else its built-in column's.
+std::string ScriptColumnCaption(const LuaMeasureDef& def) {
+    if (UserColumnList)
+        for (const UserColumnDef& column : *UserColumnList)
+            if (column.guid == def.column) return Utf16ToUtf8(column.name);
+    const char* key = QuantityCaptionKey(def.mtype);
+    return key ? lingo_string_utf8(key) : std::string();
+}
+
+}  // namespace
+
 bool CLayer::FormatGroupLabel(std::u16string& out, const ObjectGroup& group) const {
     out.clear();
-    for (const std::string& item : group.labelItems) {
-        std::u16string part;
-        if (item == "name") {
-            group.GetDisplayName(part, groups);
-        } else if (auto cached = group.valueCache.find(item); cached != group.valueCache.end()) {
-            part = Utf8ToUtf16(cached->second.text);
-        }
-        if (part.empty()) continue;
-        if (!out.empty()) out += u'\n';
-        out += part;
+    if (!group.ShowsLabel()) return false;
+    if (ContainsString("name", group.labelItems)) group.GetDisplayName(out, groups);
+    std::string values;
+    if (AppendGroupLabelValues(values, group)) {
+        const bool captions = GroupValueItemCount(group) >= 2;
+        if (!out.empty()) out += captions ? u'\n' : u'=';
+        out += Utf8ToUtf16(values);
     }
     if (out.size() > 255) out.resize(255);
     return !out.empty();
+}
+
+bool CLayer::AppendGroupLabelValues(std::string& text, const ObjectGroup& group) const {
+    if (!LuaMeasureDefList) return false;
+    const bool captions = GroupValueItemCount(group) >= 2;
+    for (const LuaMeasureDef& def : *LuaMeasureDefList) {
+        if (def.draw != kDrawCompound || def.compoundType != group.compoundType ||
+            !ContainsString(def.guid, group.labelItems))
+            continue;
+        auto cached = group.valueCache.find(def.guid);
+        if (cached == group.valueCache.end() && ::EvaluateLuaColumn(group, def))
+            cached = group.valueCache.find(def.guid);
+        if (cached == group.valueCache.end() || cached->second.text.empty()) continue;
+        AppendColumnLine(text, cached->second.text, ScriptColumnCaption(def), captions);
+    }
+    return !text.empty();
 }
 
 IPoint CLayer::GetGroupLabelAnchor(const ObjectGroup& group) const {
@@ -58,9 +89,14 @@ bool AllMembersSelected(const ObjectGroup& group) {
 
 }  // namespace
 
+int CLayer::GroupValueItemCount(const ObjectGroup& group) {
+    return int(std::count_if(group.labelItems.begin(), group.labelItems.end(),
+                             [](const std::string& item) { return item != "name"; }));
+}
+
 bool CLayer::GroupLabelText(const ObjectGroup& group, std::string& text) const {
     std::u16string wide;
-    if (!group.ShowsLabel() || !FormatGroupLabel(wide, group)) return false;
+    if (!FormatGroupLabel(wide, group)) return false;
     text = Utf16ToUtf8(wide);
     return true;
 }

@@ -8,10 +8,12 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/layers/SheetColumns.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
+#include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -225,4 +227,52 @@ TEST_F(LabelFixture, GroupLabelShowsForCompletedCompoundGroupsWithItems) {
     EXPECT_EQ(label.top, 55);
     EXPECT_GT(RedPixels(picture, label), 10);
     EXPECT_EQ(RedPixels(picture, {0, 0, 400, 54}), 0);
+}
+
+TEST_F(LabelFixture, GroupLabelJoinsItsNameAndScriptValues) {
+    auto defs = std::make_unique<std::list<LuaMeasureDef>>();
+    LuaMeasureDef area;
+    area.guid = "def-area";
+    area.draw = kDrawCompound;
+    area.compoundType = "cell";
+    area.column = "col-area";
+    LuaMeasureDef count = area;
+    count.guid = "def-count";
+    count.column.clear();
+    count.mtype = 4;
+    LuaMeasureDef other = area;
+    other.guid = "def-other";
+    other.compoundType = "nucleus";
+    defs->push_back(area);
+    defs->push_back(count);
+    defs->push_back(other);
+    auto columns = std::make_unique<std::list<UserColumnDef>>();
+    columns->push_back({"col-area", u"Area", true});
+    std::swap(defs, LuaMeasureDefList);
+    std::swap(columns, UserColumnList);
+
+    ObjectGroup group;
+    group.compoundType = "cell";
+    group.complete = 1;
+    group.members = {AddRectangle({10, 10, 50, 50})};
+    group.label = u"Cell";
+    group.labelItems = {"name", "def-area"};
+    group.valueCache["def-area"].text = "3.00";
+    group.valueCache["def-count"].text = "7";
+    group.valueCache["def-other"].text = "9";
+    std::u16string text;
+    CLayer& layer = *set.CurrentLayer();
+    // One value of the group's own type: on the name's line, after "=".
+    ASSERT_TRUE(layer.FormatGroupLabel(text, group));
+    EXPECT_EQ(text, u"Cell=3.00");
+    // More values: each on its own line with its column's caption; another type's value is left out.
+    group.labelItems = {"name", "def-area", "def-count", "def-other"};
+    ASSERT_TRUE(layer.FormatGroupLabel(text, group));
+    EXPECT_EQ(text, u"Cell\nArea: 3.00\n" + std::u16string(lingo_string(QuantityCaptionKey(4))) + u": 7");
+    group.labelItems = {"def-count"};
+    ASSERT_TRUE(layer.FormatGroupLabel(text, group));
+    EXPECT_EQ(text, u"7");
+
+    std::swap(defs, LuaMeasureDefList);
+    std::swap(columns, UserColumnList);
 }

@@ -7,8 +7,10 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/layers/ToolEvents.h"
+#include "measure/objects/IntensityScan.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
+#include "platform/picfile/DibLayout.h"
 
 namespace {
 
@@ -136,4 +138,32 @@ TEST_F(QueryFixture, FocusedObjectGivesItsKindPointsAndName) {
     set.Selection()->Select(p, false, false, false);
     set.Selection()->focus = 0;
     EXPECT_EQ(set.GetFocusedObjectGeometry(geometry), -1);
+}
+
+TEST_F(QueryFixture, AreaStatisticsReadTheImageTheSetWasGiven) {
+    // A 24-bit grey image whose pixel value is its column number.
+    DibBuffer image = AllocateDib(300, 200, 24);
+    ASSERT_TRUE(image);
+    const BitmapInfoHeader& header = *DibHeader(image.get());
+    for (int row = 0; row < 200; ++row)
+        for (int x = 0; x < 300; ++x) {
+            uint8_t* p = DibPixels(image.get()) + size_t(row) * DibStride(header) + 3 * size_t(x);
+            p[0] = p[1] = p[2] = uint8_t(x);
+        }
+    Rect* rect = AddRect(kRectRectangle, {10, 10, 20, 30});
+    IntensityStats stats;
+    EXPECT_FALSE(rect->GetIntensityStats(stats));  // no image yet
+
+    // The view hands over its own block; the set keeps a pointer to it.
+    set.SetImage(reinterpret_cast<decltype(set.Image())>(image.get()));
+    ASSERT_TRUE(rect->GetIntensityStats(stats));
+    BuildLumaTables();
+    double sum = 0;
+    for (uint32_t x = 10; x < 20; ++x)
+        sum += LumaOf(x, x, x);
+    EXPECT_EQ(stats.count, 200u);
+    EXPECT_DOUBLE_EQ(stats.mean, sum / 10);
+    EXPECT_DOUBLE_EQ(stats.minimum, LumaOf(10, 10, 10));
+    EXPECT_DOUBLE_EQ(stats.maximum, LumaOf(19, 19, 19));
+    set.SetImage(nullptr);
 }
