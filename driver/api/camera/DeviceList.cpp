@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "driver/api/camera/AnsiText.h"
+#include "driver/api/camera/DeviceByPath.h"
+#include "driver/api/camera/ImplModels.h"
 #include "driver/core/CamId.h"
 #include "driver/core/CfgStore.h"
+#include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/device/UsbDeviceList.h"
@@ -45,8 +49,12 @@ std::vector<DeviceEntry> SortedList() {
     return list;
 }
 
-void DropAccessories(std::vector<DeviceEntry>& list) {
+// The sorted list without accessories; its first count line is logged before they are dropped.
+std::vector<DeviceEntry> CameraList() {
+    std::vector<DeviceEntry> list = SortedList();
+    if (LogOn(LOGMASK_VERBOSE)) LogPrintf("%s: %u", "EnumBottomHalf", static_cast<uint32_t>(list.size()));
     std::erase_if(list, [](const DeviceEntry& e) { return e.model->isAccessory(); });
+    return list;
 }
 
 ICam* OpenFirst(char16_t marker) {
@@ -70,7 +78,12 @@ ICam* OpenImpl(const std::u16string& text) {
     ParseOpenArgs(text.c_str(), id, args);
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: camId = %s, param = %s", "OpenImpl", Narrow(id).c_str(), Narrow(args).c_str());
-    ICam* handle = id.empty() ? nullptr : OpenUsb(id, args);
+    ICam* handle = nullptr;
+    if (!id.empty()) {
+        const std::u16string found = FindByStoredText(id);
+        if (!found.empty()) handle = OpenUsb(found, args);
+        if (handle == nullptr) handle = OpenUsb(id, args);
+    }
     if (LogOn(LOGMASK_ERROR)) {
         if (handle != nullptr) {
             LogPrintf("%s: h = %p", "OpenImpl", static_cast<void*>(handle));
@@ -164,10 +177,35 @@ uint32_t EnumSorted(DeviceEntry* out) {
 }
 
 uint32_t EnumCameras(DeviceEntry* out) {
-    std::vector<DeviceEntry> list = SortedList();
-    if (LogOn(LOGMASK_VERBOSE)) LogPrintf("%s: %u", "EnumBottomHalf", static_cast<uint32_t>(list.size()));
-    DropAccessories(list);
+    return EnumBottomHalf(out, CameraList());
+}
+
+uint32_t EnumCamerasWithStoredNames(DeviceEntry* out) {
+    std::vector<DeviceEntry> list = CameraList();
+    char stored[256] = {};
+    for (DeviceEntry& entry : list) {
+        if (entry.model->flag & ModelFlag::kNonCamera) continue;
+        std::u16string name;
+        if (QueryNameByPath(StripCamId(entry.id), stored) == S_OK &&
+            AnsiToUtf16(stored, DeviceEntry::kTextUnits, name))
+            CopyText(entry.name, name);
+    }
     return EnumBottomHalf(out, std::move(list));
+}
+
+std::u16string FindByStoredText(const std::u16string& camId) {
+    const bool bySerial = camId.starts_with(u"sn:");
+    if (!bySerial && !camId.starts_with(u"name:")) return {};
+    const std::u16string wanted = camId.substr(bySerial ? 3 : 5);
+    for (const DeviceEntry& entry : ScanDevices()) {
+        char text[64] = {};
+        const int32_t hr =
+            bySerial ? QuerySerialNumberByPath(entry.id, text) : QueryNameByPath(entry.id, text);
+        std::u16string converted;
+        if (hr == S_OK && AnsiToUtf16(text, DeviceEntry::kTextUnits, converted) && converted == wanted)
+            return entry.id;
+    }
+    return {};
 }
 
 ICam* OpenByText(const char16_t* text) {
@@ -194,6 +232,7 @@ ICam* OpenUsb(const std::u16string& id, const std::u16string& args) {
     if (!ParseUsbDevicePath(id, parts)) {
         return nullptr;
     }
+    RegisterCameraClasses();
     const ModelEntry* found = ModelOf(parts.vid, parts.pid);
     if (found == nullptr) {
         return nullptr;

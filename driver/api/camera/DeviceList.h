@@ -34,6 +34,11 @@ uint32_t EnumBottomHalf(DeviceEntry* out, std::vector<DeviceEntry> list);
 uint32_t EnumSorted(DeviceEntry* out);
 // Scan and sort, dropping the accessories, then name and copy.
 uint32_t EnumCameras(DeviceEntry* out);
+// The same, with the name a user stored in each camera in place of its model name where one is stored.
+uint32_t EnumCamerasWithStoredNames(DeviceEntry* out);
+// For "sn:<serial number>" and "name:<stored name>": the id of the first device, in scan order, whose
+// serial number or stored name equals the rest; empty for other ids and when no device matches.
+std::u16string FindByStoredText(const std::u16string& camId);
 
 // Opening by text: "" / null the first device, "@" or "$" the first with that marker's arguments,
 // else a marker, an id or "sn:" / "name:" and the id, and ";" arguments. Null when nothing matches.

@@ -1,0 +1,140 @@
+#include "driver/api/camera/DeviceByPath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "driver/core/HResult.h"
+#include "driver/core/Log.h"
+#include "driver/device/CUsb.h"
+
+namespace {
+
+constexpr char kNameMark[] = "$NAMEV1$";
+constexpr size_t kMarkBytes = 8;
+constexpr size_t kNameBytes = 64;
+constexpr size_t kRecordBytes = kMarkBytes + kNameBytes;
+constexpr size_t kSnBytes = 32;
+constexpr const char* kSnTag = "ValidateSn";
+
+// Runs `ask` on a temporary device object opened on `path`; the open failure otherwise.
+template <typename Ask>
+int32_t WithDevice(const std::u16string& path, Ask ask) {
+    uint8_t resolution = 0;
+    CUsb device(&resolution, path.c_str());
+    const HRESULT opened = device.NewHandle();
+    if (Failed(opened)) return opened;
+    return ask(device);
+}
+
+bool Printable(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u < 0x7F;
+}
+
+bool Capital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool ValidDateTime(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s) {
+    return y > 10 && y < 100 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h <= 23 && mi <= 59 && s < 60;
+}
+
+int32_t ValidateFullSn(const char* text) {
+    unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    // The date fields are read from a terminated copy: the 31 characters carry no NUL of their own.
+    const std::string copy(text, 31);
+    if (std::sscanf(copy.c_str() + 2, "%2u%02u%02u%02u%02u%02u", &y, &mo, &d, &h, &mi, &s) != 6) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad sscanf", kSnTag);
+        return 0;
+    }
+    if (!ValidDateTime(y, mo, d, h, mi, s)) {
+        if (LogOn(LOGMASK_ERROR))
+            LogPrintf("%s: bad date/time, %u, %u, %u, %u, %u, %u", kSnTag, y, mo, d, h, mi, s);
+        return 0;
+    }
+    if (!std::all_of(copy.begin() + 14, copy.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || Capital(c); })) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad tail char", kSnTag);
+        return 0;
+    }
+    if (!Capital(copy[0]) || !Capital(copy[1])) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad first two char", kSnTag);
+        return 0;
+    }
+    return 31;
+}
+
+}  // namespace
+
+int32_t ValidateSn(const char* text) {
+    size_t length = 0;
+    while (length < 31 && text[length] != '\0') {
+        if (!Printable(text[length])) {
+            if (LogOn(LOGMASK_ERROR))
+                LogPrintf("%s: bad char, %hhu", kSnTag, static_cast<unsigned char>(text[length]));
+            return 0;
+        }
+        ++length;
+    }
+    if (length == 31) return ValidateFullSn(text);
+    if (length < 9) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad snlen = %d", kSnTag, static_cast<int>(length));
+        return 0;
+    }
+    unsigned a = 0, b = 0, c = 0;
+    if (std::sscanf(text + 2, "%2u%02u%02u", &a, &b, &c) != 3) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad sscanf", kSnTag);
+        return 0;
+    }
+    return static_cast<int32_t>(length);
+}
+
+int32_t QueryNameByPath(const std::u16string& path, char name[64]) {
+    return WithDevice(path, [&](CUsb& device) -> int32_t {
+        uint8_t record[kRecordBytes] = {};
+        const int32_t got = device.bRdEEPROM(0, record, kRecordBytes);
+        if (got < 0) return got;
+        if (static_cast<size_t>(got) < kRecordBytes) return E_NOTIMPL;
+        if (std::memcmp(record, kNameMark, kMarkBytes) != 0) return HR_DATA_MISMATCH;
+        if (record[kMarkBytes] == 0) return S_FALSE;
+        // The stored name is terminated by the record's zero fill; its last byte is forced anyway.
+        std::memcpy(name, record + kMarkBytes, kNameBytes);
+        name[kNameBytes - 1] = '\0';
+        return S_OK;
+    });
+}
+
+int32_t PutNameByPath(const std::u16string& path, const char* name) {
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    if (length >= kNameBytes) return E_INVALIDARG;
+    return WithDevice(path, [&](CUsb& device) -> int32_t {
+        uint8_t record[kRecordBytes] = {};
+        std::memcpy(record, kNameMark, kMarkBytes);
+        if (length != 0) std::memcpy(record + kMarkBytes, name, length);
+        const int32_t written = device.bWrEEPROM(0, record, kRecordBytes);
+        if (written < 0) return written;
+        uint8_t back[kRecordBytes] = {};
+        const int32_t got = device.bRdEEPROM(0, back, kRecordBytes);
+        if (got < 0) return got;
+        return std::memcmp(record, back, kRecordBytes) == 0 ? S_OK : HR_DATA_MISMATCH;
+    });
+}
+
+int32_t QuerySerialNumberByPath(const std::u16string& path, char sn[32]) {
+    return WithDevice(path, [&](CUsb& device) -> int32_t {
+        std::vector<uint8_t> block;
+        const uint32_t n = device.bReadDefect(block);
+        if (n == 0 || n != block.size() || n < 8) return E_FAIL;
+        const uint32_t at = block[0] | block[1] << 8 | block[2] << 16 | static_cast<uint32_t>(block[3]) << 24;
+        if (at <= 8 || block[4] != '2' || n < at + kSnBytes) return E_FAIL;
+        const char* text = reinterpret_cast<const char*>(block.data() + at);
+        const int32_t k = ValidateSn(text);
+        if (k <= 0) return E_FAIL;
+        std::memcpy(sn, text, static_cast<size_t>(k));
+        sn[k] = '\0';
+        return S_OK;
+    });
+}
