@@ -56,6 +56,27 @@ TEST(DeviceExports, StoredNamesByIdAndInTheNamedList) {
     EXPECT_EQ(Zenvoycam_get_Name(id.c_str(), name), 1);
 }
 
+TEST(DeviceExports, OpensByStoredNameAndTheDeviceIsBusyWhileOpen) {
+    constexpr int32_t kBusy = static_cast<int32_t>(0x800700AA);
+    std::vector<ZenvoycamDeviceV2> list(ZENVOYCAM_MAX);
+    ASSERT_EQ(Zenvoycam_EnumV2(list.data()), 2u);
+    const std::u16string id = list[1].id;
+    ASSERT_EQ(Zenvoycam_put_Name(id.c_str(), "Left port"), 0);
+    EXPECT_EQ(DllIsBusy(id.c_str()), 0);
+
+    HZenvoycam h = Zenvoycam_Open(u"name:Left port;ae=false");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Zenvoycam_query_Model(h), list[1].model);
+    EXPECT_EQ(DllIsBusy(id.c_str()), kBusy);
+    EXPECT_EQ(DllIsBusy((u"@" + id + u";wb=rgb").c_str()), kBusy);
+    EXPECT_EQ(DllIsBusy(list[0].id), 0);
+    // The prefixes are case-sensitive: this is no name id.
+    EXPECT_EQ(Zenvoycam_Open(u"NAME:Left port"), nullptr);
+    Zenvoycam_Close(h);
+    EXPECT_EQ(DllIsBusy(id.c_str()), 0);
+    EXPECT_EQ(Zenvoycam_put_Name(id.c_str(), ""), 0);
+}
+
 TEST(DeviceExports, ByIdFunctionsRefuseMissingAndNetworkIds) {
     char text[64] = {};
     for (const char16_t* id : {static_cast<const char16_t*>(nullptr), u"", u"@", u"$;x"}) {
