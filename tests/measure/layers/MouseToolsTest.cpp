@@ -10,62 +10,6 @@
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
 
-namespace {
-
-// An image view stand-in: a shown window whose mouse and key events go to the tools, with a
-// set over a 300 x 200 image at zoom 1:1 and one current layer.
-class ToolFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        EnsureWxApp();
-        GetMeasureEventHooks() = {};
-        GetLayerMessages().askYesNo = [this](wxWindow*, const char* key) {
-            asked.push_back(key);
-            return true;
-        };
-        GetLayerMessages().isShiftDown = [] { return false; };
-        frame = new wxFrame(nullptr, wxID_ANY, "image", wxDefaultPosition, wxSize(500, 400));
-        view = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
-        frame->Show();
-        BindMouseTools(view);
-        set.Init(view, nullptr);
-        set.SetImageRect({0, 0, 300, 200});
-        set.AddLayer(nullptr);
-        set.SetCurrentLayer(0);
-        GetToolState() = {};
-    }
-    void TearDown() override {
-        CancelToolsInProgress(&set);
-        SetCurrentToolType(0);
-        GetToolState() = {};
-        set.Destroy();
-        frame->Destroy();
-    }
-
-    void Mouse(wxEventType type, int x, int y, bool left = false, bool control = false) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetLeftDown(left);
-        e.SetControlDown(control);
-        e.SetEventObject(view);
-        view->GetEventHandler()->ProcessEvent(e);
-    }
-    bool Key(int code) {
-        wxKeyEvent e(wxEVT_KEY_DOWN);
-        e.m_keyCode = code;
-        e.SetEventObject(view);
-        return view->GetEventHandler()->ProcessEvent(e);
-    }
-    CLayer& Layer() { return *set.CurrentLayer(); }
-
-    wxFrame* frame = nullptr;
-    wxWindow* view = nullptr;
-    LayerSet set;
-    std::vector<std::string> asked;
-};
-
-}  // namespace
-
 TEST_F(ToolFixture, LineIsDrawnSelectedNudgedAndDeletedThroughViewEvents) {
     SetCurrentToolType(5);
     Mouse(wxEVT_LEFT_DOWN, 10, 20, true);

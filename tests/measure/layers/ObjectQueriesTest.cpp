@@ -14,42 +14,21 @@
 
 namespace {
 
-// A shown view stand-in whose mouse events go to the tools, over a set with one current layer of
-// a 300 x 200 image at zoom 1:1; the application callback records the object-edit payloads.
-class QueryFixture : public ::testing::Test {
+// The tools' view over a set whose application callback records the object-edit payloads.
+class QueryFixture : public ToolFixture {
   protected:
     void SetUp() override {
-        EnsureWxApp();
-        GetMeasureEventHooks() = {};
+        ToolFixture::SetUp();
         GetMeasureEventHooks().application = [this](int code, wxWindow*, const void* payload) {
             if (code == kEventObjectEdited && payload)
                 edits.push_back(*static_cast<const MeasureEventInfo*>(payload));
         };
-        frame = new wxFrame(nullptr, wxID_ANY, "image", wxDefaultPosition, wxSize(500, 400));
-        view = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
-        frame->Show();
-        BindMouseTools(view);
-        set.Init(view, nullptr);
-        set.SetImageRect({0, 0, 300, 200});
-        set.AddLayer(nullptr);
-        GetToolState() = {};
     }
     void TearDown() override {
-        CancelToolsInProgress(&set);
-        SetCurrentToolType(0);
-        GetToolState() = {};
         GetMeasureEventHooks() = {};
-        set.Destroy();
-        frame->Destroy();
+        ToolFixture::TearDown();
     }
 
-    void Mouse(wxEventType type, int x, int y, bool left = false) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetLeftDown(left);
-        e.SetEventObject(view);
-        view->GetEventHandler()->ProcessEvent(e);
-    }
     Rect* AddRect(uint32_t variant, IRect r) {
         auto rect = std::make_unique<Rect>(variant, IPoint{r.left, r.top});
         rect->bounds = r;
@@ -59,9 +38,6 @@ class QueryFixture : public ::testing::Test {
         return raw;
     }
 
-    wxFrame* frame = nullptr;
-    wxWindow* view = nullptr;
-    LayerSet set;
     std::vector<MeasureEventInfo> edits;
 };
 
