@@ -196,6 +196,9 @@ void AppStartup::RunAfterMainFrame(AppState& state) {
     EnumerateDevices(state);
     const bool astronomy = state.astronomy();
     state.naming = ReadFileNamingSettings(profile_, astronomy, &IsSaveExtension);
+    if (!astronomy)
+        state.raw = MakeRawHeaderOptions(state.naming.rawByteOrder, state.naming.rawStretch,
+                                         profile_.ReadBinary("Settings", "traw"));
     ReadAutoCaptureNaming(profile_, astronomy, state.capture);
     if (g_zenvoycam.DllWritePtr && profile_.GetBool("Settings", "TEC", false)) {
         const int minimum = profile_.GetClamped("Settings", "TECMIN", -50, -100, 0);

@@ -10,6 +10,7 @@
 #include "app/StartupSettings.h"
 #include "capture/CaptureSettings.h"
 #include "count/CountGlobal.h"
+#include "files/RawPresets.h"
 
 // A camera the capture engine listed at start-up.
 struct DeviceTableEntry {
@@ -42,6 +43,7 @@ struct AppState {
     bool countResultObjects = true;  // CountResult\Object: object rows, else class rows
     RulerSettings ruler;
     FileNamingSettings naming;
+    RawHeaderOptions raw;  // microscope mode: the RAW files' header defaults
     std::vector<SaveFormatEntry> saveFormats;
 
     std::string target = "NA";

@@ -202,6 +202,10 @@ TEST_F(AppStartupTest, MicroscopeStartTakesTheScreenTheUserFilesAndTheTemplates)
     profile_.WriteInt("Settings", "CurNose", 1);
     WriteGridFile(*GetUserDataPath(".grid"), {{u"Cross", {{1, 100, 0}}}});
     profile_.WriteInt("Settings", "imageInterp", 2);
+    auto layout = RawHeaderOptions::DefaultRawLayout();
+    layout[1].bytes = 4;
+    profile_.WriteBinary("Settings", "traw", BuildRawPresetsBlob(layout));
+    profile_.WriteInt("Settings", "RawByteOrder", 1);
     std::filesystem::create_directories(folder_.path() / "mso");
     WriteBytes(folder_.path() / "mso" / "Vireon.docx", {1});
     WriteBytes(folder_.path() / "mso" / "@41004200.xlsx", {2});
@@ -233,6 +237,9 @@ TEST_F(AppStartupTest, MicroscopeStartTakesTheScreenTheUserFilesAndTheTemplates)
     EXPECT_EQ(GridPresetList()[0].name, u"Cross");
 
     startup_->RunAfterMainFrame(state_);
+    EXPECT_EQ(state_.raw.layout[1].bytes, 4);
+    EXPECT_EQ(state_.raw.byteOrder, 1);
+    EXPECT_EQ(state_.raw.stretch, 1);
     std::vector<std::string> templates;
     FindReportTemplates(templates, "*.docx");
     FindReportTemplates(templates, "*.xlsx");
