@@ -31,6 +31,9 @@ constexpr int kResumeButton = 31596;
 // Messages to the main frame.
 constexpr int kMsgRefreshCommandStates = 1145;
 constexpr int kMsgCloseOtherChildFrames = 1924;
+constexpr int kMsgOpenPath = 1125;
+constexpr int kMsgShowNewImage = 1141;
+constexpr int kFileOpen = 57601;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
 
@@ -156,6 +159,9 @@ bool CMainFrame::LoadFrame(int resource) {
     }
     for (int command : kDisabledCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
+    imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -326,6 +332,16 @@ void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
             break;
         case kMsgDeviceListChanged:
             if (event.LParam() != 0) FillCameraList();
+            break;
+        case kMsgOpenPath: {
+            // The path is a heap copy that the handler frees whatever happens to it.
+            std::unique_ptr<char, decltype(&std::free)> path(reinterpret_cast<char*>(event.WParam()),
+                                                             &std::free);
+            if (path) imageFrames_->OpenPath(path.get());
+            break;
+        }
+        case kMsgShowNewImage:
+            imageFrames_->NewImageFrame(DibBuffer(reinterpret_cast<uint8_t*>(event.LParam())));
             break;
         case kMsgCloseOtherChildFrames:
             for (wxMDIChildFrame* frame : ChildFrames())

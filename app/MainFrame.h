@@ -3,11 +3,13 @@
 #include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
+#include "app/ImageFrames.h"
 #include "app/MainFrameModel.h"
 
 class CCameraPane;
@@ -42,6 +44,7 @@ class CMainFrame : public wxMDIParentFrame {
     // The docking pane with the identifier (407, 420, 489, 505, 520, 535, 541), or null.
     wxWindow* FindPane(int paneId) const;
     bool helpExists() const { return help_.has_value(); }
+    ImageFrames& imageFrames() { return *imageFrames_; }
 
   private:
     bool BuildMenuBar(int resource);
@@ -76,6 +79,7 @@ class CMainFrame : public wxMDIParentFrame {
     CUrImplPane* undoPane_ = nullptr;
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
+    std::unique_ptr<ImageFrames> imageFrames_;
 };
 
 // The main frame while it exists.

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int kFileClose = 57602;
+constexpr int kFileSave = 57603;
+constexpr int kFileSaveAs = 57604;
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -36,6 +38,10 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(wxEVT_ACTIVATE, &CScopeFrame::OnActivate, this);
     Bind(EVT_FRAME_MESSAGE, &CScopeFrame::OnMessage, this);
     Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kFileClose));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kFileSave));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kFileSaveAs));
+    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kFileSave));
+    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();
@@ -131,4 +137,20 @@ void CScopeFrame::OnMessage(FrameMessageEvent& event) {
 
 void CScopeFrame::OnFileClose(wxCommandEvent&) {
     Close();
+}
+
+void CScopeFrame::OnFileSave(wxCommandEvent&) {
+    view_->FileSave();
+}
+
+void CScopeFrame::OnFileSaveAs(wxCommandEvent&) {
+    view_->FileSaveAs();
+}
+
+void CScopeFrame::OnUpdateFileSave(wxUpdateUIEvent& event) {
+    event.Enable(view_->CanFileSave());
+}
+
+void CScopeFrame::OnUpdateFileSaveAs(wxUpdateUIEvent& event) {
+    event.Enable(view_->CanFileSaveAs());
 }

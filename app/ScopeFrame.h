@@ -53,6 +53,10 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void OnActivate(wxActivateEvent& event);
     void OnMessage(FrameMessageEvent& event);
     void OnFileClose(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+    void OnUpdateFileSave(wxUpdateUIEvent& event);
+    void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
 
     ViewKind kind_;
     int rulerThickness_;

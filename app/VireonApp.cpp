@@ -52,6 +52,10 @@ bool VireonApp::OnInit() {
     PostFrameMessage(frame, kMsgDeviceListChanged, 0, 1);
     if (state_.general.startupCameraPane) PostFrameMessage(frame, kMsgShowPane, CCameraPane::kPaneId, 0);
     PostFrameMessage(frame, kMsgShowPane, kShowBars, 0);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
+    frame->imageFrames().OpenCommandLine(arguments);
     return true;
 }
 

@@ -72,10 +72,15 @@ ImageDocument::ImageDocument(const FileContext& ctx, DocumentHost& host, LayerSt
     : ctx_(ctx), host_(host), layers_(layers), kind_(kind) {}
 
 void ImageDocument::FreeImage() {
-    image_.reset();
+    host_.TakeImage(nullptr);
     info_.Clear();
     path_.clear();
     imageModified_ = layersModified_ = openedFromFile_ = false;
+}
+
+void ImageDocument::SetPath(const std::string& path) {
+    path_ = path;
+    url_ = ::IsUrl(path);
 }
 
 void ImageDocument::UpdateTitle() {
@@ -105,7 +110,7 @@ void ImageDocument::MarkLayersModified() {
 }
 
 void ImageDocument::SetDefaultMeasureRect() {
-    const BitmapInfoHeader& h = *DibHeader(image_.get());
+    const BitmapInfoHeader& h = *DibHeader(host_.Image());
     double w = h.biWidth, ht = DibHeight(h);
     measureRect_[0] = w / 3;
     measureRect_[1] = ht / 3;
@@ -167,12 +172,12 @@ bool ImageDocument::LoadFile(const std::string& path) {
 }
 
 bool ImageDocument::FinishLoad(const std::string& path, DibBuffer image) {
-    image_ = std::move(image);
-    zoom_ = host_.FitZoom(DibHeader(image_.get())->biWidth, int(DibHeight(*DibHeader(image_.get()))));
+    zoom_ = host_.FitZoom(DibHeader(image.get())->biWidth, int(DibHeight(*DibHeader(image.get()))));
+    host_.TakeImage(std::move(image));
     host_.ImageChanged(zoom_.first, zoom_.second);
     openedFromFile_ = true;
     host_.AddToRecentFiles(path);
-    host_.StartUndoHistory(path, image_.get(), 0);
+    host_.StartUndoHistory(path, host_.Image(), 0);
     SetDefaultMeasureRect();
     return true;
 }
@@ -201,18 +206,18 @@ const uint8_t* ImageDocument::AttachImage(DibBuffer image, std::vector<uint8_t> 
         zoom_ = {zoomNumerator, zoomDenominator};
     else if (image)
         zoom_ = host_.FitZoom(DibHeader(image.get())->biWidth, int(DibHeight(*DibHeader(image.get()))));
-    image_ = std::move(image);
-    if (image_) host_.StartUndoHistory(path_, image_.get(), 0);
+    host_.TakeImage(std::move(image));
+    if (host_.Image()) host_.StartUndoHistory(path_, host_.Image(), 0);
     host_.ImageChanged(zoom_.first, zoom_.second);
     MarkImageModified();
     if (!ctx_.astronomy && !layerData.empty()) layers_.LoadBlob(layerData.data(), layerData.size());
-    if (image_) SetDefaultMeasureRect();
-    return image_.get();
+    if (host_.Image()) SetDefaultMeasureRect();
+    return host_.Image();
 }
 
 void ImageDocument::ReplaceImage(DibBuffer image, int undoTitle) {
-    image_ = std::move(image);
-    if (image_ && undoTitle != -1) host_.StartUndoHistory(path_, image_.get(), undoTitle);
+    host_.TakeImage(std::move(image));
+    if (host_.Image() && undoTitle != -1) host_.StartUndoHistory(path_, host_.Image(), undoTitle);
     host_.ImageChanged(zoom_.first, zoom_.second);
     MarkImageModified();
 }
@@ -240,7 +245,7 @@ void ImageDocument::ApplySaveResult(int code) {
 }
 
 bool ImageDocument::SaveImage() {
-    if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return true;
+    if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !host_.Image()) return true;
     // A downloaded image has no file of its own to write back to.
     if (path_.empty() || !fileBacked_ || url_) return SaveStillImageAs();
     uint32_t layerSize = LayerDataSize();
@@ -252,13 +257,13 @@ bool ImageDocument::SaveImage() {
     std::vector<uint8_t> layerData = BuildLayerData(copy, false);
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
     std::string path = path_;
-    int code = SaveImageFile(ctx_, path, image_.get(), copy, captured_, fileBacked_, false, false);
+    int code = SaveImageFile(ctx_, path, host_.Image(), copy, captured_, fileBacked_, false, false);
     ApplySaveResult(code);
     return (code & 3) != 0;
 }
 
 bool ImageDocument::SaveStillImageAs() {
-    if (!image_) return true;
+    if (!host_.Image()) return true;
     for (;;) {
         ImageFileInfo copy = info_;
         std::vector<uint8_t> layerData = BuildLayerData(copy, true);
@@ -267,8 +272,8 @@ bool ImageDocument::SaveStillImageAs() {
         bool noName = copy.FormatId() == ImageFileInfo::kFormatNoWriteBack ||
                       (ctx_.astronomy && (ext == "fit" || ext == "fits"));
         std::string name = noName ? std::string() : url_ ? TitleForPath(path_, true, false) : path_;
-        if (!host_.RunSaveAsDialog(image_.get(), name, copy)) return false;
-        int code = SaveImageFile(ctx_, name, image_.get(), copy, captured_, fileBacked_, false, false);
+        if (!host_.RunSaveAsDialog(host_.Image(), name, copy)) return false;
+        int code = SaveImageFile(ctx_, name, host_.Image(), copy, captured_, fileBacked_, false, false);
         if (code == kSaveReselect) continue;
         if (code == kSaveCancelled || code == kSaveFailed) return false;
         ApplySaveResult(code);
@@ -308,7 +313,7 @@ bool ImageDocument::SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawP
 }
 
 bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes) {
-    if (kind_ == 1 || kind_ == 2 || !image_) return false;
+    if (kind_ == 1 || kind_ == 2 || !host_.Image()) return false;
     std::string ext = LowerExtension(path_);
     if (ext.empty()) ext = ReadSaveExtensions(ctx_.settings, ctx_.astronomy).capture;
     std::string pattern = tempFolder + "/copy-XXXXXX." + ext;
@@ -321,7 +326,7 @@ bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<ui
     ImageFileInfo copy = info_;
     std::vector<uint8_t> layerData = BuildLayerData(copy, false);
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
-    int code = SaveImageFile(ctx_, path, image_.get(), copy, captured_, true, false, true);
+    int code = SaveImageFile(ctx_, path, host_.Image(), copy, captured_, true, false, true);
     bool ok = (code & kSaveImage) != 0;
     if (ok) {
         std::ifstream in(path, std::ios::binary);
@@ -334,7 +339,7 @@ bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<ui
 
 bool ImageDocument::SaveEnabled() const {
     if (kind_ == 3) return false;
-    if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !image_) return false;
+    if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !host_.Image()) return false;
     if (ctx_.astronomy) {
         std::string ext = LowerExtension(path_);
         return ext != "fit" && ext != "fits" && imageModified_;

@@ -26,11 +26,15 @@ class LayerStore {
     virtual std::vector<uint8_t> CalibrationBlob(double pixelsPerMetre) const = 0;
 };
 
-// What the image's window does for the document: zoom, layout, undo, recent files, closing,
-// and the Save As dialog.
+// What the image's window does for the document: it owns the image, and does zoom, layout,
+// undo, recent files, closing and the Save As dialog.
 class DocumentHost {
   public:
     virtual ~DocumentHost() = default;
+    // The image the window shows; null when it has none.
+    virtual uint8_t* Image() const = 0;
+    // The window takes `image` (null: none), freeing the one it had.
+    virtual void TakeImage(DibBuffer image) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     // Zoom (numerator, denominator) at which an image of this size fits the main window.
     virtual std::pair<int, int> FitZoom(int width, int height) = 0;
@@ -65,6 +69,10 @@ class ImageDocument {
                                bool captured, double pixelsPerMetre);
     // Replaces the image; unless `undoTitle` is -1 the undo history starts again with it.
     void ReplaceImage(DibBuffer image, int undoTitle);
+    // Frees the image and forgets where it came from and its modified state.
+    void FreeImage();
+    // Names the image without touching its modified state.
+    void SetPath(const std::string& path);
 
     // File Save: true when saved or nothing to do.
     bool SaveImage();
@@ -85,9 +93,12 @@ class ImageDocument {
     void MarkLayersModified();
     bool IsImageModified() const { return imageModified_; }
     bool IsLayerModified() const;
+    // The layers-modified mark as set, before the mode and the file origin are considered.
+    bool LayersMarked() const { return layersModified_; }
     std::string FrameTitle() const;
 
-    const uint8_t* Image() const { return image_.get(); }
+    const uint8_t* Image() const { return host_.Image(); }
+    const FileContext& Context() const { return ctx_; }
     const std::string& Path() const { return path_; }
     bool IsFileBacked() const { return fileBacked_; }
     bool IsUrl() const { return url_; }
@@ -102,7 +113,6 @@ class ImageDocument {
     std::pair<int, int> Zoom() const { return zoom_; }
 
   private:
-    void FreeImage();
     // The common end of a successful open: zoom, layout, recent files, undo, measuring rectangle.
     bool FinishLoad(const std::string& path, DibBuffer image);
     void UpdateTitle();
@@ -119,7 +129,6 @@ class ImageDocument {
     DocumentHost& host_;
     LayerStore& layers_;
     int kind_;
-    DibBuffer image_;
     ImageFileInfo info_;
     std::string path_;
     bool fileBacked_ = false;

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "files/ImageDocument.h"
-#include "files/SaveRules.h"
 #include "measure/layers/ToolEvents.h"
 #include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
@@ -31,6 +29,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
       m_frame(frame),
       m_openTime(std::chrono::system_clock::now()),
       m_tool(GetViewEnvironment().defaultTool),
+      m_document(ViewFileContext(), *this, m_layerStore, kind),
       m_selectionPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1, wxPENSTYLE_DOT) {
     m_layers.Init(this, &CScopeView::LayersChanged);
     if (GetViewEnvironment().astronomy)
@@ -134,12 +133,24 @@ void CScopeView::SetImage(DibBuffer image) {
 }
 
 void CScopeView::FreeImage() {
-    m_sourcePath.clear();
     m_flags = 0;
-    m_imageInfo.Clear();
-    m_image.reset();
+    m_document.FreeImage();
+}
+
+void CScopeView::TakeImage(DibBuffer image) {
+    // The window may be gone already (the view's destruction frees the image through here); the
+    // layout that follows a new image reads the window.
     m_displayCache.Invalidate();
-    m_model.SetPicture({});
+    m_image = std::move(image);
+    const uint8_t* dib = m_image.get();
+    m_model.SetPicture(dib ? ViewSize{DibHeader(dib)->biWidth, int(DibHeight(*DibHeader(dib)))} : ViewSize{});
+}
+
+uint32_t CScopeView::Flags() const {
+    uint32_t flags = m_flags;
+    if (m_document.IsImageModified()) flags |= kFlagImageModified;
+    if (m_document.LayersMarked()) flags |= kFlagLayersModified;
+    return flags;
 }
 
 bool CScopeView::IsDeepRgbImage() const {
@@ -290,14 +301,13 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
     InvalidateDisplayCache();
     SyncModelFromWindow();
     const bool measuring = !GetViewEnvironment().astronomy;
-    if (measuring && !IsLive() && HasImage())
-        m_layers.SetImage(reinterpret_cast<const PackedDib*>(m_image.get()));
+    if (measuring && !IsLive() && HasImage()) m_layers.SetImage(m_image.get());
     if (m_image && measuring) {
         const BitmapInfoHeader& h = *DibHeader(m_image.get());
         if (flags & 1) m_layers.SetImageRect({0, 0, h.biWidth, int32_t(DibHeight(h))});
-        if (flags & 2) m_layers.SetResolution(m_imageInfo.Resolution());
+        if (flags & 2) m_layers.SetResolution(m_document.Info().Resolution());
     }
-    if (m_image && (flags & 2) && m_frame) m_frame->SetRulerResolution(m_imageInfo.Resolution());
+    if (m_image && (flags & 2) && m_frame) m_frame->SetRulerResolution(m_document.Info().Resolution());
     if (flags & 1) {
         ApplyScrollSizes();
         SyncSelectionRecord();
@@ -309,10 +319,9 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
 
 void CScopeView::OnImageModified(bool redraw) {
     InvalidateDisplayCache();
-    if (!GetViewEnvironment().astronomy) m_layers.SetImage(reinterpret_cast<const PackedDib*>(m_image.get()));
+    if (!GetViewEnvironment().astronomy) m_layers.SetImage(m_image.get());
     if (!redraw) return;
-    if (m_kind == StillImage || m_kind == StitchResult || m_kind == FocusStackResult)
-        SetModifiedBit(kFlagImageModified);
+    m_document.MarkImageModified();
     Refresh(false);
 }
 
@@ -321,19 +330,11 @@ void CScopeView::InvalidateDisplayCache() {
 }
 
 void CScopeView::OnLayersModified() {
-    SetModifiedBit(kFlagLayersModified);
-}
-
-void CScopeView::SetModifiedBit(uint32_t bit) {
-    if (m_flags & bit) return;
-    m_flags |= bit;
-    UpdateFrameTitle();
+    m_document.MarkLayersModified();
 }
 
 void CScopeView::UpdateFrameTitle() {
-    if (IsLive() || !m_frame) return;
-    const bool modified = m_flags & (kFlagImageModified | kFlagLayersModified);
-    m_frame->SetFrameTitle(TitleForPath(m_sourcePath, IsUrl(m_sourcePath), modified));
+    SetTitle(m_document.FrameTitle());
 }
 
 void CScopeView::OnSize(wxSizeEvent& event) {

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/DisplayCache.h"
+#include "view/LayerSetStore.h"
 #include "view/ScrollTracker.h"
 #include "view/SourceAlign.h"
 #include "view/ViewFrameHost.h"
@@ -22,8 +24,9 @@
 
 // The image view of every child frame: it owns the still image and its display cache, keeps the zoom
 // and scroll state and paints the picture with its overlays. Live kinds stand for the video that the
-// capture engine draws; their picture does not pass through this class.
-class CScopeView : public wxScrolledCanvas, public IScroll {
+// capture engine draws; their picture does not pass through this class. Its document opens and saves
+// the image, reaching the image only through the view.
+class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost {
   public:
     CScopeView(ViewFrameHost* frame, ViewKind kind);
     ~CScopeView() override;
@@ -34,11 +37,12 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
 
     ViewKind Kind() const { return m_kind; }
     bool IsLive() const { return IsLiveKind(m_kind); }
-    uint32_t Flags() const { return m_flags; }
+    // The state word with the document's modified marks.
+    uint32_t Flags() const;
     GridMode GetGridMode() const { return m_gridMode; }
     const std::vector<GridLineRecord>& GridLines() const { return m_gridLines; }
     int TftCompress() const { return m_tftCompress; }
-    const uint8_t* Image() const { return m_image.get(); }
+    uint8_t* Image() const override { return m_image.get(); }
     const DisplayCache& GetDisplayCache() const { return m_displayCache; }
     LayerSet& Layers() { return m_layers; }
     // Bytes of layer data an image writer stores with the image: the whole layer set once it has a
@@ -46,9 +50,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     uint32_t GetLayerDataSize() const;
     ZoomRatio Zoom() const { return m_model.Zoom(); }
     ViewPoint ScrollPosition() const;
-    const std::string& SourcePath() const { return m_sourcePath; }
-    void SetSourcePath(const std::string& path) { m_sourcePath = path; }
-    ImageFileInfo& ImageInfo() { return m_imageInfo; }
+    const std::string& SourcePath() const { return m_document.Path(); }
+    void SetSourcePath(const std::string& path) { m_document.SetPath(path); }
+    ImageFileInfo& ImageInfo() { return m_document.Info(); }
+    ImageDocument& Document() { return m_document; }
     void SetReticle(int reticle) { m_reticle = reticle; }
     void SetOverlayCentre(ViewPoint centre) { m_overlayCentre = centre; }
     void SetTool(ViewTool tool) { m_tool = tool; }
@@ -95,6 +100,25 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     void OnLayersModified();
     void UpdateFrameTitle();
 
+    // Opens a file or URL into the view (the view's open message); on failure the user has been
+    // told and the frame closes.
+    bool LoadFile(const std::string& path) { return m_document.LoadFile(path); }
+    // File Save and File Save As of still views; live views save through their frame's grab.
+    bool FileSave();
+    bool FileSaveAs();
+    bool CanFileSave() const;
+    bool CanFileSaveAs() const;
+
+    // DocumentHost
+    void TakeImage(DibBuffer image) override;
+    void SetTitle(const std::string& title) override;
+    std::pair<int, int> FitZoom(int width, int height) override;
+    void ImageChanged(int zoomNumerator, int zoomDenominator) override;
+    void StartUndoHistory(const std::string& path, const uint8_t* image, int titleId) override;
+    void AddToRecentFiles(const std::string& path) override;
+    void CloseFrame() override;
+    bool RunSaveAsDialog(const uint8_t* image, std::string& path, ImageFileInfo& info) override;
+
     // Painting. `dc` is prepared for the scroll position (PrepareDC).
     void OnDraw(wxDC& dc) override;
     void DrawDirectGdi(wxDC& dc);
@@ -112,7 +136,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     // The zoom and image origin the measurement objects draw with.
     void SyncSelectionRecord();
     static void LayersChanged(wxWindow* view);
-    void SetModifiedBit(uint32_t bit);
+    // The space a new image may take: the MDI client area less the frame's borders and caption.
+    ViewSize NewImageArea() const;
     void DrawStillPicture(wxDC& dc, const ViewRect& dest, const ViewRect& src);
     void LogDrawTiming(std::chrono::steady_clock::time_point start);
     void ReadGridLines();
@@ -126,13 +151,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll {
     std::chrono::system_clock::time_point m_openTime;
     GridMode m_gridMode = GridNone;
     ViewTool m_tool;
-    std::string m_sourcePath;
     DibBuffer m_image;
     bool m_cacheEnabled = true;
     DisplayCache m_displayCache;
     LayerSet m_layers;
+    LayerSetStore m_layerStore{m_layers};
+    // Path, open-and-save record, modified marks and title of the image this view owns.
+    ImageDocument m_document;
     wxPen m_selectionPen;
-    ImageFileInfo m_imageInfo;
     int m_tftCompress = 1;
     uint32_t m_flags = 0;
     ZoomScrollModel m_model;

@@ -7,6 +7,8 @@
 
 #include "view/ViewTypes.h"
 
+struct FileContext;
+
 // The profile values the view reads and writes; the application hands its profile in at start-up.
 class ViewProfile {
   public:
@@ -30,6 +32,12 @@ struct ViewEnvironment {
     // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.
     int logLevel = 0;
     ViewProfile* profile = nullptr;
+    // The program's file settings and questions; views made without it open and save with
+    // default settings and plain message boxes.
+    FileContext* files = nullptr;
 };
 
 ViewEnvironment& GetViewEnvironment();
+
+// The file context of views made now: the program's, else the default one.
+const FileContext& ViewFileContext();

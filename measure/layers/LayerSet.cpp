@@ -159,7 +159,7 @@ void LayerSet::ImageToClient(IRect& rect) const {
     rect = {a.x, a.y, b.x, b.y};
 }
 
-void LayerSet::SetImage(const PackedDib* image) {
+void LayerSet::SetImage(const uint8_t* image) {
     image_ = image;
     for (const auto& layer : layers_)
         for (const auto& object : layer->objects)

@@ -11,7 +11,6 @@
 #include "measure/layers/MobjSelection.h"
 #include "measure/objects/ObjectGeometry.h"
 
-class PackedDib;
 class wxWindow;
 class wxDC;
 class wxFont;
@@ -50,7 +49,8 @@ class LayerSet {
     int32_t GetObjectCount() const;
     void SetImageRect(const IRect& rect);
     void ImageToClient(IRect& rect) const;
-    void SetImage(const PackedDib* image);
+    // The image the objects measure: a packed DIB block owned by the view.
+    void SetImage(const uint8_t* image);
     void OffsetObjects(int dx, int dy);
     // Lets the focused selected object fill the record; its position in the selection, or -1 when
     // there is no current layer or no focused object.
@@ -84,7 +84,7 @@ class LayerSet {
     int CurrentIndex() const { return currentIndex_; }
     const std::vector<std::unique_ptr<CLayer>>& Layers() const { return layers_; }
     const IRect& GetImageRect() const { return imageRect_; }
-    const PackedDib* Image() const { return image_; }
+    const uint8_t* Image() const { return image_; }
     // The font of the labels while the layers are drawn for output; null otherwise.
     const wxFont* OutputFont() const { return outputFont_; }
     void InvalidateView();
@@ -96,7 +96,7 @@ class LayerSet {
 
   private:
     wxWindow* view_ = nullptr;
-    const PackedDib* image_ = nullptr;
+    const uint8_t* image_ = nullptr;
     const wxFont* outputFont_ = nullptr;
     // Zoom and origin of the selection when the label rectangles were last laid out.
     std::array<int32_t, 4> layoutMapping_{};

@@ -82,6 +82,8 @@ class BlobLayers : public LayerStore {
 class RecordingHost : public DocumentHost {
   public:
     explicit RecordingHost(const FileContext& ctx) : ctx_(ctx) {}
+    uint8_t* Image() const override { return image.get(); }
+    void TakeImage(DibBuffer taken) override { image = std::move(taken); }
     void SetTitle(const std::string& t) override { title = t; }
     std::pair<int, int> FitZoom(int, int) override { return {1, 2}; }
     void ImageChanged(int, int) override { ++layouts; }
@@ -105,6 +107,7 @@ class RecordingHost : public DocumentHost {
         return true;
     }
 
+    DibBuffer image;
     std::string title;
     int layouts = 0, closed = 0;
     std::vector<int> undoTitles;
