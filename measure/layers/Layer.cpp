@@ -235,10 +235,11 @@ int CLayer::RunChangeCallback() {
     return 0;
 }
 
+void CLayer::DropGroupValues(const Mobj& object) {
+    if (ObjectGroup* group = FindGroupOf(&object)) group->valueCache.clear();
+}
+
 void CLayer::ObjectEdited(Mobj& object, bool keepCaches) {
-    if (!keepCaches)
-        for (ObjectGroup& group : groups)
-            if (group.HasMember(&object)) group.valueCache.clear();
     MeasureEventInfo info;
     info.argument = keepCaches ? 1 : 0;
     info.count = 1;

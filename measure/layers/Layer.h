@@ -83,6 +83,7 @@ class CLayer : public MobjLayer {
     double UnitScale() const override;
     bool IsVisible() const override { return visible != 0; }
     int RunChangeCallback() override;
+    void DropGroupValues(const Mobj& object) override;
     void ObjectEdited(Mobj& object, bool keepCaches) override;
     void PostMeasureEvent(Mobj& object, int code) override;
     bool IsSelected(const Mobj& object) const override;

@@ -8,6 +8,7 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjDetach.h"
+#include "measure/objects/ObjectLabels.h"
 #include "platform/lingo/Utf.h"
 
 namespace {
@@ -395,8 +396,7 @@ void Mobj::AddDefaultLabelItems() {
             if (std::find(preset.measureTypes.begin(), preset.measureTypes.end(), type) ==
                 preset.measureTypes.end())
                 continue;
-            for (const auto& [key, flag] : preset.items)
-                if (key == column.key && flag) labelItems.push_back(column.key);
+            if (FindNamedFlag(column.key, preset.items)) labelItems.push_back(column.key);
             break;
         }
     }
@@ -412,6 +412,7 @@ void Mobj::OnEdited(bool keepCaches, bool notify) {
     if (!keepCaches) {
         luaValues.clear();
         intensityCache.reset();
+        if (layer) layer->DropGroupValues(*this);
     }
     if (notify && layer) layer->ObjectEdited(*this, keepCaches);
 }

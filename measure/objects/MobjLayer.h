@@ -31,6 +31,8 @@ class MobjLayer {
     // Invalidates the view and marks the set dirty; runs the set's change callback.
     virtual void InvalidateView() = 0;
     virtual int RunChangeCallback() = 0;
+    // Empties the cached script values of the group holding the object, whose geometry changed.
+    virtual void DropGroupValues(const Mobj&) {}
     // Sheet and property-pane refresh and the application's event 12 after an edit.
     virtual void ObjectEdited(Mobj& object, bool keepCaches) = 0;
     virtual void PostMeasureEvent(Mobj& object, int code) = 0;

@@ -101,6 +101,12 @@ bool ContainsString(const std::string& text, const std::vector<std::string>& lis
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+bool FindNamedFlag(const std::string& name, const std::vector<std::pair<std::string, bool>>& list) {
+    for (const auto& [entry, flag] : list)
+        if (entry == name) return flag;
+    return false;
+}
+
 void AppendColumnLine(std::string& text, const std::string& value, const std::string& caption,
                       bool withCaptions) {
     AppendLine(text, withCaptions ? caption + ": " + value : value);

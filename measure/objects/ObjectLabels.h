@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "measure/objects/MobjPoint.h"
@@ -18,6 +19,8 @@ void MaskLabelMix(uint64_t& mix, int kind);
 // Whether the label's value lines carry captions: two or more value lines.
 bool ShowsCaptions(uint64_t mix, const std::vector<std::string>& items);
 bool ContainsString(const std::string& text, const std::vector<std::string>& list);
+// The flag of the first entry named `name`; false when no entry has that name.
+bool FindNamedFlag(const std::string& name, const std::vector<std::pair<std::string, bool>>& list);
 // One user-column line, with its caption when the label shows captions.
 void AppendColumnLine(std::string& text, const std::string& value, const std::string& caption,
                       bool withCaptions);

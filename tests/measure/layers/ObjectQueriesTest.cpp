@@ -46,6 +46,10 @@ class QueryFixture : public ToolFixture {
 TEST_F(QueryFixture, DraggingSeveralObjectsEndsWithOneBatchEditForAllRows) {
     Rect* a = AddRect(kRectRectangle, {10, 10, 50, 50});
     Rect* b = AddRect(kRectLine, {100, 100, 150, 120});
+    ObjectGroup group;
+    group.members = {a, b};
+    group.valueCache["def-area"].text = "1.00";
+    Layer().AddGroup(group);
     set.Selection()->Select(a, false, false, false);
     set.Selection()->Select(b, false, true, false);
     SetCurrentToolType(1);
@@ -63,6 +67,8 @@ TEST_F(QueryFixture, DraggingSeveralObjectsEndsWithOneBatchEditForAllRows) {
     EXPECT_EQ(edits[0].count, 2);
     EXPECT_EQ(edits[0].layerIndex, -1);
     EXPECT_TRUE(edits[0].positions.empty());
+    // The objects' script values, and those of their group, are computed again after the drag.
+    EXPECT_TRUE(Layer().groups[0].valueCache.empty());
 
     // A single object reports its own row.
     set.Selection()->Select(b, false, false, false);
