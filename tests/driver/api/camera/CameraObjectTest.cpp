@@ -266,6 +266,25 @@ TEST(CameraObject, PushModeDeliversFramesAndEndsTheStreamAtAnUnplug) {
     cam.Close();
 }
 
+TEST(CameraObject, AReadFailureEndsTheStreamWithAnErrorEvent) {
+    SimulatedHandle cam(kZg410);
+    ICam* h = cam.handle();
+    cam.camera().params->resolution = 1;
+    PushCount push;
+    EventCount events;
+    ASSERT_EQ(h->Start(nullptr, CountPush, nullptr, nullptr, nullptr, nullptr, &push, CountEvent, nullptr,
+                       &events, nullptr, 0),
+              S_OK);
+    ASSERT_TRUE(Reaches(push.frames, 1));
+    cam.device().injectReadErrors(100, 87);  // more failed reads than the transfer retries
+    ASSERT_TRUE(Reaches(events.errors, 1));
+    EXPECT_EQ(events.disconnected.load(), 0);
+    EXPECT_EQ(push.endOfStream.load(), 1);
+    EXPECT_LT(cam.camera().grabStatus.load(), 0);
+    h->Stop(0);
+    cam.Close();
+}
+
 std::atomic<int> postedImages{0};
 void* postedWindow = nullptr;
 
