@@ -281,7 +281,7 @@ bool CLayer::HasImage() const {
 }
 
 std::span<const uint8_t> CLayer::ImageDib() const {
-    const auto* image = reinterpret_cast<const uint8_t*>(owner_.Image());
+    const uint8_t* image = owner_.Image();
     if (!image) return {};
     return {image, DibBlockSize(*DibHeader(image))};
 }

@@ -136,8 +136,7 @@ TEST_F(QueryFixture, AreaStatisticsReadTheImageTheSetWasGiven) {
     IntensityStats stats;
     EXPECT_FALSE(rect->GetIntensityStats(stats));  // no image yet
 
-    // The view hands over its own block; the set keeps a pointer to it.
-    set.SetImage(reinterpret_cast<decltype(set.Image())>(image.get()));
+    set.SetImage(image.get());
     ASSERT_TRUE(rect->GetIntensityStats(stats));
     BuildLumaTables();
     double sum = 0;
