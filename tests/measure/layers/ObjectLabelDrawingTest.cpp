@@ -106,6 +106,13 @@ TEST_F(LabelFixture, RectangleLabelIsDrawnAboveItsCornerAndItsRectangleIsHitByTh
     EXPECT_EQ(set.CurrentLayer()->HitTestObjectLabel({label.left + 2, label.bottom - 2}, part), rect);
     EXPECT_EQ(part, 0);
     EXPECT_EQ(set.CurrentLayer()->HitTestObjectLabel({label.left + 2, label.bottom + 5}, part), nullptr);
+
+    // Scrolling moves the client rectangle with the next paint, with nothing marked dirty.
+    set.labelsDirty = false;
+    set.Selection()->originX = 30;
+    Paint();
+    EXPECT_EQ(rect->labelRect.left, label.left + 30);
+    EXPECT_EQ(rect->labelRect.bottom, label.bottom);
 }
 
 TEST_F(LabelFixture, PointLabelAndTheOutputFontOfABurntInCopy) {
