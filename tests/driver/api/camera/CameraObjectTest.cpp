@@ -285,6 +285,41 @@ TEST(CameraObject, AReadFailureEndsTheStreamWithAnErrorEvent) {
     cam.Close();
 }
 
+// Pulls the announced frame from inside the event callback.
+struct PullInside {
+    ICam* handle = nullptr;
+    std::vector<uint8_t> picture = std::vector<uint8_t>(1920 * 1080 * 3);
+    std::atomic<int> pulled{0};
+    std::atomic<int> missed{0};
+    std::thread::id thread;
+};
+
+void PullOnImage(uint32_t event, void* context) {
+    auto* inside = static_cast<PullInside*>(context);
+    if (event != 0x0004) return;
+    inside->thread = std::this_thread::get_id();
+    if (inside->handle->PullImageExt(0, inside->picture.data(), 24, 0, nullptr) == S_OK)
+        ++inside->pulled;
+    else
+        ++inside->missed;
+}
+
+TEST(CameraObject, CallbackThreadAnnouncesFramesAlreadyQueued) {
+    SimulatedHandle cam(kZg410);
+    ICam* h = cam.handle();
+    cam.camera().params->resolution = 1;
+    cam.camera().callbackThreadEnabled = true;
+    PullInside inside;
+    inside.handle = h;
+    ASSERT_EQ(h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, PullOnImage, nullptr,
+                       &inside, nullptr, 0),
+              S_OK);
+    ASSERT_TRUE(Reaches(inside.pulled, 3));
+    EXPECT_EQ(inside.missed.load(), 0);
+    EXPECT_EQ(inside.thread, cam.camera().callbackThread.get_id());
+    cam.Close();
+}
+
 std::atomic<int> postedImages{0};
 void* postedWindow = nullptr;
 
