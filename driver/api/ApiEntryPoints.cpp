@@ -5,6 +5,7 @@
 
 #include "driver/api/camera/BitmapWhiteBalance.h"
 #include "driver/api/camera/RawDebayer.h"
+#include "driver/api/measure/ClarityFactor.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/LensTable.h"
@@ -123,4 +124,14 @@ void Zenvoycam_deBayer(uint32_t fourcc, int32_t width, int32_t height, const voi
 void Zenvoycam_deBayerV2(uint32_t fourcc, int32_t width, int32_t height, const void* input, void* output,
                          uint8_t bits, uint8_t outputBits) {
     DeBayerBuffer(fourcc, width, height, input, output, bits, outputBits);
+}
+
+double Zenvoycam_calc_ClarityFactor(const void* image, int32_t bits, uint32_t width, uint32_t height) {
+    return CalcCentredClarityFactor(image, static_cast<uint32_t>(bits), width, height);
+}
+
+double Zenvoycam_calc_ClarityFactorV2(const void* image, int32_t bits, uint32_t width, uint32_t height,
+                                      uint32_t x, uint32_t y, uint32_t regionWidth, uint32_t regionHeight) {
+    return CalcClarityFactor(image, static_cast<uint32_t>(bits), width, height, x, y, regionWidth,
+                             regionHeight);
 }

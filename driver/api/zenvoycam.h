@@ -243,6 +243,14 @@ ZENVOYCAM_API void Zenvoycam_deBayer(uint32_t fourcc, int32_t width, int32_t hei
                                      void* output, uint8_t bits);
 ZENVOYCAM_API void Zenvoycam_deBayerV2(uint32_t fourcc, int32_t width, int32_t height, const void* input,
                                        void* output, uint8_t bits, uint8_t outputBits);
+/* The focus measure of an image: the variance of the luma over a region, -1 for refused arguments. Rows run
+   top to bottom; 8, 24 and 32 bits per pixel are bytes (blue, green, red), 16 one 16-bit sample and 30 to 64
+   three. The first form measures the centred region of a fifth of the width and the height. */
+ZENVOYCAM_API double Zenvoycam_calc_ClarityFactor(const void* image, int32_t bits, uint32_t width,
+                                                  uint32_t height);
+ZENVOYCAM_API double Zenvoycam_calc_ClarityFactorV2(const void* image, int32_t bits, uint32_t width,
+                                                    uint32_t height, uint32_t x, uint32_t y,
+                                                    uint32_t regionWidth, uint32_t regionHeight);
 
 /* No network, frame-grabber-card or transport-layer cameras in this library: these answer 0x80004001
    whatever their arguments. */

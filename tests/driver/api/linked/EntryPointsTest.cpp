@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/api/zenvoycam.h"
 
@@ -132,6 +133,14 @@ TEST(EntryPoints, TemperatureAndTintRoundTripThroughGains) {
     EXPECT_NEAR(tint, 1200, 20);
     EXPECT_EQ(Zenvoycam_TempTint2Gain(5000, 1200, nullptr), kPointer);
     EXPECT_EQ(Zenvoycam_Gain2TempTint(gain, nullptr, &tint), kPointer);
+}
+
+TEST(EntryPoints, FocusMeasureOfAnImage) {
+    const std::vector<uint8_t> grey(20 * 10, 77);
+    EXPECT_EQ(Zenvoycam_calc_ClarityFactor(grey.data(), 8, 20, 10), 0.0);
+    EXPECT_EQ(Zenvoycam_calc_ClarityFactorV2(grey.data(), 8, 20, 10, 0, 0, 20, 10), 0.0);
+    EXPECT_EQ(Zenvoycam_calc_ClarityFactor(nullptr, 8, 20, 10), -1.0);
+    EXPECT_EQ(Zenvoycam_calc_ClarityFactorV2(grey.data(), 8, 20, 10, 19, 0, 2, 2), -1.0);
 }
 
 TEST(EntryPoints, ProcessModeIsFixed) {
