@@ -7,6 +7,8 @@
 namespace sim {
 namespace {
 
+constexpr const char* kRootHub = "sim-root";
+
 std::mutex& installMutex() {
     static std::mutex m;
     return m;
@@ -77,8 +79,42 @@ std::shared_ptr<SimDevice> SimBackend::find(const std::string& busPath) const {
     return nullptr;
 }
 
+uint32_t SimBackend::enumerateNodes(std::vector<usb::UsbDeviceInfo>& out) {
+    std::lock_guard lock(mutex_);
+    out.clear();
+    for (const auto& d : devices_) {
+        if (d->plugged() || disabled_.count(d->busPath()) != 0) out.push_back(d->info());
+    }
+    return usb::kOk;
+}
+
+uint32_t SimBackend::setEnabled(const std::string& busPath, bool enabled) {
+    auto device = find(busPath);
+    std::lock_guard lock(mutex_);
+    const bool disabled = disabled_.count(busPath) != 0;
+    if (!device || (!disabled && !device->plugged())) return usb::kErrNotFound;
+    if (enabled && disabled) {
+        disabled_.erase(busPath);
+        device->replug();
+    } else if (!enabled && !disabled) {
+        disabled_.insert(busPath);
+        device->unplug();
+    }
+    return usb::kOk;
+}
+
+uint32_t SimBackend::parent(const std::string& busPath, usb::UsbNodeProperties& out) {
+    if (busPath == kRootHub || !find(busPath)) return usb::kErrNotFound;
+    out = {};
+    out.busPath = kRootHub;
+    out.hardwareId = "USB\\ROOT_HUB30";
+    out.name = "Simulated USB root hub";
+    return usb::kOk;
+}
+
 void SimBackend::removeAll() {
     std::lock_guard lock(mutex_);
+    disabled_.clear();
     for (const auto& d : devices_)
         d->unplug();
     devices_.clear();

@@ -2,6 +2,8 @@
 
 #include <libusb.h>
 
+#include <cstdio>
+
 #include "platform/usb/LibusbDevice.h"
 #include "platform/usb/UsbError.h"
 
@@ -55,6 +57,24 @@ class DeviceList {
     ssize_t count_;
 };
 
+// What the descriptor tells of a node without opening it: hubs and the rest.
+UsbNodeProperties propertiesOf(libusb_device* dev) {
+    UsbNodeProperties node;
+    node.busPath = busPathOf(dev);
+    libusb_device_descriptor desc{};
+    if (libusb_get_device_descriptor(dev, &desc) != LIBUSB_SUCCESS) return node;
+    char id[48];
+    std::snprintf(id, sizeof id, "USB\\VID_%04X&PID_%04X&REV_%04X", desc.idVendor, desc.idProduct,
+                  desc.bcdDevice);
+    node.hardwareId = id;
+    const bool hub = desc.bDeviceClass == LIBUSB_CLASS_HUB;
+    if (libusb_get_parent(dev) == nullptr)
+        node.name = "USB root hub";
+    else
+        node.name = hub ? "USB hub" : "USB device";
+    return node;
+}
+
 }  // namespace
 
 LibusbBackend::LibusbBackend() : context_(std::make_shared<LibusbContext>()) {}
@@ -91,6 +111,32 @@ uint32_t LibusbBackend::open(const std::string& busPath, bool shared, std::uniqu
             return LibusbContext::mapError(rc);
         }
         out = std::make_unique<LibusbDevice>(context_, handle);
+        return kOk;
+    }
+    return kErrNotFound;
+}
+
+}  // namespace usb
+
+namespace usb {
+
+uint32_t LibusbBackend::enumerateNodes(std::vector<UsbDeviceInfo>& out) {
+    return enumerate(out);
+}
+
+uint32_t LibusbBackend::setEnabled(const std::string&, bool) {
+    return kErrInvalidFunction;
+}
+
+uint32_t LibusbBackend::parent(const std::string& busPath, UsbNodeProperties& out) {
+    if (!context_->valid()) return kErrNotFound;
+    DeviceList list(context_->get());
+    if (list.count() < 0) return LibusbContext::mapError(static_cast<int>(list.count()));
+    for (ssize_t i = 0; i < list.count(); ++i) {
+        if (busPathOf(list[i]) != busPath) continue;
+        libusb_device* up = libusb_get_parent(list[i]);
+        if (up == nullptr) return kErrNotFound;
+        out = propertiesOf(up);
         return kOk;
     }
     return kErrNotFound;

@@ -15,6 +15,11 @@ class LibusbBackend : public UsbBackend {
     std::string name() const override { return "libusb"; }
     uint32_t enumerate(std::vector<UsbDeviceInfo>& out) override;
     uint32_t open(const std::string& busPath, bool shared, std::unique_ptr<UsbDevice>& out) override;
+    // Linux offers no unprivileged way to disable a device: the nodes are the enumerated devices and
+    // setEnabled answers kErrInvalidFunction. Parents come from libusb's port information.
+    uint32_t enumerateNodes(std::vector<UsbDeviceInfo>& out) override;
+    uint32_t setEnabled(const std::string& busPath, bool enabled) override;
+    uint32_t parent(const std::string& busPath, UsbNodeProperties& out) override;
 
   private:
     std::shared_ptr<LibusbContext> context_;

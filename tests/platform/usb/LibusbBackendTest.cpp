@@ -28,5 +28,25 @@ TEST(LibusbBackend, IsTheRegistrysHostBackend) {
     EXPECT_EQ(UsbBackendRegistry::instance().find("nothing"), nullptr);
 }
 
+// Linux gives an ordinary user no way to disable a device; the tree still answers where devices hang.
+TEST(LibusbBackend, CannotDisableAndWalksUpToTheRootHub) {
+    LibusbBackend backend;
+    EXPECT_EQ(backend.setEnabled("99-9.9.9", false), kErrInvalidFunction);
+    UsbNodeProperties node;
+    EXPECT_EQ(backend.parent("99-9.9.9", node), kErrNotFound);
+    std::vector<UsbDeviceInfo> devices;
+    if (backend.enumerateNodes(devices) != kOk) return;
+    for (const auto& d : devices) {
+        std::string below = d.busPath;
+        int steps = 0;
+        while (backend.parent(below, node) == kOk) {
+            EXPECT_EQ(node.hardwareId.rfind("USB\\VID_", 0), 0u) << node.hardwareId;
+            EXPECT_FALSE(node.name.empty());
+            ASSERT_LT(++steps, 8) << d.busPath;
+            below = node.busPath;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace usb
