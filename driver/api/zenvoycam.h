@@ -211,6 +211,19 @@ ZENVOYCAM_API int32_t Zenvoycam_get_Name(const char16_t* id, char name[64]);
 ZENVOYCAM_API int32_t DllgetName(const char16_t* id, char name[64]);
 ZENVOYCAM_API int32_t Zenvoycam_query_SerialNumber(const char16_t* id, char sn[32]);
 
+/* The device tree. Replug disables and enables the device, reopens and resets it: the number of devices
+   replugged, or an error. Enable with 0 disables the device (it leaves the enumeration and does not open),
+   with non-zero enables it again: the number of devices handled, or an error. Both answer E_NOTIMPL
+   (0x80004001) where the system cannot disable a device. DllDumpStack writes one line per hub or
+   controller above the device, from its parent upward, "name[...;hardware id]", into at most
+   ZENVOYCAM_STACK_LINES buffers, each cut to fit ZENVOYCAM_STACK_LINE units with the terminator. */
+#define ZENVOYCAM_STACK_LINES 8
+#define ZENVOYCAM_STACK_LINE 256
+ZENVOYCAM_API int32_t Zenvoycam_Replug(const char16_t* id);
+ZENVOYCAM_API int32_t DllReplug(const char16_t* id);
+ZENVOYCAM_API int32_t Zenvoycam_Enable(const char16_t* id, uint32_t enable);
+ZENVOYCAM_API void DllDumpStack(const char16_t* id, char16_t lines[][ZENVOYCAM_STACK_LINE]);
+
 /* Identity of the library. */
 ZENVOYCAM_API const char16_t* DllCamName(void);
 ZENVOYCAM_API const char16_t* DllMmgrName(void);

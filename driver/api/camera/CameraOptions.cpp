@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kOptionMultithread = 22;
+constexpr uint32_t kOptionDeviceReset = 34;
 constexpr uint32_t kOptionOpenResult = 59;
 
 }  // namespace
@@ -26,6 +27,11 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         }
         params->multithread = on;
         return S_OK;
+    }
+    if (option == kOptionDeviceReset) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: device reset", "putOption");
+        const HRESULT opened = EnsureOpen();
+        return Failed(opened) ? opened : device->DeviceReset();
     }
     return E_NOTIMPL;
 }

@@ -66,7 +66,8 @@ TEST_F(LibraryLoadTest, ExportsOnlyTheCEntryPoints) {
             << name;
     for (const char* name :
          {"DllAppName", "DllgetPrivateFlag", "DllputPrivateFlag", "DllPrefix", "Zenvoycam_Version",
-          "Zenvoycam_log_File", "Zenvoycam_log_Level", "Zenvoycam_EnumV2", "Zenvoycam_Open"})
+          "Zenvoycam_log_File", "Zenvoycam_log_Level", "Zenvoycam_EnumV2", "Zenvoycam_Open",
+          "Zenvoycam_Replug", "DllReplug", "Zenvoycam_Enable", "DllDumpStack"})
         EXPECT_EQ(names.count(name), 1u) << name;
     // What the program binds by name at start-up.
     for (const char* name : {"Dlllogstr", "DllGetDefAE", "DllAwbOnce", "DllGigeWriteId", "DllGigeReadId",
