@@ -95,9 +95,12 @@ bool ScreenshotTaken(wxWindow* window, const std::string& file) {
     return false;
 }
 
-// A loaded machine may not have painted the window yet: look again for a while before giving up.
+// A loaded machine may not have painted the window yet, and other tests share the display and may cover
+// it: bring it to the top and look again for a while before giving up.
 bool ScreenshotShowsContent(wxWindow* window, const std::string& file) {
     for (int attempt = 0; attempt < 100; ++attempt) {
+        window->Raise();
+        window->Update();
         if (ScreenshotTaken(window, file)) return true;
         wxMilliSleep(20);
         for (int i = 0; i < 5; ++i) {
