@@ -14,7 +14,7 @@ struct ObjectGroup;
 // image and client pixels.
 class MobjSelection {
   public:
-    MobjSelection(LayerSet& owner, wxWindow* view) : owner_(owner), view(view) {}
+    MobjSelection(LayerSet& owner, wxWindow* view) : view(view), owner_(owner) {}
 
     void Select(Mobj* object, bool notify, bool add, bool wholeGroup);
     void SelectGroup(const ObjectGroup& group);

@@ -203,7 +203,9 @@ TEST_F(ImageFramesTest, GreyColourAndDeepImagesOpenInFramesAndSaveAsTiffWithThei
         EXPECT_EQ(DibHeight(header), 37u);
         EXPECT_EQ(header.biBitCount, c.bitCount);
         const cv::Mat shown = ViewPicture(view->Image());
-        if (c.lossless) EXPECT_TRUE(SameSamples(shown, original));
+        if (c.lossless) {
+            EXPECT_TRUE(SameSamples(shown, original));
+        }
 
         const std::string saved = folder_.File(std::string(c.name) + ".tif");
         answers_.savePath = saved;

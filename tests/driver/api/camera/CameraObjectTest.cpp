@@ -118,7 +118,9 @@ TEST(CameraObject, PullsFramesWithTheirInformation) {
         EXPECT_EQ(info.width, 1920u);
         EXPECT_EQ(info.height, 1080u);
         EXPECT_TRUE(info.flag & 0x1);
-        if (i > 0) EXPECT_GT(info.seq, lastSequence);
+        if (i > 0) {
+            EXPECT_GT(info.seq, lastSequence);
+        }
         lastSequence = info.seq;
     }
     EXPECT_GE(events.images.load(), 3);
