@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "WxTestApp.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -124,19 +125,7 @@ std::string RunTiffinfo(const std::string& path) {
 
 class ImageFramesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-            });
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char name[] = "vireon_app_tests";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-        wxTheApp->CallOnInit();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
     static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "WxTestApp.h"
 #include "app/CommandIds.h"
 #include "app/LayerSetEvents.h"
 #include "app/LibraryApi.h"
@@ -25,19 +26,7 @@ namespace {
 class MainFrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // A failed wx check fails the test instead of waiting for a click in a dialog.
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-            });
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char name[] = "vireon_app_tests";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-        wxTheApp->CallOnInit();
-        // wx messages go to the test output, never into a dialog.
-        delete wxLog::SetActiveTarget(new wxLogStderr);
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
         wxImage::AddHandler(new wxPNGHandler);
     }
     static void TearDownTestSuite() { wxEntryCleanup(); }

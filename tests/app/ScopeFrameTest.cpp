@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "WxTestApp.h"
 #include "app/CommandIds.h"
 #include "app/ScopeFrame.h"
 #include "platform/picfile/DibLayout.h"
@@ -49,19 +50,7 @@ DibBuffer Gradient(int width, int height) {
 
 class ScopeFrameTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (wxTheApp) return;
-        wxSetAssertHandler(
-            [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-                ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-            });
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char name[] = "vireon_app_tests";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "needs an X display";
-        wxTheApp->CallOnInit();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
         GetViewEnvironment() = {};
