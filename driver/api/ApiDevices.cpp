@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "driver/api/ArgText.h"
 #include "driver/api/camera/DeviceByPath.h"
 #include "driver/api/camera/DeviceList.h"
 #include "driver/api/zenvoycam.h"
@@ -10,7 +11,6 @@
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 #include "driver/device/UsbHandleRegistry.h"
-#include "platform/registry/Utf16Text.h"
 
 static_assert(sizeof(ZenvoycamDevice) == sizeof(DeviceEntry));
 static_assert(sizeof(ZenvoycamModel) == sizeof(ModelCompactView));
@@ -18,10 +18,6 @@ static_assert(sizeof(ZenvoycamModel) == sizeof(ModelCompactView));
 namespace {
 
 constexpr uint32_t kOptionOpenResult = 59;
-
-std::string Text16(const char16_t* text) {
-    return text != nullptr ? registry::Utf16ToUtf8(text) : std::string();
-}
 
 // The id without marker and arguments, or the refusal for ids this library cannot reach by path.
 int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
@@ -43,7 +39,7 @@ int32_t PutNameThroughCamera(ICam* camera, const char* name) {
 int32_t PutName(const char16_t* id, const char* name) {
     if (id == nullptr || id[0] == 0) return E_INVALIDARG;
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("Api_put_Name", "%s, %s", Text16(id).c_str(), name != nullptr ? name : "");
+        LogArgs("Api_put_Name", "%s, %s", ArgText(id).c_str(), name != nullptr ? name : "");
     std::u16string reduced;
     const int32_t checked = ReducedId(id, reduced);
     if (checked != S_OK) return checked;

@@ -1,12 +1,12 @@
 // Enumeration and open exports.
 #include <cstddef>
 
+#include "driver/api/ArgText.h"
 #include "driver/api/camera/DeviceList.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "platform/registry/Utf16Text.h"
 
 // The public records are the driver's own records seen from outside.
 static_assert(sizeof(ZenvoycamDeviceV2) == sizeof(DeviceEntry));
@@ -24,8 +24,7 @@ DeviceEntry* Entries(ZenvoycamDeviceV2* list) {
 
 HZenvoycam Open(const char16_t* id) {
     if (LogOn(LOGMASK_DEBUG)) {
-        const std::string text = id != nullptr ? registry::Utf16ToUtf8(id) : std::string();
-        LogArgs("Api_Open", "%s", text.c_str());
+        LogArgs("Api_Open", "%s", ArgText(id).c_str());
     }
     return OpenByText(id);
 }

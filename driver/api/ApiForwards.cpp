@@ -1,18 +1,10 @@
 // The exports that forward one camera operation: argument line, handle check, the operation's result.
 #include <string>
 
+#include "driver/api/ArgText.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
-#include "platform/registry/Utf16Text.h"
-
-namespace {
-
-std::string Text16(const char16_t* text) {
-    return text != nullptr ? registry::Utf16ToUtf8(text) : std::string();
-}
-
-}  // namespace
 
 int32_t Zenvoycam_Flush(HZenvoycam h) {
     if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_Flush", "%p", static_cast<const void*>(h));
@@ -562,7 +554,7 @@ int32_t Zenvoycam_FfcExport(HZenvoycam h, const char16_t* path) {
 
 int32_t Zenvoycam_FfcImport(HZenvoycam h, const char16_t* path) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("Api_FfcImport", "%p, %s", static_cast<const void*>(h), Text16(path).c_str());
+        LogArgs("Api_FfcImport", "%p, %s", static_cast<const void*>(h), ArgText(path).c_str());
     return h != nullptr ? h->FfcImport(path) : E_INVALIDARG;
 }
 
@@ -572,7 +564,7 @@ int32_t Zenvoycam_DfcExport(HZenvoycam h, const char16_t* path) {
 
 int32_t Zenvoycam_DfcImport(HZenvoycam h, const char16_t* path) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("Api_DfcImport", "%p, %s", static_cast<const void*>(h), Text16(path).c_str());
+        LogArgs("Api_DfcImport", "%p, %s", static_cast<const void*>(h), ArgText(path).c_str());
     return h != nullptr ? h->DfcImport(path) : E_INVALIDARG;
 }
 
@@ -582,7 +574,7 @@ int32_t Zenvoycam_FpncExport(HZenvoycam h, const char16_t* path) {
 
 int32_t Zenvoycam_FpncImport(HZenvoycam h, const char16_t* path) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("Api_FpncImport", "%p, %s", static_cast<const void*>(h), Text16(path).c_str());
+        LogArgs("Api_FpncImport", "%p, %s", static_cast<const void*>(h), ArgText(path).c_str());
     return h != nullptr ? h->FpncImport(path) : E_INVALIDARG;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "driver/api/ArgText.h"
 #include "driver/api/camera/DeviceNodes.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/CamId.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-std::string Text16(const char16_t* text) {
-    return text != nullptr ? registry::Utf16ToUtf8(text) : std::string();
-}
-
 // The reduced id, or the refusal: E_INVALIDARG for no id, E_NOTIMPL for what this library cannot reach.
 int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
     if (id == nullptr || id[0] == 0) return E_INVALIDARG;
@@ -24,7 +21,7 @@ int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
 }
 
 int32_t Replug(const char16_t* id) {
-    if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_Replug", "%s", Text16(id).c_str());
+    if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_Replug", "%s", ArgText(id).c_str());
     std::u16string reduced;
     const int32_t checked = ReducedId(id, reduced);
     if (checked != S_OK) return checked;
@@ -43,7 +40,7 @@ int32_t DllReplug(const char16_t* id) {
 
 int32_t Zenvoycam_Enable(const char16_t* id, uint32_t enable) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("Api_Enable", "%s, %d", Text16(id).c_str(), static_cast<int32_t>(enable));
+        LogArgs("Api_Enable", "%s, %d", ArgText(id).c_str(), static_cast<int32_t>(enable));
     std::u16string reduced;
     const int32_t checked = ReducedId(id, reduced);
     if (checked != S_OK) return checked;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "platform/registry/Utf16Text.h"
+
+// A caller's wide-text argument as UTF-8 for the argument log lines; a null pointer logs as empty text.
+inline std::string ArgText(const char16_t* text) {
+    return text != nullptr ? registry::Utf16ToUtf8(text) : std::string();
+}
