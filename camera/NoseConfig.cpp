@@ -6,6 +6,7 @@
 
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
+#include "platform/registry/ReplaceFile.h"
 
 namespace {
 

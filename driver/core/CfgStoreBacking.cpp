@@ -16,6 +16,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
+#include "platform/registry/ReplaceFile.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace pt = boost::property_tree;
@@ -59,25 +60,11 @@ std::optional<uint32_t> DwordText(std::string_view text) {
     return negative ? 0u - static_cast<uint32_t>(*value) : static_cast<uint32_t>(*value);
 }
 
-// Writes `content` beside `path` under a temporary name and renames it into place, so a failed
-// write never leaves a half-written settings file.
+// A failed write never leaves a half-written settings file.
 void ReplaceFile(const std::string& path, const std::string& content) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) throw std::runtime_error("cannot create " + temp + ": " + strerror(errno));
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool written = done == content.size() && fsync(fd) == 0;
-    const int error = errno;
-    if (close(fd) != 0 || !written || rename(temp.c_str(), path.c_str()) != 0) {
-        const int cause = written ? errno : error;
-        unlink(temp.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + strerror(cause));
-    }
+    int error = 0;
+    if (!ReplaceFileBytes(path, content, &error))
+        throw std::runtime_error("cannot write " + path + ": " + strerror(error));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
+#include "platform/registry/ReplaceFile.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
+#include "platform/registry/ReplaceFile.h"
 
 namespace {
 

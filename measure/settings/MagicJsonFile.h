@@ -30,7 +30,5 @@ std::optional<std::string> MagicJsonText(SettingsFile kind, const nlohmann::json
 // or less or another signature.
 std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::string& bytes);
 
-// Whole-file reading, and writing through a temporary file renamed into place, so a failed write
-// never leaves a torn file behind.
+// Whole-file reading; writing goes through ReplaceFileBytes.
 std::optional<std::string> ReadFileBytes(const std::string& path);
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/registry/RegFileFormat.h"
+#include "platform/registry/ReplaceFile.h"
 
 namespace registry {
 
@@ -45,17 +46,6 @@ class FolderLock {
   private:
     int fd_;
 };
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -123,17 +113,9 @@ bool RegStore::SaveLocked() {
         std::filesystem::rename(path_, path_ + ".bad", ec);
         corrupt_ = false;
     }
-    const std::string temp = path_ + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ReportError("cannot write " + temp + ": " + strerror(errno));
-        return false;
-    }
-    const bool written = WriteAll(fd, StoreToText(root_)) && fsync(fd) == 0;
-    close(fd);
-    if (!written || rename(temp.c_str(), path_.c_str()) != 0) {
-        ReportError("cannot save " + path_ + ": " + strerror(errno));
-        unlink(temp.c_str());
+    int error = 0;
+    if (!ReplaceFileBytes(path_, StoreToText(root_), &error)) {
+        ReportError("cannot save " + path_ + ": " + strerror(error));
         return false;
     }
     loaded_ = StampOf();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes `bytes` beside `path` under a temporary name (mode 0600) and renames it into place, so a failed
+// write never leaves a torn or emptied file. On failure the temporary file is removed and `error`, when
+// given, receives the errno of the step that failed.
+bool ReplaceFileBytes(const std::string& path, std::string_view bytes, int* error = nullptr);
