@@ -8,6 +8,12 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
+# The compiler cache sees paths relative to the clone, so another clone of the repository hits
+# what this one compiled; precompiled headers need the sloppiness ccache documents for them.
+export CCACHE_BASEDIR   ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+
 .PHONY: deps build test release bench format clean
 
 deps:
@@ -17,8 +23,19 @@ build: deps
 	@[ -f $(BUILD)/build.ninja ] || $(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j $(JOBS) --timeout 300
+# Ends with the build time and the test time on two lines, so a slow run shows in any log.
+test: deps
+	@start=$$(date +%s); \
+	$(MAKE) --no-print-directory build; status=$$?; \
+	built=$$(date +%s); \
+	if [ $$status -eq 0 ]; then \
+	  (cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j $(JOBS) --timeout 300); \
+	  status=$$?; \
+	fi; \
+	done=$$(date +%s); \
+	echo "build time: $$((built - start)) s"; \
+	echo "test time: $$((done - built)) s"; \
+	exit $$status
 
 run: deps
 	BUILD=$(BUILD) bash scripts/run.sh

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHelpContents = 57667;
+constexpr int kHelpContentsCommand = 57667;
 constexpr int kAbout = 57664;
 constexpr int kNosepieces = 31631;
 
@@ -131,7 +131,7 @@ void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool h
     auto& popups = menu.popups;
     if (!helpExists && !popups.empty()) {
         MenuNode& help = popups.back();
-        RemoveMenuCommand(help, kHelpContents);
+        RemoveMenuCommand(help, kHelpContentsCommand);
         if (const MenuNode* about = FindMenuCommand(help, kAbout)) {
             std::string text = about->text;
             while (!text.empty() && text.back() == '.')

@@ -11,6 +11,7 @@ function(folder_library target)
         target_link_libraries(${target} INTERFACE ${FL_DEPS})
         return()
     endif()
+    unity_sources(sources ${target} ${sources})
     if(FL_SHARED)
         add_library(${target} SHARED ${sources})
     else()
@@ -18,6 +19,7 @@ function(folder_library target)
     endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${FL_DEPS} PRIVATE ${FL_PRIVATE_DEPS})
+    register_pch_user(${target} lib)
 endfunction()
 
 # folder_tests(<target> LIBS <libs>... [ENV <VAR=value>...] [LABELS <labels>...])
@@ -28,15 +30,50 @@ function(folder_tests target)
     if(NOT sources)
         return()
     endif()
+    test_suites_of(suites ${sources})
+    unity_sources(sources ${target} ${sources})
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE ${FT_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target} PRIVATE TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-                                                 TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    set(props ENVIRONMENT "${FT_ENV}")
-    if(FT_LABELS)
-        list(APPEND props LABELS "${FT_LABELS}")
+    # Folders are named relative to the build and source roots, which the test program finds at
+    # run time: absolute paths in the compile line would keep a second clone off the compiler cache.
+    file(RELATIVE_PATH source_rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH binary_rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    target_compile_definitions(${target} PRIVATE "TEST_SOURCE_DIR=SourcePath(\"${source_rel}\")"
+                                                 "TEST_BINARY_DIR=BuildPath(\"${binary_rel}\")")
+    if(NOT VIREON_PCH)
+        target_compile_options(${target} PRIVATE -include tests/TestPaths.h)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${props})
+    register_pch_user(${target} test)
+
+    # One ctest test per test suite: its cases share one process, which saves the start-up of a
+    # large sanitized program per case. A suite is every case of one fixture, parameterised and
+    # typed forms included.
+    foreach(suite IN LISTS suites)
+        add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
+        set_tests_properties(${suite} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             ENVIRONMENT "${FT_ENV}")
+        if(FT_LABELS)
+            set_tests_properties(${suite} PROPERTIES LABELS "${FT_LABELS}")
+        endif()
+    endforeach()
+    # The program's own list of cases must hold no suite the list above missed.
+    add_test(NAME ${target}.suites
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> "-DSUITES=${suites}"
+                     -P ${CMAKE_SOURCE_DIR}/cmake/CheckTestSuites.cmake)
+endfunction()
+
+# test_suites_of(<out-var> <sources>...): the suite names of the TEST macros in the sources.
+function(test_suites_of out)
+    set(suites)
+    foreach(source IN LISTS ARGN)
+        file(STRINGS ${source} lines REGEX "^(TYPED_TEST_P|TYPED_TEST|TEST_P|TEST_F|TEST)\\([A-Za-z0-9_]+,")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[A-Z_]+\\(([A-Za-z0-9_]+),.*" "\\1" suite "${line}")
+            list(APPEND suites ${suite})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES suites)
+    list(SORT suites)
+    set(${out} ${suites} PARENT_SCOPE)
 endfunction()

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Lower(std::string s) {
+std::string LowerText(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
@@ -103,7 +103,7 @@ void SaveAsModel::SelectInitialType(const std::string& initialName, const std::s
     std::string preferred = preferredGiven;
     if (preferred.empty() && !ctx_.astronomy && rawImage_) {
         std::string raw = ctx_.settings.GetString("titleext", "rawsave", "dng");
-        preferred = Lower(raw.substr(0, raw.find(' ')));
+        preferred = LowerText(raw.substr(0, raw.find(' ')));
     } else if (preferred.empty() && layerSize_ != 0 && !keptPath_) {
         preferred =
             ChooseLayerSaveExtension(ReadSaveExtensions(ctx_.settings, ctx_.astronomy), layerSize_, true)
@@ -122,14 +122,14 @@ void SaveAsModel::SelectInitialType(const std::string& initialName, const std::s
 }
 
 bool SaveAsModel::SelectTypeForExtension(const std::string& ext) {
-    std::string wanted = Lower(ext);
+    std::string wanted = LowerText(ext);
     for (size_t i = 0; i < types_.size(); ++i) {
         if (types_[i].patterns.empty()) {
             filterIndex_ = int(i) + 1;
             return true;
         }
         for (const std::string& pattern : Split(types_[i].patterns, ';')) {
-            if (Lower(PatternExtension(pattern)) == wanted) {
+            if (LowerText(PatternExtension(pattern)) == wanted) {
                 filterIndex_ = int(i) + 1;
                 return true;
             }
@@ -148,7 +148,7 @@ std::string SaveAsModel::FirstExtensionOfSelected() const {
 }
 
 int SaveAsModel::GetSelectedFormatId() const {
-    std::string ext = Lower(FirstExtensionOfSelected());
+    std::string ext = LowerText(FirstExtensionOfSelected());
     if (ctx_.astronomy && (ext == "fit" || ext == "fits")) return ImageFileInfo::kFormatFits;
     if (!ctx_.astronomy && ext == "raw") return ImageFileInfo::kFormatRaw;
     if (ext.empty() || ext == "*") return 0;
@@ -162,7 +162,7 @@ std::string SaveAsModel::GetNameForSelectedType(const std::string& typedName) co
     std::string first = FirstExtensionOfSelected();
     if (first.empty() || first == "*") return name;
     for (const std::string& pattern : Split(types_[size_t(filterIndex_ - 1)].patterns, ';'))
-        if (!ext.empty() && Lower(PatternExtension(pattern)) == ext) return name;
+        if (!ext.empty() && LowerText(PatternExtension(pattern)) == ext) return name;
     return ReplaceExtension(name, "." + first);
 }
 

@@ -8,7 +8,7 @@
 namespace sim {
 namespace {
 
-constexpr double kClocksPerMicrosecond = 72.0;
+constexpr double kZc620ClocksPerMicrosecond = 72.0;
 
 bool isSensorPort(uint16_t reg) {
     switch (reg) {
@@ -73,7 +73,7 @@ double SimSensorZC620::exposureLocked() const {
     // Outside bin 2 the shutter counts pairs of lines.
     uint32_t shutterLines = fpga(0x0400) == 1 ? s : 2 * s;
     uint32_t lines = v > shutterLines ? v - shutterLines : 0;
-    return lines * static_cast<double>(fpga(0x0700)) / kClocksPerMicrosecond;
+    return lines * static_cast<double>(fpga(0x0700)) / kZc620ClocksPerMicrosecond;
 }
 
 double SimSensorZC620::gainLocked() const {

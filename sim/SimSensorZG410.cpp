@@ -5,7 +5,7 @@
 namespace sim {
 namespace {
 
-constexpr double kClocksPerMicrosecond = 24.0079;
+constexpr double kZg410ClocksPerMicrosecond = 24.0079;
 constexpr double kGainStepsPerDecade = 66.6666666667;  // 0.3 dB steps
 
 }  // namespace
@@ -17,7 +17,7 @@ double SimSensorZG410::exposureLocked() const {
     uint32_t v = frameLength();
     uint32_t s = sensor(0x3050) | uint32_t{sensor(0x3051)} << 8;
     uint32_t lines = v > s ? v - s : 0;
-    return lines * static_cast<double>(fpga(0x0700)) / kClocksPerMicrosecond;
+    return lines * static_cast<double>(fpga(0x0700)) / kZg410ClocksPerMicrosecond;
 }
 
 double SimSensorZG410::gainLocked() const {

@@ -1,14 +1,11 @@
 // Entry points that reach a camera operation under another name, and camera exports that forward to an
 // operation of a different name.
+#include "driver/api/ArgText.h"
 #include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 
 namespace {
-
-const void* P(const void* p) {
-    return p;
-}
 
 template <typename F>
 const void* Fn(F f) {
@@ -20,7 +17,8 @@ const void* Fn(F f) {
 int32_t DllPullImageExt(HZenvoycam h, void* data, int32_t still, int32_t bits, int32_t rowPitch,
                         ZenvoycamFrameInfoV4* info) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("DllPullImageExt", "%p, %p, %d, %d, %d, %p", P(h), P(data), still, bits, rowPitch, P(info));
+        LogArgs("DllPullImageExt", "%p, %p, %d, %d, %d, %p", ArgPtr(h), ArgPtr(data), still, bits, rowPitch,
+                ArgPtr(info));
     if (h == nullptr || (data == nullptr && info == nullptr)) return E_INVALIDARG;
     return still != 0 ? h->PullStillImageExt(0, data, bits, rowPitch, info)
                       : h->PullImageExt(0, data, bits, rowPitch, info);
@@ -63,7 +61,8 @@ int32_t DllResetDefect(HZenvoycam h) {
 
 int32_t DllRwcFlash(HZenvoycam h, uint32_t action, uint32_t address, uint32_t length, void* data) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("DllRwcFlash", "%p, 0x%08x, 0x%08x, %u, %p", P(h), action, address, length, P(data));
+        LogArgs("DllRwcFlash", "%p, 0x%08x, 0x%08x, %u, %p", ArgPtr(h), action, address, length,
+                ArgPtr(data));
     return h != nullptr ? h->rwc_Flash(action, address, length, data) : E_INVALIDARG;
 }
 
@@ -77,7 +76,7 @@ int32_t DllStartPullModeWithCallback(HZenvoycam h, ZenvoycamEventCallback callba
 
 int32_t DllStartPullModeWithCallbackExt(HZenvoycam h, ZenvoycamEventCallbackEx callback, void* context) {
     if (LogOn(LOGMASK_DEBUG))
-        LogArgs("DllStartPullModeWithCallbackExt", "%p, %p, %p", P(h), Fn(callback), P(context));
+        LogArgs("DllStartPullModeWithCallbackExt", "%p, %p, %p", ArgPtr(h), Fn(callback), ArgPtr(context));
     if (h == nullptr || callback == nullptr) return E_INVALIDARG;
     return h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, callback, context,
                     nullptr, 0);
@@ -94,7 +93,8 @@ int32_t Zenvoycam_AwbOnePush(HZenvoycam h, ZenvoycamTempTintCallback callback, v
 }
 
 int32_t Zenvoycam_put_TempTintInit(HZenvoycam h, ZenvoycamTempTintCallback callback, void* context) {
-    if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_put_TempTintInit", "%p, %p, %p", P(h), Fn(callback), P(context));
+    if (LogOn(LOGMASK_DEBUG))
+        LogArgs("Api_put_TempTintInit", "%p, %p, %p", ArgPtr(h), Fn(callback), ArgPtr(context));
     return h != nullptr ? h->AwbOnce(callback, context) : E_INVALIDARG;
 }
 
@@ -111,7 +111,7 @@ int32_t Zenvoycam_DfcOnePush(HZenvoycam h) {
 }
 
 int32_t Zenvoycam_set_Name(HZenvoycam h, const char* name) {
-    if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_set_Name", "%p, %s", P(h), name != nullptr ? name : "");
+    if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_set_Name", "%p, %s", ArgPtr(h), name != nullptr ? name : "");
     return h != nullptr ? h->WritePtr("name", name, 0) : E_INVALIDARG;
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 // The reduced id, or the refusal: E_INVALIDARG for no id, E_NOTIMPL for what this library cannot reach.
-int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
+int32_t ReplugId(const char16_t* id, std::u16string& reduced) {
     if (id == nullptr || id[0] == 0) return E_INVALIDARG;
     reduced = StripCamId(id);
     return reduced.empty() || IsNetworkCamId(reduced.c_str()) ? E_NOTIMPL : S_OK;
@@ -23,7 +23,7 @@ int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
 int32_t Replug(const char16_t* id) {
     if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_Replug", "%s", ArgText(id).c_str());
     std::u16string reduced;
-    const int32_t checked = ReducedId(id, reduced);
+    const int32_t checked = ReplugId(id, reduced);
     if (checked != S_OK) return checked;
     return UsbReplugAll(reduced);
 }
@@ -42,7 +42,7 @@ int32_t Zenvoycam_Enable(const char16_t* id, uint32_t enable) {
     if (LogOn(LOGMASK_DEBUG))
         LogArgs("Api_Enable", "%s, %d", ArgText(id).c_str(), static_cast<int32_t>(enable));
     std::u16string reduced;
-    const int32_t checked = ReducedId(id, reduced);
+    const int32_t checked = ReplugId(id, reduced);
     if (checked != S_OK) return checked;
     return UsbEnable(reduced, enable);
 }

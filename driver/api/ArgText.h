@@ -8,3 +8,8 @@
 inline std::string ArgText(const char16_t* text) {
     return text != nullptr ? registry::Utf16ToUtf8(text) : std::string();
 }
+
+// A pointer argument for "%p" in the argument log lines.
+inline const void* ArgPtr(const void* p) {
+    return p;
+}

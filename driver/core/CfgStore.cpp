@@ -22,10 +22,6 @@ pt::ptree::path_type KeyPath(const char* key) {
     return pt::ptree::path_type(key, '\0');
 }
 
-bool Debug() {
-    return LogOn(LOGMASK_DEBUG);
-}
-
 template <typename T>
 T RaiseThenLower(T value, T min, T max) {
     if (value < min) value = min;
@@ -134,7 +130,7 @@ void CfgStore::parse(const std::string& args) {
         if (key == "eeprom" || key == "ini" || key == "json" || key == "registry") {
             kind = key[0];
             if (parts.size() == 2) location = parts[1];
-            if (Debug()) LogPrintf("%s: %c, %s", "parse", kind, location.c_str());
+            if (LogDebugOn()) LogPrintf("%s: %c, %s", "parse", kind, location.c_str());
             continue;
         }
         if (parts.size() != 2) continue;
@@ -142,7 +138,7 @@ void CfgStore::parse(const std::string& args) {
         if (key == "wb") {
             if (value == "temptint") tempTint = true;
             if (value == "rgb") tempTint = false;
-            if (Debug()) LogPrintf("%s: temptint = %s", "parse", tempTint ? "true" : "false");
+            if (LogDebugOn()) LogPrintf("%s: temptint = %s", "parse", tempTint ? "true" : "false");
         } else if (key == "ae") {
             aeDefault = SwitchValue(value);
         } else if (key == "tecfan") {
@@ -159,10 +155,10 @@ void CfgStore::parse(const std::string& args) {
             const double number = std::strtod(value.c_str(), nullptr);
             const auto percent = number >= 0 && number < 4294967296.0 ? static_cast<uint32_t>(number) : 0u;
             if (percent >= 10 && percent <= 1000) usbBlockPercent = percent;
-            if (Debug()) LogPrintf("%s: usbblocksize = %u, %u", "parse", usbBlockPercent, percent);
+            if (LogDebugOn()) LogPrintf("%s: usbblocksize = %u, %u", "parse", usbBlockPercent, percent);
         } else if (key == "cpulatency") {
             cpuLatency = static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
-            if (Debug()) LogPrintf("%s: cpulatency = %d", "parse", cpuLatency);
+            if (LogDebugOn()) LogPrintf("%s: cpulatency = %d", "parse", cpuLatency);
         }
     }
 }

@@ -27,10 +27,6 @@ constexpr char kBlockSignature[4] = {'C', 'F', 'B', 'Z'};
 constexpr size_t kBlockHeader = 12;
 constexpr uint32_t kBlockLimit = 0x10000;  // text and compressed lengths must stay below it
 
-bool Debug() {
-    return LogOn(LOGMASK_DEBUG);
-}
-
 uint32_t LoadLe32(const uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
@@ -85,16 +81,16 @@ void CfgFile(const std::string& path, char kind, pt::ptree& tree) {
 }
 
 void CfgStr(const std::string& text, char kind, pt::ptree& tree) {
-    if (Debug()) LogPrintf("%s: %s", "CfgStr", OneLine(text).c_str());
+    if (LogDebugOn()) LogPrintf("%s: %s", "CfgStr", OneLine(text).c_str());
     if (text.empty()) return;
     try {
         if (kind == 'j')
             TreeFromJson(text, tree);
         else
             TreeFromIni(text, tree);
-        if (Debug()) LogPrintf("%s: ok", "CfgStr");
+        if (LogDebugOn()) LogPrintf("%s: ok", "CfgStr");
     } catch (const std::exception& e) {
-        if (Debug()) LogPrintf("%s: ex = %s", "CfgStr", e.what());
+        if (LogDebugOn()) LogPrintf("%s: ex = %s", "CfgStr", e.what());
         tree.clear();
     }
 }
@@ -112,7 +108,7 @@ void CfgStore::OpenBacking() {
             }
             if (!location.empty()) {
                 kind = 'i';
-                if (Debug()) LogPrintf("%s: %s", "Implcfg", location.c_str());
+                if (LogDebugOn()) LogPrintf("%s: %s", "Implcfg", location.c_str());
             }
         }
     }
@@ -120,13 +116,13 @@ void CfgStore::OpenBacking() {
         case 'e':
         case 'i':
         case 'j':
-            if (Debug()) LogPrintf("%s: %c, %s", "Implcfg", kind, location.c_str());
+            if (LogDebugOn()) LogPrintf("%s: %c, %s", "Implcfg", kind, location.c_str());
             if (kind != 'e' && location.empty()) return;
             tree = std::make_unique<pt::ptree>();
             if (kind != 'e') CfgFile(location, kind, *tree);
             return;
         case 'r': {
-            if (Debug()) LogPrintf("%s: %c, %s", "Implcfg", kind, location.c_str());
+            if (LogDebugOn()) LogPrintf("%s: %c, %s", "Implcfg", kind, location.c_str());
             if (location.empty()) {
                 const std::string app = AppName();
                 location = "Software\\Zenvoy\\" + (app.empty() ? std::string("zodi") : app) + "\\" +
@@ -148,7 +144,7 @@ void CfgStore::init_eeprom(EepromAccess& camera) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad address, %s", "init_eeprom", location.c_str());
         return;
     }
-    if (Debug()) LogPrintf("%s: addr = %u", "init_eeprom", *address);
+    if (LogDebugOn()) LogPrintf("%s: addr = %u", "init_eeprom", *address);
     uint8_t header[kBlockHeader] = {};
     const int32_t got = camera.read_EEPROM(*address, header, kBlockHeader);
     if (got != static_cast<int32_t>(kBlockHeader) || memcmp(header, kBlockSignature, 4) != 0) {
@@ -157,7 +153,7 @@ void CfgStore::init_eeprom(EepromAccess& camera) {
     }
     const uint32_t packedLength = LoadLe32(header + 4);
     const uint32_t textLength = LoadLe32(header + 8);
-    if (Debug()) LogPrintf("%s: inlen = %u, outlen = %u", "init_eeprom", textLength, packedLength);
+    if (LogDebugOn()) LogPrintf("%s: inlen = %u, outlen = %u", "init_eeprom", textLength, packedLength);
     if (textLength == 0 || packedLength == 0 || textLength >= kBlockLimit || packedLength >= kBlockLimit)
         return;
     std::vector<uint8_t> packed(packedLength);
@@ -173,7 +169,7 @@ void CfgStore::init_eeprom(EepromAccess& camera) {
 }
 
 HRESULT CfgStore::dump(EepromAccess* camera) {
-    if (Debug()) LogPrintf("%s: %c, %s", "dump", kind ? kind : ' ', location.c_str());
+    if (LogDebugOn()) LogPrintf("%s: %c, %s", "dump", kind ? kind : ' ', location.c_str());
     if (!tree) return E_INVALIDARG;
     if (kind == 'e') return camera ? dump_to_eeprom(*camera, 0xFFFFFFFF) : E_FAIL;
     if (regKey) {
@@ -185,7 +181,7 @@ HRESULT CfgStore::dump(EepromAccess* camera) {
 }
 
 HRESULT CfgStore::dump_to_file(const std::string& path) {
-    if (Debug()) LogPrintf("%s: %s", "dump_to_file", path.c_str());
+    if (LogDebugOn()) LogPrintf("%s: %s", "dump_to_file", path.c_str());
     if (!tree) return E_INVALIDARG;
     const size_t dot = path.rfind('.');
     const bool json = dot != std::string::npos && strcasecmp(path.c_str() + dot, ".json") == 0;
@@ -197,7 +193,7 @@ HRESULT CfgStore::WriteFile(const std::string& path, bool json, const char* tag,
         ReplaceFile(path, json ? TreeToJson(*tree) : TreeToIni(*tree));
         return S_OK;
     } catch (const std::exception& e) {
-        if (Debug()) LogPrintf("%s: ex = %s", tag, e.what());
+        if (LogDebugOn()) LogPrintf("%s: ex = %s", tag, e.what());
         return failure;
     }
 }
@@ -221,7 +217,7 @@ HRESULT CfgStore::dump_to_eeprom(EepromAccess& camera, uint32_t address) {
         try {
             text = TreeToIni(*tree);
         } catch (const std::exception& e) {
-            if (Debug()) LogPrintf("%s: ex = %s", "dump_to_eeprom", e.what());
+            if (LogDebugOn()) LogPrintf("%s: ex = %s", "dump_to_eeprom", e.what());
         }
     }
     if (text.empty()) return E_FAIL;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kTag = "InitDll";
+constexpr const char* kInitTag = "InitDll";
 
 // The INI file beside the library: everything after the last "." of the path becomes "ini".
 std::string BesideIniPath(const std::string& libraryPath) {
@@ -33,7 +33,7 @@ void ApplyIniOptions(const std::string& libraryPath) {
         boost::property_tree::read_ini(path, root);
         DllCfg(root);
     } catch (const std::exception& e) {
-        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: err = %s", kTag, e.what());
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: err = %s", kInitTag, e.what());
     }
 }
 
@@ -79,7 +79,8 @@ void InitDll(const std::string& libraryPath) {
 
     // Linux has no power-scheme interface to drive, so the power-scheme policy becomes the usage policy.
     if (optCpuPolicy == 1) {
-        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: failed to init powrprof, force cpu policy to usage", kTag);
+        if (LogOn(LOGMASK_ERROR))
+            LogPrintf("%s: failed to init powrprof, force cpu policy to usage", kInitTag);
         optCpuPolicy = 2;
     }
 }

@@ -36,6 +36,13 @@ extern std::atomic<uint32_t> logStartMs;
 inline bool LogOn(uint32_t mask) {
     return (logFlags.load(std::memory_order_relaxed) & mask) != 0;
 }
+// A wide path as bytes for a log line (paths are ASCII).
+inline std::string NarrowForLog(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+inline bool LogDebugOn() {
+    return LogOn(LOGMASK_DEBUG);
+}
 inline bool LogTrace() {
     return LogOn(LOG_TRACE);
 }

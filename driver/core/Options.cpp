@@ -47,13 +47,9 @@ bool optSimulator = false;
 
 namespace {
 
-constexpr const char* kTag = "DllCfg";
+constexpr const char* kCfgTag = "DllCfg";
 // Lens, autofocus and accessory devices keep their block size (flag bits 45-48 and 51-52).
 constexpr uint64_t kNoBlockScaling = (0xFull << 45) | (0x3ull << 51);
-
-bool Debug() {
-    return LogOn(LOGMASK_DEBUG);
-}
 
 void ApplyLevel(uint32_t level) {
     switch (level) {
@@ -90,7 +86,7 @@ void ApplyLogLevel(const OptionSource& src) {
 void ApplyEnableDefect(const OptionSource& src) {
     if (const auto number = src.UInt("EnableDefect", 0, UINT32_MAX)) {
         optEnableDefect = static_cast<uint8_t>(*number);
-        if (Debug()) LogPrintf("%s: EnableDefect = %hhu", kTag, optEnableDefect);
+        if (LogDebugOn()) LogPrintf("%s: EnableDefect = %hhu", kCfgTag, optEnableDefect);
         return;
     }
     const std::string text = src.Text("EnableDefect");
@@ -101,15 +97,15 @@ void ApplyEnableDefect(const OptionSource& src) {
         optEnableDefect = 2;
     else if (text == "Both")
         optEnableDefect = 3;
-    else if (Debug())
-        LogPrintf("%s: EnableDefect, bad, %s", kTag, text.c_str());
-    if (Debug()) LogPrintf("%s: EnableDefect = %hhu", kTag, optEnableDefect);
+    else if (LogDebugOn())
+        LogPrintf("%s: EnableDefect, bad, %s", kCfgTag, text.c_str());
+    if (LogDebugOn()) LogPrintf("%s: EnableDefect = %hhu", kCfgTag, optEnableDefect);
 }
 
 void ApplyTecTarget(const OptionSource& src, const char* key, int32_t& target) {
     const auto t = src.Int(key, INT32_MIN, INT32_MAX);
     if (!t || static_cast<int64_t>(*t) * 10 < -2730 || static_cast<int64_t>(*t) * 10 > INT32_MAX) return;
-    if (Debug()) LogPrintf("%s: %s = %d", kTag, key, *t);
+    if (LogDebugOn()) LogPrintf("%s: %s = %d", kCfgTag, key, *t);
     target = *t * 10;
 }
 
@@ -117,7 +113,7 @@ void ApplyBool(const OptionSource& src, const char* key, const char* format, boo
     const auto value = src.Bool(key);
     if (!value) return;
     option = *value;
-    if (Debug()) LogPrintf(format, kTag, static_cast<int>(option));
+    if (LogDebugOn()) LogPrintf(format, kCfgTag, static_cast<int>(option));
 }
 
 void ApplyUInt(const OptionSource& src, const char* key, uint32_t min, uint32_t max, const char* format,
@@ -125,13 +121,13 @@ void ApplyUInt(const OptionSource& src, const char* key, uint32_t min, uint32_t 
     const auto value = src.UInt(key, min, max);
     if (!value) return;
     option = *value;
-    if (Debug()) LogPrintf(format, kTag, option);
+    if (LogDebugOn()) LogPrintf(format, kCfgTag, option);
 }
 
 void ApplyUsbBlockSize(const OptionSource& src) {
     const auto percent = src.UInt("UsbBlockSize", 0, UINT32_MAX);
     if (!percent || *percent == 100 || *percent < 10 || *percent > 1000) return;
-    if (Debug()) LogPrintf("%s: %u", "CfgUsbBlockSize", *percent);
+    if (LogDebugOn()) LogPrintf("%s: %u", "CfgUsbBlockSize", *percent);
     const ModelInfo* const* infos = ModelTable::Instance().Infos();
     for (int i = 0; i < ModelTable::kCapacity; ++i) {
         if (!infos[i] || !infos[i]->code || (infos[i]->flag & kNoBlockScaling)) continue;
@@ -144,46 +140,46 @@ void ApplyUsbBlockSize(const OptionSource& src) {
 void ApplyFlags(const OptionSource& src) {
     if (const auto v = src.UInt("LogDefect", 0, UINT32_MAX); v && *v) {
         PutPrivateFlag(LOG_DEFECT, 0);
-        if (Debug()) LogPrintf("%s: LogDefect = %u", kTag, *v);
+        if (LogDebugOn()) LogPrintf("%s: LogDefect = %u", kCfgTag, *v);
     }
     if (const auto v = src.UInt("LogLut", 0, UINT32_MAX); v && *v) {
         PutPrivateFlag(LOG_LUT, 0);
-        if (Debug()) LogPrintf("%s: LogLut = %u", kTag, *v);
+        if (LogDebugOn()) LogPrintf("%s: LogLut = %u", kCfgTag, *v);
     }
 }
 
 void ApplyStoreDefaults(const OptionSource& src) {
     if (const auto v = src.Bool("CfgEEPROM")) {
         optCfgEEPROM = *v;
-        if (Debug()) LogPrintf("%s: CfgEEPROM = %s", kTag, optCfgEEPROM ? "true" : "false");
+        if (LogDebugOn()) LogPrintf("%s: CfgEEPROM = %s", kCfgTag, optCfgEEPROM ? "true" : "false");
     }
     if (optCfgEEPROM) ApplyUInt(src, "AddrEEPROM", 0, UINT32_MAX, "%s: AddrEEPROM = %u", optAddrEEPROM);
     if (const std::string dir = src.Text("CfgIni"); !dir.empty()) {
         optCfgIni = dir;
-        if (Debug()) LogPrintf("%s: CfgIni = %s", kTag, optCfgIni.c_str());
+        if (LogDebugOn()) LogPrintf("%s: CfgIni = %s", kCfgTag, optCfgIni.c_str());
     }
 }
 
 void ApplyUnlockedSwitches(const OptionSource& src) {
     if (src.UInt("DisableSIMD", 0, UINT32_MAX) == optHiddenModeCode) {
         PutPrivateFlag(0, USE_SIMD);
-        if (Debug()) LogPrintf("%s: DisableSIMD", kTag);
+        if (LogDebugOn()) LogPrintf("%s: DisableSIMD", kCfgTag);
     }
     if (src.UInt("DisableIPP", 0, UINT32_MAX) == optHiddenModeCode) {
         PutPrivateFlag(0, USE_IPP);
-        if (Debug()) LogPrintf("%s: DisableIPP", kTag);
+        if (LogDebugOn()) LogPrintf("%s: DisableIPP", kCfgTag);
     }
 }
 
 void ApplyProcessPolicies(const OptionSource& src) {
     if (const auto v = src.Int("IspEnable", -1, 1)) {
         optIspEnable = *v;
-        if (Debug()) LogPrintf("%s: IspEnable = %d", kTag, optIspEnable);
+        if (LogDebugOn()) LogPrintf("%s: IspEnable = %d", kCfgTag, optIspEnable);
     }
     if (const auto v = src.Int("CpuLatency", INT32_MIN, INT32_MAX)) optCpuLatency = *v;
     ApplyUInt(src, "CpuPolicy", 0, 2, "%s: CpuPolicy = %u", optCpuPolicy);
     if (const auto v = src.Bool("SetPreciseTimer")) {
-        if (Debug()) LogPrintf("%s: SetPreciseTimer = %d", kTag, static_cast<int>(*v));
+        if (LogDebugOn()) LogPrintf("%s: SetPreciseTimer = %d", kCfgTag, static_cast<int>(*v));
         if (*v) SetPreciseTimer();
     }
     ApplyEnableDefect(src);
@@ -196,7 +192,7 @@ void ApplyProcessPolicies(const OptionSource& src) {
     ApplyUInt(src, "ThreadPriority", 0, 2, "%s: ThreadPriority = %d", optThreadPriority);
     if (const auto v = src.Bool("Raw2")) {
         raw2 = *v;
-        if (Debug()) LogPrintf("%s: raw2 = %s", kTag, raw2 ? "true" : "false");
+        if (LogDebugOn()) LogPrintf("%s: raw2 = %s", kCfgTag, raw2 ? "true" : "false");
     }
 }
 
@@ -216,11 +212,12 @@ void ApplyImageDefaults(const OptionSource& src) {
     ApplyTecTarget(src, "DefTecTarget", optDefTecTarget);
     if (const auto v = src.Int("MaxGamma", 180, 400)) {
         optMaxGamma = *v;
-        if (Debug()) LogPrintf("%s: MaxGamma = %d", kTag, optMaxGamma);
+        if (LogDebugOn()) LogPrintf("%s: MaxGamma = %d", kCfgTag, optMaxGamma);
     }
     if (const auto v = src.Bool("FlushTriggerSync")) {
         optFlushTriggerSync = *v;
-        if (Debug()) LogPrintf("%s: FlushTriggerSync = %u", kTag, static_cast<unsigned>(optFlushTriggerSync));
+        if (LogDebugOn())
+            LogPrintf("%s: FlushTriggerSync = %u", kCfgTag, static_cast<unsigned>(optFlushTriggerSync));
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/FamilyRegisters.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {
 
 constexpr uint16_t kRegChipId = 0xFF00;
-constexpr uint16_t kRegFlushGate = 0xB200;
 constexpr uint16_t kRegFrameSlots = 0xB600;
 constexpr uint32_t kPollMs = 100;
 constexpr uint32_t kIdentifyMs = 1999;

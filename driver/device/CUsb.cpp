@@ -10,19 +10,10 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/ModelTable.h"
+#include "driver/core/SleepMs.h"
 #include "platform/usb/RegisterGuard.h"
 
-namespace {
-
-std::string Narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());
-}
-
-void SleepMs(uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 uint32_t CUsb::ScaledBlockSize(uint32_t base, bool usb3, uint32_t percent) {
     if (percent == 100) return base;
@@ -58,7 +49,8 @@ void CUsb::InitCommon(uint32_t modelBlockSize) {
     }
     retryBudget = static_cast<int32_t>(slotCount) + 1;
     if (LogOn(LOGMASK_VERBOSE))
-        LogPrintf("%s: %s, usbblocksize = %u, %u", "ctor", Narrow(path).c_str(), blockSize, modelBlockSize);
+        LogPrintf("%s: %s, usbblocksize = %u, %u", "ctor", NarrowForLog(path).c_str(), blockSize,
+                  modelBlockSize);
 }
 
 CUsb::~CUsb() {

@@ -11,10 +11,6 @@ namespace {
 
 constexpr uint32_t kEventRoiWritten = 0xB;
 
-bool Debug() {
-    return LogOn(LOGMASK_DEBUG);
-}
-
 int32_t DownToEven(int32_t v) {
     return v & ~1;
 }
@@ -33,7 +29,8 @@ void CUsb::AlignRoi(CamRect& out, const CamRect& rect) {
 }
 
 HRESULT CUsb::bWriteRoi(const CamRect& rect) {
-    if (Debug()) LogPrintf("%s: %d, %d, %d, %d", "bWriteRoi", rect.left, rect.top, rect.right, rect.bottom);
+    if (LogDebugOn())
+        LogPrintf("%s: %d, %d, %d, %d", "bWriteRoi", rect.left, rect.top, rect.right, rect.bottom);
     const bool deviceLevels = model && (model->flag & ModelFlag::kLevelRangeHardware);
     if (deviceLevels) bEnableLevelRange(0);
     WriteRoi(rect);
@@ -41,13 +38,13 @@ HRESULT CUsb::bWriteRoi(const CamRect& rect) {
         bWriteLevelRange(0xFFFF, nullptr, nullptr, nullptr);
         bEnableLevelRange(1);
     }
-    if (Debug()) LogPrintf("%s: evt = 0x%x", "bEvtCallback", kEventRoiWritten);
+    if (LogDebugOn()) LogPrintf("%s: evt = 0x%x", "bEvtCallback", kEventRoiWritten);
     if (evtCallback) evtCallback(kEventRoiWritten, 0, 0);
     return S_OK;
 }
 
 HRESULT CUsb::bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real) {
-    if (Debug()) {
+    if (LogDebugOn()) {
         LogPrintf("%s: real = [%d, %d, %d, %d]", "bWriteRoi", real.left, real.top, real.right, real.bottom);
         for (uint32_t i = 0; i < count; ++i)
             LogPrintf("%s: %u = [%d, %d, %d, %d]", "bWriteRoi", i, rects[i].left, rects[i].top,
@@ -60,7 +57,7 @@ HRESULT CUsb::bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& rea
         bWriteLevelRange(0xFFFF, nullptr, nullptr, nullptr);
         bEnableLevelRange(1);
     }
-    if (Debug()) LogPrintf("%s: evt = 0x%x", "bEvtCallback", kEventRoiWritten);
+    if (LogDebugOn()) LogPrintf("%s: evt = 0x%x", "bEvtCallback", kEventRoiWritten);
     if (evtCallback) evtCallback(kEventRoiWritten, 0, 0);
     return S_OK;
 }

@@ -14,9 +14,6 @@ constexpr uint32_t kGammaChunkEntries = 1024;
 constexpr uint8_t kRequestGamma = 0xD9;
 constexpr uint8_t kRequestRegList = 0xDA;
 
-bool Debug() {
-    return LogOn(LOGMASK_DEBUG);
-}
 bool Bulk() {
     return LogOn(LOGMASK_DEBUG) && LogTrace();
 }
@@ -28,24 +25,24 @@ void LogRectangle(const char* tag, uint16_t a, uint16_t b, uint16_t c, uint16_t 
 }  // namespace
 
 HRESULT CUsb::bIspEn(uint8_t on) {
-    if (Debug()) LogPrintf("%s: %s", "bIspEn", on ? "true" : "false");
+    if (LogDebugOn()) LogPrintf("%s: %s", "bIspEn", on ? "true" : "false");
     return WriteRegister(0xF200, on);
 }
 
 HRESULT CUsb::IspEnMatrix() {
-    if (Debug()) LogPrintf("%s: %s", "IspEnMatrix", "true");
+    if (LogDebugOn()) LogPrintf("%s: %s", "IspEnMatrix", "true");
     return WriteRegister(0xF800, 1);
 }
 
 HRESULT CUsb::IspEnWB() {
-    if (Debug()) LogPrintf("%s: %s", "IspEnWB", "true");
+    if (LogDebugOn()) LogPrintf("%s: %s", "IspEnWB", "true");
     return WriteRegister(0xFC00, 1);
 }
 
 HRESULT CUsb::bIspSetWB(int32_t r, int32_t g, int32_t b) {
     if (Bulk()) {
         LogPrintf("%s: %d, %d, %d", "bIspSetWB", r, g, b);
-    } else if (Debug()) {
+    } else if (LogDebugOn()) {
         LogPrintf("%s", "bIspSetWB");
     }
     const uint16_t pairs[6] = {0xD400, static_cast<uint16_t>(r), 0xD600, static_cast<uint16_t>(g),
@@ -54,7 +51,7 @@ HRESULT CUsb::bIspSetWB(int32_t r, int32_t g, int32_t b) {
 }
 
 HRESULT CUsb::bIspSetBB(uint16_t r, uint16_t g, uint16_t b) {
-    if (Debug()) LogPrintf("%s: %hu, %hu, %hu", "bIspSetBB", r, g, b);
+    if (LogDebugOn()) LogPrintf("%s: %hu, %hu, %hu", "bIspSetBB", r, g, b);
     return E_NOTIMPL;
 }
 
@@ -71,7 +68,7 @@ HRESULT CUsb::bIspSetMatrix(const double matrix[9]) {
                   matrix[3], matrix[4], matrix[5], matrix[6], matrix[7], matrix[8]);
         LogPrintf("%s: %hd, %hd, %hd, %hd, %hd, %hd, %hd, %hd, %hd", "bIspSetMatrix", values[0], values[1],
                   values[2], values[3], values[4], values[5], values[6], values[7], values[8]);
-    } else if (Debug()) {
+    } else if (LogDebugOn()) {
         LogPrintf("%s", "bIspSetMatrix");
     }
     return WriteRegList(pairs, 18);
@@ -86,7 +83,7 @@ HRESULT CUsb::bIspSetAWBRect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
 }
 
 HRESULT CUsb::bIspSetAERect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    if (Debug()) LogRectangle("bIspSetAERect", a, b, c, d);
+    if (LogDebugOn()) LogRectangle("bIspSetAERect", a, b, c, d);
     const uint16_t pairs[8] = {0x7200, static_cast<uint16_t>(a >> 2), 0x7400, c,
                                0x7600, static_cast<uint16_t>(b >> 2), 0x7800, d};
     if (protocolLevel <= 50) return WriteRegList(pairs, 8);
@@ -97,13 +94,13 @@ HRESULT CUsb::bIspSetAERect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
 }
 
 HRESULT CUsb::bIspSetABBRect(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    if (Debug()) LogRectangle("bIspSetABBRect", a, b, c, d);
+    if (LogDebugOn()) LogRectangle("bIspSetABBRect", a, b, c, d);
     return E_NOTIMPL;
 }
 
 HRESULT CUsb::bIspSetGamma(const uint16_t* table, uint32_t bitDepth) {
     const uint32_t n = 1u << bitDepth;
-    if (Debug()) LogPrintf("%s: bitdepth = %u, n = %u", "bIspSetGamma", bitDepth, n);
+    if (LogDebugOn()) LogPrintf("%s: bitdepth = %u, n = %u", "bIspSetGamma", bitDepth, n);
     for (uint32_t k = 0; kGammaChunkEntries * k < n; ++k) {
         // A table shorter than one chunk is sent whole and no more: nothing beyond its end is read.
         const uint32_t entries = std::min(kGammaChunkEntries, n - kGammaChunkEntries * k);
@@ -118,7 +115,7 @@ HRESULT CUsb::bIspSetGamma(const uint16_t* table, uint32_t bitDepth) {
 }
 
 HRESULT CUsb::bEnableLevelRange(uint8_t on) {
-    if (Debug()) LogPrintf("%s: %d", "bEnableLevelRange", on);
+    if (LogDebugOn()) LogPrintf("%s: %d", "bEnableLevelRange", on);
     const uint16_t pair[2] = {0x4000, on};
     if (Bulk()) LogPrintf("%s: 0x%04x, 0x%04x", "bWriteRegBulk", pair[0], pair[1]);
     return bWriteRegBulk(sizeof pair, pair);

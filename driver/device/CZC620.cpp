@@ -4,6 +4,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/FamilyRegisters.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/SonyCmosGeometry.h"
 #include "driver/device/Zc620Registers.h"
@@ -12,13 +13,7 @@
 
 namespace {
 
-constexpr uint8_t kBulkIn = 1;
-constexpr uint16_t kRegRun = 0x0100;
-constexpr uint16_t kRegHighBitDepth = 0x0200;
 constexpr uint16_t kRegResolution = 0x0400;
-constexpr uint16_t kRegLineLength = 0x0700;
-constexpr uint16_t kRegFlushGate = 0xB200;
-constexpr uint16_t kRegStart = 0xEE00;
 constexpr uint16_t kRegTaillight = 0x2000;
 constexpr uint16_t kRegTemperature = 0x4000;
 constexpr uint16_t kRegCooler = 0x4200;
@@ -26,8 +21,7 @@ constexpr uint16_t kRegCoolerTarget = 0x4300;
 constexpr uint16_t kRegFan = 0x4900;
 constexpr uint16_t kRegHeater = 0x4D00;
 constexpr uint16_t kRegHeaterLevel = 0x4E00;
-constexpr uint16_t kRunStreaming = 0xFFFF;
-constexpr int32_t kMinWidth = 96;
+constexpr int32_t kZc620MinWidth = 96;
 constexpr uint32_t kLongTriggeredExposure = 200000;
 constexpr float kNoTemperature = -2732.0f;
 
@@ -289,7 +283,7 @@ HRESULT CZC620::bGetTemperature(int16_t* temperature) {
 
 void CZC620::AlignRoi(CamRect& out, const CamRect& in) {
     const ModelResolution& r = PlBase::model->res[resolution];
-    const CmosRect a = AlignCmosRoi({in.left, in.top, in.right, in.bottom}, kMinWidth,
+    const CmosRect a = AlignCmosRoi({in.left, in.top, in.right, in.bottom}, kZc620MinWidth,
                                     static_cast<int32_t>(r.width), static_cast<int32_t>(r.height));
     out = {a.left, a.top, a.right, a.bottom};
 }

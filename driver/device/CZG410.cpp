@@ -2,6 +2,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/FamilyRegisters.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/SonyCmosGeometry.h"
 #include "driver/device/Zg410Registers.h"
@@ -10,15 +11,8 @@
 
 namespace {
 
-constexpr uint8_t kBulkIn = 1;
-constexpr uint16_t kRegRun = 0x0100;
-constexpr uint16_t kRegHighBitDepth = 0x0200;
-constexpr uint16_t kRegLineLength = 0x0700;
-constexpr uint16_t kRegStart = 0xEE00;
-constexpr uint16_t kRegFlushGate = 0xB200;
-constexpr uint16_t kRunStreaming = 0xFFFF;
 constexpr uint8_t kRequestSensorInit = 0x26;
-constexpr int32_t kMinWidth = 304;
+constexpr int32_t kZg410MinWidth = 304;
 
 }  // namespace
 
@@ -160,7 +154,7 @@ HRESULT CZG410::bSetBlackLevel(uint16_t level) {
 void CZG410::AlignRoi(CamRect& out, const CamRect& in) {
     const CmosRect rect{in.left, in.top, in.right, in.bottom};
     // Only the full resolution takes windows; elsewhere the rectangle is rounded and kept.
-    const CmosRect r = resolution != 0 ? RoundCmosRoi(rect) : AlignCmosRoi(rect, kMinWidth, 3840, 2160);
+    const CmosRect r = resolution != 0 ? RoundCmosRoi(rect) : AlignCmosRoi(rect, kZg410MinWidth, 3840, 2160);
     out = {r.left, r.top, r.right, r.bottom};
 }
 

@@ -8,6 +8,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/ExposureSetters.h"
 
@@ -20,7 +21,6 @@ constexpr uint16_t kDefaultAeMaxGain = 500;
 constexpr uint16_t kDefaultAeMinGain = 100;
 constexpr uint16_t kLargestAeMaxGain = 5000;
 constexpr uint32_t kCapsSetBoth = 0x80;
-constexpr uint32_t kCapsSequencer = 0x10000000;
 
 const char* boolText(bool b) {
     return b ? "true" : "false";

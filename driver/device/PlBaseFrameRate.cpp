@@ -4,13 +4,13 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/PreciseRange.h"
 
 namespace {
 
 constexpr uint64_t kSensorTypeBits = 0x7;
-constexpr uint32_t kCapsSequencer = 0x10000000;
 
 }  // namespace
 

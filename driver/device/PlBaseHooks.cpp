@@ -8,13 +8,13 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 
 namespace {
 
 constexpr uint32_t kEventTempTint = 2;
 constexpr uint32_t kEventWbGain = 6;
-constexpr uint32_t kCapsNoIspGamma = 0x4;
 
 // Reads a one-shot callback pair and empties it before the call, so that a callback which asks for
 // the next result from inside stays installed.

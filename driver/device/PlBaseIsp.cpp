@@ -7,13 +7,12 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/ToneTables.h"
 
 namespace {
 
-constexpr uint32_t kCapsNoIspGamma = 0x4;
-constexpr uint32_t kCapsIspBlackBalance = 0x20000;
 constexpr uint64_t kPackedFormats = ModelFlag::kRaw12Alt2 | ModelFlag::kRaw10Alt;
 constexpr int32_t kNeutralGain = 256;
 constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

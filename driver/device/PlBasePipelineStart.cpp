@@ -8,6 +8,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
@@ -17,10 +18,7 @@ namespace {
 constexpr uint32_t kCapsTaillight = 0x10;
 constexpr uint32_t kCapsAePercent = 0x80;
 constexpr uint32_t kCapsAntiShutter = 0x100;
-constexpr uint32_t kCapsReadoutMode = 0x2000;
 constexpr uint32_t kCapsMechanicalShutter = 0x2000000;
-constexpr uint32_t kCapsNoIspGamma = 0x4;
-constexpr uint32_t kCapsIspBlackBalance = 0x20000;
 constexpr uint32_t kCapsIspLut = 0x200000;
 constexpr uint32_t kStoredAeMaxTimeMin = 10000;  // microseconds
 constexpr uint32_t kStoredAeMaxTimeMax = 5000000;

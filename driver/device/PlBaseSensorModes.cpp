@@ -6,13 +6,13 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/BlackLevel.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {
 
 constexpr uint32_t kCapsLowPower = 0x1000;
-constexpr uint32_t kCapsReadoutMode = 0x2000;
 constexpr uint32_t kCapsTriggerCancel = 0x1000000;
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
+#include "driver/core/SleepMs.h"
 #include "driver/device/CUsb.h"
 #include "platform/usb/UsbError.h"
 
@@ -20,10 +21,6 @@ constexpr int kLineCompletion = 3612;
 constexpr uint32_t kFinishWaitMs = 5000;
 constexpr uint32_t kErrInvalidHandle = 6;
 constexpr uint32_t kSlowUsbGrabUnset = 0xFFFFFFFF;
-
-void SleepMs(uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 }  // namespace
 

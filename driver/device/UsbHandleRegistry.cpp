@@ -6,13 +6,7 @@
 #include "platform/usb/UsbError.h"
 #include "sim/SimSwitch.h"
 
-namespace {
-
-std::string Narrow(const std::u16string& text) {
-    return std::string(text.begin(), text.end());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 UsbHandleRegistry& UsbHandleRegistry::Instance() {
     static UsbHandleRegistry registry;
@@ -24,7 +18,7 @@ std::shared_ptr<usb::UsbDevice> UsbHandleRegistry::Acquire(const std::u16string&
     error = usb::kOk;
     std::lock_guard lock(mutex_);
     if (LogOn(LOGMASK_VERBOSE))
-        LogPrintf("%s: %s, trivial = %d", "acquire", Narrow(path).c_str(), shared ? 1 : 0);
+        LogPrintf("%s: %s, trivial = %d", "acquire", NarrowForLog(path).c_str(), shared ? 1 : 0);
     auto it = entries_.find(path);
     if (it != entries_.end()) {
         HandleEntry& entry = it->second;

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& text) {
+std::string AsciiPath(const std::u16string& text) {
     std::string out;
     out.reserve(text.size());
     for (char16_t c : text) {
@@ -45,7 +45,7 @@ std::u16string MakeUsbDevicePath(const usb::UsbDeviceInfo& device) {
 }
 
 bool ParseUsbDevicePath(const std::u16string& path, UsbPathParts& out) {
-    const std::string text = Narrow(path);
+    const std::string text = AsciiPath(path);
     const bool lower = text.starts_with("\\\\?\\usb#vid_");
     const bool upper = text.starts_with("\\\\?\\USB#VID_");
     if (!lower && !upper) return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/core/Log.h"
+#include "driver/core/SleepMs.h"
 #include "driver/device/CUsb.h"
 #include "driver/device/UsbHandleRegistry.h"
 #include "driver/device/UsbPath.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr uint32_t kChunk = 4096;
 constexpr uint32_t kHwChunk = 4092;  // a whole number of (target, register, value) triples
 constexpr uint32_t kControlTimeoutMs = 2000;
-
-void SleepMs(uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // Kernel-driver paths read "<instance>-<product id>".
 bool IsKernelDriverPath(const std::u16string& path) {

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr uint64_t kClocksPerMicrosecond = 72;
+constexpr uint64_t kZc620ClocksPerMicrosecond = 72;
 constexpr uint32_t kFrameLengthCap = 0xFFFFFFFD;
 
 HwReg port0(uint16_t value) {
@@ -12,7 +12,7 @@ HwReg port0(uint16_t value) {
 }  // namespace
 
 Zc620Shutter Zc620ShutterFor(uint32_t t, uint32_t lineLength, uint8_t res, uint32_t roiHeight) {
-    uint64_t lines = lineLength ? (t * kClocksPerMicrosecond + lineLength / 2) / lineLength : 0;
+    uint64_t lines = lineLength ? (t * kZc620ClocksPerMicrosecond + lineLength / 2) / lineLength : 0;
     if (lines > 0xFFFFFFFFu) lines = 0;
     // In bin 2 the shutter counts single lines, elsewhere pairs, and keeps one or two lines in reserve.
     const uint32_t reserve = res == 1 ? 1 : 2;

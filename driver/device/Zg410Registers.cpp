@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double kClocksPerMicrosecond = 24.0079;
+constexpr double kZg410ClocksPerMicrosecond = 24.0079;
 constexpr double kGainStepsPerDecade = 200.0 / 3.0;  // 0.3 dB steps
 constexpr uint32_t kBinnedFrameLength = 2250;
 
@@ -15,7 +15,7 @@ uint16_t lo(uint32_t v) {
 }  // namespace
 
 Zg410Shutter Zg410ShutterFor(uint32_t t, uint32_t lineLength, uint8_t res, uint32_t roiHeight) {
-    double exact = lineLength ? t * kClocksPerMicrosecond / lineLength + 0.5 : 0.0;
+    double exact = lineLength ? t * kZg410ClocksPerMicrosecond / lineLength + 0.5 : 0.0;
     uint64_t lines = exact < 4294967296.0 ? static_cast<uint64_t>(exact) : 0;
     if (lines < 1) lines = 1;
     Zg410Shutter s{static_cast<uint32_t>(lines), res != 0 ? kBinnedFrameLength : roiHeight + 90, 0};

@@ -11,7 +11,7 @@ namespace {
 enum Colour : uint8_t { kRed, kGreen, kBlue };
 
 // Colour at (row & 1, column & 1) of each pattern code's cell.
-constexpr Colour kCells[4][2][2] = {
+constexpr Colour kDemosaicCells[4][2][2] = {
     {{kGreen, kRed}, {kBlue, kGreen}},
     {{kRed, kGreen}, {kGreen, kBlue}},
     {{kBlue, kGreen}, {kGreen, kRed}},
@@ -98,10 +98,10 @@ inline void Interior(const T* up, const T* row, const T* down, int c, T* px) {
 }
 
 Site SiteOf(uint8_t pattern, int r, int c) {
-    const Colour colour = kCells[pattern & 3][r & 1][c & 1];
+    const Colour colour = kDemosaicCells[pattern & 3][r & 1][c & 1];
     if (colour == kRed) return kRedSite;
     if (colour == kBlue) return kBlueSite;
-    return kCells[pattern & 3][r & 1][(c + 1) & 1] == kRed ? kGreenInRedRow : kGreenInBlueRow;
+    return kDemosaicCells[pattern & 3][r & 1][(c + 1) & 1] == kRed ? kGreenInRedRow : kGreenInBlueRow;
 }
 
 // One frame row of cells: the sites alternate between S0 (even columns) and S1 (odd columns).

@@ -46,7 +46,7 @@ class Steps {
 };
 
 template <typename T>
-bool HasIsp(const Pipeline<T>& p) {
+bool PathHasIsp(const Pipeline<T>& p) {
     return (p.modelInfo->flag & ModelFlag::kIsp) != 0;
 }
 
@@ -102,7 +102,7 @@ bool AnyOffset(const PipelineSettings& s) {
 
 template <typename T>
 bool WbTablesApply(const Pipeline<T>& p) {
-    return optPipelineWB && !HasIsp(p) && p.wbLutActive;
+    return optPipelineWB && !PathHasIsp(p) && p.wbLutActive;
 }
 
 template <typename T>
@@ -261,7 +261,7 @@ int32_t ProcessMonoT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, cons
 
     const bool deviceLevels = (p.modelInfo->flag & ModelFlag::kLevelRangeHardware) != 0;
     const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kGray16 || p.outputFormat == kRgb64;
-    const bool toneHere = (!HasIsp(p) || p.cpuLut) && ToneActive(s);
+    const bool toneHere = (!PathHasIsp(p) || p.cpuLut) && ToneActive(s);
     steps.Run(true, [&] { MonoExpand(p, still, job.width, job.height, raw, job.picture); })
         .Run(s.vignetEnable && !roi && !p.vignetMap.empty() && !p.vignetCurve.empty(),
              [&] { VignetteBand(p, job.width, job.height, job.picture); })

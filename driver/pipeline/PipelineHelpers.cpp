@@ -6,7 +6,8 @@ namespace zv {
 namespace {
 
 // Cell of each code at (row & 1, column & 1), with 0 red, 1 green, 2 blue.
-constexpr uint8_t kCells[4][2][2] = {{{1, 0}, {2, 1}}, {{0, 1}, {1, 2}}, {{2, 1}, {1, 0}}, {{1, 2}, {0, 1}}};
+constexpr uint8_t kPatternCells[4][2][2] = {
+    {{1, 0}, {2, 1}}, {{0, 1}, {1, 2}}, {{2, 1}, {1, 0}}, {{1, 2}, {0, 1}}};
 
 constexpr double kBinomial[4][7] = {
     {1},
@@ -25,7 +26,7 @@ uint8_t ShiftBayerPattern(uint8_t code, int x, int y) {
         bool same = true;
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 2; ++c)
-                same = same && kCells[other][r][c] == kCells[code][r ^ dr][c ^ dc];
+                same = same && kPatternCells[other][r][c] == kPatternCells[code][r ^ dr][c ^ dc];
         if (same) return other;
     }
     return code;

@@ -12,10 +12,10 @@ constexpr uint8_t kGreen = 1;
 constexpr uint8_t kBlue = 2;
 
 // Colours of a 2 x 2 cell per Bayer code: first row, then second row.
-constexpr uint8_t kCells[4][4] = {{kGreen, kRed, kBlue, kGreen},
-                                  {kRed, kGreen, kGreen, kBlue},
-                                  {kBlue, kGreen, kGreen, kRed},
-                                  {kGreen, kBlue, kRed, kGreen}};
+constexpr uint8_t kRawCells[4][4] = {{kGreen, kRed, kBlue, kGreen},
+                                     {kRed, kGreen, kGreen, kBlue},
+                                     {kBlue, kGreen, kGreen, kRed},
+                                     {kGreen, kBlue, kRed, kGreen}};
 
 constexpr uint32_t Fourcc(char a, char b, char c, char d) {
     return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
@@ -69,7 +69,7 @@ uint32_t BayerFourcc(uint8_t code) {
 }
 
 uint8_t BayerColour(uint8_t code, int row, int column) {
-    return kCells[code & 3][2 * (row & 1) + (column & 1)];
+    return kRawCells[code & 3][2 * (row & 1) + (column & 1)];
 }
 
 template <typename T>

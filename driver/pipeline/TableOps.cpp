@@ -37,7 +37,7 @@ std::shared_ptr<IppLutSpec> MakeThree(const T* a, const T* b, const T* c, uint32
 }
 
 template <typename T>
-void Apply(const IppLutSpec& spec, T* frame, size_t step) {
+void ApplySpec(const IppLutSpec& spec, T* frame, size_t step) {
     if constexpr (sizeof(T) == 1) {
         ApplyLutSpec8(spec, frame, step);
     } else {
@@ -51,7 +51,7 @@ bool RunCached(std::shared_ptr<IppLutSpec>& slot, int32_t generation, int width,
                size_t step, Make&& make) {
     if (!slot || !slot->Matches(generation, width, rows)) slot = make();
     if (!slot) return false;
-    Apply(*slot, frame, step);
+    ApplySpec(*slot, frame, step);
     return true;
 }
 

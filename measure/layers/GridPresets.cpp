@@ -14,13 +14,13 @@ namespace {
 // {291994E9-6310-4565-9990-2361484C99CA} and, for the earlier layout, {1E5B05C6-9276-4905-BE75-ADC1F4E84913}.
 const std::string kSignature("\xE9\x94\x19\x29\x10\x63\x65\x45\x99\x90\x23\x61\x48\x4C\x99\xCA", 16);
 const std::string kOlderSignature("\xC6\x05\x5B\x1E\x76\x92\x05\x49\xBE\x75\xAD\xC1\xF4\xE8\x49\x13", 16);
-constexpr size_t kDigestSize = 16;
+constexpr size_t kGridDigestSize = 16;
 
-std::string Md5(const char* data, size_t size) {
-    unsigned char digest[kDigestSize];
+std::string GridDigest(const char* data, size_t size) {
+    unsigned char digest[kGridDigestSize];
     unsigned length = 0;
     EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr);
-    return std::string(reinterpret_cast<const char*>(digest), kDigestSize);
+    return std::string(reinterpret_cast<const char*>(digest), kGridDigestSize);
 }
 
 // Walks the bytes after the signature; every count and length is checked against what is left.
@@ -72,7 +72,8 @@ std::optional<std::vector<GridPreset>> ParseGridFile(const std::string& bytes, s
         presets.push_back(std::move(preset));
     }
     const size_t end = cursor.offset();
-    if (!cursor.Has(kDigestSize) || Md5(bytes.data() + 16, end - 16) != bytes.substr(end, kDigestSize))
+    if (!cursor.Has(kGridDigestSize) ||
+        GridDigest(bytes.data() + 16, end - 16) != bytes.substr(end, kGridDigestSize))
         return std::nullopt;
     return presets;
 }
@@ -111,8 +112,9 @@ int WriteGridFile(const std::string& path, const std::vector<GridPreset>& preset
             PutLeDouble(body, line.spacing);
         }
     }
-    return ReplaceFileBytes(path, kSignature + body + Md5(body.data(), body.size())) ? kGridFileOk
-                                                                                     : kGridFileCannotOpen;
+    return ReplaceFileBytes(path, kSignature + body + GridDigest(body.data(), body.size()))
+               ? kGridFileOk
+               : kGridFileCannotOpen;
 }
 
 int ReadGridFileV2(const std::string& path, std::vector<GridPreset>& presets) {

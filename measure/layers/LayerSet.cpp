@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kDblEpsilon = 2.220446049250313e-16;
+constexpr double kLayerEpsilon = 2.220446049250313e-16;
 
 std::vector<LayerSet*>& AllSets() {
     static std::vector<LayerSet*> sets;
@@ -191,7 +191,7 @@ void LayerSet::SetResolution(double pixelsPerMetre) {
 }
 
 bool LayerSet::IsCalibrated() const {
-    return calibration.resolution > kDblEpsilon && CurrentLengthUnitEntry().scale > 0;
+    return calibration.resolution > kLayerEpsilon && CurrentLengthUnitEntry().scale > 0;
 }
 
 void LayerSet::InvalidateView() {

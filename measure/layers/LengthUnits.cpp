@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kDblEpsilon = 2.220446049250313e-16;
+constexpr double kUnitEpsilon = 2.220446049250313e-16;
 
 struct BuiltInUnit {
     const char16_t* key;
@@ -119,7 +119,7 @@ void SetAngleUnit(int unit) {
 
 double CalibrationFactor(double resolution) {
     double scale = CurrentLengthUnitEntry().scale;
-    if (!(resolution > kDblEpsilon) || !(scale > 0)) return 1;
+    if (!(resolution > kUnitEpsilon) || !(scale > 0)) return 1;
     return resolution / scale;
 }
 
@@ -180,20 +180,20 @@ void TrimTrailingZeros(std::string& text) {
 void FormatUnitLength(std::string& out, double metres, int unitIndex) {
     const LengthUnit& unit =
         unitIndex < 0 ? CurrentLengthUnitEntry() : LengthUnits()[std::min(unitIndex, kLengthUnitCount - 1)];
-    if (!(unit.scale > kDblEpsilon) || !(metres > kDblEpsilon)) return;
+    if (!(unit.scale > kUnitEpsilon) || !(metres > kUnitEpsilon)) return;
     double v = metres * unit.scale;
     int i = 0;
     double scaled = v;
-    while (scaled + kDblEpsilon < 1) {
+    while (scaled + kUnitEpsilon < 1) {
         scaled *= 10;
         ++i;
     }
-    std::string digits = FormatSingle(scaled + kDblEpsilon);
+    std::string digits = FormatSingle(scaled + kUnitEpsilon);
     // A mantissa that rounds up to 10 belongs one decade higher; kept as "10" it would
     // shift every digit one place and show a tenth of the length.
     if (i > 0 && digits[0] != '0' && digits.find(g_decimalSeparator) == 2) {
         --i;
-        digits = FormatSingle(scaled / 10 + kDblEpsilon);
+        digits = FormatSingle(scaled / 10 + kUnitEpsilon);
     }
     TrimTrailingZeros(digits);
     if (i == 0) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr size_t kDigestSize = 16;
+constexpr size_t kMagnDigestSize = 16;
 
 // One stored layout: record size, record count, and how a record is taken.
 enum class NameKind { Wide, Narrow };
@@ -35,7 +35,7 @@ constexpr Layout kLayouts[] = {
 };
 
 size_t FileSize(const Layout& layout) {
-    return layout.recordSize * layout.records + 4 + kDigestSize;
+    return layout.recordSize * layout.records + 4 + kMagnDigestSize;
 }
 
 uint16_t Le16(const uint8_t* p) {
@@ -67,8 +67,8 @@ void ReadNarrow(char16_t* out, size_t capacity, const uint8_t* p, size_t bytes) 
     ReadWide(out, capacity, reinterpret_cast<const uint8_t*>(wide), capacity - 1);
 }
 
-std::array<uint8_t, kDigestSize> Md5(const uint8_t* data, size_t size) {
-    std::array<uint8_t, kDigestSize> digest{};
+std::array<uint8_t, kMagnDigestSize> MagnDigest(const uint8_t* data, size_t size) {
+    std::array<uint8_t, kMagnDigestSize> digest{};
     unsigned length = 0;
     EVP_Digest(data, size, digest.data(), &length, EVP_md5(), nullptr);
     return digest;
@@ -130,8 +130,8 @@ bool ReadMagnFile(MagnificationEntries& table, int& index, const std::string& pa
     }
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
     const size_t block = layout->recordSize * layout->records;
-    const auto digest = Md5(data, block + 4);
-    if (std::memcmp(digest.data(), data + block + 4, kDigestSize) != 0) {
+    const auto digest = MagnDigest(data, block + 4);
+    if (std::memcmp(digest.data(), data + block + 4, kMagnDigestSize) != 0) {
         Empty(table, index);
         return false;
     }
@@ -166,7 +166,7 @@ void WriteMagnFile(const MagnificationEntries& table, int index, const std::stri
         }
     }
     PutLe32(bytes, uint32_t(index));
-    const auto digest = Md5(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const auto digest = MagnDigest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     bytes.append(reinterpret_cast<const char*>(digest.data()), digest.size());
     ReplaceFileBytes(path, bytes);
 }

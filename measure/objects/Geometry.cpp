@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kFltEpsilon = 1.1920928955078125e-7;
-
 int32_t RoundHalfUp(double v) {
     return int32_t(std::trunc(v + 0.5));
 }

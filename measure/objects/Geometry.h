@@ -8,6 +8,8 @@
 // 0.5 and truncating toward zero.
 
 constexpr double kDblEpsilon = 2.220446049250313e-16;
+constexpr double kFltEpsilon = 1.1920928955078125e-7;
+constexpr double kPi = 3.141592653589793;
 
 // a × b / c rounded half away from zero in 64 bits; -1 when c is 0.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);

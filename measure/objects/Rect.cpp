@@ -12,11 +12,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kFltEpsilon = 1.1920928955078125e-7;
-
 template <typename T>
-void Put(uint8_t*& cursor, T value) {
+void PutField(uint8_t*& cursor, T value) {
     std::memcpy(cursor, &value, sizeof value);
     cursor += sizeof value;
 }
@@ -317,14 +314,14 @@ uint32_t Rect::GetRecordSize() const {
 
 bool Rect::Write(uint8_t*& cursor, int originX, int originY) const {
     Mobj::Write(cursor, originX, originY);
-    Put<uint32_t>(cursor, variant);
-    Put<int32_t>(cursor, startArrow);
-    Put<int32_t>(cursor, endArrow);
+    PutField<uint32_t>(cursor, variant);
+    PutField<int32_t>(cursor, startArrow);
+    PutField<int32_t>(cursor, endArrow);
     if (IsThreePoint()) {
-        Put<int32_t>(cursor, thirdPoint.x - originX);
-        Put<int32_t>(cursor, thirdPoint.y - originY);
+        PutField<int32_t>(cursor, thirdPoint.x - originX);
+        PutField<int32_t>(cursor, thirdPoint.y - originY);
     }
-    Put<uint32_t>(cursor, extraFlags);
+    PutField<uint32_t>(cursor, extraFlags);
     return true;
 }
 

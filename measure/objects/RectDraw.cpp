@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kFltEpsilon = 1.1920928955078125e-7;
-
 IPoint Rounded(DPoint p) {
     return {int32_t(p.x + 0.5), int32_t(p.y + 0.5)};
 }

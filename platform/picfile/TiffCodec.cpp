@@ -1,16 +1,13 @@
-#include <tiffio.h>
 
 #include <unistd.h>
 #include <cstring>
 
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/RawPattern.h"
+#include "platform/picfile/TiffHandle.h"
 #include "platform/picfile/TiffTags.h"
 
 namespace {
-
-constexpr uint16_t kPhotometricCfa = 32803;
-constexpr uint16_t kPhotometricLinearRaw = 34892;
 
 struct MemoryFile {
     const uint8_t* data;
@@ -47,11 +44,6 @@ int MemMap(thandle_t, tdata_t*, toff_t*) {
     return 0;
 }
 void MemUnmap(thandle_t, tdata_t, toff_t) {}
-
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
 struct Shape {
     uint32_t width = 0, height = 0;

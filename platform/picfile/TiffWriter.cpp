@@ -1,4 +1,3 @@
-#include <tiffio.h>
 
 #include <unistd.h>
 #include <cstring>
@@ -6,17 +5,10 @@
 
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/RawPattern.h"
+#include "platform/picfile/TiffHandle.h"
 #include "platform/picfile/TiffTags.h"
 
 namespace {
-
-constexpr uint16_t kPhotometricCfa = 32803;
-constexpr uint16_t kPhotometricLinearRaw = 34892;
-
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
 uint16_t CompressionFor(int32_t option) {
     if (option == 1) return COMPRESSION_LZW;

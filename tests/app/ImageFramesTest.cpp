@@ -63,13 +63,13 @@ class DialogAnswers : public wxModalDialogHook {
     std::string savePath;
 };
 
-class ScratchFolder {
+class FramesScratchFolder {
   public:
-    ScratchFolder() {
+    FramesScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "frames-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ~FramesScratchFolder() { std::filesystem::remove_all(path_); }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
   private:
@@ -158,7 +158,7 @@ class ImageFramesTest : public ::testing::Test {
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
     DialogAnswers answers_;
-    ScratchFolder folder_;
+    FramesScratchFolder folder_;
 };
 
 TEST_F(ImageFramesTest, GreyColourAndDeepImagesOpenInFramesAndSaveAsTiffWithTheirSamples) {

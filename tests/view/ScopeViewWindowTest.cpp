@@ -36,7 +36,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
     ADD_FAILURE() << file << ":" << line << " " << func << ": " << cond << " " << msg;
 }
 
-void Pump() {
+void PumpWindowEvents() {
     for (int i = 0; i < 20; ++i) {
         wxTheApp->Yield(false);
         wxTheApp->ProcessPendingEvents();
@@ -87,13 +87,13 @@ class ScopeViewWindowTest : public ::testing::Test {
         child->SetSizer(sizer);
         child->Show();
         child->Activate();
-        Pump();
+        PumpWindowEvents();
         view->OnInitialUpdate();
     }
 
     void TearDown() override {
         parent->Destroy();
-        Pump();
+        PumpWindowEvents();
     }
 
     // The view's paint into an off-screen target of its client size, as the window would show it.
@@ -147,7 +147,7 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
     GetViewEnvironment().imageInterp = 0;
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
-    Pump();
+    PumpWindowEvents();
     wxSize client = view->GetClientSize();
     ASSERT_GT(client.x, 250);
     ASSERT_GT(client.y, 200);
@@ -165,7 +165,7 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
 
     // At 4/1 the picture outgrows the client area and the view scrolls to keep the centre.
     view->SetZoom({4, 1});
-    Pump();
+    PumpWindowEvents();
     EXPECT_EQ(host.lastZoom, (ZoomRatio{4, 1}));
     EXPECT_EQ(host.toolbarZoom, (ZoomRatio{4, 1}));
     ViewPoint s = view->ScrollPosition();
@@ -174,7 +174,7 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
     ExpectPicture(Render(), 0);
 
     view->SetZoom({2, 1});
-    Pump();
+    PumpWindowEvents();
     ExpectPicture(Render(), 0);
 
     // Requests beyond the table's ends stop at 16/1 and 1/20.
@@ -191,7 +191,7 @@ TEST_F(ScopeViewWindowTest, InterpolatedCacheAndCompositeShowTheSamePixels) {
     view->SetImage(Gradient(200, 150));
     view->UpdateImageLayout(255);
     view->SetZoom({2, 1});
-    Pump();
+    PumpWindowEvents();
     ExpectPicture(Render(), 1);
     EXPECT_NE(view->GetDisplayCache().Get(), nullptr);
 
@@ -208,7 +208,7 @@ TEST_F(ScopeViewWindowTest, SelectionIsDrawnOverThePictureInTheComposite) {
     GetViewEnvironment().imageInterp = 0;
     view->SetImage(Gradient(200, 150));
     view->UpdateImageLayout(255);
-    Pump();
+    PumpWindowEvents();
     view->ShowImageSelection({50, 40, 150, 110});
     wxImage shot = Render();
     ViewRect s = view->GetSelectionClientRect();
@@ -248,7 +248,7 @@ TEST_F(ScopeViewWindowTest, RealPaintAndEmptyViewDoNotFail) {
     EXPECT_LE(200 * z.num / 100, client.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
     view->Refresh();
     view->Update();
-    Pump();
+    PumpWindowEvents();
 }
 
 namespace {
@@ -384,7 +384,7 @@ TEST_F(ScopeViewWindowTest, DeepGreyImageIsShownFromItsTopEightBits) {
     }
     view->SetImage(std::move(image));
     view->UpdateImageLayout(255);
-    Pump();
+    PumpWindowEvents();
     wxImage shot = Render();
     ViewRect d = view->GetImageDisplayRect();
     for (int x : {0, 33, 99}) {
@@ -398,7 +398,7 @@ TEST_F(ScopeViewWindowTest, RubberBandIsClippedToThePicture) {
     GetViewEnvironment().imageInterp = 0;
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
-    Pump();
+    PumpWindowEvents();
     ViewRect d = view->GetImageDisplayRect();
     view->ShowRubberBand({d.left + 50, d.top + 40}, {d.left - 30, d.top + 500});
     wxImage shot = Render();
@@ -425,7 +425,7 @@ TEST_F(ScopeViewWindowTest, ResultCornerIsLeftOutOfTheCompositeCopy) {
     view->UpdateImageLayout(255);
     view->SetZoom({4, 1});
     view->SetTool(ToolPipette);
-    Pump();
+    PumpWindowEvents();
     wxSize size = view->GetClientSize();
     wxBitmap target(size.x, size.y);
     wxMemoryDC dc(target);
@@ -447,7 +447,7 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
     view->SetZoom({8, 1});
-    Pump();
+    PumpWindowEvents();
     ASSERT_TRUE(view->HasScrollbar(wxHORIZONTAL) && view->HasScrollbar(wxVERTICAL));
     // The steps follow the client area once the scroll bars have taken their room; under load GTK
     // may still be placing them, so wait until the client size holds still.
@@ -455,7 +455,7 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     for (int i = 0; i < 50 && client != view->GetClientSize(); ++i) {
         client = view->GetClientSize();
         wxMilliSleep(10);
-        Pump();
+        PumpWindowEvents();
     }
     view->UpdateScrollSteps();
     client = view->GetClientSize();

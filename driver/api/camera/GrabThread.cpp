@@ -14,7 +14,7 @@ void ApplyThreadPriority(int32_t value);
 
 namespace {
 
-constexpr uint64_t kTriggerFlags = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
+constexpr uint64_t kTriggerModelFlags = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
 constexpr uint32_t kNoFrameAutomatic = 1;
 
 // Milliseconds of the steady clock, never 0 (0 marks "no frame yet").
@@ -117,7 +117,7 @@ void BaseImpl::thread_grab() {
             return;
         }
         bool heldTrigger = false;
-        if (device->TriggerMode() != 0 && !(model->flag & kTriggerFlags)) {
+        if (device->TriggerMode() != 0 && !(model->flag & kTriggerModelFlags)) {
             if (softTriggerCount.fetch_sub(1) - 1 < 0) {
                 softTriggerCount.fetch_add(1);
                 softTriggerEvent.wait(usb::SyncEvent::kInfinite);

@@ -43,20 +43,20 @@ TEST(RawStagesTest, RawTableKeepsOutOfRangeSamplesInsideTheTable) {
 
 namespace {
 
-struct HookLog {
+struct RawHookLog {
     std::vector<uint32_t> codes;
     uint32_t fourcc = 0;
 };
 
 void RecordProcess(uint32_t code, uint32_t, uint32_t fourcc, int32_t, int32_t, void*, uint32_t,
                    void* context) {
-    auto* log = static_cast<HookLog*>(context);
+    auto* log = static_cast<RawHookLog*>(context);
     log->codes.push_back(code);
     EXPECT_EQ(fourcc, kFourccYyyy);
 }
 
 void RecordDemosaic(uint32_t fourcc, int32_t, int32_t, const void*, void* out, uint32_t, void* context) {
-    static_cast<HookLog*>(context)->fourcc = fourcc;
+    static_cast<RawHookLog*>(context)->fourcc = fourcc;
     static_cast<uint8_t*>(out)[0] = 77;
 }
 
@@ -65,7 +65,7 @@ void RecordDemosaic(uint32_t fourcc, int32_t, int32_t, const void*, void* out, u
 TEST(RawStagesTest, ExternalDemosaicReceivesTheBayerLettersAndReplacesTheKernel) {
     const ModelInfo model = TestModel();
     auto p = PL_New<uint8_t>(TestParams(model, 4, 4));
-    HookLog log;
+    RawHookLog log;
     p->processCallback = RecordProcess;
     p->processContext = &log;
     p->demosaicCallback = RecordDemosaic;

@@ -12,7 +12,7 @@ namespace {
 
 const std::string kOlderSeparator("{064E3698-563A-4457-AB34-2A4B85014F4B}", 39);
 
-std::string Le32(uint32_t v) {
+std::string UnitLe32(uint32_t v) {
     std::string out;
     for (int i = 0; i < 4; ++i)
         out += char((v >> (8 * i)) & 0xFF);
@@ -21,10 +21,10 @@ std::string Le32(uint32_t v) {
 
 std::string Record(uint32_t builtIn, uint32_t inUse, double scale, const std::u16string& name,
                    const std::u16string& key) {
-    std::string record = Le32(builtIn) + Le32(inUse);
+    std::string record = UnitLe32(builtIn) + UnitLe32(inUse);
     uint64_t bits;
     std::memcpy(&bits, &scale, 8);
-    record += Le32(uint32_t(bits)) + Le32(uint32_t(bits >> 32));
+    record += UnitLe32(uint32_t(bits)) + UnitLe32(uint32_t(bits >> 32));
     std::string wide(128 + 32, '\0');
     for (size_t i = 0; i < name.size(); ++i)
         wide[2 * i] = char(name[i]);
@@ -90,7 +90,7 @@ TEST_F(LengthUnitFileTest, TheOlderLayoutAndUnusableRecordsAreRead) {
         bytes += kOlderSeparator + r;
         digested += r;
     }
-    const std::string angle = Le32(uint32_t(-4)), current = Le32(40);
+    const std::string angle = UnitLe32(uint32_t(-4)), current = UnitLe32(40);
     bytes += kOlderSeparator + angle + kOlderSeparator + current;
     digested += angle + current;
     unsigned char digest[16];

@@ -29,7 +29,7 @@ constexpr char kUserRow[] = "9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d";
 constexpr int32_t kLineType = 5;
 
 const ColumnKey kArea = ColumnKey::Quantity(kQuantityArea);
-const ColumnKey kLength = ColumnKey::Quantity(kQuantityLength);
+const ColumnKey kLengthColumn = ColumnKey::Quantity(kQuantityLength);
 const ColumnKey kWidth = ColumnKey::Quantity(kQuantityWidth);
 const ColumnKey kUser = ColumnKey::User(kUserColumn);
 
@@ -168,7 +168,7 @@ TEST_F(SheetScriptsTest, ObjectCellsTakeScriptsOnlyWhereTheObjectHasNoValue) {
     user.column = kUserColumn;
 
     EXPECT_EQ(Cell(0, kWidth), "100.00");
-    EXPECT_EQ(Cell(0, kLength), "50.00");  // the line's own length
+    EXPECT_EQ(Cell(0, kLengthColumn), "50.00");  // the line's own length
     EXPECT_EQ(Cell(0, kUser), "ids_true");
     EXPECT_EQ(Cell(0, ColumnKey::Quantity(kQuantityTypeName)), "ids_line");
     // The script number stands in for the missing width in the statistics.
@@ -212,8 +212,8 @@ TEST_F(SheetScriptsTest, ScriptRowsRunOverTheLayersMeasuredObjects) {
     ASSERT_EQ(GetListRowCount(*layer), 4);
     EXPECT_EQ(Cell(rows, ColumnKey::Quantity(kQuantityName)), "Sum");
     // The first bound script on screen, the last in an export; the arrow is not passed.
-    EXPECT_EQ(Cell(rows, kLength), "30.00");
-    EXPECT_EQ(Cell(rows, kLength, CellPurpose::Export), "3.00");
+    EXPECT_EQ(Cell(rows, kLengthColumn), "30.00");
+    EXPECT_EQ(Cell(rows, kLengthColumn, CellPurpose::Export), "3.00");
     EXPECT_EQ(Cell(rows, kArea), "");
 }
 

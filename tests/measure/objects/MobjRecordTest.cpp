@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<uint8_t> Record(const Mobj& object) {
+std::vector<uint8_t> RecordBytes(const Mobj& object) {
     std::vector<uint8_t> bytes(object.GetRecordSize());
     uint8_t* cursor = bytes.data();
     object.Write(cursor, 0, 0);
@@ -33,7 +33,7 @@ TEST(MobjRecordTest, BaseFieldsRoundTrip) {
     box.labelColor = 0x00FF00;
     box.name = u"Größe";
     box.labelItems = {"k1"};
-    std::vector<uint8_t> bytes = Record(box);
+    std::vector<uint8_t> bytes = RecordBytes(box);
     EXPECT_EQ(bytes.size(), 211u + 1 + 2);
     uint32_t size;
     std::memcpy(&size, bytes.data(), 4);
@@ -62,7 +62,7 @@ TEST(MobjRecordTest, OlderVersionsKeepWhatTheyDoNotCarry) {
     BoxObject box(3, {1, 2, 3, 4});
     box.labelItems = {"kept", "gone"};
     box.labelpos = 5;
-    std::vector<uint8_t> bytes = Record(box);
+    std::vector<uint8_t> bytes = RecordBytes(box);
     bytes[60] = 9;  // the single label quantity of old records
 
     BoxObject v10;
@@ -88,7 +88,7 @@ TEST(MobjRecordTest, FactoryRefusesBadRecordsAndPicksTheFamily) {
     EXPECT_FALSE(CreateMobjFromRecord(cursor, tiny.data() + tiny.size(), 22, &layer));
     EXPECT_EQ(cursor - tiny.data(), 4);
     for (uint32_t code : {2u, 4u, 18u, 24u, 31u, 200u}) {
-        std::vector<uint8_t> bytes = Record(BoxObject(code));
+        std::vector<uint8_t> bytes = RecordBytes(BoxObject(code));
         cursor = bytes.data();
         EXPECT_FALSE(CreateMobjFromRecord(cursor, bytes.data() + bytes.size(), 22, &layer)) << code;
         EXPECT_EQ(cursor - bytes.data(), 8);
@@ -99,7 +99,7 @@ TEST(MobjRecordTest, FactoryRefusesBadRecordsAndPicksTheFamily) {
     EXPECT_EQ(MobjFamilyForRecord(21, 0), MobjFamily::Circle);
 
     BoxObject box(3, {10, 20, 30, 40});
-    std::vector<uint8_t> bytes = Record(box);
+    std::vector<uint8_t> bytes = RecordBytes(box);
     cursor = bytes.data();
     std::unique_ptr<Mobj> made = CreateMobjFromRecord(cursor, bytes.data() + bytes.size(), 22, &layer);
     ASSERT_TRUE(made);

@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Record {
+struct SavedRecord {
     std::array<uint8_t, picrec::kSize> bytes{};
     uint8_t* data() { return bytes.data(); }
 };
 
-DibBuffer Reopen(const std::string& path, Record& rec) {
+DibBuffer Reopen(const std::string& path, SavedRecord& rec) {
     return DibBuffer(PicFile_Open(path, rec.data()));
 }
 
@@ -30,10 +30,10 @@ TEST_P(PicFileRoundTrip, SavedImageReopensWithSameSamples) {
     const RoundTripCase& c = GetParam();
     TempFolder folder;
     DibBuffer image = MakePatternDib(37, 23, c.bitCount);
-    Record save;
+    SavedRecord save;
     std::string path = folder.File(c.name);
     ASSERT_EQ(PicFile_Save(path, image.get(), save.data()), 1);
-    Record open;
+    SavedRecord open;
     DibBuffer back = Reopen(path, open);
     ASSERT_TRUE(back);
     EXPECT_EQ(picrec::Get<int32_t>(open.data(), picrec::kFormatId), c.expectedFormat);
@@ -61,10 +61,10 @@ TEST(PicFileJpeg, ColourAndGreyKeepSizeAndStayClose) {
     for (uint16_t bits : {uint16_t(8), uint16_t(24)}) {
         DibBuffer image = AllocateDib(40, 30, bits);
         std::memset(DibPixels(image.get()), 120, DibStride(*DibHeader(image.get())) * 30);
-        Record save;
+        SavedRecord save;
         std::string path = folder.File("x" + std::to_string(bits) + ".jpg");
         ASSERT_EQ(PicFile_Save(path, image.get(), save.data()), 1);
-        Record open;
+        SavedRecord open;
         DibBuffer back = Reopen(path, open);
         ASSERT_TRUE(back);
         EXPECT_EQ(DibHeader(back.get())->biBitCount, bits);
@@ -79,7 +79,7 @@ TEST(PicFileTiff, OutsideReaderSeesSameDepthAndSamples) {
     TempFolder folder;
     DibBuffer grey = MakePatternDib(21, 9, 16);
     DibBuffer colour = MakePatternDib(21, 9, 48);
-    Record r1, r2;
+    SavedRecord r1, r2;
     ASSERT_EQ(PicFile_Save(folder.File("g.tif"), grey.get(), r1.data()), 1);
     ASSERT_EQ(PicFile_Save(folder.File("c.tif"), colour.get(), r2.data()), 1);
     cv::Mat g = cv::imread(folder.File("g.tif"), cv::IMREAD_UNCHANGED);
@@ -103,9 +103,9 @@ TEST(PicFileTiff, OutsideReaderSeesSameDepthAndSamples) {
 TEST(PicFileDng, RawBayerFrameKeepsCodeDepthAndSamples) {
     TempFolder folder;
     DibBuffer raw = MakePatternDib(16, 8, 12, MakeFourCC("RGGB"));
-    Record save;
+    SavedRecord save;
     ASSERT_EQ(PicFile_Save(folder.File("r.dng"), raw.get(), save.data()), 1);
-    Record open;
+    SavedRecord open;
     DibBuffer back = Reopen(folder.File("r.dng"), open);
     ASSERT_TRUE(back);
     EXPECT_EQ(picrec::Get<int32_t>(open.data(), picrec::kFormatId), kPicFmtDng);
@@ -121,11 +121,11 @@ TEST(PicFileLayers, JpegAndTiffCarryLayersOnlyWhenAsked) {
     for (size_t i = 0; i < layers.size(); ++i)
         layers[i] = uint8_t(i * 7);
     for (const char* name : {"l.jpg", "l.tif"}) {
-        Record save;
+        SavedRecord save;
         picrec::Set<uint8_t*>(save.data(), picrec::kLayerData, layers.data());
         picrec::Set<uint32_t>(save.data(), picrec::kLayerDataSize, uint32_t(layers.size()));
         ASSERT_EQ(PicFile_Save(folder.File(name), image.get(), save.data()), 1);
-        Record asked;
+        SavedRecord asked;
         picrec::Set<uint32_t>(asked.data(), picrec::kLayerDataSize, 1);
         DibBuffer back = Reopen(folder.File(name), asked);
         ASSERT_TRUE(back);
@@ -133,7 +133,7 @@ TEST(PicFileLayers, JpegAndTiffCarryLayersOnlyWhenAsked) {
         ASSERT_EQ(picrec::LayerDataSize(asked.data()), layers.size()) << name;
         EXPECT_EQ(std::memcmp(data, layers.data(), layers.size()), 0);
         PicFile_Free(data);
-        Record notAsked;
+        SavedRecord notAsked;
         DibBuffer again = Reopen(folder.File(name), notAsked);
         EXPECT_EQ(picrec::LayerData(notAsked.data()), nullptr);
         EXPECT_EQ(picrec::LayerDataSize(notAsked.data()), 0u);
@@ -144,11 +144,11 @@ TEST(PicFileLayers, JpegLeavesOutLayersAtTheSegmentLimit) {
     TempFolder folder;
     DibBuffer image = MakePatternDib(8, 8, 24);
     std::vector<uint8_t> layers(kJpegLayerLimit, 1);
-    Record save;
+    SavedRecord save;
     picrec::Set<uint8_t*>(save.data(), picrec::kLayerData, layers.data());
     picrec::Set<uint32_t>(save.data(), picrec::kLayerDataSize, uint32_t(layers.size()));
     ASSERT_EQ(PicFile_Save(folder.File("big.jpg"), image.get(), save.data()), 1);
-    Record asked;
+    SavedRecord asked;
     picrec::Set<uint32_t>(asked.data(), picrec::kLayerDataSize, 1);
     DibBuffer back = Reopen(folder.File("big.jpg"), asked);
     ASSERT_TRUE(back);

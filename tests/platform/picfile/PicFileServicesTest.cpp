@@ -9,7 +9,7 @@
 
 namespace {
 
-using Record = std::array<uint8_t, picrec::kSize>;
+using ProbeRecord = std::array<uint8_t, picrec::kSize>;
 
 TEST(PicFileFormats, ExtensionsMapToFormatsWithoutRegardToCase) {
     EXPECT_EQ(PicFile_GetExtFmt("/a/b.JPG"), kPicFmtJpeg);
@@ -32,7 +32,7 @@ TEST(PicFileFormats, CanSaveFollowsWhatEachFormatHolds) {
     DibBuffer deep = MakePatternDib(4, 4, 48);
     DibBuffer raw = MakePatternDib(4, 4, 8, MakeFourCC("GRBG"));
     DibBuffer rgb = MakePatternDib(4, 4, 24);
-    Record probe{};
+    ProbeRecord probe{};
     auto can = [&](const DibBuffer& img, int fmt) {
         picrec::Set<int32_t>(probe.data(), picrec::kFormatId, fmt);
         return PicFile_CanSave(img.get(), probe.data()) != 0;
@@ -52,7 +52,7 @@ TEST(PicFileSave, FailedSaveKeepsTheExistingFileAndLeavesNoTemporary) {
     std::string path = folder.File("keep.jpg");
     std::ofstream(path) << "old contents";
     DibBuffer deep = MakePatternDib(4, 4, 48);
-    Record rec{};
+    ProbeRecord rec{};
     picrec::Set<int32_t>(rec.data(), picrec::kFormatId, kPicFmtJpeg);
     EXPECT_EQ(PicFile_Save(path, deep.get(), rec.data()), 0);
     EXPECT_FALSE(picrec::GetMessage(rec.data()).empty());
@@ -72,7 +72,7 @@ TEST(PicFileSave, ReplacingAFileKeepsItsPermissions) {
     std::ofstream(path) << "x";
     ::chmod(path.c_str(), 0640);
     DibBuffer image = MakePatternDib(4, 4, 8);
-    Record rec{};
+    ProbeRecord rec{};
     ASSERT_EQ(PicFile_Save(path, image.get(), rec.data()), 1);
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ResultCodes.h"
 #include "driver/api/zenvoycam.h"
 
 namespace {
 
 // One simulated ZG410 and one ZC620: the simulator plugs what this names at the first enumeration.
 const int kPlugged = setenv("ZENVOYCAM_SIM_DEVICES", "14C8,1625", 1);
-
-constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
-constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
-constexpr int32_t kPointer = static_cast<int32_t>(0x80004003);
 
 TEST(DeviceExports, FirstVersionListMatchesTheSecondWithCompactModels) {
     std::vector<ZenvoycamDeviceV2> v2(ZENVOYCAM_MAX);

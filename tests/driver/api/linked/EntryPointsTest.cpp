@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ResultCodes.h"
 #include "driver/api/zenvoycam.h"
 
 namespace {
-
-constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
-constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
-constexpr int32_t kPointer = static_cast<int32_t>(0x80004003);
 
 TEST(EntryPoints, IdentityAndDefaults) {
     EXPECT_STREQ(DllPrefix(), "Zenvoycam");

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "ResultCodes.h"
 #include "driver/api/zenvoycam.h"
 
 namespace {
-
-constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
 
 // Calls an export with a null handle and every other argument zero or null; the name when it answers
 // anything but E_INVALIDARG.

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ResultCodes.h"
 #include "driver/api/zenvoycam.h"
 
 namespace {
 
-constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
-constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
 constexpr uint32_t kOptionOpenResult = 59;
 
 std::vector<std::u16string> ListedIds() {

@@ -1,0 +1,9 @@
+// CapabilityBits.h - bits of a device's capability word that the parameter layer tests.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t kCapsNoIspGamma = 0x4;
+constexpr uint32_t kCapsReadoutMode = 0x2000;
+constexpr uint32_t kCapsIspBlackBalance = 0x20000;
+constexpr uint32_t kCapsSequencer = 0x10000000;
