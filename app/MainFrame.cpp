@@ -6,7 +6,9 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "app/CommandIds.h"
+#include <algorithm>
+#include <iterator>
+
 #include "app/LibraryApi.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
@@ -19,6 +21,9 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "view/CommandIds.h"
+#include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
 
 CMainFrame* g_mainFrame = nullptr;
 
@@ -34,6 +39,7 @@ constexpr int kMsgCloseOtherChildFrames = 1924;
 constexpr int kMsgOpenPath = 1125;
 constexpr int kMsgShowNewImage = 1141;
 constexpr int kFileOpen = 57601;
+constexpr int kPipetteCommand = 31564;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
 
@@ -59,10 +65,25 @@ constexpr PaneCommand kPaneCommands[] = {
 constexpr int kDisabledCommands[] = {30985, 31246, 30927, 30933, 30947, 30944, 30849,
                                      31620, 30856, 30854, 31661, 30857, 1261};
 
+// Toolbar buttons that show the chosen tool or measurement type.
+constexpr int kCheckToolCommands[] = {30775, 30774, 30864, 30849, 31017, 31475, 31661, 30944, 30854, 30856,
+                                      30927, 30933, 30947, 30932, 30858, 30857, 1261,  31474, 31620};
+
+bool IsCheckToolCommand(int command) {
+    return std::find(std::begin(kCheckToolCommands), std::end(kCheckToolCommands), command) !=
+           std::end(kCheckToolCommands);
+}
+
 int PaneForCommand(int command) {
     for (const auto& entry : kPaneCommands)
         if (entry.command == command) return entry.paneId;
     return 0;
+}
+
+// Pane commands show their pane's visibility, tool and type commands the chosen tool.
+bool IsCheckMenuCommand(int command) {
+    return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
+           command == kPipetteCommand;
 }
 
 wxString PaneName(int paneId) {
@@ -92,7 +113,7 @@ wxMenu* BuildMenu(const MenuNode& popup) {
             case MenuNode::Kind::Item:
                 // The pane commands show a check while their pane is visible.
                 menu->Append(WxCommandId(child.command), wxString::FromUTF8(child.text), wxString(),
-                             PaneForCommand(child.command) ? wxITEM_CHECK : wxITEM_NORMAL);
+                             IsCheckMenuCommand(child.command) ? wxITEM_CHECK : wxITEM_NORMAL);
                 break;
             case MenuNode::Kind::Popup:
                 menu->AppendSubMenu(BuildMenu(child), wxString::FromUTF8(child.text));
@@ -129,6 +150,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 }
 
 CMainFrame::~CMainFrame() {
+    GetViewEnvironment().openNewImage = nullptr;
     manager_.UnInit();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
@@ -153,6 +175,8 @@ bool CMainFrame::LoadFrame(int resource) {
     InitCaptureEngine();
     if (g_orielnam.PriFlag) g_orielnam.PriFlag(state_.config.rtpOverRtsp ? 1 : 0, 1);
 
+    // Bound first so that every handler bound later answers before it.
+    BindCommandStateFallback();
     for (const auto& entry : kPaneCommands) {
         Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, entry.command);
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePane, this, entry.command);
@@ -162,6 +186,7 @@ bool CMainFrame::LoadFrame(int resource) {
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
+    BindImageCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -200,7 +225,8 @@ bool CMainFrame::BuildToolBar(int resource) {
         }
         const char* key = ToolbarLabelKey(labels, command);
         const wxString tip = key ? Text(key) : wxString();
-        bar->AddTool(WxCommandId(command), tip, ToolBitmap(this, tip), tip);
+        bar->AddTool(WxCommandId(command), tip, ToolBitmap(this, tip), tip,
+                     IsCheckToolCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     bar->SetName(Text("ids_toolbar"));
     return bar->Realize();

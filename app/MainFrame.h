@@ -59,6 +59,10 @@ class CMainFrame : public wxMDIParentFrame {
     // The MDI child frames, wherever the platform parents them.
     std::vector<wxMDIChildFrame*> ChildFrames() const;
 
+    // Menu items and toolbar buttons that no handler answers are greyed: their work is not built.
+    void BindCommandStateFallback();
+    // Paste as New File, dropped files and images, and what the views need of the main frame.
+    void BindImageCommands();
     void OnTogglePane(wxCommandEvent& event);
     void OnUpdatePane(wxUpdateUIEvent& event);
     void OnUpdateDisabled(wxUpdateUIEvent& event);

@@ -1,6 +1,8 @@
 #include "app/ScopeFrame.h"
 
-#include "app/CommandIds.h"
+#include "measure/layers/LayerSet.h"
+#include "view/CommandIds.h"
+#include "view/UndoHistory.h"
 
 namespace {
 
@@ -36,11 +38,14 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     }
     Bind(wxEVT_SIZE, &CScopeFrame::OnSize, this);
     Bind(wxEVT_ACTIVATE, &CScopeFrame::OnActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CScopeFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CScopeFrame::OnMessage, this);
     Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kFileClose));
     Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kFileSave));
     Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kFileSaveAs));
     Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kFileSave));
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kFileClose));
     Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
     layoutReady_ = true;
     view_->OnInitialUpdate();
@@ -119,6 +124,18 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
     int layout = IsLiveKind(kind_) ? kMsgLiveStatusLayout : kMsgImageStatusLayout;
     SendFrameMessage(GetMDIParent(), layout, event.GetActive() ? 1 : 0, 0);
+    if (!event.GetActive()) return;
+    UndoHistories::Instance().ShowUndoHistory(view_);
+    SetActiveLayerSet(view_);
+}
+
+void CScopeFrame::OnCloseWindow(wxCloseEvent& event) {
+    if (event.CanVeto() && !view_->QuerySave()) {
+        event.Veto();
+        return;
+    }
+    if (UndoHistories::Instance().ShownView() == view_) UndoHistories::Instance().ShowUndoHistory(nullptr);
+    event.Skip();
 }
 
 void CScopeFrame::OnMessage(FrameMessageEvent& event) {

@@ -51,6 +51,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
   private:
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
+    // A modified image asks whether to save it first; Cancel keeps the frame.
+    void OnCloseWindow(wxCloseEvent& event);
     void OnMessage(FrameMessageEvent& event);
     void OnFileClose(wxCommandEvent& event);
     void OnFileSave(wxCommandEvent& event);

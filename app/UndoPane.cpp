@@ -1,10 +1,104 @@
+// UndoPane.cpp - the undo/redo docking pane over the process-wide undo histories.
 #include "app/UndoPane.h"
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
+#include "platform/lingo/Lingo.h"
+#include "view/UndoHistory.h"
+
+namespace {
+
+wxString UndoPaneText(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+}  // namespace
+
 CUrImplPane::CUrImplPane(wxWindow* parent) : wxPanel(parent, kPaneId) {
-    list_ = new wxListBox(this, wxID_ANY);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const struct {
+        int command;
+        const char* key;
+    } kButtons[] = {{kUndo, "ids_backward"},
+                    {kRedo, "ids_forward"},
+                    {kOpenCopy, "ids_urtoolbarcopy"},
+                    {kDelete, "ids_remove"}};
+    for (const auto& b : kButtons)
+        buttons->Add(new wxButton(this, b.command, UndoPaneText(b.key), wxDefaultPosition, wxDefaultSize,
+                                  wxBU_EXACTFIT));
+    list_ =
+        new wxListCtrl(this, 1, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    list_->EnableCheckBoxes();
+    list_->AppendColumn(UndoPaneText("ids_current"), wxLIST_FORMAT_CENTRE);
+    list_->AppendColumn(UndoPaneText("ids_index"), wxLIST_FORMAT_CENTRE);
+    list_->AppendColumn(UndoPaneText("ids_urimploperation"), wxLIST_FORMAT_LEFT, FromDIP(128));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(buttons, 0, wxEXPAND);
     sizer->Add(list_, 1, wxEXPAND);
     SetSizer(sizer);
+
+    UndoHistories& histories = UndoHistories::Instance();
+    Bind(
+        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.Undo(); }, kUndo);
+    Bind(
+        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.Redo(); }, kRedo);
+    Bind(
+        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.OpenCopy(); }, kOpenCopy);
+    Bind(
+        wxEVT_BUTTON, [this, &histories](wxCommandEvent&) { histories.DeleteRows(SelectedRows()); }, kDelete);
+    Bind(
+        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanUndo()); }, kUndo);
+    Bind(
+        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanRedo()); }, kRedo);
+    Bind(
+        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanOpenCopy()); }, kOpenCopy);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this, &histories](wxUpdateUIEvent& e) { e.Enable(histories.CanDeleteRows(SelectedRows())); },
+        kDelete);
+    list_->Bind(wxEVT_LIST_ITEM_CHECKED, &CUrImplPane::OnCheck, this);
+    list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CUrImplPane::OnCheck, this);
+    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                [&histories](wxListEvent& e) { histories.GoToStep(int(e.GetIndex())); });
+    histories.SetListener([this] { Refill(); });
+    Refill();
+}
+
+CUrImplPane::~CUrImplPane() {
+    UndoHistories::Instance().SetListener(nullptr);
+}
+
+void CUrImplPane::OnCheck(wxListEvent& event) {
+    if (filling_) return;
+    UndoHistories& histories = UndoHistories::Instance();
+    histories.GoToStep(int(event.GetIndex()));
+    // The check marks always show the current step, also when the click did not move it.
+    Refill();
+}
+
+std::vector<int> CUrImplPane::SelectedRows() const {
+    std::vector<int> rows;
+    for (long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = list_->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(int(row));
+    return rows;
+}
+
+void CUrImplPane::Refill() {
+    filling_ = true;
+    list_->DeleteAllItems();
+    if (UndoHistory* history = UndoHistories::Instance().Shown()) {
+        const bool single = std::any_of(history->entries.begin(), history->entries.end(),
+                                        [](const UndoEntry& e) { return e.kind != 0; });
+        list_->SetSingleStyle(wxLC_SINGLE_SEL, single);
+        for (size_t i = 0; i < history->entries.size(); ++i) {
+            const long row = list_->InsertItem(long(i), wxString());
+            list_->SetItem(row, 1, wxString::Format("%d", int(i + 1)));
+            list_->SetItem(row, 2, wxString::FromUTF8(history->entries[i].title));
+            list_->CheckItem(row, int(i) == history->current);
+        }
+    }
+    filling_ = false;
 }

@@ -1,15 +1,33 @@
 #pragma once
 
-#include <wx/listbox.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
 #include <wx/panel.h>
 
-// The undo/redo docking pane: the undo steps of the active image view.
+#include <vector>
+
+// The undo/redo docking pane: the undo steps of the active image view, the current one checked, with
+// Undo, Redo, open-as-new-image and delete buttons above them.
 class CUrImplPane : public wxPanel {
   public:
     static constexpr int kPaneId = 420;
+    static constexpr int kUndo = 30913;
+    static constexpr int kRedo = 30912;
+    static constexpr int kOpenCopy = 30247;
+    static constexpr int kDelete = 30246;
 
     explicit CUrImplPane(wxWindow* parent);
+    ~CUrImplPane() override;
+
+    wxListCtrl* List() const { return list_; }
+    wxButton* Button(int command) const { return dynamic_cast<wxButton*>(FindWindow(command)); }
+    // Shows the shown view's history again.
+    void Refill();
 
   private:
-    wxListBox* list_;
+    std::vector<int> SelectedRows() const;
+    void OnCheck(wxListEvent& event);
+
+    wxListCtrl* list_;
+    bool filling_ = false;
 };

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "measure/layers/ToolEvents.h"
 #include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
 #include "view/ScopeViewList.h"
@@ -40,6 +39,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
 
 CScopeView::~CScopeView() {
     FreeImage();
+    UndoHistories::Instance().DeleteUndoHistory(this);
     UnregisterScopeView(this);
     ViewProfile* profile = GetViewEnvironment().profile;
     if (m_kind == LiveCamera && GetViewEnvironment().astronomy && profile && m_overlayCentre.x >= 0 &&
@@ -89,7 +89,9 @@ bool CScopeView::Create(wxWindow* parent) {
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CScopeView::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_TOP, &CScopeView::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_BOTTOM, &CScopeView::OnScrollWin, this);
-    BindMouseTools(this);
+    BindMouseEvents();
+    BindViewCommands();
+    BindEditCommands();
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "view/LayerSetStore.h"
 #include "view/ScrollTracker.h"
 #include "view/SourceAlign.h"
+#include "view/UndoHistory.h"
 #include "view/ViewFrameHost.h"
 #include "view/ViewTypes.h"
 #include "view/ZoomScrollModel.h"
@@ -57,6 +58,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SetReticle(int reticle) { m_reticle = reticle; }
     void SetOverlayCentre(ViewPoint centre) { m_overlayCentre = centre; }
     void SetTool(ViewTool tool) { m_tool = tool; }
+    ViewTool Tool() const { return m_tool; }
+    // A still view with an image; live views have one while their frame streams.
+    bool HasSource() const { return !IsLive() && HasImage(); }
+    bool HasImageSelection() const { return m_flags & kFlagSelectionShown; }
+    const SelectionRect& ImageSelection() const { return m_selRect; }
 
     // The view takes the image; the caller lays it out with UpdateImageLayout.
     void SetImage(DibBuffer image);
@@ -119,6 +125,44 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void CloseFrame() override;
     bool RunSaveAsDialog(const uint8_t* image, std::string& path, ImageFileInfo& info) override;
 
+    // Mouse actions, points in client pixels, flags the tools' key-state bits.
+    void OnLButtonDown(uint32_t flags, ViewPoint point);
+    void OnLButtonUp(uint32_t flags, ViewPoint point);
+    void OnMouseMove(uint32_t flags, ViewPoint point);
+    void OnRButtonDown(uint32_t flags, ViewPoint point);
+    void OnRButtonUp(uint32_t flags, ViewPoint point);
+    void OnMButtonDown(uint32_t flags);
+    // True when the wheel zoomed (Ctrl held, or the wheel zooms without it).
+    bool OnMouseWheel(uint32_t flags, int delta);
+    // Ends the current mouse action; without `apply` nothing of it takes effect.
+    void EndMouseAction(uint32_t flags, ViewPoint point, bool apply);
+    // The frame lost the mouse or was deactivated: half-built objects go and the action ends.
+    void CancelMouseAction();
+
+    // Commands of the tools, zoom, edit and the image.
+    void SelectMeasurementType(int type);
+    void OnToolTrack();
+    void OnToolImageSelect();
+    void ZoomIn();
+    void ZoomOut();
+    void DropImageSelection();
+    // A copy of the image or of its selected part; null without an image.
+    DibBuffer CopySelectedImage() const;
+
+    // Undo: makes the view show a step; false when the step's image cannot be copied.
+    bool RestoreUndoState(const UndoEntry& step);
+    bool ApplyUndoSnapshot(const uint8_t* image);
+    DibBuffer TakeUndoSnapshot() const;
+    // Stores the image in its history's first step before the image changes, then records the change.
+    void BeforeImageChange();
+    void PushImageStep(const std::string& title);
+
+    // Image commands.
+    bool CanWhiteBalance() const;
+    void OnWhiteBalance();
+    // The close question; false when the user cancelled or the save failed.
+    bool QuerySave();
+
     // Painting. `dc` is prepared for the scroll position (PrepareDC).
     void OnDraw(wxDC& dc) override;
     void DrawDirectGdi(wxDC& dc);
@@ -142,6 +186,13 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void LogDrawTiming(std::chrono::steady_clock::time_point start);
     void ReadGridLines();
 
+    void BindMouseEvents();
+    void BindViewCommands();
+    void BindEditCommands();
+    void PanTo(ViewPoint point);
+    void DragSelection(ViewPoint point);
+    void FinishSelectionBand(ViewPoint point);
+    ViewPoint ClientToImage(ViewPoint client) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
@@ -164,6 +215,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ZoomScrollModel m_model;
     SelectionRect m_selRect;
     ViewPoint m_rubberBand[2];
+    // The selection handle being dragged, -1 none; a band or a pan holds the capture.
+    int m_selHandle = -1;
+    bool m_panning = false;
     ViewPoint m_scrollPos;
     std::vector<GridLineRecord> m_gridLines;
     int m_reticle = 0;
@@ -178,6 +232,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
         std::chrono::steady_clock::time_point lastEnd;
     } m_timing;
 };
+
+// The commands that make a measurement type current, and show a check while it is.
+bool IsMeasureTypeCommand(int command);
 
 // The cursor over a selection handle: 0 move, 1 to 8 the handles clockwise from the top-left.
 wxCursor GetTrackerHandleCursor(int code);

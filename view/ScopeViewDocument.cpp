@@ -39,9 +39,7 @@ void CScopeView::ImageChanged(int zoomNumerator, int zoomDenominator) {
     if (m_frame) m_frame->OnViewZoom(zoom);
 }
 
-// The program keeps no undo history and no recent-file list: there is nothing to record.
-void CScopeView::StartUndoHistory(const std::string&, const uint8_t*, int) {}
-
+// The program keeps no recent-file list: there is nothing to record.
 void CScopeView::AddToRecentFiles(const std::string&) {}
 
 void CScopeView::CloseFrame() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/picfile/DibLayout.h"
 #include "view/ViewTypes.h"
 
 struct FileContext;
@@ -29,12 +31,19 @@ struct ViewEnvironment {
     // Image margin and selection handle half-size, 3 DIPs at the screen's DPI.
     int handleHalfSize = 3;
     ViewTool defaultTool = ToolPan;
+    // Settings\CtrlZoom: the wheel zooms only with Ctrl held.
+    bool ctrlZoom = true;
     // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.
     int logLevel = 0;
     ViewProfile* profile = nullptr;
     // The program's file settings and questions; views made without it open and save with
     // default settings and plain message boxes.
     FileContext* files = nullptr;
+    // The driver library's one-shot white balance of an image region; null while no driver is bound.
+    int (*awbOnce)(void* pixels, int width, int height, int left, int top, int right, int bottom,
+                   int bitsPerSample) = nullptr;
+    // Opens an image in a new image frame; the image is freed when there is no frame.
+    std::function<void(DibBuffer)> openNewImage;
 };
 
 ViewEnvironment& GetViewEnvironment();

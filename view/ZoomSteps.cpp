@@ -14,3 +14,15 @@ ZoomRatio ClampZoom(ZoomRatio ratio) {
     if (int64_t(ratio.num) * last.den > int64_t(ratio.den) * last.num) return last;
     return ratio;
 }
+
+std::optional<ZoomRatio> ZoomStepIn(ZoomRatio ratio) {
+    for (const ZoomRatio& step : kZoomSteps)
+        if (int64_t(step.num) * ratio.den > int64_t(ratio.num) * step.den) return step;
+    return std::nullopt;
+}
+
+std::optional<ZoomRatio> ZoomStepOut(ZoomRatio ratio) {
+    for (auto it = kZoomSteps.rbegin(); it != kZoomSteps.rend(); ++it)
+        if (int64_t(it->num) * ratio.den < int64_t(ratio.num) * it->den) return *it;
+    return std::nullopt;
+}

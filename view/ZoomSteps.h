@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 // A zoom is a ratio of two positive integers: a displayed length is MulDiv(length, num, den).
 struct ZoomRatio {
@@ -14,3 +15,7 @@ extern const std::array<ZoomRatio, 30> kZoomSteps;
 // Brings a ratio into [first step, last step], compared by cross-multiplication so that ratios
 // between the table entries stay as they are.
 ZoomRatio ClampZoom(ZoomRatio ratio);
+
+// Zoom in: the first step larger than `ratio`; zoom out: the last step smaller; none at the ends.
+std::optional<ZoomRatio> ZoomStepIn(ZoomRatio ratio);
+std::optional<ZoomRatio> ZoomStepOut(ZoomRatio ratio);

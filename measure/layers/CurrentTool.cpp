@@ -59,6 +59,10 @@ CTool* GetToolForType(int32_t type) {
     return &t.base;
 }
 
+bool HasToolForType(int32_t type) {
+    return GetToolForType(type) != &Instances().base;
+}
+
 CTool* GetCurrentTool() {
     return GetToolForType(GetToolState().currentType);
 }

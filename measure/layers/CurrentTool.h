@@ -19,6 +19,8 @@ ToolState& GetToolState();
 // The tool instance serving the current measurement type; the base tool for types without one.
 CTool* GetCurrentTool();
 CTool* GetToolForType(int32_t type);
+// A mouse tool serves the type (the base tool does nothing with the mouse).
+bool HasToolForType(int32_t type);
 void SetCurrentToolType(int32_t type);
 // Removes the half-built objects of every tool from the set's current layer and ends any drag.
 void CancelToolsInProgress(LayerSet* set);

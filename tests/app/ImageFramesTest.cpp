@@ -19,62 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "FrameTestSupport.h"
 #include "WxTestApp.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
+#include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 
 namespace {
 
 constexpr int kFileSaveAs = 57604;
-
-// The person at the screen: message boxes are read and confirmed, the save dialog is given a
-// path and the file type of its extension.
-class DialogAnswers : public wxModalDialogHook {
-  public:
-    DialogAnswers() { Register(); }
-    ~DialogAnswers() override { Unregister(); }
-
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
-        }
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files || savePath.empty()) return wxID_CANCEL;
-        const std::string ext = "*" + savePath.substr(savePath.rfind('.'));
-        wxArrayString parts = wxStringTokenize(files->GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
-        for (size_t i = 1; i < parts.size(); i += 2) {
-            if (parts[i].Contains(wxString::FromUTF8(ext))) {
-                files->SetFilterIndex(int(i / 2));
-                break;
-            }
-        }
-        files->SetPath(wxString::FromUTF8(savePath));
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-    std::vector<std::string> messages;
-    std::string savePath;
-};
-
-class FramesScratchFolder {
-  public:
-    FramesScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frames-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~FramesScratchFolder() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 // A picture with distinct samples in every channel, so that a swapped channel or row shows.
 cv::Mat Pattern(int width, int height, int type) {
@@ -157,8 +114,8 @@ class ImageFramesTest : public ::testing::Test {
     AppState state_;
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
-    DialogAnswers answers_;
-    FramesScratchFolder folder_;
+    FrameDialogAnswers answers_;
+    FrameScratchFolder folder_;
 };
 
 TEST_F(ImageFramesTest, GreyColourAndDeepImagesOpenInFramesAndSaveAsTiffWithTheirSamples) {

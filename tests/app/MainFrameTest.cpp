@@ -10,7 +10,7 @@
 #include <wx/toolbar.h>
 
 #include "WxTestApp.h"
-#include "app/CommandIds.h"
+#include "view/CommandIds.h"
 #include "app/LayerSetEvents.h"
 #include "app/LibraryApi.h"
 #include "app/ProductConfig.h"

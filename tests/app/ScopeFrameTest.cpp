@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WxTestApp.h"
-#include "app/CommandIds.h"
+#include "view/CommandIds.h"
 #include "app/ScopeFrame.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/ViewEnvironment.h"

@@ -76,6 +76,7 @@ class ScopeViewToolsTest : public ::testing::Test {
         CancelToolsInProgress(&view->Layers());
         SetCurrentToolType(0);
         GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
         parent->Destroy();
         Pump();
     }
@@ -106,7 +107,7 @@ class ScopeViewToolsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ScopeViewToolsTest, LineToolDrawsALineThatIsSelectedNudgedAndDeleted) {
-    SetCurrentToolType(5);
+    view->SelectMeasurementType(5);
     Mouse(wxEVT_LEFT_DOWN, 20, 30);
     Mouse(wxEVT_LEFT_UP, 20, 30);
     Mouse(wxEVT_MOTION, 120, 90);
@@ -128,7 +129,7 @@ TEST_F(ScopeViewToolsTest, LineToolDrawsALineThatIsSelectedNudgedAndDeleted) {
 }
 
 TEST_F(ScopeViewToolsTest, RightClickDuringCreationDeletesTheObjectAndTheNextGoesToTheSelectTool) {
-    SetCurrentToolType(5);
+    view->SelectMeasurementType(5);
     Mouse(wxEVT_LEFT_DOWN, 20, 30);
     Mouse(wxEVT_MOTION, 60, 70);
     ASSERT_EQ(Layer().objects.size(), 1u);

@@ -1,0 +1,92 @@
+// MainFrameCommands.cpp - the main frame's command states, Paste as New File, the drop target for files
+// and images, and the hooks the image views call back into the main frame.
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/LibraryApi.h"
+#include "app/MainFrame.h"
+#include "view/CommandIds.h"
+#include "view/DibClipboard.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+constexpr int kPasteAsNewFile = 30773;
+// Commands the main frame itself carries out at any time.
+constexpr int kMainFrameCommands[] = {57601, 57665};
+constexpr int kMainHelpContents = 57667;
+
+// Files and images dropped on the main window: image files open in frames one after another,
+// an image opens as a new untitled image once it has passed the bitmap checks.
+class MainDropTarget : public wxDropTarget {
+  public:
+    MainDropTarget(CMainFrame& frame, bool astronomy) : frame_(frame), astronomy_(astronomy) {
+        auto* composite = new wxDataObjectComposite;
+        files_ = new wxFileDataObject;
+        image_ = new wxCustomDataObject(wxDataFormat(kDibTransferFormat));
+        composite->Add(files_, true);
+        composite->Add(image_);
+        composite_ = composite;
+        SetDataObject(composite);
+    }
+
+    wxDragResult OnData(wxCoord, wxCoord, wxDragResult result) override {
+        if (!GetData()) return wxDragNone;
+        if (composite_->GetReceivedFormat() == wxDataFormat(kDibTransferFormat)) {
+            DibBuffer dib =
+                DibFromBmpBytes(static_cast<const uint8_t*>(image_->GetData()), image_->GetSize());
+            if (!dib) return wxDragNone;
+            frame_.imageFrames().NewImageFrame(std::move(dib));
+            return wxDragCopy;
+        }
+        bool any = false;
+        for (const wxString& name : files_->GetFilenames()) {
+            const std::string path = name.utf8_string();
+            if (!IsOpenableFile(path, astronomy_)) continue;
+            // One after another, so that the drop returns at once.
+            frame_.CallAfter([this, path] { frame_.imageFrames().OpenPath(path); });
+            any = true;
+        }
+        return any ? result : wxDragNone;
+    }
+
+  private:
+    CMainFrame& frame_;
+    bool astronomy_;
+    wxDataObjectComposite* composite_;
+    wxFileDataObject* files_;
+    wxCustomDataObject* image_;
+};
+
+}  // namespace
+
+void CMainFrame::BindCommandStateFallback() {
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        wxObject* source = event.GetEventObject();
+        if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();
+        const int id = event.GetId();
+        bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
+                                   [id](int command) { return WxCommandId(command) == id; });
+        handled |= event.GetId() == WxCommandId(kMainHelpContents) && helpExists();
+        event.Enable(handled);
+    });
+}
+
+void CMainFrame::BindImageCommands() {
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (DibBuffer dib = ReadClipboardDib()) imageFrames_->NewImageFrame(std::move(dib));
+        },
+        kPasteAsNewFile);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ClipboardHasDib()); }, kPasteAsNewFile);
+    SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
+    ViewEnvironment& environment = GetViewEnvironment();
+    environment.awbOnce = g_zenvoycam.DllAwbOnce;
+    environment.openNewImage = [this](DibBuffer image) { imageFrames_->NewImageFrame(std::move(image)); };
+}

@@ -1,0 +1,397 @@
+// ImageWorkTest.cpp - working with an image in the real main frame: menu states, the line tool by mouse,
+// white balance with the undo pane, copy and paste as a new file, clipboard checks and the close question.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/UndoPane.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/SheetList.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "view/DibClipboard.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// The item at the end of a path of labels (without mnemonics and accelerators) in the menu bar.
+wxMenuItem* FindMenuPath(wxMenuBar* bar, std::initializer_list<const char*> path) {
+    auto label = path.begin();
+    const int top = bar->FindMenu(*label);
+    if (top == wxNOT_FOUND) return nullptr;
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    wxMenuItem* found = nullptr;
+    for (++label; label != path.end(); ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
+
+// What a click on the item does: the menus are brought up to date as on opening, and an enabled
+// item sends its command as the toolkit's menu does.
+bool ClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* item = FindMenuPath(bar, path);
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    Settle();
+    return true;
+}
+
+bool MenuEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* item = FindMenuPath(bar, path);
+    return item && item->IsEnabled();
+}
+
+// A picture whose channels differ, so that a white balance changes it.
+cv::Mat TintedPicture(int width, int height) {
+    cv::Mat image(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at<cv::Vec3b>(y, x) =
+                cv::Vec3b(uint8_t(60 + (x + y) % 40), uint8_t(120 + x % 50), uint8_t(200 - y % 60));
+    return image;
+}
+
+std::vector<uint8_t> ImageBytes(const CScopeView* view) {
+    const uint8_t* dib = view->Image();
+    return {dib, dib + DibBlockSize(*DibHeader(dib))};
+}
+
+CMeasureList* SheetList() {
+    if (!g_measurementSheetPane) return nullptr;
+    if (auto* list = dynamic_cast<CMeasureList*>(g_measurementSheetPane)) return list;
+    for (wxWindow* child : g_measurementSheetPane->GetChildren())
+        if (auto* list = dynamic_cast<CMeasureList*>(child)) return list;
+    return nullptr;
+}
+
+class ImageWorkTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        void* driver = ::dlopen(ZENVOYCAM_LIBRARY, RTLD_NOW);
+        ASSERT_NE(driver, nullptr) << ::dlerror();
+        awbOnce_ = reinterpret_cast<decltype(awbOnce_)>(::dlsym(driver, "DllAwbOnce"));
+        ASSERT_NE(awbOnce_, nullptr);
+    }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        GetViewEnvironment().awbOnce = awbOnce_;
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        Settle();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        main_->Destroy();
+        Settle();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+    }
+
+    CScopeView* OpenPicture(const cv::Mat& picture, const std::string& name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        main_->imageFrames().OpenPath(path);
+        Settle();
+        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    // Presses and releases the left button over an image pixel at the view's zoom.
+    void ClickImage(CScopeView* view, int x, int y) {
+        const ViewRect display = view->GetImageDisplayRect();
+        const ZoomRatio zoom = view->Zoom();
+        const wxPoint client(display.left + x * zoom.num / zoom.den, display.top + y * zoom.num / zoom.den);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view->ClientToScreen(client));
+        Settle();
+        mouse.MouseClick();
+        Settle();
+    }
+
+    void SelectImageRegion(CScopeView* view, int left, int top, int right, int bottom) {
+        ASSERT_TRUE(ClickMenu(main_, {"Edit", "Image Select"}));
+        const ViewRect display = view->GetImageDisplayRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
+        Settle();
+        mouse.MouseDown();
+        Settle();
+        mouse.MouseMove(
+            view->ClientToScreen(wxPoint(display.left + (left + right) / 2, display.top + bottom)));
+        Settle();
+        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + right, display.top + bottom)));
+        Settle();
+        mouse.MouseUp();
+        Settle();
+    }
+
+    CUrImplPane* UndoPane() { return dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId)); }
+
+    void ClickButton(wxWindow* button) {
+        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(button->IsEnabled());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        Settle();
+        mouse.MouseClick();
+        Settle();
+    }
+
+    // Rows of the undo pane as "index title", and the checked row.
+    std::vector<std::string> UndoRows(int* checked) {
+        wxListCtrl* list = UndoPane()->List();
+        std::vector<std::string> rows;
+        *checked = -1;
+        for (long i = 0; i < list->GetItemCount(); ++i) {
+            rows.push_back((list->GetItemText(i, 1) + " " + list->GetItemText(i, 2)).utf8_string());
+            if (list->IsItemChecked(i)) *checked = int(i);
+        }
+        return rows;
+    }
+
+    static inline int (*awbOnce_)(void*, int, int, int, int, int, int, int) = nullptr;
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+    FrameScratchFolder folder_;
+};
+
+TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
+    EXPECT_FALSE(MenuEnabled(main_, {"File", "Save As..."}));
+    EXPECT_FALSE(MenuEnabled(main_, {"File", "Close"}));
+    EXPECT_TRUE(MenuEnabled(main_, {"File", "Open..."}));
+    CScopeView* view = OpenPicture(TintedPicture(64, 48), "menus.png");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
+    // Commands whose work is not there yet stay grey in the menu and on the toolbar.
+    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Arc"}));
+    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
+    EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
+    main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(main_->GetToolBar()->GetToolEnabled(30932));
+    EXPECT_TRUE(main_->GetToolBar()->GetToolEnabled(31017));
+
+    const std::string copy = folder_.File("menus-copy.tif");
+    answers_.savePath = copy;
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Save As..."}));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    EXPECT_TRUE(ScopeViewList().empty());
+}
+
+TEST_F(ImageWorkTest, ArbitraryLineDrawnByMouseGivesOneSheetRowOfItsLength) {
+    CScopeView* view = OpenPicture(TintedPicture(640, 480), "line.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_EQ(view->Zoom().num, view->Zoom().den);
+    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(main_->GetToolBar()->GetToolState(31017));
+
+    main_->Raise();
+    Settle();
+    ClickImage(view, 100, 100);
+    ClickImage(view, 200, 100);
+    CMeasureList* sheet = SheetList();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetItemCount(), 1);
+    const std::string row = sheet->RowsAsText().utf8_string();
+    EXPECT_NE(row.find("\t100"), std::string::npos) << row;
+
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = main_->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(
+        shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/line-tool.png", wxBITMAP_TYPE_PNG));
+
+    // Only measurements changed: the close question names them.
+    answers_.yesNoAnswer = wxID_NO;
+    answers_.messages.clear();
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    EXPECT_EQ(answers_.messages[0], "Save the measurements?");
+}
+
+TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
+    const std::string path = folder_.File("balance.png");
+    CScopeView* view = OpenPicture(TintedPicture(160, 120), "balance.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    main_->Raise();
+    Settle();
+    const std::vector<uint8_t> original = ImageBytes(view);
+    int checked = -1;
+    EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open"}));
+    EXPECT_FALSE(MenuEnabled(main_, {"Image", "Adjust", "White Balance"}));  // needs a selection
+
+    SelectImageRegion(view, 10, 10, 110, 60);
+    ASSERT_TRUE(view->HasImageSelection());
+    EXPECT_DOUBLE_EQ(view->ImageSelection().left, 10);
+    EXPECT_DOUBLE_EQ(view->ImageSelection().bottom, 60);
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    const std::vector<uint8_t> balanced = ImageBytes(view);
+    ASSERT_NE(balanced, original);
+    EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open", "2 White Balance"}));
+    EXPECT_EQ(checked, 1);
+
+    ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
+    EXPECT_EQ(ImageBytes(view), original);
+    UndoRows(&checked);
+    EXPECT_EQ(checked, 0);
+    ClickButton(UndoPane()->Button(CUrImplPane::kRedo));
+    EXPECT_EQ(ImageBytes(view), balanced);
+    UndoRows(&checked);
+    EXPECT_EQ(checked, 1);
+
+    // Three steps, back two, and a new step replaces what was undone.
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
+    ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    const std::vector<std::string> rows = UndoRows(&checked);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2], "3 White Balance");
+    EXPECT_EQ(checked, 2);
+
+    // Closing asks about the image: Cancel keeps it, No leaves the file as it was.
+    std::ifstream before(path, std::ios::binary);
+    const std::string fileBefore((std::istreambuf_iterator<char>(before)), {});
+    answers_.messages.clear();
+    answers_.yesNoAnswer = wxID_CANCEL;
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    EXPECT_EQ(answers_.messages[0], "Save the image?");
+    EXPECT_EQ(ScopeViewList().size(), 1u);
+    answers_.yesNoAnswer = wxID_NO;
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    EXPECT_TRUE(ScopeViewList().empty());
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), fileBefore);
+}
+
+TEST_F(ImageWorkTest, SaveAnswerYesWritesTheBalancedImage) {
+    const std::string path = folder_.File("keep.png");
+    CScopeView* view = OpenPicture(TintedPicture(80, 60), "keep.png");
+    ASSERT_NE(view, nullptr);
+    view->ShowImageSelection({0, 0, 80, 60});
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    const std::vector<uint8_t> balanced = ImageBytes(view);
+    answers_.yesNoAnswer = wxID_YES;
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    EXPECT_TRUE(ScopeViewList().empty());
+    const cv::Mat saved = cv::imread(path, cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(saved.cols, 80);
+    const BitmapInfoHeader& h = *DibHeader(balanced.data());
+    const uint8_t* pixels = balanced.data() + DibPixelOffset(h);
+    // The top row of the picture is the last stored row.
+    EXPECT_EQ(std::memcmp(saved.ptr(0), pixels + DibStride(h) * 59, 80 * 3), 0);
+}
+
+TEST_F(ImageWorkTest, CopiedSelectionPastesAsANewFileWithItsPixels) {
+    const cv::Mat picture = TintedPicture(200, 150);
+    CScopeView* view = OpenPicture(picture, "copy.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    main_->Raise();
+    Settle();
+    SelectImageRegion(view, 20, 30, 120, 90);
+    ASSERT_TRUE(ClickMenu(main_, {"Edit", "Copy"}));
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Paste as New File"}));
+    ASSERT_EQ(ScopeViewList().size(), 2u);
+    const uint8_t* dib = ScopeViewList().back()->Image();
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    ASSERT_EQ(h.biWidth, 100);
+    ASSERT_EQ(DibHeight(h), 60u);
+    for (int y = 0; y < 60; ++y)
+        ASSERT_EQ(std::memcmp(DibPixels(dib) + DibStride(h) * (59 - y), picture.ptr(30 + y) + 20 * 3, 300), 0)
+            << "row " << y;
+}
+
+TEST_F(ImageWorkTest, DamagedClipboardImagesOpenNothing) {
+    auto header = [](int32_t width, int32_t height, uint16_t bits, uint32_t size) {
+        BitmapInfoHeader h{};
+        h.biSize = size;
+        h.biWidth = width;
+        h.biHeight = height;
+        h.biPlanes = 1;
+        h.biBitCount = bits;
+        std::vector<uint8_t> bytes(sizeof h);
+        std::memcpy(bytes.data(), &h, sizeof h);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {{"short pixels", header(100, 100, 24, 40)},
+                               {"small header", header(100, 100, 24, 12)},
+                               {"seven bits", header(10, 10, 7, 40)}};
+    cases[0].bytes.resize(40 + 1000);
+    cases[2].bytes.resize(40 + 4096);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DibFromBmpBytes(c.bytes.data(), c.bytes.size()), nullptr);
+        {
+            wxClipboardLocker lock;
+            auto* object = new wxCustomDataObject(wxDataFormat(kDibTransferFormat));
+            object->SetData(c.bytes.size(), c.bytes.data());
+            ASSERT_TRUE(wxTheClipboard->SetData(object));
+        }
+        ClickMenu(main_, {"File", "Paste as New File"});
+        EXPECT_TRUE(ScopeViewList().empty());
+    }
+}
+
+}  // namespace

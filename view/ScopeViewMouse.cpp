@@ -1,0 +1,257 @@
+// ScopeViewMouse.cpp - what the image view does with the mouse: panning, the image selection with its
+// handles, and the hand-over to the measurement tools.
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MouseTool.h"
+#include "view/AreaGeometry.h"
+#include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+uint32_t ViewMouseFlags(const wxMouseState& state) {
+    uint32_t flags = 0;
+    if (state.LeftIsDown()) flags |= kMouseLeft;
+    if (state.RightIsDown()) flags |= kMouseRight;
+    if (state.ShiftDown()) flags |= kMouseShift;
+    if (state.ControlDown()) flags |= kMouseControl;
+    return flags;
+}
+
+ViewPoint ViewMousePoint(const wxMouseEvent& event) {
+    return {event.GetX(), event.GetY()};
+}
+
+ViewRect NormalisedBand(ViewPoint a, ViewPoint b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace
+
+void CScopeView::BindMouseEvents() {
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        SetFocus();
+        OnLButtonDown(ViewMouseFlags(e), ViewMousePoint(e));
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(ViewMouseFlags(e), ViewMousePoint(e)); });
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(ViewMouseFlags(e), ViewMousePoint(e)); });
+    Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { OnRButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
+    Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& e) { OnMButtonDown(ViewMouseFlags(e)); });
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        if (!OnMouseWheel(ViewMouseFlags(e), e.GetWheelRotation())) e.Skip();
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        const uint32_t flags = (e.ShiftDown() ? kMouseShift : 0) | (e.ControlDown() ? kMouseControl : 0);
+        if (m_tool == ToolMeasure && GetCurrentTool()->OnKeyDown(this, e.GetKeyCode(), 1, flags)) return;
+        e.Skip();
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { CancelMouseAction(); });
+}
+
+ViewPoint CScopeView::ClientToImage(ViewPoint client) const {
+    const ViewRect display = GetImageDisplayRect();
+    const ZoomRatio zoom = m_model.Zoom();
+    return {int(int64_t(client.x - display.left) * zoom.den / zoom.num),
+            int(int64_t(client.y - display.top) * zoom.den / zoom.num)};
+}
+
+void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
+    if (!HasSource() || m_tool == ToolPipette) return;
+    switch (m_tool) {
+        case ToolPan:
+            if (IsPointInImage(point) && (HasScrollbar(wxHORIZONTAL) || HasScrollbar(wxVERTICAL))) {
+                m_panning = true;
+                m_rubberBand[0] = m_rubberBand[1] = point;
+                SetCursor(wxCursor(wxCURSOR_HAND));
+                CaptureMouse();
+            }
+            break;
+        case ToolImageSelection: {
+            m_selHandle = -1;
+            if (HasImageSelection()) {
+                const int hit = HitTestAreaHandle(point, GetSelectionClientRect(), GetImageDisplayRect(),
+                                                  GetViewEnvironment().handleHalfSize, false);
+                if (hit >= 0) {
+                    m_selHandle = hit;
+                    m_rubberBand[0] = m_rubberBand[1] = point;
+                    SetCursor(GetTrackerHandleCursor(hit));
+                    CaptureMouse();
+                    break;
+                }
+            }
+            if (IsPointInImage(point)) {
+                m_rubberBand[0] = m_rubberBand[1] = point;
+                m_flags |= kFlagRubberBandShown;
+                SetCursor(wxCursor(wxCURSOR_CROSS));
+                CaptureMouse();
+            }
+            break;
+        }
+        case ToolMeasure: {
+            const int type = GetToolState().currentType;
+            if (!m_layers.CurrentLayer() && type >= 2 && type <= 44) {
+                if (m_layers.Layers().empty())
+                    m_layers.AddLayer(nullptr);
+                else
+                    m_layers.SetCurrentLayer(0);
+            }
+            if (m_layers.CurrentLayer()) GetCurrentTool()->OnLButtonDown(this, flags, {point.x, point.y});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CScopeView::PanTo(ViewPoint point) {
+    const ViewSize delta{m_rubberBand[1].x - point.x, m_rubberBand[1].y - point.y};
+    m_rubberBand[1] = point;
+    if (delta.cx == 0 && delta.cy == 0) return;
+    ScrollBy(delta);
+    Refresh(false);
+}
+
+void CScopeView::DragSelection(ViewPoint point) {
+    if (m_selHandle < 0) {
+        m_rubberBand[1] = point;
+        if (!NormalisedBand(m_rubberBand[0], point).Intersect(GetImageDisplayRect()).IsEmpty())
+            m_flags &= ~kFlagSelectionShown;
+        Refresh(false);
+        return;
+    }
+    const ZoomRatio zoom = m_model.Zoom();
+    const double dx = double(point.x - m_rubberBand[1].x) * zoom.den / zoom.num;
+    const double dy = double(point.y - m_rubberBand[1].y) * zoom.den / zoom.num;
+    if (std::fabs(dx) < 0.01 && std::fabs(dy) < 0.01) return;
+    m_rubberBand[1] = point;
+    const ViewSize picture = m_model.Picture();
+    if (m_selHandle == 0) {
+        OffsetAreaRect(dx, dy, m_selRect, picture.cx, picture.cy);
+    } else {
+        const int before = m_selHandle;
+        ResizeAreaRectFlip(dx, dy, m_selHandle, m_selRect, picture.cx, picture.cy);
+        if (m_selHandle != before) SetCursor(GetTrackerHandleCursor(m_selHandle));
+    }
+    Refresh(false);
+}
+
+void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
+    if (HasCapture()) {
+        if (m_panning) return PanTo(point);
+        if (m_tool == ToolImageSelection) return DragSelection(point);
+    }
+    if (!HasSource()) return;
+    switch (m_tool) {
+        case ToolPan:
+            SetCursor(wxCursor(wxCURSOR_HAND));
+            break;
+        case ToolImageSelection: {
+            const int hit = HasImageSelection()
+                                ? HitTestAreaHandle(point, GetSelectionClientRect(), GetImageDisplayRect(),
+                                                    GetViewEnvironment().handleHalfSize, false)
+                                : -1;
+            SetCursor(hit >= 0 ? GetTrackerHandleCursor(hit) : wxCursor(wxCURSOR_CROSS));
+            break;
+        }
+        case ToolMeasure:
+            GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
+            break;
+        default:
+            break;
+    }
+}
+
+void CScopeView::FinishSelectionBand(ViewPoint point) {
+    m_rubberBand[1] = point;
+    m_flags &= ~kFlagRubberBandShown;
+    const ViewRect band = NormalisedBand(m_rubberBand[0], point).Intersect(GetImageDisplayRect());
+    if (band.IsEmpty()) return;
+    const ViewPoint from = ClientToImage({band.left, band.top});
+    const ViewPoint to = ClientToImage({band.right, band.bottom});
+    if (from.x < to.x && from.y < to.y)
+        ShowImageSelection({double(from.x), double(from.y), double(to.x), double(to.y)});
+}
+
+void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
+    const bool captured = HasCapture();
+    if (captured) ReleaseMouse();
+    if (m_panning) {
+        m_panning = false;
+        SetCursor(wxCursor(wxCURSOR_HAND));
+        return;
+    }
+    if (m_tool == ToolImageSelection) {
+        if (captured && m_selHandle < 0 && (m_flags & kFlagRubberBandShown)) {
+            if (apply)
+                FinishSelectionBand(point);
+            else
+                m_flags &= ~kFlagRubberBandShown;
+        }
+        m_selHandle = -1;
+        Refresh(false);
+        return;
+    }
+    if (m_tool == ToolMeasure && apply && m_layers.CurrentLayer() && !GetViewEnvironment().astronomy)
+        GetCurrentTool()->OnLButtonUp(this, flags, {point.x, point.y});
+}
+
+void CScopeView::OnLButtonUp(uint32_t flags, ViewPoint point) {
+    EndMouseAction(flags, point, true);
+}
+
+void CScopeView::CancelMouseAction() {
+    CancelToolsInProgress(&m_layers);
+    EndMouseAction(0, {}, false);
+}
+
+void CScopeView::OnRButtonDown(uint32_t flags, ViewPoint point) {
+    switch (m_tool) {
+        case ToolPan:
+            if (!HasCapture()) SelectMeasurementType(1);
+            break;
+        case ToolImageSelection:
+            if (HasImageSelection())
+                DropImageSelection();
+            else
+                m_tool = ToolPan;
+            break;
+        case ToolMeasure:
+            if (!m_layers.CurrentLayer()) {
+                m_tool = ToolPan;
+                break;
+            }
+            GetCurrentTool()->OnRButtonDown(this, flags, {point.x, point.y});
+            if (GetToolState().currentType == 1)
+                GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
+            break;
+        default:
+            break;
+    }
+}
+
+void CScopeView::OnRButtonUp(uint32_t flags, ViewPoint point) {
+    if (m_tool == ToolMeasure && !GetViewEnvironment().astronomy && m_layers.CurrentLayer())
+        GetCurrentTool()->OnRButtonUp(this, flags, {point.x, point.y});
+}
+
+void CScopeView::OnMButtonDown(uint32_t flags) {
+    if (flags & (kMouseShift | kMouseControl))
+        SetZoomPercent(100);
+    else
+        ZoomToFit(-3);
+}
+
+bool CScopeView::OnMouseWheel(uint32_t flags, int delta) {
+    if (GetViewEnvironment().ctrlZoom && !(flags & kMouseControl)) return false;
+    if (delta > 0)
+        ZoomIn();
+    else if (delta < 0)
+        ZoomOut();
+    return true;
+}
