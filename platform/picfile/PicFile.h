@@ -18,6 +18,7 @@ enum PicFileFormat : int {
     kPicFmtPng = 3,
     kPicFmtTiff = 4,
     kPicFmtDng = 5,
+    kPicFmtTft = 6,
 };
 
 // Capability flags of the format information.
