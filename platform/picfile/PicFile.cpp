@@ -132,7 +132,7 @@ uint8_t* PicFile_OpenMemory(const uint8_t* data, size_t size, uint8_t* info) {
 }
 
 uint8_t* PicFile_Open(const std::string& path, uint8_t* info) {
-    if (PicFile_GetExtFmt(path) == kPicFmtTft) {
+    if (IsTftPath(path)) {
         bool asked = picrec::LayerDataSize(info) != 0;
         TftReadResult tft = ReadTftFile(path, asked);
         DecodedImage decoded;
@@ -158,7 +158,7 @@ uint8_t* PicFile_Open(const std::string& path, uint8_t* info) {
 
 int PicFile_Save(const std::string& path, const uint8_t* image, uint8_t* info) {
     int format = picrec::Get<int32_t>(info, picrec::kFormatId);
-    if (format == kPicFmtAuto) format = PicFile_GetExtFmt(path);
+    if (format == kPicFmtAuto) format = IsTftPath(path) ? int(kPicFmtTft) : PicFile_GetExtFmt(path);
     if (!image || !CheckDib(image, DibBlockSize(*DibHeader(image)))) {
         picrec::SetMessage(info, u"The image is not valid.");
         return 0;

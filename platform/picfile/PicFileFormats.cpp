@@ -8,7 +8,7 @@ namespace {
 const PicFileExt kExtTable[] = {
     {u"bmp", kPicFmtBmp},  {u"dib", kPicFmtBmp}, {u"jpg", kPicFmtJpeg}, {u"jpeg", kPicFmtJpeg},
     {u"jpe", kPicFmtJpeg}, {u"png", kPicFmtPng}, {u"tif", kPicFmtTiff}, {u"tiff", kPicFmtTiff},
-    {u"dng", kPicFmtDng},  {u"tft", kPicFmtTft}, {nullptr, 0},
+    {u"dng", kPicFmtDng},  {nullptr, 0},
 };
 
 const PicFileFormatInfo kFormats[] = {

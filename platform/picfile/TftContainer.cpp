@@ -346,6 +346,14 @@ bool EncodeTftJpeg(int fd, const EncodeRequest& request, int ratio) {
 
 }  // namespace
 
+bool IsTftPath(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string ext = path.substr(dot + 1);
+    return ext.size() == 3 && (ext[0] | 0x20) == 't' && (ext[1] | 0x20) == 'f' && (ext[2] | 0x20) == 't';
+}
+
 TftReadResult ReadTftFile(const std::string& path, bool wantLayers) {
     return ReadTftAny(path, wantLayers, true);
 }

@@ -22,6 +22,10 @@ struct TftReadResult {
 constexpr size_t kTftKindOffset = 1724;
 constexpr size_t kTftRatioOffset = 1728;
 
+// The container's extension is the program's own: it is not in picfile's extension table, and
+// paths ending in ".tft" (any case) are read and written as the container.
+bool IsTftPath(const std::string& path);
+
 // The whole file with the container's messages ("Failed to read file", "BitCount not supported",
 // "Invalid file size", "Bad syntax", "Bad BITMAPINFOHEADER", "Low memory", "Error code: %d", or
 // the system's text when the file does not open). Layers are read only when asked for.

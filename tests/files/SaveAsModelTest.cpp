@@ -19,10 +19,10 @@ TEST(SaveAsModelTest, TypesFollowTheImageAndTheMode) {
     ImageFileInfo info;
     SaveAsModel model(rig.ctx, colour.get(), info);
     EXPECT_EQ(Texts(model),
-              (std::vector<std::string>{
-                  "Windows Bitmap (*.bmp;*.dib)", "JPEG (*.jpg;*.jpeg;*.jpe)",
-                  "Portable Network Graphics (*.png)", "Tagged Image File Format (*.tif;*.tiff)",
-                  "Image with measurements (*.tft)", "All Supported Files", "All Files (*.*)"}));
+              (std::vector<std::string>{"Windows Bitmap (*.bmp;*.dib)", "JPEG (*.jpg;*.jpeg;*.jpe)",
+                                        "Portable Network Graphics (*.png)",
+                                        "Tagged Image File Format (*.tif;*.tiff)", "TFT (*.tft)",
+                                        "All Supported Files", "All Files (*.*)"}));
     EXPECT_EQ(model.Types()[5].patterns, "*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff;*.tft");
     EXPECT_EQ(model.SampleDepth(), 8);
 
