@@ -184,8 +184,7 @@ std::string SaveAsModel::OnTypeChange(const std::string& typedName) {
 }
 
 bool SaveAsModel::OptionButtonEnabled() const {
-    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits || formatId_ == ImageFileInfo::kFormatRaw)
-        return true;
+    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits) return true;
     return iopt_bDlg(formatId_) != 0;
 }
 
