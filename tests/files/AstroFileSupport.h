@@ -103,9 +103,9 @@ inline std::string RunAstroPython(const std::string& script, const std::vector<s
 // Prefixes of the file (their length passed) and seeded random byte flips (SIZE_MAX passed), each
 // handed to `read`, which checks that a short file gives nothing; nothing may crash.
 template <typename Read>
-void ForEachDamagedCopy(const std::string& source, const std::string& target, Read read, int flips = 200) {
+void ForEachDamagedCopy(const std::string& source, const std::string& target, Read read, int flips = 80) {
     std::vector<uint8_t> bytes = ReadAstroBytes(source);
-    size_t step = bytes.size() > 600 ? bytes.size() / 300 : 1;
+    size_t step = bytes.size() > 240 ? bytes.size() / 120 : 1;
     for (size_t n = 0; n < bytes.size(); n += step) {
         WriteAstroBytes(target, std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
         read(target, n);

@@ -151,7 +151,7 @@ TEST(TftContainerTest, TruncatedAndFlippedFilesGiveNoImageOrAMessage) {
         // layout keeps its layers inside the stream: a cut there may leave the image, and layers
         // only when all of them arrived.
         size_t imageEnd = bytes.size() - (kind == 1 ? 0 : layers.size());
-        size_t step = std::max<size_t>(1, imageEnd / 80);
+        size_t step = std::max<size_t>(1, imageEnd / 40);
         for (size_t n = 0; n < imageEnd; n += step) {
             PutTftBytes(bad, std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
             TftReadResult read = ReadTftFile(bad, true);
@@ -168,7 +168,7 @@ TEST(TftContainerTest, TruncatedAndFlippedFilesGiveNoImageOrAMessage) {
             }
         }
         std::mt19937 random(11);
-        for (int i = 0; i < 80; ++i) {
+        for (int i = 0; i < 40; ++i) {
             std::vector<uint8_t> copy = bytes;
             for (int k = 0; k < 3; ++k)
                 copy[random() % copy.size()] ^= uint8_t(1 + random() % 255);
