@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/AstroFileServices.h"
 #include "app/FrameMessage.h"
 #include "files/FileTexts.h"
 #include "files/SaveRules.h"
@@ -101,6 +102,7 @@ ImageFrames::ImageFrames(wxMDIParentFrame& main, const AppState& state, Profile&
       settings_(profile),
       ui_(&main),
       context_{state.astronomy(), settings_, ui_, false, {}, {}} {
+    InstallAstroFileServices(context_, state, profile);
     GetViewEnvironment().files = &context_;
 }
 

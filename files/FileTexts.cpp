@@ -19,6 +19,9 @@ const EnglishText kEnglish[] = {
     {"ids_allsupported", "All Supported Files"},
     {"ids_open", "Open"},
     {"ids_urlrefused", "Only http and https addresses can be opened."},
+    {"ids_unsupportformat", "The file uses a format that is not supported."},
+    {"ids_hord", "Zero padding in the high-order bits"},
+    {"ids_lord", "Zero padding in the low-order bits"},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "files/UrlDownload.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFile.h"
+#include "platform/picfile/TftContainer.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void ImageDocument::FreeImage() {
     info_.Clear();
     path_.clear();
     imageModified_ = layersModified_ = openedFromFile_ = false;
+    ser_.reset();
 }
 
 void ImageDocument::SetPath(const std::string& path) {
@@ -135,7 +137,8 @@ bool ImageDocument::LoadFile(const std::string& path) {
     path_ = path;
     UpdateTitle();
     std::string ext = LowerExtension(path);
-    if (!ctx_.astronomy && !url_ && ext == "tft") return ShowOpenFailure(path, {});
+    if (!ctx_.astronomy && !url_ && ext == "tft") return LoadTft(path);
+    if (ctx_.astronomy && !url_ && ext == "ser") return LoadSer(path);
     if (ctx_.astronomy && !url_ && (ext == "fit" || ext == "fits") && ctx_.fitsReader) {
         // A file the FITS reader rejects is still offered to picfile.
         if (DibBuffer fits = ctx_.fitsReader(path)) return FinishLoad(path, std::move(fits));
@@ -169,6 +172,48 @@ bool ImageDocument::LoadFile(const std::string& path) {
     PicFile_Free(layerData);
     info_.SetLayerData(nullptr, 0);
     return FinishLoad(path, std::move(image));
+}
+
+bool ImageDocument::LoadTft(const std::string& path) {
+    TftReadResult tft = ReadTftFile(path, true);
+    if (!tft.image) return ShowOpenFailure(path, tft.message);
+    info_.Clear();
+    containerKind_ = tft.kind;
+    if (!tft.layers.empty() && layers_.LoadBlob(tft.layers.data(), tft.layers.size()) &&
+        layers_.Resolution() >= kEpsilon)
+        resolution_ = layers_.Resolution();
+    return FinishLoad(path, std::move(tft.image));
+}
+
+bool ImageDocument::LoadSer(const std::string& path) {
+    auto ser = std::make_unique<SerFile>();
+    int opened = ser->Open(path);
+    if (opened != 0) {
+        const char* key = opened == -2   ? "ids_errorfile"
+                          : opened == -3 ? "ids_unsupportformat"
+                                         : "ids_erropenfile";
+        ctx_.ui.ShowWarning(FileText(key) + "\n" + path);
+        host_.CloseFrame();
+        return false;
+    }
+    DibBuffer first = ser->ReadFrame(kSerFirstFrame);
+    if (!first) return ShowOpenFailure(path, {});
+    ser_ = std::move(ser);
+    return FinishLoad(path, std::move(first));
+}
+
+bool ImageDocument::ShowSerFrame(int32_t selector) {
+    if (!ser_) return false;
+    DibBuffer frame = ser_->ReadFrame(selector);
+    if (!frame) return false;
+    host_.TakeImage(std::move(frame));
+    host_.ImageChanged(zoom_.first, zoom_.second);
+    return true;
+}
+
+bool ImageDocument::DeleteSerFrame() {
+    if (!ser_ || !ser_->DeleteCurrentFrame()) return false;
+    return ShowSerFrame(kSerNextFrame);
 }
 
 bool ImageDocument::FinishLoad(const std::string& path, DibBuffer image) {

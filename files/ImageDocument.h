@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "files/CaptureMetadata.h"
 #include "files/FileContext.h"
 #include "files/ImageFileInfo.h"
+#include "files/SerFile.h"
 #include "platform/picfile/DibLayout.h"
 
 // The measurement layers of an image as the file code sees them: a blob to embed in a file and
@@ -62,6 +64,12 @@ class ImageDocument {
     // Opens a file or an http/https URL; false (with one message shown and the frame closed)
     // when no image resulted.
     bool LoadFile(const std::string& path);
+    // A SER sequence's frame by selector (SerFile::ReadFrame) in place of the shown one; false
+    // when this is no SER view or the frame cannot be read (the image shown stays).
+    bool ShowSerFrame(int32_t selector);
+    // Removes the shown frame from the SER file and shows the one that followed it.
+    bool DeleteSerFrame();
+    const SerFile* Ser() const { return ser_.get(); }
     // Gives a fresh view its image (owned from now on) and the layer data to load. An empty path
     // makes an untitled image; a path beginning with "*" names it without a file.
     const uint8_t* AttachImage(DibBuffer image, std::vector<uint8_t> layerData, int zoomNumerator,
@@ -124,6 +132,8 @@ class ImageDocument {
     // Bytes the layers take in a file: 0 without layers and calibration.
     uint32_t LayerDataSize() const;
     bool ShowOpenFailure(const std::string& path, const std::string& detail);
+    bool LoadTft(const std::string& path);
+    bool LoadSer(const std::string& path);
 
     const FileContext& ctx_;
     DocumentHost& host_;
@@ -142,6 +152,7 @@ class ImageDocument {
     double resolution_ = 0;
     double measureRect_[4] = {};
     std::pair<int, int> zoom_{1, 1};
+    std::unique_ptr<SerFile> ser_;
 };
 
 // The title of a view's path: for URLs the unescaped last path segment without the query,

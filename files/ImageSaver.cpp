@@ -4,6 +4,7 @@
 
 #include "files/FileTexts.h"
 #include "files/PackedDib.h"
+#include "files/RawWriter.h"
 #include "files/SaveRules.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Utf.h"
@@ -71,6 +72,10 @@ int SaveImageFile(const FileContext& ctx, std::string& path, uint8_t* image, Ima
     SetFullColorCount(image);
     if (IsFitsPath(path, ctx.astronomy)) {
         if (SaveFits(ctx, path, image, info, captured, rawPlane) == 0) return kSaveImage;
+        return Fail(ctx, path, info, autoSave);
+    }
+    if (!ctx.astronomy && LowerExtension(path) == "raw" && IsRawFrameDib(*DibHeader(image))) {
+        if (WriteRawImage(path, image, info)) return kSaveImage;
         return Fail(ctx, path, info, autoSave);
     }
     if (autoSave && !fileBacked) AddAutomaticExtension(ctx, path, info);

@@ -2,6 +2,7 @@
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 
+#include "files/FitsOptions.h"
 #include "files/SaveAsModel.h"
 #include "platform/picfile/PicFile.h"
 
@@ -15,6 +16,12 @@ class SaveOptionHook : public wxFileDialogCustomizeHook {
     void AddCustomControls(wxFileDialogCustomize& customizer) override {
         option_ = customizer.AddButton("Option");
         option_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (model_.GetSelectedFormatId() == ImageFileInfo::kFormatFits) {
+                FitsOptionsModel fits(model_.Settings(), false, model_.SampleDepth());
+                if (RunFitsOptionsDialog(dialog_, fits))
+                    model_.SetFitsOptions(fits.Compression(), fits.Stretch());
+                return;
+            }
             model_.SetOptions(iopt_Dlg(model_.GetSelectedFormatId(), dialog_));
         });
         UpdateCustomControls();

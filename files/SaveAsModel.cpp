@@ -69,12 +69,22 @@ SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const Ima
         std::string patterns;
         for (const PicFileExt* e = PicFile_ExtFmt(); e->ext; ++e)
             if (e->formatId == id) AppendPatterns(patterns, "*." + ToUtf8(e->ext));
+        // The container has no picfile extension; microscope mode lists it below.
+        if (patterns.empty()) continue;
         types_.push_back({ToUtf8(format->displayName) + " (" + patterns + ")", patterns});
         AppendPatterns(all, patterns);
     }
     if (ctx.astronomy) {
         types_.push_back({"FITS (*.fit;*.fits)", "*.fit;*.fits"});
         AppendPatterns(all, "*.fit;*.fits");
+    }
+    if (!ctx.astronomy && !rawImage_) {
+        ImageFileInfo probe;
+        probe.SetFormatId(kPicFmtTft);
+        if (PicFile_CanSave(image, probe.data())) {
+            types_.push_back({"TFT (*.tft)", "*.tft"});
+            AppendPatterns(all, "*.tft");
+        }
     }
     if (!ctx.astronomy && rawImage_) {
         types_.push_back({"RAW (*.raw)", "*.raw"});
@@ -151,6 +161,7 @@ int SaveAsModel::GetSelectedFormatId() const {
     std::string ext = LowerText(FirstExtensionOfSelected());
     if (ctx_.astronomy && (ext == "fit" || ext == "fits")) return ImageFileInfo::kFormatFits;
     if (!ctx_.astronomy && ext == "raw") return ImageFileInfo::kFormatRaw;
+    if (!ctx_.astronomy && ext == "tft") return kPicFmtTft;
     if (ext.empty() || ext == "*") return 0;
     return PicFile_GetExtFmt("." + ext);
 }
@@ -173,8 +184,7 @@ std::string SaveAsModel::OnTypeChange(const std::string& typedName) {
 }
 
 bool SaveAsModel::OptionButtonEnabled() const {
-    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits || formatId_ == ImageFileInfo::kFormatRaw)
-        return true;
+    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits) return true;
     return iopt_bDlg(formatId_) != 0;
 }
 
@@ -188,7 +198,8 @@ void SaveAsModel::Accept(const std::string& fullPath, ImageFileInfo& info) {
     formatId_ = GetSelectedFormatId();
     // A type that lists several formats (all supported files) writes the format the name asks for,
     // never a different format under that name.
-    int byName = PicFile_GetExtFmt(fullPath);
+    int byName =
+        !ctx_.astronomy && LowerExtension(fullPath) == "tft" ? int(kPicFmtTft) : PicFile_GetExtFmt(fullPath);
     if (byName != 0 && byName != formatId_ && formatId_ != ImageFileInfo::kFormatFits &&
         formatId_ != ImageFileInfo::kFormatRaw && GetNameForSelectedType(fullPath) == FileNamePart(fullPath))
         formatId_ = byName;

@@ -26,6 +26,7 @@ class SaveAsModel {
 
     const std::vector<SaveTypeEntry>& Types() const { return types_; }
     int SampleDepth() const { return sampleDepth_; }
+    SettingsStore& Settings() const { return ctx_.settings; }
     bool IsRawImage() const { return rawImage_; }
 
     void SelectInitialType(const std::string& initialName, const std::string& preferred);
@@ -39,6 +40,10 @@ class SaveAsModel {
     std::string OnTypeChange(const std::string& typedName);
     bool OptionButtonEnabled() const;
     void SetOptions(const picrec::OptionBlock& block) { options_ = block; }
+    void SetFitsOptions(int32_t compression, int32_t stretch) {
+        fitsCompression_ = compression;
+        fitsStretch_ = stretch;
+    }
 
     // Before accepting `fullPath`: false when it exists and the user does not want it replaced.
     bool ConfirmReplace(const std::string& fullPath) const;

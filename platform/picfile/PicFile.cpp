@@ -10,6 +10,7 @@
 
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/SafeFileWriter.h"
+#include "platform/picfile/TftContainer.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ bool CanEncode(int format, const BitmapInfoHeader& h) {
             return plain || deep;
         case kPicFmtDng:
             return raw;
+        case kPicFmtTft:
+            return CanEncodeTft(h);
     }
     return false;
 }
@@ -129,6 +132,21 @@ uint8_t* PicFile_OpenMemory(const uint8_t* data, size_t size, uint8_t* info) {
 }
 
 uint8_t* PicFile_Open(const std::string& path, uint8_t* info) {
+    if (IsTftPath(path)) {
+        bool asked = picrec::LayerDataSize(info) != 0;
+        TftReadResult tft = ReadTftFile(path, asked);
+        DecodedImage decoded;
+        decoded.dib = std::move(tft.image);
+        decoded.hasLayers = !tft.layers.empty();
+        decoded.layers = std::move(tft.layers);
+        HandOverLayers(info, asked, decoded);
+        if (!decoded.dib) {
+            picrec::SetMessage(info, std::u16string(tft.message.begin(), tft.message.end()));
+            return nullptr;
+        }
+        picrec::Set<int32_t>(info, picrec::kFormatId, kPicFmtTft);
+        return decoded.dib.release();
+    }
     std::vector<uint8_t> data;
     if (!ReadWholeFile(path, data)) {
         picrec::Set<uint32_t>(info, picrec::kLayerDataSize, 0);
@@ -140,7 +158,7 @@ uint8_t* PicFile_Open(const std::string& path, uint8_t* info) {
 
 int PicFile_Save(const std::string& path, const uint8_t* image, uint8_t* info) {
     int format = picrec::Get<int32_t>(info, picrec::kFormatId);
-    if (format == kPicFmtAuto) format = PicFile_GetExtFmt(path);
+    if (format == kPicFmtAuto) format = IsTftPath(path) ? int(kPicFmtTft) : PicFile_GetExtFmt(path);
     if (!image || !CheckDib(image, DibBlockSize(*DibHeader(image)))) {
         picrec::SetMessage(info, u"The image is not valid.");
         return 0;
@@ -157,7 +175,12 @@ int PicFile_Save(const std::string& path, const uint8_t* image, uint8_t* info) {
     bool carries = PicFile_GetFmtInfo(format)->flags & kPicFlagLayers;
     if (carries && layers && layerSize && (format != kPicFmtJpeg || layerSize < kJpegLayerLimit))
         request.layers = std::span<const uint8_t>(layers, layerSize);
-    bool ok = WriteFileSafely(path, [&](int fd) { return Encode(format, fd, request); });
+    bool ok = WriteFileSafely(path, [&](int fd) {
+        if (format == kPicFmtTft)
+            return EncodeTft(fd, request, picrec::Get<int32_t>(info, kTftKindOffset),
+                             picrec::Get<int32_t>(info, kTftRatioOffset));
+        return Encode(format, fd, request);
+    });
     if (!ok) picrec::SetMessage(info, kWriteText);
     return ok ? 1 : 0;
 }

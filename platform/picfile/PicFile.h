@@ -18,6 +18,8 @@ enum PicFileFormat : int {
     kPicFmtPng = 3,
     kPicFmtTiff = 4,
     kPicFmtDng = 5,
+    // The program's container: saved only from a full save record, which carries its kind and ratio.
+    kPicFmtTft = 6,
 };
 
 // Capability flags of the format information.

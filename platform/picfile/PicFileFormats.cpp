@@ -17,6 +17,7 @@ const PicFileFormatInfo kFormats[] = {
     {u"PNG", u"Portable Network Graphics", 64, kPicFlagCapture},
     {u"TIFF", u"Tagged Image File Format", 64, kPicFlagCapture | kPicFlagLayers},
     {u"DNG", u"Digital Negative", 64, kPicFlagCapture},
+    {u"TFT", u"Image with measurements", 64, kPicFlagLayers},
 };
 
 // JPEG quality, TIFF compression (1 = LZW) and PNG compression level.
@@ -50,7 +51,7 @@ int PicFile_GetExtFmt(const std::string& path) {
 }
 
 const PicFileFormatInfo* PicFile_GetFmtInfo(int id) {
-    if (id < kPicFmtBmp || id > kPicFmtDng) return nullptr;
+    if (id < kPicFmtBmp || id > kPicFmtTft) return nullptr;
     return &kFormats[id - 1];
 }
 

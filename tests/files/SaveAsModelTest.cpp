@@ -18,12 +18,12 @@ TEST(SaveAsModelTest, TypesFollowTheImageAndTheMode) {
     DibBuffer colour = AllocateDib(4, 4, 24);
     ImageFileInfo info;
     SaveAsModel model(rig.ctx, colour.get(), info);
-    EXPECT_EQ(
-        Texts(model),
-        (std::vector<std::string>{
-            "Windows Bitmap (*.bmp;*.dib)", "JPEG (*.jpg;*.jpeg;*.jpe)", "Portable Network Graphics (*.png)",
-            "Tagged Image File Format (*.tif;*.tiff)", "All Supported Files", "All Files (*.*)"}));
-    EXPECT_EQ(model.Types()[4].patterns, "*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff");
+    EXPECT_EQ(Texts(model),
+              (std::vector<std::string>{"Windows Bitmap (*.bmp;*.dib)", "JPEG (*.jpg;*.jpeg;*.jpe)",
+                                        "Portable Network Graphics (*.png)",
+                                        "Tagged Image File Format (*.tif;*.tiff)", "TFT (*.tft)",
+                                        "All Supported Files", "All Files (*.*)"}));
+    EXPECT_EQ(model.Types()[5].patterns, "*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff;*.tft");
     EXPECT_EQ(model.SampleDepth(), 8);
 
     DibBuffer raw = AllocateDib(4, 4, 16, MakeFourCC("RGGB"));
@@ -69,7 +69,7 @@ TEST(SaveAsModelTest, TypeSelectionNamesAndOptions) {
     EXPECT_EQ(rig.settings.GetString("titleext", "rawsave", ""), "dng");
 
     // The all-supported entry writes what the typed name asks for.
-    model.SetFilterIndex(5);
+    model.SetFilterIndex(6);
     model.Accept("/x/c.png", info);
     EXPECT_EQ(info.FormatId(), kPicFmtPng);
 

@@ -1,0 +1,138 @@
+// Reading FITS images into pictures: grey, Bayer mosaic and three-plane colour, 8 or 16 bits.
+#include <fitsio.h>
+
+#include <cstring>
+#include <vector>
+
+#include "files/FileDemosaic.h"
+#include "files/FitsFile.h"
+
+namespace {
+
+struct FitsReadHandle {
+    fitsfile* file = nullptr;
+    ~FitsReadHandle() {
+        int status = 0;
+        if (file) fits_close_file(file, &status);
+    }
+};
+
+// The image unit to read: the primary one, or, when it holds no data (tile-compressed files keep
+// the image in an extension), the first extension.
+bool MoveToFitsImageUnit(fitsfile* file) {
+    int status = 0, type = 0, axes = 0;
+    if (fits_get_hdu_type(file, &type, &status) != 0 || type != IMAGE_HDU) return false;
+    if (fits_get_img_dim(file, &axes, &status) != 0) return false;
+    if (axes != 0) return true;
+    if (fits_movabs_hdu(file, 2, &type, &status) != 0) return false;
+    return type == IMAGE_HDU;
+}
+
+long ReadFitsLongKey(fitsfile* file, const char* name) {
+    int status = 0;
+    long value = 0;
+    if (fits_read_key_lng(file, name, &value, nullptr, &status) != 0) return 0;
+    return value;
+}
+
+std::string ReadFitsTextKey(fitsfile* file, const char* name) {
+    int status = 0;
+    char value[FLEN_VALUE] = {};
+    if (fits_read_key_str(file, name, value, nullptr, &status) != 0) return {};
+    return value;
+}
+
+uint16_t FitsSample16(const uint8_t* samples, size_t index) {
+    uint16_t v;
+    std::memcpy(&v, samples + 2 * index, 2);
+    return v;
+}
+
+}  // namespace
+
+void FlipRawRows(uint8_t* samples, int width, int height, int bytesPerSample) {
+    if (!samples || width <= 0 || height <= 1) return;
+    size_t row = size_t(width) * size_t(bytesPerSample);
+    std::vector<uint8_t> temp(row);
+    for (int i = 0; i < height / 2; ++i) {
+        uint8_t* a = samples + row * size_t(i);
+        uint8_t* b = samples + row * size_t(height - 1 - i);
+        std::memcpy(temp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, temp.data(), row);
+    }
+}
+
+DibBuffer ReadFitsImage(const std::string& path) {
+    FitsReadHandle handle;
+    int status = 0;
+    // The disk-file opener takes the name literally: no extended-name syntax.
+    if (fits_open_diskfile(&handle.file, path.c_str(), READONLY, &status) != 0) {
+        handle.file = nullptr;
+        return nullptr;
+    }
+    if (!MoveToFitsImageUnit(handle.file)) return nullptr;
+    int axes = 0, bitpix = 0;
+    LONGLONG size[3] = {};
+    if (fits_get_img_dim(handle.file, &axes, &status) != 0 || (axes != 2 && axes != 3)) return nullptr;
+    if (fits_get_img_sizell(handle.file, axes, size, &status) != 0) return nullptr;
+    if (axes == 3 && size[2] != 3) return nullptr;
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > INT32_MAX || size[1] > INT32_MAX) return nullptr;
+    if (fits_get_img_type(handle.file, &bitpix, &status) != 0) return nullptr;
+    if (bitpix != 16 && bitpix != 8) return nullptr;
+    bool deep = bitpix == 16;
+    int width = int(size[0]), height = int(size[1]), planes = axes == 3 ? 3 : 1;
+
+    // The picture is allocated first: its size check bounds the sample buffer too.
+    DibBuffer picture = AllocateDib(width, height, deep ? 48 : 24);
+    if (!picture) return nullptr;
+    size_t count = size_t(width) * size_t(height) * size_t(planes);
+    size_t bytes = deep ? 2 : 1;
+    std::vector<uint8_t> samples;
+    try {
+        samples.resize(count * bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    LONGLONG first[3] = {1, 1, 1};
+    if (fits_read_pixll(handle.file, deep ? TUSHORT : TBYTE, first, LONGLONG(count), nullptr, samples.data(),
+                        nullptr, &status) != 0)
+        return nullptr;
+    std::string colourType = ReadFitsTextKey(handle.file, "COLORTYP");
+    long bitDepth = deep ? ReadFitsLongKey(handle.file, "BITDEPTH") : 0;
+
+    BitmapInfoHeader& h = *DibHeader(picture.get());
+    size_t stride = DibStride(h);
+    uint8_t* pixels = DibPixels(picture.get());
+    uint32_t code = axes == 2 ? BayerCodeForFileText(colourType.c_str(), height) : 0;
+    FileDemosaicRoutine demosaic = GetFileDemosaicRoutine();
+    if (code != 0 && demosaic) {
+        FlipRawRows(samples.data(), width, height, int(bytes));
+        // A depth is meaningful only for 16-bit one-plane data of 9 to 16 bits.
+        bool depthKnown = deep && bitDepth >= 9 && bitDepth <= 16;
+        uint8_t depth = uint8_t(!deep ? 8 : depthKnown ? bitDepth : 16);
+        demosaic(code, width, height, samples.data(), pixels, depth, deep ? 48 : 24);
+        if (depthKnown && bitDepth <= 15) h.biBitCount = uint16_t(3 * bitDepth);
+        return picture;
+    }
+    size_t planeSize = size_t(width) * size_t(height);
+    for (int y = 0; y < height; ++y) {
+        // The file's first row is the top row, which is stored last.
+        uint8_t* row = pixels + stride * size_t(height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            size_t at = size_t(y) * size_t(width) + size_t(x);
+            for (int c = 0; c < 3; ++c) {
+                // Blue, green, red in the picture; planes are red, green, blue.
+                size_t index = planes == 3 ? size_t(2 - c) * planeSize + at : at;
+                if (deep) {
+                    uint16_t v = FitsSample16(samples.data(), index);
+                    std::memcpy(row + 6 * size_t(x) + 2 * size_t(c), &v, 2);
+                } else {
+                    row[3 * size_t(x) + size_t(c)] = samples[index];
+                }
+            }
+        }
+    }
+    if (planes == 3 && deep && IsDeepRgbBitCount(int(bitDepth))) h.biBitCount = uint16_t(bitDepth);
+    return picture;
+}

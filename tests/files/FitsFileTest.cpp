@@ -1,0 +1,246 @@
+// FITS reading and writing: orientation, Bayer keywords, depth, compression, checks by independent
+// tools, damaged files and failed saves.
+#include <fitsio.h>
+#include <gtest/gtest.h>
+
+#include "AstroFileSupport.h"
+#include "files/FitsFile.h"
+#include "files/MetadataList.h"
+#include "platform/picfile/PicFile.h"
+
+namespace {
+
+std::string FitsKey(const std::string& path, const char* key) {
+    fitsfile* f = nullptr;
+    int status = 0;
+    char value[FLEN_VALUE] = {};
+    if (fits_open_diskfile(&f, path.c_str(), READONLY, &status) != 0) return "<open failed>";
+    int type = 0;
+    int axes = 0;
+    fits_get_img_dim(f, &axes, &status);
+    if (axes == 0) fits_movabs_hdu(f, 2, &type, &status);
+    if (fits_read_keyword(f, key, value, nullptr, &status) != 0) value[0] = 0;
+    int ignored = 0;
+    fits_close_file(f, &ignored);
+    return value;
+}
+
+struct AstroFitsTest : ::testing::Test {
+    AstroScratch scratch;
+    MetadataList metadata;
+    FitsWriteParams params;
+    void SetUp() override {
+        metadata.InitDefaults(true);
+        params.metadata = &metadata;
+    }
+};
+
+// A 48-bit picture with distinct red, green and blue samples per pixel.
+DibBuffer MakeAstroColour48(int width, int height) {
+    DibBuffer dib = AllocateDib(width, height, 48);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                uint16_t v = uint16_t(1000 * c + 100 * y + x + 40000 * (c == 2));
+                uint8_t* row =
+                    DibPixels(dib.get()) + DibStride(*DibHeader(dib.get())) * size_t(height - 1 - y);
+                std::memcpy(row + 6 * x + 2 * c, &v, 2);
+            }
+    return dib;
+}
+
+TEST_F(AstroFitsTest, SavedFilesPassVerifierAndIndependentReaderSeesTopRowFirst) {
+    params.exposure = 0.25;
+    params.gain = 300;
+    params.model = "ZV-174M";
+    params.observationDate = "2026-12-13T10:11:12";
+    DibBuffer grey = MakeAstroRawFrame(7, 5, 16, "YYYY", [](int x, int y) { return 60000 + 100 * y + x; });
+    std::string greyPath = scratch.Path("grey16.fits");
+    ASSERT_EQ(WriteFitsMonoImage(greyPath, grey.get(), params), 0);
+    DibBuffer colour = MakeAstroColour48(6, 4);
+    std::string colourPath = scratch.Path("colour48.fits");
+    ASSERT_EQ(WriteFitsImage(colourPath, colour.get(), params), 0);
+
+    for (const std::string& path : {greyPath, colourPath}) {
+        bool ok = false;
+        std::string report = RunAstroPython(
+            "import subprocess,sys\n"
+            "r=subprocess.run(['fitsverify','-q',sys.argv[1]],capture_output=True,text=True)\n"
+            "print(r.stdout)\nsys.exit(r.returncode)\n",
+            {path}, ok);
+        EXPECT_TRUE(ok) << path << "\n" << report;
+    }
+    bool ok = false;
+    std::string out = RunAstroPython(
+        "import sys\nfrom astropy.io import fits\n"
+        "for p in sys.argv[1:]:\n"
+        "  h=fits.open(p, do_not_scale_image_data=False)[0]\n"
+        "  d=h.data\n"
+        "  print(h.header['BZERO'],h.header['BSCALE'],h.header['EXPTIME'],h.header['GAIN'],"
+        "h.header['INSTRUME'],h.header['DATE-OBS'])\n"
+        "  print(d.shape, int(d.flat[0]), int(d.flat[1]), int(d.flat[-1]))\n",
+        {greyPath, colourPath}, ok);
+    ASSERT_TRUE(ok) << out;
+    // Grey: first row is the picture's top row (60000 + x); colour planes are red, green, blue.
+    EXPECT_EQ(out,
+              "32768 1 0.25 300 ZV-174M 2026-12-13T10:11:12\n(5, 7) 60000 60001 60406\n"
+              "32768 1 0.25 300 ZV-174M 2026-12-13T10:11:12\n(3, 4, 6) 42000 42001 305\n");
+}
+
+TEST_F(AstroFitsTest, GreyAndColourRoundTripKeepOrientation) {
+    DibBuffer colour = MakeAstroColour48(6, 4);
+    std::string path = scratch.Path("rt.fits");
+    params.greyCheck = false;
+    ASSERT_EQ(WriteFitsImage(path, colour.get(), params), 0);
+    DibBuffer back = ReadFitsImage(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DibHeader(back.get())->biBitCount, 48);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(AstroPixel(back.get(), x, y, c), AstroPixel(colour.get(), x, y, c));
+
+    // An 8-bit grey frame reads back with three equal samples; a deep grey one keeps 48 bits
+    // whatever BITDEPTH says.
+    DibBuffer grey8 = MakeAstroRawFrame(9, 3, 8, "YYYY", [](int x, int y) { return 10 * y + x; });
+    ASSERT_EQ(WriteFitsMonoImage(path, grey8.get(), params), 0);
+    back = ReadFitsImage(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DibHeader(back.get())->biBitCount, 24);
+    EXPECT_EQ(AstroPixel(back.get(), 8, 2, 0), 28u);
+    EXPECT_EQ(AstroPixel(back.get(), 8, 2, 2), 28u);
+    DibBuffer grey12 = MakeAstroRawFrame(8, 4, 12, "YYYY", [](int x, int y) { return 4000 + 10 * y + x; });
+    params.stretch = false;
+    ASSERT_EQ(WriteFitsMonoImage(path, grey12.get(), params), 0);
+    EXPECT_EQ(FitsKey(path, "BITDEPTH"), "12");
+    back = ReadFitsImage(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DibHeader(back.get())->biBitCount, 48);
+    EXPECT_EQ(AstroPixel(back.get(), 7, 0, 1), 4007u);
+}
+
+TEST_F(AstroFitsTest, BayerFrameKeywordsStretchAndDepth) {
+    DibBuffer frame = MakeAstroRawFrame(8, 6, 12, "RGGB", [](int x, int y) { return 0x0ABC + x + y; });
+    std::string path = scratch.Path("bayer.fits");
+    params.stretch = false;
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    EXPECT_EQ(FitsKey(path, "BAYERPAT"), "'GBRG    '");
+    EXPECT_EQ(FitsKey(path, "COLORTYP"), "'GBRG    '");
+    EXPECT_EQ(FitsKey(path, "BAYOFFX"), "0");
+    EXPECT_EQ(FitsKey(path, "BAYOFFY"), "1");
+    EXPECT_EQ(FitsKey(path, "BITDEPTH"), "12");
+    DibBuffer back = ReadFitsImage(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DibHeader(back.get())->biBitCount, 36);
+
+    params.stretch = true;
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    EXPECT_EQ(FitsKey(path, "BITDEPTH"), "");
+    bool ok = false;
+    std::string out = RunAstroPython(
+        "import sys\nfrom astropy.io import "
+        "fits\nd=fits.open(sys.argv[1])[0].data\nprint(int(d[0][0]),int(d[5][7]))\n",
+        {path}, ok);
+    EXPECT_EQ(out, std::to_string(0x0ABC * 16) + " " + std::to_string((0x0ABC + 12) * 16) + "\n");
+    back = ReadFitsImage(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(DibHeader(back.get())->biBitCount, 48);
+}
+
+TEST_F(AstroFitsTest, OddHeightBayerNamesTheFilesFirstRow) {
+    // Row 0 of the picture is R G R G..., row 1 G B G B...: the file's first row is the top row.
+    for (const char* code : {"GRBG", "BGGR", "RGGB", "GBRG"}) {
+        DibBuffer frame = MakeAstroRawFrame(8, 5, 8, code, [](int x, int y) { return x + y; });
+        std::string path = scratch.Path("odd.fits");
+        ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+        std::string text = FitsKey(path, "BAYERPAT");
+        DibBuffer even = MakeAstroRawFrame(8, 6, 8, code, [](int x, int y) { return x + y; });
+        ASSERT_EQ(WriteFitsMonoImage(path, even.get(), params), 0);
+        std::string evenText = FitsKey(path, "BAYERPAT");
+        // The two heights put the opposite row of the mosaic first.
+        EXPECT_NE(text, evenText) << code;
+        EXPECT_EQ(text.substr(1, 2), evenText.substr(3, 2)) << code;
+    }
+}
+
+TEST_F(AstroFitsTest, CompressedFileReadsBack) {
+    DibBuffer frame = MakeAstroRawFrame(32, 16, 16, "YYYY", [](int x, int y) { return 1000 + 3 * x + y; });
+    std::string path = scratch.Path("rice.fits");
+    params.compression = 2;
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    EXPECT_EQ(FitsKey(path, "ZCMPTYPE"), "'RICE_1  '");
+    DibBuffer back = ReadFitsImage(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(AstroPixel(back.get(), 31, 15, 1), 1000u + 93 + 15);
+    EXPECT_EQ(AstroPixel(back.get(), 0, 0, 1), 1000u);
+}
+
+TEST_F(AstroFitsTest, MetadataItemsDecideKeywords) {
+    params.timeStamp = 123456789;
+    params.sequence = 4;
+    metadata.Items()[12].enabled = false;  // "timestamp"
+    metadata.SetValue(reinterpret_cast<uintptr_t>(metadata.Find("latitude").key), "48.5N");
+    metadata.SetValue(reinterpret_cast<uintptr_t>(metadata.Find("longitude").key), "12X");
+    metadata.SetValue(reinterpret_cast<uintptr_t>(metadata.Find("comment").key), "first light");
+    ASSERT_TRUE(metadata.AddCustomKey("SEEING", "2.5", "real", true));
+    DibBuffer frame = MakeAstroRawFrame(8, 8, 8, "YYYY", [](int, int) { return 1u; });
+    std::string path = scratch.Path("meta.fits");
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    EXPECT_EQ(FitsKey(path, "TIMESTAM"), "");
+    EXPECT_EQ(FitsKey(path, "SEQUENCE"), "");
+    EXPECT_EQ(FitsKey(path, "LATITUDE"), "48.5");
+    EXPECT_EQ(FitsKey(path, "LONGITUD"), "");
+    EXPECT_EQ(FitsKey(path, "SEEING"), "2.5");
+    bool ok = false;
+    std::string out = RunAstroPython(
+        "import sys\nfrom astropy.io import fits\nh=fits.open(sys.argv[1])[0].header\n"
+        "print(list(h['COMMENT']))\nprint('CREATOR' in h)\n",
+        {path}, ok);
+    EXPECT_NE(out.find("first light"), std::string::npos) << out;
+
+    metadata.Items()[12].enabled = true;
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    EXPECT_EQ(FitsKey(path, "TIMESTAM"), "123456789");
+    EXPECT_EQ(FitsKey(path, "SEQUENCE"), "4");
+}
+
+TEST_F(AstroFitsTest, UnsupportedImageAndFailedSaveLeaveFilesAlone) {
+    std::string path = scratch.Path("keep.fits");
+    DibBuffer rgb32 = AllocateDib(4, 4, 32);
+    EXPECT_EQ(WriteFitsImage(path, rgb32.get(), params), kFitsNotImplemented);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    DibBuffer frame = MakeAstroRawFrame(8, 8, 8, "YYYY", [](int x, int) { return uint32_t(x); });
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    std::vector<uint8_t> before = ReadAstroBytes(path);
+    // A keyword the library refuses makes the close fail: the old file stays as it was.
+    MetadataList bad;
+    bad.InitDefaults(true);
+    bad.CustomKeys().push_back({true, "str", "BAD KEY=", "x"});
+    params.metadata = &bad;
+    EXPECT_NE(WriteFitsMonoImage(path, frame.get(), params), 0);
+    EXPECT_EQ(ReadAstroBytes(path), before);
+    size_t files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(scratch.Dir()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(AstroFitsTest, DamagedFilesGiveNoImage) {
+    DibBuffer frame = MakeAstroRawFrame(12, 10, 12, "RGGB", [](int x, int y) { return 100 * x + y; });
+    std::string path = scratch.Path("good.fits");
+    params.stretch = false;
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    ForEachDamagedCopy(path, scratch.Path("bad.fits"), [](const std::string& p, size_t prefix) {
+        DibBuffer image = ReadFitsImage(p);
+        if (prefix != SIZE_MAX) {
+            EXPECT_FALSE(image);
+        }
+    });
+    // Literal names: brackets and parentheses are part of the file name.
+    std::string odd = scratch.Path("m31 (1)[2].fits");
+    ASSERT_EQ(WriteFitsMonoImage(odd, frame.get(), params), 0);
+    EXPECT_TRUE(ReadFitsImage(odd));
+}
+
+}  // namespace
