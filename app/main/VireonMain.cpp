@@ -1,6 +1,6 @@
 #include <wx/app.h>
 
-#include "app/VireonApp.h"
+#include "app/main/VireonApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(VireonApp);
 

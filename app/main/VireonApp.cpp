@@ -1,4 +1,4 @@
-#include "app/VireonApp.h"
+#include "app/main/VireonApp.h"
 
 #include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
