@@ -162,7 +162,15 @@ class Pipeline {
     int32_t aeSkip = 0;
     uint32_t aeThresholdNow = 0;
     int32_t aeState = 0;
-    int32_t aeLastValue = 0;
+    int32_t aeLastValue = 0;  // brightness at the last change of reference or status
+    uint32_t aeStable = 0;    // 1 after a step found the brightness at the target
+    struct AeReference {
+        int32_t brightness;
+        uint32_t time;
+        int32_t gain;
+    };
+    AeReference aeRefs[4] = {};
+    std::vector<uint32_t> aePeakCounts;  // counters of the peak-brightness measure
 
     // Unsharp mask.
     uint32_t usmStrength = 0;

@@ -1,0 +1,241 @@
+// Camera properties through the exported C functions on the simulated ZG410 and ZC620: exposure and
+// gain reach the pulled frames, the region of interest, the cooler, and the refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/api/zenvoycam.h"
+
+namespace {
+
+const int kPlugged = setenv("ZENVOYCAM_SIM_DEVICES", "14C8,1625", 1);
+
+constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
+constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
+constexpr int32_t kPointer = static_cast<int32_t>(0x80004003);
+
+// The first listed camera of a product id, opened with the settings text `args` (";key=value...").
+HZenvoycam OpenModel(uint16_t productId, const std::u16string& args = u"") {
+    std::vector<ZenvoycamDeviceV2> list(ZENVOYCAM_MAX);
+    const uint32_t n = Zenvoycam_EnumV2(list.data());
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t vid = 0, pid = 0;
+        if (DllParseToPidVid(list[i].id, &vid, &pid) >= 0 && pid == productId)
+            return Zenvoycam_Open((list[i].id + args).c_str());
+    }
+    return nullptr;
+}
+
+// One pulled RGB24 frame: rows padded to 4 bytes.
+struct PulledFrame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+
+    size_t Stride() const { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
+    // Mean of channel c (0..2 as stored) over the rectangle.
+    double Mean(int c, int left, int top, int right, int bottom) const {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                sum += pixels[Stride() * y + 3 * x + c];
+        return sum / ((right - left) * (bottom - top));
+    }
+    double Grey(int left, int top, int right, int bottom) const {
+        return (Mean(0, left, top, right, bottom) + Mean(1, left, top, right, bottom) +
+                Mean(2, left, top, right, bottom)) /
+               3;
+    }
+    double CentreGrey() const { return Grey(width * 2 / 5, height * 2 / 5, width * 3 / 5, height * 3 / 5); }
+};
+
+// The ZG410 at 1920 x 1080 in pull mode, automatic exposure off.
+class SimulatedZg410 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(kPlugged, 0);
+        h = OpenModel(0x14C8);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(Zenvoycam_put_eSize(h, 1), 0);
+        ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 0), 0);
+    }
+    void TearDown() override {
+        if (h != nullptr) Zenvoycam_Close(h);
+    }
+
+    void Start() { ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr), 0); }
+
+    // Drops the frames already queued, lets `skip` more pass, then returns the next one.
+    PulledFrame Pull(int skip = 0) {
+        Zenvoycam_Flush(h);
+        PulledFrame f;
+        f.pixels.resize(size_t{1920} * 1080 * 3 + 4096);
+        for (int i = 0; i <= skip; ++i) {
+            ZenvoycamFrameInfoV4 info{};
+            EXPECT_EQ(Zenvoycam_WaitImageV4(h, 5000, f.pixels.data(), 0, 24, 0, &info), 0);
+            f.width = static_cast<int32_t>(info.width);
+            f.height = static_cast<int32_t>(info.height);
+        }
+        return f;
+    }
+
+    HZenvoycam h = nullptr;
+};
+
+TEST_F(SimulatedZg410, PulledBrightnessFollowsExposureTimeAndGain) {
+    ASSERT_EQ(Zenvoycam_put_ExpoAGain(h, 100), 0);
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 10000), 0);
+    Start();
+    const double at10ms = Pull(4).CentreGrey();
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 20000), 0);
+    const double at20ms = Pull(4).CentreGrey();
+    ASSERT_GT(at10ms, 10.0);
+    EXPECT_NEAR(at20ms / at10ms, 2.0, 0.1);
+
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 10000), 0);
+    ASSERT_EQ(Zenvoycam_put_ExpoAGain(h, 200), 0);
+    const double gain200 = Pull(4).CentreGrey();
+    EXPECT_NEAR(gain200 / at10ms, 2.0, 0.1);
+
+    uint32_t time = 0;
+    uint16_t gain = 0;
+    EXPECT_EQ(Zenvoycam_get_ExpoTime(h, &time), 0);
+    EXPECT_EQ(Zenvoycam_get_ExpoAGain(h, &gain), 0);
+    EXPECT_EQ(time, 10000u);
+    EXPECT_EQ(gain, 200);
+}
+
+TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
+    Start();
+    Pull();
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 64, 32, 320, 240), 0);
+    const PulledFrame f = Pull(1);
+    EXPECT_EQ(f.width, 320);
+    EXPECT_EQ(f.height, 240);
+    uint32_t x = 0, y = 0, w = 0, hgt = 0;
+    EXPECT_EQ(Zenvoycam_get_Roi(h, &x, &y, &w, &hgt), 0);
+    EXPECT_EQ(x, 64u);
+    EXPECT_EQ(y, 32u);
+    EXPECT_EQ(w, 320u);
+    EXPECT_EQ(hgt, 240u);
+    EXPECT_EQ(Zenvoycam_put_Roi(h, 64, 32, 320, 240), 1);
+
+    int32_t fw = 0, fh = 0;
+    EXPECT_EQ(Zenvoycam_get_FinalSize(h, &fw, &fh), 0);
+    EXPECT_EQ(fw, 320);
+    EXPECT_EQ(fh, 240);
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Pull(1).width, 1920);
+}
+
+TEST_F(SimulatedZg410, RegionsAreCheckedBeforeAnythingChanges) {
+    struct Case {
+        uint32_t x, y, w, h;
+    };
+    for (const Case& c : {Case{1, 0, 8, 8}, Case{0, 0, 0, 8}, Case{2, 0, 6, 8}, Case{1920, 0, 8, 8},
+                          Case{1800, 0, 200, 8}, Case{0, 1076, 8, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.w << ", " << c.h);
+        EXPECT_EQ(Zenvoycam_put_Roi(h, c.x, c.y, c.w, c.h), kInvalidArg);
+    }
+    uint32_t w = 0, hgt = 0;
+    EXPECT_EQ(Zenvoycam_get_Roi(h, nullptr, nullptr, &w, &hgt), 0);
+    EXPECT_EQ(w, 1920u);
+    EXPECT_EQ(hgt, 1080u);
+}
+
+TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldOnes) {
+    ASSERT_EQ(Zenvoycam_put_Hue(h, 180), 0);
+    EXPECT_EQ(Zenvoycam_put_Hue(h, 181), kInvalidArg);
+    int32_t hue = 0;
+    EXPECT_EQ(Zenvoycam_get_Hue(h, &hue), 0);
+    EXPECT_EQ(hue, 180);
+    EXPECT_EQ(Zenvoycam_put_Saturation(h, 256), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Brightness(h, -255), 0);
+    EXPECT_EQ(Zenvoycam_put_Contrast(h, 256), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Gamma(h, 19), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Gamma(h, 120), 0);
+    EXPECT_EQ(Zenvoycam_put_Gamma(h, 120), 1);
+    EXPECT_EQ(Zenvoycam_put_ExpoAGain(h, 99), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_AutoExpoTarget(h, 272), 0);  // only the low byte counts: 16
+    uint16_t target = 0;
+    EXPECT_EQ(Zenvoycam_get_AutoExpoTarget(h, &target), 0);
+    EXPECT_EQ(target, 16);
+    EXPECT_EQ(Zenvoycam_put_AutoExpoTarget(h, 221), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_HZ(h, 3), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Hue(h, nullptr), kPointer);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 17, 64), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 17, 10), 0);
+    int32_t limit = 0;
+    EXPECT_EQ(Zenvoycam_get_Option(h, 17, &limit), 0);
+    EXPECT_EQ(limit, 10);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 6, nullptr), kPointer);
+
+    int32_t flip = -1;
+    EXPECT_EQ(Zenvoycam_put_VFlip(h, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_VFlip(h, 1), 1);
+    EXPECT_EQ(Zenvoycam_get_VFlip(h, &flip), 0);
+    EXPECT_EQ(flip, 1);
+    EXPECT_EQ(Zenvoycam_get_HFlip(h, &flip), 0);
+    EXPECT_EQ(flip, 0);
+}
+
+TEST_F(SimulatedZg410, WhiteBalanceIsTemperatureAndTintByDefault) {
+    const int32_t gains[3] = {10, 0, 0};
+    EXPECT_EQ(Zenvoycam_put_WhiteBalanceGain(h, gains), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_TempTint(h, 1999, 1000), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_put_TempTint(h, 3200, 900), 0);
+    EXPECT_EQ(Zenvoycam_put_TempTint(h, 3200, 900), 1);
+    int32_t temperature = 0, tint = 0;
+    ASSERT_EQ(Zenvoycam_get_TempTint(h, &temperature, &tint), 0);
+    EXPECT_EQ(temperature, 3200);
+    EXPECT_EQ(tint, 900);
+}
+
+TEST(SimulatedZg410Rgb, WhiteBalanceGainsAreClampedAndReadBack) {
+    HZenvoycam h = OpenModel(0x14C8, u";wb=rgb");
+    ASSERT_NE(h, nullptr);
+    const int32_t gains[3] = {200, 0, -20};
+    ASSERT_EQ(Zenvoycam_put_WhiteBalanceGain(h, gains), 0);
+    int32_t back[3] = {};
+    ASSERT_EQ(Zenvoycam_get_WhiteBalanceGain(h, back), 0);
+    EXPECT_EQ(back[0], 127);
+    EXPECT_EQ(back[1], 0);
+    EXPECT_EQ(back[2], -20);
+    EXPECT_EQ(Zenvoycam_put_TempTint(h, 3200, 1000), kNotImpl);
+    Zenvoycam_Close(h);
+}
+
+TEST(SimulatedZc620, CoolerTargetDefaultAndTemperatureFollowsTheCooler) {
+    ASSERT_EQ(kPlugged, 0);
+    HZenvoycam h = OpenModel(0x1625);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(Zenvoycam_put_Temperature(h, -2730), 0);
+    int32_t target = 0;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    const int32_t byDefault = target;
+    ASSERT_EQ(Zenvoycam_put_Option(h, 15, -150), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    EXPECT_EQ(target, -150);
+    ASSERT_EQ(Zenvoycam_put_Temperature(h, -2731), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    EXPECT_EQ(target, byDefault);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 15, -150), 0);
+    target = -150;
+    ASSERT_EQ(Zenvoycam_put_Option(h, 8, 1), 0);
+    int16_t first = 0, later = 0;
+    ASSERT_GE(Zenvoycam_get_Temperature(h, &first), 0);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_GE(Zenvoycam_get_Temperature(h, &later), 0);
+    EXPECT_LT(later, first);
+    EXPECT_LE(std::abs(later - target), std::abs(first - target));
+    ASSERT_EQ(Zenvoycam_put_Option(h, 8, 0), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 15, 2000), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 6, nullptr), kPointer);
+    Zenvoycam_Close(h);
+}
+
+}  // namespace
