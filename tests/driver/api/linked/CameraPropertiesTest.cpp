@@ -2,6 +2,8 @@
 // gain reach the pulled frames, the region of interest, the cooler, and the refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,7 +54,9 @@ struct PulledFrame {
     double CentreGrey() const { return Grey(width * 2 / 5, height * 2 / 5, width * 3 / 5, height * 3 / 5); }
 };
 
-// The ZG410 at 1920 x 1080 in pull mode, automatic exposure off.
+// The ZG410 at 1920 x 1080 in pull mode, automatic exposure off, delivering the 640 x 480 region around
+// the frame's centre (which holds the AE rectangle and the scene's grey patch).
+constexpr uint32_t kRegionX = 640, kRegionY = 300;
 class SimulatedZg410 : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,6 +65,7 @@ class SimulatedZg410 : public ::testing::Test {
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(Zenvoycam_put_eSize(h, 1), 0);
         ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 0), 0);
+        ASSERT_EQ(Zenvoycam_put_Roi(h, kRegionX, kRegionY, 640, 480), 0);
     }
     void TearDown() override {
         if (h != nullptr) Zenvoycam_Close(h);
@@ -108,7 +113,72 @@ TEST_F(SimulatedZg410, PulledBrightnessFollowsExposureTimeAndGain) {
     EXPECT_EQ(gain, 200);
 }
 
+// Brightness of the AE rectangle in a pulled frame, the mean of its three channels.
+double AeRectBrightness(HZenvoycam h, const PulledFrame& f) {
+    ZenvoycamRect r{};
+    EXPECT_EQ(Zenvoycam_get_AEAuxRect(h, &r), 0);
+    const int x = static_cast<int>(kRegionX), y = static_cast<int>(kRegionY);
+    return f.Grey(r.left - x, r.top - y, r.right - x, r.bottom - y);
+}
+
+// Pulls up to `frames` frames until the AE rectangle is within 5 of 120; the last brightness seen.
+double PullUntilAtTarget(HZenvoycam h, int frames, int* used) {
+    std::vector<uint8_t> pixels(size_t{1920} * 1080 * 3 + 4096);
+    double brightness = -1;
+    for (*used = 1; *used <= frames; ++*used) {
+        ZenvoycamFrameInfoV4 info{};
+        if (Zenvoycam_WaitImageV4(h, 5000, pixels.data(), 0, 24, 0, &info) != 0) break;
+        PulledFrame f{static_cast<int32_t>(info.width), static_cast<int32_t>(info.height), pixels};
+        brightness = AeRectBrightness(h, f);
+        if (std::abs(brightness - 120) < 5) break;
+    }
+    return brightness;
+}
+
+TEST_F(SimulatedZg410, AutomaticExposureReachesItsTargetFromEitherSide) {
+    for (const uint32_t start : {1000u, 300000u}) {
+        SCOPED_TRACE(start);
+        ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 0), 0);
+        ASSERT_EQ(Zenvoycam_put_ExpoAGain(h, 100), 0);
+        ASSERT_EQ(Zenvoycam_put_ExpoTime(h, start), 0);
+        ASSERT_GE(Zenvoycam_put_AutoExpoTarget(h, 120), 0);
+        Start();
+        Pull(2);
+        ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 1), 0);
+        int used = 0;
+        const double reached = PullUntilAtTarget(h, 30, &used);
+        EXPECT_LT(std::abs(reached - 120), 5) << "after " << used << " frames";
+        // The controller judges the raw frame before the picture is pulled: it says stable within a few more.
+        int32_t stable = 0;
+        for (; used <= 30 && stable == 0; ++used) {
+            Pull();
+            EXPECT_EQ(Zenvoycam_get_Option(h, 80, &stable), 0);
+        }
+        EXPECT_EQ(stable, 1);
+        ASSERT_EQ(Zenvoycam_Stop(h), 0);
+    }
+}
+
+TEST_F(SimulatedZg410, AutomaticExposureOnceSwitchesItselfOffWhenStable) {
+    static std::atomic<int> stableEvents{0};
+    stableEvents = 0;
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 300000), 0);
+    ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(
+                  h, [](uint32_t event, void*) { stableEvents += event == 13 ? 1 : 0; }, nullptr),
+              0);
+    ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 2), 0);
+    int32_t mode = 2;
+    for (int i = 0; i < 40 && mode != 0; ++i) {
+        Pull();
+        ASSERT_EQ(Zenvoycam_get_AutoExpoEnable(h, &mode), 0);
+    }
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(stableEvents.load(), 1);
+    EXPECT_LT(std::abs(AeRectBrightness(h, Pull(3)) - 120), 5);
+}
+
 TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
     Start();
     Pull();
     ASSERT_EQ(Zenvoycam_put_Roi(h, 64, 32, 320, 240), 0);
@@ -142,8 +212,8 @@ TEST_F(SimulatedZg410, RegionsAreCheckedBeforeAnythingChanges) {
     }
     uint32_t w = 0, hgt = 0;
     EXPECT_EQ(Zenvoycam_get_Roi(h, nullptr, nullptr, &w, &hgt), 0);
-    EXPECT_EQ(w, 1920u);
-    EXPECT_EQ(hgt, 1080u);
+    EXPECT_EQ(w, 640u);
+    EXPECT_EQ(hgt, 480u);
 }
 
 TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldOnes) {
