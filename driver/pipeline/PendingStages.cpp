@@ -20,10 +20,6 @@ void RepairHotPixels(FrameJob<T>&) {}
 template <typename T>
 void VignetteFrame(FrameJob<T>&) {}
 template <typename T>
-void BlackBalanceMeasure(FrameJob<T>&) {}
-template <typename T>
-void WhiteBalanceIfDue(FrameJob<T>&) {}
-template <typename T>
 void VignetteBand(Pipeline<T>&, int, int, T*) {}
 template <typename T>
 void HistogramBand(Pipeline<T>&, bool, int, int, const T*, uint32_t (*)[256]) {}
@@ -51,8 +47,6 @@ void CorrectDefects(Pipeline<T>&, const DefectSource&, int, int, T*, const int32
     template void FixedPatternCorrect<T>(FrameJob<T>&);                                       \
     template void RepairHotPixels<T>(FrameJob<T>&);                                           \
     template void VignetteFrame<T>(FrameJob<T>&);                                             \
-    template void BlackBalanceMeasure<T>(FrameJob<T>&);                                       \
-    template void WhiteBalanceIfDue<T>(FrameJob<T>&);                                         \
     template void VignetteBand<T>(Pipeline<T>&, int, int, T*);                                \
     template void HistogramBand<T>(Pipeline<T>&, bool, int, int, const T*, uint32_t(*)[256]); \
     template void HistogramPublish<T>(FrameJob<T>&);                                          \

@@ -9,10 +9,6 @@ int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback, void*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::AwbInit(ZenvoycamWhiteBalanceCallback, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_VignetEnable(int32_t) {
     return E_NOTIMPL;
 }
@@ -61,10 +57,6 @@ int32_t BaseImpl::get_VignetMidPointInt(int32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_BitDepth(int32_t) {
     return E_NOTIMPL;
 }
@@ -90,10 +82,6 @@ int32_t BaseImpl::put_ColorMatrix(const double*) {
 }
 
 int32_t BaseImpl::put_InitWBGain(const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::AbbOnce(ZenvoycamBlackBalanceCallback, void*) {
     return E_NOTIMPL;
 }
 

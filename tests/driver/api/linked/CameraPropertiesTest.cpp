@@ -2,6 +2,7 @@
 // gain reach the pulled frames, the region of interest, the cooler, and the refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -276,6 +277,82 @@ TEST(SimulatedZg410Rgb, WhiteBalanceGainsAreClampedAndReadBack) {
     EXPECT_EQ(back[1], 0);
     EXPECT_EQ(back[2], -20);
     EXPECT_EQ(Zenvoycam_put_TempTint(h, 3200, 1000), kNotImpl);
+    Zenvoycam_Close(h);
+}
+
+// The ZG410 under 3200 K light, its region as in SimulatedZg410, exposed so the grey patch stays unclipped.
+HZenvoycam StartUnderWarmLight(const std::u16string& args) {
+    setenv("ZENVOYCAM_SIM_LIGHT_KELVIN", "3200", 1);
+    HZenvoycam h = OpenModel(0x14C8, args);
+    if (h == nullptr) return nullptr;
+    Zenvoycam_put_eSize(h, 1);
+    Zenvoycam_put_AutoExpoEnable(h, 0);
+    Zenvoycam_put_ExpoAGain(h, 100);
+    Zenvoycam_put_ExpoTime(h, 60000);
+    Zenvoycam_put_Roi(h, kRegionX, kRegionY, 640, 480);
+    const int32_t started = Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr);
+    unsetenv("ZENVOYCAM_SIM_LIGHT_KELVIN");
+    if (started == 0) return h;
+    Zenvoycam_Close(h);
+    return nullptr;
+}
+
+PulledFrame PullFrom(HZenvoycam h, int skip) {
+    Zenvoycam_Flush(h);
+    PulledFrame f;
+    f.pixels.resize(size_t{640} * 480 * 3 + 4096);
+    for (int i = 0; i <= skip; ++i) {
+        ZenvoycamFrameInfoV4 info{};
+        EXPECT_EQ(Zenvoycam_WaitImageV4(h, 5000, f.pixels.data(), 0, 24, 0, &info), 0);
+        f.width = static_cast<int32_t>(info.width);
+        f.height = static_cast<int32_t>(info.height);
+    }
+    return f;
+}
+
+TEST(SimulatedZg410Balance, AwbInitEqualisesTheGreyPatchUnderWarmLight) {
+    HZenvoycam h = StartUnderWarmLight(u";wb=rgb");
+    ASSERT_NE(h, nullptr);
+    const PulledFrame before = PullFrom(h, 2);
+    const auto patch = [](const PulledFrame& f, int c) { return f.Mean(c, 280, 200, 360, 280); };
+    EXPECT_GT(std::abs(patch(before, 0) - patch(before, 2)), 20);  // the light is visibly warm
+
+    static std::atomic<int> reports{0};
+    static int32_t reported[3];
+    reports = 0;
+    ASSERT_EQ(Zenvoycam_AwbInit(
+                  h,
+                  [](const int32_t gains[3], void*) {
+                      std::copy(gains, gains + 3, reported);
+                      ++reports;
+                  },
+                  nullptr),
+              0);
+    const PulledFrame after = PullFrom(h, 4);
+    EXPECT_EQ(reports.load(), 1);
+    const double g = patch(after, 1);
+    EXPECT_NEAR(patch(after, 0) / g, 1.0, 0.02);
+    EXPECT_NEAR(patch(after, 2) / g, 1.0, 0.02);
+    int32_t gains[3] = {};
+    ASSERT_EQ(Zenvoycam_get_WhiteBalanceGain(h, gains), 0);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(gains[c], reported[c]);
+    EXPECT_EQ(std::max({gains[0], gains[1], gains[2]}), 0);  // the largest gain is unity
+    Zenvoycam_Close(h);
+}
+
+TEST(SimulatedZg410Balance, AwbOnceReportsTheLightsTemperature) {
+    HZenvoycam h = StartUnderWarmLight(u"");
+    ASSERT_NE(h, nullptr);
+    PullFrom(h, 1);
+    static std::atomic<int32_t> temperature{0};
+    temperature = 0;
+    ASSERT_EQ(Zenvoycam_AwbOnce(
+                  h, [](int32_t t, int32_t, void*) { temperature = t; }, nullptr),
+              0);
+    PullFrom(h, 3);
+    EXPECT_NEAR(temperature.load(), 3200, 300);
+    EXPECT_EQ(Zenvoycam_AwbInit(h, nullptr, nullptr), kNotImpl);
     Zenvoycam_Close(h);
 }
 
