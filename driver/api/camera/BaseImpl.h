@@ -152,6 +152,8 @@ class BaseImpl : public ImplBase,
     void* expoContext = nullptr;
     ZenvoycamChromeCallback chromeCallback = nullptr;
     void* chromeContext = nullptr;
+    ZenvoycamHistogramCallback histogramCallback = nullptr;
+    void* histogramContext = nullptr;
 
     std::mutex snapMutex;
     std::deque<SnapRequest> snapQueue;

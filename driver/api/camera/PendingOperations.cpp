@@ -5,10 +5,6 @@ int32_t BaseImpl::LevelRangeAuto() {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_VignetEnable(int32_t) {
     return E_NOTIMPL;
 }
@@ -262,10 +258,6 @@ int32_t BaseImpl::put_RoiMode(int32_t, uint32_t, uint32_t) {
 }
 
 int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::GetHistogramV2(ZenvoycamHistogramCallbackV2, void*) {
     return E_NOTIMPL;
 }
 

@@ -178,6 +178,34 @@ TEST_F(SimulatedZg410, AutomaticExposureOnceSwitchesItselfOffWhenStable) {
     EXPECT_LT(std::abs(AeRectBrightness(h, Pull(3)) - 120), 5);
 }
 
+TEST_F(SimulatedZg410, HistogramOfTheNextFrameCountsEveryPixelOnce) {
+    EXPECT_EQ(Zenvoycam_GetHistogram(
+                  h, [](const float**, void*) {}, nullptr),
+              static_cast<int32_t>(0x8000FFFF));
+    Start();
+    static std::atomic<int> calls{0};
+    static double luminanceTotal = 0;
+    calls = 0;
+    ASSERT_EQ(Zenvoycam_GetHistogram(
+                  h,
+                  [](const float* histogram[4], void*) {
+                      double total = 0;
+                      for (int i = 0; i < 256; ++i)
+                          total += histogram[0][i];
+                      luminanceTotal = total;
+                      ++calls;
+                  },
+                  nullptr),
+              0);
+    std::vector<uint8_t> pixels(size_t{640} * 480 * 3);
+    for (int i = 0; i < 3; ++i) {
+        ZenvoycamFrameInfoV4 info{};
+        ASSERT_EQ(Zenvoycam_WaitImageV4(h, 5000, pixels.data(), 0, 24, 0, &info), 0);
+    }
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(luminanceTotal, 640.0 * 480);
+}
+
 TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
     ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
     Start();
