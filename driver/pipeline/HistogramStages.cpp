@@ -84,12 +84,15 @@ void AeRectDisplay(FrameJob<T>& job) {
     const int right = std::min(p.aeRectPx[2], job.width), bottom = std::min(p.aeRectPx[3], job.height);
     const size_t pitch = zv::RowPitch<T>(job.width, p.comp);
     const int samples = std::min<int>(p.comp, 3);
-    // Complements within the sample type: 255 - v for bytes, 65535 - v for 16-bit samples.
+    // Complements within the bit depth, so a 12-bit picture stays a 12-bit picture.
+    const T full = static_cast<T>(zv::MaxSample<T>(sizeof(T) == 1 ? 8 : p.bitDepth));
     for (int y = top; y < bottom; ++y) {
         T* row = job.picture + pitch * (job.height - 1 - y);
         for (int x = left; x < right; ++x)
-            for (int c = 0; c < samples; ++c)
-                row[x * p.comp + c] = static_cast<T>(~row[x * p.comp + c]);
+            for (int c = 0; c < samples; ++c) {
+                T& v = row[x * p.comp + c];
+                v = static_cast<T>(full - std::min(v, full));
+            }
     }
 }
 

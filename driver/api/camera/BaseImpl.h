@@ -173,6 +173,7 @@ class BaseImpl : public ImplBase,
     // `result`.
     bool PutImageOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetImageOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutSoftwareBinning(int32_t value);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PixelKinds.h"
 
@@ -14,6 +16,7 @@ constexpr uint32_t kOptionBitDepth = 6;
 constexpr uint32_t kOptionFan = 7;
 constexpr uint32_t kOptionTec = 8;
 constexpr uint32_t kOptionTecTarget = 15;
+constexpr uint32_t kOptionBinning = 23;
 constexpr uint32_t kOptionFrameRateLimit = 17;
 constexpr uint32_t kOptionAutoExpoStable = 80;
 constexpr uint32_t kLargestFrameRateLimit = 63;
@@ -37,6 +40,9 @@ bool BaseImpl::PutImageOption(uint32_t option, int32_t value, HRESULT& result) {
         }
         case kOptionAutoExpoStable:
             result = E_NOTIMPL;
+            return true;
+        case kOptionBinning:
+            result = PutSoftwareBinning(value);
             return true;
         case kOptionFan:
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: fan = %d", "putOption", value);
@@ -85,6 +91,10 @@ bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) 
             *value = params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.aeStable; }) : 0;
             result = S_OK;
             return true;
+        case kOptionBinning:
+            if (value != nullptr) *value = device->softBin;
+            result = value != nullptr ? S_OK : E_POINTER;
+            return true;
         case kOptionFan:
             result = get_Fan(value);
             return true;
@@ -97,4 +107,29 @@ bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) 
         default:
             return false;
     }
+}
+
+HRESULT BaseImpl::PutSoftwareBinning(int32_t value) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: binning = 0x%08x", "putOption", static_cast<uint32_t>(value));
+    const uint32_t factor = static_cast<uint32_t>(value) & 0x0F;
+    const uint32_t method = static_cast<uint32_t>(value) & 0xF0;
+    if (factor == 0 || factor > 8) return E_INVALIDARG;
+    uint8_t byte = 1;
+    if (factor > 1) {
+        if (method == 0x40 && !settings->raw) return E_NOTIMPL;
+        if (method != 0x00 && method != 0x40 && method != 0x80) return E_INVALIDARG;
+        byte = static_cast<uint8_t>(factor | method);
+    }
+    if (byte == device->softBin) return S_FALSE;
+    if (started) {
+        const HRESULT wrongThread = CheckWrongThread();
+        if (Failed(wrongThread)) return wrongThread;
+        stopStep();
+        device->softBin = byte;
+        startStep(true);
+    } else {
+        device->softBin = byte;
+    }
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: binning, ok", "putOption");
+    return S_OK;
 }

@@ -75,4 +75,20 @@ TEST(HistogramStages, AeRectangleShowsUnchangedOnEveryFourthFrame) {
     }
 }
 
+TEST(HistogramStages, AeRectangleOfTwelveBitPicturesStaysWithinTwelveBits) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint16_t>(TestParams(model, 4, 4, 2, kRgb48));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->bitDepth, 12);
+    const int32_t rect[4] = {0, 0, 4, 4};
+    std::copy(rect, rect + 4, p->aeRectPx);
+    p->aeRectBlink = 1;  // the next frame blinks
+    std::vector<uint16_t> picture(zv::RowPitch16(4, 3) * 4, 0);
+    picture[0] = 4000;
+    auto job = PictureJob<uint16_t>(*p, FrameShape::Rgb, picture.data(), 4, 4);
+    AeRectDisplay(job);
+    EXPECT_EQ(picture[0], 95);
+    EXPECT_EQ(picture[1], 4095);
+}
+
 }  // namespace

@@ -226,6 +226,17 @@ TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
     EXPECT_EQ(Zenvoycam_get_FinalSize(h, &fw, &fh), 0);
     EXPECT_EQ(fw, 320);
     EXPECT_EQ(fh, 240);
+
+    ASSERT_EQ(Zenvoycam_put_Option(h, 23, 0x82), 0);
+    int32_t binning = 0;
+    EXPECT_EQ(Zenvoycam_get_Option(h, 23, &binning), 0);
+    EXPECT_EQ(binning, 0x82);
+    const PulledFrame binned = Pull(1);
+    EXPECT_EQ(binned.width, 160);
+    EXPECT_EQ(binned.height, 120);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 23, 0x92), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 23, 9), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 23, 1), 0);
     ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
     EXPECT_EQ(Pull(1).width, 1920);
 }
