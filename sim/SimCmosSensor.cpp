@@ -1,5 +1,7 @@
 #include "sim/SimCmosSensor.h"
 
+#include <cstdlib>
+
 #include "sim/SimRegisters.h"
 
 namespace sim {
@@ -11,6 +13,10 @@ SimCmosSensor::SimCmosSensor(const SimIdentity& identity, const SimSensorOptions
 void SimCmosSensor::fpgaWrite(uint16_t reg, uint16_t value) {
     std::lock_guard lock(mutex_);
     fpga_[reg] = value;
+    if (reg == kRegRun && value != 0) {
+        const char* kelvin = std::getenv("ZENVOYCAM_SIM_LIGHT_KELVIN");
+        lightKelvin_ = kelvin ? std::strtod(kelvin, nullptr) : 0;
+    }
     onFpgaWrite(reg, value);
 }
 
@@ -48,6 +54,7 @@ SceneShot SimCmosSensor::shotLocked(bool high, uint32_t sequence) const {
     shot.blackLevel = blackLocked();
     shot.twoBytes = high;
     shot.sequence = sequence;
+    shot.lightKelvin = lightKelvin_;
     return shot;
 }
 

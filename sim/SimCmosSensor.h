@@ -72,6 +72,7 @@ class SimCmosSensor : public SimSensor {
     const uint8_t bayerCode_;
     const uint32_t highBits_;
     uint32_t chipIdReads_ = 0;
+    double lightKelvin_ = 0;  // read from ZENVOYCAM_SIM_LIGHT_KELVIN whenever streaming starts
 };
 
 }  // namespace sim

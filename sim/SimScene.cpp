@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "driver/pipeline/ColourTemperature.h"
+
 namespace sim {
 namespace {
 
@@ -75,12 +77,20 @@ float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uin
 
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
     const double scale = shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain;
+    double light[3] = {1.0, 1.0, 1.0};
+    if (shot.lightKelvin > 0) {
+        const zv::RelativeRgb c = zv::TempToRgb(shot.lightKelvin);
+        light[0] = c.r;
+        light[1] = c.g;
+        light[2] = c.b;
+    }
     for (uint32_t row = 0; row < height; ++row) {
         uint32_t sy = shot.originY + row * shot.step;
         for (uint32_t col = 0; col < width; ++col) {
             uint32_t sx = shot.originX + col * shot.step;
             int channel = filterChannel(shot.bayerCode, col, row);
-            double signal = scale * SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight);
+            double signal =
+                scale * light[channel] * SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight);
             // Read noise of about one step plus a shot-noise share that grows with the signal.
             double n = noise(sx, sy, shot.sequence) * (1.0 + 0.02 * signal);
             double value = std::clamp(shot.blackLevel + signal + n, 0.0, static_cast<double>(shot.maxValue));

@@ -20,6 +20,7 @@ struct SceneShot {
     uint32_t blackLevel = 0;  // offset of every sample, in delivered units
     bool twoBytes = false;    // little-endian 16-bit samples instead of bytes
     uint32_t sequence = 0;    // frame number: the noise changes from frame to frame
+    double lightKelvin = 0;   // colour temperature of the scene light; 0 = white light
 };
 
 // Exposure at gain 1 that takes a fully white surface to full scale.

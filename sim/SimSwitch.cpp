@@ -15,7 +15,8 @@ std::shared_ptr<SimBackend> SimulatorIfSwitchedOn() {
     auto backend = SimBackend::install();
     std::call_once(plugged, [&] {
         const char* ids = std::getenv("ZENVOYCAM_SIM_DEVICES");
-        PlugDevices(*backend, ids && *ids ? ids : "14C8");
+        // Without a list, one camera of each simulated model.
+        PlugDevices(*backend, ids && *ids ? ids : "14C8,1625");
     });
     return backend;
 }

@@ -129,7 +129,9 @@ typedef void (*ZenvoycamTempTintCallback)(int32_t temperature, int32_t tint, voi
 typedef void (*ZenvoycamWhiteBalanceCallback)(const int32_t gain[3], void* context);
 typedef void (*ZenvoycamBlackBalanceCallback)(const uint16_t offset[3], void* context);
 typedef void (*ZenvoycamHistogramCallback)(const float* histogram[4], void* context);
-typedef void (*ZenvoycamHistogramCallbackV2)(const uint32_t* histogram, void* context);
+/* Full-depth histogram: one plane of 2^bits counts (monochrome) or red, green and blue planes; flag holds the
+   bit depth, with 0x8000 for a monochrome picture. */
+typedef void (*ZenvoycamHistogramCallbackV2)(const uint32_t* histogram, uint32_t flag, void* context);
 
 /* Callers pass arrays of this many records; enumeration writes at most that many. */
 #define ZENVOYCAM_MAX 128

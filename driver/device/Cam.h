@@ -143,7 +143,10 @@ class Cam {
     uint8_t state[8] = {1, 0, 0, 1, 1, 0, 5, 0};
     uint32_t noPacketTimeout = 0;  // ms, 0 = none
     HRESULT hrOpen = E_UNEXPECTED;
-    CamRect roi;
+    CamRect roi;  // the region the device reads, from roiRecord
+    CamRect roiRecord;
+    uint8_t softBin = 1;  // software binning: factor in bits 0-3, method in bits 4-7  // the caller's region,
+                          // in device rows; all zero = whole frame
     std::vector<uint32_t> deviceClasses;
     std::vector<uint32_t> roiColumns;  // pairs x offset, x width
     std::vector<uint32_t> roiRows;     // pairs y offset, y height

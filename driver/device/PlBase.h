@@ -195,7 +195,7 @@ class PlBase : public Preset {
     void* awbInitContext = nullptr;
     void (*abbOnceCallback)(const int16_t* values, void* context) = nullptr;
     void* abbOnceContext = nullptr;
-    HistCallback histogramV2Callback = nullptr;
+    Hist2Callback histogramV2Callback = nullptr;
     void* histogramV2Context = nullptr;
     DemosaicCallback demosaicCallback = nullptr;
     void* demosaicContext = nullptr;

@@ -74,8 +74,8 @@ void PlBase::BinnedFrameSize(uint32_t& width, uint32_t& height) const {
 
 void PlBase::FillFrameInfo(FrameRecord& f) {
     f.data = f.buffer;
-    f.binFactor = 1;
-    f.binMode = 0;
+    f.binFactor = device && (device->softBin & 0x0F) > 1 ? device->softBin & 0x0F : 1;
+    f.binMode = device ? device->softBin & 0xF0 : 0;
     f.trailerSize = 0;
     if (device) {
         f.readout = device->roi;

@@ -65,6 +65,7 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     params.expoRange[2] = expoDef;
     params.model = model;
     params.store = store;
+    params.tempTint = store && store->tempTint;
     params.rawLut8 = linear8;
     params.rawLut16 = linear16;
     params.saved = saved;

@@ -64,6 +64,11 @@ bool Gain2TempTint(const int32_t gains[3], int32_t* temperature, int32_t* tint) 
         *tint = kNeutralTint;
         return true;
     }
+    if (gains[0] <= 0 || gains[1] <= 0 || gains[2] <= 0) {
+        *temperature = kNeutralTemperature;
+        *tint = kNeutralTint;
+        return false;
+    }
     double t = 0, ratio = 0;
     RgbToTempTint(256.0 / gains[0], 256.0 / gains[1], 256.0 / gains[2], &t, &ratio);
     *temperature = static_cast<int32_t>(t);

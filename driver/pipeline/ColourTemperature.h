@@ -25,7 +25,7 @@ void RgbToTempTint(double r, double g, double b, double* temperature, double* ti
 void TempTint2Gain(int32_t temperature, int32_t tint, int32_t gains[3]);
 
 // Temperature and tint of three gains; true when both lie in their ranges (the outputs are written either
-// way). Gains of 0 are outside what this converts.
+// way). A gain of 0 or below gives false with the neutral 6503 K and tint 1000.
 bool Gain2TempTint(const int32_t gains[3], int32_t* temperature, int32_t* tint);
 
 }  // namespace zv

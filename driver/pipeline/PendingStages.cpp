@@ -20,52 +20,29 @@ void RepairHotPixels(FrameJob<T>&) {}
 template <typename T>
 void VignetteFrame(FrameJob<T>&) {}
 template <typename T>
-void BlackBalanceMeasure(FrameJob<T>&) {}
-template <typename T>
-void WhiteBalanceIfDue(FrameJob<T>&) {}
-template <typename T>
 void VignetteBand(Pipeline<T>&, int, int, T*) {}
-template <typename T>
-void HistogramBand(Pipeline<T>&, bool, int, int, const T*, uint32_t (*)[256]) {}
-template <typename T>
-void HistogramPublish(FrameJob<T>&) {}
-template <typename T>
-void HistogramV2(FrameJob<T>&) {}
 template <typename T>
 void ThresholdDefects(FrameJob<T>&) {}
 template <typename T>
 void UnsharpMask(FrameJob<T>&) {}
 template <typename T>
-void AeRectDisplay(FrameJob<T>&) {}
-template <typename T>
 void FinalOutput(FrameJob<T>&) {}
-template <typename T>
-uint32_t AutoExposureStep(Pipeline<T>&, const T*, const int32_t*, const void*) {
-    return 0;
-}
 template <typename T>
 void CorrectDefects(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*) {}
 
-#define INSTANTIATE_PENDING(T)                                                                  \
-    template void FlatFieldCapture<T>(FrameJob<T>&);                                            \
-    template void FlatFieldCorrect<T>(FrameJob<T>&);                                            \
-    template void DarkFieldCapture<T>(FrameJob<T>&);                                            \
-    template void DarkFieldCorrect<T>(FrameJob<T>&);                                            \
-    template void FixedPatternCapture<T>(FrameJob<T>&);                                         \
-    template void FixedPatternCorrect<T>(FrameJob<T>&);                                         \
-    template void RepairHotPixels<T>(FrameJob<T>&);                                             \
-    template void VignetteFrame<T>(FrameJob<T>&);                                               \
-    template void BlackBalanceMeasure<T>(FrameJob<T>&);                                         \
-    template void WhiteBalanceIfDue<T>(FrameJob<T>&);                                           \
-    template void VignetteBand<T>(Pipeline<T>&, int, int, T*);                                  \
-    template void HistogramBand<T>(Pipeline<T>&, bool, int, int, const T*, uint32_t(*)[256]);   \
-    template void HistogramPublish<T>(FrameJob<T>&);                                            \
-    template void HistogramV2<T>(FrameJob<T>&);                                                 \
-    template void ThresholdDefects<T>(FrameJob<T>&);                                            \
-    template void UnsharpMask<T>(FrameJob<T>&);                                                 \
-    template void AeRectDisplay<T>(FrameJob<T>&);                                               \
-    template void FinalOutput<T>(FrameJob<T>&);                                                 \
-    template uint32_t AutoExposureStep<T>(Pipeline<T>&, const T*, const int32_t*, const void*); \
+#define INSTANTIATE_PENDING(T)                                 \
+    template void FlatFieldCapture<T>(FrameJob<T>&);           \
+    template void FlatFieldCorrect<T>(FrameJob<T>&);           \
+    template void DarkFieldCapture<T>(FrameJob<T>&);           \
+    template void DarkFieldCorrect<T>(FrameJob<T>&);           \
+    template void FixedPatternCapture<T>(FrameJob<T>&);        \
+    template void FixedPatternCorrect<T>(FrameJob<T>&);        \
+    template void RepairHotPixels<T>(FrameJob<T>&);            \
+    template void VignetteFrame<T>(FrameJob<T>&);              \
+    template void VignetteBand<T>(Pipeline<T>&, int, int, T*); \
+    template void ThresholdDefects<T>(FrameJob<T>&);           \
+    template void UnsharpMask<T>(FrameJob<T>&);                \
+    template void FinalOutput<T>(FrameJob<T>&);                \
     template void CorrectDefects<T>(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*);
 
 INSTANTIATE_PENDING(uint8_t)

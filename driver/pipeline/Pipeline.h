@@ -62,6 +62,9 @@ struct PipelineParams {
 
 using HistCallback = void (*)(const float* hist0, const float* hist1, const float* hist2, const float* hist3,
                               void* context);
+// The full-depth histogram: counts (one plane, or red, green and blue planes of 2^bits bins), the bit
+// depth with 0x8000 for a monochrome picture, context.
+using Hist2Callback = void (*)(const uint32_t* counts, uint32_t flag, void* context);
 // The caller's hook into the raw frame: (stage code, still, four-character code, width, height, raw
 // samples it may change, pixel kind, context).
 using ProcessCallback = void (*)(uint32_t code, uint32_t still, uint32_t fourcc, int32_t width,
@@ -162,7 +165,15 @@ class Pipeline {
     int32_t aeSkip = 0;
     uint32_t aeThresholdNow = 0;
     int32_t aeState = 0;
-    int32_t aeLastValue = 0;
+    int32_t aeLastValue = 0;  // brightness at the last change of reference or status
+    uint32_t aeStable = 0;    // 1 after a step found the brightness at the target
+    struct AeReference {
+        int32_t brightness;
+        uint32_t time;
+        int32_t gain;
+    };
+    AeReference aeRefs[4] = {};
+    std::vector<uint32_t> aePeakCounts;  // counters of the peak-brightness measure
 
     // Unsharp mask.
     uint32_t usmStrength = 0;
@@ -221,7 +232,7 @@ class Pipeline {
     void* histContext = nullptr;
     uint32_t histRequest = 0;  // bit 0 one shot, bit 1 continuous
     bool histThisFrame = false;
-    HistCallback hist2Callback = nullptr;
+    Hist2Callback hist2Callback = nullptr;
     void* hist2Context = nullptr;
     std::unique_ptr<TimeWindowCounter> hist2Limiter;
     ProcessCallback processCallback = nullptr;

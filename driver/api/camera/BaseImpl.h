@@ -135,6 +135,8 @@ class BaseImpl : public ImplBase,
     uint32_t hwndMessage = 0;
     usb::SyncEvent softTriggerEvent;
     uint16_t focusPosition = 0;
+    int16_t lastTemperature = 1001;    // 0.1 degC, the last good reading
+    uint32_t lastTemperatureTime = 0;  // ms
     uint32_t grabOk = 0, grabRetry = 0, grabErrors = 0, lastSequenceGap = 0;
     std::atomic<uint32_t> lastReadTime{0}, lastFrameTime{0};
     int32_t lastSequence = -1;
@@ -150,6 +152,8 @@ class BaseImpl : public ImplBase,
     void* expoContext = nullptr;
     ZenvoycamChromeCallback chromeCallback = nullptr;
     void* chromeContext = nullptr;
+    ZenvoycamHistogramCallback histogramCallback = nullptr;
+    void* histogramContext = nullptr;
 
     std::mutex snapMutex;
     std::deque<SnapRequest> snapQueue;
@@ -164,6 +168,12 @@ class BaseImpl : public ImplBase,
     usb::SyncEvent eventQueueEvent;
 
     bool SoftwareTriggerPossible() const;
+
+    // The image-setting option codes (ImageOptions.cpp): true when `option` is one of them, its code in
+    // `result`.
+    bool PutImageOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetImageOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutSoftwareBinning(int32_t value);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

@@ -33,6 +33,8 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         const HRESULT opened = EnsureOpen();
         return Failed(opened) ? opened : device->DeviceReset();
     }
+    HRESULT result = E_NOTIMPL;
+    if (PutImageOption(option, value, result)) return result;
     return E_NOTIMPL;
 }
 
@@ -48,5 +50,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         *value = params->multithread;
         return S_OK;
     }
+    HRESULT result = E_NOTIMPL;
+    if (GetImageOption(option, value, result)) return result;
     return E_NOTIMPL;
 }

@@ -5,50 +5,6 @@ int32_t BaseImpl::LevelRangeAuto() {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback, void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_ExpoCallback(ZenvoycamExpoCallback, void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AutoExpoEnable(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AutoExpoEnable(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AutoExpoTarget(uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AutoExpoTarget(uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::AwbInit(ZenvoycamWhiteBalanceCallback, void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AuxRect(const ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AuxRect(ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AERectDisplay(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AERectDisplay(int32_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_VignetEnable(int32_t) {
     return E_NOTIMPL;
 }
@@ -73,155 +29,11 @@ int32_t BaseImpl::get_VignetMidPoint(double*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_WhiteBalanceGain(const int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_WhiteBalanceGain(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Hue(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Hue(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Saturation(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Saturation(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Brightness(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Brightness(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ExpoTime(uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_ExpoTime(uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ExpoAGain(uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_ExpoAGain(uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_LevelRange(const uint16_t*, const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_LevelRange(uint16_t*, uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Contrast(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Contrast(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Gamma(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Gamma(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Chrome(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Chrome(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_VFlip(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_VFlip(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_HFlip(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_HFlip(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Speed(uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Speed(uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_MaxSpeed() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_HZ(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_HZ(int32_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_Mode(int32_t) {
     return E_NOTIMPL;
 }
 
 int32_t BaseImpl::get_Mode(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_ChromeCallback(ZenvoycamChromeCallback, void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ExpTimeRange(uint32_t*, uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ExpoAGainRange(uint16_t*, uint16_t*, uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ResolutionNumber() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Resolution(uint32_t, int32_t*, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_TempTint(int32_t, int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_TempTint(int32_t*, int32_t*) {
     return E_NOTIMPL;
 }
 
@@ -241,103 +53,11 @@ int32_t BaseImpl::get_VignetMidPointInt(int32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback, void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AWBAuxRect(const ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AWBAuxRect(ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AEAuxRect(const ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AEAuxRect(ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_MonoMode() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_MaxAutoExpoTimeAGain(uint32_t, uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_RealExpoTime(uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_MaxBitDepth() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_BitDepth() {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_BitDepth(int32_t) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::get_Temperature(int16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Temperature(int16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Roi(uint32_t, uint32_t, uint32_t, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Roi(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Fan(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Fan(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_TEC(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_TEC(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ResolutionRatio(uint32_t, int32_t*, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_TECTarget(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_TECTarget(int32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::get_Field() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_PixelSize(uint32_t, float*, float*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FanMaxSpeed() {
     return E_NOTIMPL;
 }
 
@@ -358,26 +78,6 @@ int32_t BaseImpl::put_ColorMatrix(const double*) {
 }
 
 int32_t BaseImpl::put_InitWBGain(const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_BlackBalance(const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_BlackBalance(uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::AbbOnce(ZenvoycamBlackBalanceCallback, void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_ABBAuxRect(const ZenvoycamRect*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ABBAuxRect(ZenvoycamRect*) {
     return E_NOTIMPL;
 }
 
@@ -422,14 +122,6 @@ int32_t BaseImpl::put_RealTime(int32_t) {
 }
 
 int32_t BaseImpl::get_RealTime(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Negative(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Negative(int32_t*) {
     return E_NOTIMPL;
 }
 
@@ -481,23 +173,7 @@ int32_t BaseImpl::feed_Pipe(uint32_t) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::get_MaxAutoExpoTimeAGain(uint32_t*, uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_MinAutoExpoTimeAGain(uint32_t, uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_MinAutoExpoTimeAGain(uint32_t*, uint16_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::get_FocusMotor(void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FinalSize(int32_t*, int32_t*) {
     return E_NOTIMPL;
 }
 
@@ -513,19 +189,7 @@ int32_t BaseImpl::get_RawFormat(uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::get_Flags(uint64_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_RoiN(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AutoExpoRange(uint32_t, uint32_t, uint16_t, uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AutoExpoRange(uint32_t*, uint32_t*, uint16_t*, uint16_t*) {
     return E_NOTIMPL;
 }
 
@@ -594,10 +258,6 @@ int32_t BaseImpl::put_RoiMode(int32_t, uint32_t, uint32_t) {
 }
 
 int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::GetHistogramV2(ZenvoycamHistogramCallbackV2, void*) {
     return E_NOTIMPL;
 }
 

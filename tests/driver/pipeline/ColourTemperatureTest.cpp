@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace zv {
 namespace {
 
@@ -55,6 +57,16 @@ TEST(ColourTemperature, ImplausibleGainsAreFlaggedButWritten) {
     EXPECT_FALSE(Gain2TempTint(gains, &t, &tint));
     EXPECT_GE(t, 2000);
     EXPECT_GT(tint, 2500);
+}
+
+TEST(ColourTemperature, GainsOfZeroOrBelowGiveTheNeutralPointAndFalse) {
+    for (const auto& gains : {std::array<int32_t, 3>{0, 256, 256}, std::array<int32_t, 3>{256, -3, 256},
+                              std::array<int32_t, 3>{256, 256, 0}}) {
+        int32_t t = -1, tint = -1;
+        EXPECT_FALSE(Gain2TempTint(gains.data(), &t, &tint));
+        EXPECT_EQ(t, kNeutralTemperature);
+        EXPECT_EQ(tint, kNeutralTint);
+    }
 }
 
 }  // namespace

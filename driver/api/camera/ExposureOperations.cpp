@@ -1,0 +1,187 @@
+// Exposure time and gain, automatic exposure and its limits, light frequency and frame speed.
+#include <mutex>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/PlBase.h"
+
+namespace {
+
+bool HasSettableGain(const ModelInfo* model) {
+    return model->gainMin < model->gainMax;
+}
+
+}  // namespace
+
+int32_t BaseImpl::get_ExpoTime(uint32_t* time) {
+    if (time == nullptr) return E_POINTER;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    *time = params->WithPipeline([](auto& p) { return p.settings.expoTime; });
+    return S_OK;
+}
+
+int32_t BaseImpl::put_ExpoTime(uint32_t time) {
+    return params->SetExpoTime(time);
+}
+
+int32_t BaseImpl::get_RealExpoTime(uint32_t* time) {
+    if (time == nullptr) return E_POINTER;
+    return params->GetRealExpoTime(time);
+}
+
+int32_t BaseImpl::get_ExpTimeRange(uint32_t* minimum, uint32_t* maximum, uint32_t* defaultTime) {
+    if (minimum != nullptr) *minimum = params->expoMin;
+    if (maximum != nullptr) *maximum = params->expoMax;
+    if (defaultTime != nullptr) *defaultTime = params->expoDef;
+    return S_OK;
+}
+
+int32_t BaseImpl::get_ExpoAGain(uint16_t* gain) {
+    if (!HasSettableGain(model)) return E_NOTIMPL;
+    if (gain == nullptr) return E_POINTER;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    *gain = params->WithPipeline([](auto& p) { return p.settings.gain; });
+    return S_OK;
+}
+
+int32_t BaseImpl::put_ExpoAGain(uint16_t gain) {
+    if (!HasSettableGain(model)) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: notimpl", "put_ExpoAGain");
+        return E_NOTIMPL;
+    }
+    return params->SetExpoGain(gain);
+}
+
+int32_t BaseImpl::get_ExpoAGainRange(uint16_t* minimum, uint16_t* maximum, uint16_t* defaultGain) {
+    if (minimum != nullptr) *minimum = model->gainMin;
+    if (maximum != nullptr) *maximum = model->gainMax;
+    if (defaultGain != nullptr) *defaultGain = model->gainDef;
+    return S_OK;
+}
+
+int32_t BaseImpl::get_AutoExpoEnable(int32_t* mode) {
+    if (mode == nullptr) return E_POINTER;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    *mode = params->WithPipeline([](auto& p) { return p.settings.aeEnable; });
+    return S_OK;
+}
+
+int32_t BaseImpl::put_AutoExpoEnable(int32_t mode) {
+    const HRESULT hr = params->SetAutoExpoEnable(mode);
+    if (params->ddrDepth == 0 && (model->flag & ModelFlag::kDdr)) {
+        const bool realtime =
+            !device->TriggerMode() && (params->realTime == 1 || params->realTime == -1 || mode != 0);
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetDdrRealtime", realtime ? 1 : 0);
+        device->state[7] = realtime ? 1 : 0;
+        device->SetDdrRealtime(realtime ? 1 : 0);
+    }
+    return hr;
+}
+
+int32_t BaseImpl::get_AutoExpoTarget(uint16_t* target) {
+    if (target == nullptr) return E_POINTER;
+    if (!params->HasPipeline()) return E_FAIL;
+    *target = params->WithPipeline([](auto& p) { return p.settings.aeTarget; });
+    return S_OK;
+}
+
+int32_t BaseImpl::put_AutoExpoTarget(uint16_t target) {
+    return params->SetAutoExpoTarget(static_cast<uint8_t>(target & 0xFF));
+}
+
+int32_t BaseImpl::put_AutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain) {
+    return params->SetAutoExpoRange(maxTime, minTime, maxGain, minGain);
+}
+
+int32_t BaseImpl::get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16_t* maxGain,
+                                    uint16_t* minGain) {
+    if (maxTime != nullptr) *maxTime = params->aeMaxTime;
+    if (minTime != nullptr) *minTime = params->aeMinTime;
+    if (HasSettableGain(model)) {
+        if (maxGain != nullptr) *maxGain = params->aeMaxGain;
+        if (minGain != nullptr) *minGain = params->aeMinGain;
+    }
+    return E_UNEXPECTED;
+}
+
+int32_t BaseImpl::put_MaxAutoExpoTimeAGain(uint32_t time, uint16_t gain) {
+    return params->SetMaxAutoExpoTimeGain(time, gain);
+}
+
+int32_t BaseImpl::get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
+    if (time != nullptr) *time = params->aeMaxTime;
+    if (gain != nullptr && HasSettableGain(model)) *gain = params->aeMaxGain;
+    return S_OK;
+}
+
+int32_t BaseImpl::put_MinAutoExpoTimeAGain(uint32_t time, uint16_t gain) {
+    return params->SetMinAutoExpoTimeGain(time, gain);
+}
+
+int32_t BaseImpl::get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
+    if (time != nullptr) *time = params->aeMinTime;
+    if (gain != nullptr && HasSettableGain(model)) *gain = params->aeMinGain;
+    return S_OK;
+}
+
+int32_t BaseImpl::put_AERectDisplay(int32_t flag) {
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    params->WithPipeline([flag](auto& p) { p.aeRectDisplay = flag != 0; });
+    return S_OK;
+}
+
+int32_t BaseImpl::get_AERectDisplay(int32_t* flag) {
+    if (flag == nullptr) return E_POINTER;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    *flag = params->WithPipeline([](auto& p) { return p.aeRectDisplay ? 1 : 0; });
+    return S_OK;
+}
+
+int32_t BaseImpl::put_ExpoCallback(ZenvoycamExpoCallback callback, void* context) {
+    expoCallback = callback;
+    expoContext = context;
+    return S_OK;
+}
+
+int32_t BaseImpl::put_HZ(int32_t code) {
+    const auto value = static_cast<uint8_t>(code);
+    if (value >= 3) return E_INVALIDARG;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "PL_SetLightFrquency", static_cast<uint32_t>(value));
+    return params->SetLightFrequencyCode(value);
+}
+
+int32_t BaseImpl::get_HZ(int32_t* code) {
+    if (code == nullptr) return E_POINTER;
+    *code =
+        params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.settings.lightFrequency; }) : 0;
+    return S_OK;
+}
+
+int32_t BaseImpl::put_Speed(uint16_t level) {
+    const auto maxSpeed = static_cast<int32_t>(model->maxSpeed);
+    if (maxSpeed <= 0) return E_NOTIMPL;
+    if (level > maxSpeed) {
+        if (LogOn(LOGMASK_DEBUG))
+            LogPrintf("%s: %hu, out of range, force to %hu", "put_Speed", level,
+                      static_cast<uint16_t>(maxSpeed));
+        level = static_cast<uint16_t>(maxSpeed);
+    }
+    settings->PutUShort("FrameRate", level);
+    const HRESULT hr = params->SetSpeed(level, false);
+    if (Failed(hr)) return hr;
+    params->preciseOn = 0;
+    return S_OK;
+}
+
+int32_t BaseImpl::get_Speed(uint16_t* level) {
+    if (static_cast<int32_t>(model->maxSpeed) <= 0) return E_UNEXPECTED;
+    if (level == nullptr) return E_POINTER;
+    *level = params->speed;
+    return S_OK;
+}
+
+int32_t BaseImpl::get_MaxSpeed() {
+    return static_cast<int32_t>(model->maxSpeed);
+}

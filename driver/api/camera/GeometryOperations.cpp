@@ -1,0 +1,167 @@
+// Frame geometry: the resolution table, the region of interest, the final output size, pixel size and
+// bit depth.
+#include <cstdio>
+#include <utility>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+#include "driver/pipeline/PipelineSettings.h"
+#include "driver/pipeline/PixelKinds.h"
+
+namespace {
+
+void LogGeometryOp(const char* format, auto... args) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
+}
+
+bool IsWholeFrameRect(const CamRect& r) {
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+bool SameCamRect(const CamRect& a, const CamRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+// The frame size every region is checked against (no device class of this library bins in hardware).
+static void BinnedSizeOf(const ModelInfo* model, uint8_t resolution, uint32_t& width, uint32_t& height) {
+    const ModelResolution& r = model->res[resolution < kModelMaxResolutions ? resolution : 0];
+    width = r.width;
+    height = r.height;
+}
+
+int32_t BaseImpl::get_ResolutionNumber() {
+    return static_cast<int32_t>(model->previewCount);
+}
+
+int32_t BaseImpl::get_Resolution(uint32_t index, int32_t* width, int32_t* height) {
+    if (index >= model->previewCount) return E_INVALIDARG;
+    if (width != nullptr) *width = static_cast<int32_t>(model->res[index].width);
+    if (height != nullptr) *height = static_cast<int32_t>(model->res[index].height);
+    return S_OK;
+}
+
+int32_t BaseImpl::get_ResolutionRatio(uint32_t index, int32_t* numerator, int32_t* denominator) {
+    if (index >= model->previewCount) return E_INVALIDARG;
+    const ResolutionRow* row = model->resTable ? &model->resTable[index] : nullptr;
+    if (numerator != nullptr) *numerator = row ? static_cast<int32_t>(row->ratioNum) : 1;
+    if (denominator != nullptr) *denominator = row ? static_cast<int32_t>(row->ratioDen) : 1;
+    return S_OK;
+}
+
+int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    uint32_t fullWidth = 0, fullHeight = 0;
+    BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
+    const auto refuse = [&](const char* why) {
+        LogGeometryOp("%s: %u, %u, %u, %u, %s", "put_Roi", x, y, width, height, why);
+        return E_INVALIDARG;
+    };
+    if ((x | y | width | height) & 1) return refuse("odd number");
+    if (width * height == 0 && (width != 0 || height != 0)) return refuse("bad width or height");
+    const bool allZero = x == 0 && y == 0 && width == 0 && height == 0;
+    if (!allZero && (width < 8 || height < 8 || x >= fullWidth || y >= fullHeight || width > fullWidth ||
+                     height > fullHeight || x + width > fullWidth || y + height > fullHeight))
+        return refuse("overflow");
+    LogGeometryOp("%s: %u, %u, %u, %u", "put_Roi", x, y, width, height);
+    const HRESULT wrongThread = CheckWrongThread();
+    if (Failed(wrongThread)) return wrongThread;
+
+    const uint32_t res = params->resolution;
+    char key[32];
+    CamRect record{};
+    const bool whole =
+        x == 0 && y == 0 && ((width == 0 && height == 0) || (width == fullWidth && height == fullHeight));
+    if (whole) {
+        std::snprintf(key, sizeof key, "roi%u", res);
+        settings->PutInt(key, -1);
+    } else {
+        record = CamRect{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
+                         static_cast<int32_t>(y + height)};
+        if (params->upsideDown) {
+            record.top = static_cast<int32_t>(fullHeight - y - height);
+            record.bottom = static_cast<int32_t>(fullHeight - y);
+        }
+        if (settings->tree) {
+            const struct {
+                const char* name;
+                uint32_t value;
+            } keys[] = {{"roi%u", res},
+                        {"xOffset%u", x},
+                        {"xWidth%u", width},
+                        {"yOffset%u", y},
+                        {"yHeight%u", height}};
+            for (const auto& k : keys) {
+                std::snprintf(key, sizeof key, k.name, res);
+                settings->PutUInt(key, k.value);
+            }
+        }
+    }
+    if (SameCamRect(record, device->roiRecord)) return S_FALSE;
+    device->roiRecord = record;
+    if (IsWholeFrameRect(record))
+        device->roi = CamRect{};
+    else
+        device->AlignRoi(device->roi, record);
+    if (started) {
+        stopStep();
+        startStep(true);
+    }
+    LogGeometryOp("%s: ok", "put_Roi");
+    return S_OK;
+}
+
+int32_t BaseImpl::get_Roi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) {
+    uint32_t fullWidth = 0, fullHeight = 0;
+    BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
+    CamRect r = device->roiRecord;
+    if (IsWholeFrameRect(r))
+        r = CamRect{0, 0, static_cast<int32_t>(fullWidth), static_cast<int32_t>(fullHeight)};
+    if (x != nullptr) *x = static_cast<uint32_t>(r.left);
+    if (width != nullptr) *width = static_cast<uint32_t>(r.right - r.left);
+    if (height != nullptr) *height = static_cast<uint32_t>(r.bottom - r.top);
+    if (y != nullptr)
+        *y = params->upsideDown ? fullHeight - static_cast<uint32_t>(r.bottom) : static_cast<uint32_t>(r.top);
+    return S_OK;
+}
+
+int32_t BaseImpl::get_FinalSize(int32_t* width, int32_t* height) {
+    if (width == nullptr || height == nullptr) return E_POINTER;
+    uint32_t fullWidth = 0, fullHeight = 0;
+    BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
+    const CamRect& r = device->roiRecord;
+    int32_t w = static_cast<int32_t>(fullWidth), h = static_cast<int32_t>(fullHeight);
+    if (!IsWholeFrameRect(r) && (r.right - r.left < w || r.bottom - r.top < h)) {
+        w = r.right - r.left;
+        h = r.bottom - r.top;
+    }
+    const uint32_t rotation =
+        params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.settings.flags; }) : 0;
+    if (rotation & (PipelineFlag::kRotate90 | PipelineFlag::kRotate270)) std::swap(w, h);
+    *width = w;
+    *height = h;
+    return S_OK;
+}
+
+int32_t BaseImpl::get_PixelSize(uint32_t index, float* x, float* y) {
+    if (index >= model->previewCount) return E_INVALIDARG;
+    if (x == nullptr && y == nullptr) return E_POINTER;
+    const ResolutionRow* row = model->resTable ? &model->resTable[index] : nullptr;
+    const float num = row ? static_cast<float>(row->ratioNum) : 1.0f;
+    const float den = row && row->ratioDen ? static_cast<float>(row->ratioDen) : 1.0f;
+    if (x != nullptr) *x = num * model->pixelSizeX / den;
+    if (y != nullptr) *y = num * model->pixelSizeY / den;
+    return S_OK;
+}
+
+int32_t BaseImpl::get_MaxBitDepth() {
+    return model->maxBitDepth;
+}
+
+int32_t BaseImpl::get_BitDepth() {
+    return PixelKindBits(params->pixelFormat) > 8 ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "driver/pipeline/Pipeline.h"
+
+// White and black balance results of the one-shot balance stages (the stages themselves are declared in
+// FrameStages.h).
+
+// Stores white-balance gains (red, green, blue; changed in place to what is stored): as temperature and
+// tint in that mode, else normalised so the largest is 128; rebuilds the tables and writes the settings.
+template <typename T>
+void PL_SetWhiteBalanceGains(Pipeline<T>& pipeline, int32_t gains[3]);
+
+// Gains that make the three channel means equal, from per-channel sums and counts.
+template <typename T>
+void PL_WhiteBalanceFromSums(Pipeline<T>& pipeline, const double sums[3], const uint32_t counts[3]);
+
+// Black offsets = the channel means (at most 32767); handed to the device when it balances in hardware.
+template <typename T>
+void PL_BlackBalanceFromSums(Pipeline<T>& pipeline, const double sums[3], const uint32_t counts[3]);

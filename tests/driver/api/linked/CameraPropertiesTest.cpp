@@ -1,0 +1,427 @@
+// Camera properties through the exported C functions on the simulated ZG410 and ZC620: exposure and
+// gain reach the pulled frames, the region of interest, the cooler, and the refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/api/zenvoycam.h"
+
+namespace {
+
+const int kPlugged = setenv("ZENVOYCAM_SIM_DEVICES", "14C8,1625", 1);
+
+constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
+constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
+constexpr int32_t kPointer = static_cast<int32_t>(0x80004003);
+
+// The first listed camera of a product id, opened with the settings text `args` (";key=value...").
+HZenvoycam OpenModel(uint16_t productId, const std::u16string& args = u"") {
+    std::vector<ZenvoycamDeviceV2> list(ZENVOYCAM_MAX);
+    const uint32_t n = Zenvoycam_EnumV2(list.data());
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t vid = 0, pid = 0;
+        if (DllParseToPidVid(list[i].id, &vid, &pid) >= 0 && pid == productId)
+            return Zenvoycam_Open((list[i].id + args).c_str());
+    }
+    return nullptr;
+}
+
+// One pulled RGB24 frame: rows padded to 4 bytes.
+struct PulledFrame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+
+    size_t Stride() const { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
+    // Mean of channel c (0..2 as stored) over the rectangle.
+    double Mean(int c, int left, int top, int right, int bottom) const {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                sum += pixels[Stride() * y + 3 * x + c];
+        return sum / ((right - left) * (bottom - top));
+    }
+    double Grey(int left, int top, int right, int bottom) const {
+        return (Mean(0, left, top, right, bottom) + Mean(1, left, top, right, bottom) +
+                Mean(2, left, top, right, bottom)) /
+               3;
+    }
+    double CentreGrey() const { return Grey(width * 2 / 5, height * 2 / 5, width * 3 / 5, height * 3 / 5); }
+};
+
+// The ZG410 at 1920 x 1080 in pull mode, automatic exposure off, delivering the 640 x 480 region around
+// the frame's centre (which holds the AE rectangle and the scene's grey patch).
+constexpr uint32_t kRegionX = 640, kRegionY = 300;
+class SimulatedZg410 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(kPlugged, 0);
+        h = OpenModel(0x14C8);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(Zenvoycam_put_eSize(h, 1), 0);
+        ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 0), 0);
+        ASSERT_EQ(Zenvoycam_put_Roi(h, kRegionX, kRegionY, 640, 480), 0);
+    }
+    void TearDown() override {
+        if (h != nullptr) Zenvoycam_Close(h);
+    }
+
+    void Start() { ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr), 0); }
+
+    // Drops the frames already queued, lets `skip` more pass, then returns the next one.
+    PulledFrame Pull(int skip = 0) {
+        Zenvoycam_Flush(h);
+        PulledFrame f;
+        f.pixels.resize(size_t{1920} * 1080 * 3 + 4096);
+        for (int i = 0; i <= skip; ++i) {
+            ZenvoycamFrameInfoV4 info{};
+            EXPECT_EQ(Zenvoycam_WaitImageV4(h, 5000, f.pixels.data(), 0, 24, 0, &info), 0);
+            f.width = static_cast<int32_t>(info.width);
+            f.height = static_cast<int32_t>(info.height);
+        }
+        return f;
+    }
+
+    HZenvoycam h = nullptr;
+};
+
+TEST_F(SimulatedZg410, PulledBrightnessFollowsExposureTimeAndGain) {
+    ASSERT_EQ(Zenvoycam_put_ExpoAGain(h, 100), 0);
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 10000), 0);
+    Start();
+    const double at10ms = Pull(4).CentreGrey();
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 20000), 0);
+    const double at20ms = Pull(4).CentreGrey();
+    ASSERT_GT(at10ms, 10.0);
+    EXPECT_NEAR(at20ms / at10ms, 2.0, 0.1);
+
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 10000), 0);
+    ASSERT_EQ(Zenvoycam_put_ExpoAGain(h, 200), 0);
+    const double gain200 = Pull(4).CentreGrey();
+    EXPECT_NEAR(gain200 / at10ms, 2.0, 0.1);
+
+    uint32_t time = 0;
+    uint16_t gain = 0;
+    EXPECT_EQ(Zenvoycam_get_ExpoTime(h, &time), 0);
+    EXPECT_EQ(Zenvoycam_get_ExpoAGain(h, &gain), 0);
+    EXPECT_EQ(time, 10000u);
+    EXPECT_EQ(gain, 200);
+}
+
+// Brightness of the AE rectangle in a pulled frame, the mean of its three channels.
+double AeRectBrightness(HZenvoycam h, const PulledFrame& f) {
+    ZenvoycamRect r{};
+    EXPECT_EQ(Zenvoycam_get_AEAuxRect(h, &r), 0);
+    const int x = static_cast<int>(kRegionX), y = static_cast<int>(kRegionY);
+    return f.Grey(r.left - x, r.top - y, r.right - x, r.bottom - y);
+}
+
+// Pulls up to `frames` frames until the AE rectangle is within 5 of 120; the last brightness seen.
+double PullUntilAtTarget(HZenvoycam h, int frames, int* used) {
+    std::vector<uint8_t> pixels(size_t{1920} * 1080 * 3 + 4096);
+    double brightness = -1;
+    for (*used = 1; *used <= frames; ++*used) {
+        ZenvoycamFrameInfoV4 info{};
+        if (Zenvoycam_WaitImageV4(h, 5000, pixels.data(), 0, 24, 0, &info) != 0) break;
+        PulledFrame f{static_cast<int32_t>(info.width), static_cast<int32_t>(info.height), pixels};
+        brightness = AeRectBrightness(h, f);
+        if (std::abs(brightness - 120) < 5) break;
+    }
+    return brightness;
+}
+
+TEST_F(SimulatedZg410, AutomaticExposureReachesItsTargetFromEitherSide) {
+    for (const uint32_t start : {1000u, 300000u}) {
+        SCOPED_TRACE(start);
+        ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 0), 0);
+        ASSERT_EQ(Zenvoycam_put_ExpoAGain(h, 100), 0);
+        ASSERT_EQ(Zenvoycam_put_ExpoTime(h, start), 0);
+        ASSERT_GE(Zenvoycam_put_AutoExpoTarget(h, 120), 0);
+        Start();
+        Pull(2);
+        ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 1), 0);
+        int used = 0;
+        const double reached = PullUntilAtTarget(h, 30, &used);
+        EXPECT_LT(std::abs(reached - 120), 5) << "after " << used << " frames";
+        // The controller judges the raw frame before the picture is pulled: it says stable within a few more.
+        int32_t stable = 0;
+        for (; used <= 30 && stable == 0; ++used) {
+            Pull();
+            EXPECT_EQ(Zenvoycam_get_Option(h, 80, &stable), 0);
+        }
+        EXPECT_EQ(stable, 1);
+        ASSERT_EQ(Zenvoycam_Stop(h), 0);
+    }
+}
+
+TEST_F(SimulatedZg410, AutomaticExposureOnceSwitchesItselfOffWhenStable) {
+    static std::atomic<int> stableEvents{0};
+    stableEvents = 0;
+    ASSERT_EQ(Zenvoycam_put_ExpoTime(h, 300000), 0);
+    ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(
+                  h, [](uint32_t event, void*) { stableEvents += event == 13 ? 1 : 0; }, nullptr),
+              0);
+    ASSERT_GE(Zenvoycam_put_AutoExpoEnable(h, 2), 0);
+    int32_t mode = 2;
+    for (int i = 0; i < 40 && mode != 0; ++i) {
+        Pull();
+        ASSERT_EQ(Zenvoycam_get_AutoExpoEnable(h, &mode), 0);
+    }
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(stableEvents.load(), 1);
+    EXPECT_LT(std::abs(AeRectBrightness(h, Pull(3)) - 120), 5);
+}
+
+TEST_F(SimulatedZg410, HistogramOfTheNextFrameCountsEveryPixelOnce) {
+    EXPECT_EQ(Zenvoycam_GetHistogram(
+                  h, [](const float**, void*) {}, nullptr),
+              static_cast<int32_t>(0x8000FFFF));
+    Start();
+    static std::atomic<int> calls{0};
+    static double luminanceTotal = 0;
+    calls = 0;
+    ASSERT_EQ(Zenvoycam_GetHistogram(
+                  h,
+                  [](const float* histogram[4], void*) {
+                      double total = 0;
+                      for (int i = 0; i < 256; ++i)
+                          total += histogram[0][i];
+                      luminanceTotal = total;
+                      ++calls;
+                  },
+                  nullptr),
+              0);
+    std::vector<uint8_t> pixels(size_t{640} * 480 * 3);
+    for (int i = 0; i < 3; ++i) {
+        ZenvoycamFrameInfoV4 info{};
+        ASSERT_EQ(Zenvoycam_WaitImageV4(h, 5000, pixels.data(), 0, 24, 0, &info), 0);
+    }
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(luminanceTotal, 640.0 * 480);
+}
+
+TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
+    Start();
+    Pull();
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 64, 32, 320, 240), 0);
+    const PulledFrame f = Pull(1);
+    EXPECT_EQ(f.width, 320);
+    EXPECT_EQ(f.height, 240);
+    uint32_t x = 0, y = 0, w = 0, hgt = 0;
+    EXPECT_EQ(Zenvoycam_get_Roi(h, &x, &y, &w, &hgt), 0);
+    EXPECT_EQ(x, 64u);
+    EXPECT_EQ(y, 32u);
+    EXPECT_EQ(w, 320u);
+    EXPECT_EQ(hgt, 240u);
+    EXPECT_EQ(Zenvoycam_put_Roi(h, 64, 32, 320, 240), 1);
+
+    int32_t fw = 0, fh = 0;
+    EXPECT_EQ(Zenvoycam_get_FinalSize(h, &fw, &fh), 0);
+    EXPECT_EQ(fw, 320);
+    EXPECT_EQ(fh, 240);
+
+    ASSERT_EQ(Zenvoycam_put_Option(h, 23, 0x82), 0);
+    int32_t binning = 0;
+    EXPECT_EQ(Zenvoycam_get_Option(h, 23, &binning), 0);
+    EXPECT_EQ(binning, 0x82);
+    const PulledFrame binned = Pull(1);
+    EXPECT_EQ(binned.width, 160);
+    EXPECT_EQ(binned.height, 120);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 23, 0x92), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 23, 9), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 23, 1), 0);
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Pull(1).width, 1920);
+}
+
+TEST_F(SimulatedZg410, RegionsAreCheckedBeforeAnythingChanges) {
+    struct Case {
+        uint32_t x, y, w, h;
+    };
+    for (const Case& c : {Case{1, 0, 8, 8}, Case{0, 0, 0, 8}, Case{2, 0, 6, 8}, Case{1920, 0, 8, 8},
+                          Case{1800, 0, 200, 8}, Case{0, 1076, 8, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.w << ", " << c.h);
+        EXPECT_EQ(Zenvoycam_put_Roi(h, c.x, c.y, c.w, c.h), kInvalidArg);
+    }
+    uint32_t w = 0, hgt = 0;
+    EXPECT_EQ(Zenvoycam_get_Roi(h, nullptr, nullptr, &w, &hgt), 0);
+    EXPECT_EQ(w, 640u);
+    EXPECT_EQ(hgt, 480u);
+}
+
+TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldOnes) {
+    ASSERT_EQ(Zenvoycam_put_Hue(h, 180), 0);
+    EXPECT_EQ(Zenvoycam_put_Hue(h, 181), kInvalidArg);
+    int32_t hue = 0;
+    EXPECT_EQ(Zenvoycam_get_Hue(h, &hue), 0);
+    EXPECT_EQ(hue, 180);
+    EXPECT_EQ(Zenvoycam_put_Saturation(h, 256), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Brightness(h, -255), 0);
+    EXPECT_EQ(Zenvoycam_put_Contrast(h, 256), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Gamma(h, 19), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Gamma(h, 120), 0);
+    EXPECT_EQ(Zenvoycam_put_Gamma(h, 120), 1);
+    EXPECT_EQ(Zenvoycam_put_ExpoAGain(h, 99), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_AutoExpoTarget(h, 272), 0);  // only the low byte counts: 16
+    uint16_t target = 0;
+    EXPECT_EQ(Zenvoycam_get_AutoExpoTarget(h, &target), 0);
+    EXPECT_EQ(target, 16);
+    EXPECT_EQ(Zenvoycam_put_AutoExpoTarget(h, 221), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_HZ(h, 3), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Hue(h, nullptr), kPointer);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 17, 64), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 17, 10), 0);
+    int32_t limit = 0;
+    EXPECT_EQ(Zenvoycam_get_Option(h, 17, &limit), 0);
+    EXPECT_EQ(limit, 10);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 6, nullptr), kPointer);
+
+    int32_t flip = -1;
+    EXPECT_EQ(Zenvoycam_put_VFlip(h, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_VFlip(h, 1), 1);
+    EXPECT_EQ(Zenvoycam_get_VFlip(h, &flip), 0);
+    EXPECT_EQ(flip, 1);
+    EXPECT_EQ(Zenvoycam_get_HFlip(h, &flip), 0);
+    EXPECT_EQ(flip, 0);
+}
+
+TEST_F(SimulatedZg410, WhiteBalanceIsTemperatureAndTintByDefault) {
+    const int32_t gains[3] = {10, 0, 0};
+    EXPECT_EQ(Zenvoycam_put_WhiteBalanceGain(h, gains), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_TempTint(h, 1999, 1000), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_put_TempTint(h, 3200, 900), 0);
+    EXPECT_EQ(Zenvoycam_put_TempTint(h, 3200, 900), 1);
+    int32_t temperature = 0, tint = 0;
+    ASSERT_EQ(Zenvoycam_get_TempTint(h, &temperature, &tint), 0);
+    EXPECT_EQ(temperature, 3200);
+    EXPECT_EQ(tint, 900);
+}
+
+TEST(SimulatedZg410Rgb, WhiteBalanceGainsAreClampedAndReadBack) {
+    HZenvoycam h = OpenModel(0x14C8, u";wb=rgb");
+    ASSERT_NE(h, nullptr);
+    const int32_t gains[3] = {200, 0, -20};
+    ASSERT_EQ(Zenvoycam_put_WhiteBalanceGain(h, gains), 0);
+    int32_t back[3] = {};
+    ASSERT_EQ(Zenvoycam_get_WhiteBalanceGain(h, back), 0);
+    EXPECT_EQ(back[0], 127);
+    EXPECT_EQ(back[1], 0);
+    EXPECT_EQ(back[2], -20);
+    EXPECT_EQ(Zenvoycam_put_TempTint(h, 3200, 1000), kNotImpl);
+    Zenvoycam_Close(h);
+}
+
+// The ZG410 under 3200 K light, its region as in SimulatedZg410, exposed so the grey patch stays unclipped.
+HZenvoycam StartUnderWarmLight(const std::u16string& args) {
+    setenv("ZENVOYCAM_SIM_LIGHT_KELVIN", "3200", 1);
+    HZenvoycam h = OpenModel(0x14C8, args);
+    if (h == nullptr) return nullptr;
+    Zenvoycam_put_eSize(h, 1);
+    Zenvoycam_put_AutoExpoEnable(h, 0);
+    Zenvoycam_put_ExpoAGain(h, 100);
+    Zenvoycam_put_ExpoTime(h, 60000);
+    Zenvoycam_put_Roi(h, kRegionX, kRegionY, 640, 480);
+    const int32_t started = Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr);
+    unsetenv("ZENVOYCAM_SIM_LIGHT_KELVIN");
+    if (started == 0) return h;
+    Zenvoycam_Close(h);
+    return nullptr;
+}
+
+PulledFrame PullFrom(HZenvoycam h, int skip) {
+    Zenvoycam_Flush(h);
+    PulledFrame f;
+    f.pixels.resize(size_t{640} * 480 * 3 + 4096);
+    for (int i = 0; i <= skip; ++i) {
+        ZenvoycamFrameInfoV4 info{};
+        EXPECT_EQ(Zenvoycam_WaitImageV4(h, 5000, f.pixels.data(), 0, 24, 0, &info), 0);
+        f.width = static_cast<int32_t>(info.width);
+        f.height = static_cast<int32_t>(info.height);
+    }
+    return f;
+}
+
+TEST(SimulatedZg410Balance, AwbInitEqualisesTheGreyPatchUnderWarmLight) {
+    HZenvoycam h = StartUnderWarmLight(u";wb=rgb");
+    ASSERT_NE(h, nullptr);
+    const PulledFrame before = PullFrom(h, 2);
+    const auto patch = [](const PulledFrame& f, int c) { return f.Mean(c, 280, 200, 360, 280); };
+    EXPECT_GT(std::abs(patch(before, 0) - patch(before, 2)), 20);  // the light is visibly warm
+
+    static std::atomic<int> reports{0};
+    static int32_t reported[3];
+    reports = 0;
+    ASSERT_EQ(Zenvoycam_AwbInit(
+                  h,
+                  [](const int32_t gains[3], void*) {
+                      std::copy(gains, gains + 3, reported);
+                      ++reports;
+                  },
+                  nullptr),
+              0);
+    const PulledFrame after = PullFrom(h, 4);
+    EXPECT_EQ(reports.load(), 1);
+    const double g = patch(after, 1);
+    EXPECT_NEAR(patch(after, 0) / g, 1.0, 0.02);
+    EXPECT_NEAR(patch(after, 2) / g, 1.0, 0.02);
+    int32_t gains[3] = {};
+    ASSERT_EQ(Zenvoycam_get_WhiteBalanceGain(h, gains), 0);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(gains[c], reported[c]);
+    EXPECT_EQ(std::max({gains[0], gains[1], gains[2]}), 0);  // the largest gain is unity
+    Zenvoycam_Close(h);
+}
+
+TEST(SimulatedZg410Balance, AwbOnceReportsTheLightsTemperature) {
+    HZenvoycam h = StartUnderWarmLight(u"");
+    ASSERT_NE(h, nullptr);
+    PullFrom(h, 1);
+    static std::atomic<int32_t> temperature{0};
+    temperature = 0;
+    ASSERT_EQ(Zenvoycam_AwbOnce(
+                  h, [](int32_t t, int32_t, void*) { temperature = t; }, nullptr),
+              0);
+    PullFrom(h, 3);
+    EXPECT_NEAR(temperature.load(), 3200, 300);
+    EXPECT_EQ(Zenvoycam_AwbInit(h, nullptr, nullptr), kNotImpl);
+    Zenvoycam_Close(h);
+}
+
+TEST(SimulatedZc620, CoolerTargetDefaultAndTemperatureFollowsTheCooler) {
+    ASSERT_EQ(kPlugged, 0);
+    HZenvoycam h = OpenModel(0x1625);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(Zenvoycam_put_Temperature(h, -2730), 0);
+    int32_t target = 0;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    const int32_t byDefault = target;
+    ASSERT_EQ(Zenvoycam_put_Option(h, 15, -150), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    EXPECT_EQ(target, -150);
+    ASSERT_EQ(Zenvoycam_put_Temperature(h, -2731), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    EXPECT_EQ(target, byDefault);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 15, -150), 0);
+    target = -150;
+    ASSERT_EQ(Zenvoycam_put_Option(h, 8, 1), 0);
+    int16_t first = 0, later = 0;
+    ASSERT_GE(Zenvoycam_get_Temperature(h, &first), 0);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_GE(Zenvoycam_get_Temperature(h, &later), 0);
+    EXPECT_LT(later, first);
+    EXPECT_LE(std::abs(later - target), std::abs(first - target));
+    ASSERT_EQ(Zenvoycam_put_Option(h, 8, 0), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 15, 2000), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 6, nullptr), kPointer);
+    Zenvoycam_Close(h);
+}
+
+}  // namespace

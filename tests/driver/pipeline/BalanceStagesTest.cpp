@@ -1,0 +1,44 @@
+// White and black balance results from channel sums.
+#include "driver/pipeline/BalanceStages.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/pipeline/ImageSetters.h"
+#include "tests/driver/pipeline/PipelineFixture.h"
+
+namespace {
+
+TEST(BalanceStages, RgbGainsKeepTheLargestAtUnity) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint8_t>(TestParams(model, 64, 48));
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        double red, green, blue;
+        int32_t expected[3];  // gains - 128 as the caller reads them
+    };
+    for (const Case& c :
+         {Case{100, 100, 100, {0, 0, 0}}, Case{200, 100, 100, {-64, 0, 0}}, Case{100, 100, 0, {0, 0, 0}}}) {
+        const double sums[3] = {c.red, c.green, c.blue};
+        const uint32_t counts[3] = {1, 1, 1};
+        PL_WhiteBalanceFromSums(*p, sums, counts);
+        int32_t gains[3];
+        PL_WhiteBalanceGains(*p, gains);
+        EXPECT_EQ(gains[0], c.expected[0]) << c.red;
+        EXPECT_EQ(gains[1], c.expected[1]) << c.red;
+        EXPECT_EQ(gains[2], c.expected[2]) << c.red;
+    }
+}
+
+TEST(BalanceStages, BlackOffsetsAreTheMeansUpToTheLargestOffset) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint16_t>(TestParams(model, 64, 48, 2));
+    ASSERT_NE(p, nullptr);
+    const double sums[3] = {40000.0 * 4, 0, 300};
+    const uint32_t counts[3] = {4, 0, 3};
+    PL_BlackBalanceFromSums(*p, sums, counts);
+    EXPECT_EQ(p->settings.blackOffset[0], 32767);
+    EXPECT_EQ(p->settings.blackOffset[1], 0);
+    EXPECT_EQ(p->settings.blackOffset[2], 100);
+}
+
+}  // namespace
