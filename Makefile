@@ -2,13 +2,16 @@
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 RELEASE  ?= build-release
+FUZZ     ?= build-fuzz
+# Seconds each fuzz target runs.
+FUZZ_SECONDS ?= 30
 GENERATE  = cmake -S . -G Ninja -Wno-dev
 
 export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build test release bench format clean
+.PHONY: deps build test release bench fuzz format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -32,8 +35,14 @@ bench: deps
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
 	@for program in $(RELEASE)/bin/bench_*; do echo "== $$program"; "$$program" || exit 1; done
 
+fuzz: deps
+	@[ -f $(FUZZ)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DENABLE_SANITIZERS=ON -DBUILD_FUZZ=ON -DBUILD_TESTS=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	bash fuzz/run.sh $(FUZZ)/bin $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(FUZZ)
