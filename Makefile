@@ -2,6 +2,9 @@
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 RELEASE  ?= build-release
+FUZZ     ?= build-fuzz
+# Seconds each fuzz target runs.
+FUZZ_SECONDS ?= 30
 GENERATE  = cmake -S . -G Ninja -Wno-dev
 
 export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
@@ -14,7 +17,7 @@ export CCACHE_BASEDIR   ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: deps build test release bench format clean
+.PHONY: deps build test release bench fuzz format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -49,8 +52,14 @@ bench: deps
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
 	@for program in $(RELEASE)/bin/bench_*; do echo "== $$program"; "$$program" || exit 1; done
 
+fuzz: deps
+	@[ -f $(FUZZ)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DENABLE_SANITIZERS=ON -DBUILD_FUZZ=ON -DBUILD_TESTS=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+	bash fuzz/run.sh $(FUZZ)/bin $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(FUZZ)

@@ -28,6 +28,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "records/ReportTemplates.h"
 
 const char* const kCachedTextKeys[29] = {
@@ -82,6 +83,8 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     if (auto fatal = LoadConfiguration(state)) return fatal;
     ReadModeSwitches(profile_, state.switches);
+    // Megabytes of pixels a picture file may decode to; 0 keeps the default budget.
+    SetPictureDecodeBudget(uint64_t(profile_.GetClamped("Settings", "DecodeBudgetMB", 0, 0, 1 << 20)) << 20);
 
     ProductConfig& c = state.config;
     if (c.astronomy) {

@@ -14,6 +14,7 @@ PACKAGES=(
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
   libtiff-tools python3
   libcfitsio-dev fitsverify python3-astropy python3-numpy
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 namespace pt = boost::property_tree;
 using Json = nlohmann::ordered_json;
@@ -30,6 +31,14 @@ Json NodeToJson(const pt::ptree& node) {
             out[key] = NodeToJson(child);
     }
     return out;
+}
+
+// The registry store's nesting limit; deeper documents are refused before the recursive copy below.
+constexpr int kCfgJsonMaxDepth = 64;
+
+bool RefuseDeepCfgJson(int depth, Json::parse_event_t, Json&) {
+    if (depth > kCfgJsonMaxDepth) throw std::runtime_error("settings nested too deeply");
+    return true;
 }
 
 // Numbers, booleans and null keep their JSON text, as a tree holds only texts.
@@ -126,6 +135,6 @@ void TreeFromIni(const std::string& text, pt::ptree& tree) {
 
 void TreeFromJson(const std::string& text, pt::ptree& tree) {
     pt::ptree parsed;
-    JsonToNode(Json::parse(text), parsed);
+    JsonToNode(Json::parse(text, RefuseDeepCfgJson), parsed);
     tree.swap(parsed);
 }

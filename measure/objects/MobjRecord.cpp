@@ -4,6 +4,7 @@
 #include <map>
 
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/ObjectCoordinates.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ std::unique_ptr<Mobj> CreateMobjFromRecord(const uint8_t*& cursor, const uint8_t
     std::unique_ptr<Mobj> object = creator->second(stored);
     if (!object || !layer) return nullptr;
     object->layer = layer;
-    if (!object->Read(cursor, size, version)) return nullptr;
+    if (!object->Read(cursor, size, version) || !MobjCoordinatesInRange(*object)) return nullptr;
     return object;
 }
 

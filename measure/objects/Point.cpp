@@ -8,6 +8,7 @@
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
+#include "measure/objects/ObjectCoordinates.h"
 #include "measure/objects/ObjectLabels.h"
 #include "platform/lingo/Lingo.h"
 
@@ -131,7 +132,7 @@ bool Point::Read(const uint8_t*& cursor, uint32_t recordSize, int version) {
         std::memcpy(&markerSize, cursor, 4);
         cursor += 4;
     }
-    return true;
+    return markerSize >= 0 && markerSize <= kMaxObjectCoordinate;
 }
 
 int Point::GetLabelAnchors(std::vector<IPoint>& anchors) const {

@@ -9,6 +9,7 @@
 #include "measure/objects/IntensityScan.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
+#include "measure/objects/ObjectCoordinates.h"
 
 namespace {
 
@@ -340,6 +341,7 @@ bool Rect::Read(const uint8_t*& cursor, uint32_t recordSize, int version) {
     if (version > 3 && version < 15 && !in.Skip(16)) return false;
     if (IsThreePoint()) {
         if (!in.Get(thirdPoint.x) || !in.Get(thirdPoint.y)) return false;
+        if (!ObjectCoordinateInRange(thirdPoint.x) || !ObjectCoordinateInRange(thirdPoint.y)) return false;
         pointCount = 3;
     }
     if (version > 15 && !in.Get(extraFlags)) return false;

@@ -36,9 +36,10 @@ struct LuaCell {
 };
 
 // Runs the script's main(objects, units) in a fresh sandbox: the base functions without load,
-// loadstring, dofile, loadfile, require and setfenv, plus string, table and math; no io, os, package,
-// debug, ffi, jit or coroutine. An instruction budget and a memory cap stop a runaway script with an
-// error, whose text becomes the result as for any error raised inside main.
+// loadstring, dofile, loadfile, require, setfenv, newproxy and print, plus string, table and math; no io,
+// os, package, debug, ffi, jit or coroutine. Scripts load as text only. An instruction budget that a
+// script's own pcall cannot catch, a wall-clock deadline, a memory cap and the bounds of LuaGuards.h stop
+// a runaway script with an error, whose text becomes the result as for any error raised inside main.
 LuaValue RunLuaMeasure(const std::vector<const LuaObject*>& objects, const std::string& script,
                        const LuaUnits& units);
 

@@ -32,6 +32,15 @@ const KindInfo& Info(SettingsFile kind) {
     return kKinds[static_cast<size_t>(kind)];
 }
 
+// The registry store's nesting limit: no settings document needs more, and deeper text is refused.
+constexpr int kSettingsJsonMaxDepth = 64;
+
+bool RefuseDeepSettingsJson(int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kSettingsJsonMaxDepth)
+        throw nlohmann::json::out_of_range::create(406, "settings nested too deeply", nullptr);
+    return true;
+}
+
 }  // namespace
 
 const char* SettingsFileExtension(SettingsFile kind) {
@@ -57,7 +66,8 @@ std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::strin
         return std::nullopt;
     const size_t zero = bytes.find('\0', kSignatureSize);
     const size_t end = zero == std::string::npos ? bytes.size() : zero;
-    nlohmann::json value = nlohmann::json::parse(bytes.begin() + kSignatureSize, bytes.begin() + end);
+    nlohmann::json value =
+        nlohmann::json::parse(bytes.begin() + kSignatureSize, bytes.begin() + end, RefuseDeepSettingsJson);
     if (!value.is_array())
         throw nlohmann::json::type_error::create(
             302, std::string("type must be array, but is ") + value.type_name(), &value);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/picfile/Codec.h"
+#include "platform/picfile/DecodeBudget.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ DecodedImage DecodeBmp(const uint8_t* data, size_t size) {
     }
     uint32_t height = DibHeight(h);
     if (h.biWidth <= 0 || height == 0 || uint32_t(h.biWidth) > kMaxSide || height > kMaxSide) return out;
+    if (!DecodeSizeAcceptable(uint32_t(h.biWidth), height, uint32_t(bits), size)) return out;
     DibBuffer dib = AllocateDib(h.biWidth, int32_t(height), uint16_t(bits));
     if (!dib) return out;
     BitmapInfoHeader& dh = *DibHeader(dib.get());

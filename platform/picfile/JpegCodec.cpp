@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/picfile/Codec.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {
@@ -25,9 +26,12 @@ void ErrorExit(j_common_ptr cinfo) {
     longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
-// libjpeg only warns about a truncated stream and fills the rest with grey; a warning is a failure here.
+// libjpeg only warns about a truncated stream and fills the rest with grey; a warning is a failure here,
+// and the first one ends the read at once.
 void EmitMessage(j_common_ptr cinfo, int level) {
-    if (level < 0) ++reinterpret_cast<JpegError*>(cinfo->err)->warnings;
+    if (level >= 0) return;
+    ++reinterpret_cast<JpegError*>(cinfo->err)->warnings;
+    ErrorExit(cinfo);
 }
 
 void Silent(j_common_ptr) {}
@@ -68,6 +72,9 @@ bool RunRead(JpegReadState& s, const uint8_t* data, size_t size) {
     TakeLayers(s);
     if (s.cinfo.num_components != 1 && s.cinfo.num_components != 3) return false;
     if (s.cinfo.image_width > kMaxSide || s.cinfo.image_height > kMaxSide) return false;
+    if (!DecodeSizeAcceptable(s.cinfo.image_width, s.cinfo.image_height, s.cinfo.num_components * 8, size))
+        return false;
+    s.cinfo.mem->max_memory_to_use = static_cast<long>(PictureDecodeBudget());
     bool grey = s.cinfo.num_components == 1;
     s.cinfo.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(&s.cinfo);

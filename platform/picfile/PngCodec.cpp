@@ -1,11 +1,13 @@
 #include <png.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/picfile/Codec.h"
+#include "platform/picfile/DecodeBudget.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ bool RunRead(PngReadState& s, MemorySource& src) {
     png_read_update_info(s.png, s.info);
     png_uint_32 width = png_get_image_width(s.png, s.info);
     png_uint_32 height = png_get_image_height(s.png, s.info);
+    const uint32_t decodedBits = uint32_t(png_get_rowbytes(s.png, s.info) * 8 / (width ? width : 1));
+    if (!DecodeSizeAcceptable(width, height, std::max<uint32_t>(decodedBits, bitCount), src.size))
+        return false;
     s.dib = AllocateDib(int32_t(width), int32_t(height), uint16_t(bitCount));
     if (!s.dib) return false;
     if (png_get_color_type(s.png, s.info) == PNG_COLOR_TYPE_PALETTE) CopyPalette(s.png, s.info, s.dib.get());

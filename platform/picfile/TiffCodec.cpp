@@ -1,8 +1,10 @@
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/picfile/Codec.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/RawPattern.h"
 #include "platform/picfile/TiffHandle.h"
 #include "platform/picfile/TiffTags.h"
@@ -173,8 +175,14 @@ DecodedImage DecodeTiff(const uint8_t* data, size_t size) {
     DecodedImage out;
     out.error = kCorruptText;
     MemoryFile file{data, toff_t(size)};
-    TiffHandle tif(TIFFClientOpen("memory", "rm", &file, MemRead, MemWrite, MemSeek, MemClose, MemSize,
-                                  MemMap, MemUnmap));
+    // libtiff refuses any single allocation past the decode budget, so a hostile directory cannot claim
+    // more than a picture may.
+    std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                         TIFFOpenOptionsFree);
+    if (!options) return out;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(PictureDecodeBudget()));
+    TiffHandle tif(TIFFClientOpenExt("memory", "rm", &file, MemRead, MemWrite, MemSeek, MemClose, MemSize,
+                                     MemMap, MemUnmap, options.get()));
     if (!tif) return out;
     Shape s;
     if (!ReadShape(tif.get(), s)) return out;
@@ -190,6 +198,8 @@ DecodedImage DecodeTiff(const uint8_t* data, size_t size) {
         bitCount = uint16_t(s.bps == 8 ? 8 : SignificantBits(tif.get(), s.bps));
         out.isDng = true;
     }
+    if (!DecodeSizeAcceptable(s.width, s.height, std::max<uint32_t>(bitCount, uint32_t(s.spp) * s.bps), size))
+        return out;
     DibBuffer dib = AllocateDib(int32_t(s.width), int32_t(s.height), bitCount, compression);
     if (!dib) return out;
     if (bitCount <= 8 && compression == kBiRgb && s.spp == 1) FillTable(tif.get(), s, dib.get());

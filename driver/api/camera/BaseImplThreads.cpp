@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/CallbackScope.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/CUsb.h"
@@ -87,9 +88,9 @@ void BaseImpl::stopThread() {
 }
 
 HRESULT BaseImpl::CheckWrongThread() const {
-    if (!started) return S_OK;
-    if (IsThread(grabThread) || IsThread(pipelineThread) || IsThread(eventThread) ||
-        IsThread(callbackThread)) {
+    if (!started && !CallbackScope::Inside(this)) return S_OK;
+    if (CallbackScope::Inside(this) || IsThread(grabThread) || IsThread(pipelineThread) ||
+        IsThread(eventThread) || IsThread(callbackThread)) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: wrong thread", "CheckWrongThread");
         return RPC_E_WRONG_THREAD;
     }

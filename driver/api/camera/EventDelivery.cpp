@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/CallbackScope.h"
 #include "driver/api/camera/EventCodes.h"
 #include "driver/api/camera/WindowPost.h"
 #include "driver/core/Log.h"
@@ -18,6 +19,7 @@ void HWND_CALLBACK(uint32_t code, void* object) {
 }
 
 void BaseImpl::EvtCallback(uint32_t code, uint32_t length, const void* data) {
+    const CallbackScope scope(this);
     if (LogOn(LOGMASK_DEBUG)) {
         if (code == EventCode::kImage)
             LogPrintf("%s: evt = 0x%x(image), cnt = %u", "EvtCallback", code, ++imageEvents);
@@ -112,25 +114,30 @@ void BaseImpl::thread_event() {
 }
 
 void BaseImpl::OnExpoChanged() {
+    const CallbackScope scope(this);
     EvtCallback(EventCode::kExposure, 0, nullptr);
     if (expoCallback) expoCallback(expoContext);
 }
 
 void BaseImpl::OnRawEvent(uint32_t a, uint32_t b) {
+    const CallbackScope scope(this);
     if (params->awbOnceCallback) params->awbOnceCallback(a, b, params->awbOnceContext);
 }
 
 void BaseImpl::OnWbChanged(const int32_t* gains) {
+    const CallbackScope scope(this);
     EvtCallback(EventCode::kWbGain, 0, nullptr);
     if (params->awbInitCallback) params->awbInitCallback(gains, params->awbInitContext);
 }
 
 void BaseImpl::OnChromeChanged() {
+    const CallbackScope scope(this);
     EvtCallback(EventCode::kChrome, 0, nullptr);
     if (chromeCallback) chromeCallback(chromeContext);
 }
 
 void BaseImpl::OnBlackChanged(const int16_t* values) {
+    const CallbackScope scope(this);
     EvtCallback(EventCode::kBlack, 0, nullptr);
     if (params->abbOnceCallback) params->abbOnceCallback(values, params->abbOnceContext);
 }

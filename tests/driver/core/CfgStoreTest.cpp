@@ -376,6 +376,16 @@ TEST_F(CfgStoreTest, DamagedFilesLoadAsAnEmptyTree) {
     }
 }
 
+TEST_F(CfgStoreTest, DeeplyNestedFilesLoadAsAnEmptyTree) {
+    const fs::path file = dir_ / "deep.json";
+    for (const size_t depth : {size_t(63), size_t(100000)}) {
+        WriteAll(file, "{\"Expo\": \"7\", \"x\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+        CfgStore store = Open("json=" + file.string());
+        ASSERT_TRUE(store.tree);
+        EXPECT_EQ(store.GetUInt("Expo", 9, 0, 10), depth < 64 ? 7u : 9u) << depth;
+    }
+}
+
 TEST_F(CfgStoreTest, EepromBlockRoundTripsAtOneAddressRule) {
     // "0x100" and "256" name the same address for the loader and the writer alike.
     MemoryEeprom eeprom;

@@ -160,6 +160,33 @@ TEST_F(SheetScriptsTest, ScriptsThatReachOutsideFailWithTheirErrorAndLeaveNoTrac
     }
 }
 
+TEST_F(SheetScriptsTest, HostileScriptsShowTheirErrorInTheCellAndTheNextCellRuns) {
+    AddLine({0, 0, 30, 40});
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-- sandbox\nfunction main(o) while true do pcall(function() while true do end end) end end",
+         "limit reached"},
+        {"-- sandbox\nfunction main(o) return (('a'):rep(20000):find('.-.-.-.-.-.-b')) end", "too complex"},
+        {"-- sandbox\nlocal function f(s) return (s:gsub('.', f)) end function main(o) return f('abc') end",
+         "nested too deeply"},
+        {"-- sandbox\nsetmetatable(_G, {__index = function(t, k) error('no ' .. k, 0) end})\n"
+         "function main(o) return missing end",
+         "no missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        LuaMeasureDefList->clear();
+        DefineForLines(c.code, kQuantityWidth);
+        EXPECT_NE(Cell(0, kWidth, CellPurpose::Export).find(c.message), std::string::npos);
+        LuaMeasureDefList->clear();
+        DefineForLines("function main(o) return o[1].length end", kQuantityWidth);
+        EXPECT_EQ(Cell(0, kWidth, CellPurpose::Export), "50.00");
+    }
+}
+
 TEST_F(SheetScriptsTest, ObjectCellsTakeScriptsOnlyWhereTheObjectHasNoValue) {
     Rect* line = AddLine({0, 0, 30, 40});
     DefineForLines("function main(o) return o[1].length * 2 end", kQuantityWidth);

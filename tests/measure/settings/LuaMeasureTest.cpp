@@ -5,7 +5,10 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <filesystem>
+
+#include "measure/settings/LuaGuards.h"
 
 namespace {
 
@@ -46,6 +49,27 @@ class LuaMeasureTest : public ::testing::Test {
         LuaMeasureDef def;
         def.valueType = kind;
         return FormatLuaValueText(def, Run(script), 2, 1);
+    }
+
+    // A script that must end within 2 s with an error text containing `error` (any text for ""), or with
+    // the empty result of a failed top level (nullptr); the next script must then run normally.
+    struct HostileCase {
+        const char* script;
+        const char* error;
+    };
+    void ExpectStoppedCleanly(const HostileCase& c) {
+        const auto start = std::chrono::steady_clock::now();
+        const LuaValue result = Run(c.script);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.script;
+        if (c.error) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.script;
+            const std::string& text = std::get<std::string>(result);
+            EXPECT_FALSE(text.empty()) << c.script;
+            EXPECT_NE(text.find(c.error), std::string::npos) << c.script << " gave " << text;
+        } else {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(result)) << c.script;
+        }
+        EXPECT_EQ(Shown("function main(objs) return #objs end"), u"3.00") << "after " << c.script;
     }
 
     PointObject a_{"P1", 10, 20};
@@ -131,6 +155,81 @@ TEST_F(LuaMeasureTest, SyntaxCheckOnlyCompiles) {
     const auto message = LuaSyntaxError("function main( return 1 end");
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("expected"), std::string::npos) << *message;
+}
+
+// Scripts that once ended or froze the process: each now ends within the time limits with an error
+// text (a failure at the top level gives the empty result), and the next script runs normally.
+TEST_F(LuaMeasureTest, HostileScriptsEndWithAnErrorAndTheNextRuns) {
+    const HostileCase cases[] = {
+        {"setmetatable(_G, {__index = function(t, k) error('no global ' .. k, 0) end})\n"
+         "function main() return undefined_name end",
+         "no global undefined_name"},
+        {"setmetatable(_G, {__index = function() error('lookup') end})", "lookup"},
+        {"setmetatable(_G, {__index = function() while true do end end})", "limit reached"},
+        {"function main() while true do pcall(function() while true do end end) end end", "limit reached"},
+        {"function main() while true do pcall(function() while true do pcall(function() while true do end "
+         "end) end end) end end",
+         "limit reached"},
+        {"function main() local p = newproxy(true) getmetatable(p).__gc = function() while true do end end "
+         "return 1 end",
+         "nil value"},
+        {"function main() return (('a'):rep(20000):find('.-.-.-.-.-.-b')) end", "pattern too complex"},
+        {"function main() return (('a'):rep(20000):match('(a*)*b')) end", "pattern too complex"},
+        {"local function f(s) return (s:gsub('.', f)) end function main() return f('abc') end",
+         "nested too deeply"},
+        {"local function f(s) return (s:gsub('.', f)) end return f('abc')", nullptr},
+        {"local t = {} function main() table.sort({3, 2, 1}, function(a, b) return table.sort({2, 1}, "
+         "function() return main() end) end) end",
+         "nested too deeply"},
+        {"function main() print('x') end", "nil value"},
+    };
+    for (const HostileCase& c : cases)
+        ExpectStoppedCleanly(c);
+}
+
+// Memory filled at the top level or in main, and errors caught in a loop, end by the memory cap or the
+// time limit.
+TEST_F(LuaMeasureTest, ScriptsFillingMemoryOrCatchingErrorsForeverAreStopped) {
+    const HostileCase cases[] = {
+        {"local t = {} while true do t[#t + 1] = {} end", nullptr},
+        {"function main() local t = {} while true do t[#t + 1] = ('x'):rep(1000) .. #t end end", ""},
+        {"function main() while true do pcall(string.rep, 'x', 1e8) end end", "limit reached"},
+    };
+    for (const HostileCase& c : cases)
+        ExpectStoppedCleanly(c);
+}
+
+TEST_F(LuaMeasureTest, PatternFunctionsStillWorkOnOrdinaryText) {
+    EXPECT_EQ(Shown("function main(o) return o[1].name:gsub('P', 'Q') .. ('a1b22'):match('%d+$') end"),
+              u"Q122");
+    EXPECT_EQ(Shown("function main() return select(2, ('x y  z'):gsub('%s+', '')) end"), u"2.00");
+    EXPECT_EQ(Shown("function main() return ('a.b'):find('.', 1, true) + ('x(y)'):find('%b()') end"),
+              u"4.00");
+    EXPECT_EQ(Shown("function main() local n = 0 for w in ('one two three'):gmatch('%a+') do n = n + 1 end "
+                    "return n end"),
+              u"3.00");
+    EXPECT_EQ(Shown("function main() local t = {3, 1, 2} table.sort(t, function(a, b) return a > b end) "
+                    "return table.concat(t) .. tostring(4) .. string.format('%d', 5) .. 'x' end"),
+              u"32145x");
+    EXPECT_EQ(Shown("function main() return ('a'):rep(200000):find('^a+$') end"), u"1.00");
+}
+
+TEST_F(LuaMeasureTest, PatternBoundGrowsPerVariableItem) {
+    EXPECT_LT(LuaPatternStepBound("^%d+", 4, 1000), 1e4);
+    EXPECT_GT(LuaPatternStepBound(".-.-b", 5, 1000), 1e8);
+    EXPECT_LT(LuaPatternStepBound("[%]*]x", 6, 1000), 1e4);
+    EXPECT_GT(LuaPatternStepBound("%b()%1", 6, 1000), 1e8);
+    EXPECT_LT(LuaPatternStepBound("%f[%w]%w", 8, 1000), 1e4);
+}
+
+TEST_F(LuaMeasureTest, BinaryChunksAreRefused) {
+    const LuaValue dumped = Run("function main() return string.dump(function() return 1 end) end");
+    ASSERT_TRUE(std::holds_alternative<std::string>(dumped));
+    const std::string& bytes = std::get<std::string>(dumped);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(Run(bytes)));
+    const auto message = LuaSyntaxError(bytes);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("mode"), std::string::npos) << *message;
 }
 
 }  // namespace

@@ -356,4 +356,16 @@ TEST_F(SettingsFilesTest, TruncatedOrCorruptedFilesLoadAllOrNothing) {
     EXPECT_EQ(ReadAll(file), good);
 }
 
+TEST_F(SettingsFilesTest, DeeplyNestedFilesAreRefusedWhole) {
+    const std::string element = R"({"key": "a", "name": "A", "types": [2], "columns": [], "show": false})";
+    for (const size_t depth : {size_t(100000)}) {
+        const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+        std::list<UserMeasureType> target{{"keep", u"Keep", {2}, {}, true}};
+        ReadUserMeasureTypes(target, SettingsFileSignature(SettingsFile::UserMeasureTypes) + "[" + element +
+                                         ", " + nested + "]");
+        ASSERT_EQ(target.size(), 1u) << depth;
+        EXPECT_EQ(target.front().guid, "keep") << depth;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,75 @@
+/* Stop and Close called from the event callback of a camera that is being started, as a C program calls
+   them: the driver refuses both with RPC_E_WRONG_THREAD while it still uses the camera, Start returns a
+   defined result and the handle stops and closes cleanly afterwards. Run with the simulator on and one
+   ZG410 plugged. */
+#include <pthread.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "driver/api/zenvoycam.h"
+
+static int failures = 0;
+
+#define CHECK(cond)                                                    \
+    do {                                                               \
+        if (!(cond)) {                                                 \
+            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
+            ++failures;                                                \
+        }                                                              \
+    } while (0)
+
+#define WRONG_THREAD ((int32_t)0x8001010E)
+
+struct StartWatch {
+    HZenvoycam h;
+    pthread_t starter;
+    volatile int starting;
+    volatile int duringStart;
+    volatile int refused;
+    volatile int accepted;
+};
+
+static void OnEvent(uint32_t event, void* context) {
+    struct StartWatch* watch = (struct StartWatch*)context;
+    (void)event;
+    if (watch->starting && pthread_equal(pthread_self(), watch->starter)) ++watch->duringStart;
+    const int32_t hr = Zenvoycam_Stop(watch->h);
+    if (hr == WRONG_THREAD)
+        ++watch->refused;
+    else
+        ++watch->accepted;
+    /* Refused as well: the handle must still be usable once the callback returns. */
+    Zenvoycam_Close(watch->h);
+}
+
+static void OnFrame(const void* data, const ZenvoycamFrameInfoV3* info, int32_t still, void* context) {
+    (void)data, (void)info, (void)still, (void)context;
+}
+
+int main(void) {
+    ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
+    memset(list, 0, sizeof list);
+    CHECK(Zenvoycam_EnumV2(list) == 1);
+    for (int round = 0; round < 2; ++round) {
+        struct StartWatch watch;
+        memset(&watch, 0, sizeof watch);
+        watch.h = Zenvoycam_Open(list[0].id);
+        CHECK(watch.h != NULL);
+        if (watch.h == NULL) break;
+        watch.starter = pthread_self();
+        watch.starting = 1;
+        const int32_t hr = round == 0 ? Zenvoycam_StartPullModeWithCallback(watch.h, OnEvent, &watch)
+                                      : Zenvoycam_StartPushModeV4(watch.h, OnFrame, NULL, OnEvent, &watch);
+        watch.starting = 0;
+        CHECK(hr == 0);
+        /* The camera still answers. */
+        int32_t width = 0, height = 0;
+        CHECK(Zenvoycam_get_Size(watch.h, &width, &height) == 0 && width > 0 && height > 0);
+        CHECK(watch.duringStart > 0);
+        CHECK(watch.refused > 0 && watch.accepted == 0);
+        CHECK(Zenvoycam_Stop(watch.h) == 0);
+        Zenvoycam_Close(watch.h);
+    }
+    if (failures != 0) fprintf(stderr, "%d failures\n", failures);
+    return failures == 0 ? 0 : 1;
+}
