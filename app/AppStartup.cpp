@@ -20,6 +20,7 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/layers/MeasureEvents.h"
+#include "measure/objects/Circle.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
@@ -123,6 +124,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     // Every mode opens files that carry layers, so every mode knows the object kinds.
     RegisterPointCreator();
     RegisterRectCreator();
+    RegisterCircleCreator();
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });

@@ -4,6 +4,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/objects/Circle.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
 
@@ -115,6 +116,50 @@ void CLine3pTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     static constexpr uint32_t kVariants[3] = {kRectLine3P, kRectHLine3P, kRectVLine3P};
     GetToolState().creatingWindow = view;
     auto object = std::make_unique<Rect>(kVariants[variant], p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
+}
+
+int CircleSubtypeForType(int32_t type) {
+    switch (type) {
+        case 12:
+            return kCircleArc;
+        case 13:
+            return kCircleCenterRim;
+        case 14:
+            return kCircleDiameter;
+        case 15:
+            return kCircleThreePoint;
+        case 16:
+            return kCircleAnnulus;
+        case 17:
+            return kCircleAnnulus3P;
+        case 21:
+            return kCircleTwo3P;
+        case 22:
+            return kCircleTwo2P;
+        case 36:
+            return kCircleHollowness;
+    }
+    return -1;
+}
+
+void CCircleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (held) {
+        if (held->AddPoint(p, flags))
+            held->NotifyChanged();
+        else
+            EndCreation(*this);
+        return;
+    }
+    int subtype = CircleSubtypeForType(GetToolState().currentType);
+    if (subtype < 0) return;
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Circle>(uint32_t(subtype), p);
     held = object.get();
     AddAndSelect(*set, std::move(object));
 }

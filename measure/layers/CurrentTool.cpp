@@ -17,9 +17,10 @@ struct Tools {
     CLine3pTool line3p{0};
     CLine3pTool hline3p{1};
     CLine3pTool vline3p{2};
+    CCircleTool circle;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
-    CTool* All[7] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p};
+    CTool* All[8] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p, &circle};
 };
 
 // Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
@@ -55,6 +56,16 @@ CTool* GetToolForType(int32_t type) {
             return &t.vline3p;
         case 29:
             return &t.hline3p;
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 21:
+        case 22:
+        case 36:
+            return &t.circle;
     }
     return &t.base;
 }
@@ -84,8 +95,9 @@ void CancelToolsInProgress(LayerSet* set) {
     drop(t.select);
     t.select.OnLButtonUp(set->OwnerView(), 0, {0, 0});
     t.point.held = nullptr;
-    for (CTool* tool : {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p),
-                        static_cast<CTool*>(&t.hline3p), static_cast<CTool*>(&t.vline3p)})
+    for (CTool* tool :
+         {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p), static_cast<CTool*>(&t.hline3p),
+          static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle)})
         drop(*tool);
     GetToolState().creatingWindow = nullptr;
 }

@@ -75,6 +75,16 @@ class CLine3pTool : public CTrackingTool {
     int variant;  // 0 any direction, 1 horizontal, 2 vertical
 };
 
+// Circles, arcs, annuli, circle pairs and the circle hollowness: the first click builds the
+// circle of the current measurement type, later clicks add points until it is complete.
+class CCircleTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// The circle subtype a measurement type builds, -1 for a type the circle tool does not serve.
+int CircleSubtypeForType(int32_t type);
+
 // Whether a client point lies in the view's client rectangle.
 bool InsideClientArea(wxWindow* view, IPoint point);
 // Client point of the view to image pixels, in place; unchanged without a layer set.

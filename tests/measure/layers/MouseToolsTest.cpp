@@ -7,6 +7,8 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/layers/ToolEvents.h"
+#include "measure/objects/Circle.h"
+#include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
 
@@ -137,4 +139,54 @@ TEST(ClientToImage, ZoomAndOriginOfTheSelection) {
     EXPECT_EQ(p, (IPoint{50, 20}));
     set.Destroy();
     frame->Destroy();
+}
+
+TEST_F(ToolFixture, CircleToolBuildsEachSubtypeFromClicksAndLabelsItsArea) {
+    RegisterCircleCreator();
+    GetMeasureSettings().decimals = 2;
+    SetCurrentToolType(13);  // centre and rim
+    Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(wxEVT_LEFT_UP, 100, 100);
+    Mouse(wxEVT_MOTION, 103, 104);
+    Mouse(wxEVT_LEFT_DOWN, 103, 104, true);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* circle = dynamic_cast<Circle*>(Layer().objects[0].get());
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->subtype, kCircleCenterRim);
+    EXPECT_TRUE(circle->finished);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    circle->labelMix = uint64_t(1) << 9;
+    std::string label;
+    ASSERT_TRUE(circle->FormatLabelText(label));
+    EXPECT_NE(label.find("78.54"), std::string::npos) << label;
+
+    // An annulus from three points needs a fourth click that only ends it.
+    SetCurrentToolType(17);
+    IPoint clicks[] = {{150, 100}, {160, 90}, {170, 100}, {160, 130}};
+    for (IPoint p : clicks) {
+        Mouse(wxEVT_MOTION, p.x, p.y);
+        Mouse(wxEVT_LEFT_DOWN, p.x, p.y, true);
+    }
+    ASSERT_EQ(Layer().objects.size(), 2u);
+    auto* annulus = static_cast<Circle*>(Layer().objects[1].get());
+    EXPECT_EQ(annulus->subtype, kCircleAnnulus3P);
+    EXPECT_EQ(annulus->placedCount, 4u);
+    EXPECT_EQ(annulus->secondPoints[0], (IPoint{160, 130}));
+    EXPECT_TRUE(annulus->finished);
+
+    // The right button deletes a half-built circle.
+    SetCurrentToolType(21);
+    Mouse(wxEVT_LEFT_DOWN, 50, 50, true);
+    Mouse(wxEVT_MOTION, 60, 60);
+    ASSERT_EQ(Layer().objects.size(), 3u);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 60);
+    EXPECT_EQ(Layer().objects.size(), 2u);
+
+    // A type the circle tool does not serve builds nothing.
+    CCircleTool tool;
+    GetToolState().currentType = 5;
+    tool.OnLButtonDown(view, 0, {40, 40});
+    EXPECT_EQ(tool.held, nullptr);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    EXPECT_EQ(Layer().objects.size(), 2u);
 }
