@@ -23,6 +23,7 @@
 #include "measure/objects/Circle.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/Point.h"
+#include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
@@ -125,6 +126,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     RegisterPointCreator();
     RegisterRectCreator();
     RegisterCircleCreator();
+    RegisterPolyCreator();
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });

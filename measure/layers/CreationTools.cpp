@@ -10,25 +10,6 @@
 
 namespace {
 
-// The set of a click that may create: inside the client area, in the image, with a current layer.
-LayerSet* CreationTarget(wxWindow* view, IPoint point) {
-    if (!view || !InsideClientArea(view, point)) return nullptr;
-    LayerSet* set = FindLayerSetForView(view);
-    if (!set) return nullptr;
-    if (!CheckPointInImage(point, view)) {
-        wxBell();
-        return nullptr;
-    }
-    return set->CurrentLayer() ? set : nullptr;
-}
-
-void AddAndSelect(LayerSet& set, std::unique_ptr<Mobj> object) {
-    Mobj* raw = object.get();
-    set.AddObject(std::move(object));
-    MobjSelection* selection = set.Selection();
-    if (selection && !selection->Contains(raw)) selection->Select(raw, true, false, false);
-}
-
 int RectVariantForType(int32_t type) {
     switch (type) {
         case 5:
@@ -56,6 +37,24 @@ void EndCreation(CTool& tool) {
 }
 
 }  // namespace
+
+LayerSet* CreationTarget(wxWindow* view, IPoint point) {
+    if (!view || !InsideClientArea(view, point)) return nullptr;
+    LayerSet* set = FindLayerSetForView(view);
+    if (!set) return nullptr;
+    if (!CheckPointInImage(point, view)) {
+        wxBell();
+        return nullptr;
+    }
+    return set->CurrentLayer() ? set : nullptr;
+}
+
+void AddAndSelect(LayerSet& set, std::unique_ptr<Mobj> object) {
+    Mobj* raw = object.get();
+    set.AddObject(std::move(object));
+    MobjSelection* selection = set.Selection();
+    if (selection && !selection->Contains(raw)) selection->Select(raw, true, false, false);
+}
 
 void CPointTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
     LayerSet* set = CreationTarget(view, point);

@@ -18,9 +18,10 @@ struct Tools {
     CLine3pTool hline3p{1};
     CLine3pTool vline3p{2};
     CCircleTool circle;
+    CPolyTool poly;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
-    CTool* All[8] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p, &circle};
+    CTool* All[9] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p, &circle, &poly};
 };
 
 // Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
@@ -66,6 +67,18 @@ CTool* GetToolForType(int32_t type) {
         case 22:
         case 36:
             return &t.circle;
+        case 8:
+        case 24:
+        case 25:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 37:
+        case 42:
+        case 43:
+            return &t.poly;
     }
     return &t.base;
 }
@@ -97,7 +110,7 @@ void CancelToolsInProgress(LayerSet* set) {
     t.point.held = nullptr;
     for (CTool* tool :
          {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p), static_cast<CTool*>(&t.hline3p),
-          static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle)})
+          static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle), static_cast<CTool*>(&t.poly)})
         drop(*tool);
     GetToolState().creatingWindow = nullptr;
 }

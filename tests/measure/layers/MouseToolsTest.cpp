@@ -10,6 +10,7 @@
 #include "measure/objects/Circle.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Point.h"
+#include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
 
 TEST_F(ToolFixture, LineIsDrawnSelectedNudgedAndDeletedThroughViewEvents) {
@@ -189,4 +190,45 @@ TEST_F(ToolFixture, CircleToolBuildsEachSubtypeFromClicksAndLabelsItsArea) {
     EXPECT_EQ(tool.held, nullptr);
     EXPECT_EQ(GetToolState().creatingWindow, nullptr);
     EXPECT_EQ(Layer().objects.size(), 2u);
+}
+
+TEST_F(ToolFixture, PolygonToolKeepsTrianglesAndDropsTwoVertexPolygons) {
+    RegisterPolyCreator();
+    SetCurrentToolType(8);
+    auto click = [&](int x, int y) {
+        Mouse(wxEVT_MOTION, x, y);
+        Mouse(wxEVT_LEFT_DOWN, x, y, true);
+        Mouse(wxEVT_LEFT_UP, x, y);
+    };
+    click(10, 10);
+    click(10, 10);  // the same screen point adds no vertex
+    click(100, 10);
+    Mouse(wxEVT_MOTION, 60, 90);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 90);  // two fixed vertices: deleted
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+
+    click(10, 10);
+    click(100, 10);
+    click(100, 100);
+    Mouse(wxEVT_MOTION, 60, 150);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 150);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* triangle = dynamic_cast<Poly*>(Layer().objects[0].get());
+    ASSERT_TRUE(triangle);
+    EXPECT_EQ(triangle->points, (std::vector<IPoint>{{10, 10}, {100, 10}, {100, 100}}));
+    EXPECT_TRUE(triangle->finished);
+    double area = 0;
+    ASSERT_TRUE(triangle->GetArea(area));
+    EXPECT_DOUBLE_EQ(area, 4050);
+
+    // A three-point rectangle ends by itself at its third click.
+    SetCurrentToolType(33);
+    click(150, 20);
+    click(250, 20);
+    click(250, 70);
+    ASSERT_EQ(Layer().objects.size(), 2u);
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+    ASSERT_TRUE(Layer().objects[1]->GetArea(area));
+    EXPECT_DOUBLE_EQ(area, 5000);
 }
