@@ -25,6 +25,7 @@
 #include "measure/objects/Point.h"
 #include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Text.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
@@ -127,6 +128,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     RegisterRectCreator();
     RegisterCircleCreator();
     RegisterPolyCreator();
+    RegisterTextCreator();
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });

@@ -7,6 +7,7 @@
 #include "measure/objects/Circle.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Text.h"
 
 namespace {
 
@@ -161,4 +162,23 @@ void CCircleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     auto object = std::make_unique<Circle>(uint32_t(subtype), p);
     held = object.get();
     AddAndSelect(*set, std::move(object));
+}
+
+void CTextTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (!held) {
+        GetToolState().creatingWindow = view;
+        auto object = std::make_unique<Text>(p);
+        held = object.get();
+        AddAndSelect(*set, std::move(object));
+        return;
+    }
+    Mobj* text = held;
+    text->TrackPoint(p, flags);
+    EndCreation(*this);
+    bool kept = text->EditInDialog() && !static_cast<Text*>(text)->text.empty();
+    if (!kept && set->CurrentLayer()) set->CurrentLayer()->DeleteObject(text);
 }

@@ -19,9 +19,10 @@ struct Tools {
     CLine3pTool vline3p{2};
     CCircleTool circle;
     CPolyTool poly;
+    CTextTool text;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
-    CTool* All[9] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p, &circle, &poly};
+    CTool* All[10] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p, &circle, &poly, &text};
 };
 
 // Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
@@ -67,6 +68,8 @@ CTool* GetToolForType(int32_t type) {
         case 22:
         case 36:
             return &t.circle;
+        case 9:
+            return &t.text;
         case 8:
         case 24:
         case 25:
@@ -110,7 +113,8 @@ void CancelToolsInProgress(LayerSet* set) {
     t.point.held = nullptr;
     for (CTool* tool :
          {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p), static_cast<CTool*>(&t.hline3p),
-          static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle), static_cast<CTool*>(&t.poly)})
+          static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle), static_cast<CTool*>(&t.poly),
+          static_cast<CTool*>(&t.text)})
         drop(*tool);
     GetToolState().creatingWindow = nullptr;
 }

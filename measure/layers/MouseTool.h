@@ -83,6 +83,13 @@ class CCircleTool : public CTrackingTool {
     void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
 };
 
+// Text: the first click places one corner, the second the other; then the text dialog asks for
+// the text, and a cancelled dialog or an empty text removes the object again.
+class CTextTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
 // The circle subtype a measurement type builds, -1 for a type the circle tool does not serve.
 int CircleSubtypeForType(int32_t type);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/window.h>
 
 #include "LayerTestSupport.h"
@@ -12,6 +13,8 @@
 #include "measure/objects/Point.h"
 #include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Text.h"
+#include "measure/objects/TextDialog.h"
 
 TEST_F(ToolFixture, LineIsDrawnSelectedNudgedAndDeletedThroughViewEvents) {
     SetCurrentToolType(5);
@@ -231,4 +234,54 @@ TEST_F(ToolFixture, PolygonToolKeepsTrianglesAndDropsTwoVertexPolygons) {
     EXPECT_EQ(GetCurrentTool()->held, nullptr);
     ASSERT_TRUE(Layer().objects[1]->GetArea(area));
     EXPECT_DOUBLE_EQ(area, 5000);
+}
+
+namespace {
+
+// The person at the screen types `typed` into the text dialog and presses OK, or cancels it.
+class TextDialogAnswer : public wxModalDialogHook {
+  public:
+    TextDialogAnswer() { Register(); }
+    ~TextDialogAnswer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* text = dynamic_cast<CTextDlg*>(dialog);
+        if (!text || cancel) return wxID_CANCEL;
+        text->edit->SetValue(typed);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+    bool cancel = false;
+    wxString typed;
+};
+
+}  // namespace
+
+TEST_F(ToolFixture, TextToolKeepsTypedTextAndDropsCancelledOrEmptyOnes) {
+    RegisterTextCreator();
+    SetCurrentToolType(9);
+    TextDialogAnswer answer;
+    auto place = [&]() {
+        Mouse(wxEVT_LEFT_DOWN, 20, 20, true);
+        Mouse(wxEVT_MOTION, 120, 60);
+        Mouse(wxEVT_LEFT_DOWN, 120, 60, true);
+    };
+    answer.cancel = true;
+    place();
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+
+    answer.cancel = false;
+    answer.typed = "";
+    place();
+    EXPECT_TRUE(Layer().objects.empty());
+
+    answer.typed = wxString::FromUTF8("Kern µ");
+    place();
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* text = dynamic_cast<Text*>(Layer().objects[0].get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, u"Kern µ");
+    EXPECT_EQ(text->bounds, (IRect{20, 20, 120, 60}));
+    EXPECT_TRUE(text->finished);
 }
