@@ -25,6 +25,7 @@
 #include "measure/objects/Point.h"
 #include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Scalebar.h"
 #include "measure/objects/Text.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
@@ -129,6 +130,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     RegisterCircleCreator();
     RegisterPolyCreator();
     RegisterTextCreator();
+    RegisterScalebarCreator();
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });
