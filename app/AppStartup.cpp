@@ -20,6 +20,7 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/layers/MeasureEvents.h"
+#include "measure/objects/Angle.h"
 #include "measure/objects/Circle.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/Point.h"
@@ -126,6 +127,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     if (const auto path = GetUserDataPath(".grid")) LoadGridFile(*path, GridPresetList());
     // Every mode opens files that carry layers, so every mode knows the object kinds.
     RegisterPointCreator();
+    RegisterAngleCreator();
     RegisterRectCreator();
     RegisterCircleCreator();
     RegisterPolyCreator();

@@ -4,6 +4,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/objects/Angle.h"
 #include "measure/objects/Circle.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
@@ -181,4 +182,24 @@ void CTextTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     EndCreation(*this);
     bool kept = text->EditInDialog() && !static_cast<Text*>(text)->text.empty();
     if (!kept && set->CurrentLayer()) set->CurrentLayer()->DeleteObject(text);
+}
+
+void CAngleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (held) {
+        if (held->AddPoint(p, flags))
+            held->NotifyChanged();
+        else
+            EndCreation(*this);
+        return;
+    }
+    int32_t type = GetToolState().currentType;
+    if (type != 3 && type != 4) return;
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Angle>(type == 4, p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
 }

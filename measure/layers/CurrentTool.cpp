@@ -20,9 +20,11 @@ struct Tools {
     CCircleTool circle;
     CPolyTool poly;
     CTextTool text;
+    CAngleTool angle;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
-    CTool* All[10] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p, &circle, &poly, &text};
+    CTool* All[11] = {&base,    &select, &point, &rect, &line3p, &hline3p,
+                      &vline3p, &circle, &poly,  &text, &angle};
 };
 
 // Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
@@ -70,6 +72,9 @@ CTool* GetToolForType(int32_t type) {
             return &t.circle;
         case 9:
             return &t.text;
+        case 3:
+        case 4:
+            return &t.angle;
         case 8:
         case 24:
         case 25:
@@ -114,7 +119,7 @@ void CancelToolsInProgress(LayerSet* set) {
     for (CTool* tool :
          {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p), static_cast<CTool*>(&t.hline3p),
           static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle), static_cast<CTool*>(&t.poly),
-          static_cast<CTool*>(&t.text)})
+          static_cast<CTool*>(&t.text), static_cast<CTool*>(&t.angle)})
         drop(*tool);
     GetToolState().creatingWindow = nullptr;
 }

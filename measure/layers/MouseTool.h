@@ -83,6 +83,12 @@ class CCircleTool : public CTrackingTool {
     void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
 };
 
+// Angles: three clicks (point, vertex, point) or four (two lines).
+class CAngleTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
 // Text: the first click places one corner, the second the other; then the text dialog asks for
 // the text, and a cancelled dialog or an empty text removes the object again.
 class CTextTool : public CTrackingTool {

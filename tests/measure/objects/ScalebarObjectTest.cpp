@@ -112,11 +112,12 @@ TEST(ScalebarObject, RecordsRoundTripAndOldVersionsConvertPixelSizes) {
     EXPECT_EQ(r->Anchor(), (IPoint{300, 400}));
 
     // Version 7 stored pixels: 16-pixel text and an 8-pixel bar on 1024 rows are 100 %. Its base
-    // part ends at the label position; the tail follows.
+    // part ends at the name; the tail follows.
     bar.fontSize = 16;
     bar.logpen.widthX = 8;
+    bar.rotation = 2;
     data = ScalebarRecord(bar);
-    std::vector<uint8_t> old(data.begin(), data.begin() + 8 + 190);
+    std::vector<uint8_t> old(data.begin(), data.begin() + 8 + 189);
     old.insert(old.end(), data.begin() + long(kMobjBaseRecordSize), data.end());
     uint32_t size = uint32_t(old.size());
     std::memcpy(old.data(), &size, 4);
@@ -126,7 +127,8 @@ TEST(ScalebarObject, RecordsRoundTripAndOldVersionsConvertPixelSizes) {
     r = static_cast<Scalebar*>(back.get());
     EXPECT_EQ(r->fontSize, 100);
     EXPECT_EQ(r->logpen.widthX, 100);
-    EXPECT_EQ(r->rotation, 3);
+    EXPECT_EQ(r->rotation, 2);
+    EXPECT_EQ(r->pixelLength, 250);
 }
 
 TEST(ScalebarObject, DamagedRecordsLoadWithoutCrashing) {
