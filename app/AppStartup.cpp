@@ -20,9 +20,14 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/layers/MeasureEvents.h"
+#include "measure/objects/Angle.h"
+#include "measure/objects/Circle.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/Point.h"
+#include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Scalebar.h"
+#include "measure/objects/Text.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
@@ -125,7 +130,12 @@ void AppStartup::StartMeasurement(const AppState& state) {
     if (const auto path = GetUserDataPath(".grid")) LoadGridFile(*path, GridPresetList());
     // Every mode opens files that carry layers, so every mode knows the object kinds.
     RegisterPointCreator();
+    RegisterAngleCreator();
     RegisterRectCreator();
+    RegisterCircleCreator();
+    RegisterPolyCreator();
+    RegisterTextCreator();
+    RegisterScalebarCreator();
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });

@@ -4,29 +4,13 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/objects/Angle.h"
+#include "measure/objects/Circle.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Text.h"
 
 namespace {
-
-// The set of a click that may create: inside the client area, in the image, with a current layer.
-LayerSet* CreationTarget(wxWindow* view, IPoint point) {
-    if (!view || !InsideClientArea(view, point)) return nullptr;
-    LayerSet* set = FindLayerSetForView(view);
-    if (!set) return nullptr;
-    if (!CheckPointInImage(point, view)) {
-        wxBell();
-        return nullptr;
-    }
-    return set->CurrentLayer() ? set : nullptr;
-}
-
-void AddAndSelect(LayerSet& set, std::unique_ptr<Mobj> object) {
-    Mobj* raw = object.get();
-    set.AddObject(std::move(object));
-    MobjSelection* selection = set.Selection();
-    if (selection && !selection->Contains(raw)) selection->Select(raw, true, false, false);
-}
 
 int RectVariantForType(int32_t type) {
     switch (type) {
@@ -55,6 +39,24 @@ void EndCreation(CTool& tool) {
 }
 
 }  // namespace
+
+LayerSet* CreationTarget(wxWindow* view, IPoint point) {
+    if (!view || !InsideClientArea(view, point)) return nullptr;
+    LayerSet* set = FindLayerSetForView(view);
+    if (!set) return nullptr;
+    if (!CheckPointInImage(point, view)) {
+        wxBell();
+        return nullptr;
+    }
+    return set->CurrentLayer() ? set : nullptr;
+}
+
+void AddAndSelect(LayerSet& set, std::unique_ptr<Mobj> object) {
+    Mobj* raw = object.get();
+    set.AddObject(std::move(object));
+    MobjSelection* selection = set.Selection();
+    if (selection && !selection->Contains(raw)) selection->Select(raw, true, false, false);
+}
 
 void CPointTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
     LayerSet* set = CreationTarget(view, point);
@@ -115,6 +117,89 @@ void CLine3pTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     static constexpr uint32_t kVariants[3] = {kRectLine3P, kRectHLine3P, kRectVLine3P};
     GetToolState().creatingWindow = view;
     auto object = std::make_unique<Rect>(kVariants[variant], p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
+}
+
+int CircleSubtypeForType(int32_t type) {
+    switch (type) {
+        case 12:
+            return kCircleArc;
+        case 13:
+            return kCircleCenterRim;
+        case 14:
+            return kCircleDiameter;
+        case 15:
+            return kCircleThreePoint;
+        case 16:
+            return kCircleAnnulus;
+        case 17:
+            return kCircleAnnulus3P;
+        case 21:
+            return kCircleTwo3P;
+        case 22:
+            return kCircleTwo2P;
+        case 36:
+            return kCircleHollowness;
+    }
+    return -1;
+}
+
+void CCircleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (held) {
+        if (held->AddPoint(p, flags))
+            held->NotifyChanged();
+        else
+            EndCreation(*this);
+        return;
+    }
+    int subtype = CircleSubtypeForType(GetToolState().currentType);
+    if (subtype < 0) return;
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Circle>(uint32_t(subtype), p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
+}
+
+void CTextTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (!held) {
+        GetToolState().creatingWindow = view;
+        auto object = std::make_unique<Text>(p);
+        held = object.get();
+        AddAndSelect(*set, std::move(object));
+        return;
+    }
+    Mobj* text = held;
+    text->TrackPoint(p, flags);
+    EndCreation(*this);
+    bool kept = text->EditInDialog() && !static_cast<Text*>(text)->text.empty();
+    if (!kept && set->CurrentLayer()) set->CurrentLayer()->DeleteObject(text);
+}
+
+void CAngleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (held) {
+        if (held->AddPoint(p, flags))
+            held->NotifyChanged();
+        else
+            EndCreation(*this);
+        return;
+    }
+    int32_t type = GetToolState().currentType;
+    if (type != 3 && type != 4) return;
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Angle>(type == 4, p);
     held = object.get();
     AddAndSelect(*set, std::move(object));
 }

@@ -17,9 +17,14 @@ struct Tools {
     CLine3pTool line3p{0};
     CLine3pTool hline3p{1};
     CLine3pTool vline3p{2};
+    CCircleTool circle;
+    CPolyTool poly;
+    CTextTool text;
+    CAngleTool angle;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
-    CTool* All[7] = {&base, &select, &point, &rect, &line3p, &hline3p, &vline3p};
+    CTool* All[11] = {&base,    &select, &point, &rect, &line3p, &hline3p,
+                      &vline3p, &circle, &poly,  &text, &angle};
 };
 
 // Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
@@ -55,6 +60,33 @@ CTool* GetToolForType(int32_t type) {
             return &t.vline3p;
         case 29:
             return &t.hline3p;
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 21:
+        case 22:
+        case 36:
+            return &t.circle;
+        case 9:
+            return &t.text;
+        case 3:
+        case 4:
+            return &t.angle;
+        case 8:
+        case 24:
+        case 25:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 37:
+        case 42:
+        case 43:
+            return &t.poly;
     }
     return &t.base;
 }
@@ -88,8 +120,10 @@ void CancelToolsInProgress(LayerSet* set) {
     drop(t.select);
     t.select.OnLButtonUp(set->OwnerView(), 0, {0, 0});
     t.point.held = nullptr;
-    for (CTool* tool : {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p),
-                        static_cast<CTool*>(&t.hline3p), static_cast<CTool*>(&t.vline3p)})
+    for (CTool* tool :
+         {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p), static_cast<CTool*>(&t.hline3p),
+          static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle), static_cast<CTool*>(&t.poly),
+          static_cast<CTool*>(&t.text), static_cast<CTool*>(&t.angle)})
         drop(*tool);
     GetToolState().creatingWindow = nullptr;
 }

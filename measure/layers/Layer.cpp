@@ -318,3 +318,17 @@ bool CLayer::HidesMemberLabel(const Mobj& object) const {
         if (group.HasMember(&object)) return group.memberLabelsShown == 0;
     return false;
 }
+
+std::string CLayer::ScaleBarLengthText(double metres, int32_t pixels) const {
+    std::string text;
+    const char* space = GetUnitDisplaySettings().space ? " " : "";
+    if (pixels > 0) return std::to_string(pixels) + space + Utf16ToUtf8(LengthUnits()[0].abbreviation);
+    if (!owner_.IsCalibrated() || CurrentLengthUnitEntry().scale <= 0) return {};
+    FormatUnitLength(text, metres, -1);
+    if (text.empty()) return {};
+    return text + space + Utf16ToUtf8(CurrentLengthUnitEntry().abbreviation);
+}
+
+std::string CLayer::MagnificationName() const {
+    return Utf16ToUtf8(owner_.calibration.magnification);
+}

@@ -94,6 +94,8 @@ class CLayer : public MobjLayer {
     std::span<const uint8_t> ImageDib() const override;
     const wxFont* LabelFont() const override;
     void AppendUnitSuffix(std::string& text, UnitKind kind) const override;
+    std::string ScaleBarLengthText(double metres, int32_t pixels) const override;
+    std::string MagnificationName() const override;
     bool IsBeingEdited(const Mobj& object) const override;
     bool HidesMemberLabel(const Mobj& object) const override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "measure/objects/MobjPoint.h"
 
@@ -74,6 +75,53 @@ class CLine3pTool : public CTrackingTool {
 
     int variant;  // 0 any direction, 1 horizontal, 2 vertical
 };
+
+// Circles, arcs, annuli, circle pairs and the circle hollowness: the first click builds the
+// circle of the current measurement type, later clicks add points until it is complete.
+class CCircleTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// Angles: three clicks (point, vertex, point) or four (two lines).
+class CAngleTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// Text: the first click places one corner, the second the other; then the text dialog asks for
+// the text, and a cancelled dialog or an empty text removes the object again.
+class CTextTool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
+// The circle subtype a measurement type builds, -1 for a type the circle tool does not serve.
+int CircleSubtypeForType(int32_t type);
+
+// Polygons, curves, the multi-line, fitted ellipses, the three-point rectangle and the two-polygon
+// measurements, point by point or freehand; also inserts and removes vertices of the one selected
+// polygon with Ctrl or Shift.
+class CPolyTool : public CTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnLButtonUp(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnRButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    bool OnKeyDown(wxWindow* view, int key, int repeat, uint32_t flags) override;
+
+    bool pressed = false;
+    // The client point of the last accepted click, and of the last mouse move: a move to where the
+    // next click lands must not make that click look like a repeat.
+    IPoint lastClient;
+    IPoint lastMove;
+    int32_t insertHandle = 0;
+};
+
+// The set of a click that may create: inside the client area, in the image, with a current layer.
+LayerSet* CreationTarget(wxWindow* view, IPoint point);
+// Adds a new object to the set's current layer and selects it.
+void AddAndSelect(LayerSet& set, std::unique_ptr<Mobj> object);
 
 // Whether a client point lies in the view's client rectangle.
 bool InsideClientArea(wxWindow* view, IPoint point);

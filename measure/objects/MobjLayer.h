@@ -51,6 +51,11 @@ class MobjLayer {
     // Appends the unit of a label value when labels show units ("DrawSize_Unit"): the current unit
     // when the set is calibrated, the pixel unit otherwise; "%" for a percentage.
     virtual void AppendUnitSuffix(std::string&, UnitKind) const {}
+    // The length text of a scale bar: a pixel bar's pixels with the pixel unit when `pixels` > 0,
+    // else `metres` in the current unit with its abbreviation; empty when it cannot be shown.
+    virtual std::string ScaleBarLengthText(double, int32_t) const { return {}; }
+    // The magnification name of the set's image, empty for none.
+    virtual std::string MagnificationName() const { return {}; }
     // A creation tool holds the object, or the select tool drags it (move, handle or part).
     virtual bool IsBeingEdited(const Mobj&) const { return false; }
     // The object is a member of a group of this layer that hides its members' own labels.

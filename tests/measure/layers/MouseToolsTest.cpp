@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/window.h>
 
 #include "LayerTestSupport.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/layers/ToolEvents.h"
+#include "measure/objects/Circle.h"
+#include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Point.h"
+#include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Text.h"
+#include "measure/objects/TextDialog.h"
 
 TEST_F(ToolFixture, LineIsDrawnSelectedNudgedAndDeletedThroughViewEvents) {
     SetCurrentToolType(5);
@@ -137,4 +143,145 @@ TEST(ClientToImage, ZoomAndOriginOfTheSelection) {
     EXPECT_EQ(p, (IPoint{50, 20}));
     set.Destroy();
     frame->Destroy();
+}
+
+TEST_F(ToolFixture, CircleToolBuildsEachSubtypeFromClicksAndLabelsItsArea) {
+    RegisterCircleCreator();
+    GetMeasureSettings().decimals = 2;
+    SetCurrentToolType(13);  // centre and rim
+    Mouse(wxEVT_LEFT_DOWN, 100, 100, true);
+    Mouse(wxEVT_LEFT_UP, 100, 100);
+    Mouse(wxEVT_MOTION, 103, 104);
+    Mouse(wxEVT_LEFT_DOWN, 103, 104, true);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* circle = dynamic_cast<Circle*>(Layer().objects[0].get());
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->subtype, kCircleCenterRim);
+    EXPECT_TRUE(circle->finished);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    circle->labelMix = uint64_t(1) << 9;
+    std::string label;
+    ASSERT_TRUE(circle->FormatLabelText(label));
+    EXPECT_NE(label.find("78.54"), std::string::npos) << label;
+
+    // An annulus from three points needs a fourth click that only ends it.
+    SetCurrentToolType(17);
+    IPoint clicks[] = {{150, 100}, {160, 90}, {170, 100}, {160, 130}};
+    for (IPoint p : clicks) {
+        Mouse(wxEVT_MOTION, p.x, p.y);
+        Mouse(wxEVT_LEFT_DOWN, p.x, p.y, true);
+    }
+    ASSERT_EQ(Layer().objects.size(), 2u);
+    auto* annulus = static_cast<Circle*>(Layer().objects[1].get());
+    EXPECT_EQ(annulus->subtype, kCircleAnnulus3P);
+    EXPECT_EQ(annulus->placedCount, 4u);
+    EXPECT_EQ(annulus->secondPoints[0], (IPoint{160, 130}));
+    EXPECT_TRUE(annulus->finished);
+
+    // The right button deletes a half-built circle.
+    SetCurrentToolType(21);
+    Mouse(wxEVT_LEFT_DOWN, 50, 50, true);
+    Mouse(wxEVT_MOTION, 60, 60);
+    ASSERT_EQ(Layer().objects.size(), 3u);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 60);
+    EXPECT_EQ(Layer().objects.size(), 2u);
+
+    // A type the circle tool does not serve builds nothing.
+    CCircleTool tool;
+    GetToolState().currentType = 5;
+    tool.OnLButtonDown(view, 0, {40, 40});
+    EXPECT_EQ(tool.held, nullptr);
+    EXPECT_EQ(GetToolState().creatingWindow, nullptr);
+    EXPECT_EQ(Layer().objects.size(), 2u);
+}
+
+TEST_F(ToolFixture, PolygonToolKeepsTrianglesAndDropsTwoVertexPolygons) {
+    RegisterPolyCreator();
+    SetCurrentToolType(8);
+    auto click = [&](int x, int y) {
+        Mouse(wxEVT_MOTION, x, y);
+        Mouse(wxEVT_LEFT_DOWN, x, y, true);
+        Mouse(wxEVT_LEFT_UP, x, y);
+    };
+    click(10, 10);
+    click(10, 10);  // the same screen point adds no vertex
+    click(100, 10);
+    Mouse(wxEVT_MOTION, 60, 90);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 90);  // two fixed vertices: deleted
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+
+    click(10, 10);
+    click(100, 10);
+    click(100, 100);
+    Mouse(wxEVT_MOTION, 60, 150);
+    Mouse(wxEVT_RIGHT_DOWN, 60, 150);
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* triangle = dynamic_cast<Poly*>(Layer().objects[0].get());
+    ASSERT_TRUE(triangle);
+    EXPECT_EQ(triangle->points, (std::vector<IPoint>{{10, 10}, {100, 10}, {100, 100}}));
+    EXPECT_TRUE(triangle->finished);
+    double area = 0;
+    ASSERT_TRUE(triangle->GetArea(area));
+    EXPECT_DOUBLE_EQ(area, 4050);
+
+    // A three-point rectangle ends by itself at its third click.
+    SetCurrentToolType(33);
+    click(150, 20);
+    click(250, 20);
+    click(250, 70);
+    ASSERT_EQ(Layer().objects.size(), 2u);
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+    ASSERT_TRUE(Layer().objects[1]->GetArea(area));
+    EXPECT_DOUBLE_EQ(area, 5000);
+}
+
+namespace {
+
+// The person at the screen types `typed` into the text dialog and presses OK, or cancels it.
+class TextDialogAnswer : public wxModalDialogHook {
+  public:
+    TextDialogAnswer() { Register(); }
+    ~TextDialogAnswer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* text = dynamic_cast<CTextDlg*>(dialog);
+        if (!text || cancel) return wxID_CANCEL;
+        text->edit->SetValue(typed);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+    bool cancel = false;
+    wxString typed;
+};
+
+}  // namespace
+
+TEST_F(ToolFixture, TextToolKeepsTypedTextAndDropsCancelledOrEmptyOnes) {
+    RegisterTextCreator();
+    SetCurrentToolType(9);
+    TextDialogAnswer answer;
+    auto place = [&]() {
+        Mouse(wxEVT_LEFT_DOWN, 20, 20, true);
+        Mouse(wxEVT_MOTION, 120, 60);
+        Mouse(wxEVT_LEFT_DOWN, 120, 60, true);
+    };
+    answer.cancel = true;
+    place();
+    EXPECT_TRUE(Layer().objects.empty());
+    EXPECT_EQ(GetCurrentTool()->held, nullptr);
+
+    answer.cancel = false;
+    answer.typed = "";
+    place();
+    EXPECT_TRUE(Layer().objects.empty());
+
+    answer.typed = wxString::FromUTF8("Kern µ");
+    place();
+    ASSERT_EQ(Layer().objects.size(), 1u);
+    auto* text = dynamic_cast<Text*>(Layer().objects[0].get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, u"Kern µ");
+    EXPECT_EQ(text->bounds, (IRect{20, 20, 120, 60}));
+    EXPECT_TRUE(text->finished);
 }

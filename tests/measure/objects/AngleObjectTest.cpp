@@ -1,0 +1,170 @@
+// Angle objects: both forms' values, clicks, old and damaged records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "MobjTestSupport.h"
+#include "measure/objects/Angle.h"
+#include "measure/objects/MobjRecord.h"
+#include "measure/objects/ObjectPairs.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr double kAngleTestPi = 3.141592653589793;
+
+std::vector<uint8_t> AngleRecord(const Mobj& o) {
+    std::vector<uint8_t> data(o.GetRecordSize());
+    uint8_t* cursor = data.data();
+    o.Write(cursor, 0, 0);
+    EXPECT_EQ(size_t(cursor - data.data()), data.size());
+    return data;
+}
+
+std::unique_ptr<Angle> FourPoint(RecordingLayer& layer, IPoint a, IPoint b, IPoint c, IPoint d) {
+    auto angle = std::make_unique<Angle>(true, a);
+    angle->layer = &layer;
+    angle->points = {a, b, c};
+    angle->point3 = d;
+    angle->count = 4;
+    return angle;
+}
+
+}  // namespace
+
+TEST(AngleObject, ValuesAgreeWithAtan2AndReversingALineGivesTheSupplement) {
+    RecordingLayer layer;
+    std::mt19937 rng(41);
+    std::uniform_int_distribution<int> coord(-500, 500);
+    for (int round = 0; round < 200; ++round) {
+        IPoint a{coord(rng), coord(rng)}, v{coord(rng), coord(rng)}, c{coord(rng), coord(rng)};
+        if (a == v || c == v) continue;
+        Angle three(false, a);
+        three.layer = &layer;
+        three.points = {a, v, c};
+        three.count = 3;
+        double got = 0;
+        ASSERT_TRUE(three.GetAngle(got));
+        double expected = std::abs(std::remainder(
+            std::atan2(a.y - v.y, a.x - v.x) - std::atan2(c.y - v.y, c.x - v.x), 2 * kAngleTestPi));
+        EXPECT_NEAR(got, expected, 1e-6) << round;
+    }
+    // Lines at 0 and 60 degrees; the second reversed makes 120.
+    auto sixty = FourPoint(layer, {0, 0}, {100, 0}, {0, 0}, {500, 866});
+    auto reversed = FourPoint(layer, {0, 0}, {100, 0}, {500, 866}, {0, 0});
+    double v1 = 0, v2 = 0;
+    ASSERT_TRUE(sixty->GetAngle(v1) && reversed->GetAngle(v2));
+    EXPECT_NEAR(v1 * 180 / kAngleTestPi, 60, 0.05);
+    EXPECT_NEAR(v1 + v2, kAngleTestPi, 1e-12);
+
+    // Parallel lines: an angle but no crossing.
+    auto parallel = FourPoint(layer, {0, 0}, {100, 0}, {0, 50}, {100, 50});
+    MobjPropertySet set;
+    set.request = MobjPropertySet::kMeasuredValues;
+    parallel->FillResultRows(set, false);
+    EXPECT_EQ(set.rows.back().value, lingo_string_utf8("ids_na"));
+}
+
+TEST(AngleObject, ClicksBuildBothForms) {
+    RecordingLayer layer;
+    Angle three(false, {10, 10});
+    three.layer = &layer;
+    three.TrackPoint({50, 10}, 0);
+    EXPECT_TRUE(three.AddPoint({80, 80}, 0x4));  // Shift: a right angle at the vertex
+    EXPECT_FALSE(three.AddPoint({90, 90}, 0));
+    double v = 0;
+    ASSERT_TRUE(three.GetAngle(v));
+    EXPECT_NEAR(v, kAngleTestPi / 2, 1e-12);
+
+    Angle four(true, {0, 0});
+    four.layer = &layer;
+    four.TrackPoint({100, 0}, 0);
+    EXPECT_TRUE(four.AddPoint({0, 10}, 0));
+    EXPECT_TRUE(four.AddPoint({100, 60}, 0x4));  // Shift: point 3 takes point 2's x
+    EXPECT_FALSE(four.AddPoint({5, 5}, 0));
+    EXPECT_EQ(four.point3, (IPoint{0, 60}));
+    EXPECT_TRUE(four.IsComplete());
+}
+
+TEST(AngleObject, RecordsOfBothFormsAndOldSizes) {
+    RegisterAngleCreator();
+    RecordingLayer layer;
+    auto four = FourPoint(layer, {1, 2}, {30, 4}, {5, 60}, {70, 80});
+    four->arrow = 2;
+    four->angleFlags = 1;
+    std::vector<uint8_t> data = AngleRecord(*four);
+    const uint8_t* cursor = data.data();
+    auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
+    ASSERT_TRUE(back);
+    auto* r = dynamic_cast<Angle*>(back.get());
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->fourPoint);
+    EXPECT_EQ(r->count, 4);
+    EXPECT_EQ(r->points, four->points);
+    EXPECT_EQ(r->point3, four->point3);
+    EXPECT_EQ(r->arrow, 2);
+    EXPECT_EQ(r->angleFlags, 1u);
+    EXPECT_EQ(cursor, data.data() + data.size());
+
+    // Version 18: a 230-byte record is a three-point angle; its base part ends at the label mix
+    // and its points follow.
+    Angle three(false, {0, 0});
+    three.layer = &layer;
+    three.points = {IPoint{10, 0}, IPoint{0, 0}, IPoint{0, 10}};
+    three.count = 3;
+    data = AngleRecord(three);
+    std::vector<uint8_t> old(data.begin(), data.begin() + 8 + 198);
+    old.insert(old.end(), data.begin() + long(kMobjBaseRecordSize) + 1,
+               data.begin() + long(kMobjBaseRecordSize) + 25);
+    old.resize(230);
+    uint32_t size = 230;
+    std::memcpy(old.data(), &size, 4);
+    cursor = old.data();
+    back = CreateMobjFromRecord(cursor, old.data() + old.size(), 18, &layer);
+    ASSERT_TRUE(back);
+    r = static_cast<Angle*>(back.get());
+    EXPECT_FALSE(r->fourPoint);
+    EXPECT_EQ(r->points, three.points);
+    // Any other size is a four-point angle.
+    old.resize(240);
+    size = 240;
+    std::memcpy(old.data(), &size, 4);
+    cursor = old.data();
+    back = CreateMobjFromRecord(cursor, old.data() + old.size(), 18, &layer);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(static_cast<Angle*>(back.get())->fourPoint);
+    EXPECT_EQ(static_cast<Angle*>(back.get())->angleFlags, 0u);
+
+    std::mt19937 rng(18);
+    data = AngleRecord(*four);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bad = data;
+        for (int flips = 0; flips < 4; ++flips)
+            bad[rng() % bad.size()] ^= uint8_t(1u << (rng() % 8));
+        cursor = bad.data();
+        auto loaded = CreateMobjFromRecord(cursor, bad.data() + bad.size(), 5 + int(rng() % 18), &layer);
+        EXPECT_LE(cursor, bad.data() + bad.size());
+        if (!loaded) continue;
+        double v = 0;
+        loaded->GetAngle(v);
+        loaded->HitTest({10, 10});
+        for (int h = 0; h <= 5; ++h)
+            loaded->GetHandlePosition(h);
+    }
+}
+
+TEST(AngleObject, PairOfAnglesWithAZeroSecondHasNoRatio) {
+    RecordingLayer layer;
+    Angle right(false, {0, 0}), flat(false, {0, 0});
+    for (Angle* a : {&right, &flat})
+        a->layer = &layer, a->count = 3;
+    right.points = {IPoint{10, 0}, IPoint{0, 0}, IPoint{0, 10}};
+    flat.points = {IPoint{10, 0}, IPoint{0, 0}, IPoint{20, 0}};
+    MobjPropertySet set;
+    ASSERT_TRUE(MeasureObjectPair(set, right, flat));
+    EXPECT_EQ(set.rows.back().id, 23);
+    EXPECT_EQ(set.rows.back().value, lingo_string_utf8("ids_na"));
+}

@@ -1,0 +1,115 @@
+// Text objects: records of both font layouts, refused counts, damaged records and style items.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "MobjTestSupport.h"
+#include "measure/objects/MobjRecord.h"
+#include "measure/objects/Text.h"
+
+namespace {
+
+std::vector<uint8_t> TextRecord(const Mobj& o) {
+    std::vector<uint8_t> data(o.GetRecordSize());
+    uint8_t* cursor = data.data();
+    o.Write(cursor, 0, 0);
+    EXPECT_EQ(size_t(cursor - data.data()), data.size());
+    return data;
+}
+
+std::unique_ptr<Text> MakeText(RecordingLayer& layer) {
+    auto t = std::make_unique<Text>(IPoint{10, 20});
+    t->layer = &layer;
+    t->bounds = {10, 20, 200, 90};
+    t->text = u"Zelle Nr. 7\nµm² ✓";
+    t->font.height = 18;
+    t->font.weight = 700;
+    t->font.SetFace(u"Sans");
+    t->textColour = 0x00FF00;
+    t->align = 2;
+    return t;
+}
+
+}  // namespace
+
+TEST(TextObject, RecordsRoundTripAndSizeFollowsTheText) {
+    RegisterTextCreator();
+    RecordingLayer layer;
+    auto t = MakeText(layer);
+    std::vector<uint8_t> data = TextRecord(*t);
+    EXPECT_EQ(data.size(), t->Mobj::GetRecordSize() + 2 * t->text.size() + 106);
+    const uint8_t* cursor = data.data();
+    auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
+    ASSERT_TRUE(back);
+    auto* r = dynamic_cast<Text*>(back.get());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text, t->text);
+    EXPECT_EQ(r->font, t->font);
+    EXPECT_EQ(r->textColour, t->textColour);
+    EXPECT_EQ(r->align, 2u);
+    EXPECT_EQ(r->bounds, t->bounds);
+    EXPECT_EQ(cursor, data.data() + data.size());
+}
+
+TEST(TextObject, CountsOutOfRangeAreRefusedAndFontsBroughtIntoRange) {
+    RegisterTextCreator();
+    RecordingLayer layer;
+    auto t = MakeText(layer);
+    t->font.height = -900;
+    std::vector<uint8_t> data = TextRecord(*t);
+    size_t countAt = data.size() - 2 * (t->text.size() + 1) - 4;
+    for (uint32_t n : {0u, kTextMaxRecordUnits + 1, 0xFFFFFFFFu}) {
+        std::vector<uint8_t> bad = data;
+        std::memcpy(bad.data() + countAt, &n, 4);
+        const uint8_t* cursor = bad.data();
+        EXPECT_FALSE(CreateMobjFromRecord(cursor, bad.data() + bad.size(), kMobjRecordVersion, &layer)) << n;
+    }
+    const uint8_t* cursor = data.data();
+    auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(static_cast<Text*>(back.get())->font.height, -144);
+}
+
+TEST(TextObject, DamagedRecordsLoadWithoutCrashing) {
+    RegisterTextCreator();
+    RecordingLayer layer;
+    std::vector<uint8_t> full = TextRecord(*MakeText(layer));
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        std::vector<uint8_t> data(full.begin(), full.begin() + long(cut));
+        uint32_t size = uint32_t(cut);
+        if (cut >= 4) std::memcpy(data.data(), &size, 4);
+        const uint8_t* cursor = data.data();
+        EXPECT_FALSE(CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer))
+            << cut;
+    }
+    std::mt19937 rng(9);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> data = full;
+        for (int flips = 0; flips < 4; ++flips)
+            data[rng() % data.size()] ^= uint8_t(1u << (rng() % 8));
+        const uint8_t* cursor = data.data();
+        auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
+        EXPECT_LE(cursor, data.data() + data.size());
+        if (!back) continue;
+        MobjPropertySet set;
+        set.request = 7;
+        back->FillResultRows(set, false);
+    }
+}
+
+TEST(TextObject, StyleItemsAndPreview) {
+    RecordingLayer layer;
+    auto t = MakeText(layer);
+    EXPECT_TRUE(t->SetStyleValue({11, 1}));
+    EXPECT_EQ(t->bPen, 1u);
+    EXPECT_TRUE(t->SetStyleValue({10, 9}));
+    EXPECT_EQ(t->align, 2u);
+    EXPECT_FALSE(t->SetStyleValue({29, 1}));
+    t->text = u"abc";
+    MobjPropertySet set;
+    set.request = MobjPropertySet::kAppearance;
+    t->FillResultRows(set, false);
+    EXPECT_EQ(set.items.back().text, "abc");
+}
