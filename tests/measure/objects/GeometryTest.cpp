@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 TEST(GeometryTest, SnapToLineKeepsTheMouseCoordinateAlongTheFlatterAxis) {
     EXPECT_EQ(SnapToLine({100, 100}, {0, 99}, {50, 300}), (IPoint{50, 100}));  // 99.5 rounds up

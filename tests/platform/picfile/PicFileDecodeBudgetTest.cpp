@@ -13,7 +13,7 @@
 
 namespace {
 
-using Record = std::array<uint8_t, picrec::kSize>;
+using BudgetRecord = std::array<uint8_t, picrec::kSize>;
 
 std::vector<uint8_t> SmallFile(const std::string& name, uint16_t bits) {
     TempFolder folder;
@@ -23,7 +23,7 @@ std::vector<uint8_t> SmallFile(const std::string& name, uint16_t bits) {
         for (int i = 0; i < 256; ++i)
             table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = uint8_t(i);
     }
-    Record rec{};
+    BudgetRecord rec{};
     const std::string path = folder.File(name);
     EXPECT_EQ(PicFile_Save(path, image.get(), rec.data()), 1);
     std::ifstream in(path, std::ios::binary);
@@ -101,7 +101,7 @@ TEST(PicFileDecodeBudget, SmallFilesDeclaringHugePicturesAreRefusedQuickly) {
             DeclareSize(file, name, 37000);
             const long peakBefore = PeakKilobytes();
             const auto start = std::chrono::steady_clock::now();
-            Record rec{};
+            BudgetRecord rec{};
             DibBuffer dib(PicFile_OpenMemory(file.data(), file.size(), rec.data()));
             EXPECT_FALSE(dib) << name << " " << bits;
             EXPECT_EQ(picrec::GetMessage(rec.data()), u"The file is damaged or truncated.") << name << bits;

@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kPlugged = setenv("ZENVOYCAM_SIM_DEVICES", "14C8,1625", 1);
+const int kPropertiesPlugged = setenv("ZENVOYCAM_SIM_DEVICES", "14C8,1625", 1);
 
 constexpr int32_t kInvalidArg = static_cast<int32_t>(0x80070057);
 constexpr int32_t kNotImpl = static_cast<int32_t>(0x80004001);
@@ -61,7 +61,7 @@ constexpr uint32_t kRegionX = 640, kRegionY = 300;
 class SimulatedZg410 : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(kPlugged, 0);
+        ASSERT_EQ(kPropertiesPlugged, 0);
         h = OpenModel(0x14C8);
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(Zenvoycam_put_eSize(h, 1), 0);
@@ -396,7 +396,7 @@ TEST(SimulatedZg410Balance, AwbOnceReportsTheLightsTemperature) {
 }
 
 TEST(SimulatedZc620, CoolerTargetDefaultAndTemperatureFollowsTheCooler) {
-    ASSERT_EQ(kPlugged, 0);
+    ASSERT_EQ(kPropertiesPlugged, 0);
     HZenvoycam h = OpenModel(0x1625);
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(Zenvoycam_put_Temperature(h, -2730), 0);
