@@ -8,6 +8,7 @@
 
 #include "app/CommandIds.h"
 #include "app/LibraryApi.h"
+#include "app/LiveFrames.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
 #include "app/ToolbarResource.h"
@@ -129,6 +130,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 }
 
 CMainFrame::~CMainFrame() {
+    liveFrames_.reset();
     manager_.UnInit();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
@@ -160,6 +162,8 @@ bool CMainFrame::LoadFrame(int resource) {
     for (int command : kDisabledCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
+    cameraPane_->AttachProfile(imageFrames_->settings(), state_.astronomy());
+    liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));

@@ -1,5 +1,6 @@
 #include "platform/framehub/Framehub.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/framehub/DriverDeviceSource.h"
+#include "platform/framehub/LiveSession.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ struct MarkerState {
 };
 
 std::mutex engineLock;
+std::atomic<FramehubPost> enginePost{nullptr};
 std::unique_ptr<EngineState> engine;
 std::unique_ptr<MarkerState> marker;
 
@@ -116,6 +119,93 @@ void* framehub_malloc(size_t size) {
     return std::malloc(size);
 }
 
-void framehub_free(void* block) {
+void framehub_free_block(void* block) {
     std::free(block);
+}
+
+void framehub_put_post(FramehubPost post) {
+    enginePost.store(post);
+}
+
+FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const FramehubSource* source) {
+    if (!source || !source->id) return nullptr;
+    std::u16string driver;
+    {
+        std::lock_guard lock(engineLock);
+        if (!engine) return nullptr;
+        driver = engine->driverLibrary;
+    }
+    // Driver cameras only so far; the other families have no device here.
+    if (source->kind != 1) return nullptr;
+    auto session =
+        std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
+    if (session->Camera().Open(driver, source->id) < 0) return nullptr;
+    return session.release();
+}
+
+int32_t framehub_start(FramehubHandle handle, int, int, int) {
+    if (!handle) return static_cast<int32_t>(0x80070057);
+    uint32_t message = 0;
+    {
+        std::lock_guard lock(engineLock);
+        if (engine) message = engine->record.msgFrameEvent;
+    }
+    return handle->Start(message, enginePost.load());
+}
+
+int32_t framehub_stop(FramehubHandle handle) {
+    if (!handle) return static_cast<int32_t>(0x80070057);
+    handle->Stop();
+    return 0;
+}
+
+void framehub_free(FramehubHandle handle) {
+    delete handle;
+}
+
+int framehub_get_state(FramehubHandle handle) {
+    return handle ? handle->State() : 0;
+}
+
+void framehub_put_state(FramehubHandle handle, int state) {
+    if (handle && (state == 1 || state == 2)) handle->SetFrozen(state == 2);
+}
+
+void* framehub_get_interface(FramehubHandle handle, const void*) {
+    if (!handle || handle->Kind() != 1 || !handle->Camera().IsOpen()) return nullptr;
+    return handle->Camera().Handle();
+}
+
+bool framehub_video_size(FramehubHandle handle, int* width, int* height) {
+    return handle && width && height && handle->VideoSize(width, height);
+}
+
+int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
+    if (!handle || still) return 0;
+    uint32_t current = 0;
+    if (handle->Camera().GetResolution(&current) >= 0 && current == index) return 1;
+    const bool wasRunning = handle->State() != 0;
+    if (wasRunning) handle->Stop();
+    const int32_t hr = handle->Camera().PutResolution(index);
+    if (wasRunning) {
+        uint32_t message = 0;
+        {
+            std::lock_guard lock(engineLock);
+            if (engine) message = engine->record.msgFrameEvent;
+        }
+        handle->Start(message, enginePost.load());
+    }
+    return hr < 0 ? 0 : 1;
+}
+
+void framehub_put_size(FramehubHandle handle, int width, int height) {
+    if (handle) handle->SetDisplaySize(width, height);
+}
+
+bool framehub_info(FramehubHandle handle, FramehubInfo* info) {
+    if (!handle || !info) return false;
+    info->framesReceived = handle->FramesReceived();
+    info->framesDrawn = handle->FramesDrawn();
+    handle->DisplaySize(&info->displayWidth, &info->displayHeight);
+    return true;
 }

@@ -1,0 +1,90 @@
+// LiveSession - the engine thread of an opened driver camera keeps the latest frame and tells the view.
+#include "platform/framehub/LiveSession.h"
+
+#include <utility>
+
+namespace {
+
+constexpr uint32_t kLiveSessionWaitMs = 200;
+constexpr int32_t kLiveSessionTimeout = static_cast<int32_t>(0x8000000A);  // E_PENDING-like: no frame yet
+
+int LiveRowStride(int width) {
+    return (width * 24 + 31) / 32 * 4;
+}
+
+}  // namespace
+
+LiveSession::LiveSession(void* frameWindow, void* viewWindow, std::u16string id, int kind, int family)
+    : frame_(frameWindow), view_(viewWindow), id_(std::move(id)), kind_(kind), family_(family) {}
+
+LiveSession::~LiveSession() {
+    Stop();
+    camera_.Close();
+}
+
+int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
+    if (running_.load()) return 1;  // S_FALSE: already previewing
+    if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
+    const int32_t hr = camera_.StartPull();
+    if (hr < 0) return hr;
+    frameMessage_ = frameMessage;
+    post_ = post;
+    running_.store(true);
+    state_.store(1);
+    thread_ = std::thread([this] { Run(); });
+    return 0;
+}
+
+void LiveSession::Stop() {
+    running_.store(false);
+    // The thread touches no window; once joined nothing more is queued for the view.
+    if (thread_.joinable()) thread_.join();
+    if (state_.load() != 0) camera_.Stop();
+    state_.store(0);
+}
+
+void LiveSession::SetFrozen(bool frozen) {
+    if (state_.load() == 0) return;
+    camera_.Pause(frozen);
+    state_.store(frozen ? 2 : 1);
+}
+
+bool LiveSession::VideoSize(int* width, int* height) {
+    int32_t w = 0, h = 0;
+    if (camera_.GetSize(&w, &h) < 0 || w <= 0 || h <= 0) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+uint64_t LiveSession::FramesDrawn() const {
+    std::lock_guard lock(frameLock_);
+    return framesDrawn_;
+}
+
+void LiveSession::Run() {
+    std::vector<uint8_t> incoming;
+    while (running_.load()) {
+        int32_t w = 0, h = 0;
+        if (camera_.GetSize(&w, &h) < 0 || w <= 0 || h <= 0) break;
+        const size_t needed = static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h);
+        if (incoming.size() < needed) incoming.resize(needed);
+        ZenvoycamFrameInfoV4 info{};
+        const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, incoming.data(), &info);
+        if (hr < 0 || hr == kLiveSessionTimeout) continue;
+        if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
+            info.height > static_cast<uint32_t>(h))
+            continue;
+        {
+            std::lock_guard lock(frameLock_);
+            latest_.pixels.swap(incoming);
+            latest_.width = static_cast<int>(info.width);
+            latest_.height = static_cast<int>(info.height);
+            latest_.stride = LiveRowStride(latest_.width);
+            ++latest_.sequence;
+        }
+        ++framesReceived_;
+        // One notice at a time: the next is queued only after the view drew the latest frame.
+        if (post_ && frameMessage_ && !notified_.exchange(true)) post_(view_, frameMessage_, 1, 0);
+    }
+}
