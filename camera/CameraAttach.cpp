@@ -158,6 +158,12 @@ void ProbeNetworkCamera(const NetCameraInfo& info, CameraPaneCaps& caps) {
     if (NetCameraParamFor(info, 40)->unsupported == 0) caps[CapSupportLightSource] = 1;
 }
 
+uint32_t HisFamilyFlags(int version) {
+    if (version >= 11) return 0x32;
+    if (version == 10) return 0x12;
+    return version > 1 ? 0x6 : 0x2;
+}
+
 void ProbeEngineDevice(uint32_t family, bool uvcWhiteBalance, CameraPaneCaps& caps) {
     if (family & 0x1) {
         caps[CapDeviceType] = 5;

@@ -46,6 +46,8 @@ int DriverFormatType(DriverCameraProbe& probe, uint64_t flags);
 void ProbeDriverCamera(DriverCameraProbe& probe, uint32_t stillCount, CameraPaneCaps& caps);
 // Switches and device type of a network camera from its device record.
 void ProbeNetworkCamera(const NetCameraInfo& info, CameraPaneCaps& caps);
+// Family bits of a his device of that version (engine property 20) without a focus range.
+uint32_t HisFamilyFlags(int version);
 // Device type of a capture-engine device by its family bits; `uvcWhiteBalance` whether a plain UVC
 // device offers an automatic or manual white balance.
 void ProbeEngineDevice(uint32_t family, bool uvcWhiteBalance, CameraPaneCaps& caps);
