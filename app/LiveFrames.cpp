@@ -117,6 +117,17 @@ void LiveFrames::OnLiveRecord(LiveRecordEvent& event) {
             if (frame) PostLiveRecord(frame, kMsgOpenDevice, event.Source());
             break;
         }
+        case kMsgOpenVideoRequest: {
+            // Only one live source at a time.
+            if (ActiveVideoFrame() || event.Source().id.empty()) return;
+            LiveSourceDescriptor source = event.Source();
+            source.kind = source.kind == 4 ? 4 : 6;
+            source.name = source.id;
+            source.model = 0;
+            CVideoFrame* frame = CreateVideoFrame(source.kind == 4 ? Playback : LiveCamera);
+            if (frame) PostLiveRecord(frame, kMsgOpenFileOrUrl, std::move(source));
+            break;
+        }
         case kMsgOpenFailed:
             ReportOpenFailure(event);
             break;

@@ -125,7 +125,8 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
 void CVideoFrame::PerformOpening() {
     FramehubSource source{source_.id.c_str(), source_.name.c_str(), source_.kind, source_.family,
                           reinterpret_cast<const void*>(source_.model)};
-    capture_ = framehub_device(this, View(), state_.general.videoInterp, &source);
+    capture_ = source_.kind == 4 ? framehub_file(this, View(), state_.general.videoInterp, source_.id.c_str())
+                                 : framehub_device(this, View(), state_.general.videoInterp, &source);
     if (capture_) {
         OnCameraOpened(true);
         const int32_t hr = framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);

@@ -13,6 +13,7 @@ PACKAGES=(
   libtiff-dev libpng-dev libjpeg-dev libopencv-dev
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
   libtiff-tools python3
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
 )
 
 missing=()

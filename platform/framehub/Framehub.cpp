@@ -9,6 +9,7 @@
 
 #include "platform/framehub/DriverDeviceSource.h"
 #include "platform/framehub/LiveSession.h"
+#include "platform/registry/Utf16Text.h"
 
 namespace {
 
@@ -135,11 +136,27 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
         if (!engine) return nullptr;
         driver = engine->driverLibrary;
     }
-    // Driver cameras only so far; the other families have no device here.
-    if (source->kind != 1) return nullptr;
     auto session =
         std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
+    if (source->kind == 6) {
+        // A URL stream: the address is checked and opened at the start.
+        session->SetVideoTarget(registry::Utf16ToUtf8(source->id));
+        return session.release();
+    }
+    // Driver cameras; the engine's own device families have no device here.
+    if (source->kind != 1) return nullptr;
     if (session->Camera().Open(driver, source->id) < 0) return nullptr;
+    return session.release();
+}
+
+FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int, const char16_t* path) {
+    if (!path || !*path) return nullptr;
+    {
+        std::lock_guard lock(engineLock);
+        if (!engine) return nullptr;
+    }
+    auto session = std::make_unique<LiveSession>(frameWindow, viewWindow, path, 4, 0);
+    session->SetVideoTarget(registry::Utf16ToUtf8(path));
     return session.release();
 }
 

@@ -57,6 +57,9 @@ void framehub_put_post(FramehubPost post);
 // not run or the source cannot be opened. The handle is released with framehub_free.
 FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpolation,
                                const FramehubSource* source);
+// Opens a video file for a frame window; the file itself is read at the start, whose result tells
+// whether it plays.
+FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int interpolation, const char16_t* path);
 // Starts the video; an HRESULT. The engine thread then keeps the latest frame.
 int32_t framehub_start(FramehubHandle handle, int frontQueue, int backQueue, int triggerMode);
 int32_t framehub_stop(FramehubHandle handle);

@@ -1,6 +1,7 @@
 // LiveSession - the engine thread of an opened driver camera keeps the latest frame and tells the view.
 #include "platform/framehub/LiveSession.h"
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -24,8 +25,13 @@ LiveSession::~LiveSession() {
 
 int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     if (running_.load()) return 1;  // S_FALSE: already previewing
-    if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
-    const int32_t hr = camera_.StartPull();
+    int32_t hr = 0;
+    if (IsVideoSource()) {
+        hr = reader_.Open(target_, kind_ == 6);
+    } else {
+        if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
+        hr = camera_.StartPull();
+    }
     if (hr < 0) return hr;
     frameMessage_ = frameMessage;
     post_ = post;
@@ -39,7 +45,7 @@ void LiveSession::Stop() {
     running_.store(false);
     // The thread touches no window; once joined nothing more is queued for the view.
     if (thread_.joinable()) thread_.join();
-    if (state_.load() != 0) camera_.Stop();
+    if (state_.load() != 0 && !IsVideoSource()) camera_.Stop();
     state_.store(0);
 }
 
@@ -51,7 +57,13 @@ void LiveSession::SetFrozen(bool frozen) {
 
 bool LiveSession::VideoSize(int* width, int* height) {
     int32_t w = 0, h = 0;
-    if (camera_.GetSize(&w, &h) < 0 || w <= 0 || h <= 0) return false;
+    if (IsVideoSource()) {
+        w = reader_.Width();
+        h = reader_.Height();
+    } else if (camera_.GetSize(&w, &h) < 0) {
+        return false;
+    }
+    if (w <= 0 || h <= 0) return false;
     *width = w;
     *height = h;
     return true;
@@ -62,25 +74,46 @@ uint64_t LiveSession::FramesDrawn() const {
     return framesDrawn_;
 }
 
+bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* height) {
+    if (IsVideoSource()) {
+        if (!reader_.Next(buffer, width, height)) {
+            // The end of a file: the video stops on its last frame.
+            running_.store(false);
+            state_.store(3);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(reader_.FrameMicros()));
+        return true;
+    }
+    int32_t w = 0, h = 0;
+    if (camera_.GetSize(&w, &h) < 0 || w <= 0 || h <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+    }
+    const size_t needed = static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h);
+    if (buffer.size() < needed) buffer.resize(needed);
+    ZenvoycamFrameInfoV4 info{};
+    const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, buffer.data(), &info);
+    if (hr < 0 || hr == kLiveSessionTimeout) return false;
+    if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
+        info.height > static_cast<uint32_t>(h))
+        return false;
+    *width = static_cast<int>(info.width);
+    *height = static_cast<int>(info.height);
+    return true;
+}
+
 void LiveSession::Run() {
     std::vector<uint8_t> incoming;
     while (running_.load()) {
-        int32_t w = 0, h = 0;
-        if (camera_.GetSize(&w, &h) < 0 || w <= 0 || h <= 0) break;
-        const size_t needed = static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h);
-        if (incoming.size() < needed) incoming.resize(needed);
-        ZenvoycamFrameInfoV4 info{};
-        const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, incoming.data(), &info);
-        if (hr < 0 || hr == kLiveSessionTimeout) continue;
-        if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
-            info.height > static_cast<uint32_t>(h))
-            continue;
+        int width = 0, height = 0;
+        if (!NextFrame(incoming, &width, &height)) continue;
         {
             std::lock_guard lock(frameLock_);
             latest_.pixels.swap(incoming);
-            latest_.width = static_cast<int>(info.width);
-            latest_.height = static_cast<int>(info.height);
-            latest_.stride = LiveRowStride(latest_.width);
+            latest_.width = width;
+            latest_.height = height;
+            latest_.stride = LiveRowStride(width);
             ++latest_.sequence;
         }
         ++framesReceived_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framehub/DriverCamera.h"
+#include "platform/framehub/VideoFileReader.h"
 
 using FramehubPostFn = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
 
@@ -66,8 +67,14 @@ class LiveSession {
     uint64_t FramesReceived() const { return framesReceived_.load(); }
     uint64_t FramesDrawn() const;
 
+    // Kinds 4 (file) and 6 (URL stream): what to open at the start.
+    void SetVideoTarget(std::string target) { target_ = std::move(target); }
+
   private:
     void Run();
+    // The next frame of the source into `buffer`; false when none came.
+    bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
+    bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
 
     void* frame_;
     void* view_;
@@ -75,6 +82,8 @@ class LiveSession {
     int kind_;
     int family_;
     DriverCamera camera_;
+    VideoFileReader reader_;
+    std::string target_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<int> state_{0};
