@@ -64,9 +64,12 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     main_.Bind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
                DeviceChangeTimers::kArrivalTimer);
     framehub_put_post(&PostEngineMessage);
+    monitor_ =
+        std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
 
 LiveFrames::~LiveFrames() {
+    monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();
     main_.Unbind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, CCameraPane::kFirstDeviceCommand,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "app/DeviceChangeMonitor.h"
 #include "app/DeviceChangeTimers.h"
 #include "app/FrameMessage.h"
 #include "app/LiveMessages.h"
@@ -48,6 +49,7 @@ class LiveFrames {
     CCameraPane* pane_;
     DeviceChangeTimers counters_;
     std::array<std::unique_ptr<wxTimer>, 5> timers_;
+    std::unique_ptr<DeviceChangeMonitor> monitor_;
 };
 
 // The text of a failed opening: for a file by its result code, for a device with the system's text.
