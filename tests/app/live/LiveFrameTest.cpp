@@ -106,16 +106,21 @@ class LiveFrameTest : public ::testing::Test {
         return nullptr;
     }
 
-    // Double-clicks the list's first row the way a user does.
+    // Double-clicks the list's first row the way a user does (again after raising the window, should
+    // another window have been on top).
     void DoubleClickFirstCamera() {
         wxListBox* list = DeviceList();
         ASSERT_NE(list, nullptr);
-        const wxPoint row = list->ClientToScreen(wxPoint(12, 8));
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(row);
-        Settle(5);
-        mouse.MouseDblClick();
-        WaitFor([] { return ActiveVideoFrame() != nullptr; }, 3000);
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            Settle(5);
+            const wxPoint row = list->ClientToScreen(wxPoint(12, 8));
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(row);
+            Settle(5);
+            mouse.MouseDblClick();
+            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
     }
 
     static wxImage Screenshot(wxWindow* window) {
