@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/LibraryApi.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -64,6 +65,10 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     main_.Bind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
                DeviceChangeTimers::kArrivalTimer);
     framehub_put_post(&PostEngineMessage);
+    if (pane_)
+        pane_->SetNetworkDeviceReader([](void* camera, NetCameraInfo* out) {
+            return g_orielnam.get_Device && g_orielnam.get_Device(out, camera) != nullptr;
+        });
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }

@@ -54,6 +54,9 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
     if (probed && kind == CameraDriver) {
         IcamProbe probe(static_cast<ICam*>(camera), model ? &s.model : nullptr);
         ProbeDriverCamera(probe, s.model.still, s.caps);
+    } else if (probed && kind == CameraNetwork) {
+        if (camera && netDeviceReader_ && !netDeviceReader_(camera, &s.netInfo)) s.netInfo = NetCameraInfo{};
+        ProbeNetworkCamera(s.netInfo, s.caps);
     } else if (probed && kind == CameraEngine) {
         ProbeEngineDevice(family, false, s.caps);
     }

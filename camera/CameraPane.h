@@ -3,6 +3,7 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class CCameraPane : public wxPanel {
     void RequestRebuild() { state_.rebuildRequested = true; }
     void RebuildGroups() { ++rebuildCount_; }
 
+    // How a network camera's device record is read (the network library's get_Device).
+    void SetNetworkDeviceReader(std::function<bool(void* camera, NetCameraInfo* out)> reader) {
+        netDeviceReader_ = std::move(reader);
+    }
+
     const CameraState& State() const { return state_; }
     CameraState& MutableState() { return state_; }
     int RebuildCount() const { return rebuildCount_; }
@@ -53,4 +59,5 @@ class CCameraPane : public wxPanel {
     CameraState state_;
     SettingsStore* store_ = nullptr;
     int rebuildCount_ = 0;
+    std::function<bool(void*, NetCameraInfo*)> netDeviceReader_;
 };

@@ -6,9 +6,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/framehub/DriverDeviceSource.h"
 #include "platform/framehub/LiveSession.h"
+#include "platform/framehub/NetworkCamera.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {
@@ -87,22 +89,35 @@ bool marker_running() {
 }
 
 FramehubDevice* framehub_enum_device() {
-    std::u16string driver;
+    std::u16string driver, network;
+    bool networkCameras = false;
     {
         std::lock_guard lock(engineLock);
         if (!engine) return nullptr;
         driver = engine->driverLibrary;
+        network = engine->networkLibrary;
+        networkCameras = engine->record.networkCameras != 0;
     }
-    const auto found = EnumerateDriverDevices(driver);
-    if (found.empty()) return nullptr;
-    auto* devices = static_cast<FramehubDevice*>(std::calloc(found.size() + 1, sizeof(FramehubDevice)));
+    struct Listed {
+        std::u16string id, name;
+        int32_t kind;
+        intptr_t model;
+    };
+    std::vector<Listed> listed;
+    for (const auto& d : EnumerateDriverDevices(driver))
+        listed.push_back({d.id, d.name, 1, reinterpret_cast<intptr_t>(d.model)});
+    if (networkCameras)
+        for (const auto& d : EnumerateNetworkDevices(network))
+            listed.push_back({d.id, d.name, 2, 0});
+    if (listed.empty()) return nullptr;
+    auto* devices = static_cast<FramehubDevice*>(std::calloc(listed.size() + 1, sizeof(FramehubDevice)));
     if (!devices) return nullptr;
-    for (size_t i = 0; i < found.size(); ++i) {
-        devices[i].id = DuplicateText(found[i].id);
-        devices[i].name = DuplicateText(found[i].name);
-        devices[i].kind = 1;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        devices[i].id = DuplicateText(listed[i].id);
+        devices[i].name = DuplicateText(listed[i].name);
+        devices[i].kind = listed[i].kind;
         devices[i].index = static_cast<int32_t>(i);
-        devices[i].model = reinterpret_cast<intptr_t>(found[i].model);
+        devices[i].model = listed[i].model;
     }
     return devices;
 }
@@ -138,6 +153,15 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
     }
     auto session =
         std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
+    if (source->kind == 2) {
+        std::u16string network;
+        {
+            std::lock_guard lock(engineLock);
+            if (engine) network = engine->networkLibrary;
+        }
+        if (session->Network().Open(network, source->id) < 0) return nullptr;
+        return session.release();
+    }
     if (source->kind == 6) {
         // A URL stream: the address is checked and opened at the start.
         session->SetVideoTarget(registry::Utf16ToUtf8(source->id));
@@ -189,6 +213,7 @@ void framehub_put_state(FramehubHandle handle, int state) {
 }
 
 void* framehub_get_interface(FramehubHandle handle, const void*) {
+    if (handle && handle->Kind() == 2) return handle->Network().Handle();
     if (!handle || handle->Kind() != 1 || !handle->Camera().IsOpen()) return nullptr;
     return handle->Camera().Handle();
 }

@@ -26,6 +26,14 @@ LiveSession::~LiveSession() {
 int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     if (running_.load()) return 1;  // S_FALSE: already previewing
     int32_t hr = 0;
+    if (kind_ == 2) {
+        hr = network_.StartPush(&LiveSession::NetworkPushed, this);
+        if (hr < 0) return hr;
+        frameMessage_ = frameMessage;
+        post_ = post;
+        state_.store(1);
+        return 0;
+    }
     if (IsVideoSource()) {
         hr = reader_.Open(target_, kind_ == 6);
     } else {
@@ -42,10 +50,11 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
 }
 
 void LiveSession::Stop() {
+    if (kind_ == 2 && state_.load() != 0) network_.Stop();
     running_.store(false);
     // The thread touches no window; once joined nothing more is queued for the view.
     if (thread_.joinable()) thread_.join();
-    if (state_.load() != 0 && !IsVideoSource()) camera_.Stop();
+    if (state_.load() != 0 && kind_ == 1) camera_.Stop();
     state_.store(0);
 }
 
@@ -57,7 +66,9 @@ void LiveSession::SetFrozen(bool frozen) {
 
 bool LiveSession::VideoSize(int* width, int* height) {
     int32_t w = 0, h = 0;
-    if (IsVideoSource()) {
+    if (kind_ == 2) {
+        return network_.Size(width, height);
+    } else if (IsVideoSource()) {
         w = reader_.Width();
         h = reader_.Height();
     } else if (camera_.GetSize(&w, &h) < 0) {
@@ -103,21 +114,35 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     return true;
 }
 
+void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height) {
+    {
+        std::lock_guard lock(frameLock_);
+        latest_.pixels.swap(buffer);
+        latest_.width = width;
+        latest_.height = height;
+        latest_.stride = LiveRowStride(width);
+        ++latest_.sequence;
+    }
+    ++framesReceived_;
+    // One notice at a time: the next is queued only after the view drew the latest frame.
+    if (post_ && frameMessage_ && !notified_.exchange(true)) post_(view_, frameMessage_, 1, 0);
+}
+
+void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) {
+    auto* session = static_cast<LiveSession*>(context);
+    int width = 0, height = 0;
+    if (!frame || !session->network_.Size(&width, &height)) return;
+    const size_t needed = static_cast<size_t>(LiveRowStride(width)) * static_cast<size_t>(height);
+    if (size < 0 || static_cast<size_t>(size) < needed) return;
+    const auto* bytes = static_cast<const uint8_t*>(frame);
+    session->pushed_.assign(bytes, bytes + needed);
+    session->StoreFrame(session->pushed_, width, height);
+}
+
 void LiveSession::Run() {
     std::vector<uint8_t> incoming;
     while (running_.load()) {
         int width = 0, height = 0;
-        if (!NextFrame(incoming, &width, &height)) continue;
-        {
-            std::lock_guard lock(frameLock_);
-            latest_.pixels.swap(incoming);
-            latest_.width = width;
-            latest_.height = height;
-            latest_.stride = LiveRowStride(width);
-            ++latest_.sequence;
-        }
-        ++framesReceived_;
-        // One notice at a time: the next is queued only after the view drew the latest frame.
-        if (post_ && frameMessage_ && !notified_.exchange(true)) post_(view_, frameMessage_, 1, 0);
+        if (NextFrame(incoming, &width, &height)) StoreFrame(incoming, width, height);
     }
 }

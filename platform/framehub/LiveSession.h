@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/framehub/DriverCamera.h"
+#include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/VideoFileReader.h"
 
 using FramehubPostFn = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
@@ -41,6 +42,7 @@ class LiveSession {
 
     bool VideoSize(int* width, int* height);
     DriverCamera& Camera() { return camera_; }
+    NetworkCamera& Network() { return network_; }
     int Kind() const { return kind_; }
     int Family() const { return family_; }
     void* ViewWindow() const { return view_; }
@@ -72,6 +74,9 @@ class LiveSession {
 
   private:
     void Run();
+    // Makes `buffer` the latest frame (taking its storage) and announces it.
+    void StoreFrame(std::vector<uint8_t>& buffer, int width, int height);
+    static void NetworkPushed(void* context, const void* frame, int32_t size);
     // The next frame of the source into `buffer`; false when none came.
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
@@ -83,6 +88,8 @@ class LiveSession {
     int family_;
     DriverCamera camera_;
     VideoFileReader reader_;
+    NetworkCamera network_;
+    std::vector<uint8_t> pushed_;
     std::string target_;
     std::thread thread_;
     std::atomic<bool> running_{false};

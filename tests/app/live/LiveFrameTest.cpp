@@ -20,12 +20,15 @@ extern "C" {
 #include <string>
 
 #include "../WxTestApp.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubDraw.h"
+#include "platform/framehub/ProgramModule.h"
 #include "platform/framehub/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -36,6 +39,7 @@ namespace {
 const bool kSimulatorSwitchedOn = [] {
     setenv("ZENVOYCAM_SIM", "1", 0);
     setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
     std::string folder = (std::filesystem::temp_directory_path() / "vireon-live-XXXXXX").string();
     if (mkdtemp(folder.data())) {
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -106,17 +110,19 @@ class LiveFrameTest : public ::testing::Test {
         return nullptr;
     }
 
-    // Double-clicks the list's first row the way a user does (again after raising the window, should
+    // Double-clicks a row of the camera list the way a user does (again after raising the window, should
     // another window have been on top).
-    void DoubleClickFirstCamera() {
+    void DoubleClickCamera(int row) {
         wxListBox* list = DeviceList();
         ASSERT_NE(list, nullptr);
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
+            ++y;
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
             Settle(5);
-            const wxPoint row = list->ClientToScreen(wxPoint(12, 8));
             wxUIActionSimulator mouse;
-            mouse.MouseMove(row);
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
             Settle(5);
             mouse.MouseDblClick();
             WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
@@ -167,9 +173,10 @@ class LiveFrameTest : public ::testing::Test {
 };
 
 TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) {
-    ASSERT_EQ(frame_->cameraPane()->deviceCount(), 1);
+    ASSERT_EQ(frame_->cameraPane()->deviceCount(), 2);
     EXPECT_EQ(DeviceList()->GetString(0), "Zenvoy_ZC410");
-    DoubleClickFirstCamera();
+    EXPECT_EQ(DeviceList()->GetString(1), "Orielnam_SimNet");
+    DoubleClickCamera(0);
     CVideoFrame* live = ActiveVideoFrame();
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
@@ -217,6 +224,26 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
     EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
     EXPECT_EQ(GetVideoWidth(), 0);
+}
+
+TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
+    // The network library bound the way start-up binds it, so the pane can read the device record.
+    LibraryBinding binding;
+    ZenvoycamApi zen;
+    ASSERT_TRUE(binding.Bind(ProgramFolder(), "zenvoycam.dll", "orielnam.dll", zen, g_orielnam).ok);
+    DoubleClickCamera(1);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    EXPECT_TRUE(
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    EXPECT_EQ(GetVideoWidth(), 640);
+    EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNetwork);
+    EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 6);
+    live->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    g_orielnam = OrielnamApi{};
 }
 
 // A small uncompressed AVI of moving grey levels.
