@@ -201,7 +201,7 @@ void AppStartup::EnumerateDevices(AppState& state) {
     FramehubDevice* devices = framehub_enum_device();
     for (FramehubDevice* d = devices; d && d->id; ++d)
         state.devices.push_back(
-            {Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind});
+            {Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind, d->model});
     framehub_free_dsvi(devices);
 }
 

@@ -17,6 +17,8 @@ struct DeviceTableEntry {
     std::string id;
     std::string name;
     int kind = 0;
+    intptr_t model = 0;  // the driver's model record of a driver camera
+    bool operator==(const DeviceTableEntry&) const = default;
 };
 
 // Application-wide values, set once during start-up and read by the rest of the program.

@@ -53,6 +53,7 @@ class ImageFrames {
     CScopeView* NewImageFrame(DibBuffer image);
     // The Open Image command: the open dialog, then every chosen path in order.
     void OpenImageDialog();
+    SettingsStore& settings() { return settings_; }
 
   private:
     wxMDIParentFrame& main_;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/LibraryApi.h"
+#include "app/LiveFrames.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
 #include "app/ToolbarResource.h"
@@ -151,6 +152,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 
 CMainFrame::~CMainFrame() {
     GetViewEnvironment().openNewImage = nullptr;
+    liveFrames_.reset();
     manager_.UnInit();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
@@ -184,6 +186,8 @@ bool CMainFrame::LoadFrame(int resource) {
     for (int command : kDisabledCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
+    cameraPane_->AttachProfile(imageFrames_->settings(), state_.astronomy());
+    liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     BindImageCommands();

@@ -14,6 +14,7 @@
 
 class CCameraPane;
 class CCountResultPane;
+class LiveFrames;
 class CHistogramPane;
 class CUrImplPane;
 class Profile;
@@ -45,6 +46,7 @@ class CMainFrame : public wxMDIParentFrame {
     wxWindow* FindPane(int paneId) const;
     bool helpExists() const { return help_.has_value(); }
     ImageFrames& imageFrames() { return *imageFrames_; }
+    LiveFrames& liveFrames() { return *liveFrames_; }
 
   private:
     bool BuildMenuBar(int resource);
@@ -84,6 +86,7 @@ class CMainFrame : public wxMDIParentFrame {
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
     std::unique_ptr<ImageFrames> imageFrames_;
+    std::unique_ptr<LiveFrames> liveFrames_;
 };
 
 // The main frame while it exists.

@@ -1,8 +1,9 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
 // resolution (3840 x 2160) as 24-bit RGB: frames per second and processor time per frame of the whole
 // process (grab, pipeline and pull threads together), with the pipeline working alone and with its band
-// workers. The program runs itself again with the simulator switched on and the settings kept in a
-// temporary folder, as the library reads both when it loads.
+// workers, and through the capture engine drawn as the live view draws each frame. The program runs itself
+// again with the simulator switched on and the settings kept in a temporary folder, as the library reads both
+// when it loads.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,7 +14,17 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "driver/api/zenvoycam.h"
+#include "platform/framehub/FramehubDraw.h"
 
 namespace {
 
@@ -76,6 +87,75 @@ BENCHMARK_CAPTURE(PullFrames, pipeline_alone, false)
     ->MinTime(3);
 BENCHMARK_CAPTURE(PullFrames, band_workers, true)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// The same camera through the capture engine: its thread keeps the latest frame and announces it, and
+// each announced frame is drawn the way the live view draws it (scaled into a 1280 x 720 area).
+std::mutex liveViewLock;
+std::condition_variable liveViewAnnounced;
+bool liveViewPending = false;
+bool liveViewDisplay = false;
+
+void LiveViewNotice(void*, uint32_t, intptr_t, intptr_t) {
+    std::lock_guard lock(liveViewLock);
+    liveViewPending = true;
+    liveViewAnnounced.notify_one();
+}
+
+bool WaitLiveViewNotice() {
+    std::unique_lock lock(liveViewLock);
+    const bool got =
+        liveViewAnnounced.wait_for(lock, std::chrono::milliseconds(kWaitMs), [] { return liveViewPending; });
+    liveViewPending = false;
+    return got;
+}
+
+void LiveViewFrames(benchmark::State& state) {
+    if (!liveViewDisplay) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    CaptureEngineInit record{};
+    record.company = u"Calvexa";
+    record.application = u"Vireon";
+    record.driverLibrary = u"zenvoycam.dll";
+    record.msgFrameEvent = 2124;
+    framehub_init(&record);
+    framehub_put_post(LiveViewNotice);
+    ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
+    const FramehubSource source{list[0].id, list[0].displayname, 1, 0, nullptr};
+    FramehubHandle live = Zenvoycam_EnumV2(list) ? framehub_device(nullptr, nullptr, -1, &source) : nullptr;
+    if (!live || framehub_start(live, 2, 2, 0) < 0) {
+        state.SkipWithError("live start failed");
+        framehub_free(live);
+        framehub_fini();
+        return;
+    }
+    wxBitmap bitmap(1280, 720);
+    wxMemoryDC view(bitmap);
+    // The first frame carries the start-up; it is not measured.
+    WaitLiveViewNotice();
+    framehub_draw_gdi(live, view, 0, 0, 1280, 720);
+    FramehubInfo before{};
+    framehub_info(live, &before);
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state) {
+        if (!WaitLiveViewNotice() || !framehub_draw_gdi(live, view, 0, 0, 1280, 720)) {
+            state.SkipWithError("no frame");
+            break;
+        }
+    }
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    FramehubInfo after{};
+    framehub_info(live, &after);
+    view.SelectObject(wxNullBitmap);
+    framehub_free(live);
+    framehub_fini();
+    const auto frames = static_cast<double>(after.framesDrawn - before.framesDrawn);
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    if (frames > 0) state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
+}
+
+BENCHMARK(LiveViewFrames)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
 // Switches the simulator on and moves the settings stores into a fresh temporary folder, then runs the
 // program again so the library sees them from its start.
 void RerunWithSimulator(char** argv) {
@@ -94,9 +174,13 @@ void RerunWithSimulator(char** argv) {
 int main(int argc, char** argv) {
     const char* sim = std::getenv("ZENVOYCAM_SIM");
     if (sim == nullptr || std::strcmp(sim, "1") != 0) RerunWithSimulator(argv);
+    // The live view's drawing needs the window system; without a display that case is skipped.
+    wxApp::SetInstance(new wxApp);
+    liveViewDisplay = wxEntryStart(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (liveViewDisplay) wxEntryCleanup();
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && std::strncmp(config, kFolderPrefix, std::strlen(kFolderPrefix)) == 0)
         std::filesystem::remove_all(config);

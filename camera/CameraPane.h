@@ -3,24 +3,61 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-// The camera docking pane: the list of attached cameras that live frames are opened from.
+#include "camera/CameraState.h"
+
+class SettingsStore;
+
+// The camera docking pane: the list of attached cameras that live frames are opened from, and the
+// record of the camera of the active live frame that decides the pane's groups.
 class CCameraPane : public wxPanel {
   public:
     static constexpr int kPaneId = 407;
+    // The device commands: 31201 plus the camera's position in the list.
+    static constexpr int kFirstDeviceCommand = 31201;
+    static constexpr int kMsgRebuildAtNextAttach = 1524;
 
     // layoutText: the configuration's "camerasidebar" text; button: CameraSidebar\button (0..2).
     CCameraPane(wxWindow* parent, const std::string& layoutText, int button);
+
+    // Reads the capability switches of the last camera from the profile, which also keeps them.
+    void AttachProfile(SettingsStore& store, bool astronomy);
 
     // Rebuilds the list from the application's device table (display names), or "ids_nodevice".
     void FillDeviceList(const std::vector<std::string>& deviceNames);
     int deviceCount() const { return deviceCount_; }
 
+    // Attaches the camera of a live frame (null handle: detaches, keeping the layout).
+    void SetCamera(void* captureHandle, void* camera, int kind, uint32_t family, const void* model);
+    // Sets or clears run-mode bits; clearing an unset bit only notifies the groups.
+    void SetRunMode(bool on, uint32_t bits);
+    // Stores the switches and rebuilds when they changed or a rebuild was requested; true when rebuilt.
+    bool SaveCaps();
+    // Message 1524: the next attachment stores and rebuilds even when nothing changed.
+    void RequestRebuild() { state_.rebuildRequested = true; }
+    void RebuildGroups() { ++rebuildCount_; }
+
+    // How a network camera's device record is read (the network library's get_Device).
+    void SetNetworkDeviceReader(std::function<bool(void* camera, NetCameraInfo* out)> reader) {
+        netDeviceReader_ = std::move(reader);
+    }
+
+    const CameraState& State() const { return state_; }
+    CameraState& MutableState() { return state_; }
+    int RebuildCount() const { return rebuildCount_; }
+
   private:
+    void OnDeviceDoubleClick(wxCommandEvent& event);
+
     wxListBox* list_;
     std::string layoutText_;
     int button_;
     int deviceCount_ = 0;
+    CameraState state_;
+    SettingsStore* store_ = nullptr;
+    int rebuildCount_ = 0;
+    std::function<bool(void*, NetCameraInfo*)> netDeviceReader_;
 };

@@ -21,6 +21,7 @@ constexpr Rgb kWhite{0.9f, 0.9f, 0.9f};
 constexpr Rgb kBlack{0.02f, 0.02f, 0.02f};
 constexpr Rgb kStripeLight{0.8f, 0.8f, 0.8f};
 constexpr Rgb kStripeDark{0.1f, 0.1f, 0.1f};
+constexpr uint32_t kMarkSteps = 32;
 
 // Defect positions as fractions of the sensor; even entries are hot, odd ones dead.
 constexpr std::array<std::array<float, 2>, 6> kDefects{
@@ -84,13 +85,20 @@ void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneSh
         light[1] = c.g;
         light[2] = c.b;
     }
+    // A small white mark crosses the plain band above the white bar, one step a frame, so live video
+    // visibly moves; it stays clear of the regions whose levels are measured.
+    const uint32_t markSize = std::max(shot.fullWidth / 40, 2u);
+    const uint32_t markLeft = (shot.sequence % kMarkSteps) * shot.fullWidth / kMarkSteps;
+    const uint32_t markTop = shot.fullHeight / 100 * 81;
     for (uint32_t row = 0; row < height; ++row) {
         uint32_t sy = shot.originY + row * shot.step;
         for (uint32_t col = 0; col < width; ++col) {
             uint32_t sx = shot.originX + col * shot.step;
             int channel = filterChannel(shot.bayerCode, col, row);
-            double signal =
-                scale * light[channel] * SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight);
+            const bool mark =
+                sx >= markLeft && sx < markLeft + markSize && sy >= markTop && sy < markTop + markSize;
+            double signal = scale * light[channel] *
+                            (mark ? kWhite.r : SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight));
             // Read noise of about one step plus a shot-noise share that grows with the signal.
             double n = noise(sx, sy, shot.sequence) * (1.0 + 0.02 * signal);
             double value = std::clamp(shot.blackLevel + signal + n, 0.0, static_cast<double>(shot.maxValue));

@@ -1,12 +1,17 @@
 #include "platform/framehub/Framehub.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/framehub/DriverDeviceSource.h"
+#include "platform/framehub/LiveSession.h"
+#include "platform/framehub/NetworkCamera.h"
+#include "platform/registry/Utf16Text.h"
 
 namespace {
 
@@ -21,6 +26,7 @@ struct MarkerState {
 };
 
 std::mutex engineLock;
+std::atomic<FramehubPost> enginePost{nullptr};
 std::unique_ptr<EngineState> engine;
 std::unique_ptr<MarkerState> marker;
 
@@ -83,22 +89,35 @@ bool marker_running() {
 }
 
 FramehubDevice* framehub_enum_device() {
-    std::u16string driver;
+    std::u16string driver, network;
+    bool networkCameras = false;
     {
         std::lock_guard lock(engineLock);
         if (!engine) return nullptr;
         driver = engine->driverLibrary;
+        network = engine->networkLibrary;
+        networkCameras = engine->record.networkCameras != 0;
     }
-    const auto found = EnumerateDriverDevices(driver);
-    if (found.empty()) return nullptr;
-    auto* devices = static_cast<FramehubDevice*>(std::calloc(found.size() + 1, sizeof(FramehubDevice)));
+    struct Listed {
+        std::u16string id, name;
+        int32_t kind;
+        intptr_t model;
+    };
+    std::vector<Listed> listed;
+    for (const auto& d : EnumerateDriverDevices(driver))
+        listed.push_back({d.id, d.name, 1, reinterpret_cast<intptr_t>(d.model)});
+    if (networkCameras)
+        for (const auto& d : EnumerateNetworkDevices(network))
+            listed.push_back({d.id, d.name, 2, 0});
+    if (listed.empty()) return nullptr;
+    auto* devices = static_cast<FramehubDevice*>(std::calloc(listed.size() + 1, sizeof(FramehubDevice)));
     if (!devices) return nullptr;
-    for (size_t i = 0; i < found.size(); ++i) {
-        devices[i].id = DuplicateText(found[i].id);
-        devices[i].name = DuplicateText(found[i].name);
-        devices[i].kind = 1;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        devices[i].id = DuplicateText(listed[i].id);
+        devices[i].name = DuplicateText(listed[i].name);
+        devices[i].kind = listed[i].kind;
         devices[i].index = static_cast<int32_t>(i);
-        devices[i].model = reinterpret_cast<intptr_t>(found[i].model);
+        devices[i].model = listed[i].model;
     }
     return devices;
 }
@@ -116,6 +135,119 @@ void* framehub_malloc(size_t size) {
     return std::malloc(size);
 }
 
-void framehub_free(void* block) {
+void framehub_free_block(void* block) {
     std::free(block);
+}
+
+void framehub_put_post(FramehubPost post) {
+    enginePost.store(post);
+}
+
+FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const FramehubSource* source) {
+    if (!source || !source->id) return nullptr;
+    std::u16string driver;
+    {
+        std::lock_guard lock(engineLock);
+        if (!engine) return nullptr;
+        driver = engine->driverLibrary;
+    }
+    auto session =
+        std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
+    if (source->kind == 2) {
+        std::u16string network;
+        {
+            std::lock_guard lock(engineLock);
+            if (engine) network = engine->networkLibrary;
+        }
+        if (session->Network().Open(network, source->id) < 0) return nullptr;
+        return session.release();
+    }
+    if (source->kind == 6) {
+        // A URL stream: the address is checked and opened at the start.
+        session->SetVideoTarget(registry::Utf16ToUtf8(source->id));
+        return session.release();
+    }
+    // Driver cameras; the engine's own device families have no device here.
+    if (source->kind != 1) return nullptr;
+    if (session->Camera().Open(driver, source->id) < 0) return nullptr;
+    return session.release();
+}
+
+FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int, const char16_t* path) {
+    if (!path || !*path) return nullptr;
+    {
+        std::lock_guard lock(engineLock);
+        if (!engine) return nullptr;
+    }
+    auto session = std::make_unique<LiveSession>(frameWindow, viewWindow, path, 4, 0);
+    session->SetVideoTarget(registry::Utf16ToUtf8(path));
+    return session.release();
+}
+
+int32_t framehub_start(FramehubHandle handle, int, int, int) {
+    if (!handle) return static_cast<int32_t>(0x80070057);
+    uint32_t message = 0;
+    {
+        std::lock_guard lock(engineLock);
+        if (engine) message = engine->record.msgFrameEvent;
+    }
+    return handle->Start(message, enginePost.load());
+}
+
+int32_t framehub_stop(FramehubHandle handle) {
+    if (!handle) return static_cast<int32_t>(0x80070057);
+    handle->Stop();
+    return 0;
+}
+
+void framehub_free(FramehubHandle handle) {
+    delete handle;
+}
+
+int framehub_get_state(FramehubHandle handle) {
+    return handle ? handle->State() : 0;
+}
+
+void framehub_put_state(FramehubHandle handle, int state) {
+    if (handle && (state == 1 || state == 2)) handle->SetFrozen(state == 2);
+}
+
+void* framehub_get_interface(FramehubHandle handle, const void*) {
+    if (handle && handle->Kind() == 2) return handle->Network().Handle();
+    if (!handle || handle->Kind() != 1 || !handle->Camera().IsOpen()) return nullptr;
+    return handle->Camera().Handle();
+}
+
+bool framehub_video_size(FramehubHandle handle, int* width, int* height) {
+    return handle && width && height && handle->VideoSize(width, height);
+}
+
+int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
+    if (!handle || still) return 0;
+    uint32_t current = 0;
+    if (handle->Camera().GetResolution(&current) >= 0 && current == index) return 1;
+    const bool wasRunning = handle->State() != 0;
+    if (wasRunning) handle->Stop();
+    const int32_t hr = handle->Camera().PutResolution(index);
+    if (wasRunning) {
+        uint32_t message = 0;
+        {
+            std::lock_guard lock(engineLock);
+            if (engine) message = engine->record.msgFrameEvent;
+        }
+        handle->Start(message, enginePost.load());
+    }
+    return hr < 0 ? 0 : 1;
+}
+
+void framehub_put_size(FramehubHandle handle, int width, int height) {
+    if (handle) handle->SetDisplaySize(width, height);
+}
+
+bool framehub_info(FramehubHandle handle, FramehubInfo* info) {
+    if (!handle || !info) return false;
+    info->framesReceived = handle->FramesReceived();
+    info->framesDrawn = handle->FramesDrawn();
+    handle->DisplaySize(&info->displayWidth, &info->displayHeight);
+    return true;
 }

@@ -33,4 +33,54 @@ void framehub_free_dsvi(FramehubDevice* devices);
 
 // Blocks handed between the program and the engine in either direction.
 void* framehub_malloc(size_t size);
-void framehub_free(void* block);
+void framehub_free_block(void* block);
+
+// What a live frame asks the engine to open.
+struct FramehubSource {
+    const char16_t* id;
+    const char16_t* name;
+    int32_t kind;    // 1 driver camera, 2 network camera, 3 engine device, 5 broadcast, 6 URL stream
+    int32_t family;  // kind 3: 1 fbs, 2 his, 3 sam
+    const void* model;
+};
+
+class LiveSession;
+// An opened live source; null when opening failed.
+using FramehubHandle = LiveSession*;
+
+// How the engine queues its notices (frame event, video size ...) for a window of the program. The
+// engine calls it from its own thread; the program makes it an in-process event for that window.
+using FramehubPost = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
+void framehub_put_post(FramehubPost post);
+
+// Opens the source for a frame window that shows it in its view window; null when the engine does
+// not run or the source cannot be opened. The handle is released with framehub_free.
+FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpolation,
+                               const FramehubSource* source);
+// Opens a video file for a frame window; the file itself is read at the start, whose result tells
+// whether it plays.
+FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int interpolation, const char16_t* path);
+// Starts the video; an HRESULT. The engine thread then keeps the latest frame.
+int32_t framehub_start(FramehubHandle handle, int frontQueue, int backQueue, int triggerMode);
+int32_t framehub_stop(FramehubHandle handle);
+// Joins the engine thread, closes the source and releases the handle; null is ignored.
+void framehub_free(FramehubHandle handle);
+// 0 stopped, 1 previewing, 2 frozen.
+int framehub_get_state(FramehubHandle handle);
+void framehub_put_state(FramehubHandle handle, int state);
+// The driver camera object behind a driver camera, else null.
+void* framehub_get_interface(FramehubHandle handle, const void* iid);
+// The current video size in sensor orientation; false when there is none.
+bool framehub_video_size(FramehubHandle handle, int* width, int* height);
+// Changes the video resolution by the camera's index (restarting the video); 0 on failure, 1 done.
+int framehub_put_esize(FramehubHandle handle, uint32_t index, int still);
+// The displayed size the program computed (rotation, ROI and digital binning applied).
+void framehub_put_size(FramehubHandle handle, int width, int height);
+
+struct FramehubInfo {
+    uint64_t framesReceived;
+    uint64_t framesDrawn;
+    int displayWidth;
+    int displayHeight;
+};
+bool framehub_info(FramehubHandle handle, FramehubInfo* info);

@@ -1,11 +1,32 @@
 #include "platform/orielnam/Orielnam.h"
 
 #include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/orielnam/SimNetCamera.h"
 
 namespace {
 
 constexpr OrielnamResult kHandleError = static_cast<OrielnamResult>(0x80070006u);  // E_HANDLE
 std::atomic<uint32_t> privateFlags{0};
+std::mutex openCamerasLock;
+std::set<SimNetCamera*> openCameras;
+
+// The simulated camera behind a handle the library gave out, or null.
+SimNetCamera* OrielnamCamera(OrielnamHandle h) {
+    std::lock_guard lock(openCamerasLock);
+    auto* camera = static_cast<SimNetCamera*>(h);
+    return openCameras.count(camera) ? camera : nullptr;
+}
+
+void OrielnamCopyText(char16_t (&out)[64], const char* text) {
+    size_t i = 0;
+    for (; text[i] && i + 1 < 64; ++i)
+        out[i] = static_cast<char16_t>(text[i]);
+    out[i] = 0;
+}
 
 }  // namespace
 
@@ -13,8 +34,31 @@ const char* DllPrefix() {
     return "Orielnam";
 }
 
-OrielnamHandle Orielnam_Open(const char*) {
-    return nullptr;
+uint32_t Orielnam_Enum(OrielnamDevice* list, uint32_t capacity) {
+    if (!SimNetCameraEnabled()) return 0;
+    if (list && capacity > 0) {
+        OrielnamCopyText(list[0].name, "Orielnam_SimNet");
+        OrielnamCopyText(list[0].id, kSimNetCameraId);
+    }
+    return 1;
+}
+
+OrielnamHandle Orielnam_Open(const char* url) {
+    if (!url || !SimNetCameraEnabled() || std::strcmp(url, kSimNetCameraId) != 0) return nullptr;
+    auto* camera = new SimNetCamera;
+    std::lock_guard lock(openCamerasLock);
+    openCameras.insert(camera);
+    return camera;
+}
+
+void Orielnam_Close(OrielnamHandle h) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return;
+    {
+        std::lock_guard lock(openCamerasLock);
+        openCameras.erase(camera);
+    }
+    delete camera;
 }
 
 uint32_t Orielnam_PriFlag(uint32_t value, uint32_t mask) {
@@ -24,11 +68,13 @@ uint32_t Orielnam_PriFlag(uint32_t value, uint32_t mask) {
     return privateFlags.load();
 }
 
-OrielnamResult Orielnam_StartPushMode(OrielnamHandle, OrielnamFrameCallback, int32_t, void*) {
-    return kHandleError;
+OrielnamResult Orielnam_StartPushMode(OrielnamHandle h, OrielnamFrameCallback cb, int32_t, void* context) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    return camera ? camera->StartPush(cb, context) : kHandleError;
 }
-OrielnamResult Orielnam_Stop(OrielnamHandle) {
-    return kHandleError;
+OrielnamResult Orielnam_Stop(OrielnamHandle h) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    return camera ? camera->Stop() : kHandleError;
 }
 OrielnamResult Orielnam_Step(OrielnamHandle, int32_t) {
     return kHandleError;
@@ -39,8 +85,11 @@ OrielnamResult Orielnam_get_Duration(OrielnamHandle, int32_t*) {
 OrielnamResult Orielnam_get_Pos(OrielnamHandle, int32_t*) {
     return kHandleError;
 }
-void* Orielnam_get_Device(void*, OrielnamHandle) {
-    return nullptr;
+void* Orielnam_get_Device(void* buffer, OrielnamHandle h) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera || !buffer) return nullptr;
+    std::memcpy(buffer, camera->DeviceRecord(), 1672);
+    return buffer;
 }
 OrielnamResult Orielnam_get_Chrome(OrielnamHandle, int32_t*) {
     return kHandleError;
@@ -66,14 +115,19 @@ OrielnamResult Orielnam_get_Negative(OrielnamHandle, int32_t*) {
 OrielnamResult Orielnam_put_Negative(OrielnamHandle, int32_t) {
     return kHandleError;
 }
-OrielnamResult Orielnam_get_Para(OrielnamHandle, uint32_t, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_Para(OrielnamHandle h, uint32_t para, int32_t* value) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    return camera ? camera->GetPara(para, value) : kHandleError;
 }
 OrielnamResult Orielnam_put_Para(OrielnamHandle, uint32_t, int32_t) {
     return kHandleError;
 }
-OrielnamResult Orielnam_get_Size(OrielnamHandle, int32_t*, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_Size(OrielnamHandle h, int32_t* width, int32_t* height) {
+    if (!OrielnamCamera(h)) return kHandleError;
+    if (!width || !height) return static_cast<OrielnamResult>(0x80070057);
+    *width = SimNetCamera::kWidth;
+    *height = SimNetCamera::kHeight;
+    return 0;
 }
 OrielnamResult Orielnam_get_CapSize(OrielnamHandle, int32_t*, int32_t*) {
     return kHandleError;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The network-camera library's exported calls. This build reaches no network cameras:
-// `Open` finds nothing and every call on a handle fails with E_HANDLE.
+// The network-camera library's exported calls. This build reaches no real network camera; with
+// ORIELNAM_SIM=1 it offers one simulated camera. Calls on any other handle fail with E_HANDLE.
 
 #define ORIELNAM_API extern "C" __attribute__((visibility("default")))
 
@@ -13,7 +13,15 @@ using OrielnamFrameCallback = void (*)(void* context, const void* frame, int32_t
 
 ORIELNAM_API const char* DllPrefix();
 
+// One listed camera: display name and the address Open takes.
+struct OrielnamDevice {
+    char16_t name[64];
+    char16_t id[64];
+};
+// Lists up to `capacity` cameras into `list` (may be null); returns how many there are.
+ORIELNAM_API uint32_t Orielnam_Enum(OrielnamDevice* list, uint32_t capacity);
 ORIELNAM_API OrielnamHandle Orielnam_Open(const char* url);
+ORIELNAM_API void Orielnam_Close(OrielnamHandle h);
 ORIELNAM_API uint32_t Orielnam_PriFlag(uint32_t value, uint32_t mask);
 ORIELNAM_API OrielnamResult Orielnam_StartPushMode(OrielnamHandle h, OrielnamFrameCallback cb,
                                                    int32_t reserved, void* context);

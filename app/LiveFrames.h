@@ -1,0 +1,56 @@
+#pragma once
+
+#include <wx/mdi.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/DeviceChangeMonitor.h"
+#include "app/DeviceChangeTimers.h"
+#include "app/FrameMessage.h"
+#include "app/LiveMessages.h"
+#include "app/VideoFrame.h"
+
+class CCameraPane;
+
+// The main frame's side of live video: the device commands that open a camera in a new live frame,
+// the report of a failed opening, and the re-enumeration of cameras after device changes.
+class LiveFrames {
+  public:
+    static constexpr int kLastDeviceCommand = 31230;
+
+    LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pane);
+    ~LiveFrames();
+
+    // Device-change notices (udev): arrival, removal.
+    void OnDeviceArrival();
+    void OnDeviceRemoval();
+    // Lists the cameras again; true when the list changed.
+    bool EnumerateCaptureDevices();
+
+    // Shows a failure text; a message box unless replaced.
+    std::function<void(const std::string&)> warn;
+
+  private:
+    void OnDeviceCommand(wxCommandEvent& event);
+    void OnLiveRecord(LiveRecordEvent& event);
+    void OnFrameMessage(FrameMessageEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void StartTimers(const std::vector<DeviceChangeTimers::Start>& starts);
+    CVideoFrame* CreateVideoFrame(ViewKind kind);
+    void ReportOpenFailure(const LiveRecordEvent& event);
+
+    wxMDIParentFrame& main_;
+    AppState& state_;
+    CCameraPane* pane_;
+    DeviceChangeTimers counters_;
+    std::array<std::unique_ptr<wxTimer>, 5> timers_;
+    std::unique_ptr<DeviceChangeMonitor> monitor_;
+};
+
+// The text of a failed opening: for a file by its result code, for a device with the system's text.
+std::string OpenFailureText(int32_t result, bool file, const std::string& name);

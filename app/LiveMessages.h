@@ -1,0 +1,50 @@
+#pragma once
+
+// The live opening requests and reports between the main frame and a live frame. They carry their
+// records inside the event, so ownership passes with the event and nothing leaks when a target is gone.
+
+#include <wx/event.h>
+
+#include <cstdint>
+#include <string>
+
+// What a live frame is asked to open.
+struct LiveSourceDescriptor {
+    std::u16string id;    // device id from the engine's list, or the path, URL or broadcast address
+    std::u16string name;  // display name (a copy of the path for files and streams)
+    int kind = 0;    // 1 driver camera, 2 network camera, 3 engine device, 4 video file, 5 broadcast, 6 URL
+    int family = 0;  // kind 3: 1 fbs, 2 his, 3 sam
+    intptr_t model = 0;  // the driver's model record of a driver camera
+};
+
+// Messages with a record.
+constexpr int kMsgOpenDevice = 1149;         // to a live frame: open the source
+constexpr int kMsgOpenFileOrUrl = 1150;      // to a live frame: open a file (kind 4) or stream (kind 6)
+constexpr int kMsgOpenDeviceRequest = 1427;  // to the main frame: make a live frame for the source
+constexpr int kMsgOpenVideoRequest = 1428;   // to the main frame: a video file (kind 4) or stream (kind 6)
+constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting failed
+
+// Messages without a record.
+constexpr int kMsgPerformOpening = 1130;
+constexpr int kMsgResolutionChanged = 1153;  // wParam the resolution index, lParam 0 video, else still
+constexpr int kMsgLiveRepaint = 1131;        // the engine's video-size notice shares it
+
+class LiveRecordEvent : public wxEvent {
+  public:
+    LiveRecordEvent(int message, LiveSourceDescriptor source);
+
+    int Message() const { return message_; }
+    const LiveSourceDescriptor& Source() const { return source_; }
+    // 1429: the HRESULT of the start call.
+    int32_t result = 0;
+    wxEvent* Clone() const override { return new LiveRecordEvent(*this); }
+
+  private:
+    int message_;
+    LiveSourceDescriptor source_;
+};
+
+wxDECLARE_EVENT(EVT_LIVE_RECORD, LiveRecordEvent);
+
+// Queues the record for the window.
+void PostLiveRecord(wxWindow* target, int message, LiveSourceDescriptor source, int32_t result = 0);

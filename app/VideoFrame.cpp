@@ -1,0 +1,260 @@
+// CVideoFrame - opening, showing and closing the live source of a live child frame.
+#include "app/VideoFrame.h"
+
+#include <wx/dcclient.h>
+
+#include "app/AppState.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameModel.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveVideoGeometry.h"
+#include "driver/api/zenvoycam.h"
+#include "platform/framehub/FramehubDraw.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "view/NewImageZoom.h"
+
+namespace {
+
+CVideoFrame* activeVideoFrame = nullptr;
+
+constexpr int kVideoFrontQueueDefault = 2;
+constexpr int kVideoBackQueueDefault = 2;
+
+std::u16string VideoFileNamePart(const std::u16string& path) {
+    const auto slash = path.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+CCameraPane* VideoCameraPane() {
+    return g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+}
+
+}  // namespace
+
+CVideoFrame* ActiveVideoFrame() {
+    return activeVideoFrame;
+}
+
+void SetActiveVideoFrame(CVideoFrame* frame) {
+    activeVideoFrame = frame;
+}
+
+void PostEngineMessage(void* window, uint32_t message, intptr_t wParam, intptr_t lParam) {
+    PostFrameMessage(static_cast<wxWindow*>(window), static_cast<int>(message), wParam, lParam);
+}
+
+CVideoFrame::CVideoFrame(ViewKind kind, const AppState& state, int rulerThickness, int sliderHeight)
+    : CScopeFrame(kind, rulerThickness, sliderHeight), state_(state) {
+    TheLiveVideoGeometry().Reset();
+    SetActiveVideoFrame(this);
+}
+
+CVideoFrame::~CVideoFrame() {
+    created_ = false;
+    if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
+    DetachCamera();
+    ReleaseCapture();
+    if (ActiveVideoFrame() == this) SetActiveVideoFrame(nullptr);
+}
+
+bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
+    if (!CScopeFrame::Create(parent, title)) return false;
+    Bind(EVT_LIVE_RECORD, &CVideoFrame::OnLiveRecord, this);
+    Bind(EVT_FRAME_MESSAGE, &CVideoFrame::OnOwnMessage, this);
+    View()->Bind(EVT_FRAME_MESSAGE, &CVideoFrame::OnViewMessage, this);
+    View()->Bind(wxEVT_PAINT, &CVideoFrame::OnViewPaint, this);
+    View()->Bind(wxEVT_SIZE, &CVideoFrame::OnViewSize, this);
+    created_ = true;
+    SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
+    return true;
+}
+
+void CVideoFrame::OnLiveRecord(LiveRecordEvent& event) {
+    if (event.Message() != kMsgOpenDevice && event.Message() != kMsgOpenFileOrUrl) {
+        event.Skip();
+        return;
+    }
+    if (event.Message() == kMsgOpenDevice && capture_) {
+        // A running or frozen engine refuses a device switch.
+        const int engineState = framehub_get_state(capture_);
+        if (engineState != 0 && engineState != 3) return;
+        DetachCamera();
+        ReleaseCapture();
+    }
+    source_ = event.Source();
+    if (source_.name.empty()) source_.name = source_.id;
+    PostFrameMessage(this, kMsgPerformOpening, 0, 0);
+}
+
+void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
+    switch (event.Message()) {
+        case kMsgPerformOpening:
+            PerformOpening();
+            break;
+        case kMsgLiveRepaint:
+            InvalidateRulersAndView();
+            break;
+        case kMsgResolutionChanged:
+            OnResolutionChanged(static_cast<uint32_t>(event.WParam()), event.LParam() != 0);
+            break;
+        default:
+            event.Skip();
+            break;
+    }
+}
+
+void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
+    switch (event.Message()) {
+        case static_cast<int>(kMsgFrameEvent):
+            if (event.WParam() == 1) View()->Refresh(false);
+            break;
+        case kMsgPerformOpening:
+            View()->Refresh(false);
+            break;
+        case kMsgLiveRepaint:
+            FitLiveVideo();
+            View()->Refresh(false);
+            break;
+        default:
+            event.Skip();
+            break;
+    }
+}
+
+void CVideoFrame::PerformOpening() {
+    FramehubSource source{source_.id.c_str(), source_.name.c_str(), source_.kind, source_.family,
+                          reinterpret_cast<const void*>(source_.model)};
+    capture_ = source_.kind == 4 ? framehub_file(this, View(), state_.general.videoInterp, source_.id.c_str())
+                                 : framehub_device(this, View(), state_.general.videoInterp, &source);
+    if (capture_) {
+        OnCameraOpened(true);
+        const int32_t hr = framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+        if (hr < 0) {
+            LiveSourceDescriptor report;
+            report.name = deviceName_;
+            report.kind = source_.kind;
+            DetachCamera();
+            ReleaseCapture();
+            PostLiveRecord(GetMDIParent(), kMsgOpenFailed, std::move(report), hr);
+        } else {
+            camera_ = framehub_get_interface(capture_, nullptr);
+            TheLiveVideoGeometry().roiAreaAvailable = false;
+        }
+    }
+    const uint32_t family = 0;
+    if (CCameraPane* pane = VideoCameraPane())
+        pane->SetCamera(capture_, source_.kind <= 2 ? camera_ : nullptr, source_.kind, family,
+                        reinterpret_cast<const void*>(source_.model));
+    if (capture_) ReadLiveGeometry();
+    PostFrameMessage(View(), kMsgPerformOpening, 0, 0);
+    SendFrameMessage(GetMDIParent(), kMsgLiveStatusLayout, 2, 0);
+}
+
+void CVideoFrame::OnCameraOpened(bool opened) {
+    if (opened) {
+        deviceName_ = source_.kind == 4 ? VideoFileNamePart(source_.name) : source_.name;
+        if (created_) {
+            const wxString title =
+                wxString::Format("%s [%s]", wxString::FromUTF8(lingo_string_utf8("ids_video")),
+                                 wxString::FromUTF8(Utf16ToUtf8(deviceName_)));
+            SetTitle(title);
+        }
+        return;
+    }
+    if (created_) SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
+    deviceName_.clear();
+    TheLiveVideoGeometry().Reset();
+}
+
+void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
+    if (capture_ && (source_.kind >= 1 && source_.kind <= 3)) {
+        uint32_t current = 0;
+        auto* camera = static_cast<ICam*>(camera_);
+        const bool unchanged = !still && camera && camera->get_eSize(&current) >= 0 && current == index;
+        if (!unchanged && framehub_put_esize(capture_, index, still ? 1 : 0) != 0 && !still) {
+            LiveVideoGeometry& g = TheLiveVideoGeometry();
+            int width = 0, height = 0;
+            if (framehub_video_size(capture_, &width, &height)) {
+                g.videoWidth = width;
+                g.videoHeight = height;
+                g.roiActive = false;
+                g.roiWidth = g.roiHeight = g.roiX = g.roiY = 0;
+            }
+            framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
+            PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
+            if (CCameraPane* pane = VideoCameraPane()) pane->SetRunMode(false, 0x1000);
+        }
+    }
+    View()->SetFocus();
+}
+
+void CVideoFrame::ReadLiveGeometry() {
+    LiveVideoGeometry& g = TheLiveVideoGeometry();
+    int width = 0, height = 0;
+    if (framehub_video_size(capture_, &width, &height)) {
+        g.videoWidth = width;
+        g.videoHeight = height;
+    }
+    const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
+    if (source_.kind == 1 && model && model->res[0].width) {
+        g.fullWidth = static_cast<int32_t>(model->res[0].width);
+        g.fullHeight = static_cast<int32_t>(model->res[0].height);
+    } else {
+        g.fullWidth = g.videoWidth;
+        g.fullHeight = g.videoHeight;
+    }
+    InvalidateRulersAndView();
+    PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
+    framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
+}
+
+void CVideoFrame::DetachCamera() {
+    camera_ = nullptr;
+    if (CCameraPane* pane = VideoCameraPane()) pane->SetCamera(nullptr, nullptr, 0, 0, nullptr);
+}
+
+void CVideoFrame::ReleaseCapture() {
+    if (!capture_) return;
+    // Joins the engine thread before anything of the view goes away.
+    framehub_free(capture_);
+    capture_ = nullptr;
+    OnCameraOpened(false);
+}
+
+void CVideoFrame::FitLiveVideo() {
+    LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const wxSize client = View()->GetClientSize();
+    const int w = GetVideoWidth(g), h = GetVideoHeight(g);
+    if (w <= 0 || h <= 0 || client.x <= 0 || client.y <= 0) return;
+    const ZoomRatio zoom = CalcFitZoom({client.x, client.y}, {w, h}, true);
+    g.zoomNum = zoom.num;
+    g.zoomDen = zoom.den;
+    OnViewZoom(zoom);
+}
+
+void CVideoFrame::OnViewSize(wxSizeEvent& event) {
+    event.Skip();
+    if (capture_) FitLiveVideo();
+}
+
+void CVideoFrame::OnViewPaint(wxPaintEvent&) {
+    wxPaintDC dc(View());
+    const wxSize client = View()->GetClientSize();
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const int w = capture_ ? GetZoomedVideoWidth(g) : 0;
+    const int h = capture_ ? GetZoomedVideoHeight(g) : 0;
+    const int x = w < client.x ? (client.x - w) / 2 : 0;
+    const int y = h < client.y ? (client.y - h) / 2 : 0;
+    const bool drawn = w > 0 && h > 0 && framehub_draw_gdi(capture_, dc, x, y, w, h);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetViewBackgroundColor()));
+    if (!drawn) {
+        dc.DrawRectangle(0, 0, client.x, client.y);
+        return;
+    }
+    dc.DrawRectangle(0, 0, client.x, y);
+    dc.DrawRectangle(0, y + h, client.x, client.y - y - h);
+    dc.DrawRectangle(0, y, x, h);
+    dc.DrawRectangle(x + w, y, client.x - x - w, h);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "app/LiveMessages.h"
+#include "app/ScopeFrame.h"
+#include "platform/framehub/Framehub.h"
+
+struct AppState;
+
+// The live child frame: a camera, network stream or broadcast (kind LiveCamera) or a video file
+// (kind Playback) whose view is the drawing target of the capture engine. It opens the source on
+// request, attaches the camera to the camera pane, keeps the live geometry and tears all down when
+// it is destroyed.
+class CVideoFrame : public CScopeFrame {
+  public:
+    CVideoFrame(ViewKind kind, const AppState& state, int rulerThickness = 20, int sliderHeight = 20);
+    ~CVideoFrame() override;
+
+    bool Create(wxMDIParentFrame* parent, const wxString& title);
+
+    FramehubHandle CaptureHandle() const { return capture_; }
+    // The driver camera object of a driver camera, else null.
+    void* Camera() const { return camera_; }
+    const LiveSourceDescriptor& Source() const { return source_; }
+    const std::u16string& DeviceName() const { return deviceName_; }
+
+  private:
+    void OnLiveRecord(LiveRecordEvent& event);
+    void OnOwnMessage(FrameMessageEvent& event);
+    void OnViewMessage(FrameMessageEvent& event);
+    void OnViewPaint(wxPaintEvent& event);
+    void OnViewSize(wxSizeEvent& event);
+
+    void PerformOpening();
+    // Message 1153: the video (still false) or still resolution by the camera's index.
+    void OnResolutionChanged(uint32_t index, bool still);
+    void OnCameraOpened(bool opened);
+    void ReadLiveGeometry();
+    void DetachCamera();
+    void ReleaseCapture();
+    void FitLiveVideo();
+
+    const AppState& state_;
+    LiveSourceDescriptor source_;
+    FramehubHandle capture_ = nullptr;
+    void* camera_ = nullptr;
+    std::u16string deviceName_;
+    bool created_ = false;
+};
+
+// The one live frame whose camera is open, or null.
+CVideoFrame* ActiveVideoFrame();
+void SetActiveVideoFrame(CVideoFrame* frame);
+
+// How the engine's notices reach a window of the program: queued as frame messages.
+void PostEngineMessage(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);

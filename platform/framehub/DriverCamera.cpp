@@ -1,0 +1,95 @@
+// DriverCamera - a driver camera opened and streamed through the library's prefixed C exports.
+#include "platform/framehub/DriverCamera.h"
+
+#include <dlfcn.h>
+
+#include "platform/framehub/ProgramModule.h"
+
+namespace {
+
+constexpr int32_t kDriverCameraFail = static_cast<int32_t>(0x80004005);
+constexpr int32_t kDriverCameraNotImpl = static_cast<int32_t>(0x80004001);
+
+std::string DriverCameraNarrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void DriverCameraAnnounced(uint32_t, void*) {}
+
+}  // namespace
+
+DriverCamera::~DriverCamera() {
+    Close();
+}
+
+template <class Fn>
+Fn DriverCamera::Entry(const char* name) const {
+    if (!module_) return nullptr;
+    const std::string symbol = prefix_ + "_" + name;
+    return reinterpret_cast<Fn>(dlsym(module_, symbol.c_str()));
+}
+
+int32_t DriverCamera::Open(const std::u16string& library, const std::u16string& id) {
+    Close();
+    module_ = LoadProgramLibrary(ProgramFolder(), DriverCameraNarrow(library));
+    if (!module_) return kDriverCameraFail;
+    const auto prefix = reinterpret_cast<const char* (*)()>(dlsym(module_, "DllPrefix"));
+    const char* text = prefix ? prefix() : nullptr;
+    prefix_ = text ? text : "";
+    const auto open = Entry<HZenvoycam (*)(const char16_t*)>("Open");
+    if (open) handle_ = open(id.c_str());
+    if (handle_) return 0;
+    dlclose(module_);
+    module_ = nullptr;
+    return kDriverCameraFail;
+}
+
+void DriverCamera::Close() {
+    if (handle_) {
+        if (const auto close = Entry<void (*)(HZenvoycam)>("Close")) close(handle_);
+        handle_ = nullptr;
+    }
+    if (module_) dlclose(module_);
+    module_ = nullptr;
+}
+
+int32_t DriverCamera::StartPull() {
+    const auto start =
+        Entry<int32_t (*)(HZenvoycam, ZenvoycamEventCallback, void*)>("StartPullModeWithCallback");
+    return handle_ && start ? start(handle_, DriverCameraAnnounced, nullptr) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::Stop() {
+    const auto stop = Entry<int32_t (*)(HZenvoycam)>("Stop");
+    return handle_ && stop ? stop(handle_) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::Pause(bool pause) {
+    const auto call = Entry<int32_t (*)(HZenvoycam, int32_t)>("Pause");
+    return handle_ && call ? call(handle_, pause ? 1 : 0) : kDriverCameraNotImpl;
+}
+
+int32_t DriverCamera::WaitImage(uint32_t waitMs, void* data, ZenvoycamFrameInfoV4* info) {
+    const auto wait =
+        Entry<int32_t (*)(HZenvoycam, uint32_t, void*, int32_t, int32_t, int32_t, ZenvoycamFrameInfoV4*)>(
+            "WaitImageV4");
+    return handle_ && wait ? wait(handle_, waitMs, data, 0, 24, 0, info) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::GetSize(int32_t* width, int32_t* height) {
+    const auto call = Entry<int32_t (*)(HZenvoycam, int32_t*, int32_t*)>("get_Size");
+    return handle_ && call ? call(handle_, width, height) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::PutResolution(uint32_t index) {
+    const auto call = Entry<int32_t (*)(HZenvoycam, uint32_t)>("put_eSize");
+    return handle_ && call ? call(handle_, index) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::GetResolution(uint32_t* index) {
+    const auto call = Entry<int32_t (*)(HZenvoycam, uint32_t*)>("get_eSize");
+    return handle_ && call ? call(handle_, index) : kDriverCameraFail;
+}

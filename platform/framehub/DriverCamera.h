@@ -1,0 +1,39 @@
+#pragma once
+
+// A camera of the driver library, reached through the library's prefixed C exports that the capture
+// engine looks up by name (the library is loaded from the program's folder only).
+
+#include <cstdint>
+#include <string>
+
+#include "driver/api/zenvoycam.h"
+
+class DriverCamera {
+  public:
+    DriverCamera() = default;
+    ~DriverCamera();
+    DriverCamera(const DriverCamera&) = delete;
+    DriverCamera& operator=(const DriverCamera&) = delete;
+
+    // Loads the library and opens the device; an HRESULT (E_FAIL without library or device).
+    int32_t Open(const std::u16string& library, const std::u16string& id);
+    void Close();
+    bool IsOpen() const { return handle_ != nullptr; }
+    HZenvoycam Handle() const { return handle_; }
+
+    int32_t StartPull();
+    int32_t Stop();
+    int32_t Pause(bool pause);
+    int32_t WaitImage(uint32_t waitMs, void* data, ZenvoycamFrameInfoV4* info);
+    int32_t GetSize(int32_t* width, int32_t* height);
+    int32_t PutResolution(uint32_t index);
+    int32_t GetResolution(uint32_t* index);
+
+  private:
+    template <class Fn>
+    Fn Entry(const char* name) const;
+
+    void* module_ = nullptr;
+    std::string prefix_;
+    HZenvoycam handle_ = nullptr;
+};

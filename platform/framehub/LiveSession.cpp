@@ -1,0 +1,148 @@
+// LiveSession - the engine thread of an opened driver camera keeps the latest frame and tells the view.
+#include "platform/framehub/LiveSession.h"
+
+#include <chrono>
+#include <utility>
+
+namespace {
+
+constexpr uint32_t kLiveSessionWaitMs = 200;
+constexpr int32_t kLiveSessionTimeout = static_cast<int32_t>(0x8000000A);  // E_PENDING-like: no frame yet
+
+int LiveRowStride(int width) {
+    return (width * 24 + 31) / 32 * 4;
+}
+
+}  // namespace
+
+LiveSession::LiveSession(void* frameWindow, void* viewWindow, std::u16string id, int kind, int family)
+    : frame_(frameWindow), view_(viewWindow), id_(std::move(id)), kind_(kind), family_(family) {}
+
+LiveSession::~LiveSession() {
+    Stop();
+    camera_.Close();
+}
+
+int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
+    if (running_.load()) return 1;  // S_FALSE: already previewing
+    int32_t hr = 0;
+    if (kind_ == 2) {
+        hr = network_.StartPush(&LiveSession::NetworkPushed, this);
+        if (hr < 0) return hr;
+        frameMessage_ = frameMessage;
+        post_ = post;
+        state_.store(1);
+        return 0;
+    }
+    if (IsVideoSource()) {
+        hr = reader_.Open(target_, kind_ == 6);
+    } else {
+        if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
+        hr = camera_.StartPull();
+    }
+    if (hr < 0) return hr;
+    frameMessage_ = frameMessage;
+    post_ = post;
+    running_.store(true);
+    state_.store(1);
+    thread_ = std::thread([this] { Run(); });
+    return 0;
+}
+
+void LiveSession::Stop() {
+    if (kind_ == 2 && state_.load() != 0) network_.Stop();
+    running_.store(false);
+    // The thread touches no window; once joined nothing more is queued for the view.
+    if (thread_.joinable()) thread_.join();
+    if (state_.load() != 0 && kind_ == 1) camera_.Stop();
+    state_.store(0);
+}
+
+void LiveSession::SetFrozen(bool frozen) {
+    if (state_.load() == 0) return;
+    camera_.Pause(frozen);
+    state_.store(frozen ? 2 : 1);
+}
+
+bool LiveSession::VideoSize(int* width, int* height) {
+    int32_t w = 0, h = 0;
+    if (kind_ == 2) {
+        return network_.Size(width, height);
+    } else if (IsVideoSource()) {
+        w = reader_.Width();
+        h = reader_.Height();
+    } else if (camera_.GetSize(&w, &h) < 0) {
+        return false;
+    }
+    if (w <= 0 || h <= 0) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+uint64_t LiveSession::FramesDrawn() const {
+    std::lock_guard lock(frameLock_);
+    return framesDrawn_;
+}
+
+bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* height) {
+    if (IsVideoSource()) {
+        if (!reader_.Next(buffer, width, height)) {
+            // The end of a file: the video stops on its last frame.
+            running_.store(false);
+            state_.store(3);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(reader_.FrameMicros()));
+        return true;
+    }
+    int32_t w = 0, h = 0;
+    if (camera_.GetSize(&w, &h) < 0 || w <= 0 || h <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+    }
+    const size_t needed = static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h);
+    if (buffer.size() < needed) buffer.resize(needed);
+    ZenvoycamFrameInfoV4 info{};
+    const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, buffer.data(), &info);
+    if (hr < 0 || hr == kLiveSessionTimeout) return false;
+    if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
+        info.height > static_cast<uint32_t>(h))
+        return false;
+    *width = static_cast<int>(info.width);
+    *height = static_cast<int>(info.height);
+    return true;
+}
+
+void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height) {
+    {
+        std::lock_guard lock(frameLock_);
+        latest_.pixels.swap(buffer);
+        latest_.width = width;
+        latest_.height = height;
+        latest_.stride = LiveRowStride(width);
+        ++latest_.sequence;
+    }
+    ++framesReceived_;
+    // One notice at a time: the next is queued only after the view drew the latest frame.
+    if (post_ && frameMessage_ && !notified_.exchange(true)) post_(view_, frameMessage_, 1, 0);
+}
+
+void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) {
+    auto* session = static_cast<LiveSession*>(context);
+    int width = 0, height = 0;
+    if (!frame || !session->network_.Size(&width, &height)) return;
+    const size_t needed = static_cast<size_t>(LiveRowStride(width)) * static_cast<size_t>(height);
+    if (size < 0 || static_cast<size_t>(size) < needed) return;
+    const auto* bytes = static_cast<const uint8_t*>(frame);
+    session->pushed_.assign(bytes, bytes + needed);
+    session->StoreFrame(session->pushed_, width, height);
+}
+
+void LiveSession::Run() {
+    std::vector<uint8_t> incoming;
+    while (running_.load()) {
+        int width = 0, height = 0;
+        if (NextFrame(incoming, &width, &height)) StoreFrame(incoming, width, height);
+    }
+}

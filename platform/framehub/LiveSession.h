@@ -1,0 +1,107 @@
+#pragma once
+
+// One opened live source of the capture engine: the driver camera behind it, the engine thread that
+// keeps the latest frame, and the notices it queues for the view.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/framehub/DriverCamera.h"
+#include "platform/framehub/NetworkCamera.h"
+#include "platform/framehub/VideoFileReader.h"
+
+using FramehubPostFn = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
+
+// The latest frame as the driver delivers it: 24-bit BGR rows, top row first, rows padded to 4 bytes.
+struct LiveFrame {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    uint32_t sequence = 0;
+};
+
+class LiveSession {
+  public:
+    LiveSession(void* frameWindow, void* viewWindow, std::u16string id, int kind, int family);
+    ~LiveSession();
+    LiveSession(const LiveSession&) = delete;
+    LiveSession& operator=(const LiveSession&) = delete;
+
+    // Opens the camera and starts the engine thread; an HRESULT.
+    int32_t Start(uint32_t frameMessage, FramehubPostFn post);
+    // Stops the thread and the camera; the camera stays open.
+    void Stop();
+    int State() const { return state_.load(); }
+    void SetFrozen(bool frozen);
+
+    bool VideoSize(int* width, int* height);
+    DriverCamera& Camera() { return camera_; }
+    NetworkCamera& Network() { return network_; }
+    int Kind() const { return kind_; }
+    int Family() const { return family_; }
+    void* ViewWindow() const { return view_; }
+
+    // Runs `use` on the latest frame under the frame lock and marks the frame as drawn.
+    template <class Use>
+    bool WithLatestFrame(Use&& use) {
+        std::lock_guard lock(frameLock_);
+        if (latest_.width <= 0 || latest_.height <= 0) return false;
+        use(static_cast<const LiveFrame&>(latest_));
+        if (drawnSequence_ != latest_.sequence) ++framesDrawn_;
+        drawnSequence_ = latest_.sequence;
+        notified_.store(false);
+        return true;
+    }
+    void SetDisplaySize(int width, int height) {
+        displayWidth_.store(width);
+        displayHeight_.store(height);
+    }
+    void DisplaySize(int* width, int* height) const {
+        *width = displayWidth_.load();
+        *height = displayHeight_.load();
+    }
+    uint64_t FramesReceived() const { return framesReceived_.load(); }
+    uint64_t FramesDrawn() const;
+
+    // Kinds 4 (file) and 6 (URL stream): what to open at the start.
+    void SetVideoTarget(std::string target) { target_ = std::move(target); }
+
+  private:
+    void Run();
+    // Makes `buffer` the latest frame (taking its storage) and announces it.
+    void StoreFrame(std::vector<uint8_t>& buffer, int width, int height);
+    static void NetworkPushed(void* context, const void* frame, int32_t size);
+    // The next frame of the source into `buffer`; false when none came.
+    bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
+    bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
+
+    void* frame_;
+    void* view_;
+    std::u16string id_;
+    int kind_;
+    int family_;
+    DriverCamera camera_;
+    VideoFileReader reader_;
+    NetworkCamera network_;
+    std::vector<uint8_t> pushed_;
+    std::string target_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<int> state_{0};
+    std::atomic<bool> notified_{false};
+    std::atomic<uint64_t> framesReceived_{0};
+    std::atomic<int> displayWidth_{0};
+    std::atomic<int> displayHeight_{0};
+    uint32_t frameMessage_ = 0;
+    FramehubPostFn post_ = nullptr;
+    mutable std::mutex frameLock_;
+    LiveFrame latest_;
+    uint32_t drawnSequence_ = 0;
+    uint64_t framesDrawn_ = 0;
+};

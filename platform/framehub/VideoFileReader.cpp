@@ -1,0 +1,150 @@
+// VideoFileReader - demuxing and decoding of video files and streams for the capture engine.
+#include "platform/framehub/VideoFileReader.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int32_t kVideoNoFile = static_cast<int32_t>(0x80040216);
+constexpr int32_t kVideoBadFormat = static_cast<int32_t>(0x8004022F);
+constexpr int32_t kVideoBadAddress = static_cast<int32_t>(0x80070057);
+// Protocols a stream may use, the transports under them included; files use "file" alone.
+constexpr const char* kVideoStreamProtocols = "rtsp,rtp,udp,http,https,srt,tcp,tls,crypto,httpproxy";
+
+std::string VideoUrlScheme(const std::string& url) {
+    const auto colon = url.find("://");
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return scheme;
+}
+
+int VideoRowStride(int width) {
+    return (width * 24 + 31) / 32 * 4;
+}
+
+}  // namespace
+
+bool IsAllowedStreamUrl(const std::string& url) {
+    const std::string scheme = VideoUrlScheme(url);
+    for (const char* allowed : {"rtsp", "rtp", "udp", "http", "https", "srt"})
+        if (scheme == allowed) return true;
+    return false;
+}
+
+struct VideoFileReader::Codec {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* decoder = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    int stream = -1;
+    bool drained = false;
+
+    ~Codec() {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&decoder);
+        avformat_close_input(&format);
+    }
+
+    // Decodes the next picture into `frame`.
+    bool Decode() {
+        for (;;) {
+            const int got = avcodec_receive_frame(decoder, frame);
+            if (got == 0) return true;
+            if (got != AVERROR(EAGAIN) || drained) return false;
+            const int read = av_read_frame(format, packet);
+            if (read < 0) {
+                drained = true;
+                avcodec_send_packet(decoder, nullptr);
+                continue;
+            }
+            const bool ours = packet->stream_index == stream;
+            const int sent = ours ? avcodec_send_packet(decoder, packet) : 0;
+            av_packet_unref(packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
+        }
+    }
+};
+
+VideoFileReader::VideoFileReader() = default;
+VideoFileReader::~VideoFileReader() = default;
+
+int VideoFileReader::Width() const {
+    return codec_ && codec_->decoder ? codec_->decoder->width : 0;
+}
+
+int VideoFileReader::Height() const {
+    return codec_ && codec_->decoder ? codec_->decoder->height : 0;
+}
+
+int32_t VideoFileReader::Open(const std::string& target, bool stream) {
+    codec_.reset();
+    std::string address;
+    if (stream) {
+        if (!IsAllowedStreamUrl(target)) return kVideoBadAddress;
+        address = target;
+    } else {
+        struct stat info {};
+        if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return kVideoNoFile;
+        // The "file:" prefix keeps a path with a colon from naming another protocol.
+        address = "file:" + target;
+    }
+    auto codec = std::make_unique<Codec>();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", stream ? kVideoStreamProtocols : "file", 0);
+    const int opened = avformat_open_input(&codec->format, address.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) return opened == AVERROR(ENOENT) ? kVideoNoFile : kVideoBadFormat;
+    if (avformat_find_stream_info(codec->format, nullptr) < 0) return kVideoBadFormat;
+    const AVCodec* decoder = nullptr;
+    codec->stream = av_find_best_stream(codec->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (codec->stream < 0 || !decoder) return kVideoBadFormat;
+    codec->decoder = avcodec_alloc_context3(decoder);
+    const AVStream* video = codec->format->streams[codec->stream];
+    if (!codec->decoder || avcodec_parameters_to_context(codec->decoder, video->codecpar) < 0 ||
+        avcodec_open2(codec->decoder, decoder, nullptr) < 0)
+        return kVideoBadFormat;
+    codec->frame = av_frame_alloc();
+    codec->packet = av_packet_alloc();
+    if (!codec->frame || !codec->packet || !codec->Decode()) return kVideoBadFormat;
+    if (codec->frame->width <= 0 || codec->frame->height <= 0) return kVideoBadFormat;
+    const AVRational rate = av_guess_frame_rate(codec->format, const_cast<AVStream*>(video), nullptr);
+    if (rate.num > 0 && rate.den > 0)
+        frameMicros_ = std::clamp<int64_t>(int64_t{1000000} * rate.den / rate.num, 1000, 1000000);
+    codec_ = std::move(codec);
+    firstPending_ = true;
+    return 0;
+}
+
+bool VideoFileReader::Next(std::vector<uint8_t>& pixels, int* width, int* height) {
+    if (!codec_) return false;
+    if (!firstPending_ && !codec_->Decode()) return false;
+    firstPending_ = false;
+    AVFrame* f = codec_->frame;
+    const int w = f->width, h = f->height;
+    codec_->scaler = sws_getCachedContext(codec_->scaler, w, h, static_cast<AVPixelFormat>(f->format), w, h,
+                                          AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!codec_->scaler) return false;
+    const int stride = VideoRowStride(w);
+    pixels.resize(static_cast<size_t>(stride) * static_cast<size_t>(h));
+    uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
+    sws_scale(codec_->scaler, f->data, f->linesize, 0, h, planes, strides);
+    *width = w;
+    *height = h;
+    return true;
+}

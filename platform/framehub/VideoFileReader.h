@@ -1,0 +1,36 @@
+#pragma once
+
+// Video files and network streams decoded through libavformat and libavcodec into 24-bit BGR frames.
+// Streams may use only the network protocols rtsp, rtp, udp, http(s) and srt; files open as files only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VideoFileReader {
+  public:
+    VideoFileReader();
+    ~VideoFileReader();
+    VideoFileReader(const VideoFileReader&) = delete;
+    VideoFileReader& operator=(const VideoFileReader&) = delete;
+
+    // Opens a file (stream false) or a stream URL and decodes its first frame; an HRESULT:
+    // 0x80040216 no such file, 0x8004022F not a playable video, 0x80070057 a refused address.
+    int32_t Open(const std::string& target, bool stream);
+    // The next decoded frame into `pixels` (rows padded to 4 bytes); false at the end or on an error.
+    bool Next(std::vector<uint8_t>& pixels, int* width, int* height);
+    // Microseconds a frame is shown, from the stream's frame rate (40 ms when it has none).
+    int64_t FrameMicros() const { return frameMicros_; }
+    int Width() const;
+    int Height() const;
+
+  private:
+    struct Codec;
+    std::unique_ptr<Codec> codec_;
+    int64_t frameMicros_ = 40000;
+    bool firstPending_ = false;
+};
+
+// Whether a stream address may be opened: one of the network schemes, never file:, pipe: or concat:.
+bool IsAllowedStreamUrl(const std::string& url);

@@ -1,0 +1,93 @@
+// SimNetCamera - the simulated network camera and its pushed frames.
+#include "platform/orielnam/SimNetCamera.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr OrielnamResult kSimNetInvalid = static_cast<OrielnamResult>(0x80070057);
+constexpr OrielnamResult kSimNetNotImpl = static_cast<OrielnamResult>(0x80004001);
+constexpr size_t kSimNetFlagsOffset = 644;
+constexpr size_t kSimNetParamsOffset = 648;
+
+struct SimNetParam {
+    uint32_t unsupported;
+    int32_t minimum, maximum, defaultValue;
+};
+
+// Parameters the simulated camera has: exposure, gain, colour and the red, green and blue gains.
+constexpr struct {
+    uint32_t code;
+    SimNetParam param;
+} kSimNetParams[] = {{1, {0, 100, 1000000, 20000}}, {2, {0, 100, 1600, 100}}, {6, {0, -100, 100, 0}},
+                     {7, {0, -180, 180, 0}},        {8, {0, 0, 255, 128}},    {9, {0, -64, 64, 0}},
+                     {10, {0, 20, 180, 100}},       {19, {0, 0, 511, 256}},   {20, {0, 0, 511, 256}},
+                     {21, {0, 0, 511, 256}},        {38, {0, 0, 1, 1}}};
+
+}  // namespace
+
+bool SimNetCameraEnabled() {
+    const char* sim = std::getenv("ORIELNAM_SIM");
+    return sim && std::strcmp(sim, "1") == 0;
+}
+
+SimNetCamera::SimNetCamera() {
+    std::memcpy(record_ + 192, "SIMNET-640", 11);
+    std::memcpy(record_ + 64, "SN0001", 7);
+    std::memcpy(record_ + kSimNetFlagsOffset, &kDeviceFlags, sizeof kDeviceFlags);
+    for (uint32_t code = 0; code < 64; ++code) {
+        const SimNetParam absent{1, 0, 0, 0};
+        std::memcpy(record_ + kSimNetParamsOffset + code * sizeof(SimNetParam), &absent, sizeof absent);
+    }
+    for (const auto& p : kSimNetParams)
+        std::memcpy(record_ + kSimNetParamsOffset + p.code * sizeof(SimNetParam), &p.param, sizeof p.param);
+}
+
+SimNetCamera::~SimNetCamera() {
+    Stop();
+}
+
+OrielnamResult SimNetCamera::StartPush(OrielnamFrameCallback callback, void* context) {
+    if (!callback) return kSimNetInvalid;
+    if (running_.exchange(true)) return 1;
+    thread_ = std::thread([this, callback, context] { Push(callback, context); });
+    return 0;
+}
+
+OrielnamResult SimNetCamera::Stop() {
+    running_.store(false);
+    if (thread_.joinable()) thread_.join();
+    return 0;
+}
+
+OrielnamResult SimNetCamera::GetPara(uint32_t para, int32_t* value) const {
+    if (!value) return kSimNetInvalid;
+    for (const auto& p : kSimNetParams) {
+        if (p.code != para) continue;
+        *value = p.param.defaultValue;
+        return 0;
+    }
+    return kSimNetNotImpl;
+}
+
+void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
+    constexpr int stride = kWidth * 3;
+    std::vector<uint8_t> frame(static_cast<size_t>(stride) * kHeight);
+    for (uint32_t sequence = 0; running_.load(); ++sequence) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                uint8_t* p = frame.data() + static_cast<size_t>(y) * stride + x * 3;
+                p[0] = static_cast<uint8_t>(x * 255 / kWidth);
+                p[1] = static_cast<uint8_t>(y * 255 / kHeight);
+                p[2] = 96;
+            }
+        const int markX = static_cast<int>(sequence % 32) * kWidth / 32;
+        for (int y = kHeight / 2; y < kHeight / 2 + 16; ++y)
+            std::memset(frame.data() + static_cast<size_t>(y) * stride + markX * 3, 255, 16 * 3);
+        callback(context, frame.data(), static_cast<int32_t>(frame.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}

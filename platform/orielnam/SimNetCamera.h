@@ -1,0 +1,39 @@
+#pragma once
+
+// The simulated network camera of the network-camera library: one camera ("sim://net0") when the
+// environment variable ORIELNAM_SIM is 1, colour with white balance by gains (device flag 0x40), pushing
+// 640 x 480 BGR frames with a moving mark at 25 frames a second.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/orielnam/Orielnam.h"
+
+constexpr const char* kSimNetCameraId = "sim://net0";
+
+class SimNetCamera {
+  public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    static constexpr uint32_t kDeviceFlags = 0x40;
+
+    SimNetCamera();
+    ~SimNetCamera();
+
+    // The 1672-byte device record.
+    const uint8_t* DeviceRecord() const { return record_; }
+    OrielnamResult StartPush(OrielnamFrameCallback callback, void* context);
+    OrielnamResult Stop();
+    OrielnamResult GetPara(uint32_t para, int32_t* value) const;
+
+  private:
+    void Push(OrielnamFrameCallback callback, void* context);
+
+    uint8_t record_[1672] = {};
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+};
+
+bool SimNetCameraEnabled();

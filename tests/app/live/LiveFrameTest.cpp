@@ -1,0 +1,401 @@
+// A user double-clicks the simulated ZG410 in the camera pane of a real main window: a live frame opens
+// and shows the camera's moving video through the capture engine; closing it detaches the camera.
+#include <gtest/gtest.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listbox.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "../WxTestApp.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubDraw.h"
+#include "platform/framehub/ProgramModule.h"
+#include "platform/framehub/VideoFileReader.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+// The driver reads its simulator switch and its settings folders when it loads: set them first.
+const bool kSimulatorSwitchedOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-live-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
+    }
+    return true;
+}();
+
+// wx stays up until the whole program ends: starting it again after a clean-up crashes GTK.
+class WxProgramEnvironment : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        if (wxTheApp) wxEntryCleanup();
+    }
+};
+::testing::Environment* const kWxProgramEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WxProgramEnvironment);
+
+class LiveFrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(kSimulatorSwitchedOn);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.driverLibrary = "zenvoycam.dll";
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(128));
+        frame_->SetSize(1200, 800);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        Settle(20);
+    }
+
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        Settle(20);
+        framehub_fini();
+    }
+
+    static void Settle(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+
+    // Runs the event loop until the condition holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            Settle(1);
+            wxMilliSleep(5);
+        }
+        return condition();
+    }
+
+    wxListBox* DeviceList() const {
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* list = dynamic_cast<wxListBox*>(child)) return list;
+        return nullptr;
+    }
+
+    // Double-clicks a row of the camera list the way a user does (again after raising the window, should
+    // another window have been on top).
+    void DoubleClickCamera(int row) {
+        wxListBox* list = DeviceList();
+        ASSERT_NE(list, nullptr);
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
+            ++y;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            Settle(5);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            Settle(5);
+            mouse.MouseDblClick();
+            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+    }
+
+    static wxImage Screenshot(wxWindow* window) {
+        window->Refresh(false);
+        window->Update();
+        Settle(5);
+        const wxRect rect = window->GetScreenRect();
+        wxBitmap shot(rect.width, rect.height);
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.SelectObject(wxNullBitmap);
+        return shot.ConvertToImage();
+    }
+
+    // What the view's drawing of the live video gives at 480 x 270.
+    static wxImage EngineDrawing(FramehubHandle handle) {
+        wxBitmap bitmap(480, 270);
+        wxMemoryDC memory(bitmap);
+        framehub_draw_gdi(handle, memory, 0, 0, 480, 270);
+        memory.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    }
+
+    static bool HasPicture(const wxImage& image) {
+        const unsigned char* rgb = image.GetData();
+        for (int i = 3; i < image.GetWidth() * image.GetHeight() * 3; ++i)
+            if (rgb[i] != rgb[i % 3]) return true;
+        return false;
+    }
+
+    // Pixels of the mark's band (81 % to 85 % of the height) that differ clearly between the pictures.
+    static size_t ChangedInMarkBand(const wxImage& a, const wxImage& b) {
+        size_t changed = 0;
+        for (int y = a.GetHeight() * 81 / 100; y < a.GetHeight() * 85 / 100; ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                if (std::abs(int(a.GetGreen(x, y)) - int(b.GetGreen(x, y))) > 16) ++changed;
+        return changed;
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) {
+    ASSERT_EQ(frame_->cameraPane()->deviceCount(), 2);
+    EXPECT_EQ(DeviceList()->GetString(0), "Zenvoy_ZC410");
+    EXPECT_EQ(DeviceList()->GetString(1), "Orielnam_SimNet");
+    DoubleClickCamera(0);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    EXPECT_EQ(live->GetTitle(), "Video [Zenvoy_ZC410]");
+
+    FramehubInfo info{};
+    ASSERT_TRUE(
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
+    EXPECT_EQ(GetVideoWidth(), 3840);
+    EXPECT_EQ(GetVideoHeight(), 2160);
+
+    // The capture group's resolution 1: the video restarts at 1920 x 1080, and frames keep coming and
+    // are drawn into the view.
+    SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+    EXPECT_EQ(GetVideoWidth(), 1920);
+    EXPECT_EQ(GetVideoHeight(), 1080);
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t before = info.framesDrawn;
+    EXPECT_TRUE(WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 5; }, 5000))
+        << "received " << info.framesReceived << ", drawn " << info.framesDrawn;
+
+    // The view shows the video; and what the engine draws for the view changes over a second as the
+    // scene's mark moves.
+    live->View()->Raise();
+    const wxImage shown = Screenshot(live->View());
+    shown.SaveFile(TEST_BINARY_DIR "/live-view.png", wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(HasPicture(shown));
+    const wxImage first = EngineDrawing(live->CaptureHandle());
+    WaitFor([] { return false; }, 1000);
+    const wxImage second = EngineDrawing(live->CaptureHandle());
+    first.SaveFile(TEST_BINARY_DIR "/live-first.png", wxBITMAP_TYPE_PNG);
+    second.SaveFile(TEST_BINARY_DIR "/live-second.png", wxBITMAP_TYPE_PNG);
+    // The mark crosses the band above the white bar; elsewhere only the noise changes.
+    EXPECT_GT(ChangedInMarkBand(first, second), 20u);
+
+    // The pane attached the camera and stored its device type.
+    const CameraState& camera = frame_->cameraPane()->State();
+    EXPECT_EQ(camera.kind, CameraDriver);
+    EXPECT_EQ(camera.captureHandle, live->CaptureHandle());
+    EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 8);
+
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
+    EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
+    EXPECT_EQ(GetVideoWidth(), 0);
+}
+
+TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
+    // The network library bound the way start-up binds it, so the pane can read the device record.
+    LibraryBinding binding;
+    ZenvoycamApi zen;
+    ASSERT_TRUE(binding.Bind(ProgramFolder(), "zenvoycam.dll", "orielnam.dll", zen, g_orielnam).ok);
+    DoubleClickCamera(1);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    EXPECT_TRUE(
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    EXPECT_EQ(GetVideoWidth(), 640);
+    EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNetwork);
+    EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 6);
+    live->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    g_orielnam = OrielnamApi{};
+}
+
+// A small uncompressed AVI of moving grey levels.
+bool WriteTestAvi(const std::string& path, int frames) {
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "avi", path.c_str()) < 0) return false;
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO);
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    AVCodecContext* codec = avcodec_alloc_context3(encoder);
+    codec->width = 64;
+    codec->height = 48;
+    codec->pix_fmt = AV_PIX_FMT_BGR24;
+    codec->time_base = {1, 25};
+    bool ok = avcodec_open2(codec, encoder, nullptr) >= 0 &&
+              avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
+    stream->time_base = codec->time_base;
+    ok = ok && avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+         avformat_write_header(out, nullptr) >= 0;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    frame->format = codec->pix_fmt;
+    frame->width = codec->width;
+    frame->height = codec->height;
+    ok = ok && av_frame_get_buffer(frame, 0) >= 0;
+    for (int i = 0; ok && i <= frames; ++i) {
+        if (i < frames) {
+            for (int y = 0; y < frame->height; ++y)
+                std::fill_n(frame->data[0] + y * frame->linesize[0], frame->width * 3, uint8_t(i * 20 + y));
+            frame->pts = i;
+        }
+        ok = avcodec_send_frame(codec, i < frames ? frame : nullptr) >= 0;
+        while (ok && avcodec_receive_packet(codec, packet) == 0) {
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            ok = av_interleaved_write_frame(out, packet) >= 0;
+        }
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok;
+}
+
+class VideoFileTest : public LiveFrameTest {
+  protected:
+    void SetUp() override {
+        LiveFrameTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() / ("vireon-video-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        frame_->liveFrames().warn = [this](const std::string& text) { warnings_.push_back(text); };
+    }
+    void TearDown() override {
+        LiveFrameTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    void OpenVideo(const std::string& target, int kind) {
+        LiveSourceDescriptor source;
+        source.id = Utf8ToUtf16(target);
+        source.kind = kind;
+        PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
+        WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+    }
+
+    std::vector<std::string> FolderListing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string() + ":" + std::to_string(entry.file_size()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path folder_;
+    std::vector<std::string> warnings_;
+};
+
+TEST_F(VideoFileTest, AVideoFilePlaysInAPlaybackFrameTitledWithItsFileName) {
+    const std::string path = (folder_ / "moving.avi").string();
+    ASSERT_TRUE(WriteTestAvi(path, 25));
+    OpenVideo(path, 4);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->Kind(), Playback);
+    FramehubInfo info{};
+    EXPECT_TRUE(
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 3; }, 5000));
+    EXPECT_EQ(live->GetTitle(), "Video [moving.avi]");
+    EXPECT_EQ(GetVideoWidth(), 64);
+    EXPECT_EQ(GetVideoHeight(), 48);
+    EXPECT_TRUE(warnings_.empty());
+    live->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
+}
+
+TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting) {
+    const std::string good = (folder_ / "good.avi").string();
+    ASSERT_TRUE(WriteTestAvi(good, 5));
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove(good);
+    std::ofstream((folder_ / "truncated.avi").string(), std::ios::binary).write(bytes.data(), 200);
+    std::mt19937 random(17);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    std::ofstream((folder_ / "random.avi").string(), std::ios::binary).write(noise.data(), noise.size());
+    const auto before = FolderListing();
+
+    for (const char* name : {"truncated.avi", "random.avi"}) {
+        warnings_.clear();
+        OpenVideo((folder_ / name).string(), 4);
+        EXPECT_TRUE(WaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; }, 3000))
+            << name;
+        ASSERT_EQ(warnings_.size(), 1u) << name;
+        EXPECT_NE(warnings_[0].find(lingo_string_utf8("ids_videofileformat")), std::string::npos)
+            << warnings_[0];
+        EXPECT_NE(warnings_[0].find(name), std::string::npos);
+    }
+    EXPECT_EQ(FolderListing(), before);
+}
+
+TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
+    for (const char* url : {"rtsp://camera/live", "http://host/v.mp4", "https://host/v",
+                            "udp://239.0.0.1:5000", "rtp://host:5004", "srt://host:9000"})
+        EXPECT_TRUE(IsAllowedStreamUrl(url)) << url;
+    const std::string local = (folder_ / "local.avi").string();
+    ASSERT_TRUE(WriteTestAvi(local, 3));
+    for (const std::string url :
+         {"file://" + local, "file:" + local, std::string("pipe:0"), "concat:" + local + "|" + local, local})
+        EXPECT_FALSE(IsAllowedStreamUrl(url)) << url;
+
+    // A "file:" address as a stream is refused at the start, while the same file opens as a file; the
+    // frame asked to show the stream closes again.
+    const std::u16string fileUrl = Utf8ToUtf16("file://" + local);
+    const FramehubSource stream{fileUrl.c_str(), fileUrl.c_str(), 6, 0, nullptr};
+    FramehubHandle refused = framehub_device(nullptr, nullptr, -1, &stream);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(framehub_start(refused, 2, 2, 0), static_cast<int32_t>(0x80070057));
+    framehub_free(refused);
+    FramehubHandle file = framehub_file(nullptr, nullptr, -1, Utf8ToUtf16(local).c_str());
+    EXPECT_EQ(framehub_start(file, 2, 2, 0), 0);
+    framehub_free(file);
+
+    OpenVideo("file://" + local, 6);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(warnings_.empty());
+}
+
+}  // namespace
