@@ -211,11 +211,11 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
     // Commands whose work is not there yet stay grey in the menu and on the toolbar.
-    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Arc"}));
+    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Parallel", "4 Points"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(main_->GetToolBar()->GetToolEnabled(30932));
+    EXPECT_TRUE(main_->GetToolBar()->GetToolEnabled(30932));  // arcs have their tool
     EXPECT_TRUE(main_->GetToolBar()->GetToolEnabled(31017));
 
     const std::string copy = folder_.File("menus-copy.tif");
