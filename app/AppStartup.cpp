@@ -46,6 +46,21 @@ std::optional<int> OptionalInt(std::optional<int64_t> value) {
 
 }  // namespace
 
+const char* const kMultiInstanceCompany = "Vireon Development";
+
+bool AppStartup::HandOverToRunningInstance(const AppState& state) {
+    if (!singleInstance_ || state.astronomy() || state.switches.developerMode ||
+        state.config.company == kMultiInstanceCompany)
+        return false;
+    // Without a private folder there is nothing to coordinate through: this start runs alone.
+    const auto folder = InstanceFolder();
+    if (!folder) return false;
+    instanceLock_ = InstanceLock::TryAcquire(*folder);
+    if (instanceLock_) return false;
+    SendPathsToRunningInstance(*folder, arguments_);
+    return true;
+}
+
 const std::vector<std::string>& DefaultAstronomyTargets() {
     static const std::vector<std::string> kTargets = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
                                                       "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
@@ -82,6 +97,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     if (auto fatal = LoadConfiguration(state)) return fatal;
     ReadModeSwitches(profile_, state.switches);
+    if (HandOverToRunningInstance(state)) return Fatal{0, {}};
 
     ProductConfig& c = state.config;
     if (c.astronomy) {

@@ -14,6 +14,7 @@
 #include "app/Profile.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
+#include "app/WaitDialog.h"
 #include "camera/CameraPane.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
@@ -272,7 +273,8 @@ wxWindow* CMainFrame::FindPane(int paneId) const {
 
 void CMainFrame::InitCaptureEngine() {
     engineTexts_ = MakeCaptureEngineTexts(state_.config);
-    const CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
+    CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
+    record.wait = &ShowWaitDialog;
     engineStarted_ = framehub_init(&record) == 0;
 }
 
