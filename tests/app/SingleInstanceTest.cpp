@@ -2,10 +2,12 @@
 #include "app/SingleInstance.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
 
@@ -126,6 +128,48 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsImagesOverInOrderAndRaisesTheWindo
 
     // Nobody listening: the sender says so and the second start simply ends.
     EXPECT_FALSE(SendPathsToRunningInstance(folder_.File("nobody"), {"vireon", a}));
+}
+
+TEST_F(SingleInstanceTest, TheRealProgramStartedAgainHandsOverAndEndsWithoutAWindow) {
+    const std::string a = folder_.File("a.png"), b = folder_.File("b.tif");
+    ASSERT_TRUE(cv::imwrite(a, cv::Mat(10, 20, CV_8UC1, cv::Scalar(7))));
+    ASSERT_TRUE(cv::imwrite(b, cv::Mat(10, 20, CV_8UC3, cv::Scalar(1, 2, 3))));
+    // This process is the running instance of a private runtime folder.
+    listener_.reset();
+    ::mkdir(folder_.File("xdg").c_str(), 0700);
+    ::mkdir(folder_.File("xdg/vireon").c_str(), 0700);
+    const auto lock = InstanceLock::TryAcquire(folder_.File("xdg/vireon"));
+    ASSERT_TRUE(lock);
+    listener_ = InstanceListener::Start(
+        lock->folder(), [this](const std::string& path) { main_->imageFrames().OpenPath(path); },
+        [this] { ++raised_; });
+    ASSERT_TRUE(listener_);
+
+    std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + folder_.File("xdg")};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = BuildPath("bin/vireon");
+    std::vector<char*> argv{program.data(), const_cast<char*>(a.c_str()), const_cast<char*>(b.c_str()),
+                            nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        ::usleep(2000);
+    }
+    Settle();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(ScopeViewList().size(), 2u);
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), a);
+    EXPECT_EQ(ScopeViewList()[1]->SourcePath(), b);
+    EXPECT_EQ(raised_, 1);
 }
 
 TEST_F(SingleInstanceTest, ForeignOrOversizedMessagesURLsRelativePathsAndTextOpenNothing) {
