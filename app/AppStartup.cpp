@@ -52,6 +52,21 @@ std::optional<int> OptionalInt(std::optional<int64_t> value) {
 
 }  // namespace
 
+const char* const kMultiInstanceCompany = "Vireon Development";
+
+bool AppStartup::HandOverToRunningInstance(const AppState& state) {
+    if (!singleInstance_ || state.astronomy() || state.switches.developerMode ||
+        state.config.company == kMultiInstanceCompany)
+        return false;
+    // Without a private folder there is nothing to coordinate through: this start runs alone.
+    const auto folder = InstanceFolder();
+    if (!folder) return false;
+    instanceLock_ = InstanceLock::TryAcquire(*folder);
+    if (instanceLock_) return false;
+    SendPathsToRunningInstance(*folder, arguments_);
+    return true;
+}
+
 const std::vector<std::string>& DefaultAstronomyTargets() {
     static const std::vector<std::string> kTargets = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
                                                       "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
@@ -90,6 +105,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
     ReadModeSwitches(profile_, state.switches);
     // Megabytes of pixels a picture file may decode to; 0 keeps the default budget.
     SetPictureDecodeBudget(uint64_t(profile_.GetClamped("Settings", "DecodeBudgetMB", 0, 0, 1 << 20)) << 20);
+    if (HandOverToRunningInstance(state)) return Fatal{0, {}};
 
     ProductConfig& c = state.config;
     if (c.astronomy) {

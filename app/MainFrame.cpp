@@ -15,6 +15,7 @@
 #include "app/Profile.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
+#include "app/WaitDialog.h"
 #include "camera/CameraPane.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
@@ -276,7 +277,8 @@ wxWindow* CMainFrame::FindPane(int paneId) const {
 
 void CMainFrame::InitCaptureEngine() {
     engineTexts_ = MakeCaptureEngineTexts(state_.config);
-    const CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
+    CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
+    record.wait = &ShowWaitDialog;
     engineStarted_ = framehub_init(&record) == 0;
 }
 

@@ -10,20 +10,23 @@
 
 namespace {
 
-int fatalExitCode = 0;
+std::optional<int> earlyExitCode;
+
+CMainFrame* RunningMainFrame() {
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
 
 }  // namespace
 
-int VireonApp::FatalExitCode() {
-    return fatalExitCode;
+std::optional<int> VireonApp::EarlyExitCode() {
+    return earlyExitCode;
 }
 
 bool VireonApp::Fail(const AppStartup::Fatal& fatal) {
     if (!fatal.message.empty())
         wxMessageBox(wxString::FromUTF8(fatal.message), wxString::FromUTF8(state_.config.app),
                      wxOK | wxICON_ERROR);
-    // The program did not run: the exit code says so, unlike a normal end.
-    fatalExitCode = fatal.exitCode != 0 ? fatal.exitCode : 1;
+    earlyExitCode = fatal.exitCode;
     return false;
 }
 
@@ -33,6 +36,10 @@ bool VireonApp::OnInit() {
     startup_ = std::make_unique<AppStartup>(
         profile_, AppStartup::Paths{folder, ProgramBaseName(), above + "/lingo"}, kBuiltInPublicKey);
     startup_->SetScreenDpi(wxGetDisplayPPI().x);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
+    startup_->EnableSingleInstance(arguments);
     if (auto fatal = startup_->RunBeforeMainFrame(state_)) return Fail(*fatal);
     SetAppName(wxString::FromUTF8(state_.config.app));
     SetVendorName(wxString::FromUTF8(state_.config.company));
@@ -52,14 +59,25 @@ bool VireonApp::OnInit() {
     PostFrameMessage(frame, kMsgDeviceListChanged, 0, 1);
     if (state_.general.startupCameraPane) PostFrameMessage(frame, kMsgShowPane, CCameraPane::kPaneId, 0);
     PostFrameMessage(frame, kMsgShowPane, kShowBars, 0);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(argv[i].utf8_string());
     frame->imageFrames().OpenCommandLine(arguments);
+    if (const InstanceLock* lock = startup_->instanceLock()) {
+        instanceListener_ = InstanceListener::Start(
+            lock->folder(),
+            [](const std::string& path) {
+                if (CMainFrame* main = RunningMainFrame()) main->imageFrames().OpenPath(path);
+            },
+            [] {
+                CMainFrame* main = RunningMainFrame();
+                if (!main) return;
+                if (main->IsIconized()) main->Iconize(false);
+                main->Raise();
+            });
+    }
     return true;
 }
 
 int VireonApp::OnExit() {
+    instanceListener_.reset();
     if (startup_) startup_->Shutdown(state_);
     return wxApp::OnExit();
 }

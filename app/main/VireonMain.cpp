@@ -6,5 +6,6 @@ wxIMPLEMENT_APP_NO_MAIN(VireonApp);
 
 int main(int argc, char** argv) {
     const int code = wxEntry(argc, argv);
-    return VireonApp::FatalExitCode() != 0 ? VireonApp::FatalExitCode() : code;
+    if (const auto early = VireonApp::EarlyExitCode()) return *early;
+    return code;
 }

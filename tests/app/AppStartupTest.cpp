@@ -280,3 +280,33 @@ TEST_F(AppStartupTest, AstronomyTargetsComeFromTheUsersTargetFile) {
     EXPECT_EQ(state_.targets, (std::vector<std::string>{"M42", "Vega"}));
     EXPECT_EQ(state_.target, "Vega");
 }
+
+TEST_F(AppStartupTest, SecondMicroscopeStartEndsWithZeroWhileAstronomyStartsRun) {
+    std::filesystem::create_directories(runtime_ / "vireon");
+    std::filesystem::permissions(runtime_ / "vireon", std::filesystem::perms::owner_all);
+    const auto running = InstanceLock::TryAcquire((runtime_ / "vireon").string());
+    ASSERT_TRUE(running);
+    const struct {
+        const char* what;
+        const char* config;
+        bool handsOver;
+    } cases[] = {
+        {"microscope", kMicroscope, true},
+        {"astronomy", R"(<vireon version="2" ascom="1"><oem orielcam="testdriver"/></vireon>)", false},
+    };
+    for (const auto& test : cases) {
+        WriteConfig(Encipher(test.config));
+        startup_ = std::make_unique<AppStartup>(
+            profile_, AppStartup::Paths{bin_.string(), "vireon", std::string(RESOURCE_FOLDER) + "/lingo"},
+            SharedTestKey().record);
+        startup_->EnableSingleInstance({"vireon"});
+        const auto fatal = startup_->RunBeforeMainFrame(state_);
+        EXPECT_EQ(fatal.has_value(), test.handsOver) << test.what;
+        if (fatal) {
+            EXPECT_EQ(fatal->exitCode, 0) << test.what;
+            EXPECT_TRUE(fatal->message.empty()) << test.what;
+            startup_.reset();
+        }
+        EXPECT_FALSE(startup_ && startup_->instanceLock()) << test.what;
+    }
+}

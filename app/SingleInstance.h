@@ -1,0 +1,94 @@
+#pragma once
+// One running program per user: the instance lock, the hand-over of a second start's files and the
+// listener of the running program that opens them.
+
+#include <wx/evtloopsrc.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// "OPEN" in memory order: the tag of one hand-over message.
+constexpr uint32_t kHandOverTag = 0x4E45504F;
+// The longest path a message carries, in UTF-16 units with its terminating zero.
+constexpr uint32_t kHandOverMaxUnits = 4096;
+
+// The user's own folder of the lock and the socket: "vireon" under $XDG_RUNTIME_DIR (or /tmp with
+// the user id when unset), made 0700; null when it exists with other rights or another owner.
+std::optional<std::string> InstanceFolder();
+
+// The lock that makes a process the first instance; held for the life of the object.
+class InstanceLock {
+  public:
+    // The lock of `folder`; null when another process holds it.
+    static std::unique_ptr<InstanceLock> TryAcquire(const std::string& folder);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    const std::string& folder() const { return folder_; }
+
+  private:
+    InstanceLock(int fd, std::string folder) : fd_(fd), folder_(std::move(folder)) {}
+    int fd_;
+    std::string folder_;
+};
+
+// One message: tag, byte length and the path as UTF-16 with its terminating zero.
+std::vector<uint8_t> EncodeHandOverMessage(const std::u16string& path, uint32_t tag = kHandOverTag);
+
+// The second start's side: sends every argument after the program's name that the image file
+// component opens, made absolute, to the running instance in `folder`, each after the one before
+// was handled. False when no instance listens there.
+bool SendPathsToRunningInstance(const std::string& folder, const std::vector<std::string>& arguments);
+
+// The running instance's side: accepts hand-over connections of the same user on the event loop.
+// `open` gets each absolute image path in the order sent; `raise` runs when a sender is done.
+class InstanceListener {
+  public:
+    using OpenPath = std::function<void(const std::string&)>;
+    using Raise = std::function<void()>;
+
+    // Null when the socket cannot be made.
+    static std::unique_ptr<InstanceListener> Start(const std::string& folder, OpenPath open, Raise raise);
+    ~InstanceListener();
+    InstanceListener(const InstanceListener&) = delete;
+    InstanceListener& operator=(const InstanceListener&) = delete;
+
+  private:
+    class Watch;
+    struct Connection;
+    // A path to open and answer, or (empty `path`, `done`) a sender that has finished.
+    struct Pending {
+        uint64_t connection;
+        std::string path;
+        bool done;
+    };
+
+    InstanceListener(int fd, std::string socketPath, OpenPath open, Raise raise);
+    void Accept();
+    void Read(uint64_t id);
+    void Drop(uint64_t id);
+    void SchedulePump();
+    void Pump();
+
+    int fd_;
+    std::string socketPath_;
+    OpenPath open_;
+    Raise raise_;
+    std::unique_ptr<Watch> watch_;
+    std::map<uint64_t, std::unique_ptr<Connection>> connections_;
+    std::vector<std::unique_ptr<Connection>> closed_;  // freed outside their own callbacks
+    std::deque<Pending> pending_;
+    uint64_t nextId_ = 1;
+    bool busy_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Whether a received path may be opened: absolute, no URL, an extension the program opens.
+bool IsHandOverPathAcceptable(const std::string& path);

@@ -1,0 +1,237 @@
+// The instance lock and folder, and a second start's files reaching a real main frame.
+#include "app/SingleInstance.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/app.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <thread>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "view/ScopeViewList.h"
+
+namespace {
+
+// A raw client that sends `bytes` and collects whatever comes back until the receiver closes or
+// `answers` answers have come.
+std::vector<uint8_t> ExchangeRaw(const std::string& folder, const std::vector<uint8_t>& bytes,
+                                 size_t answers) {
+    std::vector<uint8_t> received;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder + "/instance.socket";
+    std::strcpy(address.sun_path, path.c_str());
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size())) {
+        uint8_t chunk[64];
+        ssize_t n;
+        while (received.size() < answers * 4 && (n = ::read(fd, chunk, sizeof chunk)) > 0)
+            received.insert(received.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return received;
+}
+
+class SingleInstanceTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(1200, 800);
+        main_->Show();
+        ::mkdir(folder_.File("run").c_str(), 0700);
+        listener_ = InstanceListener::Start(
+            folder_.File("run"), [this](const std::string& path) { main_->imageFrames().OpenPath(path); },
+            [this] { ++raised_; });
+        ASSERT_TRUE(listener_);
+    }
+
+    void TearDown() override {
+        listener_.reset();
+        main_->Destroy();
+        Settle();
+        framehub_fini();
+    }
+
+    static void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+
+    // Runs `client` on its own thread, as a second process would, while this thread serves events.
+    template <typename Client>
+    static void RunBesideEventLoop(Client client) {
+        std::atomic<bool> done{false};
+        std::thread thread([&] {
+            client();
+            done = true;
+        });
+        while (!done) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+            ::usleep(1000);
+        }
+        thread.join();
+        Settle();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+    FrameScratchFolder folder_;
+    std::unique_ptr<InstanceListener> listener_;
+    int raised_ = 0;
+};
+
+TEST_F(SingleInstanceTest, SecondStartHandsItsImagesOverInOrderAndRaisesTheWindow) {
+    const std::string a = folder_.File("a.png"), b = folder_.File("b.tif"), notes = folder_.File("notes.txt");
+    ASSERT_TRUE(cv::imwrite(a, cv::Mat(10, 20, CV_8UC1, cv::Scalar(7))));
+    ASSERT_TRUE(cv::imwrite(b, cv::Mat(10, 20, CV_8UC3, cv::Scalar(1, 2, 3))));
+    std::ofstream(notes) << "not an image";
+
+    bool sent = false;
+    RunBesideEventLoop([&] {
+        sent = SendPathsToRunningInstance(folder_.File("run"), {"vireon", a, notes, "", b});
+    });
+    EXPECT_TRUE(sent);
+    ASSERT_EQ(ScopeViewList().size(), 2u);
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), a);
+    EXPECT_EQ(ScopeViewList()[1]->SourcePath(), b);
+    EXPECT_EQ(raised_, 1);
+    EXPECT_TRUE(answers_.messages.empty());
+
+    // Nobody listening: the sender says so and the second start simply ends.
+    EXPECT_FALSE(SendPathsToRunningInstance(folder_.File("nobody"), {"vireon", a}));
+}
+
+TEST_F(SingleInstanceTest, TheRealProgramStartedAgainHandsOverAndEndsWithoutAWindow) {
+    const std::string a = folder_.File("a.png"), b = folder_.File("b.tif");
+    ASSERT_TRUE(cv::imwrite(a, cv::Mat(10, 20, CV_8UC1, cv::Scalar(7))));
+    ASSERT_TRUE(cv::imwrite(b, cv::Mat(10, 20, CV_8UC3, cv::Scalar(1, 2, 3))));
+    // This process is the running instance of a private runtime folder.
+    listener_.reset();
+    ::mkdir(folder_.File("xdg").c_str(), 0700);
+    ::mkdir(folder_.File("xdg/vireon").c_str(), 0700);
+    const auto lock = InstanceLock::TryAcquire(folder_.File("xdg/vireon"));
+    ASSERT_TRUE(lock);
+    listener_ = InstanceListener::Start(
+        lock->folder(), [this](const std::string& path) { main_->imageFrames().OpenPath(path); },
+        [this] { ++raised_; });
+    ASSERT_TRUE(listener_);
+
+    std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + folder_.File("xdg")};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = BuildPath("bin/vireon");
+    std::vector<char*> argv{program.data(), const_cast<char*>(a.c_str()), const_cast<char*>(b.c_str()),
+                            nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        ::usleep(2000);
+    }
+    Settle();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(ScopeViewList().size(), 2u);
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), a);
+    EXPECT_EQ(ScopeViewList()[1]->SourcePath(), b);
+    EXPECT_EQ(raised_, 1);
+}
+
+TEST_F(SingleInstanceTest, ForeignOrOversizedMessagesURLsRelativePathsAndTextOpenNothing) {
+    const std::string a = folder_.File("a.png");
+    ASSERT_TRUE(cv::imwrite(a, cv::Mat(10, 20, CV_8UC1, cv::Scalar(7))));
+    std::ofstream(folder_.File("notes.txt")) << "not an image";
+    const std::string run = folder_.File("run");
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t answers;  // the receiver answers a well-formed message, refused or not
+    };
+    auto overlong = EncodeHandOverMessage(Utf8ToUtf16(a));
+    const uint32_t tooLong = (kHandOverMaxUnits + 1) * 2;
+    std::memcpy(overlong.data() + 4, &tooLong, 4);
+    overlong.resize(8 + tooLong, 0);
+    auto unterminated = EncodeHandOverMessage(Utf8ToUtf16(a));
+    unterminated[unterminated.size() - 2] = 'x';
+    const Case cases[] = {
+        {"another tag", EncodeHandOverMessage(Utf8ToUtf16(a), 0x45564153), 0},
+        {"overlong length", overlong, 0},
+        {"no terminating zero", unterminated, 0},
+        {"file URL", EncodeHandOverMessage(Utf8ToUtf16("file://" + a)), 1},
+        {"web URL", EncodeHandOverMessage(u"http://example.invalid/a.png"), 1},
+        {"relative path", EncodeHandOverMessage(u"a.png"), 1},
+        {"text file", EncodeHandOverMessage(Utf8ToUtf16(folder_.File("notes.txt"))), 1},
+        {"empty path", EncodeHandOverMessage(u""), 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> received;
+        RunBesideEventLoop([&] { received = ExchangeRaw(run, c.bytes, c.answers); });
+        EXPECT_EQ(received.size(), c.answers * 4) << c.name;
+        EXPECT_TRUE(ScopeViewList().empty()) << c.name;
+    }
+    EXPECT_TRUE(answers_.messages.empty());
+
+    // After all that the listener still serves a well-formed hand-over.
+    RunBesideEventLoop([&] { SendPathsToRunningInstance(run, {"vireon", a}); });
+    EXPECT_EQ(ScopeViewList().size(), 1u);
+}
+
+TEST(InstanceLock, OneHolderAtATimeInAPrivateFolder) {
+    FrameScratchFolder scratch;
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_RUNTIME_DIR", scratch.File("").c_str(), 1);
+    ::mkdir(scratch.File("vireon").c_str(), 0755);
+    EXPECT_FALSE(InstanceFolder()) << "a folder others can read or enter";
+    ::chmod(scratch.File("vireon").c_str(), 0700);
+    const auto folder = InstanceFolder();
+    if (before)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(folder);
+
+    auto first = InstanceLock::TryAcquire(*folder);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(InstanceLock::TryAcquire(*folder));
+    first.reset();
+    EXPECT_TRUE(InstanceLock::TryAcquire(*folder));
+}
+
+}  // namespace
