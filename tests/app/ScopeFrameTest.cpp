@@ -150,6 +150,8 @@ TEST_F(ScopeFrameTest, SequenceFrameShowsItsSliderAndImageLayout) {
     CScopeFrame* frame = Open(SerVideo);
     ASSERT_NE(frame->FrameSlider(), nullptr);
     frame->ShowFrameSlider(250);
+    // The window manager may still be sizing the new frame: read the layout once it has settled.
+    Settle();
     EXPECT_EQ(frame->FrameSlider()->GetMin(), 1);
     EXPECT_EQ(frame->FrameSlider()->GetMax(), 250);
     wxSize client = frame->GetClientSize();
