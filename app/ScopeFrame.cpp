@@ -1,6 +1,9 @@
 #include "app/ScopeFrame.h"
 
+#include <wx/statusbr.h>
+
 #include "measure/layers/LayerSet.h"
+#include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
 #include "view/UndoHistory.h"
 
@@ -9,6 +12,7 @@ namespace {
 constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
+constexpr int kQuickSave = 30248;
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -47,6 +51,11 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kFileClose));
     Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
+    Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kQuickSave);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
+        kQuickSave);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();
@@ -162,6 +171,15 @@ void CScopeFrame::OnFileSave(wxCommandEvent&) {
 
 void CScopeFrame::OnFileSaveAs(wxCommandEvent&) {
     view_->FileSaveAs();
+}
+
+void CScopeFrame::OnQuickSave(wxCommandEvent&) {
+    ImageDocument& document = view_->Document();
+    if (!document.QuickSave()) return;
+    // The notice names the file written; it is shown only once the file exists.
+    if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent()); main && main->GetStatusBar())
+        main->SetStatusText(wxString::FromUTF8(std::string(lingo_string_utf8("ids_quicksave")) + ": " +
+                                               document.LastQuickSavePath()));
 }
 
 void CScopeFrame::OnUpdateFileSave(wxUpdateUIEvent& event) {

@@ -1,5 +1,6 @@
 // ImageWorkTest.cpp - working with an image in the real main frame: menu states, the line tool by mouse,
-// white balance with the undo pane, copy and paste as a new file, clipboard checks and the close question.
+// white balance with the undo pane, copy and paste as a new file, clipboard checks, the close question, the
+// one question for several modified images and Batch Save.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -8,10 +9,12 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <opencv2/core.hpp>
@@ -21,6 +24,7 @@
 
 #include "FrameTestSupport.h"
 #include "WxTestApp.h"
+#include "app/BatchSave.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/UndoPane.h"
@@ -101,6 +105,47 @@ CMeasureList* SheetList() {
     return nullptr;
 }
 
+void SaveScreenshot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+}
+
+// The top row of a saved 8-bit colour file against the last stored row of an image.
+void ExpectTopRowSaved(const std::string& path, const std::vector<uint8_t>& image) {
+    const cv::Mat saved = cv::imread(path, cv::IMREAD_UNCHANGED);
+    const BitmapInfoHeader& h = *DibHeader(image.data());
+    ASSERT_EQ(saved.cols, h.biWidth) << path;
+    const uint8_t* pixels = image.data() + DibPixelOffset(h);
+    EXPECT_EQ(std::memcmp(saved.ptr(0), pixels + DibStride(h) * (DibHeight(h) - 1), size_t(h.biWidth) * 3), 0)
+        << path;
+}
+
+// Answers the question about several modified images with one of its buttons; file dialogs are
+// counted, so that a test can tell that no name was asked for.
+class PromptSaveAnswerHook : public wxModalDialogHook {
+  public:
+    explicit PromptSaveAnswerHook(int button) : button_(button) { Register(); }
+    ~PromptSaveAnswerHook() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog)) ++fileDialogs;
+        if (!dynamic_cast<CPromptSaveDlg*>(dialog)) return wxID_NONE;
+        ++prompts;
+        return button_;
+    }
+    void Exit(wxDialog*) override {}
+    int prompts = 0;
+    int fileDialogs = 0;
+
+  private:
+    int button_;
+};
+
 class ImageWorkTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -126,7 +171,7 @@ class ImageWorkTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        main_->Destroy();
+        if (main_) main_->Destroy();
         Settle();
         framehub_fini();
         SetCurrentToolType(0);
@@ -169,6 +214,19 @@ class ImageWorkTest : public ::testing::Test {
         Settle();
         mouse.MouseUp();
         Settle();
+    }
+
+    // Two file-backed pictures, each changed by a white balance; their balanced images.
+    std::vector<std::vector<uint8_t>> OpenTwoBalancedPictures() {
+        std::vector<std::vector<uint8_t>> balanced;
+        for (const char* name : {"first.png", "second.png"}) {
+            CScopeView* view = OpenPicture(TintedPicture(80, 60), name);
+            if (!view) return {};
+            view->ShowImageSelection({0, 0, 80, 60});
+            if (!ClickMenu(main_, {"Image", "Adjust", "White Balance"})) return {};
+            balanced.push_back(ImageBytes(view));
+        }
+        return balanced;
     }
 
     CUrImplPane* UndoPane() { return dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId)); }
@@ -245,15 +303,7 @@ TEST_F(ImageWorkTest, ArbitraryLineDrawnByMouseGivesOneSheetRowOfItsLength) {
     const std::string row = sheet->RowsAsText().utf8_string();
     EXPECT_NE(row.find("\t100"), std::string::npos) << row;
 
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = main_->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(
-        shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/line-tool.png", wxBITMAP_TYPE_PNG));
+    SaveScreenshot(main_, "line-tool.png");
 
     // Only measurements changed: the close question names them.
     answers_.yesNoAnswer = wxID_NO;
@@ -395,3 +445,109 @@ TEST_F(ImageWorkTest, DamagedClipboardImagesOpenNothing) {
 }
 
 }  // namespace
+
+TEST_F(ImageWorkTest, BatchSaveWritesModifiedFilesUnderTheirOwnNamesWithoutAsking) {
+    EXPECT_FALSE(MenuEnabled(main_, {"File", "Batch Save"}));
+    const std::vector<std::vector<uint8_t>> balanced = OpenTwoBalancedPictures();
+    ASSERT_EQ(balanced.size(), 2u);
+    ASSERT_TRUE(MenuEnabled(main_, {"File", "Batch Save"}));
+    PromptSaveAnswerHook hook(kPromptButtonCancel);
+    answers_.messages.clear();
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+    EXPECT_EQ(hook.fileDialogs, 0);
+    EXPECT_TRUE(answers_.messages.empty());
+    ExpectTopRowSaved(folder_.File("first.png"), balanced[0]);
+    ExpectTopRowSaved(folder_.File("second.png"), balanced[1]);
+    SaveScreenshot(main_, "batch-save.png");
+    // Nothing is left to save: the command greys and the windows close without a question.
+    EXPECT_FALSE(MenuEnabled(main_, {"File", "Batch Save"}));
+    for (CScopeView* view : ScopeViewList())
+        EXPECT_EQ(view->GetParent()->GetLabel().Find('*'), wxNOT_FOUND);
+}
+
+TEST_F(ImageWorkTest, ClosingSeveralModifiedImagesAsksOnceAndBatchSaveSavesThem) {
+    const std::vector<std::vector<uint8_t>> balanced = OpenTwoBalancedPictures();
+    ASSERT_EQ(balanced.size(), 2u);
+    std::ifstream before(folder_.File("first.png"), std::ios::binary);
+    const std::string firstBefore((std::istreambuf_iterator<char>(before)), {});
+    answers_.messages.clear();
+    {
+        // Closed without a button (Escape, the title bar): nothing closes, nothing is written.
+        PromptSaveAnswerHook hook(wxID_CANCEL);
+        EXPECT_FALSE(main_->Close());
+        Settle();
+        EXPECT_EQ(hook.prompts, 1);
+        EXPECT_EQ(ScopeViewList().size(), 2u);
+        std::ifstream after(folder_.File("first.png"), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), firstBefore);
+    }
+    PromptSaveAnswerHook hook(kPromptButtonBatchSave);
+    EXPECT_TRUE(main_->Close());
+    main_ = nullptr;
+    Settle();
+    EXPECT_EQ(hook.prompts, 1);
+    EXPECT_EQ(hook.fileDialogs, 0);
+    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_TRUE(ScopeViewList().empty());
+    ExpectTopRowSaved(folder_.File("first.png"), balanced[0]);
+    ExpectTopRowSaved(folder_.File("second.png"), balanced[1]);
+}
+
+TEST_F(ImageWorkTest, NoToAllClosesSeveralModifiedImagesWithoutWriting) {
+    ASSERT_EQ(OpenTwoBalancedPictures().size(), 2u);
+    std::ifstream before(folder_.File("second.png"), std::ios::binary);
+    const std::string secondBefore((std::istreambuf_iterator<char>(before)), {});
+    answers_.messages.clear();
+    PromptSaveAnswerHook hook(kPromptButtonNoToAll);
+    EXPECT_TRUE(main_->Close());
+    main_ = nullptr;
+    Settle();
+    EXPECT_EQ(hook.prompts, 1);
+    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_TRUE(ScopeViewList().empty());
+    std::ifstream after(folder_.File("second.png"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), secondBefore);
+}
+
+TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
+    const std::string quickFolder = folder_.File("quick");
+    profile_.WriteString("QuickSave", "Path", quickFolder);
+    CScopeView* source = OpenPicture(TintedPicture(90, 70), "source.png");
+    ASSERT_NE(source, nullptr);
+    main_->imageFrames().NewImageFrame(source->CopySelectedImage());
+    Settle();
+    CScopeView* untitled = ScopeViewList().back();
+    ASSERT_NE(untitled, source);
+    const std::vector<uint8_t> pixels = ImageBytes(untitled);
+
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(quickFolder))
+        written.push_back(entry.path().string());
+    ASSERT_EQ(written.size(), 1u);
+    ExpectTopRowSaved(written[0], pixels);
+    EXPECT_EQ(untitled->SourcePath(), written[0]);
+    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_EQ(main_->GetStatusBar()->GetStatusText().utf8_string(), "Quick Save: " + written[0]);
+    SaveScreenshot(main_, "quick-save.png");
+}
+
+TEST_F(ImageWorkTest, QuickSaveIntoAFolderThatCannotBeMadeWarnsAndWritesNothing) {
+    const std::string blocker = folder_.File("plain.txt");
+    std::ofstream(blocker) << "not a folder";
+    profile_.WriteString("QuickSave", "Path", blocker + "/quick");
+    CScopeView* source = OpenPicture(TintedPicture(40, 30), "small.png");
+    ASSERT_NE(source, nullptr);
+    main_->imageFrames().NewImageFrame(source->CopySelectedImage());
+    Settle();
+    CScopeView* untitled = ScopeViewList().back();
+    const std::string untitledName = untitled->SourcePath();
+    main_->SetStatusText("");
+    answers_.messages.clear();
+
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    EXPECT_EQ(answers_.messages[0], "The image could not be saved.");
+    EXPECT_EQ(untitled->SourcePath(), untitledName);
+    EXPECT_TRUE(main_->GetStatusBar()->GetStatusText().empty());
+}
