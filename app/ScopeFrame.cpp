@@ -2,10 +2,15 @@
 
 #include <wx/statusbr.h>
 
+#include <algorithm>
+
+#include "app/ExportRender.h"
+#include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
 #include "view/UndoHistory.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -13,6 +18,7 @@ constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 constexpr int kQuickSave = 30248;
+constexpr int kMergeToImage = 31108;
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -56,6 +62,11 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
         kQuickSave);
+    Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kMergeToImage);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
+        kMergeToImage);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();
@@ -180,6 +191,16 @@ void CScopeFrame::OnQuickSave(wxCommandEvent&) {
     if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent()); main && main->GetStatusBar())
         main->SetStatusText(wxString::FromUTF8(std::string(lingo_string_utf8("ids_quicksave")) + ": " +
                                                document.LastQuickSavePath()));
+}
+
+void CScopeFrame::OnMergeToImage(wxCommandEvent&) {
+    if (!view_->Image() || !GetViewEnvironment().openNewImage) return;
+    const SettingsStore& settings = view_->Document().Context().settings;
+    const int zoom = std::clamp(settings.GetInt("ExportOptions", "fontzoom", 100), 25, 400);
+    const int weight = std::clamp(settings.GetInt("ExportOptions", "fontweight", 1), 0, 2);
+    const int height = int(DibHeight(*DibHeader(view_->Image())));
+    if (DibBuffer merged = BurnLayersIntoDib(*view_, ExportFontHeight(height, zoom), weight))
+        GetViewEnvironment().openNewImage(std::move(merged));
 }
 
 void CScopeFrame::OnUpdateFileSave(wxUpdateUIEvent& event) {

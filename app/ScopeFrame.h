@@ -58,6 +58,7 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void OnFileSave(wxCommandEvent& event);
     void OnFileSaveAs(wxCommandEvent& event);
     void OnQuickSave(wxCommandEvent& event);
+    void OnMergeToImage(wxCommandEvent& event);
     void OnUpdateFileSave(wxUpdateUIEvent& event);
     void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
 

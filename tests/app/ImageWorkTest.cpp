@@ -551,3 +551,50 @@ TEST_F(ImageWorkTest, QuickSaveIntoAFolderThatCannotBeMadeWarnsAndWritesNothing)
     EXPECT_EQ(untitled->SourcePath(), untitledName);
     EXPECT_TRUE(main_->GetStatusBar()->GetStatusText().empty());
 }
+
+TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
+    cv::Mat deep(240, 320, CV_16UC3);
+    for (int y = 0; y < deep.rows; ++y)
+        for (int x = 0; x < deep.cols; ++x)
+            deep.at<cv::Vec3w>(y, x) = cv::Vec3w(uint16_t(200 * x), uint16_t(180 * y), 30000);
+    CScopeView* view = OpenPicture(deep, "deep.tif");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 48);
+    DibHeader(view->Image())->biXPelsPerMeter = 2500;
+    DibHeader(view->Image())->biYPelsPerMeter = 2500;
+    EXPECT_FALSE(MenuEnabled(main_, {"Image", "Merge to Image..."}));
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    Settle();
+    ClickImage(view, 60, 120);
+    ClickImage(view, 260, 120);
+    ASSERT_GT(view->Layers().GetObjectCount(), 0);
+
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
+    CScopeView* merged = ScopeViewList().back();
+    ASSERT_NE(merged, view);
+    const BitmapInfoHeader& h = *DibHeader(merged->Image());
+    EXPECT_EQ(h.biBitCount, 24);
+    EXPECT_EQ(h.biWidth, 320);
+    EXPECT_EQ(DibHeight(h), 240u);
+    EXPECT_EQ(h.biXPelsPerMeter, 2500);
+    EXPECT_EQ(h.biYPelsPerMeter, 2500);
+    // The line's row differs from the plain reduction of the picture; a row far from it does not.
+    const auto plainPixel = [&](int x, int y) {
+        const cv::Vec3w p = deep.at<cv::Vec3w>(y, x);
+        return cv::Vec3b(uint8_t(p[0] >> 8), uint8_t(p[1] >> 8), uint8_t(p[2] >> 8));
+    };
+    const auto mergedPixel = [&](int x, int y) {
+        const uint8_t* p = merged->Image() + DibPixelOffset(h) + size_t(DibStride(h)) * (239 - y) + x * 3;
+        return cv::Vec3b(p[0], p[1], p[2]);
+    };
+    int changedOnLine = 0, changedFarAway = 0;
+    for (int x = 80; x < 240; ++x) {
+        changedOnLine += mergedPixel(x, 120) != plainPixel(x, 120);
+        changedFarAway += mergedPixel(x, 20) != plainPixel(x, 20);
+    }
+    EXPECT_GT(changedOnLine, 100);
+    EXPECT_EQ(changedFarAway, 0);
+    SaveScreenshot(main_, "merge-to-image.png");
+}
