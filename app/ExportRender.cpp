@@ -16,7 +16,7 @@ namespace {
 DibBuffer ExportSourceAsRgb24(const uint8_t* source) {
     const BitmapInfoHeader& h = *DibHeader(source);
     if (IsDeepRgbDib(source)) return DibRgb48ToRgb24(source);
-    if (h.biBitCount == 16 && h.biCompression == kBiRgb) {
+    if (IsDeepGreyBitCount(h.biBitCount)) {
         DibBuffer grey = DibGray16ToGray8(source);
         return grey ? DibToRgb24(grey.get(), DibBlockSize(*DibHeader(grey.get()))) : nullptr;
     }

@@ -598,3 +598,32 @@ TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
     EXPECT_EQ(changedFarAway, 0);
     SaveScreenshot(main_, "merge-to-image.png");
 }
+
+TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) {
+    cv::Mat grey(120, 160, CV_16UC1);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x)
+            grey.at<uint16_t>(y, x) = uint16_t(400 * x);
+    CScopeView* view = OpenPicture(grey, "grey16.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(IsDeepGreyBitCount(DibHeader(view->Image())->biBitCount));
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    Settle();
+    ClickImage(view, 20, 60);
+    ClickImage(view, 140, 60);
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
+    CScopeView* merged = ScopeViewList().back();
+    ASSERT_NE(merged, view);
+    const BitmapInfoHeader& h = *DibHeader(merged->Image());
+    ASSERT_EQ(h.biBitCount, 24);
+    // Far from the line each pixel is the grey's top eight bits in all three channels.
+    const uint8_t* top = merged->Image() + DibPixelOffset(h) + size_t(DibStride(h)) * 119;
+    for (int x : {0, 50, 150}) {
+        const uint8_t expected = uint8_t((400 * x) >> 8);
+        EXPECT_EQ(top[x * 3], expected) << x;
+        EXPECT_EQ(top[x * 3 + 1], expected) << x;
+        EXPECT_EQ(top[x * 3 + 2], expected) << x;
+    }
+}
