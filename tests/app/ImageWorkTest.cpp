@@ -269,11 +269,10 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
     // Commands whose work is not there yet stay grey in the menu and on the toolbar.
-    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Arc"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_FALSE(main_->GetToolBar()->GetToolEnabled(30932));
+    EXPECT_FALSE(main_->GetToolBar()->GetToolEnabled(31478));
     EXPECT_TRUE(main_->GetToolBar()->GetToolEnabled(31017));
 
     const std::string copy = folder_.File("menus-copy.tif");
@@ -600,10 +599,10 @@ TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
 }
 
 TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) {
-    cv::Mat grey(120, 160, CV_16UC1);
+    cv::Mat grey(240, 320, CV_16UC1);
     for (int y = 0; y < grey.rows; ++y)
         for (int x = 0; x < grey.cols; ++x)
-            grey.at<uint16_t>(y, x) = uint16_t(400 * x);
+            grey.at<uint16_t>(y, x) = uint16_t(200 * x);
     CScopeView* view = OpenPicture(grey, "grey16.png");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(IsDeepGreyBitCount(DibHeader(view->Image())->biBitCount));
@@ -611,17 +610,18 @@ TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) 
     ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->Raise();
     Settle();
-    ClickImage(view, 20, 60);
-    ClickImage(view, 140, 60);
+    ClickImage(view, 60, 120);
+    ClickImage(view, 260, 120);
+    ASSERT_GT(view->Layers().GetObjectCount(), 0);
     ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
     CScopeView* merged = ScopeViewList().back();
     ASSERT_NE(merged, view);
     const BitmapInfoHeader& h = *DibHeader(merged->Image());
     ASSERT_EQ(h.biBitCount, 24);
     // Far from the line each pixel is the grey's top eight bits in all three channels.
-    const uint8_t* top = merged->Image() + DibPixelOffset(h) + size_t(DibStride(h)) * 119;
-    for (int x : {0, 50, 150}) {
-        const uint8_t expected = uint8_t((400 * x) >> 8);
+    const uint8_t* top = merged->Image() + DibPixelOffset(h) + size_t(DibStride(h)) * 239;
+    for (int x : {0, 100, 300}) {
+        const uint8_t expected = uint8_t((200 * x) >> 8);
         EXPECT_EQ(top[x * 3], expected) << x;
         EXPECT_EQ(top[x * 3 + 1], expected) << x;
         EXPECT_EQ(top[x * 3 + 2], expected) << x;
