@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
+#include "app/BatchSave.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
 #include "app/MenuResource.h"
@@ -25,6 +27,7 @@
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
 CMainFrame* g_mainFrame = nullptr;
@@ -318,9 +321,25 @@ std::vector<wxMDIChildFrame*> CMainFrame::ChildFrames() const {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Several modified images are asked about once; the answer then holds for each of them.
+    const std::vector<CScopeView*> views = ScopeViewList();
+    if (event.CanVeto() && !PromptSaveModified(views, this)) {
+        event.Veto();
+        return;
+    }
+    const PromptSaveAnswer answer = std::exchange(PromptSaveAnswerValue(), kPromptNone);
+    if (answer == kPromptYes || answer == kPromptYesToAll) {
+        for (CScopeView* view : views) {
+            if (ViewNeedsSaving(view) && !view->FileSave()) {
+                event.Veto();
+                return;
+            }
+        }
+    }
+    const bool discard = answer == kPromptNo || answer == kPromptNoToAll;
     // Child frames may refuse (unsaved images); the main window then stays.
     for (wxMDIChildFrame* frame : ChildFrames()) {
-        if (!frame->Close()) {
+        if (!frame->Close(discard)) {
             event.Veto();
             return;
         }

@@ -1,21 +1,30 @@
 // MainFrameCommands.cpp - the main frame's command states, Paste as New File, the drop target for files
-// and images, and the hooks the image views call back into the main frame.
+// and images, the save question for several modified images and Batch Save, and the hooks the image views
+// call back into the main frame.
+#include <wx/button.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include "app/BatchSave.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
+#include "files/ImageDocument.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
 
 constexpr int kPasteAsNewFile = 30773;
+constexpr int kBatchSave = 31405;
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {57601, 57665};
 constexpr int kMainHelpContents = 57667;
@@ -85,8 +94,89 @@ void CMainFrame::BindImageCommands() {
         kPasteAsNewFile);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ClipboardHasDib()); }, kPasteAsNewFile);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) { BatchSaveViews(ScopeViewList()); }, kBatchSave);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& e) {
+            const std::vector<CScopeView*>& views = ScopeViewList();
+            e.Enable(std::any_of(views.begin(), views.end(), ViewNeedsSaving));
+        },
+        kBatchSave);
     SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;
     environment.openNewImage = [this](DibBuffer image) { imageFrames_->NewImageFrame(std::move(image)); };
+}
+
+PromptSaveAnswer& PromptSaveAnswerValue() {
+    static PromptSaveAnswer answer = kPromptNone;
+    return answer;
+}
+
+CPromptSaveDlg::CPromptSaveDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Save Files") {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(this, wxID_ANY, "File has been modified. Do you want to save changes?"), 0,
+                wxALL, 10);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const std::pair<int, const char*> kPromptSaveButtons[] = {
+        {kPromptButtonYes, "Yes"},
+        {kPromptButtonNo, "No"},
+        {kPromptButtonYesToAll, "Yes to All"},
+        {kPromptButtonNoToAll, "No to All"},
+        {kPromptButtonBatchSave, "Batch Save"},
+        {kPromptButtonCancel, "Cancel"},
+    };
+    for (const auto& [id, label] : kPromptSaveButtons) {
+        buttons->Add(new wxButton(this, id, label), 0, wxALL, 4);
+        Bind(
+            wxEVT_BUTTON, [this, id = id](wxCommandEvent&) { EndModal(id); }, id);
+    }
+    column->Add(buttons, 0, wxALL, 6);
+    SetEscapeId(kPromptButtonCancel);
+    SetSizerAndFit(column);
+    CentreOnParent();
+}
+
+bool ViewNeedsSaving(const CScopeView* view) {
+    if (!view->HasImage() || view->IsLive()) return false;
+    const ImageDocument& document = const_cast<CScopeView*>(view)->Document();
+    return document.IsImageModified() || document.IsLayerModified();
+}
+
+static PromptSaveAnswer PromptSaveAnswerForButton(int button) {
+    switch (button) {
+        case kPromptButtonYes:
+            return kPromptYes;
+        case kPromptButtonNo:
+            return kPromptNo;
+        case kPromptButtonYesToAll:
+            return kPromptYesToAll;
+        case kPromptButtonNoToAll:
+            return kPromptNoToAll;
+        case kPromptButtonBatchSave:
+            return kPromptBatchSave;
+        default:
+            return kPromptCancel;
+    }
+}
+
+bool PromptSaveModified(const std::vector<CScopeView*>& views, wxWindow* parent) {
+    PromptSaveAnswer& answer = PromptSaveAnswerValue();
+    const auto modified = std::count_if(views.begin(), views.end(), ViewNeedsSaving);
+    if (modified <= 1) {
+        answer = kPromptNone;
+        return true;
+    }
+    CPromptSaveDlg dialog(parent);
+    answer = PromptSaveAnswerForButton(dialog.ShowModal());
+    if (answer == kPromptCancel) return false;
+    if (answer == kPromptBatchSave) return BatchSaveViews(views);
+    return true;
+}
+
+bool BatchSaveViews(const std::vector<CScopeView*>& views) {
+    for (CScopeView* view : views)
+        if (ViewNeedsSaving(view)) view->FileSave();
+    return std::none_of(views.begin(), views.end(), ViewNeedsSaving);
 }

@@ -1,14 +1,24 @@
 #include "app/ScopeFrame.h"
 
+#include <wx/statusbr.h>
+
+#include <algorithm>
+
+#include "app/ExportRender.h"
+#include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
+#include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
 #include "view/UndoHistory.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
 constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
+constexpr int kQuickSave = 30248;
+constexpr int kMergeToImage = 31108;
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -47,6 +57,16 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kFileClose));
     Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
+    Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kQuickSave);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
+        kQuickSave);
+    Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kMergeToImage);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
+        kMergeToImage);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();
@@ -162,6 +182,25 @@ void CScopeFrame::OnFileSave(wxCommandEvent&) {
 
 void CScopeFrame::OnFileSaveAs(wxCommandEvent&) {
     view_->FileSaveAs();
+}
+
+void CScopeFrame::OnQuickSave(wxCommandEvent&) {
+    ImageDocument& document = view_->Document();
+    if (!document.QuickSave()) return;
+    // The notice names the file written; it is shown only once the file exists.
+    if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent()); main && main->GetStatusBar())
+        main->SetStatusText(wxString::FromUTF8(std::string(lingo_string_utf8("ids_quicksave")) + ": " +
+                                               document.LastQuickSavePath()));
+}
+
+void CScopeFrame::OnMergeToImage(wxCommandEvent&) {
+    if (!view_->Image() || !GetViewEnvironment().openNewImage) return;
+    const SettingsStore& settings = view_->Document().Context().settings;
+    const int zoom = std::clamp(settings.GetInt("ExportOptions", "fontzoom", 100), 25, 400);
+    const int weight = std::clamp(settings.GetInt("ExportOptions", "fontweight", 1), 0, 2);
+    const int height = int(DibHeight(*DibHeader(view_->Image())));
+    if (DibBuffer merged = BurnLayersIntoDib(*view_, ExportFontHeight(height, zoom), weight))
+        GetViewEnvironment().openNewImage(std::move(merged));
 }
 
 void CScopeFrame::OnUpdateFileSave(wxUpdateUIEvent& event) {

@@ -57,6 +57,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void OnFileClose(wxCommandEvent& event);
     void OnFileSave(wxCommandEvent& event);
     void OnFileSaveAs(wxCommandEvent& event);
+    void OnQuickSave(wxCommandEvent& event);
+    void OnMergeToImage(wxCommandEvent& event);
     void OnUpdateFileSave(wxUpdateUIEvent& event);
     void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
 

@@ -12,6 +12,9 @@
 #include "files/SerFile.h"
 #include "platform/picfile/DibLayout.h"
 
+struct LocalTime;
+struct NamingSettings;
+
 // The measurement layers of an image as the file code sees them: a blob to embed in a file and
 // to load back, and the calibration.
 class LayerStore {
@@ -94,6 +97,15 @@ class ImageDocument {
     // view's type, written through a file of its own in the program's private `tempFolder` that
     // is removed afterwards. False for live views, views without an image and failed saves.
     bool SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes);
+    // Quick Save of a still image: a file-backed microscope image whose file can take its layers is
+    // saved in place; any other becomes a new file in `naming.folder` under an automatic name (the
+    // image's own name when the user gave it one) and from then on is backed by that file. False
+    // when nothing was written; the user has been told why.
+    bool QuickSave(const NamingSettings& naming, const LocalTime* captureTime);
+    // The same with the naming of the profile, at the current time.
+    bool QuickSave();
+    // The path the last successful Quick Save wrote.
+    const std::string& LastQuickSavePath() const { return lastQuickSave_; }
     // Enabling of File Save for still views (live views follow their frame's grab state).
     bool SaveEnabled() const;
 
@@ -153,7 +165,14 @@ class ImageDocument {
     double measureRect_[4] = {};
     std::pair<int, int> zoom_{1, 1};
     std::unique_ptr<SerFile> ser_;
+    std::string lastQuickSave_;
 };
+
+// The Quick Save folder: QuickSave\Path, else the program's folder in the user's documents
+// folder (created when missing), else the current directory.
+std::string QuickSaveFolder(const SettingsStore& settings);
+// The automatic naming of Quick Save: its folder, the capture title, name style and file type.
+NamingSettings QuickSaveNaming(const FileContext& ctx);
 
 // The title of a view's path: for URLs the unescaped last path segment without the query,
 // otherwise the file name; "*" appended while modified.

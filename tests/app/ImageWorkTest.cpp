@@ -1,5 +1,6 @@
 // ImageWorkTest.cpp - working with an image in the real main frame: menu states, the line tool by mouse,
-// white balance with the undo pane, copy and paste as a new file, clipboard checks and the close question.
+// white balance with the undo pane, copy and paste as a new file, clipboard checks, the close question, the
+// one question for several modified images and Batch Save.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -8,10 +9,12 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <opencv2/core.hpp>
@@ -21,6 +24,7 @@
 
 #include "FrameTestSupport.h"
 #include "WxTestApp.h"
+#include "app/BatchSave.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/UndoPane.h"
@@ -101,6 +105,47 @@ CMeasureList* SheetList() {
     return nullptr;
 }
 
+void SaveScreenshot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+}
+
+// The top row of a saved 8-bit colour file against the last stored row of an image.
+void ExpectTopRowSaved(const std::string& path, const std::vector<uint8_t>& image) {
+    const cv::Mat saved = cv::imread(path, cv::IMREAD_UNCHANGED);
+    const BitmapInfoHeader& h = *DibHeader(image.data());
+    ASSERT_EQ(saved.cols, h.biWidth) << path;
+    const uint8_t* pixels = image.data() + DibPixelOffset(h);
+    EXPECT_EQ(std::memcmp(saved.ptr(0), pixels + DibStride(h) * (DibHeight(h) - 1), size_t(h.biWidth) * 3), 0)
+        << path;
+}
+
+// Answers the question about several modified images with one of its buttons; file dialogs are
+// counted, so that a test can tell that no name was asked for.
+class PromptSaveAnswerHook : public wxModalDialogHook {
+  public:
+    explicit PromptSaveAnswerHook(int button) : button_(button) { Register(); }
+    ~PromptSaveAnswerHook() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog)) ++fileDialogs;
+        if (!dynamic_cast<CPromptSaveDlg*>(dialog)) return wxID_NONE;
+        ++prompts;
+        return button_;
+    }
+    void Exit(wxDialog*) override {}
+    int prompts = 0;
+    int fileDialogs = 0;
+
+  private:
+    int button_;
+};
+
 class ImageWorkTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -126,7 +171,7 @@ class ImageWorkTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        main_->Destroy();
+        if (main_) main_->Destroy();
         Settle();
         framehub_fini();
         SetCurrentToolType(0);
@@ -169,6 +214,19 @@ class ImageWorkTest : public ::testing::Test {
         Settle();
         mouse.MouseUp();
         Settle();
+    }
+
+    // Two file-backed pictures, each changed by a white balance; their balanced images.
+    std::vector<std::vector<uint8_t>> OpenTwoBalancedPictures() {
+        std::vector<std::vector<uint8_t>> balanced;
+        for (const char* name : {"first.png", "second.png"}) {
+            CScopeView* view = OpenPicture(TintedPicture(80, 60), name);
+            if (!view) return {};
+            view->ShowImageSelection({0, 0, 80, 60});
+            if (!ClickMenu(main_, {"Image", "Adjust", "White Balance"})) return {};
+            balanced.push_back(ImageBytes(view));
+        }
+        return balanced;
     }
 
     CUrImplPane* UndoPane() { return dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId)); }
@@ -216,6 +274,7 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(main_->GetToolBar()->GetToolEnabled(30932));  // arcs have their tool
+    EXPECT_FALSE(main_->GetToolBar()->GetToolEnabled(31478));
     EXPECT_TRUE(main_->GetToolBar()->GetToolEnabled(31017));
 
     const std::string copy = folder_.File("menus-copy.tif");
@@ -245,15 +304,7 @@ TEST_F(ImageWorkTest, ArbitraryLineDrawnByMouseGivesOneSheetRowOfItsLength) {
     const std::string row = sheet->RowsAsText().utf8_string();
     EXPECT_NE(row.find("\t100"), std::string::npos) << row;
 
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = main_->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(
-        shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/line-tool.png", wxBITMAP_TYPE_PNG));
+    SaveScreenshot(main_, "line-tool.png");
 
     // Only measurements changed: the close question names them.
     answers_.yesNoAnswer = wxID_NO;
@@ -395,3 +446,186 @@ TEST_F(ImageWorkTest, DamagedClipboardImagesOpenNothing) {
 }
 
 }  // namespace
+
+TEST_F(ImageWorkTest, BatchSaveWritesModifiedFilesUnderTheirOwnNamesWithoutAsking) {
+    EXPECT_FALSE(MenuEnabled(main_, {"File", "Batch Save"}));
+    const std::vector<std::vector<uint8_t>> balanced = OpenTwoBalancedPictures();
+    ASSERT_EQ(balanced.size(), 2u);
+    ASSERT_TRUE(MenuEnabled(main_, {"File", "Batch Save"}));
+    PromptSaveAnswerHook hook(kPromptButtonCancel);
+    answers_.messages.clear();
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+    EXPECT_EQ(hook.fileDialogs, 0);
+    EXPECT_TRUE(answers_.messages.empty());
+    ExpectTopRowSaved(folder_.File("first.png"), balanced[0]);
+    ExpectTopRowSaved(folder_.File("second.png"), balanced[1]);
+    SaveScreenshot(main_, "batch-save.png");
+    // Nothing is left to save: the command greys and the windows close without a question.
+    EXPECT_FALSE(MenuEnabled(main_, {"File", "Batch Save"}));
+    for (CScopeView* view : ScopeViewList())
+        EXPECT_EQ(view->GetParent()->GetLabel().Find('*'), wxNOT_FOUND);
+}
+
+TEST_F(ImageWorkTest, ClosingSeveralModifiedImagesAsksOnceAndBatchSaveSavesThem) {
+    const std::vector<std::vector<uint8_t>> balanced = OpenTwoBalancedPictures();
+    ASSERT_EQ(balanced.size(), 2u);
+    std::ifstream before(folder_.File("first.png"), std::ios::binary);
+    const std::string firstBefore((std::istreambuf_iterator<char>(before)), {});
+    answers_.messages.clear();
+    {
+        // Closed without a button (Escape, the title bar): nothing closes, nothing is written.
+        PromptSaveAnswerHook hook(wxID_CANCEL);
+        EXPECT_FALSE(main_->Close());
+        Settle();
+        EXPECT_EQ(hook.prompts, 1);
+        EXPECT_EQ(ScopeViewList().size(), 2u);
+        std::ifstream after(folder_.File("first.png"), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), firstBefore);
+    }
+    PromptSaveAnswerHook hook(kPromptButtonBatchSave);
+    EXPECT_TRUE(main_->Close());
+    main_ = nullptr;
+    Settle();
+    EXPECT_EQ(hook.prompts, 1);
+    EXPECT_EQ(hook.fileDialogs, 0);
+    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_TRUE(ScopeViewList().empty());
+    ExpectTopRowSaved(folder_.File("first.png"), balanced[0]);
+    ExpectTopRowSaved(folder_.File("second.png"), balanced[1]);
+}
+
+TEST_F(ImageWorkTest, NoToAllClosesSeveralModifiedImagesWithoutWriting) {
+    ASSERT_EQ(OpenTwoBalancedPictures().size(), 2u);
+    std::ifstream before(folder_.File("second.png"), std::ios::binary);
+    const std::string secondBefore((std::istreambuf_iterator<char>(before)), {});
+    answers_.messages.clear();
+    PromptSaveAnswerHook hook(kPromptButtonNoToAll);
+    EXPECT_TRUE(main_->Close());
+    main_ = nullptr;
+    Settle();
+    EXPECT_EQ(hook.prompts, 1);
+    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_TRUE(ScopeViewList().empty());
+    std::ifstream after(folder_.File("second.png"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), secondBefore);
+}
+
+TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
+    const std::string quickFolder = folder_.File("quick");
+    profile_.WriteString("QuickSave", "Path", quickFolder);
+    CScopeView* source = OpenPicture(TintedPicture(90, 70), "source.png");
+    ASSERT_NE(source, nullptr);
+    main_->imageFrames().NewImageFrame(source->CopySelectedImage());
+    Settle();
+    CScopeView* untitled = ScopeViewList().back();
+    ASSERT_NE(untitled, source);
+    const std::vector<uint8_t> pixels = ImageBytes(untitled);
+
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(quickFolder))
+        written.push_back(entry.path().string());
+    ASSERT_EQ(written.size(), 1u);
+    ExpectTopRowSaved(written[0], pixels);
+    EXPECT_EQ(untitled->SourcePath(), written[0]);
+    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_EQ(main_->GetStatusBar()->GetStatusText().utf8_string(), "Quick Save: " + written[0]);
+    SaveScreenshot(main_, "quick-save.png");
+}
+
+TEST_F(ImageWorkTest, QuickSaveIntoAFolderThatCannotBeMadeWarnsAndWritesNothing) {
+    const std::string blocker = folder_.File("plain.txt");
+    std::ofstream(blocker) << "not a folder";
+    profile_.WriteString("QuickSave", "Path", blocker + "/quick");
+    CScopeView* source = OpenPicture(TintedPicture(40, 30), "small.png");
+    ASSERT_NE(source, nullptr);
+    main_->imageFrames().NewImageFrame(source->CopySelectedImage());
+    Settle();
+    CScopeView* untitled = ScopeViewList().back();
+    const std::string untitledName = untitled->SourcePath();
+    main_->SetStatusText("");
+    answers_.messages.clear();
+
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    EXPECT_EQ(answers_.messages[0], "The image could not be saved.");
+    EXPECT_EQ(untitled->SourcePath(), untitledName);
+    EXPECT_TRUE(main_->GetStatusBar()->GetStatusText().empty());
+}
+
+TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
+    cv::Mat deep(240, 320, CV_16UC3);
+    for (int y = 0; y < deep.rows; ++y)
+        for (int x = 0; x < deep.cols; ++x)
+            deep.at<cv::Vec3w>(y, x) = cv::Vec3w(uint16_t(200 * x), uint16_t(180 * y), 30000);
+    CScopeView* view = OpenPicture(deep, "deep.tif");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 48);
+    DibHeader(view->Image())->biXPelsPerMeter = 2500;
+    DibHeader(view->Image())->biYPelsPerMeter = 2500;
+    EXPECT_FALSE(MenuEnabled(main_, {"Image", "Merge to Image..."}));
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    Settle();
+    ClickImage(view, 60, 120);
+    ClickImage(view, 260, 120);
+    ASSERT_GT(view->Layers().GetObjectCount(), 0);
+
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
+    CScopeView* merged = ScopeViewList().back();
+    ASSERT_NE(merged, view);
+    const BitmapInfoHeader& h = *DibHeader(merged->Image());
+    EXPECT_EQ(h.biBitCount, 24);
+    EXPECT_EQ(h.biWidth, 320);
+    EXPECT_EQ(DibHeight(h), 240u);
+    EXPECT_EQ(h.biXPelsPerMeter, 2500);
+    EXPECT_EQ(h.biYPelsPerMeter, 2500);
+    // The line's row differs from the plain reduction of the picture; a row far from it does not.
+    const auto plainPixel = [&](int x, int y) {
+        const cv::Vec3w p = deep.at<cv::Vec3w>(y, x);
+        return cv::Vec3b(uint8_t(p[0] >> 8), uint8_t(p[1] >> 8), uint8_t(p[2] >> 8));
+    };
+    const auto mergedPixel = [&](int x, int y) {
+        const uint8_t* p = merged->Image() + DibPixelOffset(h) + size_t(DibStride(h)) * (239 - y) + x * 3;
+        return cv::Vec3b(p[0], p[1], p[2]);
+    };
+    int changedOnLine = 0, changedFarAway = 0;
+    for (int x = 80; x < 240; ++x) {
+        changedOnLine += mergedPixel(x, 120) != plainPixel(x, 120);
+        changedFarAway += mergedPixel(x, 20) != plainPixel(x, 20);
+    }
+    EXPECT_GT(changedOnLine, 100);
+    EXPECT_EQ(changedFarAway, 0);
+    SaveScreenshot(main_, "merge-to-image.png");
+}
+
+TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) {
+    cv::Mat grey(240, 320, CV_16UC1);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x)
+            grey.at<uint16_t>(y, x) = uint16_t(200 * x);
+    CScopeView* view = OpenPicture(grey, "grey16.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(IsDeepGreyBitCount(DibHeader(view->Image())->biBitCount));
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    Settle();
+    ClickImage(view, 60, 120);
+    ClickImage(view, 260, 120);
+    ASSERT_GT(view->Layers().GetObjectCount(), 0);
+    ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
+    CScopeView* merged = ScopeViewList().back();
+    ASSERT_NE(merged, view);
+    const BitmapInfoHeader& h = *DibHeader(merged->Image());
+    ASSERT_EQ(h.biBitCount, 24);
+    // Far from the line each pixel is the grey's top eight bits in all three channels.
+    const uint8_t* top = merged->Image() + DibPixelOffset(h) + size_t(DibStride(h)) * 239;
+    for (int x : {0, 100, 300}) {
+        const uint8_t expected = uint8_t((200 * x) >> 8);
+        EXPECT_EQ(top[x * 3], expected) << x;
+        EXPECT_EQ(top[x * 3 + 1], expected) << x;
+        EXPECT_EQ(top[x * 3 + 2], expected) << x;
+    }
+}

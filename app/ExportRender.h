@@ -1,0 +1,15 @@
+#pragma once
+// An image rendered with its measurement layers drawn into the pixels, for Merge to Image.
+
+#include "platform/picfile/DibLayout.h"
+
+class CScopeView;
+
+// A new 24-bit image of the view's still image, same size and pixels per metre, with every layer
+// drawn in at 1:1 with labels of `fontHeight` pixels and `weight` (0 normal, 1 bold, 2 heavy). Deep
+// colour and deep grey sources are reduced to 8 bits per channel first. Null without an image.
+DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight);
+
+// The label height of the export of an image of `height` rows, from ExportOptions\fontzoom
+// (percent, 25..400): one sixty-fourth of the height at 100 %.
+int ExportFontHeight(int height, int zoomPercent);
