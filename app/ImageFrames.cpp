@@ -97,11 +97,12 @@ std::string OpenDialogWildcard(bool astronomy, int& allSupportedIndex) {
 }
 
 ImageFrames::ImageFrames(wxMDIParentFrame& main, const AppState& state, Profile& profile)
-    : main_(main),
-      astronomy_(state.astronomy()),
-      settings_(profile),
-      ui_(&main),
-      context_{state.astronomy(), settings_, ui_, false, {}, {}} {
+    : main_(main), astronomy_(state.astronomy()), settings_(profile), ui_(&main), context_{state.astronomy(),
+                                                                                           settings_,
+                                                                                           ui_,
+                                                                                           false,
+                                                                                           {},
+                                                                                           {}} {
     InstallAstroFileServices(context_, state, profile);
     GetViewEnvironment().files = &context_;
 }

@@ -97,8 +97,9 @@ void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneSh
             int channel = filterChannel(shot.bayerCode, col, row);
             const bool mark =
                 sx >= markLeft && sx < markLeft + markSize && sy >= markTop && sy < markTop + markSize;
-            double signal = scale * light[channel] *
-                            (mark ? kWhite.r : SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight));
+            double signal =
+                scale * light[channel] *
+                (mark ? kWhite.r : SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight));
             // Read noise of about one step plus a shot-noise share that grows with the signal.
             double n = noise(sx, sy, shot.sequence) * (1.0 + 0.02 * signal);
             double value = std::clamp(shot.blackLevel + signal + n, 0.0, static_cast<double>(shot.maxValue));

@@ -10,7 +10,6 @@
 #include <wx/toolbar.h>
 
 #include "WxTestApp.h"
-#include "view/CommandIds.h"
 #include "app/LayerSetEvents.h"
 #include "app/LibraryApi.h"
 #include "app/ProductConfig.h"
@@ -19,6 +18,7 @@
 #include "measure/layers/MeasureEvents.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "view/CommandIds.h"
 
 namespace {
 

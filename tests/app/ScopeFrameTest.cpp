@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "WxTestApp.h"
-#include "view/CommandIds.h"
 #include "app/ScopeFrame.h"
 #include "platform/picfile/DibLayout.h"
+#include "view/CommandIds.h"
 #include "view/ViewEnvironment.h"
 
 namespace {

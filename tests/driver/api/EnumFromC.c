@@ -1,5 +1,6 @@
 /* The enumeration and open exports as a C program sees them: only the public header, only the library.
-   Run with the simulator on and two ZG410 (listed as "Zenvoy_ZC410") and one ZC620 plugged; argv[1] is the log file to use. */
+   Run with the simulator on and two ZG410 (listed as "Zenvoy_ZC410") and one ZC620 plugged; argv[1] is the
+   log file to use. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

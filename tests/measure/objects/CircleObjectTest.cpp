@@ -9,13 +9,12 @@
 #include <opencv2/imgproc.hpp>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Geometry.h"
 #include "measure/objects/Circle.h"
+#include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
 
 namespace {
-
 
 std::unique_ptr<Circle> MakeCircle(RecordingLayer& layer, uint32_t subtype, std::vector<IPoint> points) {
     auto c = std::make_unique<Circle>(subtype, points[0]);

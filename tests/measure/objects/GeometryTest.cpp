@@ -7,7 +7,6 @@
 
 namespace {
 
-
 TEST(GeometryTest, SnapToLineKeepsTheMouseCoordinateAlongTheFlatterAxis) {
     EXPECT_EQ(SnapToLine({100, 100}, {0, 99}, {50, 300}), (IPoint{50, 100}));  // 99.5 rounds up
     EXPECT_EQ(SnapToLine({0, 99}, {100, 100}, {50, 300}), (IPoint{50, 100}));
