@@ -25,7 +25,7 @@ endfunction()
 # folder_tests(<target> LIBS <libs>... [ENV <VAR=value>...] [LABELS <labels>...])
 # One GoogleTest program from every .cpp of the calling tests folder; each test case is a ctest test.
 function(folder_tests target)
-    cmake_parse_arguments(FT "" "" "LIBS;ENV;LABELS;LOCKS" ${ARGN})
+    cmake_parse_arguments(FT "" "" "LIBS;ENV;LABELS;LOCKS;CASES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -49,7 +49,22 @@ function(folder_tests target)
     # One ctest test per test suite: its cases share one process, which saves the start-up of a
     # large sanitized program per case. A suite is every case of one fixture, parameterised and
     # typed forms included.
+    set(props ENVIRONMENT "${FT_ENV}")
+    if(FT_LABELS)
+        list(APPEND props LABELS "${FT_LABELS}")
+    endif()
+    if(FT_LOCKS)
+        list(APPEND props RESOURCE_LOCK "${FT_LOCKS}")
+    endif()
     foreach(suite IN LISTS suites)
+        # Suites named under CASES need a fresh process for every case (windows the toolkit
+        # does not lay out again after an earlier case of the same process).
+        if(suite IN_LIST FT_CASES)
+            gtest_discover_tests(${target} TEST_FILTER "${suite}.*" DISCOVERY_MODE PRE_TEST
+                                 DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                                 PROPERTIES ${props})
+            continue()
+        endif()
         add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
         set_tests_properties(${suite} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                              ENVIRONMENT "${FT_ENV}")

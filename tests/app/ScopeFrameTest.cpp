@@ -149,8 +149,9 @@ TEST_F(ScopeFrameTest, ImageFrameLaysOutRulersAndShowsTheImageAtOneAndTwo) {
 TEST_F(ScopeFrameTest, SequenceFrameShowsItsSliderAndImageLayout) {
     CScopeFrame* frame = Open(SerVideo);
     ASSERT_NE(frame->FrameSlider(), nullptr);
+    // The window manager may still be sizing the new frame: lay it out once it has its size.
+    for (int i = 0; i < 50 && frame->GetClientSize().y <= 0; ++i) Settle();
     frame->ShowFrameSlider(250);
-    // The window manager may still be sizing the new frame: read the layout once it has settled.
     Settle();
     EXPECT_EQ(frame->FrameSlider()->GetMin(), 1);
     EXPECT_EQ(frame->FrameSlider()->GetMax(), 250);
