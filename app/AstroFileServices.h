@@ -1,3 +1,4 @@
+// AstroFileServices.h - the file code's hooks into the program: driver demosaic, FITS and SER readers.
 #pragma once
 
 #include "app/AppState.h"

@@ -1,3 +1,4 @@
+// BatchSave.h - the one save question for several modified images, and Batch Save.
 #pragma once
 // The one question asked when several modified images close, and Batch Save of every unsaved image.
 

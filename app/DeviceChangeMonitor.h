@@ -1,3 +1,4 @@
+// DeviceChangeMonitor.h - USB and video device arrivals and removals read from a udev monitor.
 #pragma once
 
 // The system's device-change notices: USB and video devices arriving and leaving, read from a udev

@@ -1,3 +1,4 @@
+// DeviceChangeTimers.h - device-change notices spread into timed re-enumerations.
 #pragma once
 
 // The spreading of device-change notices into re-enumerations: an arrival re-enumerates once after

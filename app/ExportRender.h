@@ -1,3 +1,4 @@
+// ExportRender.h - an image rendered with its measurement layers drawn in, for Merge to Image.
 #pragma once
 // An image rendered with its measurement layers drawn into the pixels, for Merge to Image.
 

@@ -1,3 +1,4 @@
+// LiveFrames.h - the main frame's side of live video: device commands and opening requests.
 #pragma once
 
 #include <wx/mdi.h>

@@ -1,3 +1,4 @@
+// LiveMessages.h - live opening requests and reports passed between the main frame and a live frame.
 #pragma once
 
 // The live opening requests and reports between the main frame and a live frame. They carry their

@@ -1,3 +1,4 @@
+// SingleInstance.h - one running program per user: instance lock, file hand-over and its listener.
 #pragma once
 // One running program per user: the instance lock, the hand-over of a second start's files and the
 // listener of the running program that opens them.

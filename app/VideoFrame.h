@@ -1,3 +1,4 @@
+// VideoFrame.h - the live child frame of a camera, network stream or video file.
 #pragma once
 
 #include <string>

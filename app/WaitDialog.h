@@ -1,3 +1,4 @@
+// WaitDialog.h - the countdown dialog the capture engine asks for while it waits.
 #pragma once
 // The waiting countdown the capture engine asks for: whole seconds waited of the whole wait.
 

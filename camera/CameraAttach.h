@@ -1,3 +1,4 @@
+// CameraAttach.h - capability discovery when a camera is attached to the camera pane.
 #pragma once
 
 // Capability discovery when a camera is attached to the pane: the switches, the pixel-format class

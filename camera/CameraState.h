@@ -1,3 +1,4 @@
+// CameraState.h - the camera pane's record of the active live frame's camera.
 #pragma once
 
 // The camera pane's record of the camera of the active live frame: how it is reached, its device

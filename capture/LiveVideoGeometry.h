@@ -1,3 +1,4 @@
+// LiveVideoGeometry.h - geometry of the live video: sensor, video, ROI, binning, rotation and flips.
 #pragma once
 
 // The geometry of the one live video of the program: sensor, video, region of interest, binning,

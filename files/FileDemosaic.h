@@ -1,3 +1,4 @@
+// FileDemosaic.h - the driver's demosaic routine as the FITS and SER readers call it.
 #pragma once
 
 #include <cstdint>

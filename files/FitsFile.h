@@ -1,3 +1,4 @@
+// FitsFile.h - reading and writing FITS images and the header values the writers put in.
 #pragma once
 
 #include <cstdint>

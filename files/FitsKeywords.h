@@ -1,3 +1,4 @@
+// FitsKeywords.h - capture and metadata keywords written into an open FITS file.
 #pragma once
 
 #include <fitsio.h>

@@ -1,3 +1,4 @@
+// FitsOptions.h - the FITS save options: compression and zero padding.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FitsSave.h - FITS saves with the program's metadata list.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// MetadataList.h - the program's list of metadata keys saved with images.
 #pragma once
 
 #include <cstdint>

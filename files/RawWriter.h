@@ -1,3 +1,4 @@
+// RawWriter.h - RAW files: a configurable header followed by the samples.
 #pragma once
 
 #include <cstdint>

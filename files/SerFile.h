@@ -1,3 +1,4 @@
+// SerFile.h - reading SER image sequences frame by frame, and deleting a frame.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SerWriter.h - writing SER sequences from raw frames with their time stamps.
 #pragma once
 
 #include <cstdint>

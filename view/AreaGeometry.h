@@ -1,3 +1,4 @@
+// AreaGeometry.h - geometry of the rectangles and lines a user drags on an image.
 #pragma once
 
 #include "view/ViewGeometry.h"

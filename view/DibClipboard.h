@@ -1,3 +1,4 @@
+// DibClipboard.h - images on the clipboard and in drags as "image/bmp".
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// UndoHistory.h - a view's undo history of image steps.
 #pragma once
 
 #include <cstdint>

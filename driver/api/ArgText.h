@@ -1,3 +1,4 @@
+// ArgText.h - argument texts and pointers for the exports' argument log lines.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// BalanceStages.h - white and black balance results of the one-shot balance stages.
 #pragma once
 
 #include <cstdint>

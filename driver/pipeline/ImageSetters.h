@@ -1,3 +1,4 @@
+// ImageSetters.h - setters of a running pipeline's colour, tone, balance and level settings.
 #pragma once
 
 #include <cstdint>

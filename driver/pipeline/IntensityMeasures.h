@@ -1,3 +1,4 @@
+// IntensityMeasures.h - brightness of a frame rectangle on the 8-bit scale, for automatic exposure.
 #pragma once
 
 #include <cstdint>

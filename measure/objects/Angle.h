@@ -1,3 +1,4 @@
+// Angle.h - angle measurement objects of three and four points.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Circle.h - circles, arcs, annuli, circle pairs and circle hollowness.
 #pragma once
 
 #include <array>

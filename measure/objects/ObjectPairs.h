@@ -1,3 +1,4 @@
+// ObjectPairs.h - measurements between two selected objects.
 #pragma once
 
 #include "measure/objects/MobjTypes.h"

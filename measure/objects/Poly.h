@@ -1,3 +1,4 @@
+// Poly.h - polygons, curves and other point-list measurement objects.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Scalebar.h - the scale bar object.
 #pragma once
 
 #include "measure/objects/Mobj.h"

@@ -1,3 +1,4 @@
+// SegmentExport.h - export of an object's segment values to the clipboard or a CSV file.
 #pragma once
 
 #include <string>

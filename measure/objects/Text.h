@@ -1,3 +1,4 @@
+// Text.h - the text object and its font record.
 #pragma once
 
 #include <array>

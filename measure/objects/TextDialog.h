@@ -1,3 +1,4 @@
+// TextDialog.h - the "Text" dialog that edits a text object.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// DriverCamera.h - a driver camera reached through the driver library's C exports.
 #pragma once
 
 // A camera of the driver library, reached through the library's prefixed C exports that the capture

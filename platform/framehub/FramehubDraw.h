@@ -1,3 +1,4 @@
+// FramehubDraw.h - drawing an engine handle's live video into the view.
 #pragma once
 
 // Drawing the live video of an engine handle into a device context of the view.

@@ -1,3 +1,4 @@
+// LiveSession.h - one opened live source of the capture engine and its engine thread.
 #pragma once
 
 // One opened live source of the capture engine: the driver camera behind it, the engine thread that

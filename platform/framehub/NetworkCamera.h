@@ -1,3 +1,4 @@
+// NetworkCamera.h - a camera of the network-camera library, loaded by name.
 #pragma once
 
 // A network camera of the network-camera library, loaded by name from the program's folder: listing,

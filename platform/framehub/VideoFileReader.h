@@ -1,3 +1,4 @@
+// VideoFileReader.h - video files and streams decoded through libavformat into BGR frames.
 #pragma once
 
 // Video files and network streams decoded through libavformat and libavcodec into 24-bit BGR frames.

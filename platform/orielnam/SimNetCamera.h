@@ -1,3 +1,4 @@
+// SimNetCamera.h - the simulated camera of the network-camera library.
 #pragma once
 
 // The simulated network camera of the network-camera library: one camera ("sim://net0") when the

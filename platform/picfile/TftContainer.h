@@ -1,3 +1,4 @@
+// TftContainer.h - the program's own ".tft" container of an image and its layers.
 #pragma once
 
 #include <cstdint>

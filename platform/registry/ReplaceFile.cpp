@@ -1,3 +1,4 @@
+// ReplaceFile.cpp - writing a file through a temporary name and a rename.
 #include "platform/registry/ReplaceFile.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// ReplaceFile.h - writing a file through a temporary name and a rename.
 #pragma once
 
 #include <string>

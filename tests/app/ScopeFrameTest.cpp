@@ -150,7 +150,8 @@ TEST_F(ScopeFrameTest, SequenceFrameShowsItsSliderAndImageLayout) {
     CScopeFrame* frame = Open(SerVideo);
     ASSERT_NE(frame->FrameSlider(), nullptr);
     // The window manager may still be sizing the new frame: lay it out once it has its size.
-    for (int i = 0; i < 50 && frame->GetClientSize().y <= 0; ++i) Settle();
+    for (int i = 0; i < 50 && frame->GetClientSize().y <= 0; ++i)
+        Settle();
     frame->ShowFrameSlider(250);
     Settle();
     EXPECT_EQ(frame->FrameSlider()->GetMin(), 1);
