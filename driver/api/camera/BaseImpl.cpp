@@ -28,6 +28,7 @@ BaseImpl::BaseImpl(const ModelInfo* model, CfgStore* settings)
 
 BaseImpl::~BaseImpl() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "~BaseImpl");
+    relay.Finish();
     if (settingsOwned) delete settings;
     fini_frontbuffer();
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "driver/api/camera/CallbackRelay.h"
 #include "driver/api/camera/CallerThread.h"
 #include "driver/api/camera/CamInterfaces.h"
 #include "driver/api/camera/FrameDelivery.h"
@@ -166,6 +167,10 @@ class BaseImpl : public ImplBase,
     std::mutex eventQueueMutex;
     std::deque<uint32_t> eventQueue;
     usb::SyncEvent eventQueueEvent;
+    // Callbacks raised on a caller's thread run here, after the call that raised them.
+    CallbackRelay relay{this};
+    // False on the camera's own threads; else queues `task` on the relay and returns true.
+    bool RelayedFromCaller(std::function<void()> task);
 
     bool SoftwareTriggerPossible() const;
 

@@ -47,6 +47,7 @@ void BaseImpl::Close() {
     } else {
         Stop(1);
     }
+    relay.Finish();
     if (usbDevice) {
         if (usbDevice->revision >= 256 || (model->flag & ModelFlag::kNewCommandSet) != 0 ||
             (logFlags.load() & BARE_DEVICE) != 0)

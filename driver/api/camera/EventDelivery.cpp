@@ -1,9 +1,12 @@
 // Events to the caller: the event callbacks, the callback thread's queue, the device's event pipe and the
 // notifications of the parameter layer.
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/CallbackRelay.h"
 #include "driver/api/camera/CallbackScope.h"
 #include "driver/api/camera/EventCodes.h"
 #include "driver/api/camera/WindowPost.h"
@@ -18,7 +21,20 @@ void HWND_CALLBACK(uint32_t code, void* object) {
     PostWindowMessage(camera->hwnd, camera->hwndMessage, code, 0);
 }
 
+bool BaseImpl::RelayedFromCaller(std::function<void()> task) {
+    if (CallbackRelay::OwnThread::Is(this)) return false;
+    relay.Post(std::move(task));
+    return true;
+}
+
 void BaseImpl::EvtCallback(uint32_t code, uint32_t length, const void* data) {
+    if (RelayedFromCaller([this, code,
+                           bytes = std::vector<uint8_t>(
+                               static_cast<const uint8_t*>(data),
+                               static_cast<const uint8_t*>(data) + (data ? length : 0))] {
+            EvtCallback(code, static_cast<uint32_t>(bytes.size()), bytes.empty() ? nullptr : bytes.data());
+        }))
+        return;
     const CallbackScope scope(this);
     if (LogOn(LOGMASK_DEBUG)) {
         if (code == EventCode::kImage)
@@ -46,6 +62,7 @@ void BaseImpl::EvtCallback(uint32_t code, uint32_t length, const void* data) {
 }
 
 void BaseImpl::thread_callback() {
+    const CallbackRelay::OwnThread mark(this);
     while (deliveryRunning) {
         uint32_t code = 0;
         bool have = false;
@@ -72,6 +89,7 @@ void BaseImpl::thread_callback() {
 }
 
 void BaseImpl::thread_event() {
+    const CallbackRelay::OwnThread mark(this);
     uint8_t record[256];
     while (eventRunning) {
         HRESULT hr = EnsureOpen();
@@ -114,29 +132,43 @@ void BaseImpl::thread_event() {
 }
 
 void BaseImpl::OnExpoChanged() {
+    if (RelayedFromCaller([this] { OnExpoChanged(); })) return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kExposure, 0, nullptr);
     if (expoCallback) expoCallback(expoContext);
 }
 
 void BaseImpl::OnRawEvent(uint32_t a, uint32_t b) {
+    if (RelayedFromCaller([this, a, b] { OnRawEvent(a, b); })) return;
     const CallbackScope scope(this);
     if (params->awbOnceCallback) params->awbOnceCallback(a, b, params->awbOnceContext);
 }
 
 void BaseImpl::OnWbChanged(const int32_t* gains) {
+    if (RelayedFromCaller(
+            [this, has = gains != nullptr,
+             copy = gains ? std::array<int32_t, 3>{gains[0], gains[1], gains[2]} : std::array<int32_t, 3>{}] {
+                OnWbChanged(has ? copy.data() : nullptr);
+            }))
+        return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kWbGain, 0, nullptr);
     if (params->awbInitCallback) params->awbInitCallback(gains, params->awbInitContext);
 }
 
 void BaseImpl::OnChromeChanged() {
+    if (RelayedFromCaller([this] { OnChromeChanged(); })) return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kChrome, 0, nullptr);
     if (chromeCallback) chromeCallback(chromeContext);
 }
 
 void BaseImpl::OnBlackChanged(const int16_t* values) {
+    if (RelayedFromCaller(
+            [this, has = values != nullptr,
+             copy = values ? std::array<int16_t, 3>{values[0], values[1], values[2]}
+                           : std::array<int16_t, 3>{}] { OnBlackChanged(has ? copy.data() : nullptr); }))
+        return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kBlack, 0, nullptr);
     if (params->abbOnceCallback) params->abbOnceCallback(values, params->abbOnceContext);

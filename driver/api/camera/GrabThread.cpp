@@ -104,6 +104,7 @@ int32_t BaseImpl::PriPreviewFrame(FrontBuffer* entry) {
 }
 
 void BaseImpl::thread_grab() {
+    const CallbackRelay::OwnThread mark(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %p, <--", "thread_grab", static_cast<void*>(this));
     ApplyThreadPriority(params->threadPriority);
     if (usbDevice) usbDevice->ResetPipe();

@@ -43,6 +43,7 @@ bool BaseImpl::PassesLimiter(bool force, bool countPassed) {
 }
 
 void BaseImpl::thread_pipeline() {
+    const CallbackRelay::OwnThread mark(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %p, <--", "thread_pipeline", static_cast<void*>(this));
     ApplyThreadPriority(params->threadPriority);
     SnapRequest request;

@@ -205,6 +205,8 @@ void BaseImpl::Stop([[maybe_unused]] int32_t closing) {
         snapPending = false;
     }
     started = false;
+    // Callbacks still queued from the caller's thread would arrive after the stop.
+    relay.Finish();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stop");
 }
 

@@ -1,10 +1,13 @@
 /* Stop and Close called from the event callback of a camera that is being started, as a C program calls
-   them: the driver refuses both with RPC_E_WRONG_THREAD while it still uses the camera, Start returns a
-   defined result and the handle stops and closes cleanly afterwards. Run with the simulator on and one
-   ZG410 plugged. */
+   them: events raised during Start reach the callback on a thread of the camera, never on the thread
+   inside Start; the driver refuses Stop and Close there with RPC_E_WRONG_THREAD, Start returns a defined
+   result and the handle stops and closes cleanly afterwards. Run with the simulator on and one ZG410
+   plugged. */
 #include <pthread.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 
 #include "driver/api/zenvoycam.h"
 
@@ -23,10 +26,10 @@ static int failures = 0;
 struct StartWatch {
     HZenvoycam h;
     pthread_t starter;
-    volatile int starting;
-    volatile int duringStart;
-    volatile int refused;
-    volatile int accepted;
+    atomic_int starting;
+    atomic_int duringStart;
+    atomic_int refused;
+    atomic_int accepted;
 };
 
 static void OnEvent(uint32_t event, void* context) {
@@ -65,7 +68,12 @@ int main(void) {
         /* The camera still answers. */
         int32_t width = 0, height = 0;
         CHECK(Zenvoycam_get_Size(watch.h, &width, &height) == 0 && width > 0 && height > 0);
-        CHECK(watch.duringStart > 0);
+        /* The callback runs on the camera's own thread: wait for it, at most 5 s. */
+        for (int waited = 0; waited < 500 && watch.refused == 0 && watch.accepted == 0; ++waited) {
+            const struct timespec tick = {0, 10 * 1000 * 1000};
+            nanosleep(&tick, NULL);
+        }
+        CHECK(watch.duringStart == 0);
         CHECK(watch.refused > 0 && watch.accepted == 0);
         CHECK(Zenvoycam_Stop(watch.h) == 0);
         Zenvoycam_Close(watch.h);

@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "MobjTestSupport.h"
+#include "measure/objects/Angle.h"
+#include "measure/objects/Circle.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/ObjectCoordinates.h"
 #include "measure/objects/Point.h"
+#include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
+#include "measure/objects/Scalebar.h"
+#include "measure/objects/Text.h"
 #include "measure/settings/LuaMeasure.h"
 
 namespace {
@@ -59,6 +64,50 @@ std::vector<std::vector<uint8_t>> EdgeRecords(RecordingLayer& layer) {
     return records;
 }
 
+// Circles, point lists, angles, texts and scale bars with every point on a corner of the range.
+std::vector<std::vector<uint8_t>> EdgeRecordsOfShapes(RecordingLayer& layer) {
+    const std::vector<IPoint> corners = {{-kEdge, -kEdge}, {kEdge, -kEdge}, {kEdge, kEdge},
+                                         {-kEdge, kEdge},  {0, kEdge},      {-kEdge, 0}};
+    std::vector<std::vector<uint8_t>> records;
+    for (uint32_t subtype = kCircleCenterRim; subtype <= kCircleAnnulus3P; ++subtype) {
+        Circle c(subtype, corners[0]);
+        c.layer = &layer;
+        for (size_t i = 0; i < corners.size(); ++i)
+            c.SequencePoint(int(i)) = corners[i];
+        if (subtype > kCircleDiameter) c.placedCount = uint32_t(corners.size());
+        c.labelOffset = {kEdge, -kEdge};
+        records.push_back(RecordOf(c));
+    }
+    for (const uint32_t kind : {kPolyRect3P, kPolyEllipse, kPolyPolygon, kPolyFreeCurve, kPolyCurve,
+                                kPolyMultiLine, kPolyHollowness, kPolyFreePolygon, kPolyNcr, kPolyFreeNcr}) {
+        Poly p(kind, corners[0], 0);
+        p.layer = &layer;
+        p.points = {corners.begin(), corners.begin() + (kind == kPolyRect3P ? 3 : 5)};
+        if (kind == kPolyHollowness || kind == kPolyNcr || kind == kPolyFreeNcr)
+            p.innerPoints = {corners[5], corners[1], corners[2]};
+        p.RecomputeFit();
+        p.UpdateBounds();
+        records.push_back(RecordOf(p));
+    }
+    for (const bool fourPoint : {false, true}) {
+        Angle a(fourPoint, corners[0]);
+        a.layer = &layer;
+        for (int i = 0; i < (fourPoint ? 4 : 3); ++i)
+            a.At(i) = corners[size_t(i + 1)];
+        records.push_back(RecordOf(a));
+    }
+    Text t(IPoint{-kEdge, -kEdge});
+    t.layer = &layer;
+    t.bounds = {-kEdge, -kEdge, kEdge, kEdge};
+    t.text = u"edge";
+    records.push_back(RecordOf(t));
+    Scalebar bar(IPoint{kEdge, kEdge});
+    bar.layer = &layer;
+    bar.lengthMetres = 1e3;
+    records.push_back(RecordOf(bar));
+    return records;
+}
+
 class ExtremeCoordinates : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -74,6 +123,11 @@ class ExtremeCoordinates : public ::testing::Test {
     void SetUp() override {
         RegisterPointCreator();
         RegisterRectCreator();
+        RegisterCircleCreator();
+        RegisterPolyCreator();
+        RegisterAngleCreator();
+        RegisterTextCreator();
+        RegisterScalebarCreator();
     }
 };
 
@@ -128,6 +182,18 @@ TEST_F(ExtremeCoordinates, ObjectsAtTheRangeEdgeLoadAndRunEverything) {
             auto object = ReadBack(record, layer);
             ASSERT_TRUE(object);
             ExerciseEverything(*object);
+        }
+    }
+}
+
+TEST_F(ExtremeCoordinates, ShapesAtTheRangeEdgeLoadOrAreRefusedAndRunEverything) {
+    RecordingLayer layer;
+    layer.resolution = 3e6;
+    for (const std::pair<int, int> zoom : {std::pair{1, 1}, std::pair{16, 1}, std::pair{1, 16}}) {
+        layer.zoom = zoom;
+        for (const auto& record : EdgeRecordsOfShapes(layer)) {
+            // A shape whose derived points (a fitted circle's rim, say) leave the range is refused.
+            if (auto object = ReadBack(record, layer)) ExerciseEverything(*object);
         }
     }
 }
