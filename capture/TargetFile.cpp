@@ -1,9 +1,8 @@
 #include "capture/TargetFile.h"
 
-#include <openssl/evp.h>
-
 #include <cstring>
 
+#include "digest/Md5.h"
 #include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
@@ -16,10 +15,8 @@ const std::string kSignature("\xE2\x14\x96\xC8\xDA\x6C\xC2\x4E\xA0\xFE\xDC\x3E\x
 constexpr size_t kDigestSize = 16;
 
 std::string Md5(const std::string& bytes) {
-    unsigned char digest[kDigestSize];
-    unsigned length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    return std::string(reinterpret_cast<const char*>(digest), kDigestSize);
+    const Md5Digest digest = Md5Of(bytes);
+    return std::string(reinterpret_cast<const char*>(digest.data()), kDigestSize);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "files/RawPresets.h"
 
-#include <openssl/evp.h>
-
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+
+#include "digest/Md5.h"
 
 namespace {
 
@@ -12,10 +12,7 @@ constexpr size_t kDigestSize = 16;
 const char* const kKindNames[] = {"Width", "Height", "Bayer", "Bitdepth", "ExpoTime", "ExpoGain"};
 
 std::array<uint8_t, kDigestSize> Md5(const uint8_t* data, size_t size) {
-    std::array<uint8_t, kDigestSize> digest{};
-    unsigned length = 0;
-    EVP_Digest(data, size, digest.data(), &length, EVP_md5(), nullptr);
-    return digest;
+    return Md5Of(data, size);
 }
 
 // A name not in the table counts as "Width".

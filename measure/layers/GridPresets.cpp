@@ -1,9 +1,8 @@
 #include "measure/layers/GridPresets.h"
 
-#include <openssl/evp.h>
-
 #include <optional>
 
+#include "digest/Md5.h"
 #include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
@@ -17,10 +16,8 @@ const std::string kOlderSignature("\xC6\x05\x5B\x1E\x76\x92\x05\x49\xBE\x75\xAD\
 constexpr size_t kGridDigestSize = 16;
 
 std::string GridDigest(const char* data, size_t size) {
-    unsigned char digest[kGridDigestSize];
-    unsigned length = 0;
-    EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr);
-    return std::string(reinterpret_cast<const char*>(digest), kGridDigestSize);
+    const Md5Digest digest = Md5Of(data, size);
+    return std::string(reinterpret_cast<const char*>(digest.data()), kGridDigestSize);
 }
 
 // Walks the bytes after the signature; every count and length is checked against what is left.

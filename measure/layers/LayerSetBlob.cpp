@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include <openssl/evp.h>
-
+#include "digest/Md5.h"
 #include "measure/layers/BlobCursor.h"
 
 namespace {
@@ -48,8 +47,8 @@ const uint8_t* BlobMagic(int version) {
 }
 
 void BlobDigest(std::span<const uint8_t> bytes, uint8_t* digest) {
-    unsigned int length = 16;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    const Md5Digest result = Md5Of(bytes.data(), bytes.size());
+    std::memcpy(digest, result.data(), result.size());
 }
 
 GroupReadResult ReadGroupRecord(const uint8_t*& cursor, const uint8_t* end, ObjectGroup& group,

@@ -1,11 +1,10 @@
 #include "measure/layers/LengthUnitFile.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
+#include "digest/Md5.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
@@ -33,10 +32,7 @@ std::string Record(const LengthUnit& unit) {
 // Reads the file's parts in order, digesting what the digest covers.
 class UnitFileReader {
   public:
-    explicit UnitFileReader(const std::string& bytes) : bytes_(bytes), md5_(EVP_MD_CTX_new()) {
-        EVP_DigestInit_ex(md5_, EVP_md5(), nullptr);
-    }
-    ~UnitFileReader() { EVP_MD_CTX_free(md5_); }
+    explicit UnitFileReader(const std::string& bytes) : bytes_(bytes) { MD5Init(&md5_); }
 
     bool Separator(const std::string& separator) {
         const char* p = Take(kSeparatorSize);
@@ -44,13 +40,12 @@ class UnitFileReader {
     }
     const char* Digested(size_t size) {
         const char* p = Take(size);
-        if (p) EVP_DigestUpdate(md5_, p, size);
+        if (p) Md5Feed(md5_, p, size);
         return p;
     }
     bool DigestMatches() {
-        unsigned char digest[16];
-        unsigned length = 0;
-        EVP_DigestFinal_ex(md5_, digest, &length);
+        uint8_t digest[16];
+        MD5Final(digest, &md5_);
         const char* stored = Take(sizeof digest);
         return stored && std::memcmp(stored, digest, sizeof digest) == 0;
     }
@@ -65,7 +60,7 @@ class UnitFileReader {
 
     const std::string& bytes_;
     size_t offset_ = 0;
-    EVP_MD_CTX* md5_;
+    MD5Context md5_;
 };
 
 // A user unit of a record, when the record holds one worth taking.
@@ -147,10 +142,8 @@ std::string UnitFileBytes() {
     PutLe32(tail, uint32_t(CurrentLengthUnit()));
     bytes += tail.substr(4);
     digested += tail;
-    unsigned char digest[16];
-    unsigned length = 0;
-    EVP_Digest(digested.data(), digested.size(), digest, &length, EVP_md5(), nullptr);
-    bytes.append(reinterpret_cast<const char*>(digest), sizeof digest);
+    const Md5Digest digest = Md5Of(digested);
+    bytes.append(reinterpret_cast<const char*>(digest.data()), digest.size());
     return bytes;
 }
 

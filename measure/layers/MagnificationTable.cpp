@@ -1,11 +1,11 @@
 #include "measure/layers/MagnificationTable.h"
 
 #include <iconv.h>
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <optional>
 
+#include "digest/Md5.h"
 #include "measure/settings/LittleEndian.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "platform/registry/ReplaceFile.h"
@@ -68,10 +68,7 @@ void ReadNarrow(char16_t* out, size_t capacity, const uint8_t* p, size_t bytes) 
 }
 
 std::array<uint8_t, kMagnDigestSize> MagnDigest(const uint8_t* data, size_t size) {
-    std::array<uint8_t, kMagnDigestSize> digest{};
-    unsigned length = 0;
-    EVP_Digest(data, size, digest.data(), &length, EVP_md5(), nullptr);
-    return digest;
+    return Md5Of(data, size);
 }
 
 void TakeRecord(MagnificationRecord& record, const Layout& layout, const uint8_t* p) {
