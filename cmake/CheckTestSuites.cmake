@@ -1,6 +1,8 @@
 # CheckTestSuites.cmake - fails when a test program holds a suite that ctest does not run.
 cmake_minimum_required(VERSION 3.25)
 # cmake -DPROGRAM=<test program> -DSUITES=<suite;...> -P CheckTestSuites.cmake
+# Listing runs no test code: the leak check at exit would only cost time.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed: ${status}")
