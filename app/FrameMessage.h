@@ -35,6 +35,8 @@ constexpr int kMsgImageStatusLayout = 1134;
 constexpr int kMsgToolbarZoom = 1226;
 // Repaint the rulers and the view of a child frame.
 constexpr int kMsgInvalidateRulersAndView = 1136;
+// Open a path in a frame (wParam a malloc'ed UTF-8 copy that the receiver frees).
+constexpr int kMsgOpenPath = 1125;
 // Close a child frame without asking.
 constexpr int kMsgCloseWithoutAsking = 1147;
 // Show a docking pane (wParam its identifier), or with kShowBars the menu bar and toolbar.

@@ -61,6 +61,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     main_.Bind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, CCameraPane::kFirstDeviceCommand,
                kLastDeviceCommand);
     main_.Bind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
+    BindOpenVideo();
     main_.Bind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);
     main_.Bind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
                DeviceChangeTimers::kArrivalTimer);

@@ -35,9 +35,15 @@ class LiveFrames {
 
     // Shows a failure text; a message box unless replaced.
     std::function<void(const std::string&)> warn;
+    // Asks for a video file to play (Open Video); empty when the user cancels. A file dialog unless replaced.
+    std::function<std::string()> chooseVideoPath;
+    // Plays a video file in a playback frame; in astronomy mode a SER file opens as an image frame instead.
+    void OpenVideoPath(const std::string& path);
 
   private:
     void OnDeviceCommand(wxCommandEvent& event);
+    void BindOpenVideo();
+    std::string VideoFileDialog();
     void OnLiveRecord(LiveRecordEvent& event);
     void OnFrameMessage(FrameMessageEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -52,6 +58,9 @@ class LiveFrames {
     std::array<std::unique_ptr<wxTimer>, 5> timers_;
     std::unique_ptr<DeviceChangeMonitor> monitor_;
 };
+
+// True for a path whose extension is one of the video formats the player takes.
+bool IsVideoFilePath(const std::string& path);
 
 // The text of a failed opening: for a file by its result code, for a device with the system's text.
 std::string OpenFailureText(int32_t result, bool file, const std::string& name);

@@ -41,7 +41,6 @@ constexpr int kResumeButton = 31596;
 // Messages to the main frame.
 constexpr int kMsgRefreshCommandStates = 1145;
 constexpr int kMsgCloseOtherChildFrames = 1924;
-constexpr int kMsgOpenPath = 1125;
 constexpr int kMsgShowNewImage = 1141;
 constexpr int kFileOpen = 57601;
 constexpr int kPipetteCommand = 31564;

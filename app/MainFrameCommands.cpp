@@ -13,6 +13,7 @@
 
 #include "app/BatchSave.h"
 #include "app/LibraryApi.h"
+#include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "files/ImageDocument.h"
 #include "view/CommandIds.h"
@@ -55,7 +56,13 @@ class MainDropTarget : public wxDropTarget {
         bool any = false;
         for (const wxString& name : files_->GetFilenames()) {
             const std::string path = name.utf8_string();
-            if (!IsOpenableFile(path, astronomy_)) continue;
+            if (!IsOpenableFile(path, astronomy_)) {
+                // Anything else the player takes plays in a playback frame.
+                if (!IsVideoFilePath(path)) continue;
+                frame_.CallAfter([this, path] { frame_.liveFrames().OpenVideoPath(path); });
+                any = true;
+                continue;
+            }
             // One after another, so that the drop returns at once.
             frame_.CallAfter([this, path] { frame_.imageFrames().OpenPath(path); });
             any = true;

@@ -9,6 +9,7 @@ extern "C" {
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -369,6 +370,47 @@ TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting
         EXPECT_NE(warnings_[0].find(name), std::string::npos);
     }
     EXPECT_EQ(FolderListing(), before);
+}
+
+// The File menu's item with `label`, brought up to date as when the menu opens; null when absent.
+wxMenuItem* FileMenuItem(wxFrame* frame, const wxString& label) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    const int file = bar->FindMenu("File");
+    if (file == wxNOT_FOUND) return nullptr;
+    for (wxMenuItem* item : bar->GetMenu(size_t(file))->GetMenuItems())
+        if (item->GetItemLabelText() == label) return item;
+    return nullptr;
+}
+
+TEST_F(VideoFileTest, OpenVideoPlaysTheChosenFileAndIsGreyedWhileAVideoIsOpen) {
+    const std::string path = (folder_ / "chosen.mp4").string();
+    ASSERT_TRUE(WriteTestAvi(path, 10));
+    std::string asked;
+    frame_->liveFrames().chooseVideoPath = [&] { return asked = path; };
+    wxMenuItem* item = FileMenuItem(frame_, "Open Video...");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsEnabled());
+    item->GetMenu()->SendEvent(item->GetId());
+    EXPECT_EQ(asked, path);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() != nullptr; }, 3000));
+    EXPECT_EQ(ActiveVideoFrame()->Kind(), Playback);
+    EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [chosen.mp4]");
+    EXPECT_FALSE(FileMenuItem(frame_, "Open Video...")->IsEnabled());
+    ActiveVideoFrame()->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
+    EXPECT_TRUE(FileMenuItem(frame_, "Open Video...")->IsEnabled());
+
+    // A cancelled dialog opens nothing; only the player's formats count as videos.
+    frame_->liveFrames().chooseVideoPath = [] { return std::string(); };
+    FileMenuItem(frame_, "Open Video...")->GetMenu()->SendEvent(item->GetId());
+    Settle(10);
+    EXPECT_EQ(ActiveVideoFrame(), nullptr);
+    for (const char* video : {"/v/a.AVI", "/v/b.mkv", "/v/c.h265", "/v/d.3gpp"})
+        EXPECT_TRUE(IsVideoFilePath(video)) << video;
+    for (const char* other : {"/v/a.png", "/v.avi/b", "/v/noext", "/v/a.ser", "/v/a.avi.txt"})
+        EXPECT_FALSE(IsVideoFilePath(other)) << other;
+    EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
