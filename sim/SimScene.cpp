@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "driver/pipeline/ColourTemperature.h"
+#include "sim/SceneSwitches.h"
 
 namespace sim {
 namespace {
@@ -87,6 +88,7 @@ void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneSh
     }
     // A small white mark crosses the plain band above the white bar, one step a frame, so live video
     // visibly moves; it stays clear of the regions whose levels are measured.
+    const bool noisy = SceneNoiseOn();
     const uint32_t markSize = std::max(shot.fullWidth / 40, 2u);
     const uint32_t markLeft = (shot.sequence % kMarkSteps) * shot.fullWidth / kMarkSteps;
     const uint32_t markTop = shot.fullHeight / 100 * 81;
@@ -101,7 +103,7 @@ void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneSh
                 scale * light[channel] *
                 (mark ? kWhite.r : SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight));
             // Read noise of about one step plus a shot-noise share that grows with the signal.
-            double n = noise(sx, sy, shot.sequence) * (1.0 + 0.02 * signal);
+            double n = noisy ? noise(sx, sy, shot.sequence) * (1.0 + 0.02 * signal) : 0.0;
             double value = std::clamp(shot.blackLevel + signal + n, 0.0, static_cast<double>(shot.maxValue));
             store(pixels, size_t{row} * width + col, static_cast<uint32_t>(std::lround(value)),
                   shot.twoBytes);

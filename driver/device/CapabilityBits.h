@@ -4,6 +4,7 @@
 #include <cstdint>
 
 constexpr uint32_t kCapsNoIspGamma = 0x4;
+constexpr uint32_t kCapsHardwareSharpening = 0x8;
 constexpr uint32_t kCapsReadoutMode = 0x2000;
 constexpr uint32_t kCapsIspBlackBalance = 0x20000;
 constexpr uint32_t kCapsSequencer = 0x10000000;

@@ -12,6 +12,7 @@
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/Vignetting.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void PlBase::PLNew(const PipelineSettings* saved) {
         pipe16 = PL_New<uint16_t>(params);
     }
     if (!HasPipeline()) return;
-    WithPipeline([this](auto& p) {
+    WithPipeline([this, caps](auto& p) {
         PL_SetAutoExpoRange(&p, aeMaxTime, aeMinTime, aeMaxGain, aeMinGain);
         p.hist2Callback = histogramV2Callback;
         p.hist2Context = histogramV2Context;
@@ -89,6 +90,12 @@ void PlBase::PLNew(const PipelineSettings* saved) {
             p.processCallback = processCallback;
             p.processContext = processContext;
         }
+        if (!(caps & kCapsHardwareSharpening)) {
+            p.usmStrength = usmStrength;
+            p.usmRadius = usmRadius;
+            p.usmThreshold = usmThreshold;
+        }
+        if (p.settings.vignetEnable) PL_BuildVignetTable(p);
     });
 }
 

@@ -186,12 +186,14 @@ void Finish(FrameJob<T>& job) {
         return;
     }
     const size_t pitchBytes = zv::RowPitch<T>(job.width, p.comp) * sizeof(T);
+    p.finishFrame = job.picture;
     PL_DispatchBands(p, reinterpret_cast<uint8_t*>(job.picture), pitchBytes,
                      static_cast<uint32_t>(job.height),
                      [&](uint8_t* start, uint32_t rows, uint32_t band, uint32_t(*hist)[256]) {
                          FinishBand(p, p.band.bandMono, job.roi, job.width, static_cast<int>(rows),
                                     reinterpret_cast<T*>(start), band, hist);
                      });
+    p.finishFrame = nullptr;
 }
 
 template <typename T>

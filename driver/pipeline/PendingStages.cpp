@@ -18,31 +18,16 @@ void FixedPatternCorrect(FrameJob<T>&) {}
 template <typename T>
 void RepairHotPixels(FrameJob<T>&) {}
 template <typename T>
-void VignetteFrame(FrameJob<T>&) {}
-template <typename T>
-void VignetteBand(Pipeline<T>&, int, int, T*) {}
-template <typename T>
-void ThresholdDefects(FrameJob<T>&) {}
-template <typename T>
-void UnsharpMask(FrameJob<T>&) {}
-template <typename T>
-void FinalOutput(FrameJob<T>&) {}
-template <typename T>
 void CorrectDefects(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*) {}
 
-#define INSTANTIATE_PENDING(T)                                 \
-    template void FlatFieldCapture<T>(FrameJob<T>&);           \
-    template void FlatFieldCorrect<T>(FrameJob<T>&);           \
-    template void DarkFieldCapture<T>(FrameJob<T>&);           \
-    template void DarkFieldCorrect<T>(FrameJob<T>&);           \
-    template void FixedPatternCapture<T>(FrameJob<T>&);        \
-    template void FixedPatternCorrect<T>(FrameJob<T>&);        \
-    template void RepairHotPixels<T>(FrameJob<T>&);            \
-    template void VignetteFrame<T>(FrameJob<T>&);              \
-    template void VignetteBand<T>(Pipeline<T>&, int, int, T*); \
-    template void ThresholdDefects<T>(FrameJob<T>&);           \
-    template void UnsharpMask<T>(FrameJob<T>&);                \
-    template void FinalOutput<T>(FrameJob<T>&);                \
+#define INSTANTIATE_PENDING(T)                          \
+    template void FlatFieldCapture<T>(FrameJob<T>&);    \
+    template void FlatFieldCorrect<T>(FrameJob<T>&);    \
+    template void DarkFieldCapture<T>(FrameJob<T>&);    \
+    template void DarkFieldCorrect<T>(FrameJob<T>&);    \
+    template void FixedPatternCapture<T>(FrameJob<T>&); \
+    template void FixedPatternCorrect<T>(FrameJob<T>&); \
+    template void RepairHotPixels<T>(FrameJob<T>&);     \
     template void CorrectDefects<T>(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*);
 
 INSTANTIATE_PENDING(uint8_t)

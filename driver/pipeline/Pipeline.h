@@ -12,6 +12,7 @@
 #include "driver/pipeline/AlignedBuffer.h"
 #include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/DefectCache.h"
+#include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/HookSlots.h"
 #include "driver/pipeline/PipelineSettings.h"
 #include "driver/pipeline/TimeWindowCounter.h"
@@ -217,12 +218,19 @@ class Pipeline {
     int32_t rawLutGeneration = 0;  // raised by whoever hands over a new raw table
     std::vector<int32_t> vignetMap;
     std::vector<double> vignetCurve;
+    const void* finishFrame = nullptr;  // the picture being finished in bands: bands index the map from it
     std::shared_ptr<IppLutSpec> ippLutSpec;
 
     // Buffers.
     std::vector<uint16_t> interBuf;
     AlignedBuffer ippScratch1;
     AlignedBuffer ippScratch2;
+    // Output-stage work areas, allocated on first use for the model's largest frame.
+    AlignedBuffer rotateScratch;
+    AlignedBuffer usmCopy;
+    AlignedBuffer usmBlurred;
+    AlignedBuffer usmWork;
+    zv::AhdWork<T> ahdWork;
     uint32_t histFrame[4][256] = {};                            // counted by the frame thread
     uint32_t histBands[BandWorkers::kMaxWorkers][4][256] = {};  // one set per worker, summed after each frame
     float histOut[4][256] = {};

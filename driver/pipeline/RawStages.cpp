@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/pipeline/Demosaic.h"
+#include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/FrameLayout.h"
 
 namespace {
@@ -132,8 +133,8 @@ void RawTable(const T* table, uint8_t bitDepth, size_t samples, T* frame) {
 }
 
 template <typename T>
-void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, [[maybe_unused]] uint8_t method, int width,
-                      int height, T* raw, T* out) {
+void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, int width, int height, T* raw,
+                      T* out) {
     CallProcessHook(p, still, width, height, raw);
     if (p.demosaicCallback) {
         p.demosaicCallback(BayerFourcc(code), width, height, raw, out, p.bitDepth, p.demosaicContext);
@@ -144,14 +145,27 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, [[maybe_unused]]
         CopyGreyRows(p, width, height, raw, out);
         return;
     }
-    // The gradient, edge-directed and homogeneity-directed methods (1 to 3) are not carried by this
-    // driver; the bilinear kernel serves every method.
+    const uint8_t depth = p.bitDepth;
+    switch (method) {
+        case 1:
+            zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown);
+            return;
+        case 2:
+            zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown);
+            return;
+        case 3:
+            zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
+                            p.comp, p.upsideDown);
+            return;
+        default:
+            break;
+    }
     if constexpr (sizeof(T) == 1) {
         auto kernel = p.bgr ? zv::DemosaicBilinear8Bgr : zv::DemosaicBilinear8Rgb;
-        kernel(code, p.channelPos, width, height, raw, out, p.bitDepth, p.comp, p.upsideDown);
+        kernel(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown);
     } else {
         auto kernel = p.bgr ? zv::DemosaicBilinear16Bgr : zv::DemosaicBilinear16Rgb;
-        kernel(code, p.channelPos, width, height, raw, out, p.bitDepth, p.comp, p.upsideDown);
+        kernel(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown);
     }
 }
 

@@ -179,6 +179,15 @@ class BaseImpl : public ImplBase,
     bool PutImageOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetImageOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutSoftwareBinning(int32_t value);
+    // The pipeline-processing option codes (PipelineOptions.cpp), as above.
+    bool PutPipelineOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetPipelineOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutDemosaicOption(uint32_t option, int32_t value);
+    HRESULT PutRotateOption(int32_t value);
+    HRESULT PutSharpeningOption(int32_t value);
+    HRESULT PutDefectSwitch(int32_t value);
+    HRESULT PutDynamicDefectOption(int32_t value);
+    HRESULT PutPseudoOption(uint32_t option, int32_t value);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

@@ -5,51 +5,11 @@ int32_t BaseImpl::LevelRangeAuto() {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_VignetEnable(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_VignetEnable(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_VignetAmount(double) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_VignetAmount(double*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_VignetMidPoint(double) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_VignetMidPoint(double*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_Mode(int32_t) {
     return E_NOTIMPL;
 }
 
 int32_t BaseImpl::get_Mode(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_VignetAmountInt(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_VignetAmountInt(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_VignetMidPointInt(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_VignetMidPointInt(int32_t*) {
     return E_NOTIMPL;
 }
 

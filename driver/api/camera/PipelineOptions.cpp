@@ -1,0 +1,318 @@
+// Option codes of the image pipeline's processing: demosaic methods, rotation, sharpening, defect
+// switches and thresholds, pseudo colour.
+#include <mutex>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
+#include "driver/device/PlBase.h"
+#include "driver/pipeline/PseudoColourUpdate.h"
+
+namespace {
+
+constexpr uint32_t kOptionDemosaic = 18;
+constexpr uint32_t kOptionDemosaicVideo = 19;
+constexpr uint32_t kOptionDemosaicStill = 20;
+constexpr uint32_t kOptionRotate = 24;
+constexpr uint32_t kOptionSharpening = 30;
+constexpr uint32_t kOptionDefectPixel = 64;
+constexpr uint32_t kOptionDynamicDefect = 86;
+constexpr uint32_t kOptionPseudoStart = 99;
+constexpr uint32_t kOptionPseudoEnd = 100;
+constexpr uint32_t kOptionPseudoEnable = 101;
+constexpr uint32_t kOptionDefectHw = 4101;
+constexpr uint32_t kOptionDefectSw = 4102;
+
+constexpr uint32_t kPseudoSet = 0x80000000u;
+constexpr uint32_t kQuarterTurns = PipelineFlag::kRotate90 | PipelineFlag::kRotate270;
+constexpr uint32_t kAllTurns = kQuarterTurns | PipelineFlag::kRotate180;
+constexpr uint8_t kLastDemosaicMethod = 4;
+constexpr uint32_t kLargestUsmStrength = 500;
+constexpr uint32_t kLargestUsmRadius = 10;
+constexpr uint32_t kLargestDefectThreshold = 100;
+
+void LogPutOption(const char* format, int32_t value) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
+}
+
+uint32_t RotationFlag(int32_t degrees) {
+    switch (degrees) {
+        case 90:
+            return PipelineFlag::kRotate90;
+        case 180:
+            return PipelineFlag::kRotate180;
+        case 270:
+            return PipelineFlag::kRotate270;
+        default:
+            return 0;
+    }
+}
+
+int32_t RotationDegrees(uint32_t flags) {
+    if (flags & PipelineFlag::kRotate90) return 90;
+    if (flags & PipelineFlag::kRotate180) return 180;
+    if (flags & PipelineFlag::kRotate270) return 270;
+    return 0;
+}
+
+}  // namespace
+
+HRESULT BaseImpl::PutDemosaicOption(uint32_t option, int32_t value) {
+    if (model->isMono()) return S_FALSE;
+    LogPutOption(option == kOptionDemosaic        ? "%s: demosaic = %d"
+                 : option == kOptionDemosaicVideo ? "%s: demosaic video = %d"
+                                                  : "%s: demosaic still = %d",
+                 value);
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    const uint8_t method = static_cast<uint8_t>(value);
+    if (method > kLastDemosaicMethod) return E_INVALIDARG;
+    return params->WithPipeline([&](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        PipelineSettings& s = p.settings;
+        const bool video = option != kOptionDemosaicStill;
+        const bool still = option != kOptionDemosaicVideo;
+        if ((!video || s.videoDemosaic == method) && (!still || s.stillDemosaic == method)) return S_FALSE;
+        if (video) s.videoDemosaic = method;
+        if (still) s.stillDemosaic = method;
+        return S_OK;
+    });
+}
+
+HRESULT BaseImpl::PutRotateOption(int32_t value) {
+    LogPutOption("%s: rotate = %d", value);
+    if (value != 0 && value != 90 && value != 180 && value != 270) return E_INVALIDARG;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    const uint32_t flag = RotationFlag(value);
+    const auto apply = [this, flag] {
+        params->WithPipeline([flag](auto& p) {
+            std::lock_guard lock(p.settingsLock);
+            p.settings.flags = (p.settings.flags & ~kAllTurns) | flag;
+        });
+    };
+    const bool wasQuarter =
+        params->WithPipeline([](auto& p) { return (p.settings.flags & kQuarterTurns) != 0; });
+    const bool swaps = wasQuarter != ((flag & kQuarterTurns) != 0);
+    if (swaps && started) {
+        const HRESULT wrongThread = CheckWrongThread();
+        if (Failed(wrongThread)) return wrongThread;
+        stopStep();
+        apply();
+        startStep(true);
+    } else {
+        apply();
+    }
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: rotate, ok", "putOption");
+    return S_OK;
+}
+
+HRESULT BaseImpl::PutSharpeningOption(int32_t value) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sharpening = 0x%08x", "putOption", static_cast<uint32_t>(value));
+    const uint32_t word = static_cast<uint32_t>(value);
+    const uint32_t strength = word & 0xFFFF;
+    uint32_t radius = (word >> 16) & 0xFF;
+    const uint32_t threshold = word >> 24;
+    if (radius == 0) radius = 2;
+    if (strength > kLargestUsmStrength || radius > kLargestUsmRadius) return E_INVALIDARG;
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: strength = %d, radius = %d, threshold = %d", "SetUSM", strength, radius, threshold);
+    if (strength == params->usmStrength && radius == params->usmRadius && threshold == params->usmThreshold) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sfalse", "SetUSM");
+        return S_FALSE;
+    }
+    params->usmStrength = static_cast<uint16_t>(strength);
+    params->usmRadius = static_cast<uint8_t>(radius);
+    params->usmThreshold = static_cast<uint8_t>(threshold);
+    if (params->store) {
+        params->store->PutUShort("UsmStrength", params->usmStrength);
+        params->store->PutUChar("UsmRadius", params->usmRadius);
+        params->store->PutUChar("UsmThreshold", params->usmThreshold);
+    }
+    // A device that sharpens itself takes the values at its next open.
+    if (device->GetCaps() & kCapsHardwareSharpening) return S_FALSE;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    params->WithPipeline([&](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        p.usmStrength = strength;
+        p.usmRadius = radius;
+        p.usmThreshold = threshold;
+    });
+    return S_OK;
+}
+
+HRESULT BaseImpl::PutDefectSwitch(int32_t value) {
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    params->WithPipeline([value](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        if (value != 0) {
+            p.settings.flags |= PipelineFlag::kDefectCorrection;
+        } else {
+            p.settings.flags &= ~PipelineFlag::kDefectCorrection;
+        }
+    });
+    return S_OK;
+}
+
+HRESULT BaseImpl::PutDynamicDefectOption(int32_t value) {
+    const auto t1 = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
+    const auto t2 = static_cast<uint16_t>(value & 0xFFFF);
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: dynamic defect = %hu, %hu", "putOption", t1, t2);
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    if (t1 > kLargestDefectThreshold || t2 > kLargestDefectThreshold) return E_INVALIDARG;
+    const HRESULT hr = params->WithPipeline([&](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        if (p.settings.defectT1 == t1 && p.settings.defectT2 == t2) return S_FALSE;
+        p.settings.defectT1 = static_cast<uint8_t>(t1);
+        p.settings.defectT2 = static_cast<uint8_t>(t2);
+        return S_OK;
+    });
+    if (hr == S_OK && params->store) {
+        params->store->PutUChar("DefectT1", static_cast<uint8_t>(t1));
+        params->store->PutUChar("DefectT2", static_cast<uint8_t>(t2));
+    }
+    return hr;
+}
+
+HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
+    LogPutOption(option == kOptionPseudoStart ? "%s: pseudo color start = %d"
+                 : option == kOptionPseudoEnd ? "%s: pseudo color end = %d"
+                                              : "%s: pseudo color enable = %d",
+                 value);
+    const auto low = static_cast<int8_t>(value & 0xFF);
+    if (option == kOptionPseudoEnable) {
+        if (low < -1 || low > 26) return E_INVALIDARG;
+    } else if (static_cast<uint32_t>(value) & 0xFF000000u) {
+        return E_INVALIDARG;
+    }
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    return params->WithPipeline([&](auto& p) {
+        if (p.comp == 1) return E_NOTIMPL;
+        std::lock_guard lock(p.settingsLock);
+        PipelineSettings& s = p.settings;
+        if (option == kOptionPseudoEnable) {
+            if (s.pseudoEnable == low) return S_FALSE;
+            s.pseudoEnable = low;
+        } else {
+            uint32_t& stored = option == kOptionPseudoStart ? s.pseudoStart : s.pseudoEnd;
+            const uint32_t marked = static_cast<uint32_t>(value) | kPseudoSet;
+            if (stored == marked) return S_FALSE;
+            stored = marked;
+        }
+        PL_UpdatePseudoColor(p);
+        return S_OK;
+    });
+}
+
+bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result) {
+    switch (option) {
+        case kOptionDemosaic:
+        case kOptionDemosaicVideo:
+        case kOptionDemosaicStill:
+            result = PutDemosaicOption(option, value);
+            return true;
+        case kOptionRotate:
+            result = PutRotateOption(value);
+            return true;
+        case kOptionSharpening:
+            result = PutSharpeningOption(value);
+            return true;
+        case kOptionDefectPixel:
+            LogPutOption("%s: defect pixel = %d", value);
+            result = PutDefectSwitch(value);
+            return true;
+        case kOptionDefectSw:
+            LogPutOption("%s: defect sw = %d", value);
+            result = PutDefectSwitch(value);
+            return true;
+        case kOptionDefectHw:
+            // No device class of this driver repairs defects itself.
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: defect hw, notimpl", "putOption");
+            result = E_NOTIMPL;
+            return true;
+        case kOptionDynamicDefect:
+            result = PutDynamicDefectOption(value);
+            return true;
+        case kOptionPseudoStart:
+        case kOptionPseudoEnd:
+        case kOptionPseudoEnable:
+            result = PutPseudoOption(option, value);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& result) {
+    const bool known =
+        option == kOptionDemosaic || option == kOptionDemosaicVideo || option == kOptionDemosaicStill ||
+        option == kOptionRotate || option == kOptionSharpening || option == kOptionDefectPixel ||
+        option == kOptionDynamicDefect || option == kOptionPseudoStart || option == kOptionPseudoEnd ||
+        option == kOptionPseudoEnable || option == kOptionDefectHw || option == kOptionDefectSw;
+    if (!known) return false;
+    const bool demosaic =
+        option == kOptionDemosaic || option == kOptionDemosaicVideo || option == kOptionDemosaicStill;
+    if (demosaic && model->isMono()) {
+        result = E_NOTIMPL;
+        return true;
+    }
+    if (value == nullptr) {
+        result = E_POINTER;
+        return true;
+    }
+    if (option == kOptionDefectHw || option == kOptionDefectSw) {
+        result = E_INVALIDARG;
+        return true;
+    }
+    if (option == kOptionSharpening) {
+        *value = static_cast<int32_t>((uint32_t{params->usmThreshold} << 24) |
+                                      (uint32_t{params->usmRadius} << 16) | params->usmStrength);
+        result = S_OK;
+        return true;
+    }
+    if (!params->HasPipeline()) {
+        if (option == kOptionDefectPixel || option == kOptionDynamicDefect) {
+            *value = option == kOptionDefectPixel ? 1 : 0;
+            result = S_OK;
+        } else {
+            result = E_UNEXPECTED;
+        }
+        return true;
+    }
+    result = params->WithPipeline([&](auto& p) {
+        const PipelineSettings& s = p.settings;
+        switch (option) {
+            case kOptionDemosaic:
+                if (model->stillCount != 0 && s.videoDemosaic != s.stillDemosaic) return E_INVALIDARG;
+                *value = s.videoDemosaic;
+                return S_OK;
+            case kOptionDemosaicVideo:
+                *value = s.videoDemosaic;
+                return S_OK;
+            case kOptionDemosaicStill:
+                *value = s.stillDemosaic;
+                return S_OK;
+            case kOptionRotate:
+                *value = RotationDegrees(s.flags);
+                return S_OK;
+            case kOptionDefectPixel:
+                *value = (s.flags & PipelineFlag::kDefectCorrection) ? 1 : 0;
+                return S_OK;
+            case kOptionDynamicDefect:
+                *value = s.defectT1 * 65536 + s.defectT2;
+                return S_OK;
+            case kOptionPseudoStart:
+            case kOptionPseudoEnd: {
+                const uint32_t stored = option == kOptionPseudoStart ? s.pseudoStart : s.pseudoEnd;
+                if (!(stored & kPseudoSet)) return E_NOTIMPL;
+                *value = static_cast<int32_t>(stored & 0xFFFFFF);
+                return S_OK;
+            }
+            default:
+                *value = s.pseudoEnable;
+                return S_OK;
+        }
+    });
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "driver/pipeline/Demosaic.h"
+
+// The gradient (method 1), edge-directed (method 2) and homogeneity-directed (method 3) demosaic kernels.
+// Frames, pattern codes and the colour-code table as in Demosaic.h; each kernel runs the border pass first
+// and writes the first three samples of the interior pixels (2 <= row <= height - 3, 2 <= column <=
+// width - 3). The colour-code table decides the byte order, so one body serves BGR and RGB.
+namespace zv {
+
+// Direction selection of the gradient kernel: T = min + (max >> 1); direction d is taken when g[d] <= T.
+// Returns T and sets `taken`; the count of taken directions is the return of VngTakenCount.
+int32_t VngThreshold(const int32_t gradients[8], bool taken[8]);
+int VngTakenCount(const int32_t gradients[8]);
+
+template <typename T>
+void DemosaicVng(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
+                 uint8_t bitDepth, uint8_t channels, bool topDown);
+
+template <typename T>
+void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
+                  uint8_t bitDepth, uint8_t channels, bool topDown);
+
+// Work areas of the homogeneity-directed kernel, kept between frames.
+template <typename T>
+struct AhdWork {
+    std::vector<T> candidate[2];  // horizontal, vertical: three samples per pixel in output order, frame rows
+    std::vector<int32_t> ycc[2];  // Y, Cb, Cr of each candidate
+    std::vector<uint32_t> lumaLimit;
+    std::vector<uint32_t> chromaLimit;
+    std::vector<uint8_t> homogeneity[2];
+    // Which candidate each interior site took in the last frame: 0 horizontal, 1 vertical (tests look).
+    std::vector<uint8_t> choice;
+};
+
+// `redIndex` is the output sample index of red (2 for BGR, 0 for RGB).
+template <typename T>
+void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
+                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown);
+
+}  // namespace zv

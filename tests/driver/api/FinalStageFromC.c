@@ -1,0 +1,161 @@
+/* The final frame operations as a C program sees them, on the simulated ZG410 with the scene's noise off:
+   mirroring, rotation by option 24 while running, the negative, and the demosaic option. Only the public
+   header, only the library. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "driver/api/zenvoycam.h"
+
+static int failures = 0;
+
+#define CHECK(cond)                                                    \
+    do {                                                               \
+        if (!(cond)) {                                                 \
+            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
+            ++failures;                                                \
+        }                                                              \
+    } while (0)
+
+enum { kRoiW = 320, kRoiH = 240, kBufferBytes = 4 * kRoiW * kRoiH };
+
+typedef struct Frame {
+    int width;
+    int height;
+    unsigned char* pixels;
+} Frame;
+
+static size_t Stride(int width) {
+    return ((size_t)width * 3 + 3) & ~(size_t)3;
+}
+
+static const unsigned char* Pixel(const Frame* f, int row, int col) {
+    return f->pixels + Stride(f->width) * (size_t)row + 3 * (size_t)col;
+}
+
+/* The third frame after the queue was dropped, so that a changed setting has reached it. */
+static Frame Pull(HZenvoycam h) {
+    Frame f = {0, 0, malloc(kBufferBytes)};
+    Zenvoycam_Flush(h);
+    for (int i = 0; i < 3; ++i) {
+        ZenvoycamFrameInfoV4 info;
+        memset(&info, 0, sizeof info);
+        const int32_t hr = Zenvoycam_WaitImageV4(h, 5000, f.pixels, 0, 24, 0, &info);
+        CHECK(hr == 0);
+        f.width = (int)info.width;
+        f.height = (int)info.height;
+    }
+    return f;
+}
+
+/* Counts the pixels of `a` that differ from `b` at the position `map` gives. */
+typedef void (*MapFn)(const Frame* b, int row, int col, int* srcRow, int* srcCol);
+
+static long Mismatches(const Frame* a, const Frame* b, MapFn map) {
+    long bad = 0;
+    for (int r = 0; r < a->height; ++r)
+        for (int c = 0; c < a->width; ++c) {
+            int sr = r, sc = c;
+            if (map) map(b, r, c, &sr, &sc);
+            if (memcmp(Pixel(a, r, c), Pixel(b, sr, sc), 3) != 0) ++bad;
+        }
+    return bad;
+}
+
+static void Mirrored(const Frame* b, int row, int col, int* sr, int* sc) {
+    *sr = row;
+    *sc = b->width - 1 - col;
+}
+
+static void Turned90(const Frame* b, int row, int col, int* sr, int* sc) {
+    *sr = col;
+    *sc = b->width - 1 - row;
+}
+
+static void Turned270(const Frame* b, int row, int col, int* sr, int* sc) {
+    *sr = b->height - 1 - col;
+    *sc = row;
+}
+
+static HZenvoycam OpenFirst(void) {
+    ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
+    memset(list, 0, sizeof list);
+    if (Zenvoycam_EnumV2(list) < 1) return NULL;
+    return Zenvoycam_Open(list[0].id);
+}
+
+int main(void) {
+    HZenvoycam h = OpenFirst();
+    CHECK(h != NULL);
+    if (h == NULL) return 1;
+    CHECK(Zenvoycam_put_eSize(h, 1) == 0);
+    CHECK(Zenvoycam_put_AutoExpoEnable(h, 0) >= 0);
+    CHECK(Zenvoycam_put_Roi(h, 800, 400, kRoiW, kRoiH) == 0);
+    CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
+
+    Frame plain = Pull(h);
+    Frame again = Pull(h);
+    CHECK(plain.width == kRoiW && plain.height == kRoiH);
+    CHECK(Mismatches(&again, &plain, NULL) == 0);
+
+    /* Mirror. */
+    CHECK(Zenvoycam_put_HFlip(h, 1) == 0);
+    Frame mirrored = Pull(h);
+    CHECK(Mismatches(&mirrored, &plain, Mirrored) == 0);
+    CHECK(Mismatches(&mirrored, &plain, NULL) > 0);
+    CHECK(Zenvoycam_put_HFlip(h, 0) == 0);
+
+    /* Rotation while running: the final size swaps; 90, then 270, then 0 restores the frame. */
+    int32_t fw = 0, fh = 0, degrees = -1;
+    CHECK(Zenvoycam_put_Option(h, 24, 90) == 0);
+    CHECK(Zenvoycam_get_Option(h, 24, &degrees) == 0 && degrees == 90);
+    CHECK(Zenvoycam_get_FinalSize(h, &fw, &fh) == 0 && fw == kRoiH && fh == kRoiW);
+    Frame turned = Pull(h);
+    CHECK(turned.width == kRoiH && turned.height == kRoiW);
+    CHECK(Mismatches(&turned, &plain, Turned90) == 0);
+    CHECK(Zenvoycam_put_Option(h, 24, 270) == 0);
+    Frame back = Pull(h);
+    CHECK(back.width == kRoiH && back.height == kRoiW);
+    CHECK(Mismatches(&back, &plain, Turned270) == 0);
+    CHECK(Zenvoycam_put_Option(h, 24, 0) == 0);
+    CHECK(Zenvoycam_get_FinalSize(h, &fw, &fh) == 0 && fw == kRoiW && fh == kRoiH);
+    Frame restored = Pull(h);
+    CHECK(restored.width == kRoiW && Mismatches(&restored, &plain, NULL) == 0);
+    CHECK(Zenvoycam_put_Option(h, 24, 45) == (int32_t)0x80070057);
+
+    /* Negative: every sample becomes 255 - v. */
+    CHECK(Zenvoycam_put_Negative(h, 1) == 0);
+    Frame negative = Pull(h);
+    long wrong = 0;
+    for (size_t i = 0; i < Stride(kRoiW) * kRoiH; ++i)
+        if (negative.pixels[i] != 255 - plain.pixels[i] && (i % Stride(kRoiW)) < 3 * (size_t)kRoiW) ++wrong;
+    CHECK(wrong == 0);
+    CHECK(Zenvoycam_put_Negative(h, 0) == 0);
+
+    /* Demosaic method 2 (edge-directed) for live video alone: the frames change, and return with method 0. */
+    int32_t method = -1;
+    CHECK(Zenvoycam_put_Option(h, 19, 2) == 0);
+    CHECK(Zenvoycam_put_Option(h, 19, 2) == 1);
+    CHECK(Zenvoycam_get_Option(h, 19, &method) == 0 && method == 2);
+    CHECK(Zenvoycam_get_Option(h, 20, &method) == 0 && method == 0);
+    Frame edge = Pull(h);
+    CHECK(Mismatches(&edge, &plain, NULL) > 0);
+    CHECK(Zenvoycam_put_Option(h, 19, 0) == 0);
+    Frame bilinear = Pull(h);
+    CHECK(Mismatches(&bilinear, &plain, NULL) == 0);
+    CHECK(Zenvoycam_put_Option(h, 19, 5) == (int32_t)0x80070057);
+
+    CHECK(Zenvoycam_Stop(h) == 0);
+    Zenvoycam_Close(h);
+    free(plain.pixels);
+    free(again.pixels);
+    free(mirrored.pixels);
+    free(turned.pixels);
+    free(back.pixels);
+    free(restored.pixels);
+    free(negative.pixels);
+    free(edge.pixels);
+    free(bilinear.pixels);
+    if (failures != 0) fprintf(stderr, "%d failures\n", failures);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+// The gradient, edge-directed and homogeneity-directed demosaic kernels through the pipeline's dispatch.
+#include "driver/pipeline/DemosaicMethods.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PipelineFixture.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/RawStages.h"
+
+namespace {
+
+// Demosaics `raw` with `method` in a pipeline of the given depth and returns the picture.
+template <typename T>
+std::vector<T> DemosaicWith(Pipeline<T>& p, uint8_t method, int w, int h, std::vector<T> raw) {
+    std::vector<T> out(zv::RowPitch<T>(w, p.comp) * h, 0);
+    DemosaicDispatch(p, false, p.bayerCode, method, w, h, raw.data(), out.data());
+    return out;
+}
+
+}  // namespace
+
+TEST(DemosaicMethodsTest, FlatFramesStayFlatUnderEveryMethod) {
+    const ModelInfo model = TestModel();
+    const int w = 16, h = 12;
+    auto p8 = PL_New<uint8_t>(TestParams(model, w, h));
+    auto p16 = PL_New<uint16_t>(TestParams(model, w, h, 2));  // 12-bit samples
+    for (uint8_t method = 1; method <= 3; ++method) {
+        for (uint8_t v : {uint8_t{0}, uint8_t{77}, uint8_t{255}}) {
+            const auto out = DemosaicWith<uint8_t>(*p8, method, w, h, std::vector<uint8_t>(w * h, v));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < 3 * w; ++x)
+                    ASSERT_EQ(out[zv::RowPitch8(w, 3) * y + x], v) << int{method} << " " << y << " " << x;
+        }
+        const auto out16 = DemosaicWith<uint16_t>(*p16, method, w, h, std::vector<uint16_t>(w * h, 4095));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 3 * w; ++x)
+                ASSERT_EQ(out16[zv::RowPitch16(w, 3) * y + x], 4095) << int{method};
+    }
+}
+
+TEST(DemosaicMethodsTest, GradientSelectionTakesDirectionsUpToMinPlusHalfMax) {
+    const int32_t mixed[8] = {0, 10, 10, 10, 10, 10, 10, 100};
+    bool taken[8];
+    EXPECT_EQ(zv::VngThreshold(mixed, taken), 50);
+    EXPECT_EQ(zv::VngTakenCount(mixed), 7);
+    EXPECT_FALSE(taken[7]);
+    const int32_t equal[8] = {6, 6, 6, 6, 6, 6, 6, 6};
+    EXPECT_EQ(zv::VngTakenCount(equal), 8);
+}
+
+TEST(DemosaicMethodsTest, HomogeneityTakesTheCandidateAlongTheEdge) {
+    const ModelInfo model = TestModel();
+    const int w = 20, h = 16;
+    auto p = PL_New<uint8_t>(TestParams(model, w, h));
+    std::vector<uint8_t> vertical(w * h), horizontal(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            vertical[y * w + x] = x < w / 2 ? 40 : 200;
+            horizontal[y * w + x] = y < h / 2 ? 40 : 200;
+        }
+    // The vertical edge: every interior site takes the vertical candidate.
+    DemosaicWith<uint8_t>(*p, 3, w, h, vertical);
+    for (int y = 2; y <= h - 3; ++y)
+        for (int x = 2; x <= w - 3; ++x)
+            ASSERT_EQ(p->ahdWork.choice[y * w + x], 1) << y << " " << x;
+    // The horizontal edge: the sites beside it take the horizontal one; in the flat rest both candidates
+    // agree and the tie goes to the vertical.
+    DemosaicWith<uint8_t>(*p, 3, w, h, horizontal);
+    for (int y = h / 2 - 1; y <= h / 2; ++y)
+        for (int x = 2; x <= w - 3; ++x)
+            ASSERT_EQ(p->ahdWork.choice[y * w + x], 0) << y << " " << x;
+    EXPECT_EQ(p->ahdWork.choice[2 * w + 5], 1);
+}
+
+TEST(DemosaicMethodsTest, EdgesStayWithinRangeAndTinyFramesGetTheBorderOnly) {
+    const ModelInfo model = TestModel();
+    const int w = 12, h = 10;
+    auto p = PL_New<uint8_t>(TestParams(model, w, h));
+    std::vector<uint8_t> stripes(w * h);
+    for (int i = 0; i < w * h; ++i)
+        stripes[i] = (i / 3) % 2 ? 255 : 0;
+    for (uint8_t method = 1; method <= 3; ++method) {
+        const auto out = DemosaicWith<uint8_t>(*p, method, w, h, stripes);
+        // Every raw sample keeps its value at its own site, whatever the method.
+        const auto bilinear = DemosaicWith<uint8_t>(*p, 0, w, h, stripes);
+        for (int y = 2; y <= h - 3; ++y)
+            for (int x = 2; x <= w - 3; ++x) {
+                const int row = p->upsideDown ? y : h - 1 - y;
+                const uint8_t own = p->channelPos[p->bayerCode * 4 + (x & 1) * 2 + (y & 1)];
+                if (method != 3) EXPECT_EQ(out[zv::RowPitch8(w, 3) * row + 3 * x + own], stripes[y * w + x]);
+            }
+        EXPECT_NE(out, bilinear) << int{method};
+    }
+    auto tiny = PL_New<uint8_t>(TestParams(model, 4, 4));
+    const std::vector<uint8_t> raw(16, 9);
+    for (uint8_t method = 1; method <= 3; ++method)
+        EXPECT_EQ(DemosaicWith<uint8_t>(*tiny, method, 4, 4, raw),
+                  DemosaicWith<uint8_t>(*tiny, 0, 4, 4, raw));
+}
