@@ -102,3 +102,15 @@ bool DibSize(const uint8_t* image, int* width, int* height) {
     *height = h.biHeight;
     return true;
 }
+
+bool IsColorDib(const uint8_t* image) {
+    if (!image) return false;
+    const int bits = DibHeader(image)->biBitCount;
+    if (bits == 24 || bits == 32 || IsDeepColorDepth(bits)) return true;
+    if (IsDeepGreyDepth(bits) || bits > 8) return false;
+    if (!IsPaletteDepth(bits)) return true;
+    const DibRgbQuad* table = DibColorTable(image);
+    for (uint32_t i = 0; i < DibPaletteEntries(image); ++i)
+        if (table[i].red != table[i].green || table[i].green != table[i].blue) return true;
+    return false;
+}

@@ -56,3 +56,7 @@ DibBuffer NewDibLike(const uint8_t* source, int32_t width, int32_t height, int b
 void ReplaceDib(uint8_t** image, DibBuffer replacement);
 // The image's size; false for a null image, an empty or top-down one.
 bool DibSize(const uint8_t* image, int* width, int* height);
+
+// True for 24, 32 and deep colour, and for palette images with an entry that is not grey; false
+// for null images, deep grey and all-grey palettes.
+bool IsColorDib(const uint8_t* image);

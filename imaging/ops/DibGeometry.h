@@ -28,6 +28,3 @@ struct DibInclusiveRect {
 bool DibCropReplace(uint8_t** image, const DibInclusiveRect& rect);
 // A new block of the part (top-down coordinates); null outside the image or for other depths.
 DibBuffer DibCrop(const uint8_t* image, int x, int y, int width, int height);
-
-// Rounds half away from zero, as the resolution scaling needs.
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);

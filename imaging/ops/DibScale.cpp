@@ -8,7 +8,10 @@
 #include "imaging/ops/DibSampling.h"
 #include "platform/pixwork/Pixwork.h"
 
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+namespace {
+
+// number x numerator / denominator rounded half away from zero; -1 on overflow or division by 0.
+int32_t ScaleResolutionMulDiv(int32_t number, int32_t numerator, int32_t denominator) {
     if (denominator == 0) return -1;
     const long double exact = (long double)number * numerator / denominator;
     const long double rounded = exact < 0 ? -std::floor(-exact + 0.5L) : std::floor(exact + 0.5L);
@@ -16,15 +19,13 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
     return int32_t(rounded);
 }
 
-namespace {
-
 void SetScaledHeader(uint8_t* dest, const BitmapInfoHeader& source, int width, int height) {
     BitmapInfoHeader& h = *DibHeader(dest);
     h.biWidth = width;
     h.biHeight = height;
     h.biSizeImage = uint32_t(DibStride(h) * uint32_t(height));
-    h.biXPelsPerMeter = MulDiv(source.biXPelsPerMeter, width, source.biWidth);
-    h.biYPelsPerMeter = MulDiv(source.biYPelsPerMeter, height, source.biHeight);
+    h.biXPelsPerMeter = ScaleResolutionMulDiv(source.biXPelsPerMeter, width, source.biWidth);
+    h.biYPelsPerMeter = ScaleResolutionMulDiv(source.biYPelsPerMeter, height, source.biHeight);
 }
 
 }  // namespace
