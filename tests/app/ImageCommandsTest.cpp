@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -26,6 +27,7 @@
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
 #include "imaging/ops/PddllKey.h"
+#include "imaging/ops/RotateScaleDlgs.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/Layer.h"
 #include "measure/objects/Mobj.h"
@@ -404,4 +406,69 @@ TEST_F(ImageCommandsTest, AutoRangeRefusesATenthAndStoresItsLargestValue) {
     EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_outofrange"));
     EXPECT_EQ(ReadAutoClipSettings().lowLevel, 999u);
     EXPECT_EQ(ReadAutoClipSettings().highLevel, 50u);
+}
+
+TEST_F(ImageCommandsTest, ImageSizeRefusesAZeroWidthThenScalesAsOneStep) {
+    CScopeView* view = Open(PositionPicture(200, 100), "size.png");
+    ASSERT_NE(view, nullptr);
+    bool okAtStart = true;
+    WhileShown<CScaleDlg> user(answers_, [&](CScaleDlg* dialog) {
+        okAtStart = dialog->IsOkEnabled();
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->WidthEdit()->SetValue("0");
+        dialog->OnOK(ok);  // refused: the dialog stays
+        dialog->WidthEdit()->SetValue("100");
+        EXPECT_EQ(dialog->HeightEdit()->GetValue(), "50");  // proportions kept
+        dialog->OnOK(ok);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Image Size..."}));
+    EXPECT_FALSE(okAtStart);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_pdinvalidheight"));
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 100);
+    EXPECT_EQ(DibHeader(view->Image())->biHeight, 50);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Image Size: 100 x 50");
+}
+
+TEST_F(ImageCommandsTest, OperationsThatChangeNothingRecordNoStep) {
+    cv::Mat flat(40, 40, CV_8UC3, cv::Scalar(100, 100, 100));
+    flat(cv::Rect(0, 20, 40, 20)).setTo(cv::Scalar(101, 101, 101));
+    CScopeView* view = Open(flat, "flat.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Auto Contrast"}));
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+    EXPECT_FALSE(view->GetParent()->GetLabel().Contains("*"));
+    // A 24-bit image is colour: grey makes it an 8-bit grey image, one step.
+    ASSERT_TRUE(Choose(main_, {"Image", "Mode", "Gray Scale"}));
+    EXPECT_EQ(DibHeader(view->Image())->biBitCount, 8);
+    EXPECT_EQ(UndoRowCount(), 2);
+    EXPECT_FALSE(ItemEnabled(main_, {"Image", "Mode", "Gray Scale"}));
+}
+
+TEST_F(ImageCommandsTest, RotateDialogWaitsForADirectionOrAngleAndTurnsCounterClockwise) {
+    CScopeView* view = Open(PositionPicture(100, 50), "free.png");
+    ASSERT_NE(view, nullptr);
+    bool okAtStart = true;
+    WhileShown<CRotateDlg> user(answers_, [&](CRotateDlg* dialog) {
+        okAtStart = dialog->IsOkEnabled();
+        auto* ccw = dynamic_cast<wxRadioButton*>(dialog->FindWindow(1176));
+        ccw->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, 1176);
+        click.SetEventObject(ccw);
+        ccw->GetEventHandler()->ProcessEvent(click);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1547))->SetValue("45");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->OnOK(ok);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "Arbitary..."}));
+    EXPECT_FALSE(okAtStart);
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 106);
+    EXPECT_EQ(DibHeader(view->Image())->biHeight, 106);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Rotate CCW: 45.00\u00b0");
 }
