@@ -28,6 +28,10 @@ struct SamplePosition {
 template <class Map>
 bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map);
 
+// Fills every pixel of `dest` from the source position (x * stepX, y * stepY): the separable
+// case of ResampleDib, with the taps of every column and row worked out once.
+bool ScaleDibSeparable(const uint8_t* source, uint8_t* dest, bool bicubic, float stepX, float stepY);
+
 // ---- implementation ----
 
 namespace dibsampling {
@@ -165,6 +169,96 @@ bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map) 
         ResampleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, map);
     } else if (IsDeepGreyDepth(bits)) {
         ResampleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, map);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace dibsampling {
+
+// The source taps and weights of one destination column or row.
+struct AxisTaps {
+    int index[4];
+    float weight[4];
+    int count;
+};
+
+inline AxisTaps TapsAt(float position, int size, bool bicubic) {
+    AxisTaps taps{};
+    if (bicubic) {
+        const int first = int(std::floor(position));
+        const float f = position - float(first);
+        taps.count = 4;
+        for (int i = 0; i < 4; ++i) {
+            taps.index[i] = FoldInside(first + i - 1, size);
+            taps.weight[i] = CubicWeight(float(i - 1) - f);
+        }
+        return taps;
+    }
+    int first = int(position);
+    if (first > size - 2) first = size > 1 ? size - 2 : 0;
+    float f = position - float(first);
+    f = f < 0 ? 0 : (f > 1 ? 1 : f);
+    taps.count = 2;
+    taps.index[0] = first;
+    taps.index[1] = size > 1 ? first + 1 : first;
+    taps.weight[0] = 1 - f;
+    taps.weight[1] = f;
+    return taps;
+}
+
+template <class Px>
+void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float stepY) {
+    const BitmapInfoHeader& dh = *DibHeader(dest);
+    const size_t stride = DibStride(dh);
+    std::vector<AxisTaps> columns(size_t(dh.biWidth));
+    for (int x = 0; x < dh.biWidth; ++x)
+        columns[size_t(x)] = TapsAt(float(x) * stepX, px.g.width, bicubic);
+    constexpr int C = Px::kChannels;
+    float value[C], sample[C], rowSum[C];
+    for (int y = 0; y < dh.biHeight; ++y) {
+        const AxisTaps rows = TapsAt(float(y) * stepY, px.g.height, bicubic);
+        uint8_t* out = DibPixels(dest) + size_t(y) * stride;
+        for (int x = 0; x < dh.biWidth; ++x) {
+            const AxisTaps& cols = columns[size_t(x)];
+            for (int k = 0; k < C; ++k)
+                value[k] = 0;
+            for (int j = 0; j < rows.count; ++j) {
+                for (int k = 0; k < C; ++k)
+                    rowSum[k] = 0;
+                for (int i = 0; i < cols.count; ++i) {
+                    px.Get(cols.index[i], rows.index[j], sample);
+                    for (int k = 0; k < C; ++k)
+                        rowSum[k] += sample[k] * cols.weight[i];
+                }
+                for (int k = 0; k < C; ++k)
+                    value[k] += rowSum[k] * rows.weight[j];
+            }
+            px.Put(out, x, value);
+        }
+    }
+}
+
+}  // namespace dibsampling
+
+inline bool ScaleDibSeparable(const uint8_t* source, uint8_t* dest, bool bicubic, float stepX, float stepY) {
+    using namespace dibsampling;
+    const BitmapInfoHeader& h = *DibHeader(source);
+    const Geometry g{DibPixels(source), DibStride(h), h.biWidth, h.biHeight};
+    const int bits = h.biBitCount;
+    if (IsPaletteDepth(bits)) {
+        PalettePixels px{g, bits, DibColorTable(source), CreateDibPalette(source)};
+        ScaleWith(px, dest, bicubic, stepX, stepY);
+    } else if (bits == 24) {
+        ScaleWith(DirectPixels<uint8_t, 3, false>{g, 255.0f}, dest, bicubic, stepX, stepY);
+    } else if (bits == 32) {
+        ScaleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, stepX, stepY);
+    } else if (IsDeepColorDepth(bits)) {
+        ScaleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, stepX,
+                  stepY);
+    } else if (IsDeepGreyDepth(bits)) {
+        ScaleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, stepX, stepY);
     } else {
         return false;
     }

@@ -44,14 +44,7 @@ bool DibScale(uint8_t** image, int width, int height, int method) {
         return true;
     }
     const float stepX = float(w) / float(width), stepY = float(h) / float(height);
-    auto map = [&](int x, int y) {
-        SamplePosition at;
-        at.x = float(x) * stepX;
-        at.y = float(y) * stepY;
-        at.inside = true;
-        return at;
-    };
-    if (!ResampleDib(*image, out.get(), method != 1, map)) return false;
+    if (!ScaleDibSeparable(*image, out.get(), method != 1, stepX, stepY)) return false;
     ReplaceDib(image, std::move(out));
     return true;
 }
