@@ -26,6 +26,7 @@
 #include "app/UndoPane.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
+#include "imaging/ops/ColorSelectDlg.h"
 #include "imaging/ops/PddllKey.h"
 #include "imaging/ops/RotateScaleDlgs.h"
 #include "measure/layers/CurrentTool.h"
@@ -471,4 +472,52 @@ TEST_F(ImageCommandsTest, RotateDialogWaitsForADirectionOrAngleAndTurnsCounterCl
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
     ASSERT_EQ(UndoRowCount(), 2);
     EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Rotate CCW: 45.00\u00b0");
+}
+
+TEST_F(ImageCommandsTest, ColourModelSwitchKeepsThePreviewAndSetsTheNewRanges) {
+    CScopeView* view = Open(PositionPicture(40, 30), "model.png");
+    ASSERT_NE(view, nullptr);
+    std::vector<uint8_t> afterRgb, afterSwitch;
+    int hueLow = 0, saturationLow = 0, intensityLow = 0;
+    WhileShown<CAdjustColorDlg> user(answers_, [&](CAdjustColorDlg* dialog) {
+        dialog->Slider(1421)->SetValue(60);
+        dialog->OnSliderChanged(1421);
+        afterRgb = BlockOf(view);
+        dialog->SelectModel(1159);
+        afterSwitch = BlockOf(view);
+        hueLow = dialog->Slider(1421)->GetMin();
+        saturationLow = dialog->Slider(1423)->GetMin();
+        intensityLow = dialog->Slider(1425)->GetMin();
+        EXPECT_FALSE(dialog->IsOkEnabled());
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dialog->OnCancel(cancel);
+    });
+    const std::vector<uint8_t> original = BlockOf(view);
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Color..."}));
+    EXPECT_NE(afterRgb, original);
+    EXPECT_EQ(afterSwitch, afterRgb);
+    EXPECT_EQ(hueLow, -180);
+    EXPECT_EQ(saturationLow, -275);
+    EXPECT_EQ(intensityLow, -442);
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+}
+
+TEST_F(ImageCommandsTest, FilterColorRemovesTheChosenChannelAsOneStep) {
+    CScopeView* view = Open(PositionPicture(40, 30), "filter.png");
+    ASSERT_NE(view, nullptr);
+    WhileShown<CColorDlg> user(answers_, [](CColorDlg* dialog) {
+        auto* green = dynamic_cast<wxRadioButton*>(dialog->FindWindow(1100));
+        green->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, 1100);
+        click.SetEventObject(green);
+        green->GetEventHandler()->ProcessEvent(click);
+        dialog->EndModal(wxID_OK);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Filter Color..."}));
+    EXPECT_EQ(PixelOf(view, 7, 9)[1], 0);
+    EXPECT_EQ(PixelOf(view, 7, 9)[0], 7);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Filter Color: Green");
 }
