@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/PackedDib.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
 #include "imaging/ops/ColorSelectDlg.h"
@@ -106,7 +107,19 @@ void CScopeView::RunAdjustDialog(int command) {
     BeforeImageChange();
     ImageDialogHost host;
     host.image = [this] { return m_image.get(); };
-    host.restoreUndoSnapshot = [this] { return UndoHistories::Instance().RestoreUndoSnapshot(this); };
+    // The preview puts the image of the current step back without marking the image modified, so
+    // that a cancelled dialog leaves the view as it found it.
+    host.restoreUndoSnapshot = [this] {
+        UndoHistory* history = UndoHistories::Instance().FindUndoHistory(this);
+        if (!history || history->owner != this || history->current < 0 ||
+            size_t(history->current) >= history->entries.size())
+            return false;
+        DibBuffer copy = CopyDib(history->entries[size_t(history->current)].image.get());
+        if (!copy) return false;
+        m_image = std::move(copy);
+        InvalidateDisplayCache();
+        return true;
+    };
     host.refresh = [this] {
         InvalidateDisplayCache();
         UpdateImageLayout(0);

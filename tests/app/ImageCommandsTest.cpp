@@ -372,6 +372,7 @@ TEST_F(ImageCommandsTest, BrightnessPreviewBackToZeroLeavesTheImageAndCancelReco
     EXPECT_TRUE(okAfterZero);
     EXPECT_EQ(BlockOf(view), original);
     EXPECT_EQ(UndoRowCount(), 1);
+    EXPECT_EQ(view->GetParent()->GetLabel().Find('*'), wxNOT_FOUND);
 }
 
 TEST_F(ImageCommandsTest, GammaOkRecordsOneStepWithTheValue) {
