@@ -16,6 +16,7 @@
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "files/ImageDocument.h"
+#include "imaging/ops/AutoClippingDlg.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
 #include "view/ScopeView.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kPasteAsNewFile = 30773;
 constexpr int kBatchSave = 31405;
+constexpr int kAutoCorrection = 30904;
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {57601, 57665};
 constexpr int kMainHelpContents = 57667;
@@ -110,6 +112,15 @@ void CMainFrame::BindImageCommands() {
             e.Enable(std::any_of(views.begin(), views.end(), ViewNeedsSaving));
         },
         kBatchSave);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CAutoClippingDlg dialog(this);
+            dialog.ShowModal();
+        },
+        kAutoCorrection);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kAutoCorrection);
     SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;

@@ -92,6 +92,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindMouseEvents();
     BindViewCommands();
     BindEditCommands();
+    BindImageCommands();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // Image commands.
     bool CanWhiteBalance() const;
     void OnWhiteBalance();
+    // The position of the image's top-left pixel in the image as it was opened (moved by crops).
+    int32_t ImageOriginX() const { return m_imageOriginX; }
+    int32_t ImageOriginY() const { return m_imageOriginY; }
+    // Crop of a still view to its selection; false when nothing was cropped.
+    bool CropToSelection();
     // The close question; false when the user cancelled or the save failed.
     bool QuerySave();
 
@@ -189,6 +195,16 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindMouseEvents();
     void BindViewCommands();
     void BindEditCommands();
+    void BindImageCommands();
+    // The road of an image command: keep the untouched image, run the operation on the view's
+    // image, record the step and announce the change; false when the operation failed.
+    bool RunImageOperation(const std::string& title, bool sizeChanges,
+                           const std::function<bool(uint8_t**)>& op);
+    void RunAdjustDialog(int command);
+    void RunColorChannelCommand(bool extract);
+    void RunRotateCommand(int angle);
+    void RunImageSizeCommand();
+    void AfterImageReplaced(bool sizeChanged);
     void PanTo(ViewPoint point);
     void DragSelection(ViewPoint point);
     void FinishSelectionBand(ViewPoint point);
@@ -222,6 +238,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     std::vector<GridLineRecord> m_gridLines;
     int m_reticle = 0;
     ViewPoint m_overlayCentre{-1, -1};
+    int32_t m_imageOriginX = 0;
+    int32_t m_imageOriginY = 0;
     ViewSize m_pageStep;
     ViewSize m_lineStep;
 

@@ -44,7 +44,17 @@ bool CScopeView::ApplyUndoSnapshot(const uint8_t* image) {
 bool CScopeView::RestoreUndoState(const UndoEntry& step) {
     // Segmentation steps need the counting session, which still images do not run here.
     if (step.kind != 0) return false;
-    return ApplyUndoSnapshot(step.image.get());
+    if (!ApplyUndoSnapshot(step.image.get())) return false;
+    // A crop moved the origin: the objects follow the content back (or forth).
+    const int32_t dx = step.xOffset - m_imageOriginX, dy = step.yOffset - m_imageOriginY;
+    m_imageOriginX = step.xOffset;
+    m_imageOriginY = step.yOffset;
+    if ((dx || dy) && !GetViewEnvironment().astronomy) {
+        m_layers.OffsetObjects(dx, dy);
+        OnLayersModified();
+        Refresh(false);
+    }
+    return true;
 }
 
 void CScopeView::BeforeImageChange() {
@@ -52,5 +62,11 @@ void CScopeView::BeforeImageChange() {
 }
 
 void CScopeView::PushImageStep(const std::string& title) {
-    UndoHistories::Instance().PushUndoEntry(this, title, m_image.get(), 0, 0);
+    UndoHistories& histories = UndoHistories::Instance();
+    if (!histories.PushUndoEntry(this, title, m_image.get(), 0, 0)) return;
+    // Every step carries the origin its image has, so that going to it puts the objects right.
+    if (UndoHistory* history = histories.FindUndoHistory(this); history && !history->entries.empty()) {
+        history->entries.back().xOffset = m_imageOriginX;
+        history->entries.back().yOffset = m_imageOriginY;
+    }
 }

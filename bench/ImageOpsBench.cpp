@@ -1,0 +1,197 @@
+// Image operations on 3840 x 2160 pictures (24-bit, 48-bit colour, 16-bit grey), one thread: rotation by
+// 30 degrees, quarter turns, scaling to 1920 x 1080 and histogram with automatic levels, each next to the
+// OpenCV call that does the same work. The last lines print our time over OpenCV's per pair.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "imaging/ops/DibAccess.h"
+#include "imaging/ops/DibGeometry.h"
+#include "imaging/ops/DibTone.h"
+
+namespace {
+
+constexpr int kBenchWidth = 3840;
+constexpr int kBenchHeight = 2160;
+
+std::map<std::string, double> seconds;
+
+struct BenchFormat {
+    const char* name;
+    int bits;
+    int cvType;
+};
+
+constexpr BenchFormat kFormats[] = {
+    {"rgb24", 24, CV_8UC3}, {"rgb48", 48, CV_16UC3}, {"grey16", 16, CV_16UC1}};
+
+// A noisy picture of the format, kept for the whole run.
+const DibBuffer& Source(const BenchFormat& format) {
+    static std::map<int, DibBuffer> images;
+    DibBuffer& image = images[format.bits];
+    if (!image) {
+        image = AllocateDib(kBenchWidth, kBenchHeight, uint16_t(format.bits));
+        std::mt19937 rng(7);
+        uint8_t* pixels = DibPixels(image.get());
+        const size_t bytes = DibStride(*DibHeader(image.get())) * kBenchHeight;
+        for (size_t i = 0; i < bytes; ++i)
+            pixels[i] = uint8_t(rng());
+    }
+    return image;
+}
+
+cv::Mat SourceMat(const BenchFormat& format) {
+    const DibBuffer& image = Source(format);
+    return cv::Mat(kBenchHeight, kBenchWidth, format.cvType, DibPixels(image.get()),
+                   DibStride(*DibHeader(image.get())));
+}
+
+void Record(benchmark::State& state, const std::string& name) {
+    seconds[name] = state.iterations() ? state.counters["t"].value : 0;
+}
+
+// Ours on a fresh copy each round (the copy is not timed): a replace operation frees what it is given.
+template <class Op>
+void RunOurs(benchmark::State& state, const BenchFormat& format, const std::string& name, Op op) {
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const uint8_t* source = Source(format).get();
+        const size_t size = DibBlockSize(*DibHeader(source));
+        auto* copy = static_cast<uint8_t*>(std::malloc(size));
+        std::memcpy(copy, source, size);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = op(&copy);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(done);
+        state.PauseTiming();
+        std::free(copy);
+        state.ResumeTiming();
+        if (!done) state.SkipWithError("operation refused");
+    }
+    state.counters["t"] = total / double(std::max<int64_t>(1, state.iterations()));
+    Record(state, name);
+}
+
+template <class Op>
+void RunOpenCv(benchmark::State& state, const std::string& name, Op op) {
+    cv::setNumThreads(1);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        op();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["t"] = total / double(std::max<int64_t>(1, state.iterations()));
+    Record(state, name);
+}
+
+void RegisterPairs() {
+    for (const BenchFormat& format : kFormats) {
+        const std::string f = format.name;
+        for (int quality : {0, 1}) {
+            const std::string kind = quality ? "bicubic" : "bilinear";
+            benchmark::RegisterBenchmark(("rotate30 " + kind + " ours " + f).c_str(), [=](benchmark::State&
+                                                                                              s) {
+                RunOurs(s, format, "rotate30 " + kind + " ours " + f,
+                        [quality](uint8_t** image) { return DibRotate(image, 30.0f, quality); });
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("rotate30 " + kind + " opencv " + f).c_str(), [=](benchmark::State&
+                                                                                                s) {
+                const cv::Mat in = SourceMat(format);
+                const cv::Mat m =
+                    cv::getRotationMatrix2D(cv::Point2f(kBenchWidth / 2.0f, kBenchHeight / 2.0f), -30, 1);
+                cv::Mat out;
+                RunOpenCv(s, "rotate30 " + kind + " opencv " + f, [&] {
+                    cv::warpAffine(in, out, m, cv::Size(4406, 3790),
+                                   quality ? cv::INTER_CUBIC : cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                                   cv::Scalar::all(255));
+                });
+            })->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("scale ours " + f).c_str(), [=](benchmark::State& s) {
+            RunOurs(s, format, "scale ours " + f,
+                    [](uint8_t** image) { return DibScale(image, 1920, 1080, 2); });
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scale opencv " + f).c_str(), [=](benchmark::State& s) {
+            const cv::Mat in = SourceMat(format);
+            cv::Mat out;
+            RunOpenCv(s, "scale opencv " + f,
+                      [&] { cv::resize(in, out, cv::Size(1920, 1080), 0, 0, cv::INTER_CUBIC); });
+        })->Unit(benchmark::kMillisecond);
+    }
+    // Quarter turns and the tone tables take 24-bit pictures (and palette ones).
+    const BenchFormat& rgb24 = kFormats[0];
+    benchmark::RegisterBenchmark("rotate90 ours rgb24", [=](benchmark::State& s) {
+        RunOurs(s, rgb24, "rotate90 ours rgb24", [](uint8_t** image) { return DibRotate90(image); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("rotate90 opencv rgb24", [=](benchmark::State& s) {
+        const cv::Mat in = SourceMat(rgb24);
+        cv::Mat out;
+        RunOpenCv(s, "rotate90 opencv rgb24", [&] { cv::rotate(in, out, cv::ROTATE_90_CLOCKWISE); });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("levels ours rgb24", [=](benchmark::State& s) {
+        RunOurs(s, rgb24, "levels ours rgb24", [](uint8_t** image) {
+            uint32_t counts[256];
+            return DibHistogram(*image, counts, 4) && DibAutoLevel(*image, 0.005, 0.995);
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("levels opencv rgb24", [=](benchmark::State& s) {
+        const cv::Mat in = SourceMat(rgb24);
+        cv::Mat out, hist, grey;
+        cv::Mat lut(1, 256, CV_8UC3);
+        for (int v = 0; v < 256; ++v)
+            lut.at<cv::Vec3b>(0, v) = cv::Vec3b(uint8_t(v), uint8_t(v), uint8_t(v));
+        RunOpenCv(s, "levels opencv rgb24", [&] {
+            const int channels[] = {0};
+            const int size[] = {256};
+            float range[] = {0, 256};
+            const float* ranges[] = {range};
+            cv::cvtColor(in, grey, cv::COLOR_BGR2GRAY);
+            cv::calcHist(&grey, 1, channels, cv::Mat(), hist, 1, size, ranges);
+            for (int c = 0; c < 3; ++c)
+                cv::calcHist(&in, 1, std::array<int, 1>{c}.data(), cv::Mat(), hist, 1, size, ranges);
+            cv::LUT(in, lut, out);
+        });
+    })->Unit(benchmark::kMillisecond);
+}
+
+void PrintRatio(const std::string& ours, const std::string& reference) {
+    if (seconds[reference] > 0 && seconds[ours] > 0)
+        std::printf("%-32s / %-34s %.2f\n", ours.c_str(), reference.c_str(),
+                    seconds[ours] / seconds[reference]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterPairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("time ratios, ours / opencv (goals: geometry <= 2, tables <= 1.5):\n");
+    for (const BenchFormat& format : kFormats) {
+        const std::string f = format.name;
+        for (const char* kind : {"bilinear", "bicubic"})
+            PrintRatio(std::string("rotate30 ") + kind + " ours " + f,
+                       std::string("rotate30 ") + kind + " opencv " + f);
+        PrintRatio("scale ours " + f, "scale opencv " + f);
+    }
+    PrintRatio("rotate90 ours rgb24", "rotate90 opencv rgb24");
+    PrintRatio("levels ours rgb24", "levels opencv rgb24");
+    return 0;
+}

@@ -1,0 +1,35 @@
+// DibPixelWalk.h - visiting the colour of every pixel of a palette or 24-bit image.
+#pragma once
+
+#include "imaging/ops/DibAccess.h"
+
+// Calls f(blue, green, red) for every pixel of a 1-, 4-, 8- or 24-bit image (palette pixels
+// through their table colour); false for other depths.
+template <class F>
+bool ForEachPixelColour(const uint8_t* image, F&& f) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const int bits = h.biBitCount;
+    if (!IsPaletteDepth(bits) && bits != 24) return false;
+    const DibRgbQuad* table = IsPaletteDepth(bits) ? DibColorTable(image) : nullptr;
+    const size_t stride = DibStride(h);
+    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+        const uint8_t* row = DibBits(image) + y * stride;
+        for (int x = 0; x < h.biWidth; ++x) {
+            if (table) {
+                const DibRgbQuad& q = table[DibGetIndex(row, x, bits)];
+                f(q.blue, q.green, q.red);
+            } else {
+                f(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+            }
+        }
+    }
+    return true;
+}
+
+inline int IntegerLuminance(int red, int green, int blue) {
+    return (30 * red + 59 * green + 11 * blue) / 100;
+}
+
+inline float FloatLuminance(int red, int green, int blue) {
+    return 0.3f * float(red) + 0.59f * float(green) + 0.11f * float(blue);
+}

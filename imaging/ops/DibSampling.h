@@ -1,0 +1,266 @@
+// DibSampling.h - bilinear and bicubic sampling of a packed image at a fractional position, for
+// every depth, as the rotation and the own resampler use it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "imaging/ops/DibAccess.h"
+
+// The cubic convolution weight of a tap at distance t.
+inline float CubicWeight(float t) {
+    const float a = std::fabs(t);
+    if (a < 1.0f) return 1.0f - 2.0f * a * a + a * a * a;
+    if (a < 2.0f) return 4.0f - 8.0f * a + 5.0f * a * a - a * a * a;
+    return 0.0f;
+}
+
+// Where a destination pixel (column, stored row) reads the source; false keeps its fill.
+struct SamplePosition {
+    float x = 0, y = 0;
+    bool inside = false;
+};
+
+// Fills every pixel of `dest` (same depth as `source`) from the source position that `map` gives,
+// bilinear or bicubic. Works on palette depths (through the colour table and the nearest entry),
+// 24 and 32 bits, deep colour and deep grey. False for other depths.
+template <class Map>
+bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map);
+
+// Fills every pixel of `dest` from the source position (x * stepX, y * stepY): the separable
+// case of ResampleDib, with the taps of every column and row worked out once.
+bool ScaleDibSeparable(const uint8_t* source, uint8_t* dest, bool bicubic, float stepX, float stepY);
+
+// ---- implementation ----
+
+namespace dibsampling {
+
+struct Geometry {
+    const uint8_t* bits;
+    size_t stride;
+    int width, height;
+};
+
+// 24-bit samples are truncated; the other depths round, so that a flat area keeps its value
+// (the cubic weights sum to a hair under 1 in single precision).
+template <typename T, int C, bool Round>
+struct DirectPixels {
+    static constexpr int kChannels = C;
+    Geometry g;
+    float maxValue;
+    void Get(int x, int y, float* v) const {
+        const T* p = reinterpret_cast<const T*>(g.bits + size_t(y) * g.stride) + size_t(x) * C;
+        for (int c = 0; c < C; ++c)
+            v[c] = float(p[c]);
+    }
+    void Put(uint8_t* row, int x, const float* v) const {
+        T* p = reinterpret_cast<T*>(row) + size_t(x) * C;
+        for (int c = 0; c < C; ++c) {
+            float s = Round ? v[c] + 0.5f : v[c];
+            s = s < 0 ? 0 : (s > maxValue ? maxValue : s);
+            p[c] = T(s);
+        }
+    }
+};
+
+struct PalettePixels {
+    static constexpr int kChannels = 3;
+    Geometry g;
+    int depth;
+    const DibRgbQuad* table;
+    std::vector<DibRgbQuad> palette;
+    void Get(int x, int y, float* v) const {
+        const DibRgbQuad& q = table[DibGetIndex(g.bits + size_t(y) * g.stride, x, depth)];
+        v[0] = q.blue;
+        v[1] = q.green;
+        v[2] = q.red;
+    }
+    void Put(uint8_t* row, int x, const float* v) const {
+        auto channel = [](float f) { return f < 0 ? 0 : int(f); };
+        DibSetIndex(row, x, depth, NearestPaletteIndex(palette, channel(v[2]), channel(v[1]), channel(v[0])));
+    }
+};
+
+inline int FoldInside(int i, int n) {
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+template <class Px>
+void SampleBilinear(const Px& px, float sx, float sy, float* out) {
+    const Geometry& g = px.g;
+    int x0 = int(sx), y0 = int(sy);
+    if (x0 > g.width - 2) x0 = g.width > 1 ? g.width - 2 : 0;
+    if (y0 > g.height - 2) y0 = g.height > 1 ? g.height - 2 : 0;
+    float fx = sx - float(x0), fy = sy - float(y0);
+    fx = fx < 0 ? 0 : (fx > 1 ? 1 : fx);
+    fy = fy < 0 ? 0 : (fy > 1 ? 1 : fy);
+    const int x1 = g.width > 1 ? x0 + 1 : x0, y1 = g.height > 1 ? y0 + 1 : y0;
+    float a[4], b[4], c[4], d[4];
+    px.Get(x0, y0, a);
+    px.Get(x1, y0, b);
+    px.Get(x0, y1, c);
+    px.Get(x1, y1, d);
+    for (int k = 0; k < Px::kChannels; ++k)
+        out[k] = a[k] * (1 - fx) * (1 - fy) + b[k] * fx * (1 - fy) + c[k] * (1 - fx) * fy + d[k] * fx * fy;
+}
+
+template <class Px>
+void SampleBicubic(const Px& px, float sx, float sy, float* out) {
+    const Geometry& g = px.g;
+    const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+    const float fx = sx - float(x0), fy = sy - float(y0);
+    float wx[4], wy[4];
+    int xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        wx[i] = CubicWeight(float(i - 1) - fx);
+        wy[i] = CubicWeight(float(i - 1) - fy);
+        xs[i] = FoldInside(x0 + i - 1, g.width);
+        ys[i] = FoldInside(y0 + i - 1, g.height);
+    }
+    for (int k = 0; k < Px::kChannels; ++k)
+        out[k] = 0;
+    float v[4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            px.Get(xs[i], ys[j], v);
+            const float w = wx[i] * wy[j];
+            for (int k = 0; k < Px::kChannels; ++k)
+                out[k] += v[k] * w;
+        }
+}
+
+template <class Px, class Map>
+void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map) {
+    const BitmapInfoHeader& dh = *DibHeader(dest);
+    const size_t stride = DibStride(dh);
+    uint8_t* bits = DibPixels(dest);
+    float value[4];
+    for (int y = 0; y < dh.biHeight; ++y) {
+        uint8_t* row = bits + size_t(y) * stride;
+        for (int x = 0; x < dh.biWidth; ++x) {
+            const SamplePosition at = map(x, y);
+            if (!at.inside) continue;
+            if (bicubic)
+                SampleBicubic(px, at.x, at.y, value);
+            else
+                SampleBilinear(px, at.x, at.y, value);
+            px.Put(row, x, value);
+        }
+    }
+}
+
+}  // namespace dibsampling
+
+template <class Map>
+bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map) {
+    using namespace dibsampling;
+    const BitmapInfoHeader& h = *DibHeader(source);
+    const Geometry g{DibPixels(source), DibStride(h), h.biWidth, h.biHeight};
+    const int bits = h.biBitCount;
+    if (IsPaletteDepth(bits)) {
+        PalettePixels px{g, bits, DibColorTable(source), CreateDibPalette(source)};
+        ResampleWith(px, dest, bicubic, map);
+    } else if (bits == 24) {
+        ResampleWith(DirectPixels<uint8_t, 3, false>{g, 255.0f}, dest, bicubic, map);
+    } else if (bits == 32) {
+        ResampleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, map);
+    } else if (IsDeepColorDepth(bits)) {
+        ResampleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, map);
+    } else if (IsDeepGreyDepth(bits)) {
+        ResampleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, map);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace dibsampling {
+
+// The source taps and weights of one destination column or row.
+struct AxisTaps {
+    int index[4];
+    float weight[4];
+    int count;
+};
+
+inline AxisTaps TapsAt(float position, int size, bool bicubic) {
+    AxisTaps taps{};
+    if (bicubic) {
+        const int first = int(std::floor(position));
+        const float f = position - float(first);
+        taps.count = 4;
+        for (int i = 0; i < 4; ++i) {
+            taps.index[i] = FoldInside(first + i - 1, size);
+            taps.weight[i] = CubicWeight(float(i - 1) - f);
+        }
+        return taps;
+    }
+    int first = int(position);
+    if (first > size - 2) first = size > 1 ? size - 2 : 0;
+    float f = position - float(first);
+    f = f < 0 ? 0 : (f > 1 ? 1 : f);
+    taps.count = 2;
+    taps.index[0] = first;
+    taps.index[1] = size > 1 ? first + 1 : first;
+    taps.weight[0] = 1 - f;
+    taps.weight[1] = f;
+    return taps;
+}
+
+template <class Px>
+void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float stepY) {
+    const BitmapInfoHeader& dh = *DibHeader(dest);
+    const size_t stride = DibStride(dh);
+    std::vector<AxisTaps> columns(size_t(dh.biWidth));
+    for (int x = 0; x < dh.biWidth; ++x)
+        columns[size_t(x)] = TapsAt(float(x) * stepX, px.g.width, bicubic);
+    constexpr int C = Px::kChannels;
+    float value[C], sample[C], rowSum[C];
+    for (int y = 0; y < dh.biHeight; ++y) {
+        const AxisTaps rows = TapsAt(float(y) * stepY, px.g.height, bicubic);
+        uint8_t* out = DibPixels(dest) + size_t(y) * stride;
+        for (int x = 0; x < dh.biWidth; ++x) {
+            const AxisTaps& cols = columns[size_t(x)];
+            for (int k = 0; k < C; ++k)
+                value[k] = 0;
+            for (int j = 0; j < rows.count; ++j) {
+                for (int k = 0; k < C; ++k)
+                    rowSum[k] = 0;
+                for (int i = 0; i < cols.count; ++i) {
+                    px.Get(cols.index[i], rows.index[j], sample);
+                    for (int k = 0; k < C; ++k)
+                        rowSum[k] += sample[k] * cols.weight[i];
+                }
+                for (int k = 0; k < C; ++k)
+                    value[k] += rowSum[k] * rows.weight[j];
+            }
+            px.Put(out, x, value);
+        }
+    }
+}
+
+}  // namespace dibsampling
+
+inline bool ScaleDibSeparable(const uint8_t* source, uint8_t* dest, bool bicubic, float stepX, float stepY) {
+    using namespace dibsampling;
+    const BitmapInfoHeader& h = *DibHeader(source);
+    const Geometry g{DibPixels(source), DibStride(h), h.biWidth, h.biHeight};
+    const int bits = h.biBitCount;
+    if (IsPaletteDepth(bits)) {
+        PalettePixels px{g, bits, DibColorTable(source), CreateDibPalette(source)};
+        ScaleWith(px, dest, bicubic, stepX, stepY);
+    } else if (bits == 24) {
+        ScaleWith(DirectPixels<uint8_t, 3, false>{g, 255.0f}, dest, bicubic, stepX, stepY);
+    } else if (bits == 32) {
+        ScaleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, stepX, stepY);
+    } else if (IsDeepColorDepth(bits)) {
+        ScaleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, stepX,
+                  stepY);
+    } else if (IsDeepGreyDepth(bits)) {
+        ScaleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, stepX, stepY);
+    } else {
+        return false;
+    }
+    return true;
+}

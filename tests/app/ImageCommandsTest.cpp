@@ -1,0 +1,524 @@
+// ImageCommandsTest.cpp - the view's image commands in the real main frame: a quarter turn and a crop
+// as undo steps, the gates of deep colour images, adjustment previews and the Auto Range dialog.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/UndoPane.h"
+#include "imaging/ops/AdjustDialogs.h"
+#include "imaging/ops/AutoClippingDlg.h"
+#include "imaging/ops/ColorSelectDlg.h"
+#include "imaging/ops/PddllKey.h"
+#include "imaging/ops/RotateScaleDlgs.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/Layer.h"
+#include "measure/objects/Mobj.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/registry/RegKey.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace imagecmdtest {
+
+void Pump() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+wxMenuItem* MenuItemAt(wxMenuBar* bar, std::initializer_list<const char*> path) {
+    auto label = path.begin();
+    const int top = bar->FindMenu(*label);
+    if (top == wxNOT_FOUND) return nullptr;
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    wxMenuItem* found = nullptr;
+    for (++label; label != path.end(); ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
+
+bool ItemEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* item = MenuItemAt(bar, path);
+    return item && item->IsEnabled();
+}
+
+bool Choose(wxFrame* frame, std::initializer_list<const char*> path) {
+    if (!ItemEnabled(frame, path)) return false;
+    wxMenuItem* item = MenuItemAt(frame->GetMenuBar(), path);
+    item->GetMenu()->SendEvent(item->GetId(), -1);
+    Pump();
+    return true;
+}
+
+std::vector<uint8_t> BlockOf(const CScopeView* view) {
+    const uint8_t* dib = view->Image();
+    return {dib, dib + DibBlockSize(*DibHeader(dib))};
+}
+
+// Pixel (x, y) of the picture, y from the top, of a 24-bit view image.
+cv::Vec3b PixelOf(const CScopeView* view, int x, int y) {
+    const uint8_t* dib = view->Image();
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    const uint8_t* p = DibPixels(dib) + DibStride(h) * size_t(h.biHeight - 1 - y) + size_t(x) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+cv::Mat PositionPicture(int width, int height) {
+    cv::Mat image(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(x), uint8_t(y), uint8_t(100 + (x + y) % 50));
+    return image;
+}
+
+// The person at the screen for one dialog: its body runs while the dialog is shown and ends it;
+// message boxes on the way are read and confirmed. It stands in for the fixture's answers, which
+// would cancel the dialog, while it lives.
+template <class Dialog>
+class WhileShown : public wxModalDialogHook {
+  public:
+    WhileShown(FrameDialogAnswers& answers, std::function<void(Dialog*)> body)
+        : answers_(answers), body_(std::move(body)) {
+        answers_.Unregister();
+        Register();
+    }
+    ~WhileShown() override {
+        Unregister();
+        answers_.Register();
+    }
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        auto* typed = dynamic_cast<Dialog*>(dialog);
+        if (!typed) return wxID_CANCEL;
+        ++shown;
+        typed->CallAfter([this, typed] { body_(typed); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    int shown = 0;
+    std::vector<std::string> messages;
+
+  private:
+    FrameDialogAnswers& answers_;
+    std::function<void(Dialog*)> body_;
+};
+
+void SaveShot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace imagecmdtest
+
+using namespace imagecmdtest;
+
+class ImageCommandsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        registry::SetUserConfigRoot(folder_.File("config"));
+        ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        Pump();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        if (main_) main_->Destroy();
+        Pump();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+        registry::SetUserConfigRoot("");
+    }
+
+    CScopeView* Open(const cv::Mat& picture, const std::string& name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        main_->imageFrames().OpenPath(path);
+        Pump();
+        if (ScopeViewList().empty()) return nullptr;
+        CScopeView* view = ScopeViewList().back();
+        Choose(main_, {"View", "Zoom", "100%"});
+        main_->Raise();
+        Pump();
+        return view;
+    }
+
+    void Drag(CScopeView* view, int left, int top, int right, int bottom) {
+        const ViewRect display = view->GetImageDisplayRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
+        Pump();
+        mouse.MouseDown();
+        Pump();
+        mouse.MouseMove(
+            view->ClientToScreen(wxPoint(display.left + (left + right) / 2, display.top + bottom)));
+        Pump();
+        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + right, display.top + bottom)));
+        Pump();
+        mouse.MouseUp();
+        Pump();
+    }
+
+    void ClickAt(CScopeView* view, int x, int y) {
+        const ViewRect display = view->GetImageDisplayRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
+        Pump();
+        mouse.MouseClick();
+        Pump();
+    }
+
+    void PressUndoPaneButton(int which) {
+        auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+        ASSERT_NE(pane, nullptr);
+        wxWindow* button = pane->Button(which);
+        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(button->IsEnabled());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        Pump();
+        mouse.MouseClick();
+        Pump();
+    }
+
+    int UndoRowCount() {
+        auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+        return pane ? int(pane->List()->GetItemCount()) : -1;
+    }
+
+    // The first point of the only measurement object.
+    IPoint FirstObjectPoint(CScopeView* view) {
+        ObjectGeometry geometry;
+        for (const auto& layer : view->Layers().Layers())
+            for (const Mobj* object : layer->Objects()) {
+                object->GetGeometry(geometry);
+                if (!geometry.points.empty()) return geometry.points[0];
+            }
+        return {-1000, -1000};
+    }
+
+    FrameScratchFolder folder_;
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+};
+
+TEST_F(ImageCommandsTest, QuarterTurnIsOneUndoStepRestoredByteForByte) {
+    const cv::Mat picture = PositionPicture(160, 120);
+    CScopeView* view = Open(picture, "turn.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "90(CW)"}));
+    const BitmapInfoHeader& h = *DibHeader(view->Image());
+    ASSERT_EQ(h.biWidth, 120);
+    ASSERT_EQ(h.biHeight, 160);
+    // Clockwise as displayed: the result's (x, y) is the source's (y, H - 1 - x).
+    for (auto [x, y] : {std::pair{0, 0}, {119, 0}, {30, 77}, {119, 159}}) {
+        const cv::Vec3b expected = picture.at<cv::Vec3b>(119 - x, y);
+        EXPECT_EQ(PixelOf(view, x, y), expected) << x << "," << y;
+    }
+    EXPECT_EQ(UndoRowCount(), 2);
+    SaveShot(main_, "rotate-90.png");
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(BlockOf(view), original);
+}
+
+TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThemBack) {
+    const cv::Mat picture = PositionPicture(200, 160);
+    CScopeView* view = Open(picture, "crop.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Choose(main_, {"Measurements", "Point"}));
+    ClickAt(view, 50, 60);
+    const IPoint before = FirstObjectPoint(view);
+    ASSERT_EQ(before.x, 50);
+    EXPECT_FALSE(ItemEnabled(main_, {"Image", "Crop"}));
+
+    ASSERT_TRUE(Choose(main_, {"Edit", "Image Select"}));
+    Drag(view, 10, 20, 110, 120);
+    ASSERT_TRUE(view->HasImageSelection());
+    ASSERT_TRUE(Choose(main_, {"Image", "Crop"}));
+    const BitmapInfoHeader& h = *DibHeader(view->Image());
+    EXPECT_EQ(h.biWidth, 100);
+    EXPECT_EQ(h.biHeight, 100);
+    EXPECT_EQ(view->ImageOriginX(), 10);
+    EXPECT_EQ(view->ImageOriginY(), 20);
+    EXPECT_EQ(PixelOf(view, 0, 0), picture.at<cv::Vec3b>(20, 10));
+    EXPECT_EQ(FirstObjectPoint(view).x, before.x - 10);
+    EXPECT_EQ(FirstObjectPoint(view).y, before.y - 20);
+    EXPECT_FALSE(view->HasImageSelection());
+
+    // A further step keeps the origin; undoing both puts the picture, origin and point back.
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Invert"}));
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(view->ImageOriginX(), 10);
+    EXPECT_EQ(FirstObjectPoint(view).x, before.x - 10);
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 200);
+    EXPECT_EQ(view->ImageOriginX(), 0);
+    EXPECT_EQ(view->ImageOriginY(), 0);
+    EXPECT_EQ(FirstObjectPoint(view).x, before.x);
+    EXPECT_EQ(FirstObjectPoint(view).y, before.y);
+    SaveShot(main_, "crop-undone.png");
+}
+
+TEST_F(ImageCommandsTest, SelectionPastTheEdgeIsClippedAndAOnePixelSelectionDoesNothing) {
+    CScopeView* view = Open(PositionPicture(80, 60), "edge.png");
+    ASSERT_NE(view, nullptr);
+    view->ShowImageSelection({50, 40, 120, 90});
+    ASSERT_TRUE(Choose(main_, {"Image", "Crop"}));
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 30);
+    EXPECT_EQ(DibHeader(view->Image())->biHeight, 20);
+    const int rows = UndoRowCount();
+    view->ShowImageSelection({5, 5, 6, 15});
+    ASSERT_TRUE(Choose(main_, {"Image", "Crop"}));
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 30);
+    EXPECT_EQ(UndoRowCount(), rows);
+}
+
+TEST_F(ImageCommandsTest, DeepColourImagesGreyColourRotationsAndLevels) {
+    cv::Mat deep(40, 50, CV_16UC3, cv::Scalar(1000, 20000, 40000));
+    CScopeView* view = Open(deep, "deep.tif");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 48);
+    for (auto path : {std::initializer_list<const char*>{"Image", "Adjust", "Color..."},
+                      {"Image", "Adjust", "HMS..."},
+                      {"Image", "Adjust", "Extract Color..."},
+                      {"Image", "Adjust", "Auto Level"},
+                      {"Image", "Adjust", "Auto Contrast"},
+                      {"Image", "Rotate", "90(CW)"},
+                      {"Image", "Rotate", "180(CW)"},
+                      {"Image", "Rotate", "270(CW)"},
+                      {"Image", "Rotate", "Arbitary..."}})
+        EXPECT_FALSE(ItemEnabled(main_, path)) << *(path.begin() + 2);
+    for (auto path : {std::initializer_list<const char*>{"Image", "Adjust", "Invert"},
+                      {"Image", "Adjust", "Brightness/Contrast..."},
+                      {"Image", "Adjust", "Gamma..."},
+                      {"Image", "Adjust", "Filter Color..."},
+                      {"Image", "Rotate", "Flip Horizontal"},
+                      {"Image", "Image Size..."}})
+        EXPECT_TRUE(ItemEnabled(main_, path)) << *(path.begin() + 2);
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Invert"}));
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(DibPixels(view->Image()))[0], 65535 - 1000);
+}
+
+TEST_F(ImageCommandsTest, BrightnessPreviewBackToZeroLeavesTheImageAndCancelRecordsNothing) {
+    CScopeView* view = Open(PositionPicture(60, 40), "preview.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    std::vector<uint8_t> previewed;
+    bool okAfterZero = false;
+    WhileShown<CAdjustBCDlg> user(answers_, [&](CAdjustBCDlg* dialog) {
+        dialog->Slider(1389)->SetValue(30);
+        dialog->OnSliderChanged(1389);
+        previewed = BlockOf(view);
+        dialog->Slider(1389)->SetValue(0);
+        dialog->OnSliderChanged(1389);
+        okAfterZero = dialog->IsOkEnabled();
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dialog->OnCancel(cancel);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Brightness/Contrast..."}));
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_NE(previewed, original);
+    EXPECT_TRUE(okAfterZero);
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+    EXPECT_EQ(view->GetParent()->GetLabel().Find('*'), wxNOT_FOUND);
+}
+
+TEST_F(ImageCommandsTest, GammaOkRecordsOneStepWithTheValue) {
+    CScopeView* view = Open(PositionPicture(60, 40), "gamma.png");
+    ASSERT_NE(view, nullptr);
+    WhileShown<CAdjustGammaDlg> user(answers_, [](CAdjustGammaDlg* dialog) {
+        dialog->Slider(1217)->SetValue(20);
+        dialog->OnSliderChanged(1217);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->OnOK(ok);
+    });
+    const uint8_t before = PixelOf(view, 0, 0)[2];
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Gamma..."}));
+    EXPECT_EQ(PixelOf(view, 0, 0)[2], uint8_t(std::trunc(255.0 * std::pow(before / 255.0, 2.0) + 0.5)));
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Gamma: 2.0");
+}
+
+TEST_F(ImageCommandsTest, AutoRangeRefusesATenthAndStoresItsLargestValue) {
+    for (const char* text : {"0.1", "-0.001", "abc"})
+        EXPECT_FALSE(ParseClipFraction(text).has_value()) << text;
+    WhileShown<CAutoClippingDlg> user(answers_, [](CAutoClippingDlg* dialog) {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->Edit(1427)->SetValue("0.1");
+        dialog->OnOK(ok);  // refused: the dialog stays
+        dialog->Edit(1427)->SetValue("0.0999");
+        dialog->OnOK(ok);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Auto Correction..."}));
+    EXPECT_EQ(user.shown, 1);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_outofrange"));
+    EXPECT_EQ(ReadAutoClipSettings().lowLevel, 999u);
+    EXPECT_EQ(ReadAutoClipSettings().highLevel, 50u);
+}
+
+TEST_F(ImageCommandsTest, ImageSizeRefusesAZeroWidthThenScalesAsOneStep) {
+    CScopeView* view = Open(PositionPicture(200, 100), "size.png");
+    ASSERT_NE(view, nullptr);
+    bool okAtStart = true;
+    WhileShown<CScaleDlg> user(answers_, [&](CScaleDlg* dialog) {
+        okAtStart = dialog->IsOkEnabled();
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->WidthEdit()->SetValue("0");
+        dialog->OnOK(ok);  // refused: the dialog stays
+        dialog->WidthEdit()->SetValue("100");
+        EXPECT_EQ(dialog->HeightEdit()->GetValue(), "50");  // proportions kept
+        dialog->OnOK(ok);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Image Size..."}));
+    EXPECT_FALSE(okAtStart);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_pdinvalidheight"));
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 100);
+    EXPECT_EQ(DibHeader(view->Image())->biHeight, 50);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Image Size: 100 x 50");
+}
+
+TEST_F(ImageCommandsTest, OperationsThatChangeNothingRecordNoStep) {
+    cv::Mat flat(40, 40, CV_8UC3, cv::Scalar(100, 100, 100));
+    flat(cv::Rect(0, 20, 40, 20)).setTo(cv::Scalar(101, 101, 101));
+    CScopeView* view = Open(flat, "flat.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Auto Contrast"}));
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+    EXPECT_FALSE(view->GetParent()->GetLabel().Contains("*"));
+    // A 24-bit image is colour: grey makes it an 8-bit grey image, one step.
+    ASSERT_TRUE(Choose(main_, {"Image", "Mode", "Gray Scale"}));
+    EXPECT_EQ(DibHeader(view->Image())->biBitCount, 8);
+    EXPECT_EQ(UndoRowCount(), 2);
+    EXPECT_FALSE(ItemEnabled(main_, {"Image", "Mode", "Gray Scale"}));
+}
+
+TEST_F(ImageCommandsTest, RotateDialogWaitsForADirectionOrAngleAndTurnsCounterClockwise) {
+    CScopeView* view = Open(PositionPicture(100, 50), "free.png");
+    ASSERT_NE(view, nullptr);
+    bool okAtStart = true;
+    WhileShown<CRotateDlg> user(answers_, [&](CRotateDlg* dialog) {
+        okAtStart = dialog->IsOkEnabled();
+        auto* ccw = dynamic_cast<wxRadioButton*>(dialog->FindWindow(1176));
+        ccw->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, 1176);
+        click.SetEventObject(ccw);
+        ccw->GetEventHandler()->ProcessEvent(click);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1547))->SetValue("45");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->OnOK(ok);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "Arbitary..."}));
+    EXPECT_FALSE(okAtStart);
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 106);
+    EXPECT_EQ(DibHeader(view->Image())->biHeight, 106);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Rotate CCW: 45.00\u00b0");
+}
+
+TEST_F(ImageCommandsTest, ColourModelSwitchKeepsThePreviewAndSetsTheNewRanges) {
+    CScopeView* view = Open(PositionPicture(40, 30), "model.png");
+    ASSERT_NE(view, nullptr);
+    std::vector<uint8_t> afterRgb, afterSwitch;
+    int hueLow = 0, saturationLow = 0, intensityLow = 0;
+    WhileShown<CAdjustColorDlg> user(answers_, [&](CAdjustColorDlg* dialog) {
+        dialog->Slider(1421)->SetValue(60);
+        dialog->OnSliderChanged(1421);
+        afterRgb = BlockOf(view);
+        dialog->SelectModel(1159);
+        afterSwitch = BlockOf(view);
+        hueLow = dialog->Slider(1421)->GetMin();
+        saturationLow = dialog->Slider(1423)->GetMin();
+        intensityLow = dialog->Slider(1425)->GetMin();
+        EXPECT_FALSE(dialog->IsOkEnabled());
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dialog->OnCancel(cancel);
+    });
+    const std::vector<uint8_t> original = BlockOf(view);
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Color..."}));
+    EXPECT_NE(afterRgb, original);
+    EXPECT_EQ(afterSwitch, afterRgb);
+    EXPECT_EQ(hueLow, -180);
+    EXPECT_EQ(saturationLow, -275);
+    EXPECT_EQ(intensityLow, -442);
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+}
+
+TEST_F(ImageCommandsTest, FilterColorRemovesTheChosenChannelAsOneStep) {
+    CScopeView* view = Open(PositionPicture(40, 30), "filter.png");
+    ASSERT_NE(view, nullptr);
+    WhileShown<CColorDlg> user(answers_, [](CColorDlg* dialog) {
+        auto* green = dynamic_cast<wxRadioButton*>(dialog->FindWindow(1100));
+        green->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, 1100);
+        click.SetEventObject(green);
+        green->GetEventHandler()->ProcessEvent(click);
+        dialog->EndModal(wxID_OK);
+    });
+    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Filter Color..."}));
+    EXPECT_EQ(PixelOf(view, 7, 9)[1], 0);
+    EXPECT_EQ(PixelOf(view, 7, 9)[0], 7);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_EQ(UndoRowCount(), 2);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Filter Color: Green");
+}
