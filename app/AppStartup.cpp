@@ -23,6 +23,7 @@
 #include "measure/objects/Angle.h"
 #include "measure/objects/Circle.h"
 #include "measure/objects/DisplayScale.h"
+#include "measure/objects/Line2.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Poly.h"
 #include "measure/objects/Rect.h"
@@ -152,6 +153,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     RegisterPolyCreator();
     RegisterTextCreator();
     RegisterScalebarCreator();
+    RegisterLine2Creator();
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });

@@ -6,6 +6,7 @@
 #include "measure/layers/MouseTool.h"
 #include "measure/objects/Angle.h"
 #include "measure/objects/Circle.h"
+#include "measure/objects/Line2.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
 #include "measure/objects/Text.h"
@@ -202,4 +203,45 @@ void CAngleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     auto object = std::make_unique<Angle>(type == 4, p);
     held = object.get();
     AddAndSelect(*set, std::move(object));
+}
+
+void CLine2Tool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    LayerSet* set = CreationTarget(view, point);
+    if (!set) return;
+    IPoint p = point;
+    ClientToImagePoint(p, view);
+    if (held) {
+        if (held->AddPoint(p, flags))
+            held->NotifyChanged();
+        else
+            EndCreation(*this);
+        return;
+    }
+    int variant = Line2VariantForType(GetToolState().currentType);
+    if (variant < 0) return;
+    GetToolState().creatingWindow = view;
+    auto object = std::make_unique<Line2>(uint32_t(variant), p);
+    held = object.get();
+    AddAndSelect(*set, std::move(object));
+}
+
+void CLine2Tool::OnRButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
+    if (!held) {
+        CTool::OnRButtonDown(view, flags, point);
+        return;
+    }
+    auto* pair = static_cast<Line2*>(held);
+    if (!pair->IsList()) return;
+    LayerSet* set = view ? FindLayerSetForView(view) : nullptr;
+    Mobj* object = held;
+    held = nullptr;
+    GetToolState().creatingWindow = nullptr;
+    if (!pair->anyPts.empty()) pair->anyPts.pop_back();
+    if (pair->anyPts.size() >= 3) {
+        object->NotifyChanged();
+        object->OnEdited(false, true);
+        object->FinishEdit(true);
+    } else if (set && set->CurrentLayer()) {
+        set->CurrentLayer()->DeleteObject(object);
+    }
 }

@@ -21,10 +21,11 @@ struct Tools {
     CPolyTool poly;
     CTextTool text;
     CAngleTool angle;
+    CLine2Tool line2;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
-    CTool* All[11] = {&base,    &select, &point, &rect, &line3p, &hline3p,
-                      &vline3p, &circle, &poly,  &text, &angle};
+    CTool* All[12] = {&base,    &select, &point, &rect, &line3p, &hline3p,
+                      &vline3p, &circle, &poly,  &text, &angle,  &line2};
 };
 
 // Made once and never destroyed: objects destroyed at exit may still ask the tools to let go.
@@ -75,6 +76,16 @@ CTool* GetToolForType(int32_t type) {
         case 3:
         case 4:
             return &t.angle;
+        case 10:
+        case 11:
+        case 18:
+        case 23:
+        case 35:
+        case 38:
+        case 39:
+        case 40:
+        case 41:
+            return &t.line2;
         case 8:
         case 24:
         case 25:
@@ -123,7 +134,7 @@ void CancelToolsInProgress(LayerSet* set) {
     for (CTool* tool :
          {static_cast<CTool*>(&t.rect), static_cast<CTool*>(&t.line3p), static_cast<CTool*>(&t.hline3p),
           static_cast<CTool*>(&t.vline3p), static_cast<CTool*>(&t.circle), static_cast<CTool*>(&t.poly),
-          static_cast<CTool*>(&t.text), static_cast<CTool*>(&t.angle)})
+          static_cast<CTool*>(&t.text), static_cast<CTool*>(&t.angle), static_cast<CTool*>(&t.line2)})
         drop(*tool);
     GetToolState().creatingWindow = nullptr;
 }

@@ -89,6 +89,15 @@ class CAngleTool : public CTrackingTool {
     void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
 };
 
+// Line pairs: the first click builds the line pair of the current measurement type, later clicks
+// add points until it is complete; the lists of parallels or perpendiculars end with the right
+// button, which drops the point following the mouse.
+class CLine2Tool : public CTrackingTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnRButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+};
+
 // Text: the first click places one corner, the second the other; then the text dialog asks for
 // the text, and a cancelled dialog or an empty text removes the object again.
 class CTextTool : public CTrackingTool {

@@ -139,3 +139,34 @@ double AngleBetweenLines(DPoint p0, DPoint p1, DPoint q0, DPoint q1) {
     double c = std::atan(std::fabs((m2 - m1) / d));
     return c > kPi / 2 ? kPi - c : c;
 }
+
+double SideProduct(DPoint a, DPoint b, DPoint r, DPoint s) {
+    auto sign = [](double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; };
+    if (a.x == b.x) return sign(r.x - a.x) * sign(s.x - a.x);
+    if (a.y == b.y) return sign(r.y - a.y) * sign(s.y - a.y);
+    double k = (b.y - a.y) / (b.x - a.x), c = a.y - a.x * k;
+    return sign(r.y - (k * r.x + c)) * sign(s.y - (k * s.x + c));
+}
+
+DPoint PerpendicularFoot(DPoint a, DPoint b, DPoint c) {
+    if (a.x == b.x) return {a.x, c.y};
+    if (a.y == b.y) return {c.x, a.y};
+    double k = (a.y - b.y) / (a.x - b.x), m = c.x / k + c.y;
+    double x = (m - (a.y - k * a.x)) / (1 / k + k);
+    return {std::trunc(x + 0.5), std::trunc(m - x / k + 0.5)};
+}
+
+double PointLineDistance(DPoint p, DPoint a, DPoint b) {
+    if (std::fabs(a.x - b.x) < kFltEpsilon) return std::fabs(p.x - a.x);
+    if (std::fabs(a.y - b.y) < kFltEpsilon) return std::fabs(p.y - a.y);
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return std::fabs((p.x - a.x) * (a.y - b.y) + (p.y - a.y) * dx) / std::hypot(dx, dy);
+}
+
+double ParallelLineDistance(DPoint a, DPoint b, DPoint c, DPoint d) {
+    if (a.x == b.x || c.x == d.x) return std::fabs(c.x - a.x);
+    if (a.y == b.y || c.y == d.y) return std::fabs(c.y - a.y);
+    double k = (a.y - b.y) / (a.x - b.x);
+    double x1 = a.x - a.y / k, x2 = c.x - c.y / k;
+    return std::fabs((x1 - x2) * (a.y - b.y)) / std::hypot(a.x - b.x, a.y - b.y);
+}

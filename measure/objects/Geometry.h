@@ -30,3 +30,11 @@ double PointDistance(IPoint p, IPoint q);
 // Inclination in [0, π) with image y growing downwards.
 double LineInclination(IPoint p, IPoint q);
 double AngleBetweenLines(DPoint p0, DPoint p1, DPoint q0, DPoint q1);
+// Sign test of r and s against the line through a and b: >= 0 when on the same side or on it.
+double SideProduct(DPoint a, DPoint b, DPoint r, DPoint s);
+// Foot of the perpendicular from c onto the line a-b, rounded to whole pixels.
+DPoint PerpendicularFoot(DPoint a, DPoint b, DPoint c);
+// Distance of p from the infinite line through a and b.
+double PointLineDistance(DPoint p, DPoint a, DPoint b);
+// Distance between the line a-b and the parallel line c-d (only a-b gives the direction).
+double ParallelLineDistance(DPoint a, DPoint b, DPoint c, DPoint d);

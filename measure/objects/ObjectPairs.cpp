@@ -69,15 +69,6 @@ double PairDistance(DPoint a, DPoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The distance of p from the infinite line through a and b.
-double PairPointLineDistance(DPoint p, DPoint a, DPoint b) {
-    constexpr double kAxisTolerance = 1.0 / 8388608;  // 2^-23
-    if (std::fabs(a.x - b.x) < kAxisTolerance) return std::fabs(p.x - a.x);
-    if (std::fabs(a.y - b.y) < kAxisTolerance) return std::fabs(p.y - a.y);
-    double dx = b.x - a.x, dy = b.y - a.y;
-    return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / std::hypot(dx, dy);
-}
-
 bool PairLineOf(const Mobj& o, DPoint& a, DPoint& b) {
     std::vector<DPoint> points;
     if (o.GetCalibratedPoints(points) < 2 || points.size() < 2) return false;
@@ -107,7 +98,7 @@ bool PairCenterDistance(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
 bool PairPointToLine(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
     DPoint c, l0, l1;
     if (!a.GetCenter(c) || !PairLineOf(b, l0, l1)) return false;
-    DistanceRow(set, PairPointLineDistance(c, l0, l1), 0);
+    DistanceRow(set, PointLineDistance(c, l0, l1), 0);
     return true;
 }
 
@@ -118,8 +109,8 @@ bool PairLineToCenter(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
 bool PairCenterToLinePair(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
     DPoint c, l[4];
     if (!a.GetCenter(c) || !PairLinePairOf(b, l)) return false;
-    DistanceRow(set, PairPointLineDistance(c, l[0], l[1]), 1);
-    DistanceRow(set, PairPointLineDistance(c, l[2], l[3]), 2);
+    DistanceRow(set, PointLineDistance(c, l[0], l[1]), 1);
+    DistanceRow(set, PointLineDistance(c, l[2], l[3]), 2);
     return true;
 }
 
@@ -138,18 +129,18 @@ bool PairCenterToCenters(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
 bool PairLineToCenters(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
     DPoint l0, l1, c1, c2;
     if (!PairLineOf(a, l0, l1) || !b.GetCenterPair(c1, c2)) return false;
-    DistanceRow(set, PairPointLineDistance(c1, l0, l1), 1);
-    DistanceRow(set, PairPointLineDistance(c2, l0, l1), 2);
+    DistanceRow(set, PointLineDistance(c1, l0, l1), 1);
+    DistanceRow(set, PointLineDistance(c2, l0, l1), 2);
     return true;
 }
 
 bool PairLinePairToCenters(MobjPropertySet& set, const Mobj& a, const Mobj& b) {
     DPoint l[4], c1, c2;
     if (!PairLinePairOf(a, l) || !b.GetCenterPair(c1, c2)) return false;
-    DistanceRow(set, PairPointLineDistance(c1, l[0], l[1]), 1);
-    DistanceRow(set, PairPointLineDistance(c1, l[2], l[3]), 2);
-    DistanceRow(set, PairPointLineDistance(c2, l[0], l[1]), 3);
-    DistanceRow(set, PairPointLineDistance(c2, l[2], l[3]), 4);
+    DistanceRow(set, PointLineDistance(c1, l[0], l[1]), 1);
+    DistanceRow(set, PointLineDistance(c1, l[2], l[3]), 2);
+    DistanceRow(set, PointLineDistance(c2, l[0], l[1]), 3);
+    DistanceRow(set, PointLineDistance(c2, l[2], l[3]), 4);
     return true;
 }
 

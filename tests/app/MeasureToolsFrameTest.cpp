@@ -1,0 +1,222 @@
+// MeasureToolsFrameTest.cpp - measurement tools in the real main frame: each tool picked from the
+// Measurements menu by its label and drawn with the simulated mouse on an open image.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <initializer_list>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/objects/Line2.h"
+#include "measure/objects/MobjStyleDefaults.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+void MtSettle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+wxMenuItem* MtFindMenuPath(wxMenuBar* bar, std::initializer_list<const char*> path) {
+    auto label = path.begin();
+    const int top = bar->FindMenu(*label);
+    if (top == wxNOT_FOUND) return nullptr;
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    wxMenuItem* found = nullptr;
+    for (++label; label != path.end(); ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
+
+bool MtClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* item = MtFindMenuPath(bar, path);
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    MtSettle();
+    return true;
+}
+
+cv::Mat MtPicture(int width, int height) {
+    cv::Mat image(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(40 + x % 60), uint8_t(90 + y % 70), 150);
+    return image;
+}
+
+void MtScreenshot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+}
+
+}  // namespace
+
+class MeasureToolsFrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        MtSettle();
+        const std::string path = folder_.File("tools.png");
+        ASSERT_TRUE(cv::imwrite(path, MtPicture(400, 300)));
+        main_->imageFrames().OpenPath(path);
+        MtSettle();
+        ASSERT_FALSE(ScopeViewList().empty());
+        view_ = ScopeViewList().back();
+        ASSERT_TRUE(MtClickMenu(main_, {"View", "Zoom", "100%"}));
+        main_->Raise();
+        MtSettle();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        if (main_) main_->Destroy();
+        MtSettle();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+    }
+
+    wxPoint ScreenAt(int x, int y) {
+        const ViewRect display = view_->GetImageDisplayRect();
+        const ZoomRatio zoom = view_->Zoom();
+        return view_->ClientToScreen(
+            wxPoint(display.left + x * zoom.num / zoom.den, display.top + y * zoom.num / zoom.den));
+    }
+
+    // Moves to an image pixel and clicks there with the left or right button.
+    void ClickImage(int x, int y, int button = wxMOUSE_BTN_LEFT) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(ScreenAt(x, y));
+        MtSettle();
+        mouse.MouseClick(button);
+        MtSettle();
+    }
+
+    std::vector<Mobj*> Objects() {
+        std::vector<Mobj*> all;
+        CLayer* layer = view_->Layers().CurrentLayer();
+        if (layer)
+            for (const Mobj* o : layer->Objects())
+                all.push_back(const_cast<Mobj*>(o));
+        return all;
+    }
+
+    std::string LabelOf(Mobj* o) {
+        std::string text;
+        o->FormatLabelText(text);
+        return text;
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    CScopeView* view_ = nullptr;
+    FrameDialogAnswers answers_;
+    FrameScratchFolder folder_;
+};
+
+TEST_F(MeasureToolsFrameTest, LinePairToolsDrawFromMouseClicks) {
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Parallel", "4 Points"}));
+    for (IPoint p : {IPoint{10, 50}, IPoint{10, 150}, IPoint{35, 60}, IPoint{60, 140}})
+        ClickImage(p.x, p.y);
+    ASSERT_EQ(Objects().size(), 1u);
+    auto* pair = dynamic_cast<Line2*>(Objects()[0]);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->GetMeasureType(), 10);
+    EXPECT_TRUE(pair->IsComplete());
+    double d = 0;
+    ASSERT_TRUE(pair->GetDistance(d));
+    EXPECT_DOUBLE_EQ(d, 25);
+
+    // A list of perpendiculars ends with the right button; one ended too early is removed.
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
+    ClickImage(100, 200);
+    ClickImage(300, 200);
+    ClickImage(150, 250, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Objects().size(), 1u);
+    ClickImage(100, 200);
+    ClickImage(300, 200);
+    ClickImage(150, 250);
+    ClickImage(250, 280);
+    ClickImage(200, 100, wxMOUSE_BTN_RIGHT);
+    ASSERT_EQ(Objects().size(), 2u);
+    auto* list = dynamic_cast<Line2*>(Objects()[1]);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->anyPts.size(), 4u);
+    ASSERT_TRUE(list->GetDistance(d));
+    EXPECT_DOUBLE_EQ(d, 130);
+    MtScreenshot(main_, "line-pair-tools.png");
+}
+
+TEST_F(MeasureToolsFrameTest, CircleTextAndPolygonToolsByMouse) {
+    // The user's stored circle label shows the area.
+    MobjStyleDefaults& circleStyle = GetStyleDefaults(StylePrefix::Circle);
+    const uint64_t storedMix = circleStyle.labelMix;
+    circleStyle.labelMix = uint64_t(1) << 9;
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Circle", "Center+Radius"}));
+    ClickImage(100, 100);
+    ClickImage(103, 104);
+    ASSERT_EQ(Objects().size(), 1u);
+    circleStyle.labelMix = storedMix;
+    EXPECT_NE(LabelOf(Objects()[0]).find("78.54"), std::string::npos) << LabelOf(Objects()[0]);
+
+    // The text dialog is cancelled (the person answers no dialog but message boxes): no text stays.
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Text"}));
+    ClickImage(200, 50);
+    ClickImage(260, 80);
+    EXPECT_EQ(Objects().size(), 1u);
+
+    // A polygon ended after two fixed vertices is deleted, after three kept.
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Polygon", "Multipoint Connection"}));
+    ClickImage(50, 200);
+    ClickImage(120, 200);
+    ClickImage(90, 260, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Objects().size(), 1u);
+    ClickImage(50, 200);
+    ClickImage(120, 200);
+    ClickImage(90, 260);
+    ClickImage(60, 270, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(Objects().size(), 2u);
+    MtScreenshot(main_, "circle-text-polygon-tools.png");
+}
