@@ -1,6 +1,6 @@
 #include "app/MainFrame.h"
 
-#include <wx/dcmemory.h>
+#include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -11,10 +11,12 @@
 #include <utility>
 
 #include "app/BatchSave.h"
+#include "app/CommandIcons.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
+#include "app/ToolbarControls.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
 #include "app/WaitDialog.h"
@@ -127,23 +129,12 @@ wxMenu* BuildMenu(const MenuNode& popup) {
     return menu;
 }
 
-// The toolbar images are drawn from the command's tooltip text, as the program ships no
-// bitmap resources for them.
-wxBitmap ToolBitmap(const wxWindow* window, const wxString& label) {
-    const int size = ScaleX(window, 16);
-    wxBitmap bitmap(size, size);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetPen(*wxGREY_PEN);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, size, size);
-    const wxString letter = label.empty() ? wxString("?") : label.Left(1).Upper();
-    dc.SetTextForeground(*wxBLACK);
-    const wxSize extent = dc.GetTextExtent(letter);
-    dc.DrawText(letter, (size - extent.x) / 2, (size - extent.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+// The command's image from the icon table; a command missing from it shows the theme's
+// missing-image icon rather than nothing.
+wxBitmapBundle ToolImage(const wxWindow* window, const std::string& resourceFolder, int command) {
+    const wxSize size(ScaleX(window, 16), ScaleX(window, 16));
+    wxBitmapBundle image = CommandIconBundle(command, resourceFolder, size);
+    return image.IsOk() ? image : wxArtProvider::GetBitmapBundle("image-missing", wxART_TOOLBAR, size);
 }
 
 }  // namespace
@@ -223,6 +214,7 @@ bool CMainFrame::BuildToolBar(int resource) {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, WxCommandId(kToolBarId));
     if (!bar) return false;
     const auto labels = ToolbarLabelTable(state_.astronomy());
+    toolbarControls_ = std::make_unique<MainToolbarControls>(*this);
     for (int command : *buttons) {
         // The resume image belongs to the freeze button, which shows it in place of pause.
         if (command == kResumeButton) continue;
@@ -230,12 +222,14 @@ bool CMainFrame::BuildToolBar(int resource) {
             bar->AddSeparator();
             continue;
         }
+        if (toolbarControls_->AddControl(bar, command)) continue;
         const char* key = ToolbarLabelKey(labels, command);
         const wxString tip = key ? Text(key) : wxString();
-        bar->AddTool(WxCommandId(command), tip, ToolBitmap(this, tip), tip,
+        bar->AddTool(WxCommandId(command), tip, ToolImage(this, paths_.resourceFolder, command), tip,
                      IsCheckToolCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     bar->SetName(Text("ids_toolbar"));
+    toolbarControls_->Bind();
     return bar->Realize();
 }
 

@@ -15,6 +15,7 @@
 class CCameraPane;
 class CCountResultPane;
 class LiveFrames;
+class MainToolbarControls;
 class CHistogramPane;
 class CUrImplPane;
 class Profile;
@@ -47,6 +48,7 @@ class CMainFrame : public wxMDIParentFrame {
     bool helpExists() const { return help_.has_value(); }
     ImageFrames& imageFrames() { return *imageFrames_; }
     LiveFrames& liveFrames() { return *liveFrames_; }
+    MainToolbarControls& toolbarControls() { return *toolbarControls_; }
 
   private:
     bool BuildMenuBar(int resource);
@@ -85,6 +87,7 @@ class CMainFrame : public wxMDIParentFrame {
     CUrImplPane* undoPane_ = nullptr;
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
+    std::unique_ptr<MainToolbarControls> toolbarControls_;
     std::unique_ptr<ImageFrames> imageFrames_;
     std::unique_ptr<LiveFrames> liveFrames_;
 };

@@ -34,9 +34,9 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     view_ = new CScopeView(this, kind_);
     if (!view_->Create(this)) return false;
     view_->SetId(WxCommandId(kViewId));
-    hRuler_ = new CScopeRuler(0);
-    vRuler_ = new CScopeRuler(1);
-    if (!hRuler_->Create(this) || !vRuler_->Create(this)) return false;
+    hRuler_ = new CScopeRuler(0, view_);
+    vRuler_ = new CScopeRuler(1, view_);
+    if (!hRuler_->Create(this, rulerThickness_) || !vRuler_->Create(this, rulerThickness_)) return false;
     hRuler_->SetId(WxCommandId(kHorizontalRulerId));
     vRuler_->SetId(WxCommandId(kVerticalRulerId));
     if (kind_ == Playback || kind_ == SerVideo) {
@@ -124,6 +124,11 @@ void CScopeFrame::SetRulerResolution(double pixelsPerMetre) {
 
 void CScopeFrame::UpdateToolbarZoom(ZoomRatio zoom) {
     SendFrameMessage(GetMDIParent(), kMsgToolbarZoom, zoom.num, zoom.den);
+}
+
+void CScopeFrame::OnCursorMarker(ViewPoint screen, bool shown) {
+    hRuler_->SetCursorMarker(screen, shown);
+    vRuler_->SetCursorMarker(screen, shown);
 }
 
 void CScopeFrame::SetFrameTitle(const std::string& title) {

@@ -44,6 +44,7 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void SetRulerResolution(double pixelsPerMetre) override;
     void UpdateToolbarZoom(ZoomRatio zoom) override;
     void SetFrameTitle(const std::string& title) override;
+    void OnCursorMarker(ViewPoint screen, bool shown) override;
 
   protected:
     bool TryBefore(wxEvent& event) override;

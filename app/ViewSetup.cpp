@@ -19,6 +19,10 @@ class ProfileForViews : public ViewProfile {
     void WriteInt(const std::string& section, const std::string& name, int64_t value) override {
         profile_.WriteInt(section, name, value);
     }
+    void WriteBinary(const std::string& section, const std::string& name,
+                     std::vector<uint8_t> value) override {
+        profile_.WriteBinary(section, name, std::move(value));
+    }
 
   private:
     Profile& profile_;

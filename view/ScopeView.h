@@ -177,6 +177,21 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // The margins around the picture; the picture area itself is never erased.
     void EraseBackgroundBands(wxDC& dc);
     void DrawSelectionGdi(wxDC& dc);
+    // The manual grid's lines and the line being dragged out of a ruler, in the grid pen.
+    void DrawManualGridGdi(wxDC& dc);
+
+    // Manual grid lines as the rulers see them: screen positions of the lines of one orientation
+    // inside the picture, and the record of the i-th of them (-1 none; a negative i as is).
+    std::vector<int> GetVertGridLinesScreenX() const;
+    std::vector<int> GetHorzGridLinesScreenY() const;
+    int GridLineIndexToRecord(int index, bool vertical) const;
+    // A line dragged from a ruler, screen coordinates along the line's axis: a new line (record -1)
+    // released inside the picture is added, an existing one released outside is removed.
+    void BeginGridLineDrag(int screenPos, bool vertical);
+    void MoveGridLineDrag(int newScreenPos, int oldScreenPos, bool vertical);
+    void EndGridLineDrag(int screenPos, int record, bool vertical);
+    void SaveManualGridLines();
+    bool IsGridLineDragActive() const { return m_gridDrag; }
 
   private:
     void SyncModelFromWindow();
@@ -236,6 +251,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     bool m_panning = false;
     ViewPoint m_scrollPos;
     std::vector<GridLineRecord> m_gridLines;
+    // The line being dragged from a ruler: position in scrolled client coordinates.
+    bool m_gridDrag = false;
+    ViewPoint m_gridDragPoint;
+    bool m_gridDragVertical = false;
     int m_reticle = 0;
     ViewPoint m_overlayCentre{-1, -1};
     int32_t m_imageOriginX = 0;

@@ -87,6 +87,7 @@ bool CScopeView::NeedsOverlayComposite() const {
     if ((m_kind == LiveCamera && m_reticle != 0) || m_tool == ToolPipette) return true;
     if (m_gridMode == GridAuto) return true;
     if ((m_gridMode == GridManual || m_gridMode == GridDivide) && !m_gridLines.empty()) return true;
+    if (m_gridDrag) return true;
     if (!GetViewEnvironment().astronomy) {
         for (const auto& layer : m_layers.Layers())
             if (layer->IsVisible() && !layer->objects.empty()) return true;
@@ -160,6 +161,7 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
     // Overlays placed in view coordinates.
     memory.SetDeviceOrigin(origin.x - display.left, origin.y - display.top);
     DrawSelectionGdi(memory);
+    DrawManualGridGdi(memory);
     memory.SetDeviceOrigin(0, 0);
 
     dc.SetDeviceOrigin(0, 0);

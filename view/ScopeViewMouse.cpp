@@ -39,7 +39,17 @@ void CScopeView::BindMouseEvents() {
         OnLButtonDown(ViewMouseFlags(e), ViewMousePoint(e));
     });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
-    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(ViewMouseFlags(e), ViewMousePoint(e)); });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (m_frame) {
+            const wxPoint screen = ClientToScreen(e.GetPosition());
+            m_frame->OnCursorMarker({screen.x, screen.y}, true);
+        }
+        OnMouseMove(ViewMouseFlags(e), ViewMousePoint(e));
+    });
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        if (m_frame) m_frame->OnCursorMarker({}, false);
+        e.Skip();
+    });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(ViewMouseFlags(e), ViewMousePoint(e)); });
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { OnRButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
     Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& e) { OnMButtonDown(ViewMouseFlags(e)); });

@@ -19,6 +19,8 @@ class ViewProfile {
     virtual std::optional<std::vector<uint8_t>> ReadBinary(const std::string& section,
                                                            const std::string& name) const = 0;
     virtual void WriteInt(const std::string& section, const std::string& name, int64_t value) = 0;
+    virtual void WriteBinary(const std::string& section, const std::string& name,
+                             std::vector<uint8_t> value) = 0;
 };
 
 // Values the application decides at start-up and every view reads.

@@ -18,4 +18,6 @@ class ViewFrameHost {
     // The main frame's toolbar zoom text.
     virtual void UpdateToolbarZoom(ZoomRatio zoom) = 0;
     virtual void SetFrameTitle(const std::string& title) = 0;
+    // The mouse over the view at a screen point, or gone (shown false): the rulers mark it.
+    virtual void OnCursorMarker(ViewPoint screen, bool shown) {}
 };

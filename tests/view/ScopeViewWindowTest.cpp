@@ -270,6 +270,10 @@ class MemoryViewProfile : public ViewProfile {
     void WriteInt(const std::string& section, const std::string& name, int64_t value) override {
         ints[section + "\\" + name] = value;
     }
+    void WriteBinary(const std::string& section, const std::string& name,
+                     std::vector<uint8_t> value) override {
+        blobs[section + "\\" + name] = std::move(value);
+    }
     std::map<std::string, int64_t> ints;
     std::map<std::string, std::vector<uint8_t>> blobs;
 };

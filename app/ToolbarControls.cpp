@@ -1,0 +1,314 @@
+// The main toolbar's zoom, length-unit and magnification combos.
+#include "app/ToolbarControls.h"
+
+#include <wx/dcclient.h>
+#include <wx/mdi.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "app/FrameMessage.h"
+#include "app/ScopeFrame.h"
+#include "camera/NoseConfig.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/layers/MagnificationTable.h"
+#include "measure/objects/Geometry.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+constexpr const char* kToolbarZoomList[] = {"10%", "20%",  "25%",  "33%",  "50%",  "67%",
+                                            "75%", "100%", "150%", "200%", "300%", "400%"};
+constexpr int kMsgMagnificationChanged = 1138;
+constexpr int kMsgLengthUnitsChanged = 1230;
+constexpr int kEventUnitsRefilled = 17;
+
+bool IsZoomBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string Narrow(const char16_t* text, size_t max) {
+    std::u16string wide;
+    for (size_t i = 0; i < max && text[i]; ++i)
+        wide.push_back(text[i]);
+    return Utf16ToUtf8(wide);
+}
+
+bool NoseConfigured(const std::optional<NoseConfig>& nose) {
+    return IsNoseConfigComplete(nose);
+}
+
+wxString ToolbarText(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+}  // namespace
+
+std::optional<ZoomChoice> ParseToolbarZoom(const std::string& text,
+                                           const std::array<std::string, 3>& fitTexts) {
+    size_t i = 0;
+    while (i < text.size() && IsZoomBlank(text[i]))
+        ++i;
+    const std::string rest = text.substr(i);
+    if (rest.empty()) return std::nullopt;
+    for (int k = 0; k < 3; ++k)
+        if (rest == fitTexts[k]) return ZoomChoice{-1 - k, {}};
+    size_t j = 0;
+    while (j < rest.size() && std::isdigit(static_cast<unsigned char>(rest[j])))
+        ++j;
+    if (j < rest.size() && rest[j] == '.') {
+        ++j;
+        while (j < rest.size() && std::isdigit(static_cast<unsigned char>(rest[j])))
+            ++j;
+    }
+    if (j == 0 || rest.substr(0, j) == ".") return std::nullopt;
+    const double x = std::strtod(rest.substr(0, j).c_str(), nullptr);
+    size_t k = j;
+    while (k < rest.size() && IsZoomBlank(rest[k]))
+        ++k;
+    if (k < rest.size()) {
+        if (rest[k] != '%') return std::nullopt;
+        ++k;
+        while (k < rest.size() && IsZoomBlank(rest[k]))
+            ++k;
+        if (k < rest.size()) return std::nullopt;
+    } else if (k > j) {
+        return std::nullopt;  // blanks without a percent sign
+    }
+    if (!(x > 0)) return std::nullopt;
+    // Above the largest zoom the ratio is the largest zoom; the text may hold any number of digits.
+    if (x > 1600) return ZoomChoice{0, {16, 1}};
+    const int m = int(std::lround(10 * x));
+    if (m <= 0) return std::nullopt;
+    const int g = std::gcd(m, 1000);
+    return ZoomChoice{0, {m / g, 1000 / g}};
+}
+
+std::string FormatToolbarZoom(unsigned num, unsigned den) {
+    if (den == 0) return {};
+    char text[32];
+    const unsigned long long hundred = 100ULL * num;
+    if (hundred % den == 0)
+        std::snprintf(text, sizeof text, "%llu%%", hundred / den);
+    else
+        std::snprintf(text, sizeof text, "%.1f%%", 100.0 * num / den);
+    return text;
+}
+
+std::vector<std::string> MagnificationComboItems(const std::optional<NoseConfig>& nose,
+                                                 const std::string& naText) {
+    std::vector<std::string> items;
+    if (NoseConfigured(nose))
+        for (const NosePosition& p : nose->positions)
+            items.push_back(p.name);
+    for (const MagnificationRecord& r : MagnificationTable()) {
+        if (!r.name[0]) break;
+        items.push_back(Narrow(r.name, 32));
+    }
+    items.push_back(naText);
+    return items;
+}
+
+int MagnificationComboSelection(const std::optional<NoseConfig>& nose) {
+    const int positions = NoseConfigured(nose) ? int(nose->positions.size()) : 0;
+    const int current = CurrentNosePosition();
+    if (positions > 0 && current >= 0 && current < positions) return current;
+    if (IsMagnificationUnset()) return positions + CountMagnifications(MagnificationTable());
+    return positions + CurrentMagnificationIndex();
+}
+
+std::vector<std::string> UnitComboItems() {
+    const auto& units = LengthUnits();
+    std::vector<std::string> items{Utf16ToUtf8(units[0].name)};
+    for (int i = 1; i < kLengthUnitCount && units[i].inUse; ++i) {
+        const std::string name = Utf16ToUtf8(units[i].name);
+        const std::string abbreviation = Utf16ToUtf8(units[i].abbreviation);
+        items.push_back(name == abbreviation ? name : name + " (" + abbreviation + ")");
+    }
+    return items;
+}
+
+int MainToolbarControls::TextWidth(const wxString& text) const {
+    wxClientDC dc(&main_);
+    dc.SetFont(main_.GetFont());
+    return dc.GetTextExtent(text).x;
+}
+
+bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
+    auto dips = [this](int n) { return MulDiv(n, main_.GetDPI().x > 0 ? main_.GetDPI().x : 96, 96); };
+    const int id = WxCommandId(command);
+    if (command == kZoomCombo) {
+        int width = dips(80);
+        for (const char* key : {"ids_zoom0", "ids_zoom1", "ids_zoom2"})
+            width = std::max(width, TextWidth(ToolbarText(key)) + dips(8) + dips(24));
+        zoom_ = new wxComboBox(bar, id, "100%", wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+        for (const char* item : kToolbarZoomList)
+            zoom_->Append(item);
+        for (const char* key : {"ids_zoom0", "ids_zoom1", "ids_zoom2"})
+            zoom_->Append(ToolbarText(key));
+        zoom_->SetSelection(7);
+        zoomText_ = "100%";
+        zoom_->SetToolTip(ToolbarText("ids_zoom"));
+        bar->AddControl(zoom_, ToolbarText("ids_zoom"));
+        return true;
+    }
+    if (command == kUnitCombo) {
+        int width = dips(90);
+        for (const std::string& item : UnitComboItems())
+            width = std::max(width, TextWidth(wxString::FromUTF8(item)) + dips(12) + dips(32));
+        unit_ = new wxComboBox(bar, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                               wxCB_READONLY);
+        unit_->SetToolTip(ToolbarText("ids_unit"));
+        bar->AddControl(unit_, ToolbarText("ids_unit"));
+        FillUnitCombo(true);
+        return true;
+    }
+    if (command == kMagnificationCombo) {
+        int width = dips(80);
+        for (const std::string& item :
+             MagnificationComboItems(CurrentNoseConfig(), lingo_string_utf8("ids_na")))
+            width = std::max(width, TextWidth(wxString::FromUTF8(item)) + dips(12) + dips(32));
+        magnification_ = new wxComboBox(bar, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                                        wxCB_READONLY);
+        magnification_->SetToolTip(ToolbarText("ids_beilv"));
+        bar->AddControl(magnification_, ToolbarText("ids_beilv"));
+        FillMagnificationCombo(true);
+        return true;
+    }
+    return false;
+}
+
+void MainToolbarControls::Bind() {
+    main_.Bind(EVT_FRAME_MESSAGE, &MainToolbarControls::OnFrameMessage, this);
+    if (zoom_) {
+        zoom_->Bind(wxEVT_TEXT_ENTER,
+                    [this](wxCommandEvent&) { ApplyZoomText(zoom_->GetValue().utf8_string()); });
+        zoom_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
+            const int i = zoom_->GetSelection();
+            ApplyZoomText((i >= 0 ? zoom_->GetString(i) : zoom_->GetValue()).utf8_string());
+            if (wxMDIChildFrame* child = main_.GetActiveChild()) child->SetFocus();
+        });
+    }
+    if (unit_) unit_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ChooseUnit(unit_->GetSelection()); });
+    if (magnification_)
+        magnification_->Bind(
+            wxEVT_COMBOBOX, [this](wxCommandEvent&) { ChooseMagnification(magnification_->GetSelection()); });
+}
+
+void MainToolbarControls::OnFrameMessage(FrameMessageEvent& event) {
+    switch (event.Message()) {
+        case kMsgToolbarZoom:
+            UpdateToolbarZoom(unsigned(event.WParam()), unsigned(event.LParam()));
+            break;
+        case kMsgMagnificationChanged:
+            FillMagnificationCombo(event.WParam() != 0);
+            SyncUnitComboToMagnification();
+            break;
+        case kMsgLengthUnitsChanged:
+            FillUnitCombo(event.WParam() == kEventUnitsRefilled);
+            event.Skip();
+            break;
+        default:
+            event.Skip();
+            break;
+    }
+}
+
+void MainToolbarControls::UpdateToolbarZoom(unsigned num, unsigned den) {
+    const std::string text = FormatToolbarZoom(num, den);
+    if (text.empty() || text == zoomText_) return;
+    zoomText_ = text;
+    if (zoom_) zoom_->ChangeValue(wxString::FromUTF8(text));
+}
+
+void MainToolbarControls::ApplyZoomText(const std::string& text) {
+    zoomText_ = text;
+    const std::array<std::string, 3> fits = {lingo_string_utf8("ids_zoom0"), lingo_string_utf8("ids_zoom1"),
+                                             lingo_string_utf8("ids_zoom2")};
+    const std::optional<ZoomChoice> choice = ParseToolbarZoom(text, fits);
+    if (!choice) return;
+    auto* frame = dynamic_cast<CScopeFrame*>(main_.GetActiveChild());
+    // The live zoom belongs to the live video; image views zoom only with an image.
+    if (!frame || IsLiveKind(frame->Kind()) || !frame->View()->HasImage()) return;
+    if (choice->fitMode)
+        frame->View()->SetZoomPercent(choice->fitMode);
+    else
+        frame->View()->SetZoom(choice->ratio);
+}
+
+void MainToolbarControls::FillMagnificationCombo(bool refill) {
+    if (!magnification_) return;
+    if (refill) {
+        magnification_->Clear();
+        for (const std::string& item :
+             MagnificationComboItems(CurrentNoseConfig(), lingo_string_utf8("ids_na")))
+            magnification_->Append(wxString::FromUTF8(item));
+    }
+    const int selection = MagnificationComboSelection(CurrentNoseConfig());
+    if (selection >= 0 && selection < int(magnification_->GetCount()))
+        magnification_->SetSelection(selection);
+    magnification_->Refresh();
+}
+
+void MainToolbarControls::FillUnitCombo(bool refill) {
+    if (!unit_) return;
+    if (refill) {
+        unit_->Clear();
+        for (const std::string& item : UnitComboItems())
+            unit_->Append(wxString::FromUTF8(item));
+    }
+    const int current = CurrentLengthUnit();
+    if (current >= 0 && current < int(unit_->GetCount())) unit_->SetSelection(current);
+    unit_->Refresh();
+}
+
+void MainToolbarControls::ChooseMagnification(int index) {
+    if (index < 0) return;
+    const std::optional<NoseConfig>& nose = CurrentNoseConfig();
+    const int positions = NoseConfigured(nose) ? int(nose->positions.size()) : 0;
+    if (index < positions) {
+        CurrentNosePosition() = index;
+    } else {
+        const int entry = index - positions;
+        CurrentMagnificationIndex() =
+            entry < kMagnificationCount && MagnificationTable()[entry].name[0] ? entry : -1;
+    }
+    SyncUnitComboToMagnification();
+    RefreshActiveChild();
+    if (wxMDIChildFrame* child = main_.GetActiveChild()) child->SetFocus();
+}
+
+void MainToolbarControls::ChooseUnit(int index) {
+    if (index < 0) return;
+    SetCurrentLengthUnit(index);
+    RefreshActiveChild();
+    if (wxMDIChildFrame* child = main_.GetActiveChild()) child->SetFocus();
+}
+
+void MainToolbarControls::SyncUnitComboToMagnification() {
+    const std::optional<NoseConfig>& nose = CurrentNoseConfig();
+    std::string unit;
+    const int position = CurrentNosePosition();
+    if (NoseConfigured(nose) && position >= 0 && position < int(nose->positions.size()))
+        unit = nose->positions[position].unit;
+    else if (!IsMagnificationUnset())
+        unit = Narrow(MagnificationTable()[CurrentMagnificationIndex()].unit, 16);
+    if (unit.empty()) return;
+    const auto& units = LengthUnits();
+    for (int i = 1; i < kLengthUnitCount && units[i].inUse; ++i) {
+        if (Utf16ToUtf8(units[i].abbreviation) != unit) continue;
+        if (unit_) unit_->SetSelection(i);
+        SetCurrentLengthUnit(i);
+        return;
+    }
+}
+
+void MainToolbarControls::RefreshActiveChild() {
+    if (wxMDIChildFrame* child = main_.GetActiveChild())
+        SendFrameMessage(child, kMsgInvalidateRulersAndView, 0, 0);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The real main frame for the tests of its chrome (rulers, toolbar, status bar): started with the
+// English texts, a profile in memory the views read, and pictures written to a scratch folder.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/Profile.h"
+#include "app/ViewSetup.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+inline void SettleChrome() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+inline bool SaveWindowShot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+class ChromeFrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    // Profile values the frame should start with go in before this runs.
+    void StartMainFrame() {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        ConfigureViewEnvironment(state_, profile_);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        SettleChrome();
+    }
+
+    void TearDown() override {
+        if (main_) main_->Destroy();
+        SettleChrome();
+        ReleaseViewEnvironment();
+        framehub_fini();
+    }
+
+    CScopeView* OpenPicture(int width, int height, const std::string& name) {
+        cv::Mat picture(height, width, CV_8UC3, cv::Scalar(90, 140, 200));
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        main_->imageFrames().OpenPath(path);
+        SettleChrome();
+        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameScratchFolder folder_;
+    FrameDialogAnswers answers_;
+};

@@ -1,0 +1,122 @@
+// Rulers of an image frame in the real main frame: the cursor mark, and manual grid lines dragged
+// out of the rulers with the mouse, added, moved, deleted and kept in the profile.
+#include <wx/uiaction.h>
+
+#include <cstring>
+
+#include "ChromeFrameFixture.h"
+#include "app/ScopeFrame.h"
+
+namespace {
+
+class RulerGridTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override {
+        profile_.WriteInt("Ruler", "Grid", 2);
+        StartMainFrame();
+        view_ = OpenPicture(200, 150, "grid.png");
+        ASSERT_NE(view_, nullptr);
+        frame_ = dynamic_cast<CScopeFrame*>(view_->GetParent());
+        ASSERT_NE(frame_, nullptr);
+        frame_->SetSize(900, 700);
+        SettleChrome();
+        ASSERT_EQ(view_->Zoom(), (ZoomRatio{1, 1}));
+    }
+
+    // Presses on a ruler point, moves in two steps to a point of the view and releases there.
+    void Drag(wxWindow* ruler, wxPoint from, wxPoint toViewClient) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(ruler->ClientToScreen(from));
+        SettleChrome();
+        mouse.MouseDown();
+        SettleChrome();
+        const wxPoint to = view_->ClientToScreen(toViewClient);
+        const wxPoint start = ruler->ClientToScreen(from);
+        mouse.MouseMove((start + to) / 2);
+        SettleChrome();
+        mouse.MouseMove(to);
+        SettleChrome();
+        mouse.MouseUp();
+        SettleChrome();
+    }
+
+    // The view's display rectangle in client coordinates (the image is smaller than the view).
+    wxRect Display() const {
+        const ViewRect d = view_->GetImageDisplayRect();
+        return {d.left, d.top, d.Width(), d.Height()};
+    }
+
+    std::vector<GridLineRecord> SavedRecords() {
+        std::vector<GridLineRecord> records;
+        auto blob = profile_.ReadBinary("Ruler", "GridLineV2");
+        if (!blob) return records;
+        EXPECT_EQ(blob->size() % 16, 0u);
+        records.resize(blob->size() / 16);
+        std::memcpy(records.data(), blob->data(), records.size() * 16);
+        return records;
+    }
+
+    CScopeView* view_ = nullptr;
+    CScopeFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RulerGridTest, LinesAreDraggedOutOfTheRulersMovedAndDraggedOff) {
+    const int T = frame_->HorizontalRuler()->GetClientSize().y;
+    const wxRect d = Display();
+    ASSERT_GT(d.x, 10);
+
+    // From the origin marker of the top ruler to image x 60: a vertical line there.
+    Drag(frame_->HorizontalRuler(), {T, T - 6}, {d.x + 60, d.y + 40});
+    ASSERT_EQ(view_->GridLines().size(), 1u);
+    EXPECT_EQ(view_->GridLines()[0].flags, 1);
+    EXPECT_EQ(view_->GridLines()[0].position, 60);
+    // From the left ruler's origin marker to image y 30: a horizontal line.
+    Drag(frame_->VerticalRuler(), {T - 6, 2}, {d.x + 20, d.y + 30});
+    ASSERT_EQ(view_->GridLines().size(), 2u);
+    EXPECT_EQ(view_->GridLines()[1].flags, 0);
+    EXPECT_EQ(view_->GridLines()[1].position, 30);
+    // Released left of the image: no line.
+    Drag(frame_->HorizontalRuler(), {T, T - 6}, {d.x - 5, d.y + 40});
+    EXPECT_EQ(view_->GridLines().size(), 2u);
+
+    // The top ruler shows the vertical line's marker; dragging it moves the line.
+    const std::vector<int> xs = view_->GetVertGridLinesScreenX();
+    ASSERT_EQ(xs.size(), 1u);
+    const wxPoint marker = frame_->HorizontalRuler()->ScreenToClient(wxPoint(xs[0], 0));
+    EXPECT_EQ(marker.x,
+              frame_->HorizontalRuler()->ScreenToClient(view_->ClientToScreen(wxPoint(d.x + 60, 0))).x);
+    Drag(frame_->HorizontalRuler(), {marker.x, T - 6}, {d.x + 150, d.y + 40});
+    ASSERT_EQ(view_->GridLines().size(), 2u);
+    EXPECT_EQ(view_->GridLines()[0].position, 150);
+    ASSERT_EQ(SavedRecords().size(), 2u);
+    EXPECT_EQ(SavedRecords()[0].position, 150);
+
+    // Dragged past the image's right edge it is deleted; the profile keeps 16 bytes per line left.
+    const wxPoint moved =
+        frame_->HorizontalRuler()->ScreenToClient(wxPoint(view_->GetVertGridLinesScreenX()[0], 0));
+    Drag(frame_->HorizontalRuler(), {moved.x, T - 6}, {d.GetRight() + 20, d.y + 40});
+    ASSERT_EQ(view_->GridLines().size(), 1u);
+    EXPECT_EQ(view_->GridLines()[0].flags, 0);
+    EXPECT_EQ(profile_.ReadBinary("Ruler", "GridLineV2")->size(), 16u);
+    EXPECT_TRUE(SaveWindowShot(frame_, "ruler_grid.png"));
+}
+
+TEST_F(RulerGridTest, BothRulersMarkTheMousePosition) {
+    const wxRect d = Display();
+    wxUIActionSimulator mouse;
+    const wxPoint at = view_->ClientToScreen(wxPoint(d.x + 33, d.y + 44));
+    mouse.MouseMove(at);
+    SettleChrome();
+    CScopeRuler* top = frame_->HorizontalRuler();
+    CScopeRuler* left = frame_->VerticalRuler();
+    ASSERT_TRUE(top->CursorMarkerShown());
+    ASSERT_TRUE(left->CursorMarkerShown());
+    EXPECT_EQ(top->CursorPoint().x, top->ScreenToClient(at).x);
+    EXPECT_EQ(left->CursorPoint().y, left->ScreenToClient(at).y);
+    // Leaving the view takes the mark away.
+    mouse.MouseMove(main_->ClientToScreen(wxPoint(5, 5)));
+    SettleChrome();
+    EXPECT_FALSE(top->CursorMarkerShown());
+}

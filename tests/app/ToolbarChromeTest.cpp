@@ -1,0 +1,126 @@
+// The main toolbar in the real main frame: an image on every button from the icon table, the zoom
+// combo typed into by keyboard, the zoom text shown for a ratio, and the magnification list.
+#include <wx/combobox.h>
+#include <wx/toolbar.h>
+
+#include "ChromeFrameFixture.h"
+#include "app/CommandIcons.h"
+#include "app/ToolbarControls.h"
+#include "camera/NoseConfig.h"
+#include "measure/layers/MagnificationTable.h"
+#include "view/CommandIds.h"
+
+namespace {
+
+int CommandOfTool(int id) {
+    return id >= kStandardCommandMoved && id <= kStandardCommandMoved + 0xFFF
+               ? id - kStandardCommandMoved + kStandardCommandFirst
+               : id;
+}
+
+bool SameImage(const wxBitmap& a, const wxBitmap& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+    wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
+    const size_t n = size_t(ia.GetWidth()) * ia.GetHeight() * 3;
+    if (std::memcmp(ia.GetData(), ib.GetData(), n) != 0) return false;
+    return ia.HasAlpha() == ib.HasAlpha() &&
+           (!ia.HasAlpha() || std::memcmp(ia.GetAlpha(), ib.GetAlpha(), n / 3) == 0);
+}
+
+class ToolbarChromeTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override { StartMainFrame(); }
+
+    // Types into the zoom combo's field and presses Enter. Without a window manager the frame never
+    // holds the keyboard focus, so the field takes the text and the Enter as the toolkit hands them.
+    void TypeZoom(const char* text) {
+        wxComboBox* combo = main_->toolbarControls().ZoomCombo();
+        combo->ChangeValue(text);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, combo->GetId());
+        enter.SetEventObject(combo);
+        enter.SetString(text);
+        combo->GetEventHandler()->ProcessEvent(enter);
+        SettleChrome();
+    }
+};
+
+}  // namespace
+
+TEST_F(ToolbarChromeTest, EveryButtonShowsItsImageFromTheIconTable) {
+    wxToolBar* bar = main_->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    int buttons = 0;
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+        if (tool->IsSeparator() || tool->IsControl()) continue;
+        ++buttons;
+        const int command = CommandOfTool(tool->GetId());
+        ASSERT_NE(FindCommandIcon(command), nullptr) << command;
+        const wxBitmap shown = tool->GetNormalBitmap();
+        const wxBitmap expected =
+            CommandIconBundle(command, RESOURCE_FOLDER, shown.GetSize()).GetBitmap(shown.GetSize());
+        EXPECT_TRUE(SameImage(shown, expected)) << command;
+    }
+    EXPECT_GT(buttons, 30);
+    EXPECT_TRUE(SaveWindowShot(bar, "main_toolbar.png"));
+}
+
+TEST_F(ToolbarChromeTest, TypedZoomAppliesOnlyWellFormedPercentages) {
+    CScopeView* view = OpenPicture(640, 480, "zoom.png");
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* text;
+        ZoomRatio expected;
+    };
+    for (const Case& c : {Case{"150", {3, 2}}, Case{"100", {1, 1}}, Case{"150 % ", {3, 2}},
+                          Case{"100", {1, 1}}, Case{"150 ", {1, 1}}, Case{"15a", {1, 1}}}) {
+        TypeZoom(c.text);
+        EXPECT_EQ(view->Zoom(), c.expected) << '"' << c.text << '"';
+    }
+    view->SetZoom({2, 3});
+    SettleChrome();
+    EXPECT_EQ(main_->toolbarControls().ZoomCombo()->GetValue(), "66.7%");
+}
+
+TEST_F(ToolbarChromeTest, MagnificationComboListsNosepieceTableAndNotAvailable) {
+    NoseConfig nose;
+    nose.port = "/dev/ttyS0";
+    nose.vendor = "nose";
+    nose.positions = {{0, "#1", ""}, {0, "#2", ""}, {0, "#3", ""}};
+    CurrentNoseConfig() = nose;
+    MagnificationTable() = {};
+    std::u16string ten = u"10X", forty = u"40X";
+    std::copy(ten.begin(), ten.end(), MagnificationTable()[0].name);
+    std::copy(forty.begin(), forty.end(), MagnificationTable()[1].name);
+    CurrentMagnificationIndex() = -1;
+    CurrentNosePosition() = -1;
+    SendFrameMessage(main_, 1138, 1, 0);
+    wxComboBox* combo = main_->toolbarControls().MagnificationCombo();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 6u);
+    EXPECT_EQ(combo->GetString(3), "10X");
+    EXPECT_EQ(combo->GetString(4), "40X");
+    EXPECT_EQ(combo->GetString(5), wxString::FromUTF8(lingo_string_utf8("ids_na")));
+    EXPECT_EQ(combo->GetSelection(), 5);
+    CurrentNoseConfig().reset();
+    MagnificationTable() = {};
+}
+
+TEST(ToolbarZoomText, ParsesNumbersPercentSignsAndFitTexts) {
+    const std::array<std::string, 3> fits = {"Fit Width", "Fit Height", "Fit Window"};
+    struct Case {
+        const char* text;
+        std::optional<ZoomChoice> choice;
+    };
+    for (const Case& c :
+         {Case{"150", ZoomChoice{0, {3, 2}}}, Case{" \t150 % ", ZoomChoice{0, {3, 2}}},
+          Case{"150%", ZoomChoice{0, {3, 2}}}, Case{"33.3", ZoomChoice{0, {333, 1000}}},
+          Case{"Fit Window", ZoomChoice{-3, {}}}, Case{"Fit Width", ZoomChoice{-1, {}}},
+          Case{"150 ", std::nullopt}, Case{"15a", std::nullopt}, Case{"", std::nullopt},
+          Case{"0", std::nullopt}, Case{"-50", std::nullopt}, Case{"150 %%", std::nullopt},
+          Case{"99999999999999999999999", ZoomChoice{0, {16, 1}}}, Case{"1601", ZoomChoice{0, {16, 1}}}})
+        EXPECT_EQ(ParseToolbarZoom(c.text, fits), c.choice) << '"' << c.text << '"';
+    EXPECT_EQ(FormatToolbarZoom(2, 3), "66.7%");
+    EXPECT_EQ(FormatToolbarZoom(3, 2), "150%");
+    EXPECT_EQ(FormatToolbarZoom(1, 8), "12.5%");
+}
