@@ -41,6 +41,7 @@ bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, in
     height_ = height;
     frames_ = 0;
     lastMillis_ = -1;
+    lastInterval_ = 0;
     if (width < 2 || height < 2) return false;
     if (avformat_alloc_output_context2(&format_, nullptr, mp4 ? "mp4" : "avi", path.c_str()) < 0 || !format_)
         return false;
@@ -62,7 +63,8 @@ bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, in
     // Quality 100 is the finest quantiser (1), quality 1 the coarsest (31).
     const int q = mp4 ? 4 : 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
     codec_->global_quality = FF_QP2LAMBDA * q;
-    codec_->gop_size = 25;
+    // A fragment ends at every key frame: a cut file loses at most the last ten frames.
+    codec_->gop_size = 10;
     codec_->thread_count = 2;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec_, codec, nullptr) < 0) return Release(), false;
@@ -91,6 +93,8 @@ bool FramehubVideoEncoder::Drain(bool flush) {
         const int got = avcodec_receive_packet(codec_, packet_);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
         if (got < 0) return false;
+        // The last frame lasts as long as the one before it, so the file's length counts every frame.
+        if (mp4_ && packet_->duration <= 0) packet_->duration = std::max<int64_t>(lastInterval_, 1);
         av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         const int written = av_interleaved_write_frame(format_, packet_);
@@ -108,6 +112,7 @@ bool FramehubVideoEncoder::Write(const uint8_t* bgr, int stride, int64_t millis)
     if (mp4_) {
         // Times must grow: two frames in one millisecond get consecutive stamps.
         frame_->pts = std::max(millis, lastMillis_ + 1);
+        if (lastMillis_ >= 0) lastInterval_ = frame_->pts - lastMillis_;
         lastMillis_ = frame_->pts;
     } else {
         frame_->pts = frames_;
@@ -120,8 +125,8 @@ bool FramehubVideoEncoder::Write(const uint8_t* bgr, int stride, int64_t millis)
 bool FramehubVideoEncoder::Close(double framesPerSecond) {
     if (!format_) return false;
     bool ok = Drain(true);
-    ok = av_write_trailer(format_) == 0 && ok;
-    if (format_->pb) ok = avio_closep(&format_->pb) == 0 && ok;
+    ok = av_write_trailer(format_) >= 0 && ok;
+    if (format_->pb) ok = avio_closep(&format_->pb) >= 0 && ok;
     Release();
     if (!mp4_ && framesPerSecond > 0) ok = PatchAviFrameRate(path_, framesPerSecond) && ok;
     return ok;

@@ -38,6 +38,7 @@ class FramehubVideoEncoder {
     int width_ = 0, height_ = 0;
     int64_t frames_ = 0;
     int64_t lastMillis_ = 0;
+    int64_t lastInterval_ = 0;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVStream* stream_ = nullptr;
