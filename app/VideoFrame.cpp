@@ -52,6 +52,7 @@ CVideoFrame::CVideoFrame(ViewKind kind, const AppState& state, int rulerThicknes
 
 CVideoFrame::~CVideoFrame() {
     created_ = false;
+    liveCapture_.reset();
     if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
     DetachCamera();
     ReleaseCapture();
@@ -66,8 +67,14 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     View()->Bind(wxEVT_PAINT, &CVideoFrame::OnViewPaint, this);
     View()->Bind(wxEVT_SIZE, &CVideoFrame::OnViewSize, this);
     created_ = true;
+    liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
     return true;
+}
+
+bool CVideoFrame::TryBefore(wxEvent& event) {
+    if (liveCapture_ && event.IsCommandEvent() && liveCapture_->ProcessEventLocally(event)) return true;
+    return CScopeFrame::TryBefore(event);
 }
 
 void CVideoFrame::OnLiveRecord(LiveRecordEvent& event) {

@@ -1,8 +1,10 @@
 // VideoFrame.h - the live child frame of a camera, network stream or video file.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "app/LiveCapture.h"
 #include "app/LiveMessages.h"
 #include "app/ScopeFrame.h"
 #include "platform/framehub/Framehub.h"
@@ -25,6 +27,11 @@ class CVideoFrame : public CScopeFrame {
     void* Camera() const { return camera_; }
     const LiveSourceDescriptor& Source() const { return source_; }
     const std::u16string& DeviceName() const { return deviceName_; }
+    LiveCapture* Capture() const { return liveCapture_.get(); }
+
+  protected:
+    // The capture and recording commands come before the frame's and the view's own.
+    bool TryBefore(wxEvent& event) override;
 
   private:
     void OnLiveRecord(LiveRecordEvent& event);
@@ -48,6 +55,7 @@ class CVideoFrame : public CScopeFrame {
     void* camera_ = nullptr;
     std::u16string deviceName_;
     bool created_ = false;
+    std::unique_ptr<LiveCapture> liveCapture_;
 };
 
 // The one live frame whose camera is open, or null.

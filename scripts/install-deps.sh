@@ -15,7 +15,7 @@ PACKAGES=(
   libtiff-tools python3
   libcfitsio-dev fitsverify python3-astropy python3-numpy
   clang-16 libclang-rt-16-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/framehub/DriverDeviceSource.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/registry/Utf16Text.h"
@@ -143,6 +144,10 @@ void framehub_put_post(FramehubPost post) {
     enginePost.store(post);
 }
 
+FramehubPost framehub_get_post() {
+    return enginePost.load();
+}
+
 FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const FramehubSource* source) {
     if (!source || !source->id) return nullptr;
     std::u16string driver;
@@ -201,6 +206,7 @@ int32_t framehub_stop(FramehubHandle handle) {
 }
 
 void framehub_free(FramehubHandle handle) {
+    FramehubForgetRecording(handle);
     delete handle;
 }
 

@@ -52,6 +52,7 @@ using FramehubHandle = LiveSession*;
 // engine calls it from its own thread; the program makes it an in-process event for that window.
 using FramehubPost = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
 void framehub_put_post(FramehubPost post);
+FramehubPost framehub_get_post();
 
 // Opens the source for a frame window that shows it in its view window; null when the engine does
 // not run or the source cannot be opened. The handle is released with framehub_free.

@@ -122,6 +122,10 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         latest_.height = height;
         latest_.stride = LiveRowStride(width);
         ++latest_.sequence;
+        latest_.arrival = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                    std::chrono::steady_clock::now().time_since_epoch())
+                                                    .count());
+        if (sink_) sink_(latest_);
     }
     ++framesReceived_;
     // One notice at a time: the next is queued only after the view drew the latest frame.

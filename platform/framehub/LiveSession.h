@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@ struct LiveFrame {
     int height = 0;
     int stride = 0;
     uint32_t sequence = 0;
+    uint64_t arrival = 0;  // microseconds of the steady clock
 };
 
 class LiveSession {
@@ -67,6 +69,19 @@ class LiveSession {
         *width = displayWidth_.load();
         *height = displayHeight_.load();
     }
+    // Runs `use` on the latest frame under the frame lock without marking it drawn.
+    template <class Use>
+    bool ReadLatestFrame(Use&& use) const {
+        std::lock_guard lock(frameLock_);
+        if (latest_.width <= 0 || latest_.height <= 0) return false;
+        use(latest_);
+        return true;
+    }
+    // Called on the engine thread, under the frame lock, with every new frame; empty removes it.
+    void SetFrameSink(std::function<void(const LiveFrame&)> sink) {
+        std::lock_guard lock(frameLock_);
+        sink_ = std::move(sink);
+    }
     uint64_t FramesReceived() const { return framesReceived_.load(); }
     uint64_t FramesDrawn() const;
 
@@ -103,6 +118,7 @@ class LiveSession {
     FramehubPostFn post_ = nullptr;
     mutable std::mutex frameLock_;
     LiveFrame latest_;
+    std::function<void(const LiveFrame&)> sink_;
     uint32_t drawnSequence_ = 0;
     uint64_t framesDrawn_ = 0;
 };

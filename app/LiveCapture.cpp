@@ -1,0 +1,274 @@
+// LiveCapture - Capture Image, Save As and Quick Save of the live frame, and video recording.
+#include "app/LiveCapture.h"
+
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/AppState.h"
+#include "app/FrameMessage.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameModel.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveGrab.h"
+#include "capture/LiveVideoGeometry.h"
+#include "capture/RecordNaming.h"
+#include "capture/SerRecordSink.h"
+#include "files/CaptureNaming.h"
+#include "files/FileTexts.h"
+#include "files/ImageDocument.h"
+#include "files/ImageFileInfo.h"
+#include "files/ImageSaver.h"
+#include "files/PackedDib.h"
+#include "files/SettingsStore.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "view/CommandIds.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+constexpr int kLiveSaveAs = WxCommandId(57604);
+constexpr int kLiveSave = WxCommandId(57603);
+constexpr int kLiveQuickSave = 30248;
+constexpr uint32_t kRunModeRecording = 0x1;
+
+std::string LiveText(const char* key) {
+    return lingo_string_utf8(key);
+}
+
+// The record folder: Record\Path, else the program's folder in the documents folder; created.
+std::string LiveRecordFolder(const SettingsStore& settings) {
+    std::string folder = settings.GetString("Record", "Path", "");
+    while (!folder.empty() && folder.back() == ' ')
+        folder.pop_back();
+    if (folder.empty()) folder = QuickSaveFolder(settings);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return folder;
+}
+
+// The free space of the folder's volume in GB.
+double LiveFreeGigabytes(const std::string& folder) {
+    std::error_code error;
+    const auto space = std::filesystem::space(folder, error);
+    return error ? 0.0 : double(space.available) / 1048576.0 / 1024.0;
+}
+
+}  // namespace
+
+LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
+    : frame_(frame), state_(state), statusTimer_(this, kStatusTimer) {
+    framehub_put_ser_writer(&MakeSerRecordSink);
+    for (int id : {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave}) {
+        Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
+        Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
+    }
+    Bind(wxEVT_TIMER, &LiveCapture::OnStatusTimer, this, kStatusTimer);
+    frame_.View()->Bind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
+    statusTimer_.Start(1234);
+}
+
+LiveCapture::~LiveCapture() {
+    statusTimer_.Stop();
+    frame_.View()->Unbind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
+}
+
+DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop) {
+    FramehubHandle handle = frame_.CaptureHandle();
+    int width = 0, height = 0;
+    if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
+    LiveRect selection{};
+    const LiveRect* chosen = nullptr;
+    if (frame_.View()->HasImageSelection()) {
+        const auto& s = frame_.View()->ImageSelection();
+        selection = {s.left, s.top, s.right, s.bottom};
+        chosen = &selection;
+    }
+    const LiveIntRect rect = LiveGrabRectangle(width, height, format, crop, chosen);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
+    const size_t size = framehub_grab_size(width, height, format);
+    DibBuffer full(static_cast<uint8_t*>(std::calloc(1, size)));
+    if (!full) return nullptr;
+    FramehubGrabInfo info{};
+    if (framehub_grab(handle, full.get(), size, width, height, &info, format, still ? 1 : 0, rect.left,
+                      rect.top, width - rect.right, height - rect.bottom) < 0)
+        return nullptr;
+    const int dpi = frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureDPI", 0);
+    DibHeader(full.get())->biXPelsPerMeter = dpi;
+    DibHeader(full.get())->biYPelsPerMeter = dpi;
+    if (metadata) {
+        *metadata = CaptureMetadata{};
+        metadata->sequenceNumber = info.sequence;
+        metadata->frameTimeStamp = info.timestamp;
+        const std::string model = Utf16ToUtf8(frame_.DeviceName());
+        std::snprintf(metadata->model, sizeof metadata->model, "%s", model.c_str());
+    }
+    if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
+    return CropGrabbedDib(full.get(), rect);
+}
+
+bool LiveCapture::CanGrab() const {
+    return frame_.CaptureHandle() && framehub_can_grab(frame_.CaptureHandle(), 0);
+}
+
+void LiveCapture::CaptureImage() {
+    CaptureMetadata metadata;
+    DibBuffer dib = GrabFrame(false, 0, &metadata, true);
+    if (!dib) return;
+    auto& open = GetViewEnvironment().openNewImage;
+    if (open) open(std::move(dib));
+}
+
+bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
+    CaptureMetadata metadata;
+    DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
+    if (!dib) return false;
+    const FileContext& ctx = frame_.View()->Document().Context();
+    const NamingSettings naming = QuickSaveNaming(ctx);
+    ImageFileInfo info;
+    CopyMetadataToSaveInfoFull(info, &metadata);
+    info.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
+    CaptureNameRequest request;
+    request.folder = naming.folder;
+    request.deep = IsDeepRgbDib(dib.get());
+    path = MakeCaptureFilePath(naming, request, &info);
+    if (path.empty()) {
+        ctx.ui.ShowWarning(FileText("ids_savefilefail3"));
+        return false;
+    }
+    const int code = SaveImageFile(ctx, path, dib.get(), info, true, true, false, plainFrame);
+    return (code & kSaveImage) != 0;
+}
+
+bool LiveCapture::SaveLiveFrameAs(bool plainFrame) {
+    CaptureMetadata metadata;
+    DibBuffer dib = GrabFrame(false, 0, &metadata, false);
+    if (!dib) return false;
+    return frame_.View()->Document().SaveImageAs(dib.get(), 0, false, plainFrame, &metadata);
+}
+
+bool LiveCapture::RecordingAllowed() const {
+    FramehubHandle handle = frame_.CaptureHandle();
+    return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle);
+}
+
+void LiveCapture::SetRunModeRecording() {
+    const bool recording = framehub_frecording(frame_.CaptureHandle());
+    if (g_mainFrame && g_mainFrame->cameraPane())
+        g_mainFrame->cameraPane()->SetRunMode(recording, kRunModeRecording);
+}
+
+void LiveCapture::ToggleVideoRecording() {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!handle) return;
+    if (framehub_frecording(handle)) {
+        framehub_stop_record(handle);
+    } else if (RecordingAllowed()) {
+        const SettingsStore& settings = frame_.View()->Document().Context().settings;
+        RecordNaming naming;
+        naming.folder = LiveRecordFolder(settings);
+        naming.title = settings.GetString("Record", "Title", "");
+        const int style = settings.GetInt("Record", "Format", 4);
+        naming.nameStyle = style < 0 || style > 6 ? 4 : style;
+        naming.container = settings.GetInt("Record", "Ext", 0);
+        naming.limitTimeOn = settings.GetInt("Record", "bLimitTime", 0) != 0;
+        naming.limitFrameOn = settings.GetInt("Record", "bLimitFrame", 0) != 0;
+        naming.limitTime = uint32_t(std::clamp(settings.GetInt("Record", "LimitTime", 60), 1, 36000));
+        naming.limitFrame = uint32_t(std::clamp(settings.GetInt("Record", "LimitFrame", 1000), 1, 1000000));
+        static uint32_t recordCounter = 0;
+        const auto target = MakeRecordFileName(naming, recordCounter, nullptr, nullptr);
+        if (!target) return;
+        recordPath_ = target->path;
+        if (framehub_record_astro(handle, Utf8ToUtf16(target->path).c_str(), target->timeLimit,
+                                  target->frameLimit) < 0) {
+            // Nothing was recorded: the file that could not be made is named.
+            char text[1024];
+            std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), target->path.c_str());
+            frame_.View()->Document().Context().ui.ShowWarning(text);
+        }
+    }
+    SetRunModeRecording();
+}
+
+void LiveCapture::OnRecordEnded() {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!handle) return;
+    SetRunModeRecording();
+    if (framehub_record_failed(handle)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), recordPath_.c_str());
+        frame_.View()->Document().Context().ui.ShowWarning(text);
+    }
+}
+
+std::string LiveCapture::RecordStatus() const {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!handle || !framehub_frecording(handle)) return {};
+    const uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+    const uint64_t start = framehub_get_capstarttime(handle);
+    const uint32_t elapsed = uint32_t(now > start ? (now - start) / 1000 : 0);
+    const RecordStatusLabels labels{LiveText("ids_record"), LiveText("ids_time"), LiveText("ids_frame"),
+                                    LiveText("ids_file"), LiveText("ids_free")};
+    return RecordStatusText(labels, elapsed, framehub_get_timelimit(handle), framehub_get_framecount(handle),
+                            framehub_get_framelimit(handle), double(framehub_filesize(handle)) / 1024.0,
+                            LiveFreeGigabytes(std::filesystem::path(recordPath_).parent_path().string()));
+}
+
+void LiveCapture::ShowStatus(const std::string& text) {
+    auto* main = dynamic_cast<wxFrame*>(frame_.GetMDIParent());
+    if (main && main->GetStatusBar()) main->SetStatusText(wxString::FromUTF8(text));
+}
+
+void LiveCapture::OnStatusTimer(wxTimerEvent&) {
+    const std::string status = RecordStatus();
+    if (!status.empty()) ShowStatus(status);
+}
+
+void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
+    event.Skip();
+    if (event.Message() == kMsgRecordState && event.WParam() == 1) OnRecordEnded();
+}
+
+void LiveCapture::OnCommand(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case kCaptureImage:
+            CaptureImage();
+            break;
+        case kRecord:
+            ToggleVideoRecording();
+            break;
+        case kLiveSave:
+        case kLiveSaveAs:
+            SaveLiveFrameAs(false);
+            break;
+        case kLiveQuickSave: {
+            std::string path;
+            if (QuickSaveLiveFrame(path, false)) ShowStatus(LiveText("ids_quicksave") + ": " + path);
+            break;
+        }
+        default:
+            event.Skip();
+            break;
+    }
+}
+
+void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
+    if (event.GetId() == kRecord) {
+        const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
+        event.Enable(recording || RecordingAllowed());
+        return;
+    }
+    event.Enable(CanGrab());
+}

@@ -1,0 +1,50 @@
+// LiveGrab - choosing and cutting out the grabbed part of a live frame.
+#include "capture/LiveGrab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+LiveIntRect LiveGrabRectangle(int width, int height, int format, bool crop, const LiveRect* selection) {
+    LiveIntRect rect{0, 0, width, height};
+    if (crop && format != 1 && selection) {
+        const LiveIntRect s{int(std::lround(selection->left)), int(std::lround(selection->top)),
+                            int(std::lround(selection->right)), int(std::lround(selection->bottom))};
+        if (s.left >= 0 && s.top >= 0 && s.left < s.right && s.top < s.bottom && s.right < width &&
+            s.bottom < height)
+            rect = s;
+    }
+    rect.left = std::clamp(rect.left, 0, std::max(width, 0));
+    rect.right = std::clamp(rect.right, 0, std::max(width, 0));
+    rect.top = std::clamp(rect.top, 0, std::max(height, 0));
+    rect.bottom = std::clamp(rect.bottom, 0, std::max(height, 0));
+    return rect;
+}
+
+DibBuffer CropGrabbedDib(const uint8_t* full, const LiveIntRect& rect) {
+    if (!full) return nullptr;
+    const BitmapInfoHeader& h = *DibHeader(full);
+    const int width = h.biWidth;
+    const int height = int(DibHeight(h));
+    if (rect.left < 0 || rect.top < 0 || rect.right > width || rect.bottom > height ||
+        rect.left >= rect.right || rect.top >= rect.bottom)
+        return nullptr;
+    BitmapInfoHeader out = h;
+    out.biWidth = rect.right - rect.left;
+    out.biHeight = rect.bottom - rect.top;
+    const size_t srcRow = DibStride(h);
+    const size_t dstRow = DibStride(out);
+    out.biSizeImage = uint32_t(dstRow * size_t(out.biHeight));
+    DibBuffer dib(static_cast<uint8_t*>(std::calloc(1, sizeof out + dstRow * size_t(out.biHeight))));
+    if (!dib) return nullptr;
+    std::memcpy(dib.get(), &out, sizeof out);
+    const size_t offset = size_t(rect.left) * h.biBitCount / 8;
+    const size_t bytes = size_t(out.biWidth) * h.biBitCount / 8;
+    const uint8_t* src = full + DibPixelOffset(h);
+    uint8_t* dst = dib.get() + sizeof out;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        std::memcpy(dst + dstRow * size_t(rect.bottom - 1 - y),
+                    src + srcRow * size_t(height - 1 - y) + offset, bytes);
+    return dib;
+}

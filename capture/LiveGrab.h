@@ -1,0 +1,14 @@
+// LiveGrab.h - the rectangle of a live-frame grab and the cut of a grabbed frame to it.
+#pragma once
+
+#include "capture/LiveVideoGeometry.h"
+#include "platform/picfile/DibLayout.h"
+
+// The part of a width x height frame a grab keeps: the selection rounded to whole pixels when a
+// crop is asked, the format is not RAW (1) and the selection lies inside the frame with its right
+// and bottom edges below the width and height; otherwise the whole frame. Clamped to the frame;
+// empty (right <= left) when nothing remains.
+LiveIntRect LiveGrabRectangle(int width, int height, int format, bool crop, const LiveRect* selection);
+// The rows and columns of `rect` out of a bottom-up DIB without a colour table; null when `rect`
+// is empty or outside the image.
+DibBuffer CropGrabbedDib(const uint8_t* full, const LiveIntRect& rect);

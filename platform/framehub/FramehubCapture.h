@@ -1,0 +1,68 @@
+// FramehubCapture.h - grabbing the latest live frame and recording the live video into a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/framehub/Framehub.h"
+
+// Capture formats of a grab: 0 RGB 24 bits, 1 the sensor's RAW mosaic (8-bit "RGGB"), 2 RGB 48 bits.
+constexpr int kFramehubRgb24 = 0;
+constexpr int kFramehubRaw = 1;
+constexpr int kFramehubRgb48 = 2;
+
+// What framehub_grab tells about the grabbed frame.
+struct FramehubGrabInfo {
+    uint32_t sequence;
+    uint64_t timestamp;  // microseconds of the steady clock when the frame arrived
+};
+
+// Bytes a DIB of the frame takes in the given format (header included); 0 for a bad size.
+size_t framehub_grab_size(int width, int height, int format);
+// Copies the latest frame into `dib` (header and bottom-up rows) when its size is width x height and
+// the buffer is large enough; the margins say how much of each edge the caller drops afterwards.
+// 0 on success, a negative HRESULT when there is no frame or the sizes differ.
+int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int width, int height,
+                      FramehubGrabInfo* info, int format, int still, int left, int top, int right,
+                      int bottom);
+// Whether a frame can be grabbed now in the format.
+bool framehub_can_grab(FramehubHandle handle, int format);
+
+// Where a SER recording goes: the program's SER writer behind a small interface, since the file
+// format lives above the engine. Frames come as raw DIBs (8-bit "RGGB", bottom-up rows).
+class FramehubSerSink {
+  public:
+    virtual ~FramehubSerSink() = default;
+    virtual bool Open(const std::string& path) = 0;
+    virtual bool Write(const uint8_t* rawDib, uint64_t utcTicks) = 0;
+    virtual bool Close() = 0;
+};
+using FramehubSerSinkFactory = std::unique_ptr<FramehubSerSink> (*)();
+void framehub_put_ser_writer(FramehubSerSinkFactory factory);
+
+// Starts recording into `path` (".ser", ".avi" or ".mp4" by its extension) with a time limit in
+// seconds and a frame limit (0: none). The file is opened at once; an HRESULT. A writer thread takes
+// the frames from a bounded queue, so the live video never waits for the disk; the end of every
+// recording is posted to the view as the record-state message with wParam 1.
+int32_t framehub_record_astro(FramehubHandle handle, const char16_t* path, uint32_t timeLimit,
+                              uint32_t frameLimit);
+int32_t framehub_stop_record(FramehubHandle handle);
+bool framehub_frecording(FramehubHandle handle);
+bool framehub_fpreviewing(FramehubHandle handle);
+// Frames written (or queued for writing) by the running or the last recording.
+uint32_t framehub_get_framecount(FramehubHandle handle);
+uint32_t framehub_get_framelimit(FramehubHandle handle);
+uint32_t framehub_get_timelimit(FramehubHandle handle);
+// Milliseconds of the steady clock at the start of the recording.
+uint64_t framehub_get_capstarttime(FramehubHandle handle);
+// Kilobytes written so far.
+uint64_t framehub_filesize(FramehubHandle handle);
+std::u16string framehub_filepath(FramehubHandle handle);
+// Whether the last recording ended by a failed write (the file keeps what was written).
+bool framehub_record_failed(FramehubHandle handle);
+// Frames the writer dropped because its queue was full.
+uint32_t framehub_get_dropped(FramehubHandle handle);
+// Ends and forgets the recording of a handle that is being released.
+void FramehubForgetRecording(FramehubHandle handle);

@@ -1,0 +1,88 @@
+// FramehubRecorder.h - one recording of the live video: bounded frame queue, writer thread, limits.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubVideoEncoder.h"
+
+struct LiveFrame;
+
+// One recording: the engine thread offers every new frame; a copy goes into a queue of at most
+// kQueueBound frames (a full queue drops the frame, so the live video never waits) and the writer
+// thread writes it. The recording ends at its limits, on a failed write or on Stop; `ended` is then
+// called once from the writer thread.
+class FramehubRecorder {
+  public:
+    static constexpr size_t kQueueBound = 4;
+    enum Container { Ser, Avi, Mp4 };
+
+    FramehubRecorder(std::string path, Container container, uint32_t timeLimit, uint32_t frameLimit);
+    ~FramehubRecorder();
+    FramehubRecorder(const FramehubRecorder&) = delete;
+    FramehubRecorder& operator=(const FramehubRecorder&) = delete;
+
+    // Opens the file for frames of this size and starts the writer; false when it cannot be created.
+    bool Start(int width, int height, std::unique_ptr<FramehubSerSink> ser, std::function<void()> ended);
+    // Engine thread: a new frame.
+    void Offer(const LiveFrame& frame);
+    // Ends the recording and waits for the writer to finish the file.
+    void Stop();
+
+    bool Running() const { return running_.load(); }
+    bool Failed() const { return failed_.load(); }
+    uint32_t Frames() const { return accepted_.load(); }
+    uint32_t Dropped() const { return dropped_.load(); }
+    uint32_t TimeLimit() const { return timeLimit_; }
+    uint32_t FrameLimit() const { return frameLimit_; }
+    uint64_t StartMillis() const { return startMillis_; }
+    uint64_t BytesWritten() const;
+    const std::string& Path() const { return path_; }
+
+  private:
+    struct QueuedFrame {
+        std::vector<uint8_t> pixels;
+        int stride = 0;
+        uint64_t micros = 0;
+    };
+    void Run();
+    bool WriteFrame(const QueuedFrame& frame);
+    void Finish();
+
+    std::string path_;
+    Container container_;
+    uint32_t timeLimit_;
+    uint32_t frameLimit_;
+    int width_ = 0, height_ = 0;
+    uint64_t startMillis_ = 0;
+    uint64_t firstMicros_ = 0, lastMicros_ = 0;
+    std::unique_ptr<FramehubSerSink> ser_;
+    FramehubVideoEncoder video_;
+    std::vector<uint8_t> raw_;
+    std::function<void()> ended_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<QueuedFrame> queue_;
+    bool closing_ = false;  // under lock_: no more frames; the writer finishes the file
+    std::atomic<bool> running_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<uint32_t> accepted_{0};
+    std::atomic<uint32_t> dropped_{0};
+    std::atomic<bool> endedCalled_{false};
+};
+
+// Microseconds of the steady clock.
+uint64_t FramehubSteadyMicros();
+// The 8-bit "RGGB" mosaic DIB of a 24-bit top-down BGR frame (bottom-up rows, no padding).
+void FramehubBgrToRawDib(const uint8_t* bgr, int width, int height, int stride, std::vector<uint8_t>& dib);

@@ -1,0 +1,51 @@
+// FramehubVideoEncoder.h - AVI (MJPEG) and fragmented MP4 files from 24-bit live frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVStream;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+// Writes 24-bit BGR frames (top row first) into an AVI file with MJPEG frames or into an MP4 file
+// cut into fragments, so a file that is cut off still plays up to its last fragment.
+class FramehubVideoEncoder {
+  public:
+    FramehubVideoEncoder() = default;
+    FramehubVideoEncoder(const FramehubVideoEncoder&) = delete;
+    FramehubVideoEncoder& operator=(const FramehubVideoEncoder&) = delete;
+    ~FramehubVideoEncoder();
+
+    // Creates the file and writes its header; `quality` is the MJPEG quality 1..100 (AVI only).
+    bool Open(const std::string& path, bool mp4, int width, int height, int quality = 90);
+    // `millis` is the frame's time since the first frame.
+    bool Write(const uint8_t* bgr, int stride, int64_t millis);
+    // Finishes the file; for an AVI the header's rate becomes frames ÷ seconds when known.
+    bool Close(double framesPerSecond);
+    bool IsOpen() const { return format_ != nullptr; }
+    int64_t Frames() const { return frames_; }
+
+  private:
+    bool Drain(bool flush);
+    void Release();
+
+    std::string path_;
+    bool mp4_ = false;
+    int width_ = 0, height_ = 0;
+    int64_t frames_ = 0;
+    int64_t lastMillis_ = 0;
+    int64_t lastInterval_ = 0;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVStream* stream_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+};
+
+// Sets the frame rate in an AVI file's main and stream headers; false when they are not found.
+bool PatchAviFrameRate(const std::string& path, double framesPerSecond);

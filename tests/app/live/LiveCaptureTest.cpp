@@ -1,0 +1,371 @@
+// A user takes pictures and recordings from the simulated ZG410's live frame in a real main window:
+// Capture Image, Quick Save and Save As of the live frame, and Start/Stop Record into SER, AVI and MP4.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "../FrameTestSupport.h"
+#include "../WxTestApp.h"
+#include "app/ImageFrames.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/lingo/Lingo.h"
+#include "view/ScopeViewList.h"
+
+namespace {
+
+const bool kCaptureSimulatorOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-capture-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 0);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 0);
+    }
+    return true;
+}();
+
+void CaptureSettle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+bool CaptureWaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        CaptureSettle(1);
+        wxMilliSleep(2);
+    }
+    return condition();
+}
+
+wxMenuItem* CaptureMenuItem(wxMenuBar* bar, const std::string& top, const std::string& label) {
+    const int index = bar->FindMenu(wxString::FromUTF8(top));
+    if (index == wxNOT_FOUND) return nullptr;
+    for (wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
+        if (item->GetItemLabelText() == wxString::FromUTF8(label)) return item;
+    return nullptr;
+}
+
+// A click on an enabled item of the main menu, after the menus were brought up to date as on opening.
+bool ClickCaptureMenu(wxFrame* frame, const std::string& top, const std::string& label) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* item = CaptureMenuItem(bar, top, label);
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), -1);
+    CaptureSettle(3);
+    return true;
+}
+
+// What ffprobe says of the video stream: "width,height,nb_read_frames,codec,r_frame_rate".
+std::string ProbeVideo(const std::string& path) {
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=width,height,nb_read_frames,codec_name,avg_frame_rate -of csv=p=0 '" +
+        path + "' 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+struct SerHeader {
+    int32_t colorId = -1, width = 0, height = 0, depth = 0, frames = 0;
+    bool ok = false;
+};
+
+// The fixed 178-byte SER header: file id, colour id, byte order, width, height, depth, frame count.
+SerHeader ReadSerHeader(const std::string& path) {
+    SerHeader h;
+    std::ifstream in(path, std::ios::binary);
+    char raw[178] = {};
+    if (!in.read(raw, sizeof raw)) return h;
+    auto field = [&raw](int offset) {
+        int32_t v;
+        std::memcpy(&v, raw + offset, 4);
+        return v;
+    };
+    h.ok = std::string(raw, 14) == "LUCAM-RECORDER";
+    h.colorId = field(18);
+    h.width = field(26);
+    h.height = field(30);
+    h.depth = field(34);
+    h.frames = field(38);
+    return h;
+}
+
+class WxCaptureEnvironment : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        if (wxTheApp) wxEntryCleanup();
+    }
+};
+::testing::Environment* const kWxCaptureEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WxCaptureEnvironment);
+
+class LiveCaptureTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void OpenMainFrame(bool astronomy) {
+        ASSERT_TRUE(kCaptureSimulatorOn);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.astronomy = astronomy;
+        state_.config.driverLibrary = "zenvoycam.dll";
+        profile_.WriteString("QuickSave", "Path", scratch_.File("quick"));
+        profile_.WriteString("Record", "Path", scratch_.File("records"));
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(astronomy ? 129 : 128));
+        frame_->SetSize(1200, 800);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        CaptureSettle(20);
+    }
+
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        CaptureSettle(20);
+        framehub_fini();
+    }
+
+    // Double-clicks the camera in the camera pane and waits for its first frames; then the video is
+    // made 1920 x 1080 through the capture group's resolution.
+    CVideoFrame* OpenCamera() {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) return nullptr;
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != 0)
+            ++y;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            CaptureSettle(5);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            CaptureSettle(5);
+            mouse.MouseDblClick();
+            CaptureWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !CaptureWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000))
+            return nullptr;
+        SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+        if (!CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 5000))
+            return nullptr;
+        return live;
+    }
+
+    // The view of the image window opened last.
+    static CScopeView* NewestImageView() {
+        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    wxString StatusText() const {
+        return frame_->GetStatusBar() ? frame_->GetStatusBar()->GetStatusText(0) : "";
+    }
+
+    // Starts a recording with Start/Stop Record and waits for its end; the rate of the frames as
+    // the test saw them counted is returned through `rate`.
+    bool RecordUntilEnd(CVideoFrame* live, double* rate) {
+        if (!ClickCaptureMenu(frame_, "File", "Start/Stop Record...")) return false;
+        FramehubHandle handle = live->CaptureHandle();
+        if (!framehub_frecording(handle)) return false;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point first{}, last{};
+        uint32_t seen = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < end && framehub_frecording(handle)) {
+            const uint32_t count = framehub_get_framecount(handle);
+            if (count >= 1 && seen == 0) first = Clock::now();
+            if (count > seen) last = Clock::now();
+            seen = count;
+            CaptureSettle(1);
+        }
+        CaptureSettle(5);
+        if (rate && seen > 1) *rate = double(seen - 1) / std::chrono::duration<double>(last - first).count();
+        return !framehub_frecording(handle);
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    FrameScratchFolder scratch_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+
+    // Capture Image opens the whole frame in a new image window.
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    CScopeView* image = NewestImageView();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->Image(), nullptr);
+    EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
+    EXPECT_EQ(int(DibHeight(*DibHeader(image->Image()))), 1080);
+
+    // A selection inside the video is what a capture keeps; one touching the right edge is ignored.
+    live->Activate();
+    CaptureSettle(5);
+    live->View()->ShowImageSelection({100, 50, 300, 150});
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_NE(NewestImageView(), image);
+    image = NewestImageView();
+    EXPECT_EQ(DibHeader(image->Image())->biWidth, 200);
+    EXPECT_EQ(int(DibHeight(*DibHeader(image->Image()))), 100);
+    live->Activate();
+    CaptureSettle(5);
+    live->View()->ShowImageSelection({100, 50, 1920, 150});
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_NE(NewestImageView(), image);
+    image = NewestImageView();
+    EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
+    live->View()->HideSelection();
+
+    // Quick Save writes the live frame into the Quick Save folder and says so in the status bar.
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_TRUE(StatusText().Contains(wxString::FromUTF8(saved[0].string()))) << StatusText();
+
+    // Save As asks for a name and writes the live frame there.
+    FrameDialogAnswers person;
+    person.savePath = scratch_.File("still.png");
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Save As..."));
+    EXPECT_TRUE(std::filesystem::exists(person.savePath));
+    EXPECT_TRUE(person.messages.empty());
+}
+
+TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
+    OpenMainFrame(true);
+    profile_.WriteInt("Record", "Format", 6);
+    profile_.WriteString("Record", "Title", "T");
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 50);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FrameDialogAnswers person;
+
+    for (int container : {1, 2}) {
+        profile_.WriteInt("Record", "Ext", container);
+        double rate = 0;
+        ASSERT_TRUE(RecordUntilEnd(live, &rate)) << container;
+        EXPECT_EQ(framehub_get_framecount(live->CaptureHandle()), 50u);
+        const std::string path = scratch_.File(container == 1 ? "records/T-0001.avi" : "records/T-0002.mp4");
+        const std::string probe = ProbeVideo(path);
+        int width = 0, height = 0, frames = 0, num = 0, den = 1;
+        char codec[32] = {};
+        ASSERT_EQ(
+            std::sscanf(probe.c_str(), "%31[^,],%d,%d,%d/%d,%d", codec, &width, &height, &num, &den, &frames),
+            6)
+            << probe;
+        EXPECT_EQ(width, 1920) << probe;
+        EXPECT_EQ(height, 1080) << probe;
+        EXPECT_EQ(frames, 50) << probe;
+        const double probed = double(num) / double(den);
+        EXPECT_NEAR(probed, rate, rate * 0.05) << probe << " against " << rate;
+    }
+
+    profile_.WriteInt("Record", "Ext", 0);
+    ASSERT_TRUE(RecordUntilEnd(live, nullptr));
+    const SerHeader ser = ReadSerHeader(scratch_.File("records/T-0003.ser"));
+    ASSERT_TRUE(ser.ok);
+    EXPECT_EQ(ser.width, 1920);
+    EXPECT_EQ(ser.height, 1080);
+    EXPECT_EQ(ser.depth, 8);
+    EXPECT_EQ(ser.frames, 50);
+    EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+}
+
+TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritten) {
+    OpenMainFrame(true);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FrameDialogAnswers person;
+
+    // The record folder lies below a regular file: nothing starts and the path is named.
+    std::ofstream(scratch_.File("plain")) << "x";
+    profile_.WriteString("Record", "Path", scratch_.File("plain") + "/records");
+    profile_.WriteInt("Record", "Ext", 2);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start/Stop Record..."));
+    EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_NE(person.messages[0].find(scratch_.File("plain") + "/records/"), std::string::npos)
+        << person.messages[0];
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+
+    // The file reaches the size limit of the process: the recording stops with the message, and the
+    // fragments written so far still play.
+    person.messages.clear();
+    profile_.WriteString("Record", "Path", scratch_.File("records"));
+    std::filesystem::create_directories(scratch_.File("records"));
+    std::ofstream(scratch_.File("records/earlier.txt")) << "kept";
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 200 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ended = RecordUntilEnd(live, nullptr);
+    setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_TRUE(ended);
+    CaptureWaitFor([&] { return !person.messages.empty(); }, 2000);
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_NE(person.messages[0].find(".mp4"), std::string::npos) << person.messages[0];
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+    std::string cut;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
+        if (entry.path().extension() == ".mp4") cut = entry.path().string();
+    ASSERT_FALSE(cut.empty());
+    const std::string probe = ProbeVideo(cut);
+    int frames = 0;
+    ASSERT_FALSE(probe.empty());
+    std::sscanf(probe.substr(probe.rfind(',') + 1).c_str(), "%d", &frames);
+    EXPECT_GT(frames, 0) << probe;
+    std::ifstream earlier(scratch_.File("records/earlier.txt"));
+    std::string kept;
+    earlier >> kept;
+    EXPECT_EQ(kept, "kept");
+}
+
+}  // namespace

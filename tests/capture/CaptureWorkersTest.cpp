@@ -1,0 +1,115 @@
+// The save queue of automatically captured frames: how many workers run, when memory stops a grab,
+// and that a failed write is reported while the jobs after it are still written.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "capture/CaptureWorkers.h"
+#include "platform/framehub/FramehubRecorder.h"
+
+namespace {
+
+DibBuffer WorkerTestFrame(int width, int height, bool raw) {
+    std::vector<uint8_t> bgr(size_t(width) * 3 * height);
+    for (size_t i = 0; i < bgr.size(); ++i)
+        bgr[i] = uint8_t(i * 13);
+    std::vector<uint8_t> dib;
+    if (raw) {
+        FramehubBgrToRawDib(bgr.data(), width, height, width * 3, dib);
+    } else {
+        const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+        dib.assign(sizeof(BitmapInfoHeader) + stride * height, 0);
+        BitmapInfoHeader h{};
+        h.biSize = 40;
+        h.biWidth = width;
+        h.biHeight = height;
+        h.biPlanes = 1;
+        h.biBitCount = 24;
+        std::memcpy(dib.data(), &h, 40);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dib.data() + 40 + stride * y, bgr.data() + size_t(width) * 3 * y, size_t(width) * 3);
+    }
+    DibBuffer out(static_cast<uint8_t*>(std::malloc(dib.size())));
+    std::memcpy(out.get(), dib.data(), dib.size());
+    return out;
+}
+
+CaptureJob WorkerTestJob(const std::string& path, bool raw) {
+    CaptureJob job;
+    job.dib = WorkerTestFrame(32, 16, raw);
+    job.format = raw ? 1 : 0;
+    job.path = path;
+    job.metadata.frameTimeStamp = 1234567;
+    job.metadata.sequenceNumber = 7;
+    job.timestampFile = true;
+    return job;
+}
+
+}  // namespace
+
+TEST(CaptureWorkerPool, WorkersFollowTheProcessorsAndMemoryStopsGrabsBehindFourJobs) {
+    struct Case {
+        long processors;
+        int workers;
+    } cases[] = {{1, 1}, {8, 1}, {9, 2}, {12, 2}, {13, 3}, {16, 3}, {64, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptureWorkerCount(c.processors), c.workers) << c.processors;
+
+    const uint64_t under = (1ull << 30) - 1;
+    EXPECT_TRUE(CaptureMemoryAllows(under, 3));
+    EXPECT_FALSE(CaptureMemoryAllows(under, 4));
+    EXPECT_TRUE(CaptureMemoryAllows(1ull << 30, 40));
+
+    // The pool starts its workers on first use by the processor count it is given.
+    CaptureWorkerHooks hooks;
+    hooks.processors = [] { return 12L; };
+    hooks.availableMemory = [] { return 1ull << 20; };
+    CaptureWorkers pool(hooks);
+    EXPECT_EQ(pool.Workers(), 0);
+    EXPECT_TRUE(pool.HasMemoryForCapture());
+    const std::string folder = std::filesystem::temp_directory_path() / "vireon-workers-XXXXXX";
+    std::string pattern = folder;
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    pool.QueueCaptureForSaving(WorkerTestJob(pattern + "/one.png", false));
+    EXPECT_EQ(pool.Workers(), 2);
+    std::filesystem::remove_all(pattern);
+}
+
+TEST(CaptureWorkerPool, AFailedDngWriteIsReportedAndTheJobsAfterItAreWritten) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-workers-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::mutex lock;
+    std::vector<std::string> failed;
+    CaptureWorkerHooks hooks;
+    hooks.processors = [] { return 1L; };
+    hooks.saveFailed = [&](const std::string& path) {
+        std::lock_guard guard(lock);
+        failed.push_back(path);
+    };
+    {
+        CaptureWorkers pool(hooks);
+        pool.QueueCaptureForSaving(WorkerTestJob(folder + "/missing/first.dng", true));
+        pool.QueueCaptureForSaving(WorkerTestJob(folder + "/second.tif", false));
+        pool.QueueCaptureForSaving(WorkerTestJob(folder + "/third.raw", true));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end &&
+               !(std::filesystem::exists(folder + "/third.raw") && pool.Queued() == 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], folder + "/missing/first.dng");
+    EXPECT_GT(std::filesystem::file_size(folder + "/second.tif"), 32u * 16u * 3u);
+    EXPECT_GE(std::filesystem::file_size(folder + "/third.raw"), 32u * 16u);
+    // Each written frame left a line with its time stamp, sequence number and file name.
+    std::ifstream stamps(folder + "/timestamp.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stamps)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "1234567\t7\tsecond.tif\r\n1234567\t7\tthird.raw\r\n");
+    std::filesystem::remove_all(folder);
+}

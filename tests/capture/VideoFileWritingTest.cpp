@@ -1,0 +1,60 @@
+// The engine's AVI and MP4 writing on small synthetic frames, read back by ffprobe.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/framehub/FramehubVideoEncoder.h"
+
+namespace {
+
+std::string ProbeStream(const std::string& path) {
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=codec_name,width,height,avg_frame_rate,nb_read_frames -of csv=p=0 '" +
+        path + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+std::vector<uint8_t> GradientFrame(int width, int height, int shift) {
+    std::vector<uint8_t> bgr(size_t(width) * 3 * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x)
+            bgr[size_t(y) * width * 3 + x] = uint8_t(x + y + shift);
+    return bgr;
+}
+
+}  // namespace
+
+TEST(VideoFileWriting, AviAndMp4HoldEveryFrameAtTheRateTheyCameIn) {
+    const std::string folder = std::filesystem::temp_directory_path() / "vireon-video-XXXXXX";
+    std::string pattern = folder;
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    struct Case {
+        bool mp4;
+        const char* name;
+        const char* expected;
+    } cases[] = {{false, "/a.avi", "mjpeg,160,120,10/1,30"}, {true, "/b.mp4", "mpeg4,160,120,10/1,30"}};
+    for (const Case& c : cases) {
+        FramehubVideoEncoder encoder;
+        const std::string path = pattern + c.name;
+        ASSERT_TRUE(encoder.Open(path, c.mp4, 160, 120)) << path;
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(encoder.Write(GradientFrame(160, 120, i).data(), 160 * 3, i * 100)) << i;
+        EXPECT_TRUE(encoder.Close(10.0)) << path;
+        EXPECT_EQ(ProbeStream(path), c.expected) << path;
+    }
+    std::filesystem::remove_all(pattern);
+}
