@@ -355,6 +355,12 @@ ZENVOYCAM_API int32_t Zenvoycam_ST4PlusGuide(HZenvoycam h, uint32_t direction, u
 ZENVOYCAM_API int32_t Zenvoycam_ST4PlusGuideState(HZenvoycam h);
 ZENVOYCAM_API int32_t HandleST4PlusGuide(HZenvoycam h, uint32_t direction, uint32_t duration);
 ZENVOYCAM_API int32_t HandleST4PlusGuideState(HZenvoycam h);
+/* The process-wide guide connection: a camera with its own ST4 port, else the USB guide adapter. Connect
+   with non-zero (1 when connected), close with 0. A pulse goes in direction 0..3 for `duration` ms, 4 stops;
+   the state is 1 while a pulse runs. */
+ZENVOYCAM_API int32_t DllST4Connect(int32_t connect);
+ZENVOYCAM_API int32_t DllST4PlusGuide(uint32_t direction, uint32_t duration);
+ZENVOYCAM_API int32_t DllST4PlusGuideState(void);
 
 /* Camera exports. Every one logs its arguments (debug level) and returns E_INVALIDARG for a null handle,
    except Zenvoycam_Close (does nothing) and Zenvoycam_query_Model (null). The rest forward to the camera

@@ -114,6 +114,12 @@ TEST_F(CameraPresets, AddRefusesDuplicatesAndLoadRestoresTheSettings) {
     EXPECT_EQ(presets->LoadPreset(-1), 0);
     EXPECT_EQ(Zenvoycam_get_Hue(h, &hue), 0);
     EXPECT_EQ(hue, 0);
+    // So does the factory option, which takes only 0.
+    ASSERT_GE(Zenvoycam_put_Hue(h, 33), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 31, 1), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 31, 0), 0);
+    EXPECT_EQ(Zenvoycam_get_Hue(h, &hue), 0);
+    EXPECT_EQ(hue, 0);
     EXPECT_EQ(Zenvoycam_Stop(h), 0);
     Zenvoycam_Close(h);
 
