@@ -35,6 +35,9 @@ SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
     registers_[kRegWidth] = identity.width / 4;
     registers_[kRegHeight] = identity.height;
     registers_[kRegTemperature] = 250;
+    registers_[kRegMcuVersionA] = 0x0201;
+    registers_[kRegMcuVersionB] = 0x1903;
+    registers_[kRegMcuVersionC] = 0x0C0A;
 }
 
 SimDevice::~SimDevice() {

@@ -68,6 +68,8 @@ class SimDevice {
     void setReg(uint16_t address, uint16_t value);
     uint16_t sensorReg(uint16_t address) const;
     std::vector<uint8_t> eeprom() const;
+    // The program flash of `bank` (255 the firmware, 1 the FPGA configuration), erased bytes 0xFF.
+    std::vector<uint8_t> flash(uint8_t bank) const;
     void writeMemory(uint32_t address, const std::vector<uint8_t>& bytes);
     std::vector<SimRequest> requests() const;
     std::vector<SimBulkRead> bulkReads() const;
@@ -100,6 +102,11 @@ class SimDevice {
     uint32_t writeHardwareList(const uint8_t* data, uint32_t length);
     uint32_t eepromAccess(bool in, uint32_t address, uint8_t* data, uint32_t length);
     uint32_t memoryAccess(bool in, uint32_t address, uint8_t* data, uint32_t length);
+    // Firmware-update requests: block write and read at `address` x 256, sector erase, busy query, bank
+    // select (SimFlash.cpp).
+    uint32_t flashIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    uint32_t flashOut(const usb::UsbSetup& setup, const uint8_t* data);
+    std::vector<uint8_t>& flashBankLocked(uint8_t bank);
     static uint32_t copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred);
     uint16_t regLocked(uint16_t address) const;
     void applyRegister(uint16_t address, uint16_t value);
@@ -119,6 +126,8 @@ class SimDevice {
     std::vector<uint8_t> eeprom_;
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> uart_;
+    std::map<uint8_t, std::vector<uint8_t>> flash_;
+    uint8_t flashBank_ = 255;
     std::vector<SimRequest> requests_;
     std::vector<SimBulkRead> bulkReads_;
     std::deque<PendingRead> pending_;

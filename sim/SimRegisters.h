@@ -13,6 +13,10 @@ inline constexpr uint16_t kRegTemperature = 0x4000;
 inline constexpr uint16_t kRegFlushGate = 0xB200;
 inline constexpr uint16_t kRegFpgaVersion = 0xFEFF;
 inline constexpr uint16_t kRegChipId = 0xFF00;
+// The micro-controller's version words: major and minor, patch and year - 2000, month and day.
+inline constexpr uint16_t kRegMcuVersionA = 0xFD00;
+inline constexpr uint16_t kRegMcuVersionB = 0xFB00;
+inline constexpr uint16_t kRegMcuVersionC = 0xF900;
 
 // Targets of the hardware register list (request 0x22).
 inline constexpr uint16_t kTargetSensor = 0x0134;

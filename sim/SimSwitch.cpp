@@ -6,6 +6,7 @@
 
 #include "driver/core/Options.h"
 #include "sim/SimCameras.h"
+#include "sim/SimGuideAdapter.h"
 
 namespace sim {
 
@@ -30,7 +31,11 @@ void PlugDevices(SimBackend& backend, const char* productIds) {
         std::string item = list.substr(start, end - start);
         char* stop = nullptr;
         unsigned long pid = std::strtoul(item.c_str(), &stop, 16);
-        if (!item.empty() && stop && *stop == '\0' && pid > 0 && pid <= 0xFFFF)
+        const bool valid = !item.empty() && stop && *stop == '\0' && pid > 0 && pid <= 0xFFFF;
+        // The ST4 guide adapter is a HID device, not one of the USB backend's.
+        if (valid && pid == SimGuideAdapter::kProductId)
+            SimGuideAdapter::Plug();
+        else if (valid)
             PlugSimCamera(backend, static_cast<uint16_t>(pid));
         start = end + 1;
     }

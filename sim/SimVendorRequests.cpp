@@ -49,6 +49,10 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
         }
         case 0x2B:
             return answer({kEepromBytes >> 8, kEepromBytes & 0xFF});
+        case 0x32:  // firmware update: read back, erase, busy
+        case 0x33:
+        case 0x34:
+            return flashIn(s, data, transferred);
         case 0x81:
         case 0x95:
             return answer({0});
@@ -109,6 +113,10 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x92:
             registers_[0x9300] = s.value;
             return usb::kOk;
+        case 0x31:  // firmware update: block write, bank select, reboot
+        case 0x35:
+        case 0xFE:
+            return flashOut(s, data);
         case 0xEC:
             if (data) uart_.insert(uart_.end(), data, data + s.length);
             return usb::kOk;

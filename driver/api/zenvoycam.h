@@ -355,6 +355,12 @@ ZENVOYCAM_API int32_t Zenvoycam_ST4PlusGuide(HZenvoycam h, uint32_t direction, u
 ZENVOYCAM_API int32_t Zenvoycam_ST4PlusGuideState(HZenvoycam h);
 ZENVOYCAM_API int32_t HandleST4PlusGuide(HZenvoycam h, uint32_t direction, uint32_t duration);
 ZENVOYCAM_API int32_t HandleST4PlusGuideState(HZenvoycam h);
+/* The process-wide guide connection: a camera with its own ST4 port, else the USB guide adapter. Connect
+   with non-zero (1 when connected), close with 0. A pulse goes in direction 0..3 for `duration` ms, 4 stops;
+   the state is 1 while a pulse runs. */
+ZENVOYCAM_API int32_t DllST4Connect(int32_t connect);
+ZENVOYCAM_API int32_t DllST4PlusGuide(uint32_t direction, uint32_t duration);
+ZENVOYCAM_API int32_t DllST4PlusGuideState(void);
 
 /* Camera exports. Every one logs its arguments (debug level) and returns E_INVALIDARG for a null handle,
    except Zenvoycam_Close (does nothing) and Zenvoycam_query_Model (null). The rest forward to the camera
@@ -566,6 +572,14 @@ ZENVOYCAM_API int32_t Zenvoycam_get_AFRoi(HZenvoycam h, uint32_t* x, uint32_t* y
 ZENVOYCAM_API int32_t Zenvoycam_put_AFAperture(HZenvoycam h, int32_t value);
 ZENVOYCAM_API int32_t Zenvoycam_put_AFFMPos(HZenvoycam h, int32_t position);
 ZENVOYCAM_API int32_t Zenvoycam_export_Cfg(HZenvoycam h, const char* path);
+/* Firmware update of the device `id` from the package file `file`: progress reports in percent, 100 last.
+   0, or E_INVALIDARG when the package is damaged or does not fit the camera, else the failing step's code. */
+typedef void (*ZenvoycamProgressCallback)(uint32_t percent, void* context);
+ZENVOYCAM_API int32_t Zenvoycam_Update(const char16_t* id, const char16_t* file,
+                                       ZenvoycamProgressCallback progress, void* context);
+/* One flash block of at most `blockSize` bytes (padded with 0xFF) through an open camera. */
+ZENVOYCAM_API int32_t DllWriteFlashBlock(HZenvoycam h, int32_t noVerify, uint32_t bank, const void* data,
+                                         uint32_t length, uint32_t address, uint32_t blockSize);
 ZENVOYCAM_API int32_t Zenvoycam_IoControl(HZenvoycam h, uint32_t line, uint32_t code, int32_t value,
                                           int32_t* out);
 
@@ -850,6 +864,24 @@ class IST4 : public ZenvoycamUnknown {
     ~IST4() = default;
 };
 
+/* Named parameter presets. A record is 520 bytes: a zero-terminated UTF-16 name in its first 128 units,
+   then the camera's settings. Results: 0 done, -1 failed or out of range, -2 empty or over-long name,
+   -3 a name already in the list. */
+class IPreset : public ZenvoycamUnknown {
+  public:
+    virtual int32_t get_PresetCount() = 0;
+    virtual int32_t get_CurrentPresetName(char16_t name[128]) = 0;
+    virtual int32_t get_PresetName(uint32_t index, void* record) = 0;
+    virtual int32_t AddPreset(const char16_t* name) = 0;
+    /* index -1 restores the factory settings */
+    virtual int32_t LoadPreset(int32_t index) = 0;
+    virtual int32_t UpdatePreset(uint32_t index) = 0;
+    virtual int32_t put_Presets(const void* records, uint32_t count) = 0;
+
+  protected:
+    ~IPreset() = default;
+};
+
 /* Identifiers of the companion interfaces in their 16-byte memory layout (first three fields little-endian).
  */
 namespace ZenvoycamIid {
@@ -859,6 +891,8 @@ inline constexpr uint8_t SerialNumber[16] = {0x13, 0x4B, 0x2D, 0xE1, 0x3F, 0x33,
                                              0xBC, 0x89, 0x04, 0x46, 0xD1, 0xFC, 0x63, 0x4D};
 inline constexpr uint8_t Version[16] = {0xC7, 0xB0, 0x69, 0xFC, 0x40, 0x61, 0xE7, 0x4F,
                                         0xB3, 0x85, 0x47, 0x3E, 0x5E, 0xA8, 0x78, 0x87};
+inline constexpr uint8_t Preset[16] = {0x23, 0xE9, 0x62, 0x64, 0xB3, 0x5F, 0x9B, 0x44,
+                                       0xBA, 0x1B, 0x48, 0xA7, 0x9F, 0xB8, 0x0A, 0x8A};
 inline constexpr uint8_t ST4[16] = {0x37, 0x70, 0x86, 0x29, 0xA9, 0x78, 0x2F, 0x43,
                                     0xBF, 0x33, 0xA3, 0xCF, 0xE0, 0xD6, 0xC9, 0xB3};
 }  // namespace ZenvoycamIid

@@ -252,6 +252,18 @@ void CfgStore::PutInt(const char* key, int32_t value) {
     Put(key, std::to_string(value));
 }
 
+void CfgStore::PutULong(const char* key, uint32_t value) {
+    PutUInt(key, value);
+}
+
+void CfgStore::PutRectCoord(const char* key, int32_t value) {
+    PutInt(key, value);
+}
+
+void CfgStore::PutPseudoEnable(int16_t value) {
+    PutInt("PseudoEnable", value);
+}
+
 void CfgStore::PutHex(const char* key, const uint8_t* bytes, size_t length) {
     Put(key, HexEncode(bytes, bytes ? length : 0));
 }

@@ -60,6 +60,9 @@ class CfgStore {
     void PutUShort(const char* key, uint16_t value);
     void PutUInt(const char* key, uint32_t value);
     void PutInt(const char* key, int32_t value);
+    void PutULong(const char* key, uint32_t value);
+    void PutRectCoord(const char* key, int32_t value);
+    void PutPseudoEnable(int16_t value);
     void PutHex(const char* key, const uint8_t* bytes, size_t length);
     void PutPrecise(uint32_t value, uint8_t pixelFormat, uint32_t resolutionIndex);
     void PutLevelRange(uint16_t range, const uint16_t* low, const uint16_t* high);

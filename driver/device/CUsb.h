@@ -77,6 +77,18 @@ class CUsb : public Cam {
     int32_t EepromSize() override;
     uint32_t bReadDefect(std::vector<uint8_t>& block) override;
 
+    // Named values and the user name record (CUsbNamedInfo.cpp).
+    HRESULT GetInfo(const char* name, void* out) override;
+    HRESULT PutInfo(const char* name, const void* argument) override;
+    // Writes "$NAMEV1$" and the name (at most 63 bytes) to EEPROM byte 0 and verifies it.
+    HRESULT PutName(const char* text);
+    // The stored name into 64 bytes: S_OK, S_FALSE when empty, 0x80070017 without a name record.
+    HRESULT GetName(char* out);
+    // The micro-controller version text, "1.2.3.20251012" style, into at least 32 bytes.
+    HRESULT ReadMcuVersion(char* out);
+    // A version text of up to 16 bytes from IN request `request`.
+    HRESULT ReadVersionText(uint8_t request, char* out);
+
     // Device registers and commands: image processor, level range, region of interest, small commands.
     HRESULT bIspEn(uint8_t on) override;
     HRESULT IspEnMatrix();

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kEepromChunk = 4096;
+constexpr uint64_t kEepromAddressSpace = 65536;
 constexpr uint32_t kDefectLengthMax = 4194303;
 constexpr uint32_t kDefectBlockMax = 4194304;
 
@@ -20,6 +21,8 @@ int32_t CUsb::EepromTransfer(bool in, uint32_t address, uint8_t* buffer, uint32_
         return in ? bDPRead(buffer, length, address + eepromWindowAddr)
                   : bDPWrite(buffer, length, address + eepromWindowAddr);
     }
+    // The address travels in a 16-bit field: an access past 65535 would wrap to the start.
+    if (uint64_t{address} + length > kEepromAddressSpace) return E_INVALIDARG;
     uint32_t total = 0;
     for (uint32_t done = 0; done < length; done += kEepromChunk) {
         const uint32_t n = std::min(kEepromChunk, length - done);

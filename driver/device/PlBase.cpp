@@ -9,6 +9,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
+#include "driver/pipeline/PipelineCfg.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ PlBase::PlBase(const ModelInfo* modelInfo, CfgStore* cfgStore) : model(modelInfo
     cfg = cfgStore;
     presets.clear();
     CopyName(name, kNameLength, model->name, store->tempTint ? nullptr : kRgbSuffix);
+    Load();
     InitFromModel();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "PlBase");
 }
@@ -182,6 +184,7 @@ void PlBase::PlbFirstOpen1() {
 void PlBase::FlushCfg() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "FlushCfg");
     const uint64_t flag = model->flag;
+    if (device) store->PutUChar("Binning", device->softBin);
     if (flag & ModelFlag::kBinSkip) store->PutInt("Skip", static_cast<int32_t>(skip));
     store->PutUShort("FrameRate", speed);
     if (flag & ModelFlag::kPrecise) {
@@ -203,6 +206,7 @@ void PlBase::FlushCfg() {
         if (model->lowPowerTime) store->PutUInt("LowPowerTime", lowPowerTime);
     }
     if (caps & 0x2000) store->PutUChar("ReadoutMode", readoutMode);
+    if (HasPipeline()) WithPipeline([](auto& p) { PL_SaveCfg(p); });
 }
 
 void PlBase::DefectClear() {

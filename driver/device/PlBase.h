@@ -47,8 +47,17 @@ class PlBase : public Preset {
 
     // First part of the first open, right after the device was opened.
     void PlbFirstOpen1();
+    // Second part: the stored settings, clamped to the model, then the first pipeline.
+    void PlbFirstOpen2();
     // Writes the current settings to the store.
     void FlushCfg();
+
+    // Presets (PlBasePresets.cpp): records of the current and of the factory settings, a stored record
+    // made valid for resolution `res`, and applying record n (-1 the factory settings): 0, or -1.
+    void CapturePreset(PresetRecord& record);
+    void DefaultPreset(PresetRecord& record);
+    void SanitizePreset(PresetRecord& record, uint8_t res);
+    int ApplyPreset(int32_t n);
     // Drops the defect tables of every resolution slot, here and in the pipeline.
     void DefectClear();
     bool HasHdrFormat() const;
@@ -275,4 +284,11 @@ class PlBase : public Preset {
     HRESULT SetAuxRect(AuxRect kind, const int32_t* rect);
     void WriteIspRect(AuxRect kind);
     void DropPipelines();
+    void ReadStoredModeTimes();
+    void ReadStoredSensorSettings();
+    void ReadStoredImageSettings();
+    void ChooseStoredPixelFormat();
+    void SendStoredToAccessory();
+    uint8_t DefaultPixelFormat() const;
+    void ApplyPresetCooling(const PresetRecord& record);
 };

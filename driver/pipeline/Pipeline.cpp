@@ -6,6 +6,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/pipeline/HueSatTables.h"
+#include "driver/pipeline/PipelineCfg.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/ToneTables.h"
 
@@ -275,7 +276,10 @@ std::unique_ptr<Pipeline<T>> PL_New(const PipelineParams& params) {
     InitTables(*p);
     AllocateBuffers(*p);
     BuildInitialToneMap(*p);
-    if (params.saved) InstallSaved(*p, *params.saved);
+    if (params.saved)
+        InstallSaved(*p, *params.saved);
+    else
+        PL_LoadCfg(*p);
     // The first frame finds the colour tables of the settings in force.
     BuildHueSatTables(*p);
     if (params.histogramV2Rate != 0 || params.extendedMode) {

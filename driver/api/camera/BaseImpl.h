@@ -61,6 +61,10 @@ class BaseImpl : public ImplBase,
     HRESULT EnsureOpen();
     HRESULT FirstOpen();
     void SaveSettings();
+    // The 64-byte statistics record: grab counters, then the transport's retries.
+    void GetStatRecord(uint8_t record[64]);
+    // Applies the region of interest stored for the current resolution.
+    void RestoreRoi();
     void LogDeviceInfo();
     uint32_t FindResolution(uint32_t width, uint32_t height) const;
 
@@ -333,18 +337,10 @@ class BaseImpl : public ImplBase,
     int32_t get_RealTime(int32_t* mode) override;
     int32_t put_Negative(int32_t negative) override;
     int32_t get_Negative(int32_t* negative) override;
-    int32_t put_LEDState(uint16_t led, uint16_t state, uint16_t period) override;
-    int32_t read_EEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
-    int32_t write_EEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
-    int32_t read_UART(uint8_t* buffer, uint32_t length) override;
-    int32_t write_UART(const uint8_t* buffer, uint32_t length) override;
     int32_t DfcExport(const char16_t* path) override;
     int32_t DfcImport(const char16_t* path) override;
     int32_t FfcExport(const char16_t* path) override;
     int32_t FfcImport(const char16_t* path) override;
-    int32_t read_Pipe(uint32_t pipe, void* buffer, uint32_t length) override;
-    int32_t write_Pipe(uint32_t pipe, const void* buffer, uint32_t length) override;
-    int32_t feed_Pipe(uint32_t pipe) override;
     int32_t get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) override;
     int32_t put_MinAutoExpoTimeAGain(uint32_t time, uint16_t gain) override;
     int32_t get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) override;
@@ -361,7 +357,6 @@ class BaseImpl : public ImplBase,
                               uint16_t minGain) override;
     int32_t get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16_t* maxGain,
                               uint16_t* minGain) override;
-    int32_t get_EEPROMSize() override;
     int32_t put_SelfTrigger(const void* setting) override;
     int32_t get_SelfTrigger(void* setting) override;
     int32_t get_PixelFormatSupport(int8_t index, int32_t* format) override;
@@ -384,13 +379,9 @@ class BaseImpl : public ImplBase,
                    void* buffer, uint32_t length, uint32_t* transferred) override;
     int32_t get_FrameStats(uint32_t* frames, uint32_t* time, uint32_t* total, uint32_t* passed,
                            uint32_t* totalPassed) override;
-    int32_t export_Cfg(const char* path) override;
-    int32_t rwc_Flash(uint32_t action, uint32_t address, uint32_t length, void* buffer) override;
     int32_t reset_Defect() override;
     int32_t AAF(int32_t action, int32_t value, void* out) override;
     int32_t get_DevicePixelFormat(int32_t index, int32_t* format) override;
-    int32_t RdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
-    int32_t WrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
     int32_t get_LensInfo(void* info) override;
     int32_t get_AFState(void* state) override;
     int32_t put_AFMode(uint32_t mode, int32_t flag, uint32_t nearPosition, uint32_t farPosition) override;
@@ -399,15 +390,30 @@ class BaseImpl : public ImplBase,
     int32_t put_AFFMPos(int32_t position) override;
     int32_t SetHwEvent(uint16_t type, uint8_t on) override;
     int32_t get_AFRoi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) override;
-    int32_t query_Feature(const char* name, int32_t* value) override;
-    int32_t ReadPtr(const char* name, void* value, uint32_t length) override;
-    int32_t WritePtr(const char* name, const void* value, uint32_t length) override;
     int32_t put_StillSize(int32_t width, int32_t height) override;
     int32_t get_StillSize(int32_t* width, int32_t* height) override;
     int32_t put_eStillSize(uint32_t index) override;
     int32_t get_eStillSize(uint32_t* index) override;
     int32_t get_StillResolutionNumber() override;
     int32_t get_StillResolution(uint32_t index, int32_t* width, int32_t* height) override;
+
+    // Device memory, identity, named values and guiding (DeviceDataOperations.cpp, NamedValueOperations.cpp).
+    int32_t put_LEDState(uint16_t led, uint16_t state, uint16_t period) override;
+    int32_t read_EEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
+    int32_t write_EEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
+    int32_t read_UART(uint8_t* buffer, uint32_t length) override;
+    int32_t write_UART(const uint8_t* buffer, uint32_t length) override;
+    int32_t read_Pipe(uint32_t pipe, void* buffer, uint32_t length) override;
+    int32_t write_Pipe(uint32_t pipe, const void* buffer, uint32_t length) override;
+    int32_t feed_Pipe(uint32_t pipe) override;
+    int32_t get_EEPROMSize() override;
+    int32_t export_Cfg(const char* path) override;
+    int32_t rwc_Flash(uint32_t action, uint32_t address, uint32_t length, void* buffer) override;
+    int32_t RdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
+    int32_t WrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
+    int32_t query_Feature(const char* name, int32_t* value) override;
+    int32_t ReadPtr(const char* name, void* value, uint32_t length) override;
+    int32_t WritePtr(const char* name, const void* value, uint32_t length) override;
     int32_t get_SerialNumber(char sn[32]) override;
     int32_t get_ModelName(char* name) override;
     int32_t get_FwVersion(char version[16]) override;
@@ -417,4 +423,24 @@ class BaseImpl : public ImplBase,
     int32_t get_Revision(uint16_t* revision) override;
     int32_t ST4PlusGuide(uint32_t direction, uint32_t duration) override;
     int32_t ST4PlusGuideState() override;
+
+    // Parameter presets (PresetOperations.cpp).
+    int32_t get_PresetCount() override;
+    int32_t get_CurrentPresetName(char16_t name[128]) override;
+    int32_t get_PresetName(uint32_t index, void* record) override;
+    int32_t AddPreset(const char16_t* name) override;
+    int32_t LoadPreset(int32_t index) override;
+    int32_t UpdatePreset(uint32_t index) override;
+    int32_t put_Presets(const void* records, uint32_t count) override;
+
+    // Firmware-update requests (FirmwareUpdateOperations.cpp).
+    int32_t UpdateWrite(uint32_t bank, const uint8_t* data, uint32_t length, uint32_t address) override;
+    int32_t UpdateQuery(uint32_t bank) override;
+    int32_t UpdateSelect(uint32_t bank) override;
+    int32_t UpdateDeviceOp() override;
+    int32_t UpdateReboot() override;
+    int32_t UpdateRead(uint32_t bank, uint8_t* buffer, uint32_t length, uint32_t index) override;
+    int32_t UpdateCommand(uint32_t bank, uint32_t sector) override;
+    int32_t fw_Write(uint32_t length, const uint8_t* data) override;
+    int32_t fw_Read(uint32_t length, uint8_t* buffer) override;
 };

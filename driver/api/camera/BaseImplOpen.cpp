@@ -1,4 +1,6 @@
 // First open of the device, the settings written back at stop, and close.
+#include <cstdio>
+
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeviceEeprom.h"
 #include "driver/core/CfgStore.h"
@@ -27,8 +29,26 @@ HRESULT BaseImpl::FirstOpen() {
                 settings->GetUInt("StillSize", stillResolution, 0, model->stillCount - 1));
     }
     // The stored settings reach the device at start; the pipeline they configure exists from now on.
-    params->PLNew(nullptr);
+    params->PlbFirstOpen2();
+    RestoreRoi();
     return S_OK;
+}
+
+void BaseImpl::RestoreRoi() {
+    if (!settings->tree) return;
+    const uint32_t res = params->resolution;
+    char key[32];
+    std::snprintf(key, sizeof key, "roi%u", res);
+    if (settings->GetInt(key, -1) != static_cast<int32_t>(res)) return;
+    int32_t values[4] = {};
+    const char* const names[4] = {"xOffset%u", "yOffset%u", "xWidth%u", "yHeight%u"};
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(key, sizeof key, names[i], res);
+        values[i] = settings->GetInt(key, 0);
+    }
+    if (values[0] < 0 || values[1] < 0 || values[2] < 0 || values[3] < 0) return;
+    put_Roi(static_cast<uint32_t>(values[0]), static_cast<uint32_t>(values[1]),
+            static_cast<uint32_t>(values[2]), static_cast<uint32_t>(values[3]));
 }
 
 void BaseImpl::SaveSettings() {

@@ -29,8 +29,25 @@ class ImplBase : public ICam {
 // Companion interfaces the public header does not declare; their further operations belong to the property
 // groups that fill them.
 class IInternal : public ZenvoycamUnknown {};
-class IPreset : public ZenvoycamUnknown {};
-class IUpdate : public ZenvoycamUnknown {};
+// Firmware-update requests of the camera: flash blocks, erase, busy query, bank select, reset and reboot.
+class IUpdate : public ZenvoycamUnknown {
+  public:
+    virtual int32_t UpdateWrite(uint32_t bank, const uint8_t* data, uint32_t length, uint32_t address) = 0;
+    // S_OK when idle, 0x8000000A while busy.
+    virtual int32_t UpdateQuery(uint32_t bank) = 0;
+    virtual int32_t UpdateSelect(uint32_t bank) = 0;
+    virtual int32_t UpdateDeviceOp() = 0;
+    virtual int32_t UpdateReboot() = 0;
+    // The number of bytes read, 0 on failure.
+    virtual int32_t UpdateRead(uint32_t bank, uint8_t* buffer, uint32_t length, uint32_t index) = 0;
+    // Erases one 64 KiB sector.
+    virtual int32_t UpdateCommand(uint32_t bank, uint32_t sector) = 0;
+    virtual int32_t fw_Write(uint32_t length, const uint8_t* data) = 0;
+    virtual int32_t fw_Read(uint32_t length, uint8_t* buffer) = 0;
+
+  protected:
+    ~IUpdate() = default;
+};
 
 // The command interface the autofocus controller talks to the device through.
 class IAF {

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kOptionMultithread = 22;
+constexpr uint32_t kOptionFactory = 31;
 constexpr uint32_t kOptionDeviceReset = 34;
 constexpr uint32_t kOptionOpenResult = 59;
 
@@ -28,6 +29,11 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         params->multithread = on;
         return S_OK;
     }
+    if (option == kOptionFactory) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: factory = %d", "putOption", value);
+        if (value != 0) return E_INVALIDARG;
+        return LoadPreset(-1);
+    }
     if (option == kOptionDeviceReset) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: device reset", "putOption");
         const HRESULT opened = EnsureOpen();
@@ -46,6 +52,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         return S_OK;
     }
     if (model->isAccessory()) return E_NOTIMPL;
+    if (option == kOptionFactory) return E_INVALIDARG;
     if (option == kOptionMultithread) {
         if (value == nullptr) return E_POINTER;
         *value = params->multithread;

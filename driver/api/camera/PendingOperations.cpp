@@ -85,26 +85,6 @@ int32_t BaseImpl::get_RealTime(int32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_LEDState(uint16_t, uint16_t, uint16_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::read_EEPROM(uint32_t, uint8_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::write_EEPROM(uint32_t, const uint8_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::read_UART(uint8_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::write_UART(const uint8_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::DfcExport(const char16_t*) {
     return E_NOTIMPL;
 }
@@ -118,18 +98,6 @@ int32_t BaseImpl::FfcExport(const char16_t*) {
 }
 
 int32_t BaseImpl::FfcImport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::read_Pipe(uint32_t, void*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::write_Pipe(uint32_t, const void*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::feed_Pipe(uint32_t) {
     return E_NOTIMPL;
 }
 
@@ -150,10 +118,6 @@ int32_t BaseImpl::get_RawFormat(uint32_t*, uint32_t*) {
 }
 
 int32_t BaseImpl::put_RoiN(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_EEPROMSize() {
     return E_NOTIMPL;
 }
 
@@ -233,14 +197,6 @@ int32_t BaseImpl::get_FrameStats(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uin
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::export_Cfg(const char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::rwc_Flash(uint32_t, uint32_t, uint32_t, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::reset_Defect() {
     return E_NOTIMPL;
 }
@@ -250,14 +206,6 @@ int32_t BaseImpl::AAF(int32_t, int32_t, void*) {
 }
 
 int32_t BaseImpl::get_DevicePixelFormat(int32_t, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::RdEEPROM(uint32_t, uint8_t*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::WrEEPROM(uint32_t, const uint8_t*, uint32_t) {
     return E_NOTIMPL;
 }
 
@@ -293,18 +241,6 @@ int32_t BaseImpl::get_AFRoi(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::query_Feature(const char*, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::ReadPtr(const char*, void*, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::WritePtr(const char*, const void*, uint32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_StillSize(int32_t, int32_t) {
     return E_NOTIMPL;
 }
@@ -326,41 +262,5 @@ int32_t BaseImpl::get_StillResolutionNumber() {
 }
 
 int32_t BaseImpl::get_StillResolution(uint32_t, int32_t*, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_SerialNumber(char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ModelName(char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FwVersion(char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_HwVersion(char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_ProductionDate(char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FpgaVersion(char*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Revision(uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::ST4PlusGuide(uint32_t, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::ST4PlusGuideState() {
     return E_NOTIMPL;
 }
