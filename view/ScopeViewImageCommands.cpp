@@ -146,6 +146,7 @@ void CScopeView::RunAdjustDialog(int command) {
         if (!copy) return false;
         m_image = std::move(copy);
         InvalidateDisplayCache();
+        Refresh(false);
         return true;
     };
     host.refresh = [this] {
