@@ -67,6 +67,34 @@ constexpr ImageCommandGate kImageCommandGates[] = {
     {kCmdImageSize, ImageGate::Any},
 };
 
+// Depths whose pixels the command's operation changes. The enabling rules let 32-bit and deep grey
+// images reach commands whose operations leave them as they are; those commands are greyed for
+// them rather than enabled and doing nothing.
+bool CommandChangesDepth(int command, int bits) {
+    const bool palette = IsPaletteDepth(bits), deepColor = IsDeepColorDepth(bits);
+    switch (command) {
+        case kCmdRotate90:
+        case kCmdRotate180:
+        case kCmdRotate270:
+        case kCmdColor:
+        case kCmdHms:
+        case kCmdExtractColor:
+        case kCmdAutoLevel:
+        case kCmdAutoContrast:
+            return palette || bits == 24;
+        case kCmdBrightnessContrast:
+        case kCmdGamma:
+        case kCmdCrop:
+            return palette || bits == 24 || deepColor;
+        case kCmdInvert:
+        case kCmdFilterColor:
+        case kCmdFlipHorizontal:
+            return palette || bits == 24 || bits == 32 || deepColor;
+        default:
+            return true;
+    }
+}
+
 std::string Lingo(const char* key) {
     return lingo_string_utf8(key);
 }
@@ -118,6 +146,7 @@ void CScopeView::RunAdjustDialog(int command) {
         if (!copy) return false;
         m_image = std::move(copy);
         InvalidateDisplayCache();
+        Refresh(false);
         return true;
     };
     host.refresh = [this] {
@@ -228,10 +257,12 @@ bool CScopeView::CropToSelection() {
 void CScopeView::BindImageCommands() {
     for (const ImageCommandGate& entry : kImageCommandGates) {
         const ImageGate gate = entry.gate;
+        const int command = entry.command;
         Bind(
             wxEVT_UPDATE_UI,
-            [this, gate](wxUpdateUIEvent& e) {
-                bool usable = CanProcessImage() && !IsLive();
+            [this, gate, command](wxUpdateUIEvent& e) {
+                bool usable = CanProcessImage() && !IsLive() &&
+                              CommandChangesDepth(command, DibHeader(m_image.get())->biBitCount);
                 if (gate == ImageGate::NotDeep) usable = usable && !IsDeepRgbImage();
                 if (gate == ImageGate::Color) usable = usable && IsColorDib(m_image.get());
                 if (gate == ImageGate::Selection) usable = usable && HasImageSelection();

@@ -522,3 +522,20 @@ TEST_F(ImageCommandsTest, FilterColorRemovesTheChosenChannelAsOneStep) {
     ASSERT_EQ(UndoRowCount(), 2);
     EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Filter Color: Green");
 }
+
+TEST_F(ImageCommandsTest, DeepGreyImagesOfferOnlyTheCommandsThatChangeThem) {
+    cv::Mat grey(30, 40, CV_16UC1, cv::Scalar(3000));
+    CScopeView* view = Open(grey, "grey16.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(IsDeepGreyBitCount(DibHeader(view->Image())->biBitCount));
+    for (auto path : {std::initializer_list<const char*>{"Image", "Adjust", "Invert"},
+                      {"Image", "Adjust", "Brightness/Contrast..."},
+                      {"Image", "Adjust", "Filter Color..."},
+                      {"Image", "Rotate", "Flip Horizontal"},
+                      {"Image", "Rotate", "90(CW)"},
+                      {"Image", "Mode", "Gray Scale"}})
+        EXPECT_FALSE(ItemEnabled(main_, path)) << *(path.begin() + 2);
+    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "Flip Vertical"}));
+    EXPECT_EQ(UndoRowCount(), 2);
+    EXPECT_TRUE(ItemEnabled(main_, {"Image", "Image Size..."}));
+}
