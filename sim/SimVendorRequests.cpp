@@ -85,6 +85,8 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         }
         case 0xDA:
             return writeRegisterList(data, s.length);
+        case 0x0D:
+            return focuserCommand(s);
         case 0x22:
             return writeHardwareList(data, s.length);
         case 0x21:

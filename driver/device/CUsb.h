@@ -51,7 +51,7 @@ class CUsb : public Cam {
     HRESULT bOpenUSB(bool init);
     // Device classes with a cooler or a fan call this from their own destructor, so that their
     // switch-off commands run while the object is still of their class.
-    void CloseUSB();
+    virtual void CloseUSB();
     bool GetStopMode() const;
     static const char* PixelFormatOutName(uint32_t code);
     // The model's block size scaled by the camera's percentage, rounded up to whole packets of the link.

@@ -8,6 +8,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/device/CZC620.h"
+#include "driver/device/CZF100.h"
 #include "driver/device/CZG410.h"
 
 class ImplZG410 final : public ImplUsb<CZG410> {
@@ -16,6 +17,11 @@ class ImplZG410 final : public ImplUsb<CZG410> {
 };
 
 class ImplZC620 final : public ImplUsb<CZC620> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplZF100 final : public ImplUsb<CZF100> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -41,5 +47,6 @@ void RegisterCameraClasses() {
     std::call_once(once, [] {
         ModelTable::Instance().SetFactory("ZG410", NewCamera<ImplZG410>);
         ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
+        ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
     });
 }
