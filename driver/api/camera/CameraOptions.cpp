@@ -2,6 +2,7 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/CFilterWheel.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 
@@ -11,12 +12,19 @@ constexpr uint32_t kOptionMultithread = 22;
 constexpr uint32_t kOptionFactory = 31;
 constexpr uint32_t kOptionDeviceReset = 34;
 constexpr uint32_t kOptionOpenResult = 59;
+constexpr uint32_t kOptionWheelSlots = 72;
+constexpr uint32_t kOptionWheelPosition = 73;
 
 }  // namespace
 
 int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     const HRESULT wrongThread = CheckWrongThread();
     if (Failed(wrongThread)) return wrongThread;
+    if (option == kOptionWheelSlots || option == kOptionWheelPosition) {
+        auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
+        if (!wheel) return E_NOTIMPL;
+        return option == kOptionWheelSlots ? wheel->SetSlot(value) : wheel->SetPosition(value);
+    }
     if (model->isAccessory()) return E_NOTIMPL;
     if (option == kOptionMultithread) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread = %d", "putOption", value);
@@ -48,6 +56,14 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     if (option == kOptionOpenResult) {
         if (value == nullptr) return E_POINTER;
         *value = device->hrOpen;
+        return S_OK;
+    }
+    if (option == kOptionWheelSlots || option == kOptionWheelPosition) {
+        auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
+        if (!wheel || value == nullptr) return E_INVALIDARG;
+        const int32_t answer = option == kOptionWheelSlots ? wheel->GetSlot() : wheel->GetPosition();
+        if (answer < -1) return answer;
+        *value = answer;
         return S_OK;
     }
     if (model->isAccessory()) return E_NOTIMPL;

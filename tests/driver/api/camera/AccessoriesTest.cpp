@@ -1,4 +1,5 @@
-// The focuser accessory on the simulated device: moves as commands, settings kept in its EEPROM record.
+// The focuser and filter wheel accessories on the simulated devices: moves as commands, settings kept in
+// their EEPROM records.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +85,41 @@ TEST(Focuser, ReverseMoveAndSettingsKeptAcrossOpens) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Aaf(again, 12, 0, &value), S_OK);
     EXPECT_EQ(value, 1000);
+    again->Close();
+}
+
+TEST(FilterWheel, MovesBySlotAndKeepsItsSlotCount) {
+    SimulatedHandle wheel(0xBF10);
+    ICam* h = wheel.handle();
+    ASSERT_NE(h, nullptr);
+    int32_t value = 0;
+    // Homed at open: moving, then slot 0.
+    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(h->get_Option(72, &value), S_OK);
+    EXPECT_EQ(value, 7);
+
+    wheel.device().clearJournal();
+    EXPECT_EQ(h->put_Option(73, 0x103), S_OK);
+    EXPECT_EQ(CommandsOf(wheel.device()), (std::vector<FocuserCommand>{{0x0003, 1}, {0x0002, 3}}));
+    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(value, 3);
+    wheel.device().clearJournal();
+    EXPECT_EQ(h->put_Option(73, 3), S_FALSE);
+    EXPECT_EQ(h->put_Option(73, 7), E_INVALIDARG);
+    EXPECT_TRUE(CommandsOf(wheel.device()).empty());
+
+    // A count of 5 is saved and read back at the next open.
+    EXPECT_EQ(h->put_Option(72, 5), S_OK);
+    wheel.Close();
+    ICam* again = OpenUsb(MakeUsbDevicePath(wheel.device().info()), u"");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->get_Option(72, &value), S_OK);
+    EXPECT_EQ(value, 5);
     again->Close();
 }
 
