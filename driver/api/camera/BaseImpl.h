@@ -178,6 +178,7 @@ class BaseImpl : public ImplBase,
     bool PutImageOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetImageOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutSoftwareBinning(int32_t value);
+    HRESULT PutDumpCfg(int32_t value);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

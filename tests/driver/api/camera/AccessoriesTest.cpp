@@ -67,6 +67,7 @@ TEST(Focuser, ReverseMoveAndSettingsKeptAcrossOpens) {
     focuser.Close();
     again = OpenUsb(MakeUsbDevicePath(focuser.device().info()), u"");
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->get_Option(4098, nullptr), S_OK);
     EXPECT_EQ(Aaf(again, 6, 0, &value), S_OK);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(Aaf(again, 12, 0, &value), S_OK);
@@ -85,6 +86,7 @@ TEST(Focuser, ReverseMoveAndSettingsKeptAcrossOpens) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Aaf(again, 12, 0, &value), S_OK);
     EXPECT_EQ(value, 1000);
+    EXPECT_EQ(again->get_Option(4098, nullptr), E_NOTIMPL);
     again->Close();
 }
 
