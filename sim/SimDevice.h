@@ -107,6 +107,9 @@ class SimDevice {
     uint32_t flashIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
     uint32_t flashOut(const usb::UsbSetup& setup, const uint8_t* data);
     std::vector<uint8_t>& flashBankLocked(uint8_t bank);
+    // The focuser's commands (SimFocuser.cpp).
+    uint32_t focuserCommand(const usb::UsbSetup& setup);
+    uint32_t wheelCommand(uint16_t index, uint16_t value);
     static uint32_t copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred);
     uint16_t regLocked(uint16_t address) const;
     void applyRegister(uint16_t address, uint16_t value);
@@ -128,6 +131,9 @@ class SimDevice {
     std::vector<uint8_t> uart_;
     std::map<uint8_t, std::vector<uint8_t>> flash_;
     uint8_t flashBank_ = 255;
+    std::map<uint16_t, uint16_t> focuser_;
+    uint16_t wheelArrival_ = 0;  // position register once the wheel's move ends
+    bool wheelMoving_ = false;   // the next position read answers "moving", then the arrival
     std::vector<SimRequest> requests_;
     std::vector<SimBulkRead> bulkReads_;
     std::deque<PendingRead> pending_;

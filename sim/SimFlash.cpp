@@ -38,7 +38,7 @@ uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tra
             return usb::kOk;
         }
         case 0x33: {
-            const uint64_t start = uint64_t{s.index & 0xFF} * kSimFlashSector;
+            const uint64_t start = static_cast<uint64_t>(s.index & 0xFF) * kSimFlashSector;
             if (start + kSimFlashSector > bytes.size()) return usb::kErrDeviceFailure;
             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), kSimFlashSector, 0xFF);
             break;

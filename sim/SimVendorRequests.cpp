@@ -34,6 +34,10 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
             return answer({0});
         case 0x0C: {
             uint16_t v = regLocked(s.index);
+            if (s.index == 1 && wheelMoving_) {
+                registers_[1] = wheelArrival_;
+                wheelMoving_ = false;
+            }
             return answer({static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 8, 0});
         }
         case 0x17:
@@ -85,6 +89,8 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         }
         case 0xDA:
             return writeRegisterList(data, s.length);
+        case 0x0D:
+            return focuserCommand(s);
         case 0x22:
             return writeHardwareList(data, s.length);
         case 0x21:

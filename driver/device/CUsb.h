@@ -51,7 +51,7 @@ class CUsb : public Cam {
     HRESULT bOpenUSB(bool init);
     // Device classes with a cooler or a fan call this from their own destructor, so that their
     // switch-off commands run while the object is still of their class.
-    void CloseUSB();
+    virtual void CloseUSB();
     bool GetStopMode() const;
     static const char* PixelFormatOutName(uint32_t code);
     // The model's block size scaled by the camera's percentage, rounded up to whole packets of the link.
@@ -161,6 +161,7 @@ class CUsb : public Cam {
     HRESULT bFlush() override;
 
     bool IsBootloader() const;
+    bool OlderCommandSet() const;
 
     uint32_t slotCount = 4;
     uint32_t blockSize = 0;
@@ -211,7 +212,6 @@ class CUsb : public Cam {
     // Memory-window access (IN 0x20 / OUT 0x21) in chunks of 4096 bytes; bytes moved or the failure.
     int32_t MemoryWindow(bool in, uint8_t* buffer, uint32_t length, uint32_t address, const char* tag);
     uint8_t BulkInPipe() const { return static_cast<uint8_t>(bulkIn | 0x80); }
-    bool OlderCommandSet() const;
     // EEPROM bytes through the EEPROM window when the device has one, else in vendor requests.
     int32_t EepromTransfer(bool in, uint32_t address, uint8_t* buffer, uint32_t length);
 

@@ -25,6 +25,12 @@ class SyncEvent;
 // The parameter layer of one open camera: every image and sensor parameter, checked against the
 // model, sent to the device while the camera runs, handed to the pipeline it owns and kept in the
 // camera's settings store. Device classes embed it through PlUsb.
+// The accessories' settings record in the EEPROM: version 0 and no body when none was found.
+struct EepromCfg {
+    uint8_t version = 0;
+    std::vector<uint8_t> body;
+};
+
 class PlBase : public Preset {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
@@ -58,6 +64,11 @@ class PlBase : public Preset {
     void DefaultPreset(PresetRecord& record);
     void SanitizePreset(PresetRecord& record, uint8_t res);
     int ApplyPreset(int32_t n);
+
+    // The accessories' settings record at EEPROM byte 0 (PlBaseEepromCfg.cpp). A record over 128 bytes
+    // (header included) is not written.
+    EepromCfg LoadEEPROMCfg();
+    void SaveEEPROMCfg(uint8_t version, const uint8_t* body, uint32_t length, uint32_t maximum);
     // Drops the defect tables of every resolution slot, here and in the pipeline.
     void DefectClear();
     bool HasHdrFormat() const;
@@ -158,6 +169,7 @@ class PlBase : public Preset {
     uint8_t roiOffsets = 0;
     uint8_t supported[kPixelFormatCount] = {};
     uint8_t formatCount = 0;
+    uint8_t eepromCfgLoaded = 0;  // an accessory read its settings record
     uint8_t autoExpoTrigger = 0;
     uint8_t preciseOn = 0;
     uint8_t zeroOffset = 0;

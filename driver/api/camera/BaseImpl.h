@@ -192,6 +192,7 @@ class BaseImpl : public ImplBase,
     HRESULT PutDefectSwitch(int32_t value);
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
+    HRESULT PutDumpCfg(int32_t value);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;
@@ -380,7 +381,6 @@ class BaseImpl : public ImplBase,
     int32_t get_FrameStats(uint32_t* frames, uint32_t* time, uint32_t* total, uint32_t* passed,
                            uint32_t* totalPassed) override;
     int32_t reset_Defect() override;
-    int32_t AAF(int32_t action, int32_t value, void* out) override;
     int32_t get_DevicePixelFormat(int32_t index, int32_t* format) override;
     int32_t get_LensInfo(void* info) override;
     int32_t get_AFState(void* state) override;
@@ -423,6 +423,8 @@ class BaseImpl : public ImplBase,
     int32_t get_Revision(uint16_t* revision) override;
     int32_t ST4PlusGuide(uint32_t direction, uint32_t duration) override;
     int32_t ST4PlusGuideState() override;
+
+    int32_t AAF(int32_t action, int32_t value, void* out) override;
 
     // Parameter presets (PresetOperations.cpp).
     int32_t get_PresetCount() override;

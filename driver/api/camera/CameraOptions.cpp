@@ -1,7 +1,10 @@
 // Options by code. The option core answers the codes built so far; the others are not available yet.
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/DeviceEeprom.h"
+#include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/CFilterWheel.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 
@@ -11,12 +14,24 @@ constexpr uint32_t kOptionMultithread = 22;
 constexpr uint32_t kOptionFactory = 31;
 constexpr uint32_t kOptionDeviceReset = 34;
 constexpr uint32_t kOptionOpenResult = 59;
+constexpr uint32_t kOptionDumpCfg = 63;
+constexpr uint32_t kOptionWheelSlots = 72;
+constexpr uint32_t kOptionEepromSize = 91;
+constexpr uint32_t kOptionSettingsValid = 4098;
+constexpr uint32_t kOptionWheelPosition = 73;
 
 }  // namespace
 
 int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     const HRESULT wrongThread = CheckWrongThread();
     if (Failed(wrongThread)) return wrongThread;
+    if (option == kOptionEepromSize || option == kOptionSettingsValid) return E_INVALIDARG;
+    if (option == kOptionDumpCfg) return PutDumpCfg(value);
+    if (option == kOptionWheelSlots || option == kOptionWheelPosition) {
+        auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
+        if (!wheel) return E_NOTIMPL;
+        return option == kOptionWheelSlots ? wheel->SetSlot(value) : wheel->SetPosition(value);
+    }
     if (model->isAccessory()) return E_NOTIMPL;
     if (option == kOptionMultithread) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread = %d", "putOption", value);
@@ -45,10 +60,44 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     return E_NOTIMPL;
 }
 
+// -1 writes the settings out now; 0 and 1 switch writing them at stop.
+HRESULT BaseImpl::PutDumpCfg(int32_t value) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: dump cfg = %d", "putOption", value);
+    if (!settings->tree) return E_NOTIMPL;
+    if (value == -1) {
+        SaveSettings();
+        DeviceEeprom eeprom(*device);
+        return settings->dump(&eeprom);
+    }
+    if (value != 0 && value != 1) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: dump cfg, invalidarg", "putOption");
+        return E_INVALIDARG;
+    }
+    if (saveOnStop == (value == 1)) return S_FALSE;
+    saveOnStop = value == 1;
+    return S_OK;
+}
+
 int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     if (option == kOptionOpenResult) {
         if (value == nullptr) return E_POINTER;
         *value = device->hrOpen;
+        return S_OK;
+    }
+    if (option == kOptionWheelSlots || option == kOptionWheelPosition) {
+        auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
+        if (!wheel || value == nullptr) return E_INVALIDARG;
+        const int32_t answer = option == kOptionWheelSlots ? wheel->GetSlot() : wheel->GetPosition();
+        if (answer < -1) return answer;
+        *value = answer;
+        return S_OK;
+    }
+    if (option == kOptionEepromSize) return device->EepromSize();
+    if (option == kOptionSettingsValid) return params->eepromCfgLoaded ? S_OK : E_NOTIMPL;
+    if (option == kOptionDumpCfg) {
+        if (!settings->tree) return E_NOTIMPL;
+        if (value == nullptr) return E_POINTER;
+        *value = saveOnStop ? 1 : 0;
         return S_OK;
     }
     if (model->isAccessory()) return E_NOTIMPL;

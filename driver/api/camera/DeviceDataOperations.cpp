@@ -11,6 +11,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/CUsb.h"
+#include "driver/device/CZF100.h"
 #include "driver/device/PlBase.h"
 #include "platform/registry/Utf16Text.h"
 
@@ -200,4 +201,11 @@ int32_t BaseImpl::ST4PlusGuide(uint32_t direction, uint32_t duration) {
 int32_t BaseImpl::ST4PlusGuideState() {
     if (!(model->flag & kSt4PortFlag)) return S_FALSE;
     return device->ST4GuideState() == 1 ? S_OK : S_FALSE;
+}
+
+int32_t BaseImpl::AAF(int32_t action, int32_t value, void* out) {
+    if (!(model->flag & ModelFlag::kFocuser)) return E_NOTIMPL;
+    auto* focuser = dynamic_cast<IAAF*>(device);
+    if (!focuser) return E_NOTIMPL;
+    return focuser->AAF(static_cast<uint32_t>(action), value, static_cast<int32_t*>(out));
 }

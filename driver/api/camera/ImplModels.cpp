@@ -7,7 +7,9 @@
 #include "driver/api/camera/ImplUsb.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
+#include "driver/device/CFilterWheel.h"
 #include "driver/device/CZC620.h"
+#include "driver/device/CZF100.h"
 #include "driver/device/CZG410.h"
 
 class ImplZG410 final : public ImplUsb<CZG410> {
@@ -16,6 +18,16 @@ class ImplZG410 final : public ImplUsb<CZG410> {
 };
 
 class ImplZC620 final : public ImplUsb<CZC620> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplZF100 final : public ImplUsb<CZF100> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplFILTERWHEEL final : public ImplUsb<CFilterWheel> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -41,5 +53,7 @@ void RegisterCameraClasses() {
     std::call_once(once, [] {
         ModelTable::Instance().SetFactory("ZG410", NewCamera<ImplZG410>);
         ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
+        ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
+        ModelTable::Instance().SetFactory("FILTERWHEEL", NewCamera<ImplFILTERWHEEL>);
     });
 }

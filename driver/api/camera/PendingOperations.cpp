@@ -201,10 +201,6 @@ int32_t BaseImpl::reset_Defect() {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::AAF(int32_t, int32_t, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::get_DevicePixelFormat(int32_t, int32_t*) {
     return E_NOTIMPL;
 }
