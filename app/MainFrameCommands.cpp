@@ -14,7 +14,9 @@
 #include "app/BatchSave.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
+#include "files/FitsSave.h"
 #include "files/ImageDocument.h"
+#include "files/MetadataPage.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
 #include "view/ScopeView.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kPasteAsNewFile = 30773;
 constexpr int kBatchSave = 31405;
+constexpr int kPreferences = 31107;
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {57601, 57665};
 constexpr int kMainHelpContents = 57667;
@@ -103,6 +106,18 @@ void CMainFrame::BindImageCommands() {
             e.Enable(std::any_of(views.begin(), views.end(), ViewNeedsSaving));
         },
         kBatchSave);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            RunPreferencesSheet(this, ProgramMetadataList(),
+                                [this](std::vector<uint8_t> values, std::vector<uint8_t> customKeys) {
+                                    profile_.WriteBinary("Metadata", "save", std::move(values));
+                                    profile_.WriteBinary("Metadata", "save2", std::move(customKeys));
+                                });
+        },
+        kPreferences);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kPreferences);
     SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;

@@ -24,6 +24,9 @@ class Profile {
     virtual void WriteInt(const std::string& section, const std::string& name, int64_t value) = 0;
     virtual void WriteString(const std::string& section, const std::string& name,
                              const std::string& value) = 0;
+    // Binary values are kept only by stores that hold them.
+    virtual void WriteBinary(const std::string& section, const std::string& name,
+                             std::vector<uint8_t> value) {}
     // A REG_DWORD value of the machine's SYSTEM key; nullopt when absent or of another type.
     virtual std::optional<uint32_t> ReadMachineDword(const std::string& name) const = 0;
 
@@ -43,7 +46,8 @@ class MemoryProfile : public Profile {
                                                    const std::string& name) const override;
     void WriteInt(const std::string& section, const std::string& name, int64_t value) override;
     void WriteString(const std::string& section, const std::string& name, const std::string& value) override;
-    void WriteBinary(const std::string& section, const std::string& name, std::vector<uint8_t> value);
+    void WriteBinary(const std::string& section, const std::string& name,
+                     std::vector<uint8_t> value) override;
     std::optional<uint32_t> ReadMachineDword(const std::string& name) const override;
     void SetMachineDword(const std::string& name, uint32_t value);
     // Machine value of another type: present, but never read as a switch.

@@ -53,6 +53,13 @@ void RegistryProfile::WriteString(const std::string& section, const std::string&
         key->SetStringUtf8(name, value);
 }
 
+void RegistryProfile::WriteBinary(const std::string& section, const std::string& name,
+                                  std::vector<uint8_t> value) {
+    if (profilePath_.empty()) return;
+    if (const auto key = RegKey::Create(Hive::CurrentUser, SectionPath(section)))
+        key->SetBinary(name, value.data(), value.size());
+}
+
 std::optional<uint32_t> RegistryProfile::ReadMachineDword(const std::string& name) const {
     const auto key = RegKey::Open(Hive::LocalMachine, "SYSTEM");
     return key ? key->QueryDword(name) : std::nullopt;

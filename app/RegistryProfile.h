@@ -17,6 +17,8 @@ class RegistryProfile : public Profile {
                                                    const std::string& name) const override;
     void WriteInt(const std::string& section, const std::string& name, int64_t value) override;
     void WriteString(const std::string& section, const std::string& name, const std::string& value) override;
+    void WriteBinary(const std::string& section, const std::string& name,
+                     std::vector<uint8_t> value) override;
     std::optional<uint32_t> ReadMachineDword(const std::string& name) const override;
 
     // "Software\<company>\<application>\<application>"; empty before SetRegistryKey.
