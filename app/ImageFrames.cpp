@@ -1,4 +1,5 @@
 #include "app/ImageFrames.h"
+#include "app/OpenPreview.h"
 
 #include <strings.h>
 #include <wx/app.h>
@@ -165,6 +166,7 @@ void ImageFrames::OpenImageDialog() {
     wxFileDialog dialog(&main_, wxFileSelectorPromptStr, wxString(), wxString(), wxString::FromUTF8(wildcard),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(allSupported);
+    AttachOpenPreview(dialog, settings_, astronomy_);
     if (dialog.ShowModal() != wxID_OK) return;
     wxArrayString paths;
     dialog.GetPaths(paths);

@@ -15,7 +15,9 @@
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
+#include "files/FitsSave.h"
 #include "files/ImageDocument.h"
+#include "files/MetadataPage.h"
 #include "imaging/ops/AutoClippingDlg.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr int kPasteAsNewFile = 30773;
 constexpr int kBatchSave = 31405;
 constexpr int kAutoCorrection = 30904;
+constexpr int kPreferences = 31107;
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {57601, 57665};
 constexpr int kMainHelpContents = 57667;
@@ -121,6 +124,18 @@ void CMainFrame::BindImageCommands() {
         kAutoCorrection);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kAutoCorrection);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            RunPreferencesSheet(this, ProgramMetadataList(),
+                                [this](std::vector<uint8_t> values, std::vector<uint8_t> customKeys) {
+                                    profile_.WriteBinary("Metadata", "save", std::move(values));
+                                    profile_.WriteBinary("Metadata", "save2", std::move(customKeys));
+                                });
+        },
+        kPreferences);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kPreferences);
     SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;
