@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "app/ImageFrames.h"
+#include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -200,7 +202,7 @@ class LiveCaptureTest : public ::testing::Test {
     // Starts a recording with Start/Stop Record and waits for its end; the rate of the frames as
     // the test saw them counted is returned through `rate`.
     bool RecordUntilEnd(CVideoFrame* live, double* rate) {
-        if (!ClickCaptureMenu(frame_, "File", "Start/Stop Record...")) return false;
+        if (!ClickCaptureMenu(frame_, "Capture", "Start/Stop Record...")) return false;
         FramehubHandle handle = live->CaptureHandle();
         if (!framehub_frecording(handle)) return false;
         using Clock = std::chrono::steady_clock;
@@ -327,7 +329,7 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
     std::ofstream(scratch_.File("plain")) << "x";
     profile_.WriteString("Record", "Path", scratch_.File("plain") + "/records");
     profile_.WriteInt("Record", "Ext", 2);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start/Stop Record..."));
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
     EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_NE(person.messages[0].find(scratch_.File("plain") + "/records/"), std::string::npos)
@@ -366,6 +368,59 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
     std::string kept;
     earlier >> kept;
     EXPECT_EQ(kept, "kept");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStops) {
+    OpenMainFrame(true);
+    profile_.WriteInt("Autoastro", "AutoastroInteval", 1);
+    profile_.WriteInt("Autoastro", "bAutoastroTimes", 1);
+    profile_.WriteInt("Autoastro", "AutoastroTimes", 3);
+    profile_.WriteString("Autoastro", "Path", scratch_.File("auto"));
+    profile_.WriteString("titleext", "title", "TL");
+    profile_.WriteString("titleext", "ext", "png");
+    profile_.WriteInt("Auto", "filenameFormat", 6);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FrameDialogAnswers person;
+
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(capture->TimeLapseRunning());
+    EXPECT_TRUE(capture->TimeLapseTimer().IsRunning());
+    EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
+    EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    // Recording waits while the series runs.
+    frame_->GetMenuBar()->UpdateMenus();
+    EXPECT_FALSE(CaptureMenuItem(frame_->GetMenuBar(), "Capture", "Start/Stop Record...")->IsEnabled());
+
+    for (int tick = 0; tick < 3; ++tick)
+        capture->TimeLapseTimer().Notify();
+    EXPECT_FALSE(capture->TimeLapseRunning());
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    std::vector<std::string> names;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] {
+            names.clear();
+            size_t partial = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("auto"))) {
+                names.push_back(entry.path().filename().string());
+                if (entry.path().extension() != ".png") ++partial;
+            }
+            return names.size() == 3 && partial == 0;
+        },
+        30000))
+        << names.size();
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.substr(0, 2), "TL") << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
+    }
+    CaptureSettle(5);
+    EXPECT_TRUE(person.messages.empty());
 }
 
 }  // namespace
