@@ -6,11 +6,13 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
@@ -136,7 +139,10 @@ class WxCaptureEnvironment : public ::testing::Environment {
 
 class LiveCaptureTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    }
 
     void OpenMainFrame(bool astronomy) {
         ASSERT_TRUE(kCaptureSimulatorOn);
@@ -202,21 +208,32 @@ class LiveCaptureTest : public ::testing::Test {
     // Starts a recording with Start/Stop Record and waits for its end; the rate of the frames as
     // the test saw them counted is returned through `rate`.
     bool RecordUntilEnd(CVideoFrame* live, double* rate) {
-        if (!ClickCaptureMenu(frame_, "Capture", "Start/Stop Record...")) return false;
         FramehubHandle handle = live->CaptureHandle();
-        if (!framehub_frecording(handle)) return false;
+        // The frames are counted as they come on a thread of the test's own, started before the click,
+        // so neither the click nor a slow repaint of the window blurs their times.
         using Clock = std::chrono::steady_clock;
         Clock::time_point first{}, last{};
         uint32_t seen = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < end && framehub_frecording(handle)) {
-            const uint32_t count = framehub_get_framecount(handle);
-            if (count >= 1 && seen == 0) first = Clock::now();
-            if (count > seen) last = Clock::now();
-            seen = count;
-            CaptureSettle(1);
-        }
+        std::atomic<bool> watching{true};
+        std::thread watcher([&] {
+            bool started = false;
+            while (watching.load()) {
+                const bool recording = framehub_frecording(handle);
+                if (!recording && started) break;
+                started = started || recording;
+                const uint32_t count = recording ? framehub_get_framecount(handle) : 0;
+                if (count >= 1 && seen == 0) first = Clock::now();
+                if (count > seen) last = Clock::now();
+                if (recording) seen = std::max(seen, count);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+        const bool clicked = ClickCaptureMenu(frame_, "Capture", "Start/Stop Record...");
+        if (clicked) CaptureWaitFor([handle] { return !framehub_frecording(handle); }, 60000);
+        watching.store(false);
+        watcher.join();
         CaptureSettle(5);
+        if (!clicked) return false;
         if (rate && seen > 1) *rate = double(seen - 1) / std::chrono::duration<double>(last - first).count();
         return !framehub_frecording(handle);
     }
@@ -315,6 +332,17 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
     EXPECT_EQ(ser.height, 1080);
     EXPECT_EQ(ser.depth, 8);
     EXPECT_EQ(ser.frames, 50);
+
+    live->Activate();
+    live->View()->Raise();
+    CaptureSettle(5);
+    const wxRect area = live->View()->GetScreenRect();
+    wxBitmap shot(area.width, area.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(TEST_BINARY_DIR "/live-recorded.png", wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 }
