@@ -18,6 +18,7 @@
 #include "app/MainFrameModel.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/CaptureWorkers.h"
 #include "capture/LiveGrab.h"
 #include "capture/LiveVideoGeometry.h"
 #include "capture/RecordNaming.h"
@@ -32,6 +33,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/picfile/PicFileRecord.h"
 #include "view/CommandIds.h"
 #include "view/ViewEnvironment.h"
 
@@ -66,10 +68,30 @@ double LiveFreeGigabytes(const std::string& folder) {
 
 }  // namespace
 
+CaptureWorkers& ProgramCaptureWorkers() {
+    static CaptureWorkers workers([] {
+        CaptureWorkerHooks hooks;
+        hooks.saveFailed = [](const std::string& path) {
+            wxAppConsole* app = wxAppConsole::GetInstance();
+            if (!app) return;
+            app->CallAfter([path] {
+                char text[1024];
+                std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), path.c_str());
+                wxMessageBox(wxString::FromUTF8(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                             wxOK | wxICON_WARNING, g_mainFrame);
+            });
+        };
+        return hooks;
+    }());
+    return workers;
+}
+
 LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
-    : frame_(frame), state_(state), statusTimer_(this, kStatusTimer) {
+    : frame_(frame), state_(state), statusTimer_(this, kStatusTimer), timeLapseTimer_(this, kTimeLapseTimer) {
     framehub_put_ser_writer(&MakeSerRecordSink);
-    for (int id : {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave}) {
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { AutoCaptureTick(); }, kTimeLapseTimer);
+    for (int id : {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave, kTimeLapse}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
     }
@@ -79,6 +101,7 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
 }
 
 LiveCapture::~LiveCapture() {
+    StopTimeLapse();
     statusTimer_.Stop();
     frame_.View()->Unbind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
 }
@@ -173,7 +196,7 @@ void LiveCapture::ToggleVideoRecording() {
     if (!handle) return;
     if (framehub_frecording(handle)) {
         framehub_stop_record(handle);
-    } else if (RecordingAllowed()) {
+    } else if (RecordingAllowed() && !timeLapse_) {
         const SettingsStore& settings = frame_.View()->Document().Context().settings;
         RecordNaming naming;
         naming.folder = LiveRecordFolder(settings);
@@ -231,7 +254,92 @@ void LiveCapture::ShowStatus(const std::string& text) {
     if (main && main->GetStatusBar()) main->SetStatusText(wxString::FromUTF8(text));
 }
 
+void LiveCapture::ToggleTimeLapse() {
+    if (timeLapse_) {
+        StopTimeLapse();
+        return;
+    }
+    if (!state_.astronomy() || !CanGrab()) return;
+    const SettingsStore& settings = frame_.View()->Document().Context().settings;
+    const int interval = std::clamp(settings.GetInt("Autoastro", "AutoastroInteval", 6), 1, 86400);
+    const bool limit = settings.GetInt("Autoastro", "bAutoastroTimes", 1) != 0;
+    const int count = std::clamp(settings.GetInt("Autoastro", "AutoastroTimes", 100), 1, 99999);
+    std::string folder = settings.GetString("Autoastro", "Path", "");
+    if (folder.empty()) folder = QuickSaveFolder(settings);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    imageFolder_ = folder;
+    totalImages_ = limit ? count : 2147483647;
+    remaining_ = totalImages_;
+    discarded_ = 0;
+    timeLapse_ = true;
+    timeLapseTimer_.Start(interval * 1000);
+    if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(true, 0x8);
+}
+
+void LiveCapture::StopTimeLapse() {
+    timeLapseTimer_.Stop();
+    if (!timeLapse_) return;
+    timeLapse_ = false;
+    if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(false, 0x8);
+}
+
+void LiveCapture::AutoCaptureTick() {
+    if (!timeLapse_) return;
+    if (--remaining_ < 0) {
+        StopTimeLapse();
+        return;
+    }
+    CaptureWorkers& workers = ProgramCaptureWorkers();
+    if (!workers.HasMemoryForCapture()) {
+        ++discarded_;
+        return;
+    }
+    CaptureJob job;
+    job.dib =
+        framehub_can_grab(frame_.CaptureHandle(), 0) ? GrabFrame(false, 0, &job.metadata, false) : nullptr;
+    if (!job.dib) {
+        // A frame that cannot be grabbed ends the series with a notice.
+        StopTimeLapse();
+        frame_.View()->Document().Context().ui.ShowWarning(LiveText("ids_videoautofail"));
+        return;
+    }
+    const FileContext& ctx = frame_.View()->Document().Context();
+    NamingSettings naming = QuickSaveNaming(ctx);
+    naming.folder = imageFolder_;
+    CaptureNameRequest request;
+    request.folder = imageFolder_;
+    request.locked = true;
+    job.path = MakeCaptureFilePath(naming, request, &job.saveInfo);
+    job.astronomy = ctx.astronomy;
+    job.fitsStretch = ctx.settings.GetInt("Settings", "FitsStretch", 1) != 0;
+    job.timestampFile = ctx.settings.GetInt("Timestamp", "Txt", 0) != 0;
+    if (!ctx.timestampEnabled) job.saveInfo.Set<uint64_t>(picrec::kFrameTimeStamp, 0);
+    if (!job.path.empty()) workers.QueueCaptureForSaving(std::move(job));
+    if (remaining_ == 0) StopTimeLapse();
+}
+
+std::string LiveCapture::TimeLapseStatus() const {
+    if (!timeLapse_) return {};
+    char text[256];
+    const int taken = totalImages_ - std::max(remaining_, 0);
+    if (totalImages_ == 2147483647)
+        std::snprintf(text, sizeof text, "%s: %d; %s: %d", LiveText("ids_autocapture").c_str(), taken,
+                      LiveText("ids_discard").c_str(), discarded_);
+    else
+        std::snprintf(text, sizeof text, "%s: %d/%d; %s: %d", LiveText("ids_autocapture").c_str(), taken,
+                      totalImages_, LiveText("ids_discard").c_str(), discarded_);
+    std::string status = text;
+    if (const size_t queued = ProgramCaptureWorkers().Queued())
+        status += "; " + LiveText("ids_bgfile") + ": " + std::to_string(queued);
+    return status;
+}
+
 void LiveCapture::OnStatusTimer(wxTimerEvent&) {
+    if (timeLapse_) {
+        ShowStatus(TimeLapseStatus());
+        return;
+    }
     const std::string status = RecordStatus();
     if (!status.empty()) ShowStatus(status);
 }
@@ -248,6 +356,9 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
             break;
         case kRecord:
             ToggleVideoRecording();
+            break;
+        case kTimeLapse:
+            ToggleTimeLapse();
             break;
         case kLiveSave:
         case kLiveSaveAs:
@@ -267,7 +378,13 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
 void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
     if (event.GetId() == kRecord) {
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
-        event.Enable(recording || RecordingAllowed());
+        event.Enable(recording || (RecordingAllowed() && !timeLapse_));
+        return;
+    }
+    if (event.GetId() == kTimeLapse) {
+        // Microscope mode sets a time-lapse up in its wizard, which this program does not offer yet.
+        const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
+        event.Enable(timeLapse_ || (state_.astronomy() && CanGrab() && !recording));
         return;
     }
     event.Enable(CanGrab());

@@ -23,6 +23,8 @@ class LiveCapture : public wxEvtHandler {
     static constexpr int kCaptureImage = 30835;
     static constexpr int kRecord = 30823;
     static constexpr int kStatusTimer = 64;
+    static constexpr int kTimeLapse = 30844;
+    static constexpr int kTimeLapseTimer = 3;
 
     LiveCapture(CVideoFrame& frame, const AppState& state);
     ~LiveCapture() override;
@@ -42,6 +44,15 @@ class LiveCapture : public wxEvtHandler {
     // The status text of the running recording, empty when none.
     std::string RecordStatus() const;
 
+    // Automatic capture of astronomy mode: one frame every Autoastro\AutoastroInteval seconds into
+    // the image folder through the capture workers, AutoastroTimes frames when its limit is on.
+    void ToggleTimeLapse();
+    void AutoCaptureTick();
+    void StopTimeLapse();
+    bool TimeLapseRunning() const { return timeLapse_; }
+    wxTimer& TimeLapseTimer() { return timeLapseTimer_; }
+    std::string TimeLapseStatus() const;
+
   private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdate(wxUpdateUIEvent& event);
@@ -54,4 +65,15 @@ class LiveCapture : public wxEvtHandler {
     const AppState& state_;
     wxTimer statusTimer_;
     std::string recordPath_;
+    wxTimer timeLapseTimer_;
+    bool timeLapse_ = false;
+    int32_t totalImages_ = 0;
+    int32_t remaining_ = 0;
+    int32_t discarded_ = 0;
+    std::string imageFolder_;
 };
+
+class CaptureWorkers;
+// The program's one save queue of automatically captured frames; a failed write is shown with
+// "ids_savefilefail2" and the path.
+CaptureWorkers& ProgramCaptureWorkers();

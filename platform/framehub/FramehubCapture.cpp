@@ -131,6 +131,8 @@ int32_t framehub_record_astro(FramehubHandle handle, const char16_t* path, uint3
     };
     if (!recorder->Start(width, height, std::move(ser), ended)) return kGrabFail;
     FramehubRecorder* raw = recorder.get();
+    // The finished recording's sink may still be installed: remove it before its recorder goes.
+    handle->SetFrameSink(nullptr);
     recordings[handle] = std::move(recorder);
     handle->SetFrameSink([raw](const LiveFrame& frame) { raw->Offer(frame); });
     return 0;

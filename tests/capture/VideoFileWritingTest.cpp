@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "capture/SerRecordSink.h"
+#include "driver/api/zenvoycam.h"
+#include "files/FileDemosaic.h"
+#include "files/SerFile.h"
+#include "platform/framehub/FramehubRecorder.h"
 #include "platform/framehub/FramehubVideoEncoder.h"
 
 namespace {
@@ -27,6 +32,10 @@ std::string ProbeStream(const std::string& path) {
         out.pop_back();
     return out;
 }
+
+}  // namespace
+
+namespace {
 
 std::vector<uint8_t> GradientFrame(int width, int height, int shift) {
     std::vector<uint8_t> bgr(size_t(width) * 3 * height);
@@ -57,4 +66,33 @@ TEST(VideoFileWriting, AviAndMp4HoldEveryFrameAtTheRateTheyCameIn) {
         EXPECT_EQ(ProbeStream(path), c.expected) << path;
     }
     std::filesystem::remove_all(pattern);
+}
+
+TEST(VideoFileWriting, SerRecordingsReadBackFrameByFrame) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-ser-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/r.ser";
+    auto sink = MakeSerRecordSink();
+    ASSERT_TRUE(sink->Open(path));
+    std::vector<uint8_t> raw;
+    for (int i = 0; i < 5; ++i) {
+        FramehubBgrToRawDib(GradientFrame(64, 32, i).data(), 64, 32, 64 * 3, raw);
+        ASSERT_TRUE(sink->Write(raw.data(), 638000000000000000ull + uint64_t(i)));
+    }
+    ASSERT_TRUE(sink->Close());
+    SetFileDemosaicRoutine(reinterpret_cast<FileDemosaicRoutine>(&Zenvoycam_deBayerV2));
+    SerFile ser;
+    ASSERT_EQ(ser.Open(path), 0);
+    EXPECT_EQ(ser.FrameCount(), 5);
+    // Every frame reads back at the recorded size; the frames differ as the recorded ones did.
+    std::vector<std::vector<uint8_t>> frames;
+    for (int32_t i = 0; i < 5; ++i) {
+        DibBuffer frame = ser.ReadFrame(~i);
+        ASSERT_TRUE(frame) << i;
+        EXPECT_EQ(DibHeader(frame.get())->biWidth, 64);
+        EXPECT_EQ(int(DibHeight(*DibHeader(frame.get()))), 32);
+        frames.emplace_back(frame.get(), frame.get() + DibBlockSize(*DibHeader(frame.get())));
+    }
+    EXPECT_NE(frames[0], frames[4]);
+    std::filesystem::remove_all(folder);
 }

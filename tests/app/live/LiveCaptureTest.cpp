@@ -6,10 +6,13 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +20,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "app/ImageFrames.h"
+#include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -134,7 +139,10 @@ class WxCaptureEnvironment : public ::testing::Environment {
 
 class LiveCaptureTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    }
 
     void OpenMainFrame(bool astronomy) {
         ASSERT_TRUE(kCaptureSimulatorOn);
@@ -200,21 +208,32 @@ class LiveCaptureTest : public ::testing::Test {
     // Starts a recording with Start/Stop Record and waits for its end; the rate of the frames as
     // the test saw them counted is returned through `rate`.
     bool RecordUntilEnd(CVideoFrame* live, double* rate) {
-        if (!ClickCaptureMenu(frame_, "File", "Start/Stop Record...")) return false;
         FramehubHandle handle = live->CaptureHandle();
-        if (!framehub_frecording(handle)) return false;
+        // The frames are counted as they come on a thread of the test's own, started before the click,
+        // so neither the click nor a slow repaint of the window blurs their times.
         using Clock = std::chrono::steady_clock;
         Clock::time_point first{}, last{};
         uint32_t seen = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < end && framehub_frecording(handle)) {
-            const uint32_t count = framehub_get_framecount(handle);
-            if (count >= 1 && seen == 0) first = Clock::now();
-            if (count > seen) last = Clock::now();
-            seen = count;
-            CaptureSettle(1);
-        }
+        std::atomic<bool> watching{true};
+        std::thread watcher([&] {
+            bool started = false;
+            while (watching.load()) {
+                const bool recording = framehub_frecording(handle);
+                if (!recording && started) break;
+                started = started || recording;
+                const uint32_t count = recording ? framehub_get_framecount(handle) : 0;
+                if (count >= 1 && seen == 0) first = Clock::now();
+                if (count > seen) last = Clock::now();
+                if (recording) seen = std::max(seen, count);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        });
+        const bool clicked = ClickCaptureMenu(frame_, "Capture", "Start/Stop Record...");
+        if (clicked) CaptureWaitFor([handle] { return !framehub_frecording(handle); }, 60000);
+        watching.store(false);
+        watcher.join();
         CaptureSettle(5);
+        if (!clicked) return false;
         if (rate && seen > 1) *rate = double(seen - 1) / std::chrono::duration<double>(last - first).count();
         return !framehub_frecording(handle);
     }
@@ -313,6 +332,17 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
     EXPECT_EQ(ser.height, 1080);
     EXPECT_EQ(ser.depth, 8);
     EXPECT_EQ(ser.frames, 50);
+
+    live->Activate();
+    live->View()->Raise();
+    CaptureSettle(5);
+    const wxRect area = live->View()->GetScreenRect();
+    wxBitmap shot(area.width, area.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(TEST_BINARY_DIR "/live-recorded.png", wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 }
@@ -327,7 +357,7 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
     std::ofstream(scratch_.File("plain")) << "x";
     profile_.WriteString("Record", "Path", scratch_.File("plain") + "/records");
     profile_.WriteInt("Record", "Ext", 2);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start/Stop Record..."));
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
     EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_NE(person.messages[0].find(scratch_.File("plain") + "/records/"), std::string::npos)
@@ -366,6 +396,59 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
     std::string kept;
     earlier >> kept;
     EXPECT_EQ(kept, "kept");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStops) {
+    OpenMainFrame(true);
+    profile_.WriteInt("Autoastro", "AutoastroInteval", 1);
+    profile_.WriteInt("Autoastro", "bAutoastroTimes", 1);
+    profile_.WriteInt("Autoastro", "AutoastroTimes", 3);
+    profile_.WriteString("Autoastro", "Path", scratch_.File("auto"));
+    profile_.WriteString("titleext", "title", "TL");
+    profile_.WriteString("titleext", "ext", "png");
+    profile_.WriteInt("Auto", "filenameFormat", 6);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FrameDialogAnswers person;
+
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(capture->TimeLapseRunning());
+    EXPECT_TRUE(capture->TimeLapseTimer().IsRunning());
+    EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
+    EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    // Recording waits while the series runs.
+    frame_->GetMenuBar()->UpdateMenus();
+    EXPECT_FALSE(CaptureMenuItem(frame_->GetMenuBar(), "Capture", "Start/Stop Record...")->IsEnabled());
+
+    for (int tick = 0; tick < 3; ++tick)
+        capture->TimeLapseTimer().Notify();
+    EXPECT_FALSE(capture->TimeLapseRunning());
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    std::vector<std::string> names;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] {
+            names.clear();
+            size_t partial = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("auto"))) {
+                names.push_back(entry.path().filename().string());
+                if (entry.path().extension() != ".png") ++partial;
+            }
+            return names.size() == 3 && partial == 0;
+        },
+        30000))
+        << names.size();
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.substr(0, 2), "TL") << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
+    }
+    CaptureSettle(5);
+    EXPECT_TRUE(person.messages.empty());
 }
 
 }  // namespace
