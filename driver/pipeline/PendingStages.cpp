@@ -15,10 +15,6 @@ template <typename T>
 void FixedPatternCapture(FrameJob<T>&) {}
 template <typename T>
 void FixedPatternCorrect(FrameJob<T>&) {}
-template <typename T>
-void RepairHotPixels(FrameJob<T>&) {}
-template <typename T>
-void CorrectDefects(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*) {}
 
 #define INSTANTIATE_PENDING(T)                          \
     template void FlatFieldCapture<T>(FrameJob<T>&);    \
@@ -26,9 +22,7 @@ void CorrectDefects(Pipeline<T>&, const DefectSource&, int, int, T*, const int32
     template void DarkFieldCapture<T>(FrameJob<T>&);    \
     template void DarkFieldCorrect<T>(FrameJob<T>&);    \
     template void FixedPatternCapture<T>(FrameJob<T>&); \
-    template void FixedPatternCorrect<T>(FrameJob<T>&); \
-    template void RepairHotPixels<T>(FrameJob<T>&);     \
-    template void CorrectDefects<T>(Pipeline<T>&, const DefectSource&, int, int, T*, const int32_t*);
+    template void FixedPatternCorrect<T>(FrameJob<T>&);
 
 INSTANTIATE_PENDING(uint8_t)
 INSTANTIATE_PENDING(uint16_t)

@@ -241,10 +241,6 @@ int32_t BaseImpl::rwc_Flash(uint32_t, uint32_t, uint32_t, void*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::reset_Defect() {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::AAF(int32_t, int32_t, void*) {
     return E_NOTIMPL;
 }

@@ -1,5 +1,5 @@
 // Option codes of the image pipeline's processing: demosaic methods, rotation, sharpening, defect
-// switches and thresholds, pseudo colour.
+// switches and thresholds, pseudo colour; and the reset of the defect tables.
 #include <mutex>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -203,6 +203,20 @@ HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
         PL_UpdatePseudoColor(p);
         return S_OK;
     });
+}
+
+int32_t BaseImpl::reset_Defect() {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "reset_Defect");
+    // No device class of this driver keeps a defect table of its own; the software tables are read again.
+    const bool wasStarted = started;
+    if (wasStarted) {
+        const HRESULT wrongThread = CheckWrongThread();
+        if (Failed(wrongThread)) return wrongThread;
+        stopStep();
+    }
+    const bool loaded = params->InitDefect();
+    if (wasStarted) startStep(true);
+    return loaded ? S_OK : E_FAIL;
 }
 
 bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result) {
