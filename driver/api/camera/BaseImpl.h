@@ -183,6 +183,10 @@ class BaseImpl : public ImplBase,
     HRESULT PutDefectSwitch(int32_t value);
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
+    // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (CalibrationOperations.cpp).
+    int32_t CalibrationOnce(int kind);
+    int32_t CalibrationStatus(int kind, int32_t* value);
+    int32_t PutCalibrationStatus(int kind, int32_t status);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

@@ -49,31 +49,7 @@ int32_t BaseImpl::put_PixelFormat(int32_t) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::FfcOnce() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FfcStatus(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_FfcStatus(int32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::IoControl(uint32_t, uint32_t, int32_t, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::DfcOnce() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_DfcStatus(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_DfcStatus(int32_t) {
     return E_NOTIMPL;
 }
 
@@ -170,18 +146,6 @@ int32_t BaseImpl::get_PixelFormatSupport(int8_t, int32_t*) {
 }
 
 int32_t BaseImpl::put_XY(int32_t, int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FpncOnce() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FpncStatus(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_FpncStatus(int32_t) {
     return E_NOTIMPL;
 }
 

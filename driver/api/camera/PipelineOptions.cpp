@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr uint32_t kOptionFfc = 27;
+constexpr uint32_t kOptionDfc = 29;
+constexpr uint32_t kOptionFpnc = 103;
 constexpr uint32_t kOptionDemosaic = 18;
 constexpr uint32_t kOptionDemosaicVideo = 19;
 constexpr uint32_t kOptionDemosaicStill = 20;
@@ -221,6 +224,11 @@ int32_t BaseImpl::reset_Defect() {
 
 bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
+        case kOptionFfc:
+        case kOptionDfc:
+        case kOptionFpnc:
+            result = PutCalibrationStatus(option == kOptionFfc ? 0 : (option == kOptionDfc ? 1 : 2), value);
+            return true;
         case kOptionDemosaic:
         case kOptionDemosaicVideo:
         case kOptionDemosaicStill:
@@ -264,6 +272,10 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         option == kOptionRotate || option == kOptionSharpening || option == kOptionDefectPixel ||
         option == kOptionDynamicDefect || option == kOptionPseudoStart || option == kOptionPseudoEnd ||
         option == kOptionPseudoEnable || option == kOptionDefectHw || option == kOptionDefectSw;
+    if (option == kOptionFfc || option == kOptionDfc || option == kOptionFpnc) {
+        result = CalibrationStatus(option == kOptionFfc ? 0 : (option == kOptionDfc ? 1 : 2), value);
+        return true;
+    }
     if (!known) return false;
     const bool demosaic =
         option == kOptionDemosaic || option == kOptionDemosaicVideo || option == kOptionDemosaicStill;

@@ -178,6 +178,28 @@ int main(void) {
     CHECK(Zenvoycam_put_Option(h, 64, 1) == 0);
     CHECK(Zenvoycam_put_Option(h, 86, 101 << 16) == (int32_t)0x80070057);
 
+    /* Dark field: four frames averaged, the collected count in bits 8-15 while the capture runs. */
+    int32_t status = -1;
+    CHECK(Zenvoycam_put_Option(h, 27, 1) == (int32_t)0x8000FFFF);
+    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000000) == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000004) == 0);
+    CHECK(Zenvoycam_DfcOnce(h) == 0);
+    int bad = 0;
+    for (int i = 0; i < 40; ++i) {
+        CHECK(Zenvoycam_get_Option(h, 29, &status) == 0);
+        if ((status & 0xFF) == 2) break;
+        const int frames = (status >> 16) & 0xFF, count = (status >> 8) & 0xFF;
+        if (frames != 4 || count > 4 || (status & 0xFF) != 0) ++bad;
+        Frame next = PullSized(h, 1920, 1080);
+        free(next.pixels);
+    }
+    CHECK(bad == 0);
+    CHECK(status == 2);
+    CHECK(Zenvoycam_put_Option(h, 29, 1) == 0);
+    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 1);
+    CHECK(Zenvoycam_put_Option(h, 29, -1) == 0);
+    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 0);
+
     CHECK(Zenvoycam_Stop(h) == 0);
     Zenvoycam_Close(h);
     free(plain.pixels);
