@@ -187,6 +187,7 @@ class BaseImpl : public ImplBase,
     int32_t CalibrationOnce(int kind);
     int32_t CalibrationStatus(int kind, int32_t* value);
     int32_t PutCalibrationStatus(int kind, int32_t status);
+    int32_t CalibrationFile(int kind, const char16_t* path, bool save);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

@@ -1,8 +1,11 @@
-// One-shot flat-field, dark-field and fixed-pattern calibrations and their status words.
+// One-shot flat-field, dark-field and fixed-pattern calibrations, their status words and their files.
+#include <string>
+
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/Calibration.h"
+#include "driver/pipeline/CalibrationFiles.h"
 
 namespace {
 
@@ -68,4 +71,39 @@ int32_t BaseImpl::get_FpncStatus(int32_t* value) {
 
 int32_t BaseImpl::put_FpncStatus(int32_t value) {
     return PutCalibrationStatus(kCalPattern, value);
+}
+
+int32_t BaseImpl::CalibrationFile(int kind, const char16_t* path, bool save) {
+    if (path == nullptr || path[0] == u'\0') return E_INVALIDARG;
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    const std::filesystem::path file{std::u16string(path)};
+    return params->WithPipeline([&](auto& p) {
+        const auto w = static_cast<uint32_t>(p.width);
+        const auto h = static_cast<uint32_t>(p.height);
+        return save ? PL_CalibrationExport(p, kind, file, w, h) : PL_CalibrationImport(p, kind, file, w, h);
+    });
+}
+
+int32_t BaseImpl::FfcExport(const char16_t* path) {
+    return CalibrationFile(kCalFlat, path, true);
+}
+
+int32_t BaseImpl::FfcImport(const char16_t* path) {
+    return CalibrationFile(kCalFlat, path, false);
+}
+
+int32_t BaseImpl::DfcExport(const char16_t* path) {
+    return CalibrationFile(kCalDark, path, true);
+}
+
+int32_t BaseImpl::DfcImport(const char16_t* path) {
+    return CalibrationFile(kCalDark, path, false);
+}
+
+int32_t BaseImpl::FpncExport(const char16_t* path) {
+    return CalibrationFile(kCalPattern, path, true);
+}
+
+int32_t BaseImpl::FpncImport(const char16_t* path) {
+    return CalibrationFile(kCalPattern, path, false);
 }

@@ -81,22 +81,6 @@ int32_t BaseImpl::write_UART(const uint8_t*, uint32_t) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::DfcExport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::DfcImport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FfcExport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FfcImport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::read_Pipe(uint32_t, void*, uint32_t) {
     return E_NOTIMPL;
 }
@@ -146,14 +130,6 @@ int32_t BaseImpl::get_PixelFormatSupport(int8_t, int32_t*) {
 }
 
 int32_t BaseImpl::put_XY(int32_t, int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FpncExport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FpncImport(const char16_t*) {
     return E_NOTIMPL;
 }
 

@@ -1,9 +1,12 @@
-// Flat-field, dark-field and fixed-pattern captures, their tables and corrections, and the status word.
+// Flat-field, dark-field and fixed-pattern captures, their tables and corrections, the status word and the
+// calibration files.
 #include "driver/pipeline/Calibration.h"
+#include "driver/pipeline/CalibrationFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "PipelineFixture.h"
@@ -124,4 +127,37 @@ TEST(CalibrationTest, FixedPatternRemovesEachPixelsOffset) {
     FixedPatternCorrect(job);
     for (uint8_t v : frame)
         EXPECT_EQ(v, 10);
+}
+
+TEST(CalibrationFilesTest, ExportImportRoundTripAndRefusals) {
+    const ModelInfo model = TestModel();
+    const std::filesystem::path dir = std::filesystem::path(TEST_BINARY_DIR) / "calibration_files";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path flat = dir / "flat.ffc";
+    auto source = PL_New<uint8_t>(TestParams(model, 1920, 1080));
+    EXPECT_EQ(PL_CalibrationExport(*source, 0, flat, 1920, 1080), kUnexpected);
+    source->ffcGain.assign(1920 * 1080, 4096);
+    source->ffcGain[7] = 5000;
+    source->ffcLoaded = true;
+    ASSERT_EQ(PL_CalibrationExport(*source, 0, flat, 1920, 1080), 0);
+    EXPECT_EQ(std::filesystem::file_size(flat), 8294425u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "flat.ffc.part"));
+
+    auto fresh = PL_New<uint8_t>(TestParams(model, 1920, 1080));
+    EXPECT_EQ(PL_CalibrationImport(*fresh, 0, flat, 1920, 1080), 0);
+    EXPECT_EQ(PL_CalibrationImport(*fresh, 0, flat, 1920, 1080), 1);
+    EXPECT_EQ(fresh->ffcGain[7], 5000u);
+    // Another kind's file, another size, a missing file: refused, the table kept.
+    EXPECT_EQ(PL_CalibrationImport(*fresh, 1, flat, 1920, 1080), kInvalidArg);
+    EXPECT_EQ(PL_CalibrationImport(*fresh, 0, flat, 1280, 720), kInvalidArg);
+    EXPECT_EQ(PL_CalibrationImport(*fresh, 0, dir / "none.ffc", 1920, 1080), kInvalidArg);
+    // Truncated and overlong files: refused before any table changes.
+    const std::filesystem::path cut = dir / "cut.ffc";
+    for (uintmax_t size : {uintmax_t{10}, uintmax_t{25}, uintmax_t{8294424}, uintmax_t{8294426}}) {
+        std::filesystem::copy_file(flat, cut, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(cut, size);
+        EXPECT_EQ(PL_CalibrationImport(*fresh, 0, cut, 1920, 1080), kInvalidArg) << size;
+        EXPECT_EQ(fresh->ffcGain[7], 5000u);
+        EXPECT_TRUE(fresh->ffcLoaded);
+    }
 }
