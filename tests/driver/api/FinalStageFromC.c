@@ -200,6 +200,37 @@ int main(void) {
     CHECK(Zenvoycam_put_Option(h, 29, -1) == 0);
     CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 0);
 
+    /* Flat field from one frame, exported at 1920 x 1080 (25 bytes of head, a 32-bit gain per pixel), then
+       imported twice into a fresh camera; a dark-field import of it is refused. */
+    CHECK(Zenvoycam_FfcExport(h, u"final_stage.ffc") == (int32_t)0x8000FFFF);
+    CHECK(Zenvoycam_FfcOnce(h) == 0);
+    for (int i = 0; i < 40; ++i) {
+        CHECK(Zenvoycam_get_Option(h, 27, &status) == 0);
+        if ((status & 0xFF) == 2) break;
+        Frame next = PullSized(h, 1920, 1080);
+        free(next.pixels);
+    }
+    CHECK(status == 2);
+    CHECK(Zenvoycam_FfcExport(h, u"final_stage.ffc") == 0);
+    FILE* exported = fopen("final_stage.ffc", "rb");
+    CHECK(exported != NULL);
+    if (exported != NULL) {
+        fseek(exported, 0, SEEK_END);
+        CHECK(ftell(exported) == 8294425L);
+        fclose(exported);
+    }
+    CHECK(Zenvoycam_Stop(h) == 0);
+    Zenvoycam_Close(h);
+
+    h = OpenFirst();
+    CHECK(h != NULL);
+    if (h == NULL) return 1;
+    CHECK(Zenvoycam_put_eSize(h, 1) == 0);
+    CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
+    CHECK(Zenvoycam_FfcImport(h, u"final_stage.ffc") == 0);
+    CHECK(Zenvoycam_FfcImport(h, u"final_stage.ffc") == 1);
+    CHECK(Zenvoycam_DfcImport(h, u"final_stage.ffc") == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, 27, 1) == 0);
     CHECK(Zenvoycam_Stop(h) == 0);
     Zenvoycam_Close(h);
     free(plain.pixels);
