@@ -1,5 +1,7 @@
 #include "sim/SimCameras.h"
 
+#include "sim/SimDefectBlock.h"
+
 #include "sim/SimSensorZC620.h"
 #include "sim/SimSensorZG410.h"
 
@@ -23,6 +25,7 @@ SimCamera PlugSimCamera(SimBackend& backend, uint16_t productId, const SimSensor
     auto device = backend.plug(*identity);
     auto sensor = MakeSimSensor(*identity, options);
     if (sensor) device->setSensor(sensor);
+    device->writeMemory(0, SimDefectBlock(productId, identity->width, identity->height));
     return {device, sensor};
 }
 

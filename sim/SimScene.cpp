@@ -77,6 +77,16 @@ float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uin
     return channel == 0 ? c.r : channel == 1 ? c.g : c.b;
 }
 
+size_t SceneDefectCount() {
+    return kDefects.size();
+}
+
+void SceneDefectAt(size_t i, uint32_t fullWidth, uint32_t fullHeight, uint32_t& x, uint32_t& y, bool& hot) {
+    x = static_cast<uint32_t>(kDefects[i][0] * fullWidth);
+    y = static_cast<uint32_t>(kDefects[i][1] * fullHeight);
+    hot = i % 2 == 0;
+}
+
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
     const double scale = shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain;
     double light[3] = {1.0, 1.0, 1.0};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sim {
@@ -29,6 +30,11 @@ inline constexpr double kSceneFullWellMicros = 40000.0;
 // Relative brightness (0..1) of colour channel c (0 red, 1 green, 2 blue) at sensor position (x, y):
 // a grey gradient with a neutral grey patch, coloured shapes, white and black bars and fine stripes.
 float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight);
+
+// The scene's defective sensor pixels: `count` of them; position i at (x, y) of a sensor of the given size,
+// hot (full scale) or dead (0).
+size_t SceneDefectCount();
+void SceneDefectAt(size_t i, uint32_t fullWidth, uint32_t fullHeight, uint32_t& x, uint32_t& y, bool& hot);
 
 // Renders width x height samples through the colour filter, with noise and a few hot and dead pixels.
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot);

@@ -179,6 +179,7 @@ void PlBase::PlbFirstOpen1() {
             roiOffsets = (offsets.count >= 2 && anySet) ? 1 : 0;
         }
     }
+    if (!LoadDefectsAtStart()) InitDefect();
 }
 
 void PlBase::FlushCfg() {

@@ -71,6 +71,12 @@ class PlBase : public Preset {
     void SaveEEPROMCfg(uint8_t version, const uint8_t* body, uint32_t length, uint32_t maximum);
     // Drops the defect tables of every resolution slot, here and in the pipeline.
     void DefectClear();
+    // Reads the device's factory defect block into the tables (PlBaseDefects.cpp); true when loaded.
+    bool InitDefect();
+    // The table slot of the current resolution.
+    uint32_t DefectSlot() const;
+    // Repairs the listed defects of a raw frame of the current resolution (not binned) before the pipeline.
+    void FixDefects(uint8_t* data, uint8_t format, const int32_t* rect, uint32_t bin);
     bool HasHdrFormat() const;
 
     // Runs `body` on the pipeline that exists, preferring the 8-bit one; one of them must exist.

@@ -8,7 +8,8 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/ToneColour.h"
 
-namespace {
+// Helpers of the kernels below; named, since the kernels are templates of namespace zv that use them.
+namespace zv::dm_detail {
 
 // Raw and output access of one frame, frame coordinates.
 template <typename T>
@@ -47,8 +48,8 @@ DmView<T> MakeDmView(uint8_t pattern, const uint8_t* table, int width, int heigh
 }
 
 template <typename T>
-void RunBorder(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int width, int height,
-               uint8_t bitDepth, uint8_t channels, bool topDown) {
+void DmRunBorder(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int width, int height,
+                 uint8_t bitDepth, uint8_t channels, bool topDown) {
     if constexpr (sizeof(T) == 1) {
         zv::DemosaicBorder8(pattern, table, raw, out, width, height, 0, bitDepth, channels, topDown);
     } else {
@@ -173,9 +174,11 @@ int EdgeGuided(int a, int gA, int gB, int pA, int pB, int max) {
     return static_cast<int>(std::clamp<int64_t>(v, 0, max));
 }
 
-}  // namespace
+}  // namespace zv::dm_detail
 
 namespace zv {
+
+using namespace dm_detail;
 
 int32_t VngThreshold(const int32_t gradients[8], bool taken[8]) {
     const auto [lo, hi] = std::minmax_element(gradients, gradients + 8);
@@ -194,7 +197,7 @@ int VngTakenCount(const int32_t gradients[8]) {
 template <typename T>
 void DemosaicVng(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
                  uint8_t bitDepth, uint8_t channels, bool topDown) {
-    RunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
+    DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
     for (int r = 2; r <= height - 3; ++r)
@@ -229,7 +232,7 @@ void DemosaicVng(uint8_t pattern, const ColourCodeTable codes, int width, int he
 template <typename T>
 void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
                   uint8_t bitDepth, uint8_t channels, bool topDown) {
-    RunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
+    DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
     const auto R = [&f](int r, int c) { return f.Raw(r, c); };
@@ -305,7 +308,7 @@ void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int h
 template <typename T>
 void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
                  int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown) {
-    RunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
+    DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
     const size_t pixels = static_cast<size_t>(width) * height;

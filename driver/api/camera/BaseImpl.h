@@ -193,6 +193,11 @@ class BaseImpl : public ImplBase,
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
     HRESULT PutDumpCfg(int32_t value);
+    // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (CalibrationOperations.cpp).
+    int32_t CalibrationOnce(int kind);
+    int32_t CalibrationStatus(int kind, int32_t* value);
+    int32_t PutCalibrationStatus(int kind, int32_t status);
+    int32_t CalibrationFile(int kind, const char16_t* path, bool save);
 
     // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
     PlBase& DeliveryParams() override;

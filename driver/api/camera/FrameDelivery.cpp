@@ -219,6 +219,7 @@ void FrameDelivery::DoPipeLine(uint8_t* data, const FrameInfo& info, uint8_t for
     const bool timed = LogOn(LOGMASK_VERBOSE);
     const Clock::time_point start = timed ? Clock::now() : Clock::time_point{};
     PlBase& params = host_.DeliveryParams();
+    if (format != kFormatRgb888) params.FixDefects(data, format, rect, bin);
     if (PixelKindBits(format) <= 8) {
         DispatchFrame8(data, out, rect, bin, still, info, format);
     } else if (params.model->maxBitDepth > 8 && params.pipe16) {

@@ -49,31 +49,7 @@ int32_t BaseImpl::put_PixelFormat(int32_t) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::FfcOnce() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FfcStatus(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_FfcStatus(int32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::IoControl(uint32_t, uint32_t, int32_t, int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::DfcOnce() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_DfcStatus(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_DfcStatus(int32_t) {
     return E_NOTIMPL;
 }
 
@@ -82,22 +58,6 @@ int32_t BaseImpl::put_RealTime(int32_t) {
 }
 
 int32_t BaseImpl::get_RealTime(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::DfcExport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::DfcImport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FfcExport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FfcImport(const char16_t*) {
     return E_NOTIMPL;
 }
 
@@ -134,26 +94,6 @@ int32_t BaseImpl::get_PixelFormatSupport(int8_t, int32_t*) {
 }
 
 int32_t BaseImpl::put_XY(int32_t, int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FpncOnce() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FpncStatus(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_FpncStatus(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FpncExport(const char16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::FpncImport(const char16_t*) {
     return E_NOTIMPL;
 }
 
@@ -194,10 +134,6 @@ int32_t BaseImpl::VenReq(uint16_t, uint8_t, uint8_t, uint16_t, uint16_t, void*, 
 }
 
 int32_t BaseImpl::get_FrameStats(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::reset_Defect() {
     return E_NOTIMPL;
 }
 

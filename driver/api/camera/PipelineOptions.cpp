@@ -1,5 +1,5 @@
 // Option codes of the image pipeline's processing: demosaic methods, rotation, sharpening, defect
-// switches and thresholds, pseudo colour.
+// switches and thresholds, pseudo colour; and the reset of the defect tables.
 #include <mutex>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr uint32_t kOptionFfc = 27;
+constexpr uint32_t kOptionDfc = 29;
+constexpr uint32_t kOptionFpnc = 103;
 constexpr uint32_t kOptionDemosaic = 18;
 constexpr uint32_t kOptionDemosaicVideo = 19;
 constexpr uint32_t kOptionDemosaicStill = 20;
@@ -205,8 +208,27 @@ HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
     });
 }
 
+int32_t BaseImpl::reset_Defect() {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "reset_Defect");
+    // No device class of this driver keeps a defect table of its own; the software tables are read again.
+    const bool wasStarted = started;
+    if (wasStarted) {
+        const HRESULT wrongThread = CheckWrongThread();
+        if (Failed(wrongThread)) return wrongThread;
+        stopStep();
+    }
+    const bool loaded = params->InitDefect();
+    if (wasStarted) startStep(true);
+    return loaded ? S_OK : E_FAIL;
+}
+
 bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
+        case kOptionFfc:
+        case kOptionDfc:
+        case kOptionFpnc:
+            result = PutCalibrationStatus(option == kOptionFfc ? 0 : (option == kOptionDfc ? 1 : 2), value);
+            return true;
         case kOptionDemosaic:
         case kOptionDemosaicVideo:
         case kOptionDemosaicStill:
@@ -250,6 +272,10 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         option == kOptionRotate || option == kOptionSharpening || option == kOptionDefectPixel ||
         option == kOptionDynamicDefect || option == kOptionPseudoStart || option == kOptionPseudoEnd ||
         option == kOptionPseudoEnable || option == kOptionDefectHw || option == kOptionDefectSw;
+    if (option == kOptionFfc || option == kOptionDfc || option == kOptionFpnc) {
+        result = CalibrationStatus(option == kOptionFfc ? 0 : (option == kOptionDfc ? 1 : 2), value);
+        return true;
+    }
     if (!known) return false;
     const bool demosaic =
         option == kOptionDemosaic || option == kOptionDemosaicVideo || option == kOptionDemosaicStill;

@@ -17,7 +17,7 @@ static int failures = 0;
         }                                                              \
     } while (0)
 
-enum { kRoiW = 320, kRoiH = 240, kBufferBytes = 4 * kRoiW * kRoiH };
+enum { kRoiW = 320, kRoiH = 240 };
 
 typedef struct Frame {
     int width;
@@ -34,8 +34,8 @@ static const unsigned char* Pixel(const Frame* f, int row, int col) {
 }
 
 /* The third frame after the queue was dropped, so that a changed setting has reached it. */
-static Frame Pull(HZenvoycam h) {
-    Frame f = {0, 0, malloc(kBufferBytes)};
+static Frame PullSized(HZenvoycam h, int width, int height) {
+    Frame f = {0, 0, malloc(4 * (size_t)width * (size_t)height)};
     Zenvoycam_Flush(h);
     for (int i = 0; i < 3; ++i) {
         ZenvoycamFrameInfoV4 info;
@@ -46,6 +46,10 @@ static Frame Pull(HZenvoycam h) {
         f.height = (int)info.height;
     }
     return f;
+}
+
+static Frame Pull(HZenvoycam h) {
+    return PullSized(h, kRoiW, kRoiH);
 }
 
 /* Counts the pixels of `a` that differ from `b` at the position `map` gives. */
@@ -145,6 +149,88 @@ int main(void) {
     CHECK(Mismatches(&bilinear, &plain, NULL) == 0);
     CHECK(Zenvoycam_put_Option(h, 19, 5) == (int32_t)0x80070057);
 
+    /* Stored defects: the factory block was loaded at open; with the correction switched off the picture
+       changes next to the simulator's six defective pixels and nowhere else. */
+    CHECK(Zenvoycam_get_Option(h, 64, &method) == 0 && method == 1);
+    CHECK(Zenvoycam_Stop(h) == 0);
+    CHECK(Zenvoycam_put_Roi(h, 0, 0, 0, 0) == 0);
+    CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
+    Frame repaired = PullSized(h, 1920, 1080);
+    CHECK(Zenvoycam_put_Option(h, 64, 0) == 0);
+    Frame raw = PullSized(h, 1920, 1080);
+    static const int kDefectXY[6][2] = {{249, 226},  {710, 669},  {1113, 118},
+                                        {1363, 896}, {1651, 507}, {96, 1015}};
+    long changed = 0, far = 0;
+    for (int r = 0; r < raw.height; ++r)
+        for (int c = 0; c < raw.width; ++c)
+            if (memcmp(Pixel(&repaired, r, c), Pixel(&raw, r, c), 3) != 0) {
+                ++changed;
+                const int row = r; /* this camera delivers its rows top-down */
+                int near = 0;
+                for (int k = 0; k < 6; ++k)
+                    if (abs(row - kDefectXY[k][1]) <= 3 && abs(c - kDefectXY[k][0]) <= 3) near = 1;
+                /* The scene's moving mark crosses rows 850 to 897 (and their neighbours) from frame to frame.
+                 */
+                if (!near && (row < 846 || row > 901)) ++far;
+            }
+    CHECK(changed > 0);
+    CHECK(far == 0);
+    CHECK(Zenvoycam_put_Option(h, 64, 1) == 0);
+    CHECK(Zenvoycam_put_Option(h, 86, 101 << 16) == (int32_t)0x80070057);
+
+    /* Dark field: four frames averaged, the collected count in bits 8-15 while the capture runs. */
+    int32_t status = -1;
+    CHECK(Zenvoycam_put_Option(h, 27, 1) == (int32_t)0x8000FFFF);
+    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000000) == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000004) == 0);
+    CHECK(Zenvoycam_DfcOnce(h) == 0);
+    int bad = 0;
+    for (int i = 0; i < 40; ++i) {
+        CHECK(Zenvoycam_get_Option(h, 29, &status) == 0);
+        if ((status & 0xFF) == 2) break;
+        const int frames = (status >> 16) & 0xFF, count = (status >> 8) & 0xFF;
+        if (frames != 4 || count > 4 || (status & 0xFF) != 0) ++bad;
+        Frame next = PullSized(h, 1920, 1080);
+        free(next.pixels);
+    }
+    CHECK(bad == 0);
+    CHECK(status == 2);
+    CHECK(Zenvoycam_put_Option(h, 29, 1) == 0);
+    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 1);
+    CHECK(Zenvoycam_put_Option(h, 29, -1) == 0);
+    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 0);
+
+    /* Flat field from one frame, exported at 1920 x 1080 (25 bytes of head, a 32-bit gain per pixel), then
+       imported twice into a fresh camera; a dark-field import of it is refused. */
+    CHECK(Zenvoycam_FfcExport(h, u"final_stage.ffc") == (int32_t)0x8000FFFF);
+    CHECK(Zenvoycam_FfcOnce(h) == 0);
+    for (int i = 0; i < 40; ++i) {
+        CHECK(Zenvoycam_get_Option(h, 27, &status) == 0);
+        if ((status & 0xFF) == 2) break;
+        Frame next = PullSized(h, 1920, 1080);
+        free(next.pixels);
+    }
+    CHECK(status == 2);
+    CHECK(Zenvoycam_FfcExport(h, u"final_stage.ffc") == 0);
+    FILE* exported = fopen("final_stage.ffc", "rb");
+    CHECK(exported != NULL);
+    if (exported != NULL) {
+        fseek(exported, 0, SEEK_END);
+        CHECK(ftell(exported) == 8294425L);
+        fclose(exported);
+    }
+    CHECK(Zenvoycam_Stop(h) == 0);
+    Zenvoycam_Close(h);
+
+    h = OpenFirst();
+    CHECK(h != NULL);
+    if (h == NULL) return 1;
+    CHECK(Zenvoycam_put_eSize(h, 1) == 0);
+    CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
+    CHECK(Zenvoycam_FfcImport(h, u"final_stage.ffc") == 0);
+    CHECK(Zenvoycam_FfcImport(h, u"final_stage.ffc") == 1);
+    CHECK(Zenvoycam_DfcImport(h, u"final_stage.ffc") == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, 27, 1) == 0);
     CHECK(Zenvoycam_Stop(h) == 0);
     Zenvoycam_Close(h);
     free(plain.pixels);
@@ -156,6 +242,8 @@ int main(void) {
     free(negative.pixels);
     free(edge.pixels);
     free(bilinear.pixels);
+    free(repaired.pixels);
+    free(raw.pixels);
     if (failures != 0) fprintf(stderr, "%d failures\n", failures);
     return failures == 0 ? 0 : 1;
 }

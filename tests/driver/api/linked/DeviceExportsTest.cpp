@@ -89,9 +89,10 @@ TEST(DeviceExports, ByIdFunctionsRefuseMissingAndNetworkIds) {
     ASSERT_EQ(Zenvoycam_EnumV2(list.data()), 2u);
     EXPECT_EQ(Zenvoycam_get_Name(list[0].id, nullptr), kPointer);
     EXPECT_EQ(Zenvoycam_query_SerialNumber(list[0].id, nullptr), kPointer);
-    // Nothing holds the simulated cameras open, and they carry no factory block.
+    // Nothing holds the simulated cameras open; their factory block carries a serial number.
     EXPECT_EQ(DllIsBusy(list[0].id), 0);
-    EXPECT_EQ(Zenvoycam_query_SerialNumber(list[0].id, text), static_cast<int32_t>(0x80004005));
+    EXPECT_EQ(Zenvoycam_query_SerialNumber(list[0].id, text), 0);
+    EXPECT_EQ(std::string(text).substr(0, 8), "ZS261213");
     EXPECT_EQ(Zenvoycam_Open(u"sn:NOSUCH21031512"), nullptr);
     EXPECT_EQ(Zenvoycam_Open(u"name:Nobody"), nullptr);
 }

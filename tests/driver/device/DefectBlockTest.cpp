@@ -1,0 +1,70 @@
+// The factory defect block: the simulator's block read through the device at open, and malformed blocks.
+#include "driver/device/DefectBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SimulatedCamera.h"
+#include "driver/core/ModelTable.h"
+#include "sim/SimDefectBlock.h"
+#include "sim/SimScene.h"
+
+namespace {
+
+const ModelInfo& Zg410Model() {
+    return ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+}
+
+}  // namespace
+
+TEST(DefectBlockTest, SimulatorBlockLoadsAtOpenWithItsDefectsPerSlot) {
+    SimulatedCamera<CZG410> cam(0x14C8);
+    ASSERT_EQ(cam.camera().CheckDevice(), S_OK);
+    cam.camera().PlbFirstOpen1();
+    EXPECT_EQ(cam.camera().defectLoaded, 1);
+    const ModelInfo& model = Zg410Model();
+    for (uint32_t slot = 0; slot < model.resSlots; ++slot)
+        EXPECT_EQ(cam.camera().defects[slot].count, static_cast<int32_t>(sim::SceneDefectCount())) << slot;
+    uint32_t x = 0, y = 0;
+    bool hot = false;
+    sim::SceneDefectAt(0, 3840, 2160, x, y, hot);
+    EXPECT_EQ(cam.camera().defects[0].entries[0].x, static_cast<int16_t>(x * model.res[0].width / 3840));
+}
+
+TEST(DefectBlockTest, TruncatedOrCorruptBlocksLoadNothing) {
+    const ModelInfo& model = Zg410Model();
+    const std::vector<uint8_t> block = sim::SimDefectBlock(0x14C8, 3840, 2160);
+    ASSERT_GT(block.size(), 48u);
+    DefectTable tables[kDefectTableSlots];
+    ASSERT_TRUE(ParseDefectBlock(model, block.data(), static_cast<uint32_t>(block.size()), tables));
+    // Shorter than the block says: refused whole.
+    const uint32_t length = block[0] | block[1] << 8;
+    for (uint32_t cut : {0u, 4u, 9u, length / 2, length - 1}) {
+        EXPECT_FALSE(ParseDefectBlock(model, block.data(), cut, tables)) << cut;
+        EXPECT_EQ(tables[0].count, 0);
+    }
+    // Every byte of the head and compressed data flipped in turn: a clear no or a whole parse, never a crash.
+    for (uint32_t i = 0; i < length; ++i) {
+        std::vector<uint8_t> bad = block;
+        bad[i] ^= 0x5A;
+        if (!ParseDefectBlock(model, bad.data(), static_cast<uint32_t>(bad.size()), tables))
+            EXPECT_EQ(tables[0].count, 0) << i;
+    }
+}
+
+TEST(DefectBlockTest, TableSectionsDecodeCoordinatesAndKinds) {
+    // Version 4: one version-2 entry at x-high 1, x-low 0 (x = 255), no version-3 record, one version-4
+    // record of kind byte 1 (stored as 7).
+    const std::vector<uint8_t> table = {1, 0, 0, 0, 1, 0, 1, 0,  7, 0,  0, 0, 0,
+                                        0, 1, 0, 0, 0, 3, 0, 20, 0, 30, 0, 1};
+    DefectTable t;
+    ASSERT_EQ(ParseDefectTable(t, table.data(), static_cast<uint32_t>(table.size()), '4'),
+              static_cast<int32_t>(table.size()));
+    ASSERT_EQ(t.count, 2);
+    EXPECT_EQ(t.entries[0].x, 255);
+    EXPECT_EQ(t.entries[0].y, 7);
+    EXPECT_EQ(t.entries[1].kind, 7);
+    EXPECT_EQ(t.entries[1].x, 20);
+    EXPECT_EQ(ParseDefectTable(t, table.data(), 10, '4'), -1);
+}

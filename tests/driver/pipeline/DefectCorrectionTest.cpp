@@ -1,0 +1,119 @@
+// Correction lists of stored defects, their repair of raw frames, and the hot pixels of dark frames.
+#include "driver/pipeline/DefectCorrection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "PipelineFixture.h"
+#include "driver/core/Options.h"
+#include "driver/device/DefectTable.h"
+#include "driver/pipeline/FramePaths.h"
+
+namespace {
+
+DefectEntry AutoDefect(int16_t x, int16_t y) {
+    DefectEntry e{};
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+DefectSource SourceOf(const std::vector<DefectEntry>& entries) {
+    return DefectSource{0, false, static_cast<int32_t>(entries.size()), entries.data()};
+}
+
+}  // namespace
+
+TEST(DefectCorrectionTest, AutomaticNeighboursFollowTheFrameEdges) {
+    // Mono distance 1 on 10 x 8: corners get two neighbours, edges three, the inside all four (kind 5).
+    std::vector<DefectEntry> entries;
+    for (int16_t y : {0, 4, 7})
+        for (int16_t x : {0, 5, 9})
+            entries.push_back(AutoDefect(x, y));
+    entries.push_back(AutoDefect(10, 3));  // outside: dropped
+    DefectCacheEntry cache;
+    CalDefect(cache, SourceOf(entries), 10, 8, nullptr, 1);
+    ASSERT_EQ(cache.count, 9);
+    const uint8_t kinds[9] = {2, 3, 2, 3, 5, 3, 2, 3, 2};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(cache.items[i].kind, kinds[i]) << i;
+    // Colour distance 2 at (0, 0): neighbours (2, 0) and (0, 2).
+    DefectCacheEntry colour;
+    const std::vector<DefectEntry> corner = {AutoDefect(0, 0)};
+    CalDefect(colour, SourceOf(corner), 10, 8, nullptr, 2);
+    EXPECT_EQ(colour.items[0].dx[0], 2);
+    EXPECT_EQ(colour.items[0].dy[1], 2);
+}
+
+TEST(DefectCorrectionTest, RegionMovesTheListAndSegmentsNeedLength) {
+    DefectEntry row{};
+    row.x = 10, row.y = 11, row.kind = 6, row.parameter = 5;  // columns 10..11 of row 5
+    DefectEntry dot{};
+    dot.x = 10, dot.y = 10, dot.kind = 6, dot.parameter = 5;  // 10..10: no segment
+    DefectEntry three = AutoDefect(20, 20);
+    three.kind = 3;
+    three.extra[0] = 0;
+    std::memset(&three.parameter, 100, 2);  // neighbours far outside: dropped
+    three.extra[0] = 100;
+    const std::vector<DefectEntry> entries = {row, dot, three, AutoDefect(12, 12)};
+    DefectCacheEntry cache;
+    const int32_t roi[4] = {8, 4, 24, 16};
+    CalDefect(cache, SourceOf(entries), 64, 48, roi, 2);
+    ASSERT_EQ(cache.count, 2);
+    EXPECT_EQ(cache.items[0].kind, 6);
+    EXPECT_EQ(cache.items[0].x, 2);
+    EXPECT_EQ(cache.items[1].kind, 5);
+    EXPECT_EQ(cache.items[1].x, 4);
+    EXPECT_EQ(cache.items[1].y, 8);
+}
+
+TEST(DefectCorrectionTest, ListRepairsPixelsAndSegmentsInPlace) {
+    const int w = 16, h = 12;
+    std::vector<uint8_t> frame(w * h);
+    for (int i = 0; i < w * h; ++i)
+        frame[i] = static_cast<uint8_t>(i % 50);
+    DefectEntry row{};
+    row.x = 0, row.y = 15, row.kind = 6, row.parameter = 0;  // row 0 copies row 2
+    const std::vector<DefectEntry> entries = {AutoDefect(10, 6), row};
+    DefectCacheEntry cache;
+    CalDefect(cache, SourceOf(entries), w, h, nullptr, 2);
+    const std::vector<uint8_t> before = frame;
+    CorrectDefectList(cache, w, h, frame.data(), 2);
+    EXPECT_EQ(frame[6 * w + 10],
+              (before[4 * w + 10] + before[8 * w + 10] + before[6 * w + 8] + before[6 * w + 12]) >> 2);
+    for (int x = 0; x < w; ++x)
+        EXPECT_EQ(frame[x], before[2 * w + x]);
+}
+
+TEST(DefectCorrectionTest, HotPixelsAreFoundAboveMeanPlusSixteen) {
+    const ModelInfo mono = TestModel(ModelFlag::kMono);
+    for (uint8_t bright : {uint8_t{26}, uint8_t{25}}) {
+        auto p = PL_New<uint8_t>(TestParams(mono, 100, 100, 0, kGray8));
+        p->dfcTable.assign(100 * 100, 10);
+        p->dfcTable[50 * 100 + 40] = bright;
+        PL_FindHotPixels(*p, 100, 100, 0);
+        ASSERT_TRUE(p->hotPixels);
+        EXPECT_EQ(p->hotPixels->size(), bright == 26 ? 2u : 0u);
+    }
+    // Too bright to be dark: the old list stays.
+    auto p = PL_New<uint8_t>(TestParams(mono, 100, 100, 0, kGray8));
+    p->dfcTable.assign(100 * 100, 70);
+    PL_FindHotPixels(*p, 100, 100, 0);
+    EXPECT_FALSE(p->hotPixels);
+}
+
+TEST(DefectCorrectionTest, ListedHotPixelTakesItsFourNeighboursMean) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint8_t>(TestParams(model, 12, 12));
+    const uint8_t saved = optEnableDefect;
+    optEnableDefect = 3;
+    std::vector<uint8_t> frame(144, 40);
+    frame[6 * 12 + 6] = 255;
+    frame[4 * 12 + 6] = 80;
+    PL_InstallHotPixels(*p, std::make_shared<std::vector<uint16_t>>(std::vector<uint16_t>{6, 6}));
+    PL_FixHotPixels(*p, 12, frame.data());
+    EXPECT_EQ(frame[6 * 12 + 6], (80 + 40 + 40 + 40) / 4);
+    optEnableDefect = saved;
+}
