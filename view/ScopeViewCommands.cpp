@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "measure/layers/CurrentTool.h"
+#include "measure/layers/MeasureEvents.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/layers/ScalebarDialogs.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 #include "view/ZoomSteps.h"
@@ -142,6 +144,27 @@ void CScopeView::BindViewCommands() {
             e.Check(usable && m_tool == ToolMeasure && IsCurrentCompoundCommand(e.GetId()));
         },
         kFirstCompoundCommand, kLastCompoundCommand);
+    // A scale bar at the centre of the visible image area, its length asked first.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!HasSource() || m_layers.GetImageRect().IsEmpty() || IsMeasureAstronomyMode()) return;
+            const wxSize size = GetClientSize();
+            IPoint anchor{size.x / 2, size.y / 2};
+            ClientToImagePoint(anchor, this);
+            if (AddScalebar(m_layers, anchor, this)) {
+                GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
+                SetCurrentToolType(1);
+            }
+            Refresh(false);
+        },
+        31439);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(HasSource() && !m_layers.GetImageRect().IsEmpty() && !IsMeasureAstronomyMode());
+        },
+        31439);
     for (const auto& group : kToolGroupButtons) {
         Bind(
             wxEVT_UPDATE_UI,

@@ -251,3 +251,9 @@ TEST_F(MeasureToolsFrameTest, CompoundTypeFromTheCustomMenuGroupsALineAndAPoint)
     SetCurrentToolType(0);
     UserMeasureTypeList = std::move(saved);
 }
+
+TEST_F(MeasureToolsFrameTest, ScaleBarCommandAsksForTheLengthAndAddsNothingWhenCancelled) {
+    // The person at the screen cancels every dialog but message boxes.
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Scale Bar..."}));
+    EXPECT_TRUE(Objects().empty());
+}
