@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include "measure/layers/CurrentTool.h"
+#include "measure/layers/MeasureEvents.h"
+#include "measure/layers/MouseTool.h"
+#include "measure/layers/ScalebarDialogs.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 #include "view/ZoomSteps.h"
@@ -118,6 +121,50 @@ void CScopeView::BindViewCommands() {
             },
             entry.command);
     }
+    // User compound types: the entries follow the type list; a stale list is rebuilt after the
+    // update pass, which must not lose the items it walks.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            if (!HasSource() || !ChooseCompoundType(size_t(e.GetId() - kFirstCompoundCommand))) return;
+            GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
+            Refresh(false);
+        },
+        kFirstCompoundCommand, kLastCompoundCommand);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu);
+            if (menu && e.GetId() == kFirstCompoundCommand && !CompoundTypeMenuIsCurrent(*menu))
+                CallAfter([menu] { BuildCompoundTypeMenu(*menu); });
+            // Usable whenever the measurement types are: a fresh image gets its layer on the first click.
+            const bool usable =
+                HasSource() && !m_layers.GetImageRect().IsEmpty() && HasCompoundTypeForCommand(e.GetId());
+            e.Enable(usable);
+            e.Check(usable && m_tool == ToolMeasure && IsCurrentCompoundCommand(e.GetId()));
+        },
+        kFirstCompoundCommand, kLastCompoundCommand);
+    // A scale bar at the centre of the visible image area, its length asked first.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!HasSource() || m_layers.GetImageRect().IsEmpty() || IsMeasureAstronomyMode()) return;
+            const wxSize size = GetClientSize();
+            IPoint anchor{size.x / 2, size.y / 2};
+            ClientToImagePoint(anchor, this);
+            if (AddScalebar(m_layers, anchor, this)) {
+                GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
+                SetCurrentToolType(1);
+            }
+            Refresh(false);
+        },
+        31439);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(HasSource() && !m_layers.GetImageRect().IsEmpty() && !IsMeasureAstronomyMode());
+        },
+        31439);
     for (const auto& group : kToolGroupButtons) {
         Bind(
             wxEVT_UPDATE_UI,

@@ -68,7 +68,8 @@ void CPointTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
     Mobj* raw = object.get();
     AddAndSelect(*set, std::move(object));
     raw->FinishEdit(true);
-    held = nullptr;
+    // The compound tool takes the new point from here as a finished step.
+    held = GetCompoundTool().compoundType ? raw : nullptr;
 }
 
 void CPointTool::OnMouseMove(wxWindow* view, uint32_t, IPoint point) {

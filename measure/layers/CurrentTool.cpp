@@ -22,6 +22,7 @@ struct Tools {
     CTextTool text;
     CAngleTool angle;
     CLine2Tool line2;
+    CMeaobjTool compound;
 
     Tools() { SetMobjDestroyedHook(DetachFromTools); }
     CTool* All[12] = {&base,    &select, &point, &rect, &line3p, &hline3p,
@@ -86,6 +87,8 @@ CTool* GetToolForType(int32_t type) {
         case 40:
         case 41:
             return &t.line2;
+        case 44:
+            return &t.compound;
         case 8:
         case 24:
         case 25:
@@ -102,6 +105,10 @@ CTool* GetToolForType(int32_t type) {
     return &t.base;
 }
 
+CMeaobjTool& GetCompoundTool() {
+    return Instances().compound;
+}
+
 bool HasToolForType(int32_t type) {
     return GetToolForType(type) != &Instances().base;
 }
@@ -115,6 +122,10 @@ void SetCurrentToolType(int32_t type) {
     ToolState& state = GetToolState();
     if (uint32_t(state.currentType) >= 2) state.previousType = state.currentType;
     state.currentType = type;
+    if (type != 44) {
+        Instances().compound.compoundType = nullptr;
+        Instances().compound.typeName.clear();
+    }
 }
 
 void CancelToolsInProgress(LayerSet* set) {

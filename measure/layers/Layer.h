@@ -36,6 +36,11 @@ class CLayer : public MobjLayer {
     ObjectGroup* HitTestGroupLabel(IPoint clientPoint);
     ObjectGroup* FindGroupOf(const Mobj* object);
     void AddGroup(const ObjectGroup& group);
+    // Appends a finished step object to the open compound group of the type, made first when the
+    // last group is not one.
+    void AddToCompoundGroup(Mobj* object, const UserMeasureType& type);
+    // Removes the open compound group and its members from the layer.
+    void DiscardOpenCompoundGroup();
     void SelectAll();
     void SelectInRect(const IRect& clientRect, bool wholeGroups);
 

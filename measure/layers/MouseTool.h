@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "measure/objects/MobjPoint.h"
 
 class LayerSet;
 class Mobj;
+struct UserMeasureType;
+class wxMenu;
 class wxWindow;
 
 // Key-state bits of the mouse flags the view hands to the tools.
@@ -104,6 +107,48 @@ class CTextTool : public CTrackingTool {
   public:
     void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
 };
+
+// Compound types: the steps of the current user compound type are drawn one after the other with
+// their own tools, and the finished step objects gathered into one compound group of the layer.
+class CMeaobjTool : public CTool {
+  public:
+    void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnLButtonUp(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnRButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;
+    void OnRButtonUp(wxWindow* view, uint32_t flags, IPoint point) override;
+    bool OnKeyDown(wxWindow* view, int key, int repeat, uint32_t flags) override;
+    // Records a step whose tool held `before` and now holds nothing.
+    void CheckStepFinished(Mobj* before, CTool* stepTool, wxWindow* view);
+    // Drops the compound object in progress: the type starts again, or is left when nothing had
+    // been collected.
+    void Cancel(wxWindow* view);
+
+    const UserMeasureType* compoundType = nullptr;
+    int32_t step = 0;
+    std::string typeName;  // the key of the type, to find it again when the type list is reloaded
+
+  private:
+    // Makes the current step's type current and answers its tool; null without a usable step.
+    CTool* EnterStep();
+    void LeaveStep();
+};
+
+// The compound tool, and the user compound type `index` made current (false when there is none).
+CMeaobjTool& GetCompoundTool();
+bool ChooseCompoundType(size_t index);
+
+// The menu commands of the user compound types, one per type in list order.
+constexpr int kFirstCompoundCommand = 32000;
+constexpr int kLastCompoundCommand = 32029;
+// Whether the menu already lists the user compound types (or the one "none" entry without any),
+// and the menu rebuilt to do so.
+bool CompoundTypeMenuIsCurrent(const wxMenu& menu);
+void BuildCompoundTypeMenu(wxMenu& menu);
+// A user compound type stands behind the command.
+bool HasCompoundTypeForCommand(int command);
+// The command stands for the current compound type (by name).
+bool IsCurrentCompoundCommand(int command);
 
 // The circle subtype a measurement type builds, -1 for a type the circle tool does not serve.
 int CircleSubtypeForType(int32_t type);

@@ -269,7 +269,7 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
     // Commands whose work is not there yet stay grey in the menu and on the toolbar.
-    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Scale Bar..."}));
+    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Measurement..."}));
     EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);

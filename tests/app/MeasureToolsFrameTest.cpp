@@ -8,6 +8,8 @@
 #include <wx/uiaction.h>
 
 #include <initializer_list>
+#include <list>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -21,6 +23,8 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/Line2.h"
 #include "measure/objects/MobjStyleDefaults.h"
+#include "measure/settings/MeasureRecords.h"
+#include "measure/settings/SettingsLists.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeViewList.h"
@@ -219,4 +223,37 @@ TEST_F(MeasureToolsFrameTest, CircleTextAndPolygonToolsByMouse) {
     ClickImage(60, 270, wxMOUSE_BTN_RIGHT);
     EXPECT_EQ(Objects().size(), 2u);
     MtScreenshot(main_, "circle-text-polygon-tools.png");
+}
+
+TEST_F(MeasureToolsFrameTest, CompoundTypeFromTheCustomMenuGroupsALineAndAPoint) {
+    auto saved = std::move(UserMeasureTypeList);
+    UserMeasureTypeList = std::make_unique<std::list<UserMeasureType>>();
+    UserMeasureType type;
+    type.guid = "6c1f0000-0000-4000-8000-000000000002";
+    type.name = u"Line & Point";
+    type.parts = {5, 2};
+    UserMeasureTypeList->push_back(type);
+    // The menu follows the type list once it has been brought up to date.
+    main_->GetMenuBar()->UpdateMenus();
+    MtSettle();
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Custom", "Line & Point"}));
+    ClickImage(50, 50);
+    ClickImage(150, 50);
+    ClickImage(200, 200);
+    const std::vector<Mobj*> objects = Objects();
+    CLayer* layer = view_->Layers().CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(objects.size(), 2u);
+    ASSERT_EQ(layer->groups.size(), 1u);
+    EXPECT_TRUE(layer->groups[0].complete);
+    EXPECT_EQ(layer->groups[0].members.size(), 2u);
+    MtScreenshot(main_, "compound-tool.png");
+    SetCurrentToolType(0);
+    UserMeasureTypeList = std::move(saved);
+}
+
+TEST_F(MeasureToolsFrameTest, ScaleBarCommandAsksForTheLengthAndAddsNothingWhenCancelled) {
+    // The person at the screen cancels every dialog but message boxes.
+    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Scale Bar..."}));
+    EXPECT_TRUE(Objects().empty());
 }
