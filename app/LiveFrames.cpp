@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/LibraryApi.h"
+#include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -69,6 +70,8 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
         pane_->SetNetworkDeviceReader([](void* camera, NetCameraInfo* out) {
             return g_orielnam.get_Device && g_orielnam.get_Device(out, camera) != nullptr;
         });
+    if (pane_) pane_->SetNetworkParaCalls({g_orielnam.get_Para, g_orielnam.put_Para});
+    SetDefaultAeMaxGain(state.defaultAutoExposureTarget);
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }

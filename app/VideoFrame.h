@@ -5,6 +5,7 @@
 
 #include "app/LiveMessages.h"
 #include "app/ScopeFrame.h"
+#include "capture/LiveAreas.h"
 #include "platform/framehub/Framehub.h"
 
 struct AppState;
@@ -25,6 +26,10 @@ class CVideoFrame : public CScopeFrame {
     void* Camera() const { return camera_; }
     const LiveSourceDescriptor& Source() const { return source_; }
     const std::u16string& DeviceName() const { return deviceName_; }
+    // The measuring areas over the live video, in video coordinates.
+    const LiveAreas& Areas() const { return liveAreas_; }
+    // The reticle over the live video (LiveOverlayKind) and its centre in displayed video pixels.
+    int ReticleKind() const { return reticleKind_; }
 
   private:
     void OnLiveRecord(LiveRecordEvent& event);
@@ -41,6 +46,15 @@ class CVideoFrame : public CScopeFrame {
     void DetachCamera();
     void ReleaseCapture();
     void FitLiveVideo();
+    // Re-reads the measuring areas of a driver camera after the video size changed.
+    void SyncLiveAreasFromCamera();
+    // The reticle and watermark commands of the live video (LiveOverlayCommands.cpp).
+    void BindOverlayCommands();
+    void OnReticleCommand(wxCommandEvent& event);
+    void OnUpdateReticle(wxUpdateUIEvent& event);
+    void OnVideoWatermark(wxCommandEvent& event);
+    void OnUpdateVideoWatermark(wxUpdateUIEvent& event);
+    void DrawReticle(wxDC& dc, int left, int top, int width, int height);
 
     const AppState& state_;
     LiveSourceDescriptor source_;
@@ -48,6 +62,9 @@ class CVideoFrame : public CScopeFrame {
     void* camera_ = nullptr;
     std::u16string deviceName_;
     bool created_ = false;
+    LiveAreas liveAreas_;
+    int reticleKind_ = 0;
+    double reticleX_ = -1, reticleY_ = -1;
 };
 
 // The one live frame whose camera is open, or null.

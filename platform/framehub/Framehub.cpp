@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/framehub/DriverDeviceSource.h"
+#include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/registry/Utf16Text.h"
@@ -201,6 +202,7 @@ int32_t framehub_stop(FramehubHandle handle) {
 }
 
 void framehub_free(FramehubHandle handle) {
+    framehub_forget_water(handle);
     delete handle;
 }
 
