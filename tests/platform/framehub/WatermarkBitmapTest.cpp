@@ -2,11 +2,16 @@
 // refusal of files the engine cannot draw, truncated and corrupted ones included.
 #include "platform/framehub/WatermarkBitmap.h"
 
+#include "platform/framehub/FramehubOverlays.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -103,6 +108,50 @@ TEST(WatermarkBitmap, FilesTheEngineCannotDrawAreRefused) {
         f[random() % 54] = static_cast<uint8_t>(random());
         WatermarkFromBmp(f, static_cast<int>(random() % 100), &block);
     }
+}
+
+// The engine only keys its watermark by the handle, so a stand-in address serves as one.
+FramehubHandle WaterTestHandle() {
+    static int slot = 0;
+    return reinterpret_cast<FramehubHandle>(&slot);
+}
+
+TEST(WatermarkOverlay, BitmapBlendsAtTheVideosTopLeftScaledWithThePicture) {
+    std::vector<uint8_t> block;
+    ASSERT_EQ(WatermarkFromBmp(MakeBmp(4, 2, 24, kPixel, kPixel), 50, &block), WatermarkLoad::Ok);
+    const WatermarkSource source{nullptr, block.data()};
+    ASSERT_EQ(framehub_set_water(WaterTestHandle(), &source, 8, 4, 0.0), 0);
+    // The picture is drawn at twice the video size: the 4 x 2 mark covers 8 x 4 pixels.
+    std::vector<unsigned char> rgb(16 * 8 * 3, 0);
+    framehub_blend_water(WaterTestHandle(), rgb.data(), 16, 8);
+    EXPECT_EQ(rgb[0], 100);
+    EXPECT_EQ(rgb[1], 50);
+    EXPECT_EQ(rgb[2], 25);
+    EXPECT_EQ(rgb[(3 * 16 + 7) * 3], 100);
+    EXPECT_EQ(rgb[(4 * 16 + 8) * 3], 0);
+    const WatermarkSource none{nullptr, nullptr};
+    ASSERT_EQ(framehub_set_water(WaterTestHandle(), &none, 8, 4, 0.0), 0);
+    EXPECT_FALSE(framehub_has_water(WaterTestHandle()));
+}
+
+TEST(WatermarkOverlay, DrawingsAreDrawnAsLinesAndDwgIsRefused) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string dxf = folder + "/watermark-test.dxf", dwg = folder + "/watermark-test.dwg";
+    std::ofstream(dxf) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n2\n11\n7\n21\n2\n0\nENDSEC\n0\nEOF\n";
+    std::ofstream(dwg) << "AC1018";
+    const std::u16string dxfName(dxf.begin(), dxf.end()), dwgName(dwg.begin(), dwg.end());
+    WatermarkSource source{dwgName.c_str(), nullptr};
+    EXPECT_EQ(framehub_set_water(WaterTestHandle(), &source, 8, 4, 0.0), static_cast<int32_t>(0x80070057));
+    EXPECT_FALSE(framehub_has_water(WaterTestHandle()));
+    source.drawing = dxfName.c_str();
+    ASSERT_EQ(framehub_set_water(WaterTestHandle(), &source, 8, 4, 0.0), 0);
+    std::vector<unsigned char> rgb(8 * 4 * 3, 0);
+    framehub_blend_water(WaterTestHandle(), rgb.data(), 8, 4);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_GT(rgb[(2 * 8 + x) * 3] + rgb[(2 * 8 + x) * 3 + 2], 0) << x;
+    EXPECT_EQ(rgb[0] + rgb[2], 0);
+    framehub_forget_water(WaterTestHandle());
+    EXPECT_FALSE(framehub_has_water(WaterTestHandle()));
 }
 
 }  // namespace
