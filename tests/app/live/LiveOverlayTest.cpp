@@ -17,13 +17,18 @@
 #include <vector>
 
 #include "../WxTestApp.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
+#include "camera/ExposureScale.h"
 #include "capture/LiveReticle.h"
 #include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
@@ -83,6 +88,10 @@ class LiveOverlayTest : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_TRUE(StartWxForTests()) << "needs an X display";
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        // The libraries beside the program, bound the way start-up binds them.
+        static LibraryBinding binding;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
     }
 
     void SetUp() override {
@@ -104,6 +113,8 @@ class LiveOverlayTest : public ::testing::Test {
     void TearDown() override {
         if (frame_) frame_->Destroy();
         PaneDialogDriver::Settle();
+        // Destroyed windows go at idle time: none may stay on the screen for the next test's screenshot.
+        wxTheApp->ProcessIdle();
         framehub_fini();
     }
 
@@ -117,13 +128,13 @@ class LiveOverlayTest : public ::testing::Test {
         return condition();
     }
 
-    CVideoFrame* OpenCamera() {
+    CVideoFrame* OpenCamera(int row = 0) {
         wxListBox* list = nullptr;
         for (wxWindow* child : frame_->cameraPane()->GetChildren())
             if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
         if (!list) return nullptr;
         int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != 0)
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
             ++y;
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
@@ -152,7 +163,8 @@ class LiveOverlayTest : public ::testing::Test {
         return true;
     }
 
-    static wxImage Screenshot(wxWindow* window) {
+    wxImage Screenshot(wxWindow* window) {
+        frame_->Raise();
         window->Refresh(false);
         window->Update();
         PaneDialogDriver::Settle();
@@ -261,6 +273,60 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
     EXPECT_EQ(driver_.messages[0], lingo_string_utf8("ids_watermarkdlg24bit"));
     EXPECT_EQ(driver_.messages[1], lingo_string_utf8("ids_erropenfile") + ": " + cut);
     EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
+}
+
+// Mean red of the engine's drawing of the live video (the simulated network camera's red follows its
+// exposure).
+double DrawnRed(FramehubHandle handle) {
+    wxBitmap bitmap(160, 120);
+    wxMemoryDC memory(bitmap);
+    framehub_draw_gdi(handle, memory, 0, 0, 160, 120);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    double sum = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            sum += image.GetRed(x, y);
+    return sum / (160 * 120);
+}
+
+TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParameterOne) {
+    CVideoFrame* live = OpenCamera(1);
+    ASSERT_NE(live, nullptr);
+    CCameraExposureBaseDlg* group = frame_->cameraPane()->ExposureGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->WithOptions());
+    auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kExposureSlider));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->IsEnabled());
+    ASSERT_TRUE(g_orielnam.get_Para);
+    void* camera = frame_->cameraPane()->State().camera;
+    int32_t exposure = 0;
+    ASSERT_GE(g_orielnam.get_Para(camera, 1, &exposure), 0);
+    const double before = DrawnRed(live->CaptureHandle());
+
+    // The user focuses the exposure slider and steps it with the arrow key towards twice the exposure.
+    const int target =
+        static_cast<int>(ExposureTimeToSliderPos(2 * static_cast<uint32_t>(exposure), 100, 1000000));
+    slider->SetFocus();
+    PaneDialogDriver::Settle();
+    wxUIActionSimulator keys;
+    for (int i = 0; i < 2000 && slider->GetValue() < target; ++i) {
+        keys.Char(WXK_RIGHT);
+        PaneDialogDriver::Settle();
+    }
+
+    int32_t after = 0;
+    ASSERT_GE(g_orielnam.get_Para(camera, 1, &after), 0);
+    EXPECT_GE(after, exposure * 17 / 10);
+    EXPECT_EQ(static_cast<uint32_t>(after), group->Exposure());
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t received = info.framesReceived;
+    WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= received + 3; },
+        3000);
+    EXPECT_GE(DrawnRed(live->CaptureHandle()), 1.5 * before) << before;
 }
 
 }  // namespace
