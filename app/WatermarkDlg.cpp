@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "camera/EntryChecks.h"
+#include "camera/EntryInput.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/WatermarkBitmap.h"
@@ -94,14 +95,13 @@ void CWatermarkDlg::TellFileError(const std::string& file) {
 
 void CWatermarkDlg::OnOk(wxCommandEvent&) {
     const wxString file = wxString::FromUTF8(DialogFieldText(this, kFileId)).Trim(true).Trim(false);
-    uint32_t value = 0;
-    const std::string typed = DialogFieldText(this, kTransparencyId);
-    // An empty entry is no number here: the transparency must be given.
-    if (typed.find_first_not_of(" \t") == std::string::npos) {
+    // Anything but a number from 0 to 99, an empty entry included, is out of range.
+    uint64_t value = 0;
+    if (ParseUnsignedEntry(DialogFieldText(this, kTransparencyId), &value) != EntryVerdict::Number ||
+        value > 99) {
         TellPaneInfoKey(this, FindWindow(kTransparencyId), "ids_outofrange");
         return;
     }
-    if (!GetDlgItemUIntChecked(this, kTransparencyId, &value, 0, 99)) return;
     transparency = static_cast<int>(value);
     const std::u16string name = Utf8ToUtf16(file.utf8_string());
     std::vector<uint8_t> block;
