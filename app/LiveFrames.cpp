@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/LibraryApi.h"
+#include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -70,6 +71,16 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
         pane_->SetNetworkDeviceReader([](void* camera, NetCameraInfo* out) {
             return g_orielnam.get_Device && g_orielnam.get_Device(out, camera) != nullptr;
         });
+    // The library is bound after the frame is built: its entries are looked up at each call.
+    if (pane_)
+        pane_->SetNetworkParaCalls(
+            {[](void* camera, uint32_t para, int32_t* value) {
+                 return g_orielnam.get_Para ? g_orielnam.get_Para(camera, para, value) : -1;
+             },
+             [](void* camera, uint32_t para, int32_t value) {
+                 return g_orielnam.put_Para ? g_orielnam.put_Para(camera, para, value) : -1;
+             }});
+    SetDefaultAeMaxGain(state.defaultAutoExposureTarget);
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }

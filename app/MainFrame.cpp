@@ -70,6 +70,12 @@ constexpr PaneCommand kPaneCommands[] = {
 // Commands disabled here; the active child frame and view enable them where they apply.
 constexpr int kDisabledCommands[] = {30985, 31246, 30927, 30933, 30947, 30944, 30849,
                                      31620, 30856, 30854, 31661, 30857, 1261};
+// The reticle commands of the live video, disabled the same way; all but Center show the chosen reticle.
+constexpr int kReticleCommands[] = {31441, 31447, 31450, 31458};
+
+bool IsReticleKindCommand(int command) {
+    return command == 31441 || command == 31447 || command == 31450;
+}
 
 // Toolbar buttons that show the chosen tool or measurement type.
 constexpr int kCheckToolCommands[] = {30775, 30774, 30864, 30849, 31017, 31475, 31661, 30944, 30854, 30856,
@@ -89,7 +95,7 @@ int PaneForCommand(int command) {
 // Pane commands show their pane's visibility, tool and type commands the chosen tool.
 bool IsCheckMenuCommand(int command) {
     return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
-           command == kPipetteCommand;
+           command == kPipetteCommand || IsReticleKindCommand(command);
 }
 
 wxString PaneName(int paneId) {
@@ -178,6 +184,8 @@ bool CMainFrame::LoadFrame(int resource) {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePane, this, entry.command);
     }
     for (int command : kDisabledCommands)
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
+    for (int command : kReticleCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
     cameraPane_->AttachProfile(imageFrames_->settings(), state_.astronomy());

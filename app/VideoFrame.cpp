@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 
 #include "app/AppState.h"
+#include "app/LiveAreaDraw.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "camera/CameraPane.h"
@@ -66,6 +67,7 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     View()->Bind(EVT_FRAME_MESSAGE, &CVideoFrame::OnViewMessage, this);
     View()->Bind(wxEVT_PAINT, &CVideoFrame::OnViewPaint, this);
     View()->Bind(wxEVT_SIZE, &CVideoFrame::OnViewSize, this);
+    BindOverlayCommands();
     created_ = true;
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
@@ -154,6 +156,7 @@ void CVideoFrame::PerformOpening() {
         pane->SetCamera(capture_, source_.kind <= 2 ? camera_ : nullptr, source_.kind, family,
                         reinterpret_cast<const void*>(source_.model));
     if (capture_) ReadLiveGeometry();
+    if (capture_) SyncLiveAreasFromCamera();
     PostFrameMessage(View(), kMsgPerformOpening, 0, 0);
     SendFrameMessage(GetMDIParent(), kMsgLiveStatusLayout, 2, 0);
 }
@@ -189,6 +192,7 @@ void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
                 g.roiWidth = g.roiHeight = g.roiX = g.roiY = 0;
             }
             framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
+            SyncLiveAreasFromCamera();
             PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
             if (CCameraPane* pane = VideoCameraPane()) pane->SetRunMode(false, 0x1000);
         }
@@ -264,4 +268,28 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     dc.DrawRectangle(0, y + h, client.x, client.y - y - h);
     dc.DrawRectangle(0, y, x, h);
     dc.DrawRectangle(x + w, y, client.x - x - w, h);
+    if (auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
+        // The auto-exposure area shows while auto exposure runs.
+        int32_t autoExposure = 0;
+        liveAreas_.shown[kAreaAutoExposure] =
+            camera->get_AutoExpoEnable(&autoExposure) >= 0 && autoExposure != 0;
+        const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
+        DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !(model && (model->flag & 0x10)));
+    }
+    DrawReticle(dc, x, y, w, h);
+}
+
+void CVideoFrame::SyncLiveAreasFromCamera() {
+    auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+    if (!camera) return;
+    const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
+    const bool colour = !(model && (model->flag & 0x10));
+    CameraTransform transform;
+    int32_t flip = 0;
+    transform.hflip = camera->get_HFlip(&flip) >= 0 && flip != 0;
+    transform.vflip = camera->get_VFlip(&flip) >= 0 && flip != 0;
+    transform.rotation = TheLiveVideoGeometry().rotation;
+    SyncDriverLiveAreas(camera, colour, false, TheLiveVideoGeometry(), transform, liveAreas_);
+    // A colour camera's white-balance group shows its area.
+    liveAreas_.shown[kAreaWhiteBalance] = colour;
 }

@@ -7,6 +7,7 @@
 #include "app/LiveCapture.h"
 #include "app/LiveMessages.h"
 #include "app/ScopeFrame.h"
+#include "capture/LiveAreas.h"
 #include "platform/framehub/Framehub.h"
 
 struct AppState;
@@ -28,6 +29,10 @@ class CVideoFrame : public CScopeFrame {
     const LiveSourceDescriptor& Source() const { return source_; }
     const std::u16string& DeviceName() const { return deviceName_; }
     LiveCapture* Capture() const { return liveCapture_.get(); }
+    // The measuring areas over the live video, in video coordinates.
+    const LiveAreas& Areas() const { return liveAreas_; }
+    // The reticle over the live video (LiveOverlayKind) and its centre in displayed video pixels.
+    int ReticleKind() const { return reticleKind_; }
 
   protected:
     // The capture and recording commands come before the frame's and the view's own.
@@ -48,6 +53,15 @@ class CVideoFrame : public CScopeFrame {
     void DetachCamera();
     void ReleaseCapture();
     void FitLiveVideo();
+    // Re-reads the measuring areas of a driver camera after the video size changed.
+    void SyncLiveAreasFromCamera();
+    // The reticle and watermark commands of the live video (LiveOverlayCommands.cpp).
+    void BindOverlayCommands();
+    void OnReticleCommand(wxCommandEvent& event);
+    void OnUpdateReticle(wxUpdateUIEvent& event);
+    void OnVideoWatermark(wxCommandEvent& event);
+    void OnUpdateVideoWatermark(wxUpdateUIEvent& event);
+    void DrawReticle(wxDC& dc, int left, int top, int width, int height);
 
     const AppState& state_;
     LiveSourceDescriptor source_;
@@ -56,6 +70,9 @@ class CVideoFrame : public CScopeFrame {
     std::u16string deviceName_;
     bool created_ = false;
     std::unique_ptr<LiveCapture> liveCapture_;
+    LiveAreas liveAreas_;
+    int reticleKind_ = 0;
+    double reticleX_ = -1, reticleY_ = -1;
 };
 
 // The one live frame whose camera is open, or null.

@@ -1,9 +1,14 @@
 // CCameraPane - the camera list and the attached camera's record of the camera docking pane.
 #include "camera/CameraPane.h"
 
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
+#include "camera/BlackBalanceGroup.h"
 #include "camera/CameraAttach.h"
+#include "camera/ExposureGroup.h"
+#include "camera/WhiteBalanceGroup.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -11,16 +16,25 @@ CCameraPane::CCameraPane(wxWindow* parent, const std::string& layoutText, int bu
     : wxPanel(parent, kPaneId), layoutText_(layoutText), button_(button) {
     list_ = new wxListBox(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(list_, 1, wxEXPAND);
+    sizer->Add(list_, 0, wxEXPAND);
+    list_->SetMinSize(wxSize(-1, FromDIP(120)));
+    // The groups scroll below the camera list.
+    groupArea_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    groupArea_->SetScrollRate(0, FromDIP(10));
+    groupArea_->SetSizer(new wxBoxSizer(wxVERTICAL));
+    sizer->Add(groupArea_, 1, wxEXPAND);
     SetSizer(sizer);
     list_->Bind(wxEVT_LISTBOX_DCLICK, &CCameraPane::OnDeviceDoubleClick, this);
     FillDeviceList({});
+    LayoutGroups();
 }
 
 void CCameraPane::AttachProfile(SettingsStore& store, bool astronomy) {
     store_ = &store;
+    astronomy_ = astronomy;
     state_.caps = ReadCameraPaneCaps(store, astronomy, DeviceTypeFromKeyword(layoutText_));
     state_.previousCaps = state_.caps;
+    LayoutGroups();
 }
 
 void CCameraPane::FillDeviceList(const std::vector<std::string>& deviceNames) {
@@ -64,6 +78,10 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
     s.kind = kind;
     s.captureHandle = captureHandle;
     s.camera = camera;
+    for (CCameraBaseDlg* group : Groups()) {
+        group->OnCameraOpened();
+        group->UpdateControls();
+    }
 }
 
 void CCameraPane::SetRunMode(bool on, uint32_t bits) {
@@ -71,6 +89,81 @@ void CCameraPane::SetRunMode(bool on, uint32_t bits) {
         state_.runMode |= bits;
     else
         state_.runMode &= ~bits;
+    for (CCameraBaseDlg* group : Groups())
+        group->OnRunModeChanged(state_.runMode, bits);
+}
+
+void CCameraPane::RebuildGroups() {
+    ++rebuildCount_;
+    LayoutGroups();
+}
+
+void CCameraPane::LayoutGroups() {
+    const int type = state_.caps[CapDeviceType];
+    const bool colour = state_.caps[CapColorMode] != 0;
+    // Driver cameras and network cameras with the check white balance have the Options button.
+    const bool exposureOptions = type == 0 || type == 3 || type == 7;
+    const bool exposure = exposureOptions || type == 2 || type == 6 || type == 11;
+    const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
+    const bool rgbGain = astronomy_ || (store_ && store_->GetInt("Settings", "RGBGain", 0) != 0);
+    int whiteBalance = 0;  // 1 temperature and tint, 2 network one push, 3 network switch
+    if (driverLayout && colour && !rgbGain)
+        whiteBalance = 1;
+    else if (type == 2)
+        whiteBalance = 2;
+    else if (type == 3)
+        whiteBalance = 3;
+    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
+                       (driverLayout ? (colour ? 16 : 32) : 0);
+    if (layout == groupLayout_) return;
+    groupLayout_ = layout;
+    for (wxWindow* window : groupWindows_)
+        window->Destroy();
+    groupWindows_.clear();
+    exposureGroup_ = nullptr;
+    whiteBalanceGroup_ = nullptr;
+    blackBalanceGroup_ = nullptr;
+    const CameraGroupContext context{state_, net_, store_};
+    auto addGroup = [&](const char* caption, CCameraBaseDlg* group) {
+        auto* title = new wxStaticText(groupArea_, wxID_ANY, wxString::FromUTF8(lingo_string_utf8(caption)));
+        groupArea_->GetSizer()->Add(title, 0, wxLEFT | wxTOP, 4);
+        groupArea_->GetSizer()->Add(group, 0, wxEXPAND);
+        groupWindows_.push_back(title);
+        groupWindows_.push_back(group);
+        group->InitTexts();
+        group->InitControls();
+        group->UpdateControls();
+    };
+    if (exposure) {
+        exposureGroup_ = new CCameraExposureBaseDlg(groupArea_, context, exposureOptions);
+        addGroup("ids_expandgain", exposureGroup_);
+    }
+    if (whiteBalance == 1) whiteBalanceGroup_ = new CCameraWBTemptintDlg(groupArea_, context);
+    if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
+    if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
+    if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (driverLayout) {
+        if (colour)
+            blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);
+        else
+            blackBalanceGroup_ = new CCameraAbbMonoDlg(groupArea_, context);
+        addGroup("ids_blackbalance", blackBalanceGroup_);
+    }
+    groupArea_->FitInside();
+    Layout();
+}
+
+std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
+    std::vector<CCameraBaseDlg*> groups;
+    for (wxWindow* window : groupWindows_)
+        if (auto* group = dynamic_cast<CCameraBaseDlg*>(window)) groups.push_back(group);
+    return groups;
+}
+
+void CCameraPane::OnNetParaChanged(int para, int32_t value) {
+    if (exposureGroup_ && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
+        exposureGroup_->OnNetParaChanged(para, value);
+    if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraGroup.h"
 #include "camera/CameraState.h"
 
+class CCameraAbbBaseDlg;
+class CCameraExposureBaseDlg;
+class CCameraWBBaseDlg;
+class wxScrolledWindow;
 class SettingsStore;
 
 // The camera docking pane: the list of attached cameras that live frames are opened from, and the
@@ -38,18 +43,35 @@ class CCameraPane : public wxPanel {
     bool SaveCaps();
     // Message 1524: the next attachment stores and rebuilds even when nothing changed.
     void RequestRebuild() { state_.rebuildRequested = true; }
-    void RebuildGroups() { ++rebuildCount_; }
+    // Lays out the groups the device type of the capability switches asks for.
+    void RebuildGroups();
 
     // How a network camera's device record is read (the network library's get_Device).
     void SetNetworkDeviceReader(std::function<bool(void* camera, NetCameraInfo* out)> reader) {
         netDeviceReader_ = std::move(reader);
     }
 
+    // The profile the pane keeps its switches in (null before AttachProfile).
+    SettingsStore* Settings() const { return store_; }
+    // How the groups reach a network camera's parameters.
+    void SetNetworkParaCalls(const NetParaCalls& calls) { net_ = calls; }
+    // A network camera reported a parameter change.
+    void OnNetParaChanged(int para, int32_t value);
+
+    // The exposure and gain group, when the layout has one.
+    CCameraExposureBaseDlg* ExposureGroup() const { return exposureGroup_; }
+    // The white-balance group, when the layout has one.
+    CCameraWBBaseDlg* WhiteBalanceGroup() const { return whiteBalanceGroup_; }
+    // The black-balance group, when the layout has one.
+    CCameraAbbBaseDlg* BlackBalanceGroup() const { return blackBalanceGroup_; }
+    std::vector<CCameraBaseDlg*> Groups() const;
+
     const CameraState& State() const { return state_; }
     CameraState& MutableState() { return state_; }
     int RebuildCount() const { return rebuildCount_; }
 
   private:
+    void LayoutGroups();
     void OnDeviceDoubleClick(wxCommandEvent& event);
 
     wxListBox* list_;
@@ -60,4 +82,12 @@ class CCameraPane : public wxPanel {
     SettingsStore* store_ = nullptr;
     int rebuildCount_ = 0;
     std::function<bool(void*, NetCameraInfo*)> netDeviceReader_;
+    NetParaCalls net_;
+    wxScrolledWindow* groupArea_ = nullptr;
+    bool astronomy_ = false;
+    int groupLayout_ = -1;
+    std::vector<wxWindow*> groupWindows_;
+    CCameraExposureBaseDlg* exposureGroup_ = nullptr;
+    CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;
+    CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/framehub/DriverDeviceSource.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/registry/Utf16Text.h"
@@ -207,6 +208,7 @@ int32_t framehub_stop(FramehubHandle handle) {
 
 void framehub_free(FramehubHandle handle) {
     FramehubForgetRecording(handle);
+    framehub_forget_water(handle);
     delete handle;
 }
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width,
         ScaleLiveFrame(frame, width, height, picture.GetData());
     });
     if (!drawn) return false;
+    framehub_blend_water(handle, picture.GetData(), width, height);
     dc.DrawBitmap(wxBitmap(picture), x, y, false);
     return true;
 }

@@ -119,8 +119,9 @@ OrielnamResult Orielnam_get_Para(OrielnamHandle h, uint32_t para, int32_t* value
     SimNetCamera* camera = OrielnamCamera(h);
     return camera ? camera->GetPara(para, value) : kHandleError;
 }
-OrielnamResult Orielnam_put_Para(OrielnamHandle, uint32_t, int32_t) {
-    return kHandleError;
+OrielnamResult Orielnam_put_Para(OrielnamHandle h, uint32_t para, int32_t value) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    return camera ? camera->PutPara(para, value) : kHandleError;
 }
 OrielnamResult Orielnam_get_Size(OrielnamHandle h, int32_t* width, int32_t* height) {
     if (!OrielnamCamera(h)) return kHandleError;

@@ -1,6 +1,7 @@
 // SimNetCamera - the simulated network camera and its pushed frames.
 #include "platform/orielnam/SimNetCamera.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,14 +19,15 @@ struct SimNetParam {
     int32_t minimum, maximum, defaultValue;
 };
 
-// Parameters the simulated camera has: exposure, gain, colour and the red, green and blue gains.
+// Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour and the red,
+// green and blue gains.
 constexpr struct {
     uint32_t code;
     SimNetParam param;
-} kSimNetParams[] = {{1, {0, 100, 1000000, 20000}}, {2, {0, 100, 1600, 100}}, {6, {0, -100, 100, 0}},
-                     {7, {0, -180, 180, 0}},        {8, {0, 0, 255, 128}},    {9, {0, -64, 64, 0}},
-                     {10, {0, 20, 180, 100}},       {19, {0, 0, 511, 256}},   {20, {0, 0, 511, 256}},
-                     {21, {0, 0, 511, 256}},        {38, {0, 0, 1, 1}}};
+} kSimNetParams[] = {{1, {0, 100, 1000000, 20000}}, {2, {0, 100, 1600, 100}}, {11, {0, 0, 1, 0}},
+                     {6, {0, -100, 100, 0}},        {7, {0, -180, 180, 0}},   {8, {0, 0, 255, 128}},
+                     {9, {0, -64, 64, 0}},          {10, {0, 20, 180, 100}},  {19, {0, 0, 511, 256}},
+                     {20, {0, 0, 511, 256}},        {21, {0, 0, 511, 256}},   {38, {0, 0, 1, 1}}};
 
 }  // namespace
 
@@ -67,7 +69,20 @@ OrielnamResult SimNetCamera::GetPara(uint32_t para, int32_t* value) const {
     if (!value) return kSimNetInvalid;
     for (const auto& p : kSimNetParams) {
         if (p.code != para) continue;
-        *value = p.param.defaultValue;
+        std::lock_guard lock(valuesLock_);
+        const auto it = values_.find(para);
+        *value = it == values_.end() ? p.param.defaultValue : it->second;
+        return 0;
+    }
+    return kSimNetNotImpl;
+}
+
+OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
+    for (const auto& p : kSimNetParams) {
+        if (p.code != para) continue;
+        if (value < p.param.minimum || value > p.param.maximum) return kSimNetInvalid;
+        std::lock_guard lock(valuesLock_);
+        values_[para] = value;
         return 0;
     }
     return kSimNetNotImpl;
@@ -77,12 +92,17 @@ void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
     constexpr int stride = kWidth * 3;
     std::vector<uint8_t> frame(static_cast<size_t>(stride) * kHeight);
     for (uint32_t sequence = 0; running_.load(); ++sequence) {
+        // Brightness follows exposure time times gain, relative to their defaults.
+        int32_t exposure = 20000, gain = 100;
+        GetPara(1, &exposure);
+        GetPara(2, &gain);
+        const double scale = double(exposure) / 20000.0 * double(gain) / 100.0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 uint8_t* p = frame.data() + static_cast<size_t>(y) * stride + x * 3;
-                p[0] = static_cast<uint8_t>(x * 255 / kWidth);
-                p[1] = static_cast<uint8_t>(y * 255 / kHeight);
-                p[2] = 96;
+                p[0] = static_cast<uint8_t>(std::min(255.0, x * 255 / kWidth * scale));
+                p[1] = static_cast<uint8_t>(std::min(255.0, y * 255 / kHeight * scale));
+                p[2] = static_cast<uint8_t>(std::min(255.0, 96 * scale));
             }
         const int markX = static_cast<int>(sequence % 32) * kWidth / 32;
         for (int y = kHeight / 2; y < kHeight / 2 + 16; ++y)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,8 @@ class SimNetCamera {
     OrielnamResult StartPush(OrielnamFrameCallback callback, void* context);
     OrielnamResult Stop();
     OrielnamResult GetPara(uint32_t para, int32_t* value) const;
+    // Sets a parameter the camera has, inside its range.
+    OrielnamResult PutPara(uint32_t para, int32_t value);
 
   private:
     void Push(OrielnamFrameCallback callback, void* context);
@@ -35,6 +38,8 @@ class SimNetCamera {
     uint8_t record_[1672] = {};
     std::thread thread_;
     std::atomic<bool> running_{false};
+    mutable std::mutex valuesLock_;
+    std::map<uint32_t, int32_t> values_;
 };
 
 bool SimNetCameraEnabled();

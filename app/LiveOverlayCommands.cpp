@@ -1,0 +1,99 @@
+// LiveOverlayCommands.cpp - the reticle and watermark commands of a live frame and the reticle drawing.
+#include <wx/dc.h>
+
+#include "app/MainFrame.h"
+#include "app/VideoFrame.h"
+#include "app/WatermarkDlg.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveReticle.h"
+#include "capture/LiveVideoGeometry.h"
+#include "files/SettingsStore.h"
+
+namespace {
+
+constexpr int kCmdCrosshairs = 31441, kCmdCircle = 31447, kCmdHollowCircle = 31450, kCmdReticleCenter = 31458;
+constexpr int kCmdVideoWatermark = 30985;
+
+int ReticleKindOfCommand(int command) {
+    switch (command) {
+        case kCmdCrosshairs:
+            return kOverlayCrosshairs;
+        case kCmdCircle:
+            return kOverlayCircle;
+        case kCmdHollowCircle:
+            return kOverlayHollowCircle;
+        default:
+            return kOverlayNone;
+    }
+}
+
+SettingsStore* OverlaySettings() {
+    return g_mainFrame && g_mainFrame->cameraPane() ? g_mainFrame->cameraPane()->Settings() : nullptr;
+}
+
+}  // namespace
+
+void CVideoFrame::BindOverlayCommands() {
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdCrosshairs);
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdCircle);
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdHollowCircle);
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleCenter);
+    for (int id : {kCmdCrosshairs, kCmdCircle, kCmdHollowCircle, kCmdReticleCenter})
+        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateReticle, this, id);
+    Bind(wxEVT_MENU, &CVideoFrame::OnVideoWatermark, this, kCmdVideoWatermark);
+    Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateVideoWatermark, this, kCmdVideoWatermark);
+}
+
+void CVideoFrame::OnReticleCommand(wxCommandEvent& event) {
+    const int kind = ReticleKindOfCommand(event.GetId());
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const bool centreInside =
+        reticleX_ >= 0 && reticleY_ >= 0 && reticleX_ < GetVideoWidth(g) && reticleY_ < GetVideoHeight(g);
+    if (event.GetId() == kCmdReticleCenter || (kind != reticleKind_ && !centreInside)) {
+        // The middle of the visible part of the video.
+        const wxSize client = View()->GetClientSize();
+        const int shownWidth = std::min(client.x, GetZoomedVideoWidth(g));
+        const int shownHeight = std::min(client.y, GetZoomedVideoHeight(g));
+        reticleX_ = g.zoomNum ? double(shownWidth / 2) * g.zoomDen / g.zoomNum : -1;
+        reticleY_ = g.zoomNum ? double(shownHeight / 2) * g.zoomDen / g.zoomNum : -1;
+    }
+    if (event.GetId() != kCmdReticleCenter) reticleKind_ = kind == reticleKind_ ? kOverlayNone : kind;
+    View()->Refresh(false);
+}
+
+void CVideoFrame::OnUpdateReticle(wxUpdateUIEvent& event) {
+    event.Enable(capture_ != nullptr && source_.kind != 4);
+    if (event.GetId() != kCmdReticleCenter) event.Check(ReticleKindOfCommand(event.GetId()) == reticleKind_);
+}
+
+void CVideoFrame::DrawReticle(wxDC& dc, int left, int top, int width, int height) {
+    if (reticleKind_ == kOverlayNone || reticleX_ < 0 || reticleY_ < 0 || width <= 0 || height <= 0) return;
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const int cx = static_cast<int>(reticleX_ * g.zoomNum / std::max(1, g.zoomDen)) + left;
+    const int cy = static_cast<int>(reticleY_ * g.zoomNum / std::max(1, g.zoomDen)) + top;
+    const ReticleShapes shapes =
+        LiveReticleShapes(reticleKind_, cx, cy, left, top, width, height, View()->FromDIP(3));
+    const SettingsStore* settings = OverlaySettings();
+    const auto bgr =
+        static_cast<uint32_t>(settings ? settings->GetInt("Ruler", "clrReticule", 0x0000FF) : 0x0000FF);
+    dc.SetPen(wxPen(wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF), 1));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (const ReticleLine& l : shapes.lines)
+        dc.DrawLine(l.x0, l.y0, l.x1, l.y1);
+    for (const ReticleCircle& c : shapes.circles)
+        dc.DrawCircle(c.cx, c.cy, c.radius);
+}
+
+void CVideoFrame::OnVideoWatermark(wxCommandEvent&) {
+    if (!capture_) return;
+    SettingsStore* settings = OverlaySettings();
+    const int stored = settings ? settings->GetInt("Water", "Transparnet", 50) : 50;
+    CWatermarkDlg dialog(this, capture_, WatermarkTransparencyFromProfile(stored));
+    if (dialog.ShowModal() == wxID_OK && settings)
+        settings->WriteInt("Water", "Transparnet", dialog.transparency);
+    View()->Refresh(false);
+}
+
+void CVideoFrame::OnUpdateVideoWatermark(wxUpdateUIEvent& event) {
+    event.Enable(capture_ != nullptr && framehub_get_state(capture_) == 1);
+}

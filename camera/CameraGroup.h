@@ -1,0 +1,70 @@
+// CameraGroup.h - the base of the camera pane's group windows.
+#pragma once
+
+// A group of the camera pane: created once by the pane, then hidden and shown. One-time set-up belongs
+// in InitTexts and InitControls, per-camera set-up in OnCameraOpened and UpdateControls.
+
+#include <wx/panel.h>
+
+#include <cstdint>
+
+#include "camera/CameraState.h"
+
+class SettingsStore;
+
+// How the pane reaches a network camera's parameters (the network library's get_Para and put_Para).
+struct NetParaCalls {
+    int32_t (*get)(void* camera, uint32_t para, int32_t* value) = nullptr;
+    int32_t (*put)(void* camera, uint32_t para, int32_t value) = nullptr;
+};
+
+struct CameraGroupContext {
+    CameraState& state;
+    const NetParaCalls& net;
+    SettingsStore*& store;
+};
+
+class CCameraBaseDlg : public wxPanel {
+  public:
+    CCameraBaseDlg(wxWindow* parent, const CameraGroupContext& context);
+    ~CCameraBaseDlg() override;
+
+    virtual void InitTexts() {}
+    virtual void InitControls() {}
+    virtual void OnCameraOpened() {}
+    virtual void UpdateControls() {}
+    virtual void RefreshValues(bool) {}
+    virtual void OnRunModeChanged(uint32_t, uint32_t) {}
+
+    // A token standing for this window in callbacks of other threads; 0 is never given out.
+    uintptr_t Token() const { return token_; }
+    // The group of a token on the user-interface thread, or null when its window is gone.
+    static CCameraBaseDlg* FromToken(uintptr_t token);
+
+  protected:
+    CameraState& State() const { return context_.state; }
+    ICam* DriverCamera() const {
+        return State().kind == CameraDriver ? static_cast<ICam*>(State().camera) : nullptr;
+    }
+    bool IsNetwork() const { return State().kind == CameraNetwork && State().camera; }
+    bool GetPara(uint32_t para, int32_t* value) const;
+    bool PutPara(uint32_t para, int32_t value) const;
+    const NetCameraParam* Para(int code) const { return NetCameraParamFor(State().netInfo, code); }
+    bool ParaSupported(int code) const {
+        const NetCameraParam* p = Para(code);
+        return p && p->unsupported == 0;
+    }
+    SettingsStore* Store() const { return context_.store; }
+    int ProfileInt(const char* section, const char* name, int def) const;
+    void WriteProfileInt(const char* section, const char* name, int value) const;
+    // Enables or disables the controls of the given ids.
+    void EnableItems(std::initializer_list<int> ids, bool enable);
+
+  private:
+    CameraGroupContext context_;
+    uintptr_t token_;
+};
+
+// Queues a call on the user-interface thread for the group of `token`; dropped when the group is gone
+// by then. Safe from any thread.
+void QueueGroupCall(uintptr_t token, void (*call)(CCameraBaseDlg& group, intptr_t value), intptr_t value);

@@ -1,0 +1,107 @@
+// ExposureGroup.h - the exposure and gain group of driver and network cameras.
+#pragma once
+
+// Auto exposure, its target, the exposure time on the cubic scale and the gain of the open camera, with
+// value buttons that open the entry dialogs, Defaults and (driver cameras) the auto-exposure options.
+
+#include <wx/button.h>
+
+#include "camera/CameraGroup.h"
+
+class wxCheckBox;
+class wxSlider;
+class wxStaticText;
+class wxScrollEvent;
+
+enum ExposureGroupId : int {
+    kAutoExposureBox = 1129,
+    kTargetLabel = 1141,
+    kTargetSlider = 1132,
+    kTargetValue = 1139,
+    kExposureSlider = 1137,
+    kExposureButton = 1144,
+    kGainSlider = 1142,
+    kGainButton = 1157,
+    kExposureDefaults = 1316,
+    kExposureOptions = 1092,
+};
+
+// The value at the right of a group row: flat right-aligned text that turns into a button under the
+// mouse and opens the matching entry dialog when clicked.
+class CExposureButton : public wxButton {
+  public:
+    CExposureButton(wxWindow* parent, int id);
+    bool Hovered() const { return hovered_; }
+
+  private:
+    bool hovered_ = false;
+};
+
+class CCameraExposureBaseDlg : public CCameraBaseDlg {
+  public:
+    // withOptions: the Options button of driver-camera layouts.
+    CCameraExposureBaseDlg(wxWindow* parent, const CameraGroupContext& context, bool withOptions);
+
+    void InitTexts() override;
+    void InitControls() override;
+    void OnCameraOpened() override;
+    void UpdateControls() override;
+    void RefreshValues(bool) override;
+    void OnRunModeChanged(uint32_t set, uint32_t changed) override;
+
+    void OnNetParaChanged(int para, int32_t value);
+    void SetExposureAndGain(uint32_t exposure, uint16_t gain);
+    void OnAutoExposure();
+    // The refresh of the camera's values: 0 after auto exposure changed them, 1 after a switch, 2 after
+    // a mains-frequency change of a network camera.
+    void OnRefresh(int kind);
+
+    uint32_t Exposure() const { return exposure_; }
+    bool WithOptions() const { return withOptions_; }
+
+  private:
+    void LoadRanges();
+    void ShowExposureTime();
+    void ShowGain(uint16_t gain);
+    void OnAutoExposureChanged(bool on);
+    void EnableByAePolicy();
+    uint32_t RealExposure() const;
+    void SetTargetShown(int value);
+
+    void OnSlider(wxCommandEvent& event);
+    void OnSliderRelease(wxScrollEvent& event);
+    void OnExposureButton(wxCommandEvent& event);
+    void OnGainButton(wxCommandEvent& event);
+    void OnDefaults(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+
+    bool withOptions_;
+    uint16_t gainMin_ = 0, gainMax_ = 0, gainDefault_ = 0;
+    uint32_t exposureMin_ = 0, exposureMax_ = 0, exposureDefault_ = 0;
+    uint32_t exposure_ = 0, shownExposure_ = 0;
+    bool aeSuspended_ = false, gainPending_ = false, exposureDragging_ = false, targetPending_ = false;
+    bool manualAllowed_ = true;
+
+    wxCheckBox* autoBox_ = nullptr;
+    wxStaticText* targetLabel_ = nullptr;
+    wxSlider* target_ = nullptr;
+    wxStaticText* targetValue_ = nullptr;
+    wxSlider* exposureSlider_ = nullptr;
+    CExposureButton* exposureButton_ = nullptr;
+    wxSlider* gainSlider_ = nullptr;
+    CExposureButton* gainButton_ = nullptr;
+};
+
+// The run-mode word disables auto exposure: live stitching or live focus stacking with the profile's
+// DisableAutoExpo of "Stitch" or "Edf" (default 1).
+bool IsAeDisabledByRunMode(uint32_t runMode, const SettingsStore* store);
+
+// Which manual controls auto exposure leaves free: policy 0 changes only the exposure time, 2 only
+// the gain, 1 and 3 both.
+struct AePolicyFreedom {
+    bool exposure, gain;
+};
+AePolicyFreedom AePolicyLeavesManual(bool autoExposure, int policy);
+
+// How gains are shown: 0 percent, 1 multiple, 2 decibel.
+std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode);

@@ -1,0 +1,48 @@
+// LiveAreas.h - the measuring areas over the live video and the focus zone outline.
+#pragma once
+
+// The rectangles the camera measures in (auto exposure, white balance, black balance, focus), the ROI
+// selection and the grey-calibration area, in video coordinates; their defaults, their reading back from
+// a driver camera and their client-pixel form; and the focus zone a click selects.
+
+#include <array>
+#include <cstdint>
+
+#include "capture/LiveVideoGeometry.h"
+#include "driver/api/zenvoycam.h"
+
+enum LiveAreaIndex : int {
+    kAreaAutoExposure = 0,
+    kAreaWhiteBalance = 1,
+    kAreaRoiSelection = 2,
+    kAreaBlackBalance = 3,
+    kAreaGreyCalibration = 4,
+    kAreaFocus = 6,
+    kLiveAreaSlots = 7,
+};
+
+struct LiveAreas {
+    std::array<LiveRect, kLiveAreaSlots> rect{};
+    std::array<bool, kLiveAreaSlots> shown{};
+};
+
+// The default of a measuring area inside the camera's ROI rectangle (sensor coordinates): inset by 10 %
+// under 64 pixels, 20 % under 128, 30 % under 256, else 40 % on each side.
+LiveRect DefaultLiveArea(const LiveRect& roi);
+// Whether `area` lies inside `outer`, edges included.
+bool LiveAreaInside(const LiveRect& area, const LiveRect& outer);
+
+// Re-reads the areas of a driver camera into video coordinates; an area outside the camera's ROI is
+// replaced by its default, which is sent to the camera and read back.
+void SyncDriverLiveAreas(ICam* camera, bool colour, bool supportsFocus, const LiveVideoGeometry& g,
+                         const CameraTransform& t, LiveAreas& areas);
+
+// An area in client pixels of the zoomed picture (origin at its top-left), truncated towards zero.
+LiveIntRect LiveAreaClientRect(const LiveVideoGeometry& g, int index, const LiveRect& area);
+
+// The zone of a click at (x, y) displayed video pixels in a grid of columns x rows; -1 without a grid.
+int FocusZoneAtPoint(double x, double y, int columns, int rows, int videoWidth, int videoHeight);
+// The outline of the selected zone in client pixels (picture at left, top); false when there is none to
+// draw: no selection, no grid, or 3000 ms or more since the selection.
+bool FocusZoneOutline(int index, int columns, int rows, int64_t elapsedMs, const LiveVideoGeometry& g,
+                      int left, int top, LiveIntRect* out);

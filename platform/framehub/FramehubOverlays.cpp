@@ -1,0 +1,175 @@
+// FramehubOverlays.cpp - the watermark the engine lays over a live video.
+#include "platform/framehub/FramehubOverlays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+constexpr int32_t kWaterInvalidArg = static_cast<int32_t>(0x80070057);
+
+struct WaterSegment {
+    double x0, y0, x1, y1;
+};
+
+struct Watermark {
+    int width = 0, height = 0;  // bitmap
+    std::vector<uint8_t> bgra;  // bottom-up rows
+    std::vector<WaterSegment> segments;
+    int videoWidth = 0, videoHeight = 0;
+};
+
+std::mutex waterLock;
+std::map<FramehubHandle, Watermark>& Watermarks() {
+    static std::map<FramehubHandle, Watermark> marks;
+    return marks;
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+// Adds an arc from a to b degrees as short segments.
+void AddWaterArc(std::vector<WaterSegment>& out, double cx, double cy, double r, double a, double b) {
+    if (r <= 0) return;
+    while (b <= a)
+        b += 360;
+    const int steps = std::clamp(static_cast<int>((b - a) / 5), 4, 72);
+    double px = cx + r * std::cos(a * M_PI / 180), py = cy + r * std::sin(a * M_PI / 180);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = (a + (b - a) * i / steps) * M_PI / 180;
+        const double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
+        out.push_back({px, py, x, y});
+        px = x;
+        py = y;
+    }
+}
+
+// The LINE, CIRCLE and ARC entities of a DXF text (pairs of a group code line and a value line).
+std::vector<WaterSegment> ReadDxfSegments(std::istream& in) {
+    std::vector<WaterSegment> out;
+    std::string entity, codeLine, value;
+    std::map<int, double> v;
+    auto flush = [&] {
+        if (entity == "LINE")
+            out.push_back({v[10], v[20], v[11], v[21]});
+        else if (entity == "CIRCLE")
+            AddWaterArc(out, v[10], v[20], v[40], 0, 360);
+        else if (entity == "ARC")
+            AddWaterArc(out, v[10], v[20], v[40], v[50], v[51]);
+        v.clear();
+    };
+    while (std::getline(in, codeLine) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        char* stop = nullptr;
+        const long code = std::strtol(codeLine.c_str(), &stop, 10);
+        if (code == 0) {
+            flush();
+            entity = value;
+        } else if ((code >= 10 && code <= 51)) {
+            v[static_cast<int>(code)] = std::strtod(value.c_str(), nullptr);
+        }
+    }
+    flush();
+    return out;
+}
+
+void BlendWaterPixel(unsigned char* rgb, const uint8_t* bgra) {
+    const int a = bgra[3];
+    // The colours are premultiplied by their alpha.
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = static_cast<unsigned char>(bgra[2 - c] + rgb[c] * (255 - a) / 255);
+}
+
+void DrawWaterSegment(unsigned char* rgb, int width, int height, double x0, double y0, double x1, double y1) {
+    const int steps = std::max(1, static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = static_cast<int>(x0 + (x1 - x0) * i / steps),
+                  y = static_cast<int>(y0 + (y1 - y0) * i / steps);
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        unsigned char* p = rgb + (static_cast<size_t>(y) * width + x) * 3;
+        p[0] = 255;
+        p[1] = 0;
+        p[2] = 0;
+    }
+}
+
+}  // namespace
+
+int32_t framehub_set_water(FramehubHandle handle, const WatermarkSource* source, int videoWidth,
+                           int videoHeight, double) {
+    if (!handle) return kWaterInvalidArg;
+    Watermark mark;
+    mark.videoWidth = videoWidth;
+    mark.videoHeight = videoHeight;
+    if (source && source->drawing) {
+        const std::string path = Utf16ToUtf8(source->drawing);
+        if (!EndsWithNoCase(path, ".dxf")) return kWaterInvalidArg;
+        std::ifstream in(path);
+        mark.segments = ReadDxfSegments(in);
+        if (mark.segments.empty()) return kWaterInvalidArg;
+    } else if (source && source->bitmap) {
+        const auto* header = static_cast<const uint8_t*>(source->bitmap);
+        int32_t w = 0, h = 0;
+        uint16_t bits = 0;
+        std::memcpy(&w, header + 4, 4);
+        std::memcpy(&h, header + 8, 4);
+        std::memcpy(&bits, header + 14, 2);
+        if (w <= 0 || h <= 0 || bits != 32) return kWaterInvalidArg;
+        mark.width = w;
+        mark.height = h;
+        mark.bgra.assign(header + 40, header + 40 + static_cast<size_t>(w) * h * 4);
+    }
+    std::lock_guard lock(waterLock);
+    if (mark.bgra.empty() && mark.segments.empty())
+        Watermarks().erase(handle);
+    else
+        Watermarks()[handle] = std::move(mark);
+    return 0;
+}
+
+bool framehub_has_water(FramehubHandle handle) {
+    std::lock_guard lock(waterLock);
+    return Watermarks().count(handle) != 0;
+}
+
+void framehub_blend_water(FramehubHandle handle, unsigned char* rgb, int width, int height) {
+    std::lock_guard lock(waterLock);
+    const auto it = Watermarks().find(handle);
+    if (it == Watermarks().end()) return;
+    const Watermark& mark = it->second;
+    const double sx = mark.videoWidth > 0 ? double(width) / mark.videoWidth : 1.0;
+    const double sy = mark.videoHeight > 0 ? double(height) / mark.videoHeight : 1.0;
+    for (const WaterSegment& s : mark.segments)
+        DrawWaterSegment(rgb, width, height, s.x0 * sx, s.y0 * sy, s.x1 * sx, s.y1 * sy);
+    if (mark.bgra.empty()) return;
+    const int shownWidth = std::min(width, static_cast<int>(mark.width * sx));
+    const int shownHeight = std::min(height, static_cast<int>(mark.height * sy));
+    for (int y = 0; y < shownHeight; ++y) {
+        const int sourceRow = mark.height - 1 - std::min(mark.height - 1, static_cast<int>(y / sy));
+        for (int x = 0; x < shownWidth; ++x) {
+            const int sourceColumn = std::min(mark.width - 1, static_cast<int>(x / sx));
+            BlendWaterPixel(
+                rgb + (static_cast<size_t>(y) * width + x) * 3,
+                mark.bgra.data() + (static_cast<size_t>(sourceRow) * mark.width + sourceColumn) * 4);
+        }
+    }
+}
+
+void framehub_forget_water(FramehubHandle handle) {
+    std::lock_guard lock(waterLock);
+    Watermarks().erase(handle);
+}

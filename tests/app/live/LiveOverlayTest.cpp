@@ -1,0 +1,332 @@
+// Overlays of the live video in astronomy mode on the simulated ZG410: the Crosshairs reticle of the View
+// menu and a watermark chosen in the Video Watermark dialog show in the live view; files the engine
+// cannot draw are refused and keep the watermark in place.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../WxTestApp.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
+#include "camera/ExposureScale.h"
+#include "capture/LiveReticle.h"
+#include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubDraw.h"
+#include "platform/framehub/FramehubOverlays.h"
+#include "platform/lingo/Lingo.h"
+#include "tests/camera/PaneDialogDriver.h"
+
+namespace {
+
+const bool kOverlaySimulatorOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-overlay-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
+    }
+    return true;
+}();
+
+void PutLe(std::vector<uint8_t>& b, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A BMP file of one colour; `cut` leaves off that many pixel bytes.
+std::string WriteBmp(const std::string& name, int width, int height, int bits, size_t cut = 0) {
+    const size_t stride = (size_t(width) * bits / 8 + 3) & ~size_t{3};
+    std::vector<uint8_t> file(54 + stride * height, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLe(file, 10, 54, 4);
+    PutLe(file, 14, 40, 4);
+    PutLe(file, 18, static_cast<uint32_t>(width), 4);
+    PutLe(file, 22, static_cast<uint32_t>(height), 4);
+    PutLe(file, 26, 1, 2);
+    PutLe(file, 28, static_cast<uint32_t>(bits), 2);
+    for (size_t i = 54; i < file.size(); i += 3) {
+        file[i] = 255;                               // blue
+        if (i + 2 < file.size()) file[i + 2] = 255;  // red
+    }
+    file.resize(file.size() - cut);
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return path;
+}
+
+wxMenuItem* FindOverlayMenuItem(wxMenuBar* bar, const char* top, const char* label) {
+    const int index = bar->FindMenu(top);
+    if (index == wxNOT_FOUND) return nullptr;
+    for (wxMenuItem* item : bar->GetMenu(static_cast<size_t>(index))->GetMenuItems())
+        if (item->GetItemLabelText() == label) return item;
+    return nullptr;
+}
+
+class LiveOverlayTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        // The libraries beside the program, bound the way start-up binds them.
+        static LibraryBinding binding;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(kOverlaySimulatorOn);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.astronomy = true;
+        state_.config.driverLibrary = "zenvoycam.dll";
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(129));
+        frame_->SetSize(1200, 800);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        PaneDialogDriver::Settle();
+    }
+
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        PaneDialogDriver::Settle();
+        // Destroyed windows go at idle time: none may stay on the screen for the next test's screenshot.
+        wxTheApp->ProcessIdle();
+        framehub_fini();
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            PaneDialogDriver::Settle();
+            wxMilliSleep(5);
+        }
+        return condition();
+    }
+
+    CVideoFrame* OpenCamera(int row = 0) {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) return nullptr;
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
+            ++y;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            PaneDialogDriver::Settle();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            PaneDialogDriver::Settle();
+            mouse.MouseDblClick();
+            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        FramehubInfo info{};
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 2; }, 5000);
+        return live;
+    }
+
+    // What a click on an enabled menu item does.
+    bool ClickMenuItem(const char* top, const char* label) {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        wxMenuItem* item = FindOverlayMenuItem(bar, top, label);
+        if (!item || !item->IsEnabled()) return false;
+        item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+        PaneDialogDriver::Settle();
+        return true;
+    }
+
+    wxImage Screenshot(wxWindow* window) {
+        frame_->Raise();
+        window->Refresh(false);
+        window->Update();
+        PaneDialogDriver::Settle();
+        const wxRect rect = window->GetScreenRect();
+        wxBitmap shot(rect.width, rect.height);
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.SelectObject(wxNullBitmap);
+        return shot.ConvertToImage();
+    }
+
+    // The video's top-left in the view's client area.
+    static wxPoint PictureOrigin(wxWindow* view) {
+        const LiveVideoGeometry& g = TheLiveVideoGeometry();
+        const wxSize client = view->GetClientSize();
+        const int w = GetZoomedVideoWidth(g), h = GetZoomedVideoHeight(g);
+        return {w < client.x ? (client.x - w) / 2 : 0, h < client.y ? (client.y - h) / 2 : 0};
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+    PaneDialogDriver driver_;
+};
+
+TEST_F(LiveOverlayTest, CrosshairsAndWatermarkShowOverTheLiveVideo) {
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(ClickMenuItem("View", "Crosshairs"));
+    EXPECT_EQ(live->ReticleKind(), kOverlayCrosshairs);
+
+    const std::string bmp = WriteBmp("overlay-watermark.bmp", 64, 48, 24);
+    driver_.Run({[&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<wxDialog>();
+                     return dialog && PaneDialogDriver::Type(dialog, 1039, bmp)() &&
+                            PaneDialogDriver::Type(dialog, 1041, "50")();
+                 },
+                 [&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<wxDialog>();
+                     if (!dialog) return false;
+                     PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                     return true;
+                 }});
+    ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
+    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
+
+    wxWindow* view = live->View();
+    // A few more frames are drawn with the overlays.
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t drawn = info.framesDrawn;
+    WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= drawn + 3; },
+            3000);
+    const wxImage shot = Screenshot(view);
+    ASSERT_TRUE(shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-overlays.png", wxBITMAP_TYPE_PNG));
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const wxPoint origin = PictureOrigin(view);
+    // The watermark sits at the video's top-left: magenta at half strength over the scene, so red and
+    // blue stay at least half and well above green.
+    const int wx = origin.x + 2, wy = origin.y + 2;
+    EXPECT_GE(shot.GetRed(wx, wy), 127);
+    EXPECT_GE(shot.GetBlue(wx, wy), 127);
+    // The crosshairs' diagonals run through the centre of the visible video in the reticle colour (red).
+    const int cx = origin.x + std::min(view->GetClientSize().x, GetZoomedVideoWidth(g)) / 2;
+    const int cy = origin.y + std::min(view->GetClientSize().y, GetZoomedVideoHeight(g)) / 2;
+    int redNearCentre = 0;
+    for (int d = -6; d <= 6; ++d)
+        for (int x = cx + 20 + d; x <= cx + 20 + d; ++x)
+            if (shot.GetRed(x, cy + 20) > 200 && shot.GetGreen(x, cy + 20) < 60) ++redNearCentre;
+    EXPECT_GE(redNearCentre, 1);
+}
+
+TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneStays) {
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    const std::string good = WriteBmp("overlay-good.bmp", 16, 16, 24);
+    const std::string eightBit = WriteBmp("overlay-8bit.bmp", 16, 16, 8);
+    const std::string cut = WriteBmp("overlay-cut.bmp", 16, 16, 24, 100);
+    auto dialog = [] { return PaneDialogDriver::OpenDialog<wxDialog>(); };
+    auto typeFile = [&](const std::string& path) {
+        return [&, path] { return dialog() && PaneDialogDriver::Type(dialog(), 1039, path)(); };
+    };
+    auto clickOk = [&] {
+        return [&] {
+            if (!dialog() || PaneDialogDriver::OpenMessage()) return false;
+            PaneDialogDriver::ClickButton(dialog()->FindWindow(wxID_OK));
+            return true;
+        };
+    };
+    driver_.Run({typeFile(good), clickOk()});
+    ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
+    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(framehub_has_water(live->CaptureHandle()));
+
+    driver_.Run({typeFile(eightBit), clickOk(), driver_.CloseMessage(), typeFile(cut), clickOk(),
+                 driver_.CloseMessage(), [&] {
+                     if (!dialog() || PaneDialogDriver::OpenMessage()) return false;
+                     PaneDialogDriver::ClickButton(dialog()->FindWindow(wxID_CANCEL));
+                     return true;
+                 }});
+    ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
+    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 8000));
+    ASSERT_EQ(driver_.messages.size(), 2u);
+    EXPECT_EQ(driver_.messages[0], lingo_string_utf8("ids_watermarkdlg24bit"));
+    EXPECT_EQ(driver_.messages[1], lingo_string_utf8("ids_erropenfile") + ": " + cut);
+    EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
+}
+
+// Mean red of the engine's drawing of the live video (the simulated network camera's red follows its
+// exposure).
+double DrawnRed(FramehubHandle handle) {
+    wxBitmap bitmap(160, 120);
+    wxMemoryDC memory(bitmap);
+    framehub_draw_gdi(handle, memory, 0, 0, 160, 120);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    double sum = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            sum += image.GetRed(x, y);
+    return sum / (160 * 120);
+}
+
+TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParameterOne) {
+    CVideoFrame* live = OpenCamera(1);
+    ASSERT_NE(live, nullptr);
+    CCameraExposureBaseDlg* group = frame_->cameraPane()->ExposureGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->WithOptions());
+    auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kExposureSlider));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->IsEnabled());
+    ASSERT_TRUE(g_orielnam.get_Para);
+    void* camera = frame_->cameraPane()->State().camera;
+    int32_t exposure = 0;
+    ASSERT_GE(g_orielnam.get_Para(camera, 1, &exposure), 0);
+    const double before = DrawnRed(live->CaptureHandle());
+
+    // The user focuses the exposure slider and steps it with the arrow key towards twice the exposure.
+    const int target =
+        static_cast<int>(ExposureTimeToSliderPos(2 * static_cast<uint32_t>(exposure), 100, 1000000));
+    slider->SetFocus();
+    PaneDialogDriver::Settle();
+    wxUIActionSimulator keys;
+    for (int i = 0; i < 2000 && slider->GetValue() < target; ++i) {
+        keys.Char(WXK_RIGHT);
+        PaneDialogDriver::Settle();
+    }
+
+    int32_t after = 0;
+    ASSERT_GE(g_orielnam.get_Para(camera, 1, &after), 0);
+    EXPECT_GE(after, exposure * 17 / 10);
+    EXPECT_EQ(static_cast<uint32_t>(after), group->Exposure());
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t received = info.framesReceived;
+    WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= received + 3; },
+        3000);
+    EXPECT_GE(DrawnRed(live->CaptureHandle()), 1.5 * before) << before;
+}
+
+}  // namespace
