@@ -234,11 +234,24 @@ class ImageWorkTest : public ::testing::Test {
     void ClickButton(wxWindow* button) {
         button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(button->IsEnabled());
+        // On a busy machine the click reaches the button some time later: wait until it has.
+        bool clicked = false;
+        auto seen = [&clicked](wxCommandEvent& event) {
+            clicked = true;
+            event.Skip();
+        };
+        button->Bind(wxEVT_BUTTON, seen);
         wxUIActionSimulator mouse;
         mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
         Settle();
         mouse.MouseClick();
+        for (int round = 0; round < 300 && !clicked; ++round) {
+            Settle();
+            wxMilliSleep(10);
+        }
+        button->Unbind(wxEVT_BUTTON, seen);
         Settle();
+        EXPECT_TRUE(clicked);
     }
 
     // Rows of the undo pane as "index title", and the checked row.
