@@ -16,6 +16,7 @@
 #include "app/LiveFrames.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
@@ -158,7 +159,8 @@ bool CMainFrame::LoadFrame(int resource) {
         return false;
     SetTitle(wxString::FromUTF8(MainWindowTitle(state_.config, CurrentLanguage())));
     if (!BuildMenuBar(resource)) return false;
-    if (!CreateStatusBar(1, wxSTB_DEFAULT_STYLE, WxCommandId(kStatusBarId))) return false;
+    statusBar_ = new MainStatusBar(this, WxCommandId(kStatusBarId), state_.config, paths_.resourceFolder);
+    SetStatusBar(statusBar_);
     if (!BuildToolBar(resource)) return false;
 
     manager_.SetManagedWindow(this);
