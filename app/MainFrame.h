@@ -17,6 +17,7 @@ class CCountResultPane;
 class LiveFrames;
 class MainToolbarControls;
 class MainStatusBar;
+class RecentFileList;
 class CHistogramPane;
 class CUrImplPane;
 class Profile;
@@ -91,6 +92,7 @@ class CMainFrame : public wxMDIParentFrame {
     CCountResultPane* countPane_ = nullptr;
     std::unique_ptr<MainToolbarControls> toolbarControls_;
     MainStatusBar* statusBar_ = nullptr;
+    std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<ImageFrames> imageFrames_;
     std::unique_ptr<LiveFrames> liveFrames_;
 };
