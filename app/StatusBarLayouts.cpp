@@ -17,6 +17,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
+#include "view/ResolutionInput.h"
 #include "view/RulerScale.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr int kBitsPane = 283;
 constexpr int kResolutionPane = 158;
 constexpr int kScalePane = 31259;
 constexpr int kZoomMenu = 345;
+constexpr int kResolutionCommand = 30866;
 
 struct LayoutMessage {
     int message;
@@ -142,6 +144,15 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
     ShowLayout(0);
     main_->Bind(EVT_FRAME_MESSAGE, &MainStatusBar::OnFrameMessage, this);
     Bind(wxEVT_RIGHT_UP, &MainStatusBar::OnRightUp, this);
+    // A double click on the calibration pane opens the active view's Resolution dialog.
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        if (PaneAt(e.GetPosition()) != kResolutionPane) return;
+        if (CScopeFrame* frame = ActiveScopeFrame(main_))
+            frame->CallAfter([frame] {
+                wxCommandEvent command(wxEVT_MENU, kResolutionCommand);
+                frame->View()->GetEventHandler()->ProcessEvent(command);
+            });
+    });
     main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
     for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
         Bind(
@@ -335,6 +346,5 @@ void MainStatusBar::UpdateImagePanes() {
             scale += StatusFormat(e > 0 ? " x%lld" : " 1/%lld", (long long)std::pow(10, std::abs(e)));
     }
     SetPaneText(kScalePane, wxString::FromUTF8(scale));
-    SetPaneText(kResolutionPane,
-                resolution > 0 ? wxString::FromUTF8(StatusFormat("%.6g px/m", resolution)) : wxString());
+    SetPaneText(kResolutionPane, wxString::FromUTF8(CalibrationPaneText(view->ImageInfo().Resolution(), 2)));
 }

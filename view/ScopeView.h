@@ -158,6 +158,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void PushImageStep(const std::string& title);
 
     // Image commands.
+    // Stores the calibration (pixels per metre) for the layers and rulers and marks the image changed.
+    void SetResolution(double pixelsPerMetre);
+    void OnResolution();
+    void OnDpi();
     bool CanWhiteBalance() const;
     void OnWhiteBalance();
     // The close question; false when the user cancelled or the save failed.
@@ -204,6 +208,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindMouseEvents();
     void BindViewCommands();
     void BindEditCommands();
+    void BindResolutionCommands();
     void PanTo(ViewPoint point);
     void DragSelection(ViewPoint point);
     void FinishSelectionBand(ViewPoint point);
