@@ -12,10 +12,13 @@
 
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
+#include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
+#include "app/RecentFiles.h"
+#include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
@@ -111,6 +114,11 @@ std::string CurrentLanguage() {
     return current && current->code ? Utf16ToUtf8(current->code) : std::string("en");
 }
 
+std::string LanguageName() {
+    const LingoLanguage* current = lingo_current();
+    return current && current->name ? Utf16ToUtf8(current->name) : std::string();
+}
+
 int ScaleX(const wxWindow* window, int size) {
     return size * window->GetDPI().x / 96;
 }
@@ -152,6 +160,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 
 CMainFrame::~CMainFrame() {
     GetViewEnvironment().openNewImage = nullptr;
+    GetViewEnvironment().addRecentFile = nullptr;
     liveFrames_.reset();
     manager_.UnInit();
     if (g_mainFrame == this) g_mainFrame = nullptr;
@@ -163,13 +172,15 @@ bool CMainFrame::LoadFrame(int resource) {
         return false;
     SetTitle(wxString::FromUTF8(MainWindowTitle(state_.config, CurrentLanguage())));
     if (!BuildMenuBar(resource)) return false;
-    if (!CreateStatusBar(1, wxSTB_DEFAULT_STYLE, WxCommandId(kStatusBarId))) return false;
+    statusBar_ = new MainStatusBar(this, WxCommandId(kStatusBarId), state_.config, paths_.resourceFolder);
+    SetStatusBar(statusBar_);
     if (!BuildToolBar(resource)) return false;
 
     manager_.SetManagedWindow(this);
     manager_.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
     BuildPanes();
     // A saved workspace wins; without one every pane starts as built, the camera pane in front.
+    KeepOrDiscardWorkspace(profile_, LanguageName());
     const std::string workspace = profile_.GetString("Workspace", "Panes");
     if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
     manager_.Update();
@@ -193,6 +204,21 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     BindImageCommands();
+    recentFiles_ = std::make_unique<RecentFileList>(profile_);
+    recentFiles_->Load(state_.maxRecentFiles);
+    ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
+    GetViewEnvironment().addRecentFile = [this](const std::string& path) {
+        recentFiles_->Add(path);
+        ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
+    };
+    for (int i = 0; i < RecentFileList::kCapacity; ++i)
+        Bind(
+            wxEVT_MENU,
+            [this, i](wxCommandEvent&) {
+                const auto entries = recentFiles_->Entries();
+                if (size_t(i) < entries.size()) imageFrames_->OpenPath(entries[i]);
+            },
+            WxCommandId(kFirstRecentFileCommand + i));
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

@@ -16,6 +16,8 @@ class CCameraPane;
 class CCountResultPane;
 class LiveFrames;
 class MainToolbarControls;
+class MainStatusBar;
+class RecentFileList;
 class CHistogramPane;
 class CUrImplPane;
 class Profile;
@@ -49,6 +51,7 @@ class CMainFrame : public wxMDIParentFrame {
     ImageFrames& imageFrames() { return *imageFrames_; }
     LiveFrames& liveFrames() { return *liveFrames_; }
     MainToolbarControls& toolbarControls() { return *toolbarControls_; }
+    MainStatusBar* statusBar() const { return statusBar_; }
 
   private:
     bool BuildMenuBar(int resource);
@@ -88,6 +91,8 @@ class CMainFrame : public wxMDIParentFrame {
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
     std::unique_ptr<MainToolbarControls> toolbarControls_;
+    MainStatusBar* statusBar_ = nullptr;
+    std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<ImageFrames> imageFrames_;
     std::unique_ptr<LiveFrames> liveFrames_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/ExportRender.h"
+#include "app/StatusBarLayouts.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
@@ -160,6 +161,9 @@ void CScopeFrame::OnCloseWindow(wxCloseEvent& event) {
         return;
     }
     if (UndoHistories::Instance().ShownView() == view_) UndoHistories::Instance().ShowUndoHistory(nullptr);
+    // Once the frame is gone the main frame's status bar may fall back to its idle layout.
+    if (wxWindow* main = GetMDIParent())
+        main->CallAfter([main] { SendFrameMessage(main, kMsgChildFrameGone, 0, 0); });
     event.Skip();
 }
 

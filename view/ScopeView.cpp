@@ -91,6 +91,7 @@ bool CScopeView::Create(wxWindow* parent) {
     Bind(wxEVT_SCROLLWIN_BOTTOM, &CScopeView::OnScrollWin, this);
     BindMouseEvents();
     BindViewCommands();
+    BindResolutionCommands();
     BindEditCommands();
     BindImageCommands();
     return true;

@@ -159,6 +159,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void PushImageStep(const std::string& title);
 
     // Image commands.
+    // Stores the calibration (pixels per metre) for the layers and rulers and marks the image changed.
+    void SetResolution(double pixelsPerMetre);
+    void OnResolution();
+    void OnDpi();
     bool CanWhiteBalance() const;
     void OnWhiteBalance();
     // The position of the image's top-left pixel in the image as it was opened (moved by crops).
@@ -220,6 +224,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void RunRotateCommand(int angle);
     void RunImageSizeCommand();
     void AfterImageReplaced(bool sizeChanged);
+    void BindResolutionCommands();
     void PanTo(ViewPoint point);
     void DragSelection(ViewPoint point);
     void FinishSelectionBand(ViewPoint point);

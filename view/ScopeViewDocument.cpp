@@ -40,7 +40,9 @@ void CScopeView::ImageChanged(int zoomNumerator, int zoomDenominator) {
 }
 
 // The program keeps no recent-file list: there is nothing to record.
-void CScopeView::AddToRecentFiles(const std::string&) {}
+void CScopeView::AddToRecentFiles(const std::string& path) {
+    if (GetViewEnvironment().addRecentFile) GetViewEnvironment().addRecentFile(path);
+}
 
 void CScopeView::CloseFrame() {
     // The close comes after the open has returned, as a posted close would.

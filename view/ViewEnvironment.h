@@ -46,6 +46,8 @@ struct ViewEnvironment {
                    int bitsPerSample) = nullptr;
     // Opens an image in a new image frame; the image is freed when there is no frame.
     std::function<void(DibBuffer)> openNewImage;
+    // Puts an opened or saved file at the top of the recent-file list.
+    std::function<void(const std::string&)> addRecentFile;
 };
 
 ViewEnvironment& GetViewEnvironment();

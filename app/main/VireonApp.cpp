@@ -5,7 +5,9 @@
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
+#include "app/SplashWindow.h"
 #include "camera/CameraPane.h"
+#include "imaging/multi/ModuleSiblingFile.h"
 #include "platform/framehub/ProgramModule.h"
 
 namespace {
@@ -44,6 +46,11 @@ bool VireonApp::OnInit() {
     SetAppName(wxString::FromUTF8(state_.config.app));
     SetVendorName(wxString::FromUTF8(state_.config.company));
 
+    CSplashWnd* splash = nullptr;
+    if (state_.splash) {
+        if (auto path = FindModuleSiblingFile(folder, ProgramBaseName(), ".dis"))
+            if (auto dib = ReadSplashFile(*path)) splash = CSplashWnd::Show(std::move(*dib));
+    }
     auto* frame = new CMainFrame(state_, profile_, MainFramePaths{folder, above + "/resources"});
     if (!frame->LoadFrame(state_.astronomy() ? 129 : 128)) {
         frame->Destroy();
@@ -53,6 +60,7 @@ bool VireonApp::OnInit() {
     SetTopWindow(frame);
     frame->Maximize();
     frame->Show();
+    if (splash && CSplashWnd::Current() == splash) splash->StartTimer();
 
     startup_->RunAfterMainFrame(state_);
     // The frame handles these once the event loop runs: camera list, camera pane, bars.

@@ -16,6 +16,7 @@
 #include "app/ProductConfig.h"
 #include "app/Profile.h"
 #include "app/ViewSetup.h"
+#include "measure/layers/LengthUnits.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeViewList.h"
@@ -47,6 +48,7 @@ class ChromeFrameTest : public ::testing::Test {
     void StartMainFrame() {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
         ApplyProductDefaults(state_.config);
+        InitBuiltInLengthUnits();
         ConfigureViewEnvironment(state_, profile_);
         main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         ASSERT_TRUE(main_->LoadFrame(128));

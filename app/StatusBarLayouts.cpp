@@ -1,0 +1,350 @@
+// The status bar's layouts, pane texts of the image layout and pane menus.
+#include "app/StatusBarLayouts.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/mdi.h>
+#include <wx/menu.h>
+
+#include <numeric>
+
+#include "app/FrameMessage.h"
+#include "app/MenuResource.h"
+#include "app/ScopeFrame.h"
+#include "app/ToolbarControls.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/objects/Geometry.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "view/CommandIds.h"
+#include "view/ResolutionInput.h"
+#include "view/RulerScale.h"
+
+namespace {
+
+constexpr int kIdlePane = 122;
+constexpr int kFilePane = 149;
+constexpr int kZoomPane = 152;
+constexpr int kSizePane = 154;
+constexpr int kSelectionPane = 156;
+constexpr int kBitsPane = 283;
+constexpr int kResolutionPane = 158;
+constexpr int kScalePane = 31259;
+constexpr int kZoomMenu = 345;
+constexpr int kResolutionCommand = 30866;
+
+struct LayoutMessage {
+    int message;
+    int layout;
+};
+constexpr LayoutMessage kLayoutMessages[] = {{1134, 1}, {1132, 2}, {1133, 3}, {1161, 4},
+                                             {1162, 5}, {1163, 6}, {1166, 7}, {1167, 8}};
+
+// The zoom menu's commands and the percentage each applies; negative values are the fit modes.
+struct ZoomMenuCommand {
+    int command;
+    int percent;
+};
+constexpr ZoomMenuCommand kZoomMenuCommands[] = {
+    {31384, 10},  {31385, 20},  {31176, 25},  {31177, 50}, {31178, 75}, {31179, 100}, {31180, 150},
+    {31181, 200}, {31182, 300}, {31183, 400}, {31185, -1}, {31186, -2}, {31187, -3}};
+
+std::string StatusText(const char* key) {
+    return lingo_string_utf8(key);
+}
+
+std::string StatusFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string StatusFormat(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// The widest scale label: each unit in use with the largest factor, and the pixel unit.
+std::string WidestScaleSample(wxDC& dc) {
+    std::string widest = StatusText("ids_pixel");
+    const auto& units = LengthUnits();
+    for (int i = 1; i < kLengthUnitCount && units[i].inUse; ++i) {
+        const std::string label = Utf16ToUtf8(units[i].name) + " 1/1000000000";
+        if (dc.GetTextExtent(wxString::FromUTF8(label)).x > dc.GetTextExtent(wxString::FromUTF8(widest)).x)
+            widest = label;
+    }
+    return widest;
+}
+
+CScopeFrame* ActiveScopeFrame(wxFrame* main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(main);
+    return parent ? dynamic_cast<CScopeFrame*>(parent->GetActiveChild()) : nullptr;
+}
+
+}  // namespace
+
+std::vector<StatusPaneSpec> StatusLayoutPanes(int layout, bool astronomy) {
+    const char* zoom = "zoom";
+    const char* size = "size";
+    const char* selection = "selection";
+    const char* scale = "scale";
+    switch (layout) {
+        case 0:
+            return {{kIdlePane, 0, 0, 200, nullptr, true}};
+        case 1:
+            if (astronomy)
+                return {{kFilePane, 200, 0, 0, nullptr, true},  {kSizePane, 120, 0, 0, size},
+                        {kBitsPane, 80, 0, 0, nullptr},         {kZoomPane, 120, 0, 0, zoom},
+                        {kSelectionPane, 120, 0, 0, selection}, {159, 120, 0, 0, "frames"}};
+            return {{kFilePane, 200, 0, 0, nullptr, true},  {kSizePane, 120, 0, 0, size},
+                    {kBitsPane, 80, 0, 0, nullptr},         {kZoomPane, 120, 0, 0, zoom},
+                    {kSelectionPane, 180, 0, 0, selection}, {kScalePane, 120, 0, 0, scale},
+                    {kResolutionPane, 240, 0, 0, nullptr}};
+        case 2:
+            if (astronomy)
+                return {{140, 300, 0, 0, nullptr, true},
+                        {31263, 240, 0, 0, nullptr},
+                        {173, 260, 0, 0, "video"},
+                        {147, 100, 0, 0, "videosize"},
+                        {31260, 100, 0, 0, "temperature"}};
+            return {{140, 200, 0, 0, nullptr, true},     {31263, 200, 0, 0, nullptr},
+                    {173, 200, 0, 0, "video"},           {147, 80, 0, 0, "videosize"},
+                    {31262, 150, 0, 0, "magnification"}, {kScalePane, 170, 0, 0, scale},
+                    {31260, 70, 0, 0, "temperature"}};
+        case 3:
+            return {{141, 0, 120, 0, nullptr, true}, {144, 0, 200, 0, nullptr}, {142, 0, 180, 0, nullptr}};
+        case 4:
+            return {{169, 0, 0, 256, nullptr}};
+        case 5:
+            return {{kSizePane, 0, 240, 0, nullptr, true},
+                    {151, 0, 40, 0, nullptr},
+                    {kZoomPane, 0, 120, 0, nullptr}};
+        case 6:
+            return {{kSizePane, 0, 240, 0, nullptr, true}, {kZoomPane, 0, 120, 0, nullptr}};
+        case 7:
+            return {{kZoomPane, 0, 200, 0, nullptr, true}, {kSizePane, 0, 200, 0, nullptr}};
+        case 8:
+            return {{566, 0, 200, 0, nullptr, true}, {563, 0, 200, 0, nullptr}};
+        default:
+            return {};
+    }
+}
+
+std::string IdleStatusTitle(const ProductConfig& config) {
+    if (config.showAppDisplayOnMainWindow && !config.appDisplay.empty()) return config.appDisplay;
+    if (config.app.empty()) return "Vireon";
+    if (config.showCompanyOnMainWindow && !config.company.empty()) return config.company + " " + config.app;
+    return config.app;
+}
+
+MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config, std::string resourceFolder)
+    : wxStatusBar(main, id, wxSTB_DEFAULT_STYLE),
+      main_(main),
+      config_(config),
+      resourceFolder_(std::move(resourceFolder)) {
+    ShowLayout(0);
+    main_->Bind(EVT_FRAME_MESSAGE, &MainStatusBar::OnFrameMessage, this);
+    Bind(wxEVT_RIGHT_UP, &MainStatusBar::OnRightUp, this);
+    // A double click on the calibration pane opens the active view's Resolution dialog.
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        if (PaneAt(e.GetPosition()) != kResolutionPane) return;
+        if (CScopeFrame* frame = ActiveScopeFrame(main_))
+            frame->CallAfter([frame] {
+                wxCommandEvent command(wxEVT_MENU, kResolutionCommand);
+                frame->View()->GetEventHandler()->ProcessEvent(command);
+            });
+    });
+    main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
+    for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
+        Bind(
+            wxEVT_MENU,
+            [this, percent = entry.percent](wxCommandEvent&) {
+                if (CScopeFrame* frame = ActiveScopeFrame(main_)) frame->View()->SetZoomPercent(percent);
+            },
+            entry.command);
+    }
+}
+
+int MainStatusBar::PaneWidth(const StatusPaneSpec& pane, int shareSum) const {
+    const int maximised =
+        wxDisplay(wxDisplay::GetFromWindow(main_) == wxNOT_FOUND ? 0u
+                                                                 : unsigned(wxDisplay::GetFromWindow(main_)))
+            .GetClientArea()
+            .width;
+    const int dpi = main_->GetDPI().x > 0 ? main_->GetDPI().x : 96;
+    const int margin = MulDiv(24, dpi, 96);
+    if (pane.pixels) return pane.pixels;
+    if (pane.per1024) return maximised * pane.per1024 / 1024;
+    if (!pane.sample) return shareSum > 0 ? maximised * pane.share / shareSum : 100;
+    wxClientDC dc(const_cast<MainStatusBar*>(this));
+    dc.SetFont(GetFont());
+    const std::string kind = pane.sample;
+    std::string sample;
+    if (kind == "zoom")
+        sample = StatusText("ids_zoom") + ": 9999.9%";
+    else if (kind == "size")
+        sample = StatusFormat("%d %s %d", 99999, StatusText("ids_mul").c_str(), 99999);
+    else if (kind == "selection")
+        sample = StatusFormat("%s: %d %s %d", StatusText("ids_selection").c_str(), 99999,
+                              StatusText("ids_mul").c_str(), 99999);
+    else if (kind == "frames")
+        sample = "99999/99999";
+    else if (kind == "scale")
+        sample = WidestScaleSample(dc);
+    else if (kind == "videosize")
+        sample = StatusFormat("%d %s %d", 9999, StatusText("ids_mul").c_str(), 9999);
+    else if (kind == "video")
+        sample = StatusFormat("%s: 9999/9999; %s: 999.9; %s: 99999999", StatusText("ids_hw").c_str(),
+                              StatusText("ids_framerate").c_str(), StatusText("ids_frame").c_str());
+    else if (kind == "magnification")
+        sample = StatusText("ids_pixel") + ": 0";
+    if (kind == "temperature") return MulDiv(16, dpi, 96) + 8;
+    return dc.GetTextExtent(wxString::FromUTF8(sample)).x + margin;
+}
+
+void MainStatusBar::ShowLayout(int layout, bool force) {
+    if (suppressed_) return;
+    if (layout == layout_ && !force) return;
+    const std::vector<StatusPaneSpec> panes = StatusLayoutPanes(layout, config_.astronomy);
+    if (panes.empty()) return;
+    layout_ = layout;
+    const int shareSum = std::accumulate(panes.begin(), panes.end(), 0,
+                                         [](int sum, const StatusPaneSpec& p) { return sum + p.share; });
+    std::vector<int> widths;
+    std::vector<int> styles;
+    paneIds_.clear();
+    for (const StatusPaneSpec& pane : panes) {
+        paneIds_.push_back(pane.id);
+        widths.push_back(pane.stretch ? -1 : PaneWidth(pane, shareSum));
+        styles.push_back(wxSB_NORMAL);
+    }
+    SetFieldsCount(int(panes.size()), widths.data());
+    SetStatusStyles(int(styles.size()), styles.data());
+    for (size_t i = 0; i < panes.size(); ++i)
+        SetStatusText(wxString(), int(i));
+    fileShownFor_ = nullptr;
+    if (layout == 0) SetStatusText(wxString::FromUTF8(IdleStatusTitle(config_)), 0);
+    Refresh();
+}
+
+int MainStatusBar::PaneIndex(int paneId) const {
+    for (size_t i = 0; i < paneIds_.size(); ++i)
+        if (paneIds_[i] == paneId) return int(i);
+    return -1;
+}
+
+void MainStatusBar::SetPaneText(int paneId, const wxString& text) {
+    const int index = PaneIndex(paneId);
+    if (index >= 0 && GetStatusText(index) != text) SetStatusText(text, index);
+}
+
+wxString MainStatusBar::PaneText(int paneId) const {
+    const int index = PaneIndex(paneId);
+    return index >= 0 ? GetStatusText(index) : wxString();
+}
+
+int MainStatusBar::PaneAt(wxPoint point) const {
+    for (size_t i = 0; i < paneIds_.size(); ++i) {
+        wxRect rect;
+        if (GetFieldRect(int(i), rect) && rect.Contains(point)) return paneIds_[i];
+    }
+    return 0;
+}
+
+void MainStatusBar::OnFrameMessage(FrameMessageEvent& event) {
+    for (const LayoutMessage& m : kLayoutMessages) {
+        if (event.Message() != m.message) continue;
+        if (event.WParam() != 0) ShowLayout(m.layout, m.layout == 2 && event.WParam() == 2);
+        return;
+    }
+    if (event.Message() == kMsgChildFrameGone) {
+        // The frame being closed may still be listed until it is deleted.
+        auto* parent = dynamic_cast<wxMDIParentFrame*>(main_);
+        bool anyLeft = false;
+        for (wxWindow* child : parent ? parent->GetClientWindow()->GetChildren() : wxWindowList())
+            if (dynamic_cast<wxMDIChildFrame*>(child) && !wxTheApp->IsScheduledForDestruction(child))
+                anyLeft = true;
+        if (!anyLeft) {
+            const bool suppressed = suppressed_;
+            suppressed_ = false;
+            ShowLayout(0);
+            suppressed_ = suppressed;
+        }
+        return;
+    }
+    if (event.Message() == kMsgStatusPaneMenu) {
+        const intptr_t point = event.LParam();
+        ShowPaneMenu(int(event.WParam()), wxPoint(int16_t(point & 0xffff), int16_t((point >> 16) & 0xffff)));
+        return;
+    }
+    event.Skip();
+}
+
+void MainStatusBar::OnRightUp(wxMouseEvent& event) {
+    const int pane = PaneAt(event.GetPosition());
+    if (!pane) return;
+    const wxPoint p = event.GetPosition();
+    const intptr_t packed = (intptr_t(uint16_t(p.y)) << 16) | uint16_t(p.x);
+    main_->CallAfter([this, pane, packed] { SendFrameMessage(main_, kMsgStatusPaneMenu, pane, packed); });
+}
+
+void MainStatusBar::ShowPaneMenu(int paneId, wxPoint point) {
+    if (paneId != kZoomPane) return;
+    auto resource = LoadMenuResource(resourceFolder_ + "/menus", kZoomMenu);
+    if (!resource || resource->popups.empty()) return;
+    LocalizeMenu(*resource);
+    wxMenu menu;
+    for (const MenuNode& item : resource->popups.front().children)
+        if (item.kind == MenuNode::Kind::Item)
+            menu.Append(WxCommandId(item.command), wxString::FromUTF8(item.text));
+    PopupMenu(&menu, point);
+}
+
+void MainStatusBar::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (layout_ == 1) UpdateImagePanes();
+}
+
+void MainStatusBar::UpdateImagePanes() {
+    CScopeFrame* frame = ActiveScopeFrame(main_);
+    if (!frame || !frame->View()->Image()) return;
+    CScopeView* view = frame->View();
+    const BitmapInfoHeader& h = *DibHeader(view->Image());
+    const std::string mul = StatusText("ids_mul");
+    // The file pane is written when another view becomes active, so notices written there stay.
+    if (view != fileShownFor_) {
+        fileShownFor_ = view;
+        const size_t slash = view->SourcePath().find_last_of('/');
+        SetPaneText(kFilePane,
+                    wxString::FromUTF8(slash == std::string::npos ? view->SourcePath()
+                                                                  : view->SourcePath().substr(slash + 1)));
+    }
+    SetPaneText(kSizePane,
+                wxString::FromUTF8(StatusFormat("%d %s %d", int(h.biWidth), mul.c_str(), int(DibHeight(h)))));
+    SetPaneText(kBitsPane, wxString::FromUTF8(StatusFormat("%d bit", int(h.biBitCount))));
+    const ZoomRatio zoom = view->Zoom();
+    SetPaneText(kZoomPane, wxString::FromUTF8(StatusText("ids_zoom") + ": " +
+                                              FormatToolbarZoom(unsigned(zoom.num), unsigned(zoom.den))));
+    if (view->HasImageSelection()) {
+        const SelectionRect& s = view->ImageSelection();
+        SetPaneText(kSelectionPane, wxString::FromUTF8(StatusFormat(
+                                        "%s: %d %s %d", StatusText("ids_selection").c_str(),
+                                        int(s.right - s.left), mul.c_str(), int(s.bottom - s.top))));
+    } else {
+        SetPaneText(kSelectionPane, wxString());
+    }
+    // The scale label: the unit, with its power of ten when the rulers' step needs one.
+    const int unit = CurrentLengthUnit();
+    const double resolution = frame->HorizontalRuler()->Resolution();
+    std::string scale = Utf16ToUtf8(LengthUnits()[0].name);
+    if (unit != 0 && resolution > 0) {
+        int e = 0;
+        const ZoomRatio rz = frame->HorizontalRuler()->Zoom();
+        ComputeCalibratedGridStep(&e, LengthUnits()[unit].scale, resolution, rz.num, rz.den, 1.0,
+                                  main_->GetDPI().x > 0 ? main_->GetDPI().x : 96);
+        scale = Utf16ToUtf8(LengthUnits()[unit].name);
+        if (std::abs(e) >= 3)
+            scale += StatusFormat(e > 0 ? " x%lld" : " 1/%lld", (long long)std::pow(10, std::abs(e)));
+    }
+    SetPaneText(kScalePane, wxString::FromUTF8(scale));
+    SetPaneText(kResolutionPane, wxString::FromUTF8(CalibrationPaneText(view->ImageInfo().Resolution(), 2)));
+}

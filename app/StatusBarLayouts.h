@@ -1,0 +1,65 @@
+#pragma once
+// The main frame's status bar: its nine pane layouts, the layout switch by the kind of the active
+// child frame, pane texts addressed by pane identifier, and the panes' right-click menus.
+
+#include <wx/statusbr.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ProductConfig.h"
+
+class FrameMessageEvent;
+
+struct StatusPaneSpec {
+    int id;
+    int share = 0;       // of the maximised width, over the layout's sum of shares
+    int per1024 = 0;     // of the maximised width, in 1024ths
+    int pixels = 0;      // fixed width
+    const char* sample;  // "text" panes: the sample that sets the width, else null
+    bool stretch = false;
+};
+
+// The panes of a layout 0..8 in order; empty for another number.
+std::vector<StatusPaneSpec> StatusLayoutPanes(int layout, bool astronomy);
+// Pane 122: the configured display name, else "[company ]application", else "Vireon".
+std::string IdleStatusTitle(const ProductConfig& config);
+
+constexpr int kMsgStatusPaneMenu = 1324;
+constexpr int kMsgChildFrameGone = 1325;
+
+class MainStatusBar : public wxStatusBar {
+  public:
+    MainStatusBar(wxFrame* main, int id, const ProductConfig& config, std::string resourceFolder);
+
+    int Layout() const { return layout_; }
+    // The pane's position in the current layout, -1 when it is not shown.
+    int PaneIndex(int paneId) const;
+    std::vector<int> PaneIds() const { return paneIds_; }
+    // Writes a pane's text; nothing when the layout has no such pane.
+    void SetPaneText(int paneId, const wxString& text);
+    wxString PaneText(int paneId) const;
+    // Switches to a layout (Algorithms of the layout messages); force rebuilds the one shown.
+    void ShowLayout(int layout, bool force = false);
+    // Suppresses switches while a child frame is being created.
+    void SuppressLayouts(bool suppress) { suppressed_ = suppress; }
+    // The pane under a status-bar client point, 0 when none.
+    int PaneAt(wxPoint point) const;
+
+  private:
+    void OnFrameMessage(FrameMessageEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void ShowPaneMenu(int paneId, wxPoint point);
+    // The texts of the image layout from the active image view.
+    void UpdateImagePanes();
+    int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
+
+    wxFrame* main_;
+    const ProductConfig& config_;
+    std::string resourceFolder_;
+    int layout_ = -1;
+    bool suppressed_ = false;
+    std::vector<int> paneIds_;
+    const void* fileShownFor_ = nullptr;
+};

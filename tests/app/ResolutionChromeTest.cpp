@@ -1,0 +1,98 @@
+// Resolution and DPI: the input rules, and the Resolution dialog opened from the calibration pane.
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "ChromeFrameFixture.h"
+#include "app/ScopeFrame.h"
+#include "app/StatusBarLayouts.h"
+#include "view/ResolutionInput.h"
+
+namespace {
+
+// Types a value into the Resolution dialog and presses OK; message boxes are read and closed,
+// and a dialog that refuses the value is cancelled.
+class ResolutionDialogDriver : public wxModalDialogHook {
+  public:
+    explicit ResolutionDialogDriver(const char* value) : value_(value) { Register(); }
+    ~ResolutionDialogDriver() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        // What the OK button does: the dialog closes when its input is accepted.
+        auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1039));
+        if (!field) return wxID_CANCEL;
+        field->SetValue(value_);
+        return dialog->Validate() && dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+
+  private:
+    const char* value_;
+};
+
+class ResolutionChromeTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override { StartMainFrame(); }
+
+    void DoubleClickCalibrationPane() {
+        MainStatusBar* bar = main_->statusBar();
+        wxRect pane;
+        ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(158), pane));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
+        SettleChrome();
+        mouse.MouseDblClick();
+        SettleChrome();
+        // Far enough apart that the next double click is not taken for a triple click.
+        wxMilliSleep(500);
+    }
+};
+
+}  // namespace
+
+TEST(ResolutionInputRules, TypedValuesAndDpi) {
+    struct Case {
+        const char* text;
+        double ppm;
+        const char* error;
+    };
+    for (const Case& c : {Case{"2.5", 2.5e6, nullptr}, Case{" 0 ", 0, nullptr}, Case{"-3", 0, nullptr},
+                          Case{"1e-46", 0, "ids_outofrange"}, Case{"1e40", 0, "ids_outofrange"},
+                          Case{"", 0, "ids_inputv"}, Case{"12a", 0, "ids_inputv"}}) {
+        const ResolutionInput r = ParseResolutionInput(c.text, 1e6);
+        EXPECT_DOUBLE_EQ(r.pixelsPerMetre, c.ppm) << c.text;
+        EXPECT_STREQ(r.error ? r.error : "", c.error ? c.error : "") << c.text;
+    }
+    EXPECT_EQ(ParseDpiInput("300"), 300);
+    EXPECT_EQ(ParseDpiInput("2147483647"), 2147483647);
+    for (const char* bad : {"12a", "", "-1", "2147483648", "99999999999", "1.5"})
+        EXPECT_FALSE(ParseDpiInput(bad)) << bad;
+}
+
+TEST_F(ResolutionChromeTest, CalibrationPaneOpensTheDialogAndZeroOrNegativeStoresNotCalibrated) {
+    CScopeView* view = OpenPicture(64, 48, "res.png");
+    ASSERT_NE(view, nullptr);
+    view->SetResolution(1e6);
+    SettleChrome();
+    EXPECT_NE(main_->statusBar()->PaneText(158), "N/A (Not calibrated)");
+    for (const char* value : {"0", "-4"}) {
+        view->SetResolution(1e6);
+        ResolutionDialogDriver driver(value);
+        DoubleClickCalibrationPane();
+        EXPECT_EQ(view->ImageInfo().Resolution(), 0) << value;
+        EXPECT_TRUE(driver.messages.empty());
+        EXPECT_EQ(main_->statusBar()->PaneText(158), "N/A (Not calibrated)");
+    }
+    // The first unit of the list is the micrometre: 1e-46 of a pixel per micrometre is refused.
+    ResolutionDialogDriver tiny("1e-46");
+    DoubleClickCalibrationPane();
+    EXPECT_EQ(tiny.messages, (std::vector<std::string>{"The value is out of range."}));
+    EXPECT_EQ(view->ImageInfo().Resolution(), 0);
+}
