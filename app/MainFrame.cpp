@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "app/BrowseCommand.h"
 
 #include <wx/artprov.h>
 #include <wx/menu.h>
@@ -185,6 +186,7 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     BindImageCommands();
+    BindBrowseCommand(*this, state_, profile_);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

@@ -34,7 +34,6 @@ struct BrowseItem {
     int selectionOrder = 0;
     // Cleared when the item leaves the list, so a decode that finishes later is dropped.
     bool listed = true;
-    bool claimed = false;  // a loader thread is decoding it
 
     const std::string& ImagePath() const { return target.empty() ? path : target; }
     bool IsLink() const { return !target.empty(); }

@@ -104,19 +104,20 @@ BrowseList::BrowseList(BrowseListOptions options)
 
 BrowseList::~BrowseList() {
     {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
+        std::lock_guard<std::mutex> guard(passLock_);
         running_ = false;
-        listener_ = {};
+        pass_.reset();
     }
+    SetResultsReady({});
     wake_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
     RemoveAll();
 }
 
-void BrowseList::SetListener(BrowseLoaderListener listener) {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    listener_ = std::move(listener);
+void BrowseList::SetResultsReady(BrowseResultsReady ready) {
+    std::lock_guard<std::mutex> guard(resultsLock_);
+    resultsReady_ = std::move(ready);
 }
 
 void BrowseList::RemoveAll() {
@@ -127,8 +128,8 @@ void BrowseList::RemoveAll() {
 
 void BrowseList::Clear() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    CancelPass();
     RemoveAll();
-    active_ = false;
     allLoaded_ = false;
 }
 
@@ -144,6 +145,7 @@ void BrowseList::SetFolder(const std::string& folder) {
 
 void BrowseList::Scan() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
+    CancelPass();
     RemoveAll();
     allLoaded_ = false;
     if (folder_.empty()) return;
@@ -234,85 +236,127 @@ bool BrowseList::Sort() {
     return before != items_;
 }
 
-void BrowseList::Resume(int startIndex) {
+void BrowseList::CancelPass() {
+    std::lock_guard<std::mutex> results(resultsLock_);
+    std::lock_guard<std::mutex> current(passLock_);
+    pass_.reset();
+    results_.clear();
+    passEnded_ = false;
+}
+
+void BrowseList::StartPass(int startIndex) {
+    auto pass = std::make_shared<LoaderPass>();
     {
         std::lock_guard<std::recursive_mutex> guard(lock_);
-        startIndex_ = std::max(0, startIndex);
-        allLoaded_ = false;
-        active_ = true;
+        const size_t n = items_.size();
+        const size_t start = std::min(size_t(std::max(0, startIndex)), n);
+        for (size_t k = 0; k < n; ++k) {
+            const BrowseItemPtr& item = items_[(start + k) % n];
+            if (!item->loaded()) pass->jobs.push_back(LoaderJob{item, item->ImagePath()});
+        }
+    }
+    {
+        // In the workers' order, so that no result of the old pass ends the new one.
+        std::lock_guard<std::mutex> results(resultsLock_);
+        std::lock_guard<std::mutex> current(passLock_);
+        pass_ = pass;
+        passEnded_ = pass->jobs.empty();
     }
     wake_.notify_all();
+    if (pass->jobs.empty()) {
+        std::lock_guard<std::mutex> guard(resultsLock_);
+        if (resultsReady_) resultsReady_();
+    }
+}
+
+void BrowseList::Resume(int startIndex) {
+    allLoaded_ = false;
+    StartPass(startIndex);
 }
 
 void BrowseList::SetStartIndex(int startIndex) {
-    startIndex_ = std::max(0, startIndex);
-}
-
-BrowseItemPtr BrowseList::ClaimNextItem() {
-    const size_t n = items_.size();
-    const size_t start = std::min(size_t(std::max(0, startIndex_.load())), n);
-    for (size_t k = 0; k < n; ++k) {
-        const BrowseItemPtr& item = items_[(start + k) % n];
-        if (item->loaded() || item->claimed) continue;
-        item->claimed = true;
-        return item;
-    }
-    return nullptr;
+    if (!allLoaded_) StartPass(startIndex);
 }
 
 void BrowseList::LoaderThread() {
-    // Idle work: decoding must never slow the user interface.
+    // Idle work: decoding must never slow the user interface. The workers take no lock the user
+    // interface waits on for long, so their low priority cannot hold it up.
     setpriority(PRIO_PROCESS, 0, 19);
-    std::unique_lock<std::recursive_mutex> guard(lock_);
-    while (running_) {
-        BrowseItemPtr item = active_ ? ClaimNextItem() : nullptr;
-        if (!item) {
-            if (active_ && busy_ == 0) {
-                active_ = false;
-                allLoaded_ = true;
-                if (listener_.passFinished) listener_.passFinished();
-            }
-            wake_.wait(guard);
-            continue;
+    for (;;) {
+        std::shared_ptr<LoaderPass> pass;
+        size_t index = 0;
+        {
+            std::unique_lock<std::mutex> guard(passLock_);
+            wake_.wait(guard,
+                       [&] { return !running_ || (pass_ && pass_->next.load() < pass_->jobs.size()); });
+            if (!running_) return;
+            pass = pass_;
+            index = pass->next.fetch_add(1);
         }
-        ++busy_;
-        const std::string imagePath = item->ImagePath();
-        guard.unlock();
-        LoadItem(item, imagePath);
-        guard.lock();
-        item->claimed = false;
-        --busy_;
+        if (index >= pass->jobs.size()) continue;
+        LoaderResult result = LoadItem(pass->jobs[index]);
+        std::lock_guard<std::mutex> guard(resultsLock_);
+        {
+            std::lock_guard<std::mutex> current(passLock_);
+            if (pass_ != pass) continue;  // cancelled or restarted: a later pass decodes it again
+        }
+        results_.push_back(std::move(result));
+        if (pass->done.fetch_add(1) + 1 == pass->jobs.size()) passEnded_ = true;
+        if (resultsReady_) resultsReady_();
     }
 }
 
-void BrowseList::LoadItem(const BrowseItemPtr& item, const std::string& imagePath) {
+BrowseList::LoaderResult BrowseList::LoadItem(const LoaderJob& job) const {
     const BrowseGeometry& g = options_.geometry;
-    int64_t writeTime = 0;
-    ThumbnailCacheRecord record;
-    bool fromCache = false;
-    if (FileWriteTime(imagePath, writeTime)) fromCache = cache_.Read(imagePath, writeTime, record);
-    if (!fromCache) {
-        ThumbnailSource source = LoadThumbnailSource(imagePath, options_.astronomy, g.largeBox, g.smallBox);
+    LoaderResult result;
+    result.item = job.item;
+    result.imagePath = job.imagePath;
+    if (FileWriteTime(job.imagePath, result.writeTime))
+        result.fromCache = cache_.Read(job.imagePath, result.writeTime, result.record);
+    if (!result.fromCache) {
+        ThumbnailSource source =
+            LoadThumbnailSource(job.imagePath, options_.astronomy, g.largeBox, g.smallBox);
+        ThumbnailCacheRecord& record = result.record;
         record.imageWidth = source.imageWidth;
         record.imageHeight = source.imageHeight;
         record.bitCount = uint32_t(source.bitCount);
         record.kind = source.kind;
         record.large = std::move(source.large);
         record.small = std::move(source.small);
-        cache_.Write(imagePath, record);
+        cache_.Write(job.imagePath, record);
     }
+    return result;
+}
+
+std::vector<BrowseCell> BrowseList::ApplyLoaded(bool& finished) {
+    std::vector<LoaderResult> results;
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> guard(resultsLock_);
+        results.swap(results_);
+        ended = passEnded_;
+        passEnded_ = false;
+    }
+    std::vector<BrowseCell> cells;
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    // The list changed while decoding: the item is gone or its file was replaced.
-    if (!item->listed || item->loaded() || item->ImagePath() != imagePath) return;
-    item->writeTime = writeTime;
-    item->imageWidth = record.imageWidth;
-    item->imageHeight = record.imageHeight;
-    item->bitCount = int(record.bitCount);
-    // A stored kind of exactly 1 says nothing about the image.
-    if (!fromCache || record.kind != 1) item->kind = uint16_t(record.kind & ~1u);
-    item->large = std::move(record.large);
-    item->small = std::move(record.small);
-    item->flags |= kBrowseLoaded;
-    if (listener_.itemLoaded && (!item->large.empty() || !item->small.empty()))
-        listener_.itemLoaded(largeMode ? item->largeCell : item->smallCell);
+    for (LoaderResult& result : results) {
+        BrowseItem& item = *result.item;
+        // The list changed while decoding: the item is gone, loaded or its file was replaced.
+        if (!item.listed || item.loaded() || item.ImagePath() != result.imagePath) continue;
+        ThumbnailCacheRecord& record = result.record;
+        item.writeTime = result.writeTime;
+        item.imageWidth = record.imageWidth;
+        item.imageHeight = record.imageHeight;
+        item.bitCount = int(record.bitCount);
+        // A stored kind of exactly 1 says nothing about the image.
+        if (!result.fromCache || record.kind != 1) item.kind = uint16_t(record.kind & ~1u);
+        item.large = std::move(record.large);
+        item.small = std::move(record.small);
+        item.flags |= kBrowseLoaded;
+        if (!item.large.empty() || !item.small.empty())
+            cells.push_back(largeMode ? item.largeCell : item.smallCell);
+    }
+    finished = ended && !allLoaded_;
+    if (finished) allLoaded_ = true;
+    return cells;
 }

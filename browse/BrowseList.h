@@ -28,12 +28,9 @@ using BrowseItemPtr = std::shared_ptr<BrowseItem>;
 // Whether a file with this extension (without dot) is an image the program opens.
 using BrowseFormatFilter = std::function<bool(const std::string& extension)>;
 
-// Loader events for the view: an item got its thumbnails, or a pass over the whole list finished.
-// Called on a loader thread with the list lock held; the receiver must only queue work.
-struct BrowseLoaderListener {
-    std::function<void(const BrowseCell& cell)> itemLoaded;
-    std::function<void()> passFinished;
-};
+// Called on a loader thread when decoded results wait to be applied (`ApplyLoaded`) by the
+// user-interface thread; the receiver must only queue work.
+using BrowseResultsReady = std::function<void()>;
 
 struct BrowseListOptions {
     BrowseGeometry geometry;
@@ -82,30 +79,56 @@ class BrowseList {
     bool descending = false;
     bool largeMode = true;
 
-    // Loader: starts decoding the unloaded items, visible ones (from `startIndex`) first.
+    // Loader: decodes the unloaded items on the worker threads, visible ones (from `startIndex`) first.
+    // The workers never take the list lock; their results wait until `ApplyLoaded`.
     void Resume(int startIndex);
     // Moves the loader's starting point while it is working (scrolling).
     void SetStartIndex(int startIndex);
+    // Moves waiting results into their items (those still listed); returns the cells that changed
+    // and sets `finished` when the pass over the list ended with this call.
+    std::vector<BrowseCell> ApplyLoaded(bool& finished);
     bool allLoaded() const { return allLoaded_.load(); }
-    void SetListener(BrowseLoaderListener listener);
+    void SetResultsReady(BrowseResultsReady ready);
 
   private:
+    struct LoaderJob {
+        BrowseItemPtr item;
+        std::string imagePath;
+    };
+    struct LoaderPass {
+        std::vector<LoaderJob> jobs;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+    };
+    struct LoaderResult {
+        BrowseItemPtr item;
+        std::string imagePath;
+        int64_t writeTime = 0;
+        bool fromCache = false;
+        ThumbnailCacheRecord record;
+    };
+
     void LoaderThread();
-    BrowseItemPtr ClaimNextItem();
-    void LoadItem(const BrowseItemPtr& item, const std::string& imagePath);
+    LoaderResult LoadItem(const LoaderJob& job) const;
     void RemoveAll();
+    void StartPass(int startIndex);
+    void CancelPass();
 
     BrowseListOptions options_;
     ThumbnailCache cache_;
     std::recursive_mutex lock_;
-    std::condition_variable_any wake_;
     std::vector<BrowseItemPtr> items_;
     std::string folder_;
-    BrowseLoaderListener listener_;
-    std::atomic<int> startIndex_{0};
     std::atomic<bool> allLoaded_{false};
+
+    // The workers' side: the current pass, its results and the wake-up, each held only for a moment.
+    std::mutex passLock_;
+    std::condition_variable wake_;
+    std::shared_ptr<LoaderPass> pass_;
     bool running_ = true;
-    bool active_ = false;  // the loader has work to look for
-    int busy_ = 0;         // loader threads decoding
+    std::mutex resultsLock_;
+    std::vector<LoaderResult> results_;
+    bool passEnded_ = false;
+    BrowseResultsReady resultsReady_;
     std::vector<std::thread> threads_;
 };

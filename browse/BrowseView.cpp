@@ -101,20 +101,21 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
     for (int key = kSortByName; key <= kSortByHeight; ++key)
         Bind(
             wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kBrowseSortName + key);
-    list_->SetListener(BrowseLoaderListener{
-        [this](const BrowseCell& cell) { CallAfter([this, cell] { RefreshCell(cell); }); },
-        [this] {
-            CallAfter([this] {
-                if (ready_ && list_->sortKey >= kSortBySize && list_->Sort()) LayoutBrowseItems();
-            });
-        }});
+    list_->SetResultsReady([this] { CallAfter(&CBrowseView::ApplyLoaderResults); });
     changeTimer_.Start(changeInterval_);
     pruneTimer_.Start(300000);
 }
 
 CBrowseView::~CBrowseView() {
-    list_->SetListener({});
+    list_->SetResultsReady({});
     list_->Clear();
+}
+
+void CBrowseView::ApplyLoaderResults() {
+    bool finished = false;
+    for (const BrowseCell& cell : list_->ApplyLoaded(finished))
+        RefreshCell(cell);
+    if (finished && ready_ && list_->sortKey >= kSortBySize && list_->Sort()) LayoutBrowseItems();
 }
 
 int CBrowseView::CellWidth() const {

@@ -44,6 +44,8 @@ class CBrowseView : public wxScrolledCanvas {
     void RefreshCell(const BrowseCell& cell);
     void ApplyBand(bool ctrl);
     void ResumeLoader();
+    // Takes the loader's finished thumbnails into the items and redraws their cells.
+    void ApplyLoaderResults();
     void ShowContextMenu(const wxPoint& where);
 
     void OnPaint(wxPaintEvent& event);

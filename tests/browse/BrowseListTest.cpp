@@ -32,8 +32,11 @@ std::vector<std::string> ListTestNames(std::vector<BrowseItemPtr> items, int key
 }
 
 bool WaitAllLoaded(BrowseList& list) {
-    for (int i = 0; i < 1000 && !list.allLoaded(); ++i)
+    bool finished = false;
+    for (int i = 0; i < 1000 && !list.allLoaded(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        list.ApplyLoaded(finished);
+    }
     return list.allLoaded();
 }
 
