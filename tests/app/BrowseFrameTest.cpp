@@ -10,6 +10,7 @@
 #include "ChromeFrameFixture.h"
 #include "app/BrowseCommand.h"
 #include "browse/BrowseFrame.h"
+#include "browse/BrowseLayout.h"
 
 namespace {
 
@@ -146,12 +147,29 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     SettleChrome();
     ASSERT_EQ(ScopeViewList().size(), before + 1);
 
-    // Open on three selected items opens three.
-    view->SelectAll(true);
+    // A click selects one item, Ctrl+clicks add two more; Open on the three opens three.
+    auto centreOf = [view](size_t k) {
+        std::lock_guard<std::recursive_mutex> guard(view->list().lock());
+        const BrowseCell& c = view->list().items()[k]->largeCell;
+        return view->ClientToScreen(
+            view->CalcScrolledPosition(wxPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2)));
+    };
+    frame->Activate();  // the opened image came to the front
+    SettleChrome();
+    mouse.MouseMove(centreOf(3));
+    mouse.MouseClick();
+    SettleChrome();
+    mouse.KeyDown(WXK_CONTROL);
+    for (size_t k : {size_t(4), size_t(5)}) {
+        mouse.MouseMove(centreOf(k));
+        mouse.MouseClick();
+        SettleChrome();
+    }
+    mouse.KeyUp(WXK_CONTROL);
+    SettleChrome();
     {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
-        for (int k = 0; k < 3; ++k)
-            view->list().items()[size_t(k)]->flags &= ~kBrowseSelected;
+        EXPECT_EQ(BrowseCountText(view->list().items()), "3, 6");
     }
     view->OpenSelected();
     SettleChrome();
