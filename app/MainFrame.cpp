@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "app/BrowseCommand.h"
 
 #include <wx/artprov.h>
 #include <wx/menu.h>
@@ -219,6 +220,7 @@ bool CMainFrame::LoadFrame(int resource) {
                 if (size_t(i) < entries.size()) imageFrames_->OpenPath(entries[i]);
             },
             WxCommandId(kFirstRecentFileCommand + i));
+    BindBrowseCommand(*this, state_, profile_);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

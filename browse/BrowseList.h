@@ -1,0 +1,134 @@
+// BrowseList.h - the process-wide list of the folder browser: the items of the current folder, the
+// scan and checks that keep it in step with the disk, the sort order and the thumbnail loader.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "browse/BrowseGeometry.h"
+#include "browse/BrowseItem.h"
+#include "browse/ThumbnailCache.h"
+
+enum BrowseSortKey : int {
+    kSortByName = 0,
+    kSortByType = 1,
+    kSortBySize = 2,
+    kSortByWidth = 3,
+    kSortByHeight = 4
+};
+
+using BrowseItemPtr = std::shared_ptr<BrowseItem>;
+
+// Whether a file with this extension (without dot) is an image the program opens.
+using BrowseFormatFilter = std::function<bool(const std::string& extension)>;
+
+// Called on a loader thread when decoded results wait to be applied (`ApplyLoaded`) by the
+// user-interface thread; the receiver must only queue work.
+using BrowseResultsReady = std::function<void()>;
+
+struct BrowseListOptions {
+    BrowseGeometry geometry;
+    bool astronomy = false;
+    BrowseFormatFilter formats;
+    std::string cacheRoot;  // empty: no cache
+    int loaderThreads = 0;  // 0: cores - 1 (at least 1)
+};
+
+// The order of two items by key and direction; ties and the name key compare the paths.
+bool BrowseItemBefore(const BrowseItem& a, const BrowseItem& b, int key, bool descending);
+// The index of an extension in the picture reader's table, -1 when it has none or is unknown.
+int FileTypeRank(const BrowseItem& item);
+// 1 an image file, -1 a link to an image file (its target written), 0 anything else.
+int ClassifyBrowseFile(const std::string& path, const BrowseFormatFilter& formats, std::string& target);
+
+class BrowseList {
+  public:
+    explicit BrowseList(BrowseListOptions options);
+    ~BrowseList();
+    BrowseList(const BrowseList&) = delete;
+    BrowseList& operator=(const BrowseList&) = delete;
+
+    const BrowseGeometry& geometry() const { return options_.geometry; }
+    const ThumbnailCache& cache() const { return cache_; }
+    std::recursive_mutex& lock() { return lock_; }
+    // The items; read and change them with the lock held.
+    std::vector<BrowseItemPtr>& items() { return items_; }
+    const std::string& folder() const { return folder_; }
+
+    // Sets the folder (a trailing slash is added) and rescans it; an empty folder clears the list.
+    void SetFolder(const std::string& folder);
+    // Rebuilds the list from the current folder, in the order the folder lists its files.
+    void Scan();
+    void Clear();
+    // Removes gone items and resets changed ones; appends new files. Reports what happened.
+    struct CheckResult {
+        bool membershipChanged = false;
+        bool itemsChanged = false;
+    };
+    CheckResult CheckFolder();
+    // Sorts by the current key and direction; true when the order changed.
+    bool Sort();
+
+    int sortKey = kSortByName;
+    bool descending = false;
+    bool largeMode = true;
+
+    // Loader: decodes the unloaded items on the worker threads, visible ones (from `startIndex`) first.
+    // The workers never take the list lock; their results wait until `ApplyLoaded`.
+    void Resume(int startIndex);
+    // Moves the loader's starting point while it is working (scrolling).
+    void SetStartIndex(int startIndex);
+    // Moves waiting results into their items (those still listed); returns the cells that changed
+    // and sets `finished` when the pass over the list ended with this call.
+    std::vector<BrowseCell> ApplyLoaded(bool& finished);
+    bool allLoaded() const { return allLoaded_.load(); }
+    void SetResultsReady(BrowseResultsReady ready);
+
+  private:
+    struct LoaderJob {
+        BrowseItemPtr item;
+        std::string imagePath;
+    };
+    struct LoaderPass {
+        std::vector<LoaderJob> jobs;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+    };
+    struct LoaderResult {
+        BrowseItemPtr item;
+        std::string imagePath;
+        int64_t writeTime = 0;
+        bool fromCache = false;
+        ThumbnailCacheRecord record;
+    };
+
+    void LoaderThread();
+    LoaderResult LoadItem(const LoaderJob& job) const;
+    void RemoveAll();
+    void StartPass(int startIndex);
+    void CancelPass();
+
+    BrowseListOptions options_;
+    ThumbnailCache cache_;
+    std::recursive_mutex lock_;
+    std::vector<BrowseItemPtr> items_;
+    std::string folder_;
+    std::atomic<bool> allLoaded_{false};
+
+    // The workers' side: the current pass, its results and the wake-up, each held only for a moment.
+    std::mutex passLock_;
+    std::condition_variable wake_;
+    std::shared_ptr<LoaderPass> pass_;
+    bool running_ = true;
+    std::mutex resultsLock_;
+    std::vector<LoaderResult> results_;
+    bool passEnded_ = false;
+    BrowseResultsReady resultsReady_;
+    std::vector<std::thread> threads_;
+};

@@ -1,0 +1,523 @@
+// BrowseView.cpp - drawing, layout, mouse selection, keys and the context menu of the browser grid.
+#include "browse/BrowseView.h"
+
+#include <wx/control.h>
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <random>
+#include <utility>
+
+namespace {
+
+enum BrowseCommand : int {
+    kBrowseOpen = 31440,
+    kBrowseCut = 57635,
+    kBrowseCopy = 57634,
+    kBrowsePaste = 57637,
+    kBrowsePasteLink = 57638,
+    kBrowseDelete = 30231,
+    kBrowseSortName = 31248,
+    kBrowseAscending = 31253,
+    kBrowseDescending = 31254,
+    kBrowseLarge = 31255,
+    kBrowseSmall = 31256,
+    kBrowseRefresh = 31257,
+    kBrowseProperties = 31243,
+    kBrowseSelectAll = 30778,
+    kBrowseSelectNone = 30777,
+    kBrowseStitch = 30244,
+    kBrowseHdr = 30261,
+};
+
+constexpr int kChangeTimerId = 1;
+constexpr int kPruneTimerId = 2;
+
+wxBitmap BrowseThumbnailBitmap(const ThumbnailPixels& thumb) {
+    wxImage image(thumb.width, thumb.height, false);
+    unsigned char* rgb = image.GetData();
+    const size_t stride = Rgb24RowBytes(thumb.width);
+    for (int y = 0; y < thumb.height; ++y) {
+        const uint8_t* row = thumb.rows.data() + size_t(thumb.height - 1 - y) * stride;
+        for (int x = 0; x < thumb.width; ++x) {
+            unsigned char* out = rgb + (size_t(y) * thumb.width + x) * 3;
+            out[0] = row[x * 3 + 2];
+            out[1] = row[x * 3 + 1];
+            out[2] = row[x * 3];
+        }
+    }
+    return wxBitmap(image);
+}
+
+wxRect BrowseRect(const BrowseCell& cell) {
+    return wxRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+}
+
+}  // namespace
+
+CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, OpenPath open)
+    : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxWANTS_CHARS),
+      list_(std::move(list)),
+      open_(std::move(open)),
+      changeTimer_(this, kChangeTimerId),
+      pruneTimer_(this, kPruneTimerId) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetScrollRate(1, 1);
+    Bind(wxEVT_PAINT, &CBrowseView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CBrowseView::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CBrowseView::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CBrowseView::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CBrowseView::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CBrowseView::OnDoubleClick, this);
+    Bind(wxEVT_RIGHT_UP, &CBrowseView::OnRightUp, this);
+    Bind(wxEVT_KEY_DOWN, &CBrowseView::OnKey, this);
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &CBrowseView::OnScrolled, this);
+    Bind(wxEVT_TIMER, &CBrowseView::OnChangeTimer, this, kChangeTimerId);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { list_->cache().PruneFolder(unsigned(std::random_device{}())); },
+        kPruneTimerId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OpenSelected(); }, kBrowseOpen);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RefreshBrowseFolder(); }, kBrowseRefresh);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SelectAll(true); }, kBrowseSelectAll);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SelectAll(false); }, kBrowseSelectNone);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SetDescending(false); }, kBrowseAscending);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SetDescending(true); }, kBrowseDescending);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SetLargeMode(true); }, kBrowseLarge);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { SetLargeMode(false); }, kBrowseSmall);
+    for (int key = kSortByName; key <= kSortByHeight; ++key)
+        Bind(
+            wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kBrowseSortName + key);
+    list_->SetResultsReady([this] { CallAfter(&CBrowseView::ApplyLoaderResults); });
+    changeTimer_.Start(changeInterval_);
+    pruneTimer_.Start(300000);
+}
+
+CBrowseView::~CBrowseView() {
+    list_->SetResultsReady({});
+    list_->Clear();
+}
+
+void CBrowseView::ApplyLoaderResults() {
+    bool finished = false;
+    for (const BrowseCell& cell : list_->ApplyLoaded(finished))
+        RefreshCell(cell);
+    if (finished && ready_ && list_->sortKey >= kSortBySize && list_->Sort()) LayoutBrowseItems();
+}
+
+int CBrowseView::CellWidth() const {
+    return list_->largeMode ? list_->geometry().largeCellWidth : list_->geometry().smallCellWidth;
+}
+int CBrowseView::CellHeight() const {
+    return list_->largeMode ? list_->geometry().largeCellHeight : list_->geometry().smallCellHeight;
+}
+int CBrowseView::Margin() const {
+    return list_->largeMode ? list_->geometry().largeMargin : list_->geometry().smallMargin;
+}
+const BrowseCell& CBrowseView::CellOf(const BrowseItem& item) const {
+    return list_->largeMode ? item.largeCell : item.smallCell;
+}
+BrowseCell CBrowseView::HitCellOf(const BrowseItem& item) const {
+    return CellOf(item).Deflated(Margin());
+}
+
+void CBrowseView::SetFolder(const std::string& folder) {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    list_->SetFolder(folder);
+    RefreshBrowseFolder();
+}
+
+void CBrowseView::RefreshBrowseFolder() {
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        if (list_->folder().empty()) {
+            list_->Clear();
+        } else {
+            list_->Scan();
+            if (list_->sortKey <= kSortByType) list_->Sort();
+        }
+    }
+    LayoutBrowseItems();
+    if (!list_->folder().empty()) ResumeLoader();
+    ready_ = true;
+}
+
+void CBrowseView::ResumeLoader() {
+    const int start = grid_.columns * (GetViewStart().y / std::max(1, CellHeight()));
+    list_->Resume(start);
+}
+
+void CBrowseView::LayoutBrowseItems() {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    std::vector<BrowseItemPtr>& items = list_->items();
+    const int n = int(items.size());
+    const int interval = 2000 + 1000 * std::min(n / 1000, 2);
+    if (interval != changeInterval_) {
+        changeInterval_ = interval;
+        changeTimer_.Start(interval);
+    }
+    const wxSize client = GetClientSize();
+    const wxSize virtualSize = GetVirtualSize();
+    const bool vShown = virtualSize.y > client.y && n > 0;
+    const bool hShown = virtualSize.x > client.x && n > 0;
+    grid_ = ComputeBrowseGrid(n, client.x, client.y, CellWidth(), CellHeight(), vShown, hShown,
+                              wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
+                              wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
+    PlaceBrowseCells(items, grid_, CellWidth(), CellHeight(), list_->largeMode);
+    SetVirtualSize(grid_.columns * CellWidth(), grid_.rows * CellHeight());
+    Refresh();
+}
+
+int CBrowseView::BrowseHitTest(const wxPoint& point) {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    for (const BrowseItemPtr& item : list_->items())
+        if (HitCellOf(*item).Contains(point.x, point.y)) return item->selected() ? 1 : -1;
+    return 0;
+}
+
+void CBrowseView::Select(BrowseItem& item, bool on) {
+    if (on == item.selected()) return;
+    if (on) {
+        item.flags |= kBrowseSelected;
+        item.selectionOrder = ++selectionCounter_;
+    } else {
+        item.flags &= ~kBrowseSelected;
+    }
+    RefreshCell(CellOf(item));
+}
+
+void CBrowseView::RefreshCell(const BrowseCell& cell) {
+    const wxRect rect = BrowseRect(cell);
+    RefreshRect(wxRect(CalcScrolledPosition(rect.GetPosition()), rect.GetSize()), false);
+}
+
+void CBrowseView::SelectAll(bool select) {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    for (const BrowseItemPtr& item : list_->items()) {
+        if (select && !item->selected()) {
+            item->flags |= kBrowseSelected;
+            item->selectionOrder = ++selectionCounter_;
+        } else if (!select) {
+            item->flags &= ~kBrowseSelected;
+        }
+    }
+    Refresh();
+}
+
+void CBrowseView::OpenSelected() {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        for (const BrowseItemPtr& item : list_->items())
+            if (item->selected()) paths.push_back(item->ImagePath());
+    }
+    if (!open_) return;
+    for (const std::string& path : paths)
+        CallAfter([this, path] { open_(path); });
+}
+
+void CBrowseView::SetSortKey(int key) {
+    if (!list_->allLoaded()) return;
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    if (key == list_->sortKey && !resortPending_) return;
+    list_->sortKey = key;
+    list_->Sort();
+    LayoutBrowseItems();
+    resortPending_ = false;
+}
+
+void CBrowseView::SetDescending(bool descending) {
+    if (!list_->allLoaded() || descending == list_->descending) return;
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    list_->descending = descending;
+    if (list_->Sort()) LayoutBrowseItems();
+}
+
+void CBrowseView::SetLargeMode(bool large) {
+    if (large == list_->largeMode) return;
+    list_->largeMode = large;
+    LayoutBrowseItems();
+}
+
+void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
+    const BrowseGeometry& g = list_->geometry();
+    const BrowseCell& cell = CellOf(item);
+    const int margin = Margin();
+    if (item.selected()) {
+        const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        dc.SetBrush(wxBrush(highlight));
+        dc.SetPen(wxPen(highlight));
+        dc.DrawRectangle(BrowseRect(cell.Deflated(margin)));
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    } else {
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    }
+    const ThumbnailPixels& thumb = list_->largeMode ? item.large : item.small;
+    const int box = list_->largeMode ? g.largeBox : g.smallBox;
+    if (!thumb.empty())
+        dc.DrawBitmap(BrowseThumbnailBitmap(thumb), cell.left + margin + (box - thumb.width) / 2,
+                      cell.top + margin + (box - thumb.height) / 2);
+    wxRect caption;
+    int align = wxALIGN_CENTER_VERTICAL;
+    if (list_->largeMode) {
+        caption = wxRect(wxPoint(cell.left + margin, cell.bottom - g.largeCaption - margin),
+                         wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
+        align |= wxALIGN_CENTER_HORIZONTAL;
+    } else {
+        caption = wxRect(wxPoint(cell.left + 2 * margin + g.smallBox, cell.top + margin),
+                         wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
+    }
+    const wxString name =
+        wxControl::Ellipsize(wxString::FromUTF8(item.Name()), dc, wxELLIPSIZE_END, caption.width);
+    dc.DrawLabel(name, caption, align);
+}
+
+void CBrowseView::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    DoPrepareDC(dc);
+    const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    wxRect update = GetUpdateRegion().GetBox();
+    update.SetPosition(CalcUnscrolledPosition(update.GetPosition()));
+    const BrowseCell area{update.x, update.y, update.GetRight() + 1, update.GetBottom() + 1};
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        for (const BrowseItemPtr& item : list_->items())
+            if (CellOf(*item).Meets(area)) DrawItem(dc, *item);
+    }
+    if (banding_) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+        dc.DrawRectangle(wxRect(anchor_, current_));
+    }
+}
+
+void CBrowseView::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    LayoutBrowseItems();
+}
+
+void CBrowseView::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    const wxPoint point = CalcUnscrolledPosition(event.GetPosition());
+    const bool ctrl = event.ControlDown();
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    const int hit = BrowseHitTest(point);
+    if (hit == 1) {
+        if (ctrl)
+            for (const BrowseItemPtr& item : list_->items())
+                if (HitCellOf(*item).Contains(point.x, point.y)) Select(*item, false);
+        return;
+    }
+    if (hit == -1) {
+        for (const BrowseItemPtr& item : list_->items()) {
+            const bool under = HitCellOf(*item).Contains(point.x, point.y);
+            if (under)
+                Select(*item, true);
+            else if (!ctrl)
+                Select(*item, false);
+        }
+    }
+    anchor_ = current_ = point;
+    banding_ = true;
+    CaptureMouse();
+}
+
+void CBrowseView::ApplyBand(bool ctrl) {
+    const wxRect band(wxPoint(std::min(anchor_.x, current_.x), std::min(anchor_.y, current_.y)),
+                      wxPoint(std::max(anchor_.x, current_.x), std::max(anchor_.y, current_.y)));
+    const BrowseCell rect{band.x, band.y, band.x + band.width - 1, band.y + band.height - 1};
+    const bool empty = rect.right <= rect.left || rect.bottom <= rect.top;
+    for (const BrowseItemPtr& item : list_->items()) {
+        const BrowseCell hit = HitCellOf(*item);
+        const bool meets = empty ? hit.Contains(rect.left, rect.top) : hit.Meets(rect);
+        if (meets)
+            Select(*item, true);
+        else if (!ctrl)
+            Select(*item, false);
+    }
+}
+
+void CBrowseView::OnMotion(wxMouseEvent& event) {
+    if (!banding_ || !HasCapture()) return;
+    const wxSize client = GetClientSize();
+    wxPoint at = event.GetPosition();
+    at.x = std::clamp(at.x, 1, std::max(1, client.x - 1));
+    at.y = std::clamp(at.y, 1, std::max(1, client.y - 1));
+    current_ = CalcUnscrolledPosition(at);
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    ApplyBand(event.ControlDown());
+    Refresh(false);
+}
+
+void CBrowseView::OnLeftUp(wxMouseEvent& event) {
+    if (!banding_) return;
+    if (HasCapture()) ReleaseMouse();
+    banding_ = false;
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    if (anchor_ != current_) {
+        ApplyBand(event.ControlDown());
+    } else if (!event.ControlDown()) {
+        for (const BrowseItemPtr& item : list_->items()) {
+            item->flags &= ~kBrowseSelected;
+            if (HitCellOf(*item).Contains(current_.x, current_.y)) Select(*item, true);
+        }
+    }
+    Refresh(false);
+}
+
+void CBrowseView::OnDoubleClick(wxMouseEvent&) {
+    std::string path;
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        int selected = 0;
+        for (const BrowseItemPtr& item : list_->items())
+            if (item->selected() && ++selected == 1) path = item->ImagePath();
+        if (selected != 1) return;
+    }
+    if (open_) CallAfter([this, path] { open_(path); });
+}
+
+void CBrowseView::OnRightUp(wxMouseEvent& event) {
+    const wxPoint point = CalcUnscrolledPosition(event.GetPosition());
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        if (BrowseHitTest(point) != 1)
+            for (const BrowseItemPtr& item : list_->items()) {
+                const bool under = HitCellOf(*item).Contains(point.x, point.y);
+                if (under)
+                    Select(*item, true);
+                else if (!event.ControlDown())
+                    Select(*item, false);
+            }
+    }
+    ShowContextMenu(event.GetPosition());
+}
+
+void CBrowseView::ShowContextMenu(const wxPoint& where) {
+    int selected = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        for (const BrowseItemPtr& item : list_->items())
+            selected += item->selected() ? 1 : 0;
+    }
+    const bool loaded = list_->allLoaded();
+    wxMenu menu;
+    menu.Append(kBrowseOpen, "&Open")->Enable(selected > 0);
+    menu.AppendSeparator();
+    // File operations and multi-image jobs are not available in this browser yet.
+    for (auto [id, text] : {std::pair{kBrowseCut, "Cu&t"},
+                            {kBrowseCopy, "&Copy"},
+                            {kBrowsePaste, "&Paste"},
+                            {kBrowsePasteLink, "Paste &Shortcut"},
+                            {kBrowseDelete, "&Delete"}})
+        menu.Append(id, text)->Enable(false);
+    menu.AppendSeparator();
+    auto* sort = new wxMenu;
+    const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",
+                          "Sort by &Height"};
+    for (int key = kSortByName; key <= kSortByHeight; ++key) {
+        wxMenuItem* item = sort->AppendCheckItem(kBrowseSortName + key, keys[key]);
+        item->Enable(loaded);
+        item->Check(list_->sortKey == key);
+    }
+    sort->AppendSeparator();
+    sort->AppendCheckItem(kBrowseAscending, "&Ascending")->Check(!list_->descending);
+    sort->AppendCheckItem(kBrowseDescending, "&Descending")->Check(list_->descending);
+    sort->Enable(kBrowseAscending, loaded);
+    sort->Enable(kBrowseDescending, loaded);
+    menu.AppendSubMenu(sort, "&Sort");
+    auto* icons = new wxMenu;
+    icons->AppendCheckItem(kBrowseLarge, "&Large Icons")->Check(list_->largeMode);
+    icons->AppendCheckItem(kBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
+    menu.AppendSubMenu(icons, "&Icons");
+    menu.Append(kBrowseRefresh, "&Refresh");
+    menu.Append(kBrowseProperties, "&Properties...")->Enable(false);
+    menu.AppendSeparator();
+    menu.Append(kBrowseSelectAll, "Select &All");
+    menu.Append(kBrowseSelectNone, "Select &None")->Enable(selected > 0);
+    menu.AppendSeparator();
+    menu.Append(kBrowseStitch, "S&titch...")->Enable(false);
+    menu.Append(kBrowseHdr, "&High Dynamic Range (HDR)...")->Enable(false);
+    PopupMenu(&menu, where);
+}
+
+void CBrowseView::OnKey(wxKeyEvent& event) {
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    const int page = GetClientSize().y, line = CellHeight() / 4 + 1;
+    switch (event.GetKeyCode()) {
+        case WXK_PAGEUP:
+            Scroll(x, y - page);
+            break;
+        case WXK_PAGEDOWN:
+            Scroll(x, y + page);
+            break;
+        case WXK_UP:
+            Scroll(x, y - line);
+            break;
+        case WXK_DOWN:
+            Scroll(x, y + line);
+            break;
+        case WXK_LEFT:
+            Scroll(x - line, y);
+            break;
+        case WXK_RIGHT:
+            Scroll(x + line, y);
+            break;
+        case WXK_HOME:
+            Scroll(0, y);
+            break;
+        case WXK_END:
+            Scroll(GetVirtualSize().x, y);
+            break;
+        default:
+            if (event.GetKeyCode() == 'A' && event.ControlDown()) return SelectAll(true);
+            if (event.GetKeyCode() == 'D' && event.ControlDown()) return SelectAll(false);
+            if (event.GetKeyCode() == WXK_F5) return RefreshBrowseFolder();
+            event.Skip();
+            return;
+    }
+    if (!list_->allLoaded())
+        list_->SetStartIndex(grid_.columns * (GetViewStart().y / std::max(1, CellHeight())));
+}
+
+void CBrowseView::OnScrolled(wxScrollWinEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+        if (!list_->allLoaded())
+            list_->SetStartIndex(grid_.columns * (GetViewStart().y / std::max(1, CellHeight())));
+    });
+}
+
+void CBrowseView::OnChangeTimer(wxTimerEvent&) {
+    if (!ready_ || !list_->allLoaded() || list_->folder().empty()) return;
+    BrowseList::CheckResult result;
+    {
+        std::lock_guard<std::recursive_mutex> guard(list_->lock());
+        result = list_->CheckFolder();
+    }
+    if (result.membershipChanged) {
+        LayoutBrowseItems();
+        resortPending_ = true;
+    } else if (result.itemsChanged) {
+        Refresh();
+    }
+    if (result.membershipChanged || result.itemsChanged) ResumeLoader();
+}

@@ -1,0 +1,179 @@
+// File > Browse in the real main frame: thumbnails load in the background while the window answers,
+// broken files keep their captions, a second visit reads the cache, and double-click opens.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "ChromeFrameFixture.h"
+#include "app/BrowseCommand.h"
+#include "browse/BrowseFrame.h"
+#include "browse/BrowseLayout.h"
+
+namespace {
+
+using BrowseClock = std::chrono::steady_clock;
+
+wxMenuItem* BrowseMenuItem(wxMenuBar* bar, const char* menuLabel, const char* itemLabel) {
+    const int top = bar->FindMenu(menuLabel);
+    if (top == wxNOT_FOUND) return nullptr;
+    for (wxMenuItem* item : bar->GetMenu(size_t(top))->GetMenuItems())
+        if (item->GetItemLabelText() == itemLabel) return item;
+    return nullptr;
+}
+
+class BrowseFrameTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override {
+        // The cache goes to a scratch folder, not the user's.
+        ::setenv("XDG_CACHE_HOME", cacheHome_.File("").c_str(), 1);
+        state_.config.astronomy = true;
+    }
+
+    void StartAstronomyFrame() {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        ConfigureViewEnvironment(state_, profile_);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(129));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        SettleChrome();
+    }
+
+    // Chooses File > Browse and shows `folder` in the folders pane.
+    CBrowseFrame* Browse(const std::string& folder) {
+        wxMenuBar* bar = main_->GetMenuBar();
+        bar->UpdateMenus();
+        wxMenuItem* item = BrowseMenuItem(bar, "File", "Browse");
+        EXPECT_TRUE(item && item->IsEnabled());
+        if (!item) return nullptr;
+        item->GetMenu()->SendEvent(item->GetId(), -1);
+        SettleChrome();
+        CBrowseFrame* frame = CurrentBrowseFrame();
+        if (frame) frame->SelectFolder(folder);
+        return frame;
+    }
+
+    // Pumps events until every item is loaded; returns the longest wait of a posted call meanwhile.
+    std::chrono::milliseconds LoadAndMeasure(CBrowseFrame* frame) {
+        std::chrono::milliseconds longest{0};
+        const auto deadline = BrowseClock::now() + std::chrono::seconds(60);
+        while (!frame->view()->list().allLoaded() && BrowseClock::now() < deadline) {
+            const auto posted = BrowseClock::now();
+            bool answered = false;
+            main_->CallAfter([&] { answered = true; });
+            while (!answered)
+                wxTheApp->Yield(true);
+            longest = std::max(
+                longest, std::chrono::duration_cast<std::chrono::milliseconds>(BrowseClock::now() - posted));
+            frame->view()->Scroll(0, frame->view()->GetViewStart().y + 20);
+        }
+        SettleChrome();
+        return longest;
+    }
+
+    void WritePictures(int count) {
+        for (int k = 0; k < count; ++k) {
+            const bool deep = k % 3 == 1;
+            cv::Mat picture(768, 1024, deep ? CV_16UC1 : CV_8UC3, cv::Scalar::all(deep ? 20000 : 40 + k));
+            const char* ext = deep ? ".tif" : k % 3 == 0 ? ".png" : ".jpg";
+            ASSERT_TRUE(cv::imwrite(pictures_.File("p" + std::to_string(1000 + k) + ext), picture));
+        }
+        std::ofstream(pictures_.File("broken0.png"));
+        std::ofstream(pictures_.File("broken1.jpg")) << "\xff\xd8\xff";
+    }
+
+    FrameScratchFolder pictures_;
+    FrameScratchFolder cacheHome_;
+};
+
+TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
+    StartAstronomyFrame();
+    WritePictures(30);
+    CBrowseFrame* frame = Browse(pictures_.File(""));
+    ASSERT_NE(frame, nullptr);
+    // The window's first showing is done before the answers are timed; loading goes on meanwhile.
+    SettleChrome();
+    const std::chrono::milliseconds longest = LoadAndMeasure(frame);
+    ASSERT_TRUE(frame->view()->list().allLoaded());
+    // Answer times are a speed goal for an optimised build; this sanitizer build records them only.
+    RecordProperty("longest_answer_ms", int(longest.count()));
+    SaveWindowShot(main_, "browse-frame.png");
+    {
+        BrowseList& list = frame->view()->list();
+        std::lock_guard<std::recursive_mutex> guard(list.lock());
+        ASSERT_EQ(list.items().size(), 32u);
+        for (const BrowseItemPtr& item : list.items())
+            EXPECT_EQ(item->large.empty(), item->Name().rfind("broken", 0) == 0) << item->path;
+    }
+    frame->Close(true);
+    SettleChrome();
+
+    // Every readable picture has its cache file; a second visit loads them all again.
+    size_t cached = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheHome_.File("")))
+        cached += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(cached, 30u);
+    frame = Browse(pictures_.File(""));
+    ASSERT_NE(frame, nullptr);
+    LoadAndMeasure(frame);
+    std::lock_guard<std::recursive_mutex> guard(frame->view()->list().lock());
+    EXPECT_EQ(frame->view()->list().items()[10]->large.width, 96);
+}
+
+TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
+    StartAstronomyFrame();
+    WritePictures(4);
+    CBrowseFrame* frame = Browse(pictures_.File(""));
+    ASSERT_NE(frame, nullptr);
+    LoadAndMeasure(frame);
+    const size_t before = ScopeViewList().size();
+    CBrowseView* view = frame->view();
+    BrowseCell cell;
+    {
+        std::lock_guard<std::recursive_mutex> guard(view->list().lock());
+        cell = view->list().items()[2]->largeCell;
+    }
+    const wxPoint centre = view->ClientToScreen(
+        view->CalcScrolledPosition(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(centre);
+    SettleChrome();
+    mouse.MouseDblClick();
+    SettleChrome();
+    ASSERT_EQ(ScopeViewList().size(), before + 1);
+
+    // A click selects one item, Ctrl+clicks add two more; Open on the three opens three.
+    auto centreOf = [view](size_t k) {
+        std::lock_guard<std::recursive_mutex> guard(view->list().lock());
+        const BrowseCell& c = view->list().items()[k]->largeCell;
+        return view->ClientToScreen(
+            view->CalcScrolledPosition(wxPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2)));
+    };
+    frame->Activate();  // the opened image came to the front
+    SettleChrome();
+    mouse.MouseMove(centreOf(3));
+    mouse.MouseClick();
+    SettleChrome();
+    mouse.KeyDown(WXK_CONTROL);
+    for (size_t k : {size_t(4), size_t(5)}) {
+        mouse.MouseMove(centreOf(k));
+        mouse.MouseClick();
+        SettleChrome();
+    }
+    mouse.KeyUp(WXK_CONTROL);
+    SettleChrome();
+    {
+        std::lock_guard<std::recursive_mutex> guard(view->list().lock());
+        EXPECT_EQ(BrowseCountText(view->list().items()), "3, 6");
+    }
+    view->OpenSelected();
+    SettleChrome();
+    EXPECT_EQ(ScopeViewList().size(), before + 4);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Thumbnail sizes, resampling and thumbnails of real picture files.
+#include <gtest/gtest.h>
+
+#include "BrowseTestSupport.h"
+#include "browse/Thumbnail.h"
+
+TEST(BrowseThumbnailTest, SizesFitTheBoxes) {
+    struct Case {
+        int width, height, largeW, largeH, smallW, smallH;
+    };
+    const Case cases[] = {
+        {200, 200, 96, 96, 32, 32}, {300, 150, 96, 48, 32, 16}, {50, 20, 50, 20, 32, 12},
+        {1000, 1, 96, 1, 32, 1},    {1, 1000, 1, 96, 1, 32},    {96, 96, 96, 96, 32, 32},
+    };
+    for (const Case& c : cases) {
+        const ThumbnailSize large = FitThumbnail(c.width, c.height, 96, 96);
+        const ThumbnailSize small = FitThumbnail(c.width, c.height, 32, 32);
+        EXPECT_EQ(large.width, c.largeW) << c.width << "x" << c.height;
+        EXPECT_EQ(large.height, c.largeH) << c.width << "x" << c.height;
+        EXPECT_EQ(small.width, c.smallW) << c.width << "x" << c.height;
+        EXPECT_EQ(small.height, c.smallH) << c.width << "x" << c.height;
+    }
+}
+
+TEST(BrowseThumbnailTest, ResamplingKeepsFlatColoursAndAveragesAreas) {
+    // A 4x2 source: left half (B,G,R) = (10,20,30), right half (50,60,70); shrunk to 2x1 it keeps both.
+    const int w = 4, h = 2;
+    std::vector<uint8_t> src(Rgb24RowBytes(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                src[y * Rgb24RowBytes(w) + x * 3 + c] = uint8_t((x < 2 ? 10 : 50) + 10 * c);
+    std::vector<uint8_t> out(Rgb24RowBytes(2) * 1, 0xEE);
+    ResampleRgb24(out.data(), 2, 1, src.data(), w, h);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6),
+              (std::vector<uint8_t>{10, 20, 30, 50, 60, 70}));
+    EXPECT_EQ(out[6], 0);  // padding
+    // Three source columns into two output columns split the middle one between them.
+    std::vector<uint8_t> three(Rgb24RowBytes(3) * 2, 0);
+    for (int y = 0; y < 2; ++y)
+        three[y * Rgb24RowBytes(3) + 3 * 2] = 90;  // column 2, blue
+    std::vector<uint8_t> two(Rgb24RowBytes(2), 0);
+    ResampleRgb24(two.data(), 2, 1, three.data(), 3, 2);
+    EXPECT_EQ(two[0], 0);
+    EXPECT_EQ(two[3], 60);  // (0.5 x 0 + 1 x 90) / 1.5
+}
+
+TEST(BrowseThumbnailTest, FilesOfEveryDepthGetThumbnails) {
+    BrowseScratch scratch;
+    const std::string colour = scratch.Picture("colour.png", 300, 150);
+    const std::string deep = scratch.Picture("deep.tif", 200, 200, CV_16UC1);
+    const std::string grey = scratch.Picture("grey.png", 50, 20, CV_8UC1);
+    ThumbnailSource source = LoadThumbnailSource(colour, false, 96, 32);
+    EXPECT_EQ(source.imageWidth, 300);
+    EXPECT_EQ(source.bitCount, 24);
+    EXPECT_EQ(source.large.width, 96);
+    EXPECT_EQ(source.large.height, 48);
+    EXPECT_EQ(source.small.width, 32);
+
+    source = LoadThumbnailSource(deep, true, 96, 32);
+    ASSERT_EQ(source.large.width, 96);
+    uint8_t brightest = 0;
+    for (uint8_t byte : source.large.rows)
+        brightest = std::max(brightest, byte);
+    EXPECT_GT(brightest, 50) << "deep grey converted, not blank";
+
+    source = LoadThumbnailSource(grey, false, 96, 32);
+    EXPECT_EQ(source.kind & 2, 2);
+    EXPECT_EQ(source.large.width, 50);
+    EXPECT_EQ(source.small.height, 12);
+}
+
+TEST(BrowseThumbnailTest, UnreadableFilesGiveNoThumbnail) {
+    BrowseScratch scratch;
+    const std::string cut = scratch.Picture("cut.png", 64, 64);
+    std::filesystem::resize_file(cut, 60);
+    for (const std::string& path :
+         {scratch.Bytes("empty.jpg", ""), cut, scratch.Image("missing.png"), std::string()}) {
+        const ThumbnailSource source = LoadThumbnailSource(path, false, 96, 32);
+        EXPECT_TRUE(source.large.empty()) << path;
+        EXPECT_EQ(source.imageWidth, 0) << path;
+    }
+}
