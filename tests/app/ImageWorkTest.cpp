@@ -241,13 +241,19 @@ class ImageWorkTest : public ::testing::Test {
             event.Skip();
         };
         button->Bind(wxEVT_BUTTON, seen);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        Settle();
-        mouse.MouseClick();
-        for (int round = 0; round < 300 && !clicked; ++round) {
+        // Windows of other test programs on the shared display can cover the button for a moment:
+        // raise ours and click again until the click has arrived.
+        for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+            wxGetTopLevelParent(button)->Raise();
             Settle();
-            wxMilliSleep(10);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+            Settle();
+            mouse.MouseClick();
+            for (int round = 0; round < 100 && !clicked; ++round) {
+                Settle();
+                wxMilliSleep(10);
+            }
         }
         button->Unbind(wxEVT_BUTTON, seen);
         Settle();
