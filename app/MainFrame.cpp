@@ -28,6 +28,7 @@
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/SheetExport.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -295,6 +296,7 @@ void CMainFrame::BuildPanes() {
                                ScaleX(this, kPaneWidth),
                                {lingo_string_utf8("ids_measurement"), lingo_string_utf8("ids_layers"),
                                 lingo_string_utf8("ids_properties")});
+        GetSheetExportOptions().csvUtf8 = profile_.GetInt("Settings", "CSVUTF8", 0) != 0;
         countPane_ = new CCountResultPane(this, state_.countResultObjects);
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
     }

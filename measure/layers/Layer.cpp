@@ -1,4 +1,5 @@
 #include "measure/layers/Layer.h"
+#include "measure/layers/SheetExport.h"
 
 #include <algorithm>
 
@@ -136,8 +137,12 @@ void CLayer::DeleteSelection(bool cut, bool ask) {
     MobjSelection* selection = owner_.Selection();
     if (!selection || selection->selected.empty()) return;
     LayerMessages& messages = GetLayerMessages();
-    if (!cut && ask && !messages.isShiftDown() && !messages.askYesNo(owner_.OwnerView(), "ids_removeitem"))
+    // In CSV-append mode deleted objects are kept in the target file, so nothing is asked.
+    const bool appending = !cut && GetCsvAppendState().on;
+    if (!cut && ask && !appending && !messages.isShiftDown() &&
+        !messages.askYesNo(owner_.OwnerView(), "ids_removeitem"))
         return;
+    if (appending) AppendDeletedObjectsToCsv(selection->selected, owner_.OwnerView());
     owner_.RunChangeCallback();
     if (cut) CopyObjectsToClipboard(selection->selected, owner_.OwnerView());
     if (IsVisible()) InvalidateView();

@@ -1,4 +1,5 @@
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/SheetExport.h"
 
 #include <algorithm>
 
@@ -70,6 +71,13 @@ void LayerSet::Clear() {
 }
 
 void LayerSet::Destroy() {
+    if (GetCsvAppendState().on) {
+        std::vector<Mobj*> all;
+        for (const auto& layer : layers_)
+            for (const auto& object : layer->objects)
+                all.push_back(object.get());
+        if (!all.empty()) AppendDeletedObjectsToCsv(all, view_);
+    }
     Clear();
     selection_.reset();
     if (registered_) {

@@ -3,7 +3,7 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 
-#include "measure/layers/SheetList.h"
+#include "measure/layers/MeasurementSheetPane.h"
 
 wxWindow* g_measurementSheetPane = nullptr;
 wxWindow* g_layerPane = nullptr;
@@ -40,9 +40,7 @@ void ForgetOnDestroy(wxWindow* window, wxWindow*& global) {
 void CreateMeasurementPanes(wxWindow* frame, wxAuiManager& manager, const std::string& besideName, int width,
                             const MeasurementPaneTitles& titles) {
     const wxAuiPaneInfo beside = manager.GetPane(wxString::FromUTF8(besideName));
-    auto* sheet = new CMeasureList(frame, 541);
-    sheet->BuildColumns();
-    g_measurementSheetPane = sheet;
+    g_measurementSheetPane = new CMeasurementPane(frame, 541);
     g_layerPane = new wxListBox(frame, 520);
     g_propertyPane = new wxPanel(frame, 535);
     ForgetOnDestroy(g_measurementSheetPane, g_measurementSheetPane);

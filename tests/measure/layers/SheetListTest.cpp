@@ -6,6 +6,7 @@
 
 #include "LayerTestSupport.h"
 #include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/SheetList.h"
 #include "measure/layers/SheetRows.h"
 #include "measure/objects/Rect.h"
@@ -152,9 +153,10 @@ TEST_F(SheetListTest, TheSheetPaneIsTheMeasurementList) {
     wxAuiManager manager(frame);
     manager.AddPane(new wxWindow(frame, wxID_ANY), wxAuiPaneInfo().Name("beside").Left());
     CreateMeasurementPanes(frame, manager, "beside", 200, {"Sheet", "Layers", "Properties"});
-    auto* pane = dynamic_cast<CMeasureList*>(g_measurementSheetPane);
-    ASSERT_NE(pane, nullptr);
-    EXPECT_EQ(pane->GetId(), 541);
+    auto* sheetPane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
+    ASSERT_NE(sheetPane, nullptr);
+    EXPECT_EQ(sheetPane->GetId(), 541);
+    CMeasureList* pane = sheetPane->List();
     EXPECT_EQ(pane->GetColumnCount(), 13);
     Add(1, u"first");
     EXPECT_EQ(pane->GetItemCount(), 1);

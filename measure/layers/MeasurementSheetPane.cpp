@@ -1,0 +1,144 @@
+// The measurement sheet pane: export buttons and the sheet list.
+#include "measure/layers/MeasurementSheetPane.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+#include <cstring>
+
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/SheetExport.h"
+#include "measure/layers/SheetList.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+struct SheetPaneButton {
+    int command;
+    const char* art;
+    const char* tipKey;
+    bool built;  // commands whose work is not built stay greyed
+};
+
+constexpr SheetPaneButton kSheetPaneButtons[] = {
+    {CMeasurementPane::kExportExcel, wxART_REPORT_VIEW, "ids_exportexcel", true},
+    {CMeasurementPane::kExportCsv, wxART_FILE_SAVE, "ids_exportcsv", true},
+    {CMeasurementPane::kExportHtml, wxART_HELP_PAGE, "ids_toolbarhtml", true},
+    {CMeasurementPane::kCsvAppend, wxART_FILE_SAVE_AS, "ids_csvplus", true},
+    {CMeasurementPane::kShowSubobjects, wxART_LIST_VIEW, "ids_showsub", false},
+    {CMeasurementPane::kSettings, wxART_EXECUTABLE_FILE, "ids_settings", false},
+};
+
+void ShowSheetExportFailure(wxWindow* parent, const std::string& detail) {
+    wxMessageBox(wxString::FromUTF8(lingo_string_utf8("ids_errgeneric") + ". " + detail),
+                 wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, parent);
+}
+
+wxString CsvFileFilter() {
+    return wxString::Format("%s|%s|*", "CSV Files|*.csv",
+                            wxString::FromUTF8(lingo_string_utf8("ids_allfiles")));
+}
+
+// The default extension: ".csv" is added while the CSV filter is chosen.
+wxString CsvPathWithExtension(const wxFileDialog& dialog) {
+    wxString path = dialog.GetPath();
+    if (dialog.GetFilterIndex() == 0 && !path.Lower().EndsWith(".csv")) path += ".csv";
+    return path;
+}
+
+}  // namespace
+
+CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    for (const SheetPaneButton& spec : kSheetPaneButtons) {
+        const wxBitmap bitmap = wxArtProvider::GetBitmap(spec.art, wxART_BUTTON);
+        wxControl* button =
+            spec.command == kCsvAppend
+                ? static_cast<wxControl*>(new wxBitmapToggleButton(this, spec.command, bitmap))
+                : new wxBitmapButton(this, spec.command, bitmap);
+        button->SetToolTip(wxString::FromUTF8(lingo_string_utf8(spec.tipKey)));
+        button->Enable(spec.command == kCsvAppend);
+        buttons->Add(button, 0, wxALL, 1);
+    }
+    list_ = new CMeasureList(this, 1);
+    list_->BuildColumns();
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(buttons, 0, wxEXPAND);
+    row->Add(list_, 1, wxEXPAND | wxALL, 1);
+    SetSizer(row);
+
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportExcel(); }, kExportExcel);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportCsv(); }, kExportCsv);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportHtml(); }, kExportHtml);
+    Bind(
+        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnCsvAppend(); }, kCsvAppend);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { UpdateExportButtons(); });
+}
+
+void CMeasurementPane::UpdateExportButtons() {
+    const LayerSet* set = ShownLayerSet();
+    const bool enable = set && set->GetObjectCount() > 0;
+    for (int command : {kExportExcel, kExportCsv, kExportHtml}) {
+        if (wxWindow* button = FindWindow(command); button && button->IsEnabled() != enable)
+            button->Enable(enable);
+    }
+}
+
+void CMeasurementPane::OnExportExcel() {
+    const LayerSet* set = ShownLayerSet();
+    if (!set) return;
+    wxBusyCursor busy;
+    std::string error;
+    const std::string path = ExportCurrentLayerXlsx(*set, error);
+    if (!error.empty()) {
+        ShowSheetExportFailure(this, error);
+        return;
+    }
+    if (!path.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(path));
+}
+
+void CMeasurementPane::OnExportCsv() {
+    const LayerSet* set = ShownLayerSet();
+    if (!set) return;
+    SheetRowTable rows;
+    BuildAllSheetRows(*set, rows);
+    if (rows.rows.empty()) return;
+    wxFileDialog dialog(nullptr, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, CsvFileFilter(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    int error = 0;
+    if (!ExportSheetCsv(*set, CsvPathWithExtension(dialog).utf8_string(), GetSheetExportOptions().csvUtf8,
+                        &error))
+        ShowSheetExportFailure(this, std::strerror(error));
+}
+
+void CMeasurementPane::OnExportHtml() {
+    const LayerSet* set = ShownLayerSet();
+    if (!set) return;
+    const std::string path = WriteSheetHtmlReport(*set);
+    if (!path.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(path));
+}
+
+void CMeasurementPane::OnCsvAppend() {
+    CsvAppendState& state = GetCsvAppendState();
+    if (state.on) {
+        state.on = false;
+    } else {
+        wxFileDialog dialog(nullptr, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, CsvFileFilter(),
+                            wxFD_SAVE);
+        if (dialog.ShowModal() == wxID_OK) {
+            state.path = CsvPathWithExtension(dialog).utf8_string();
+            state.on = true;
+        }
+    }
+    if (auto* button = dynamic_cast<wxBitmapToggleButton*>(FindWindow(kCsvAppend)))
+        button->SetValue(state.on);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <wx/panel.h>
+
+class CMeasureList;
+
+// The measurement sheet pane: a column of command buttons (exports and display commands) left of
+// the sheet list.
+class CMeasurementPane : public wxPanel {
+  public:
+    enum Command {
+        kExportExcel = 31565,
+        kExportCsv = 31566,
+        kExportHtml = 30327,
+        kCsvAppend = 31567,
+        kShowSubobjects = 31584,
+        kSettings = 30338,
+    };
+
+    CMeasurementPane(wxWindow* parent, wxWindowID id);
+
+    CMeasureList* List() const { return list_; }
+    // Enables the export buttons while the shown layer set holds at least one object.
+    void UpdateExportButtons();
+
+    void OnExportExcel();
+    void OnExportCsv();
+    void OnExportHtml();
+    // Switches CSV-append mode off, or asks for a target file and switches it on.
+    void OnCsvAppend();
+
+  private:
+    CMeasureList* list_ = nullptr;
+};
