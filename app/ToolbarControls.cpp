@@ -18,6 +18,7 @@
 #include "measure/objects/Geometry.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "view/CommandIds.h"
 
 namespace {
 

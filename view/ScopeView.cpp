@@ -93,6 +93,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindViewCommands();
     BindEditCommands();
     BindImageCommands();
+    BindSerCommands();
     return true;
 }
 
