@@ -1,6 +1,10 @@
 // The RAW options dialog's model: moving header fields, the byte counts each field takes, and
 // what OK stores.
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include "FileTestSupport.h"
 #include "files/FileTexts.h"
@@ -70,6 +74,56 @@ TEST(RawOptionsModelTest, OkStoresTheDefaultsOnlyInDefaultsModeOrWhenAsked) {
     defaults.Accept(0, 1, false);
     EXPECT_EQ(settings.GetInt("Settings", "RawByteOrder", -1), 0);
     EXPECT_EQ(settings.GetInt("Settings", "RawStretch", -1), 0);
+}
+
+void SettleRawDialog() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+void ClickRawDialogAt(const wxPoint& screen) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen);
+    SettleRawDialog();
+    mouse.MouseClick();
+    SettleRawDialog();
+}
+
+TEST(RawOptionsDialogTest, DownOnRowFourMovesTheFieldToTheLastRowAndGreysDown) {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!wxTheApp) {
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+    }
+    MemorySettings settings;
+    RawOptionsModel model(settings, false, 12, RawHeaderOptions{});
+    std::string lastRow;
+    bool downEnabled = true;
+    wxTheApp->CallAfter([&] {
+        auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(1136));
+        auto* down = dynamic_cast<wxButton*>(wxWindow::FindWindowById(1101));
+        ASSERT_TRUE(list && down);
+        wxDialog* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(list));
+        SettleRawDialog();
+        wxRect row;
+        list->GetItemRect(4, row);
+        ClickRawDialogAt(list->ClientToScreen(row.GetPosition() + wxPoint(10, row.height / 2)));
+        ClickRawDialogAt(down->GetScreenRect().GetPosition() + down->GetSize() / 2);
+        lastRow = list->GetItemText(5).utf8_string();
+        downEnabled = down->IsEnabled();
+        auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+        ClickRawDialogAt(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(RunRawOptionsDialog(nullptr, model));
+    EXPECT_EQ(lastRow, FileText("ids_expti"));
+    EXPECT_FALSE(downEnabled);
+    EXPECT_EQ(model.Options().layout[5].kind, kRawExpoTime);
+    EXPECT_FALSE(model.StoredDefaults());
 }
 
 }  // namespace
