@@ -33,6 +33,8 @@ constexpr int kMsgLiveStatusLayout = 1132;
 constexpr int kMsgImageStatusLayout = 1134;
 // The zoom ratio (numerator, denominator) for the main toolbar's zoom box.
 constexpr int kMsgToolbarZoom = 1226;
+// The SER frame shown (wParam index from 0) of lParam frames, for the status bar.
+constexpr int kMsgSerFramePosition = 1930;
 // Repaint the rulers and the view of a child frame.
 constexpr int kMsgInvalidateRulersAndView = 1136;
 // Open a path in a frame (wParam a malloc'ed UTF-8 copy that the receiver frees).

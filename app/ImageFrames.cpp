@@ -56,6 +56,11 @@ std::string ProfileSettingsStore::GetString(const std::string& section, const st
     return profile_.GetString(section, name, def);
 }
 
+void ProfileSettingsStore::WriteBinary(const std::string& section, const std::string& name,
+                                       const std::vector<uint8_t>& value) {
+    profile_.WriteBinary(section, name, value);
+}
+
 void ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,
                                        const std::string& value) {
     profile_.WriteString(section, name, value);
@@ -105,6 +110,8 @@ ImageFrames::ImageFrames(wxMDIParentFrame& main, const AppState& state, Profile&
                                                                                            {},
                                                                                            {}} {
     InstallAstroFileServices(context_, state, profile);
+    raw_ = state.raw;
+    context_.rawDefaults = &raw_;
     GetViewEnvironment().files = &context_;
 }
 

@@ -21,6 +21,8 @@ class ProfileSettingsStore : public SettingsStore {
     std::string GetString(const std::string& section, const std::string& name,
                           const std::string& def) const override;
     void WriteString(const std::string& section, const std::string& name, const std::string& value) override;
+    void WriteBinary(const std::string& section, const std::string& name,
+                     const std::vector<uint8_t>& value) override;
 
   private:
     Profile& profile_;
@@ -61,6 +63,7 @@ class ImageFrames {
     ProfileSettingsStore settings_;
     WxFileUi ui_;
     FileContext context_;
+    RawHeaderOptions raw_;
 };
 
 // Whether a file named on the command line may be opened: the image file component knows its

@@ -425,6 +425,10 @@ void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
         case kMsgShowNewImage:
             imageFrames_->NewImageFrame(DibBuffer(reinterpret_cast<uint8_t*>(event.LParam())));
             break;
+        case kMsgSerFramePosition:
+            if (GetStatusBar())
+                SetStatusText(wxString::Format("%d/%d", int(event.WParam()) + 1, int(event.LParam())));
+            break;
         case kMsgCloseOtherChildFrames:
             for (wxMDIChildFrame* frame : ChildFrames())
                 if (frame != reinterpret_cast<wxWindow*>(event.WParam())) frame->Close();

@@ -96,6 +96,14 @@ void CScopeFrame::ShowFrameSlider(int count) {
     RecalcLayout();
 }
 
+void CScopeFrame::SetFrameSliderPosition(int position) {
+    if (slider_) slider_->SetValue(position);
+}
+
+void CScopeFrame::OnSerFramePosition(int index, int count) {
+    PostFrameMessage(GetMDIParent(), kMsgSerFramePosition, index, count);
+}
+
 void CScopeFrame::InvalidateRulersAndView() {
     hRuler_->Refresh(false);
     vRuler_->Refresh(false);

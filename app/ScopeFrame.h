@@ -35,7 +35,6 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     bool LayoutReady() const { return layoutReady_; }
 
     void RecalcLayout();
-    void ShowFrameSlider(int count);
     void InvalidateRulersAndView();
 
     // ViewFrameHost
@@ -45,6 +44,9 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void UpdateToolbarZoom(ZoomRatio zoom) override;
     void SetFrameTitle(const std::string& title) override;
     void OnCursorMarker(ViewPoint screen, bool shown) override;
+    void ShowFrameSlider(int count) override;
+    void SetFrameSliderPosition(int position) override;
+    void OnSerFramePosition(int index, int count) override;
 
   protected:
     bool TryBefore(wxEvent& event) override;

@@ -9,6 +9,7 @@
 #include "files/UrlDownload.h"
 #include "platform/picfile/DibLayout.h"
 
+struct RawHeaderOptions;
 class SettingsStore;
 
 // What the file operations ask of the user. The program implements it with message boxes and
@@ -42,4 +43,6 @@ struct FileContext {
     bool timestampEnabled = false;
     FitsWriter fitsWriter;
     FitsReader fitsReader;
+    // The program's current RAW save options, which the RAW dialog may replace; null: none kept.
+    RawHeaderOptions* rawDefaults = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <wx/filedlgcustomize.h>
 
 #include "files/FitsOptions.h"
+#include "files/RawOptions.h"
 #include "files/SaveAsModel.h"
 #include "platform/picfile/PicFile.h"
 
@@ -20,6 +21,14 @@ class SaveOptionHook : public wxFileDialogCustomizeHook {
                 FitsOptionsModel fits(model_.Settings(), false, model_.SampleDepth());
                 if (RunFitsOptionsDialog(dialog_, fits))
                     model_.SetFitsOptions(fits.Compression(), fits.Stretch());
+                return;
+            }
+            if (model_.GetSelectedFormatId() == ImageFileInfo::kFormatRaw) {
+                RawOptionsModel raw(model_.Settings(), false, model_.SampleDepth(), model_.RawOptions());
+                if (!RunRawOptionsDialog(dialog_, raw)) return;
+                model_.SetRawOptions(raw.Options());
+                if (raw.StoredDefaults() && model_.Context().rawDefaults)
+                    *model_.Context().rawDefaults = raw.Options();
                 return;
             }
             model_.SetOptions(iopt_Dlg(model_.GetSelectedFormatId(), dialog_));

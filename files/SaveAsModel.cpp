@@ -57,6 +57,10 @@ SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const Ima
         fitsStretch_ = std::clamp(ctx.settings.GetInt("Settings", "FitsStretch", 1), 0, 1);
     }
     std::memcpy(rawOptions_, info.data() + ImageFileInfo::kRawOptions, sizeof rawOptions_);
+    // A frame that carries no RAW options of its own is written with the program's current ones.
+    if (rawImage_ && ctx.rawDefaults &&
+        std::all_of(std::begin(rawOptions_), std::end(rawOptions_), [](uint8_t b) { return b == 0; }))
+        SetRawOptions(*ctx.rawDefaults);
 
     std::string all;
     for (int id = 0; id <= 19; ++id) {
@@ -183,8 +187,23 @@ std::string SaveAsModel::OnTypeChange(const std::string& typedName) {
     return GetNameForSelectedType(typedName);
 }
 
+RawHeaderOptions SaveAsModel::RawOptions() const {
+    RawHeaderOptions options;
+    std::memcpy(&options.stretch, rawOptions_, 4);
+    std::memcpy(&options.byteOrder, rawOptions_ + 4, 4);
+    std::memcpy(options.layout.data(), rawOptions_ + 8, 12);
+    return options;
+}
+
+void SaveAsModel::SetRawOptions(const RawHeaderOptions& options) {
+    std::memcpy(rawOptions_, &options.stretch, 4);
+    std::memcpy(rawOptions_ + 4, &options.byteOrder, 4);
+    std::memcpy(rawOptions_ + 8, options.layout.data(), 12);
+}
+
 bool SaveAsModel::OptionButtonEnabled() const {
-    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits) return true;
+    if (formatId_ == 64 || formatId_ == ImageFileInfo::kFormatFits || formatId_ == ImageFileInfo::kFormatRaw)
+        return true;
     return iopt_bDlg(formatId_) != 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "files/FileContext.h"
 #include "files/ImageFileInfo.h"
+#include "files/RawPresets.h"
 #include "files/SaveRules.h"
 
 // The logic of the Save As dialog: the list of types for one image, the type that matches a
@@ -40,6 +41,10 @@ class SaveAsModel {
     std::string OnTypeChange(const std::string& typedName);
     bool OptionButtonEnabled() const;
     void SetOptions(const picrec::OptionBlock& block) { options_ = block; }
+    // The RAW options the file is written with (the dialog's copy of the current ones).
+    RawHeaderOptions RawOptions() const;
+    void SetRawOptions(const RawHeaderOptions& options);
+    const FileContext& Context() const { return ctx_; }
     void SetFitsOptions(int32_t compression, int32_t stretch) {
         fitsCompression_ = compression;
         fitsStretch_ = stretch;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The profile values the file code reads and writes (sections such as "titleext", "Settings",
 // "Auto"). The application hands in its per-user profile; a missing value gives the default.
@@ -13,4 +15,7 @@ class SettingsStore {
                                   const std::string& def) const = 0;
     virtual void WriteString(const std::string& section, const std::string& name,
                              const std::string& value) = 0;
+    // Binary values (the RAW header layout); a store that keeps none ignores them.
+    virtual void WriteBinary(const std::string& section, const std::string& name,
+                             const std::vector<uint8_t>& value) {}
 };

@@ -94,6 +94,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindResolutionCommands();
     BindEditCommands();
     BindImageCommands();
+    BindSerCommands();
     return true;
 }
 

@@ -109,7 +109,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
 
     // Opens a file or URL into the view (the view's open message); on failure the user has been
     // told and the frame closes.
-    bool LoadFile(const std::string& path) { return m_document.LoadFile(path); }
+    bool LoadFile(const std::string& path);
     // File Save and File Save As of still views; live views save through their frame's grab.
     bool FileSave();
     bool FileSaveAs();
@@ -215,6 +215,12 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindViewCommands();
     void BindEditCommands();
     void BindImageCommands();
+    // Next, Previous, the frame slider and Delete of a SER sequence view.
+    void BindSerCommands();
+    // Shows the SER frame the selector picks; then the slider and the status follow the index.
+    void StepSerFrame(int32_t selector);
+    void DeleteSerFrameAsked();
+    void AnnounceSerPosition();
     // The road of an image command: keep the untouched image, run the operation on the view's
     // image, record the step and announce the change; false when the operation failed.
     bool RunImageOperation(const std::string& title, bool sizeChanges,

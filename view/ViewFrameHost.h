@@ -20,4 +20,9 @@ class ViewFrameHost {
     virtual void SetFrameTitle(const std::string& title) = 0;
     // The mouse over the view at a screen point, or gone (shown false): the rulers mark it.
     virtual void OnCursorMarker(ViewPoint screen, bool shown) {}
+    // Frames of a SER sequence: the slider runs 1..count; `position` counts from 1.
+    virtual void ShowFrameSlider(int count) {}
+    virtual void SetFrameSliderPosition(int position) {}
+    // The frame shown (index from 0) of `count`, for the main frame's status bar.
+    virtual void OnSerFramePosition(int index, int count) {}
 };

@@ -31,7 +31,11 @@ class MemorySettings : public SettingsStore {
     void WriteString(const std::string& s, const std::string& n, const std::string& v) override {
         strings[{s, n}] = v;
     }
+    void WriteBinary(const std::string& s, const std::string& n, const std::vector<uint8_t>& v) override {
+        binaries[{s, n}] = v;
+    }
     std::map<std::pair<std::string, std::string>, int> ints;
+    std::map<std::pair<std::string, std::string>, std::vector<uint8_t>> binaries;
     std::map<std::pair<std::string, std::string>, std::string> strings;
 };
 

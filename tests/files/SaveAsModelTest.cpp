@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "FileTestSupport.h"
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/PicFile.h"
@@ -117,6 +119,28 @@ TEST(SaveAsModelTest, ReplacingAnExistingFileIsAskedUnlessTheOptionsSayNot) {
     noQuestion.bytes[4] = 1;
     model.SetOptions(noQuestion);
     EXPECT_TRUE(model.ConfirmReplace(path));
+}
+
+TEST(SaveAsModelTest, RawFramesAreWrittenWithTheCurrentRawOptions) {
+    DocumentRig rig;
+    RawHeaderOptions current;
+    current.byteOrder = 1;
+    current.layout[0].bytes = 4;
+    rig.ctx.rawDefaults = &current;
+    DibBuffer raw = AllocateDib(4, 4, 12, MakeFourCC("RGGB"));
+    ImageFileInfo info;
+    SaveAsModel model(rig.ctx, raw.get(), info);
+    ASSERT_TRUE(model.SelectTypeForExtension("raw"));
+    model.OnTypeChange("frame");
+    EXPECT_TRUE(model.OptionButtonEnabled());
+    EXPECT_EQ(model.RawOptions().byteOrder, 1);
+    EXPECT_EQ(model.RawOptions().stretch, 1);
+    EXPECT_EQ(model.RawOptions().layout[0].bytes, 4);
+    ImageFileInfo saved;
+    model.Accept("/tmp/frame.raw", saved);
+    int32_t byteOrder = 0;
+    std::memcpy(&byteOrder, saved.data() + ImageFileInfo::kRawOptions + 4, 4);
+    EXPECT_EQ(byteOrder, 1);
 }
 
 }  // namespace

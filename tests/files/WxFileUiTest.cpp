@@ -17,6 +17,7 @@ class WxFileUiTest : public ::testing::Test {
         static char name[] = "test";
         static char* argv[] = {name, nullptr};
         static bool started = [] {
+            if (wxTheApp) return true;
             wxApp::SetInstance(new wxApp);
             return wxEntryStart(argc, argv);
         }();
