@@ -165,3 +165,14 @@ int32_t BaseImpl::get_MaxBitDepth() {
 int32_t BaseImpl::get_BitDepth() {
     return PixelKindBits(params->pixelFormat) > 8 ? 1 : 0;
 }
+
+// No model of this driver takes a list of regions: up to one region is an ordinary region of interest.
+int32_t BaseImpl::put_RoiN(const uint32_t* x, const uint32_t* y, const uint32_t* width,
+                           const uint32_t* height, uint32_t count) {
+    if (count != 0 && (x == nullptr || y == nullptr || width == nullptr || height == nullptr))
+        return E_POINTER;
+    if (model->roiCount == 0 && count == 0) return put_Roi(0, 0, 0, 0);
+    if (model->roiCount == 0 && count == 1) return put_Roi(x[0], y[0], width[0], height[0]);
+    LogGeometryOp("%s: notimpl", "put_RoiN");
+    return E_NOTIMPL;
+}

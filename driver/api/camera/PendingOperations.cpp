@@ -1,10 +1,6 @@
 // The camera operations of the property groups not built yet: each answers that it is not implemented.
 #include "driver/api/camera/BaseImpl.h"
 
-int32_t BaseImpl::LevelRangeAuto() {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_Mode(int32_t) {
     return E_NOTIMPL;
 }
@@ -18,10 +14,6 @@ int32_t BaseImpl::put_BitDepth(int32_t) {
 }
 
 int32_t BaseImpl::get_Field() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FrameRate(uint32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
@@ -65,19 +57,7 @@ int32_t BaseImpl::get_FocusMotor(void*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_LevelRangeV2(uint16_t, const ZenvoycamRect*, const uint16_t*, const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_LevelRangeV2(uint16_t*, ZenvoycamRect*, uint16_t*, uint16_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::get_RawFormat(uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_RoiN(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, uint32_t) {
     return E_NOTIMPL;
 }
 
@@ -125,15 +105,7 @@ int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_Demosaic(ZenvoycamDemosaicCallback, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::VenReq(uint16_t, uint8_t, uint8_t, uint16_t, uint16_t, void*, uint32_t, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FrameStats(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
