@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr uint32_t kGeometryOptionBitDepth = 6;
+
 void LogGeometryOp(const char* format, auto... args) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
 }
@@ -160,6 +162,37 @@ int32_t BaseImpl::get_PixelSize(uint32_t index, float* x, float* y) {
 
 int32_t BaseImpl::get_MaxBitDepth() {
     return model->maxBitDepth;
+}
+
+// The sensor's field count: the parts a frame arrives in, which is also the number of restarts a frame
+// transfer is allowed.
+int32_t BaseImpl::get_Field() {
+    return model->grabRetries;
+}
+
+// Bin or skip on the reduced resolutions of models that offer both; only on and off are told apart.
+int32_t BaseImpl::put_Mode(int32_t skip) {
+    if (!(model->flag & ModelFlag::kBinSkip)) return E_NOTIMPL;
+    LogGeometryOp("%s: %d", "SetBinSkipMode", skip);
+    const bool unchanged = (skip != 0) == (params->skip != 0);
+    if (!unchanged) {
+        params->skip = static_cast<uint32_t>(skip);
+        if (params->resolution != 0 && params->started) device->bSetBinSkip(static_cast<uint8_t>(skip));
+    }
+    if (params->store) params->store->PutInt("Skip", static_cast<int32_t>(params->skip));
+    return unchanged ? S_FALSE : S_OK;
+}
+
+int32_t BaseImpl::get_Mode(int32_t* skip) {
+    if (!(model->flag & ModelFlag::kBinSkip)) return E_NOTIMPL;
+    if (skip == nullptr) return E_POINTER;
+    *skip = static_cast<int32_t>(params->skip);
+    return S_OK;
+}
+
+int32_t BaseImpl::put_BitDepth(int32_t deep) {
+    if (model->isAccessory()) return E_NOTIMPL;
+    return put_Option(kGeometryOptionBitDepth, deep != 0 ? 1 : 0);
 }
 
 int32_t BaseImpl::get_BitDepth() {

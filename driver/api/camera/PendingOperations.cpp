@@ -1,22 +1,6 @@
 // The camera operations of the property groups not built yet: each answers that it is not implemented.
 #include "driver/api/camera/BaseImpl.h"
 
-int32_t BaseImpl::put_Mode(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Mode(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_BitDepth(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Field() {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_Linear(const uint8_t*, const uint16_t*) {
     return E_NOTIMPL;
 }

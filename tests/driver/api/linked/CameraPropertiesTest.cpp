@@ -329,6 +329,10 @@ TEST_F(SimulatedZg410, RegionListsOfAtMostOneRegion) {
     ASSERT_EQ(Zenvoycam_put_RoiN(h, nullptr, nullptr, nullptr, nullptr, 0), 0);
     ASSERT_EQ(Zenvoycam_get_Roi(h, nullptr, nullptr, &rw, &rh), 0);
     EXPECT_EQ(rw, 1920u);
+    EXPECT_EQ(Zenvoycam_get_Field(h), 1) << "whole frames, not interlaced fields";
+    int32_t skip = 0;
+    EXPECT_EQ(Zenvoycam_put_Mode(h, 1), kNotImpl) << "no bin and skip resolutions";
+    EXPECT_EQ(Zenvoycam_get_Mode(h, &skip), kNotImpl);
 }
 
 TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldOnes) {
