@@ -335,6 +335,30 @@ TEST_F(SimulatedZg410, RegionListsOfAtMostOneRegion) {
     EXPECT_EQ(Zenvoycam_get_Mode(h, &skip), kNotImpl);
 }
 
+// The ZG410 offers RAW8 and RAW12: the bit depth picks between them on a running camera, whose frames keep
+// coming at the same size; formats it does not offer and codes out of range are refused.
+TEST_F(SimulatedZg410, BitDepthSwitchesThePixelFormatOfARunningCamera) {
+    Start();
+    const double eightBit = Pull(2).CentreGrey();
+    ASSERT_EQ(h->put_BitDepth(1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 6, 1), 1);
+    int32_t format = -1, deep = -1;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 26, &format), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
+    EXPECT_EQ(format, 2);
+    EXPECT_EQ(deep, 1);
+    const PulledFrame twelveBit = Pull(2);
+    EXPECT_EQ(twelveBit.width, 640);
+    EXPECT_NEAR(twelveBit.CentreGrey(), eightBit, eightBit * 0.1 + 2);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 26, 4), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 26, 20), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 26, 0), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
+    EXPECT_EQ(deep, 0);
+    EXPECT_EQ(Pull(1).width, 640);
+}
+
 TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldOnes) {
     ASSERT_EQ(Zenvoycam_put_Hue(h, 180), 0);
     EXPECT_EQ(Zenvoycam_put_Hue(h, 181), kInvalidArg);
