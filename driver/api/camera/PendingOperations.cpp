@@ -17,14 +17,6 @@ int32_t BaseImpl::put_InitWBGain(const uint16_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::get_PixelFormat(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_PixelFormat(int32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::IoControl(uint32_t, uint32_t, int32_t, int32_t*) {
     return E_NOTIMPL;
 }
@@ -50,10 +42,6 @@ int32_t BaseImpl::put_SelfTrigger(const void*) {
 }
 
 int32_t BaseImpl::get_SelfTrigger(void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_PixelFormatSupport(int8_t, int32_t*) {
     return E_NOTIMPL;
 }
 

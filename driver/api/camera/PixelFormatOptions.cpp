@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr uint32_t kFormatOptionPixelFormat = 26;
 constexpr uint8_t kFormatRaw8 = 0;
 constexpr uint8_t kFormatGmcy8 = 9;
 
@@ -97,4 +98,33 @@ HRESULT BaseImpl::PutPixelFormatOption(int32_t value) {
     const HRESULT hr = SwitchPixelFormat(static_cast<uint8_t>(format));
     if (hr == S_OK && LogOn(LOGMASK_DEBUG)) LogPrintf("%s: pixel format, ok", "putOption");
     return hr;
+}
+
+int32_t BaseImpl::put_PixelFormat(int32_t format) {
+    if (model->isAccessory()) return E_NOTIMPL;
+    return put_Option(kFormatOptionPixelFormat, format);
+}
+
+int32_t BaseImpl::get_PixelFormat(int32_t* format) {
+    if (model->isAccessory()) return E_NOTIMPL;
+    if (format == nullptr) return E_POINTER;
+    return get_Option(kFormatOptionPixelFormat, format);
+}
+
+// Index -1 asks for the number of offered formats, any other the code of the index-th one in code order.
+int32_t BaseImpl::get_PixelFormatSupport(int8_t index, int32_t* value) {
+    if (value == nullptr) return E_POINTER;
+    if (index == -1) {
+        *value = params->formatCount;
+        return S_OK;
+    }
+    int seen = 0;
+    for (uint8_t code = 0; code < kPixelFormatCount; ++code) {
+        if (!params->supported[code]) continue;
+        if (seen++ == index) {
+            *value = code;
+            return S_OK;
+        }
+    }
+    return E_INVALIDARG;
 }

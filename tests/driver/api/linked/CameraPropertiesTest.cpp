@@ -353,9 +353,15 @@ TEST_F(SimulatedZg410, BitDepthSwitchesThePixelFormatOfARunningCamera) {
 
     EXPECT_EQ(Zenvoycam_put_Option(h, 26, 4), kNotImpl);
     EXPECT_EQ(Zenvoycam_put_Option(h, 26, 20), kInvalidArg);
-    ASSERT_EQ(Zenvoycam_put_Option(h, 26, 0), 0);
+    ASSERT_EQ(h->put_PixelFormat(0), 0);
     ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
     EXPECT_EQ(deep, 0);
+    int32_t offered = 0, first = -1, second = -1;
+    ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, -1, &offered), 0);
+    ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, 0, &first), 0);
+    ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, 1, &second), 0);
+    EXPECT_EQ(std::vector<int32_t>({offered, first, second}), (std::vector<int32_t>{2, 0, 2}));
+    EXPECT_EQ(Zenvoycam_get_PixelFormatSupport(h, 2, &first), kInvalidArg);
     EXPECT_EQ(Pull(1).width, 640);
 }
 
