@@ -1,5 +1,6 @@
-// One-shot white and black balance: the channel sums of the balance rectangle of a raw Bayer frame turned
-// into white-balance gains or black offsets, stored in the pipeline and written to the settings store.
+// One-shot and continuous white balance, one-shot black balance: the channel sums of the balance rectangle of
+// a raw Bayer frame turned into white-balance gains or black offsets, stored in the pipeline and written to
+// the settings store.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -127,10 +128,30 @@ void PL_BlackBalanceFromSums(Pipeline<T>& p, const double sums[3], const uint32_
 }
 
 template <typename T>
+bool PL_IsAwbDue(Pipeline<T>& p) {
+    if (p.awbOncePending) {
+        p.awbOncePending = false;
+        p.awbStamp = 0;
+        return true;
+    }
+    const int32_t every = p.settings.awbContinuous;
+    if (every > 0) {
+        const uint32_t now = MonotonicMs();
+        if (now - p.awbStamp <= static_cast<uint32_t>(every)) return false;
+        p.awbStamp = now;
+        return true;
+    }
+    if (every < 0) {
+        ++p.awbStamp;
+        return p.awbStamp % (0u - static_cast<uint32_t>(every)) != 0;
+    }
+    return false;
+}
+
+template <typename T>
 void WhiteBalanceIfDue(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
-    if (!p.awbOncePending) return;
-    p.awbOncePending = false;
+    if (!PL_IsAwbDue(p)) return;
     ChannelSums sums;
     if (job.shape == FrameShape::Bayer && SumBalanceRect(job, p.awbRectPx, sums)) {
         if (LogOn(LOGMASK_DEBUG))
@@ -152,6 +173,7 @@ void BlackBalanceMeasure(FrameJob<T>& job) {
     template void PL_SetWhiteBalanceGains<T>(Pipeline<T>&, int32_t*);                       \
     template void PL_WhiteBalanceFromSums<T>(Pipeline<T>&, const double*, const uint32_t*); \
     template void PL_BlackBalanceFromSums<T>(Pipeline<T>&, const double*, const uint32_t*); \
+    template bool PL_IsAwbDue<T>(Pipeline<T>&);                                             \
     template void WhiteBalanceIfDue<T>(FrameJob<T>&);                                       \
     template void BlackBalanceMeasure<T>(FrameJob<T>&);
 

@@ -17,6 +17,12 @@ void PL_SetWhiteBalanceGains(Pipeline<T>& pipeline, int32_t gains[3]);
 template <typename T>
 void PL_WhiteBalanceFromSums(Pipeline<T>& pipeline, const double sums[3], const uint32_t counts[3]);
 
+// Whether a white-balance step is due on this frame: a one-shot request (which restarts the continuous
+// count), else continuous balance every `awbContinuous` ms (> 0) or on the frames not a multiple of
+// -awbContinuous (< 0).
+template <typename T>
+bool PL_IsAwbDue(Pipeline<T>& pipeline);
+
 // Black offsets = the channel means (at most 32767); handed to the device when it balances in hardware.
 template <typename T>
 void PL_BlackBalanceFromSums(Pipeline<T>& pipeline, const double sums[3], const uint32_t counts[3]);

@@ -35,6 +35,45 @@ void BuildLevelRangeLuts(const LevelLimits& limits, bool bgr, uint8_t bitDepth, 
     std::memcpy(out.mono, &scratch[entries * 3], entries * sizeof(T));
 }
 
+namespace {
+
+constexpr double kLevelTailShare = 0.006;
+
+// The walk stops at the first bin whose addition would move the running sum away from the tail share.
+bool LevelTailEndsBefore(float sum, float next) {
+    return std::fabs(static_cast<double>(sum + next) - kLevelTailShare) >
+           std::fabs(static_cast<double>(sum) - kLevelTailShare);
+}
+
+}  // namespace
+
+void CalcLevelRangeAuto(const float hist[4][256], uint8_t low[4], uint8_t high[4]) {
+    uint8_t commonLow = 255, commonHigh = 0;
+    for (int c = 0; c < 4; ++c) {
+        uint8_t lowPoint = low[c], highPoint = high[c];
+        float sum = 0;
+        for (int b = 0; b < 255; ++b) {
+            sum += hist[c][b];
+            if (LevelTailEndsBefore(sum, hist[c][b + 1])) {
+                lowPoint = static_cast<uint8_t>(b + 1);
+                break;
+            }
+        }
+        sum = 0;
+        for (int b = 255; b > 0; --b) {
+            sum += hist[c][b];
+            if (LevelTailEndsBefore(sum, hist[c][b - 1])) {
+                highPoint = static_cast<uint8_t>(b - 1);
+                break;
+            }
+        }
+        commonLow = std::min(commonLow, lowPoint);
+        commonHigh = std::max(commonHigh, highPoint);
+    }
+    std::fill_n(low, 4, commonLow);
+    std::fill_n(high, 4, commonHigh);
+}
+
 template <typename T>
 void BuildWbTables(int32_t g0, int32_t g1, int32_t g2, T* t0, T* t1, T* t2, uint8_t bitDepth) {
     const uint32_t max = (1u << bitDepth) - 1;

@@ -97,6 +97,19 @@ void BaseImpl::put_Process(ZenvoycamProcessCallback callback, void* context) {
     }
 }
 
+// The caller's demosaic replaces the built-in one in the live pipeline and in every later one.
+int32_t BaseImpl::put_Demosaic(ZenvoycamDemosaicCallback callback, void* context) {
+    params->demosaicCallback = callback;
+    params->demosaicContext = context;
+    if (params->HasPipeline()) {
+        params->WithPipeline([&](auto& pipeline) {
+            pipeline.demosaicCallback = callback;
+            pipeline.demosaicContext = context;
+        });
+    }
+    return S_OK;
+}
+
 int32_t BaseImpl::PullImagePtr(void*, int32_t, int32_t) {
     return S_OK;
 }

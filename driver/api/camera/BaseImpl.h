@@ -186,6 +186,13 @@ class BaseImpl : public ImplBase,
     // The pipeline-processing option codes (PipelineOptions.cpp), as above.
     bool PutPipelineOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetPipelineOption(uint32_t option, int32_t* value, HRESULT& result);
+    // The automatic-exposure tuning and continuous white-balance option codes (AutoExposureOptions.cpp).
+    bool PutAeOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetAeOption(uint32_t option, int32_t* value, HRESULT& result);
+    // The pixel-format option codes (PixelFormatOptions.cpp).
+    HRESULT PutBitDepthOption(int32_t value);
+    HRESULT PutPixelFormatOption(int32_t value);
+    HRESULT SwitchPixelFormat(uint8_t format);
     HRESULT PutDemosaicOption(uint32_t option, int32_t value);
     HRESULT PutRotateOption(int32_t value);
     HRESULT PutSharpeningOption(int32_t value);

@@ -57,6 +57,7 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     HRESULT result = E_NOTIMPL;
     if (PutImageOption(option, value, result)) return result;
     if (PutPipelineOption(option, value, result)) return result;
+    if (PutAeOption(option, value, result)) return result;
     return E_NOTIMPL;
 }
 
@@ -110,5 +111,6 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     HRESULT result = E_NOTIMPL;
     if (GetImageOption(option, value, result)) return result;
     if (GetPipelineOption(option, value, result)) return result;
+    if (GetAeOption(option, value, result)) return result;
     return E_NOTIMPL;
 }

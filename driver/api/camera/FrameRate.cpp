@@ -62,6 +62,32 @@ bool CFrameRate::WindowTest(bool force, uint32_t now) const {
     return (accepted - reference->accepted) * 1000u <= (now - reference->time) * rate;
 }
 
+CFrameRate::Stats CFrameRate::RateStats(uint32_t now) const {
+    Stats out{static_cast<uint32_t>(offered), 0, static_cast<uint32_t>(offered), accepted, accepted};
+    bool windowed = false;
+    if (count_ != 0) {
+        // The newest sample more than 1.5 s old, else the oldest one.
+        const Record* reference = &At(0);
+        for (uint32_t i = count_; i-- > 0;) {
+            if (now - At(i).time > 1500) {
+                reference = &At(i);
+                break;
+            }
+        }
+        if (now - reference->time > 1000) {
+            out.frames = static_cast<uint32_t>(offered - reference->offered);
+            out.time = now - reference->time;
+            out.passed = accepted - reference->accepted;
+            // Above three frames a second the window also counts the frame that opened it.
+            if (uint64_t{out.frames} * 1000 > uint64_t{3} * out.time) ++out.frames;
+            windowed = true;
+        }
+    }
+    if (!windowed) out.time = firstTime == 0 || firstTime == now ? 1 : now - firstTime;
+    if (out.time == 0) out.time = 1;
+    return out;
+}
+
 bool CFrameRate::Hit() {
     const uint32_t now = MonotonicMs();
     std::lock_guard<std::mutex> guard(lock);

@@ -32,6 +32,13 @@ class CFrameRate : public CFrameCount {
     bool WindowTest(bool force, uint32_t now) const;
     uint32_t HistorySize() const { return count_; }
 
+    // Rate figures at `now` (ms): frames offered and passed over the time of the sample window, or since
+    // the first event when the history is too short; rate = frames * 1000 / time. The caller holds `lock`.
+    struct Stats {
+        uint32_t frames, time, total, passed, totalPassed;
+    };
+    Stats RateStats(uint32_t now) const;
+
     // Takes the lock, offers one event now and accepts it when the window lets it through.
     bool Hit();
 

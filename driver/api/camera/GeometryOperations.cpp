@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr uint32_t kGeometryOptionBitDepth = 6;
+
 void LogGeometryOp(const char* format, auto... args) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
 }
@@ -162,6 +164,48 @@ int32_t BaseImpl::get_MaxBitDepth() {
     return model->maxBitDepth;
 }
 
+// The sensor's field count: the parts a frame arrives in, which is also the number of restarts a frame
+// transfer is allowed.
+int32_t BaseImpl::get_Field() {
+    return model->grabRetries;
+}
+
+// Bin or skip on the reduced resolutions of models that offer both; only on and off are told apart.
+int32_t BaseImpl::put_Mode(int32_t skip) {
+    if (!(model->flag & ModelFlag::kBinSkip)) return E_NOTIMPL;
+    LogGeometryOp("%s: %d", "SetBinSkipMode", skip);
+    const bool unchanged = (skip != 0) == (params->skip != 0);
+    if (!unchanged) {
+        params->skip = static_cast<uint32_t>(skip);
+        if (params->resolution != 0 && params->started) device->bSetBinSkip(static_cast<uint8_t>(skip));
+    }
+    if (params->store) params->store->PutInt("Skip", static_cast<int32_t>(params->skip));
+    return unchanged ? S_FALSE : S_OK;
+}
+
+int32_t BaseImpl::get_Mode(int32_t* skip) {
+    if (!(model->flag & ModelFlag::kBinSkip)) return E_NOTIMPL;
+    if (skip == nullptr) return E_POINTER;
+    *skip = static_cast<int32_t>(params->skip);
+    return S_OK;
+}
+
+int32_t BaseImpl::put_BitDepth(int32_t deep) {
+    if (model->isAccessory()) return E_NOTIMPL;
+    return put_Option(kGeometryOptionBitDepth, deep != 0 ? 1 : 0);
+}
+
 int32_t BaseImpl::get_BitDepth() {
     return PixelKindBits(params->pixelFormat) > 8 ? 1 : 0;
+}
+
+// No model of this driver takes a list of regions: up to one region is an ordinary region of interest.
+int32_t BaseImpl::put_RoiN(const uint32_t* x, const uint32_t* y, const uint32_t* width,
+                           const uint32_t* height, uint32_t count) {
+    if (count != 0 && (x == nullptr || y == nullptr || width == nullptr || height == nullptr))
+        return E_POINTER;
+    if (model->roiCount == 0 && count == 0) return put_Roi(0, 0, 0, 0);
+    if (model->roiCount == 0 && count == 1) return put_Roi(x[0], y[0], width[0], height[0]);
+    LogGeometryOp("%s: notimpl", "put_RoiN");
+    return E_NOTIMPL;
 }

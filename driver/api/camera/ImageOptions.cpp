@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint32_t kOptionBitDepth = 6;
+constexpr uint32_t kOptionPixelFormat = 26;
 constexpr uint32_t kOptionFan = 7;
 constexpr uint32_t kOptionTec = 8;
 constexpr uint32_t kOptionTecTarget = 15;
@@ -26,7 +27,10 @@ constexpr uint32_t kLargestFrameRateLimit = 63;
 bool BaseImpl::PutImageOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
         case kOptionBitDepth:
-            result = E_NOTIMPL;
+            result = PutBitDepthOption(value);
+            return true;
+        case kOptionPixelFormat:
+            result = PutPixelFormatOption(value);
             return true;
         case kOptionFrameRateLimit: {
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: framerate = %d", "putOption", value);
@@ -63,6 +67,10 @@ bool BaseImpl::PutImageOption(uint32_t option, int32_t value, HRESULT& result) {
 
 bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) {
     switch (option) {
+        case kOptionPixelFormat:
+            result = value == nullptr ? E_POINTER : S_OK;
+            if (value != nullptr) *value = params->pixelFormat;
+            return true;
         case kOptionBitDepth:
             if (model->maxBitDepth <= 8) {
                 result = E_NOTIMPL;

@@ -1,30 +1,6 @@
 // The camera operations of the property groups not built yet: each answers that it is not implemented.
 #include "driver/api/camera/BaseImpl.h"
 
-int32_t BaseImpl::LevelRangeAuto() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_Mode(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Mode(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_BitDepth(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_Field() {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FrameRate(uint32_t*, uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::put_Linear(const uint8_t*, const uint16_t*) {
     return E_NOTIMPL;
 }
@@ -38,14 +14,6 @@ int32_t BaseImpl::put_ColorMatrix(const double*) {
 }
 
 int32_t BaseImpl::put_InitWBGain(const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_PixelFormat(int32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_PixelFormat(int32_t) {
     return E_NOTIMPL;
 }
 
@@ -65,19 +33,7 @@ int32_t BaseImpl::get_FocusMotor(void*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_LevelRangeV2(uint16_t, const ZenvoycamRect*, const uint16_t*, const uint16_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_LevelRangeV2(uint16_t*, ZenvoycamRect*, uint16_t*, uint16_t*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::get_RawFormat(uint32_t*, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_RoiN(const uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*, uint32_t) {
     return E_NOTIMPL;
 }
 
@@ -86,10 +42,6 @@ int32_t BaseImpl::put_SelfTrigger(const void*) {
 }
 
 int32_t BaseImpl::get_SelfTrigger(void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_PixelFormatSupport(int8_t, int32_t*) {
     return E_NOTIMPL;
 }
 
@@ -125,15 +77,7 @@ int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::put_Demosaic(ZenvoycamDemosaicCallback, void*) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::VenReq(uint16_t, uint8_t, uint8_t, uint16_t, uint16_t, void*, uint32_t, uint32_t*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_FrameStats(uint32_t*, uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "driver/pipeline/ImageSetters.h"
 #include "tests/driver/pipeline/PipelineFixture.h"
 
@@ -39,6 +41,30 @@ TEST(BalanceStages, BlackOffsetsAreTheMeansUpToTheLargestOffset) {
     EXPECT_EQ(p->settings.blackOffset[0], 32767);
     EXPECT_EQ(p->settings.blackOffset[1], 0);
     EXPECT_EQ(p->settings.blackOffset[2], 100);
+}
+
+// Continuous white balance by frame count: -3 measures on two frames of every three, -1 on none; off never;
+// a one-shot request is due at once and restarts the count.
+TEST(BalanceStages, ContinuousWhiteBalanceIsDueByFrameCount) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint8_t>(TestParams(model, 64, 48));
+    ASSERT_NE(p, nullptr);
+    const auto dueOnFrames = [&](int32_t every, int frames) {
+        p->settings.awbContinuous = every;
+        std::string due;
+        for (int i = 0; i < frames; ++i)
+            due += PL_IsAwbDue(*p) ? '1' : '0';
+        return due;
+    };
+    EXPECT_EQ(dueOnFrames(0, 4), "0000");
+    EXPECT_EQ(dueOnFrames(-1, 4), "0000");
+    p->awbStamp = 0;
+    EXPECT_EQ(dueOnFrames(-3, 6), "110110");
+    p->awbOncePending = true;
+    EXPECT_EQ(dueOnFrames(-3, 4), "1110");
+    EXPECT_FALSE(p->awbOncePending);
+    // By time: due on the first frame after a long pause, not again within the period.
+    EXPECT_EQ(dueOnFrames(60000, 3), "100");
 }
 
 }  // namespace

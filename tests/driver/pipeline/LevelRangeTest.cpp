@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace zv {
@@ -77,6 +79,50 @@ TEST(WbTables, NonPositiveGainGivesIdentity) {
     BuildWbTables<uint16_t>(0, 256, 256, t0.data(), t1.data(), t2.data(), 12);
     for (int i = 0; i < 4096; ++i)
         ASSERT_TRUE(t0[i] == i && t1[i] == i && t2[i] == i) << i;
+}
+
+// The automatic range on hand-made histograms: a flat one, one with all its weight in bin 0, an empty one,
+// and two channels whose points differ (the widest range wins in every channel).
+TEST(LevelRangeAuto, CommonLimitsFromNormalisedHistograms) {
+    struct Case {
+        const char* name;
+        void (*fill)(float (&h)[4][256]);
+        uint8_t low, high;
+    };
+    const Case cases[] = {
+        {"flat",
+         [](float(&h)[4][256]) {
+             for (auto& c : h)
+                 std::fill(std::begin(c), std::end(c), 1.0f / 256);
+         },
+         2, 253},
+        {"all in bin 0",
+         [](float(&h)[4][256]) {
+             for (auto& c : h)
+                 c[0] = 1;
+         },
+         0, 0},
+        {"empty", [](float(&)[4][256]) {}, 0, 255},
+        {"two channels",
+         [](float(&h)[4][256]) {
+             for (int c = 0; c < 4; ++c) {
+                 const int lo = c == 1 ? 20 : 10, hi = c == 1 ? 200 : 240;
+                 h[c][lo] = 0.5f;
+                 h[c][hi] = 0.5f;
+             }
+         },
+         10, 240},
+    };
+    for (const Case& k : cases) {
+        float h[4][256] = {};
+        k.fill(h);
+        uint8_t low[4] = {0, 0, 0, 0}, high[4] = {255, 255, 255, 255};
+        CalcLevelRangeAuto(h, low, high);
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(low[c], k.low) << k.name << " channel " << c;
+            EXPECT_EQ(high[c], k.high) << k.name << " channel " << c;
+        }
+    }
 }
 
 }  // namespace

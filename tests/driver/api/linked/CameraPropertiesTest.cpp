@@ -206,6 +206,66 @@ TEST_F(SimulatedZg410, HistogramOfTheNextFrameCountsEveryPixelOnce) {
     EXPECT_EQ(luminanceTotal, 640.0 * 480);
 }
 
+// The automatic level range stretches the last counted histogram: one common pair in every channel, each
+// cutting off about 0.6 % of the samples at either end. Fixed limits read back, a crossed pair is the full
+// range, and bad modes and regions are refused.
+TEST_F(SimulatedZg410, LevelRangeFromTheHistogramAndFixedLimits) {
+    EXPECT_EQ(Zenvoycam_LevelRangeAuto(h), static_cast<int32_t>(0x8000FFFF));
+    Start();
+    static float shares[4][256];
+    static std::atomic<int> counted{0};
+    counted = 0;
+    ASSERT_EQ(Zenvoycam_GetHistogram(
+                  h,
+                  [](const float* histogram[4], void*) {
+                      for (int c = 0; c < 4; ++c) {
+                          double total = 0;
+                          for (int i = 0; i < 256; ++i)
+                              total += histogram[c][i];
+                          for (int i = 0; i < 256; ++i)
+                              shares[c][i] = static_cast<float>(histogram[c][i] / total);
+                      }
+                      ++counted;
+                  },
+                  nullptr),
+              0);
+    std::vector<uint8_t> pixels(size_t{640} * 480 * 3);
+    for (int i = 0; i < 3; ++i) {
+        ZenvoycamFrameInfoV4 info{};
+        ASSERT_EQ(Zenvoycam_WaitImageV4(h, 5000, pixels.data(), 0, 24, 0, &info), 0);
+    }
+    ASSERT_EQ(counted.load(), 1);
+    ASSERT_EQ(Zenvoycam_LevelRangeAuto(h), 0);
+    uint16_t low[4] = {}, high[4] = {}, mode = 9;
+    ASSERT_EQ(Zenvoycam_get_LevelRangeV2(h, &mode, nullptr, low, high), 0);
+    EXPECT_EQ(mode, 9) << "no mode on a model without the device level range";
+    ASSERT_LT(low[0], high[0]);
+    EXPECT_TRUE(low[0] > 0 || high[0] < 255) << "the scene does not fill the whole range";
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(low[c], low[0]);
+        EXPECT_EQ(high[c], high[0]);
+        double below = 0, above = 0;
+        for (int i = 0; i < low[0]; ++i)
+            below += shares[c][i];
+        for (int i = high[0] + 1; i < 256; ++i)
+            above += shares[c][i];
+        EXPECT_LT(below, 0.012) << "channel " << c;
+        EXPECT_LT(above, 0.012) << "channel " << c;
+    }
+
+    const uint16_t fixedLow[4] = {16, 16, 200, 0}, fixedHigh[4] = {235, 235, 100, 255};
+    EXPECT_EQ(Zenvoycam_put_LevelRangeV2(h, 0, nullptr, fixedLow, fixedHigh), 0);
+    ASSERT_EQ(Zenvoycam_get_LevelRange(h, low, high), 0);
+    EXPECT_EQ(std::vector<uint16_t>(low, low + 4), (std::vector<uint16_t>{16, 16, 0, 0}));
+    EXPECT_EQ(std::vector<uint16_t>(high, high + 4), (std::vector<uint16_t>{235, 235, 255, 255}));
+
+    const ZenvoycamRect unaligned{2, 0, 66, 64};
+    EXPECT_EQ(Zenvoycam_put_LevelRangeV2(h, 0, &unaligned, fixedLow, fixedHigh), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_LevelRangeV2(h, 2, nullptr, fixedLow, fixedHigh), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_LevelRangeV2(h, 0, nullptr, nullptr, fixedHigh), kPointer);
+    Pull(0);
+}
+
 TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
     ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
     Start();
@@ -254,6 +314,55 @@ TEST_F(SimulatedZg410, RegionsAreCheckedBeforeAnythingChanges) {
     EXPECT_EQ(Zenvoycam_get_Roi(h, nullptr, nullptr, &w, &hgt), 0);
     EXPECT_EQ(w, 640u);
     EXPECT_EQ(hgt, 480u);
+}
+
+// A list of regions on a model without region lists: one region is the region of interest, none the full
+// frame, more are not available, missing arrays are refused.
+TEST_F(SimulatedZg410, RegionListsOfAtMostOneRegion) {
+    const uint32_t x[2] = {64, 0}, y[2] = {32, 0}, w[2] = {320, 8}, hg[2] = {240, 8};
+    EXPECT_EQ(Zenvoycam_put_RoiN(h, x, y, nullptr, hg, 1), kPointer);
+    EXPECT_EQ(Zenvoycam_put_RoiN(h, x, y, w, hg, 2), kNotImpl);
+    ASSERT_EQ(Zenvoycam_put_RoiN(h, x, y, w, hg, 1), 0);
+    uint32_t rx = 0, ry = 0, rw = 0, rh = 0;
+    ASSERT_EQ(Zenvoycam_get_Roi(h, &rx, &ry, &rw, &rh), 0);
+    EXPECT_EQ(std::vector<uint32_t>({rx, ry, rw, rh}), (std::vector<uint32_t>{64, 32, 320, 240}));
+    ASSERT_EQ(Zenvoycam_put_RoiN(h, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(Zenvoycam_get_Roi(h, nullptr, nullptr, &rw, &rh), 0);
+    EXPECT_EQ(rw, 1920u);
+    EXPECT_EQ(Zenvoycam_get_Field(h), 1) << "whole frames, not interlaced fields";
+    int32_t skip = 0;
+    EXPECT_EQ(Zenvoycam_put_Mode(h, 1), kNotImpl) << "no bin and skip resolutions";
+    EXPECT_EQ(Zenvoycam_get_Mode(h, &skip), kNotImpl);
+}
+
+// The ZG410 offers RAW8 and RAW12: the bit depth picks between them on a running camera, whose frames keep
+// coming at the same size; formats it does not offer and codes out of range are refused.
+TEST_F(SimulatedZg410, BitDepthSwitchesThePixelFormatOfARunningCamera) {
+    Start();
+    const double eightBit = Pull(2).CentreGrey();
+    ASSERT_EQ(h->put_BitDepth(1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 6, 1), 1);
+    int32_t format = -1, deep = -1;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 26, &format), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
+    EXPECT_EQ(format, 2);
+    EXPECT_EQ(deep, 1);
+    const PulledFrame twelveBit = Pull(2);
+    EXPECT_EQ(twelveBit.width, 640);
+    EXPECT_NEAR(twelveBit.CentreGrey(), eightBit, eightBit * 0.1 + 2);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 26, 4), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 26, 20), kInvalidArg);
+    ASSERT_EQ(h->put_PixelFormat(0), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
+    EXPECT_EQ(deep, 0);
+    int32_t offered = 0, first = -1, second = -1;
+    ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, -1, &offered), 0);
+    ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, 0, &first), 0);
+    ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, 1, &second), 0);
+    EXPECT_EQ(std::vector<int32_t>({offered, first, second}), (std::vector<int32_t>{2, 0, 2}));
+    EXPECT_EQ(Zenvoycam_get_PixelFormatSupport(h, 2, &first), kInvalidArg);
+    EXPECT_EQ(Pull(1).width, 640);
 }
 
 TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldOnes) {
@@ -393,6 +502,93 @@ TEST(SimulatedZg410Balance, AwbOnceReportsTheLightsTemperature) {
     EXPECT_NEAR(temperature.load(), 3200, 300);
     EXPECT_EQ(Zenvoycam_AwbInit(h, nullptr, nullptr), kNotImpl);
     Zenvoycam_Close(h);
+}
+
+TEST(SimulatedZg410Balance, ContinuousWhiteBalanceFollowsTheLight) {
+    HZenvoycam h = StartUnderWarmLight(u";wb=rgb");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 108, -2), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 108, -2), 1);
+    int32_t every = 0;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 108, &every), 0);
+    EXPECT_EQ(every, -2);
+    const PulledFrame after = PullFrom(h, 4);
+    const auto patch = [&after](int c) { return after.Mean(c, 280, 200, 360, 280); };
+    EXPECT_NEAR(patch(0) / patch(1), 1.0, 0.02);
+    EXPECT_NEAR(patch(2) / patch(1), 1.0, 0.02);
+    Zenvoycam_Close(h);
+}
+
+// The automatic-exposure tuning options: a value in range is taken and read back, the same value again
+// changes nothing, a value out of range is refused and the stored one kept.
+TEST_F(SimulatedZg410, AutoExposureTuningOptionsCheckTheirRanges) {
+    struct Case {
+        uint32_t option;
+        int32_t good, bad;
+        int32_t again = 1;
+    };
+    // The percentile is handed on whether or not it changed.
+    for (const Case& c : {Case{16, 2, 4}, Case{41, 9, 16}, Case{41, 2, 1}, Case{74, 90, 101, 0},
+                          Case{96, 1000, 1001}, Case{97, 300, -1}, Case{104, 1, 1001}}) {
+        SCOPED_TRACE(testing::Message() << "option " << c.option);
+        EXPECT_EQ(Zenvoycam_put_Option(h, c.option, c.good), 0);
+        EXPECT_EQ(Zenvoycam_put_Option(h, c.option, c.good), c.again);
+        EXPECT_EQ(Zenvoycam_put_Option(h, c.option, c.bad), kInvalidArg);
+        int32_t value = -7;
+        EXPECT_EQ(Zenvoycam_get_Option(h, c.option, &value), 0);
+        EXPECT_EQ(value, c.good);
+        EXPECT_EQ(Zenvoycam_get_Option(h, c.option, nullptr), kPointer);
+    }
+}
+
+// The caller's demosaic replaces the built-in one on every Bayer frame until it is removed.
+TEST_F(SimulatedZg410, CallersDemosaicReplacesTheBuiltInOne) {
+    static std::atomic<int> calls{0};
+    static std::atomic<uint32_t> seenFourcc{0}, seenDepth{0};
+    static std::atomic<int32_t> seenWidth{0};
+    calls = 0;
+    ASSERT_EQ(Zenvoycam_put_Demosaic(
+                  h,
+                  [](uint32_t fourcc, int32_t width, int32_t, const void*, void*, uint32_t depth, void*) {
+                      seenFourcc = fourcc;
+                      seenWidth = width;
+                      seenDepth = depth;
+                      ++calls;
+                  },
+                  nullptr),
+              0);
+    Start();
+    Pull(2);
+    EXPECT_GE(calls.load(), 3);
+    EXPECT_EQ(seenWidth.load(), 640);
+    EXPECT_EQ(seenDepth.load(), 8u);
+    const uint32_t fourcc = seenFourcc.load();
+    const std::string letters(reinterpret_cast<const char*>(&fourcc), 4);
+    EXPECT_TRUE(letters == "GBRG" || letters == "RGGB" || letters == "BGGR" || letters == "GRBG") << letters;
+
+    ASSERT_EQ(Zenvoycam_put_Demosaic(h, nullptr, nullptr), 0);
+    Pull(1);
+    const int afterRemoval = calls.load();
+    Pull(2);
+    EXPECT_EQ(calls.load(), afterRemoval);
+}
+
+// Frame-rate figures: every received frame is counted, the pulled ones passed, over a positive time.
+TEST_F(SimulatedZg410, FrameStatisticsCountTheReceivedFrames) {
+    EXPECT_EQ(Zenvoycam_get_FrameRate(h, nullptr, nullptr, nullptr), kPointer);
+    Start();
+    Pull(5);
+    uint32_t frames = 0, time = 0, total = 0, passed = 0, totalPassed = 0;
+    ASSERT_EQ(h->get_FrameStats(&frames, &time, &total, &passed, &totalPassed), 0);
+    EXPECT_GE(total, 6u);
+    EXPECT_GE(totalPassed, 6u);
+    EXPECT_LE(totalPassed, total);
+    EXPECT_GT(frames, 0u);
+    EXPECT_LE(passed, frames);
+    EXPECT_GT(time, 0u);
+    uint32_t rateTotal = 0;
+    ASSERT_EQ(Zenvoycam_get_FrameRate(h, nullptr, nullptr, &rateTotal), 0);
+    EXPECT_GE(rateTotal, total);
 }
 
 TEST(SimulatedZc620, CoolerTargetDefaultAndTemperatureFollowsTheCooler) {

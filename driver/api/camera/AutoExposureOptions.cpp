@@ -1,0 +1,215 @@
+// Option codes of the automatic exposure's tuning (policy, threshold, percentile, damping, over-exposure
+// policy) and of the continuous white balance.
+#include <mutex>
+#include <type_traits>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+#include "driver/pipeline/PipelineSettings.h"
+
+namespace {
+
+constexpr uint32_t kOptionAePolicy = 16;
+constexpr uint32_t kOptionAeThreshold = 41;
+constexpr uint32_t kOptionAePercent = 74;
+constexpr uint32_t kOptionExpoTimeDamp = 96;
+constexpr uint32_t kOptionExpoGainDamp = 97;
+constexpr uint32_t kOptionOverPolicy = 104;
+constexpr uint32_t kOptionAwbContinuous = 108;
+
+constexpr uint32_t kLastAePolicy = 3;
+constexpr int32_t kSmallestAeThreshold = 2;
+constexpr int32_t kLargestAeThreshold = 15;
+constexpr uint32_t kLargestAePercent = 100;
+constexpr uint32_t kLargestAeDamp = 1000;
+constexpr uint32_t kLargestOverPolicy = 1000;
+// Device capability: the device measures the exposure percentile itself.
+constexpr uint32_t kCapsDeviceAePercent = 0x80;
+
+void LogAeOption(const char* format, auto... args) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
+}
+
+}  // namespace
+
+// Stores `value` in the pipeline field `field` picks, S_FALSE when it is there already.
+template <typename F>
+static HRESULT StoreAeField(PlBase* params, uint32_t value, F field) {
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    return params->WithPipeline([&](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        auto& stored = field(p.settings);
+        if (static_cast<uint32_t>(stored) == value) return S_FALSE;
+        stored = static_cast<std::remove_reference_t<decltype(stored)>>(value);
+        return S_OK;
+    });
+}
+
+static HRESULT PutAePolicyOption(PlBase* params, const ModelInfo* model, int32_t value) {
+    const auto policy = static_cast<uint32_t>(value);
+    if (model->gainMax <= model->gainMin) return policy == 0 ? S_FALSE : E_INVALIDARG;
+    if (policy > kLastAePolicy) {
+        LogAeOption("%s: autoexp policy, invalidarg, %d", "putOption", value);
+        return E_INVALIDARG;
+    }
+    const HRESULT hr =
+        StoreAeField(params, policy, [](PipelineSettings& s) -> uint8_t& { return s.aePolicy; });
+    if (hr == S_FALSE) {
+        LogAeOption("%s: autoexp policy, sfalse, %d", "putOption", value);
+        return hr;
+    }
+    LogAeOption("%s: autoexp policy = %d", "putOption", value);
+    return hr;
+}
+
+static HRESULT PutAeThresholdOption(PlBase* params, int32_t value) {
+    if (value < kSmallestAeThreshold || value > kLargestAeThreshold) {
+        LogAeOption("%s: autoexp threshold, out of range, %d, [%d, %d]", "putOption", value,
+                    kSmallestAeThreshold, kLargestAeThreshold);
+        return E_INVALIDARG;
+    }
+    LogAeOption("%s: autoexp threshold = %d", "putOption", value);
+    LogAeOption("%s: %d", "SetAeThreshold", value);
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    const auto threshold = static_cast<uint32_t>(value);
+    return params->WithPipeline([threshold](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        PipelineSettings& s = p.settings;
+        if (s.aeThreshold == threshold && s.aeThldTrigger == threshold) return S_FALSE;
+        s.aeThreshold = threshold;
+        s.aeThldTrigger = threshold;
+        p.aeThresholdNow = threshold;
+        return S_OK;
+    });
+}
+
+// The percentile the automatic exposure measures; a device that measures it itself is told too.
+static HRESULT PutAePercentOption(PlBase* params, Cam* device, bool started, int32_t value) {
+    const auto percent = static_cast<uint32_t>(value);
+    if (percent > kLargestAePercent) {
+        LogAeOption("%s: autoexposure percent, out of range, %hhu, [%d, %d]", "putOption",
+                    static_cast<uint8_t>(value), 0, static_cast<int>(kLargestAePercent));
+        return E_INVALIDARG;
+    }
+    LogAeOption("%s: autoexposure percent = %hhu", "putOption", static_cast<uint8_t>(percent));
+    LogAeOption("%s: %hhu", "SetAePercent", static_cast<uint8_t>(percent));
+    if (params->HasPipeline())
+        StoreAeField(params, percent, [](PipelineSettings& s) -> uint8_t& { return s.aePercent; });
+    if (!(device->GetCaps() & kCapsDeviceAePercent)) return S_OK;
+    if (!started) return S_FALSE;
+    return device->bSetAePercent(static_cast<uint8_t>(percent));
+}
+
+static HRESULT PutAeDampOption(PlBase* params, bool time, int32_t value) {
+    const auto damp = static_cast<uint32_t>(value);
+    if (damp > kLargestAeDamp) {
+        LogAeOption(time ? "%s: autoexp expotime damp, out of range, %d, [%d, %d]"
+                         : "%s: autoexp gain damp, out of range, %d, [%d, %d]",
+                    "putOption", value, 0, static_cast<int>(kLargestAeDamp));
+        return E_INVALIDARG;
+    }
+    LogAeOption(time ? "%s: autoexp expotime damp = %d" : "%s: autoexp gain damp = %d", "putOption", value);
+    LogAeOption("%s: %u", time ? "SetExpoTimeDamp" : "SetExpoGainDamp", damp);
+    if (time)
+        return StoreAeField(params, damp, [](PipelineSettings& s) -> uint16_t& { return s.expoTimeDamp; });
+    return StoreAeField(params, damp, [](PipelineSettings& s) -> uint16_t& { return s.expoGainDamp; });
+}
+
+static HRESULT PutOverPolicyOption(PlBase* params, int32_t value) {
+    const auto policy = static_cast<uint32_t>(value);
+    if (policy > kLargestOverPolicy) {
+        LogAeOption("%s: overexp policy, invalidarg, %d", "putOption", value);
+        return E_INVALIDARG;
+    }
+    const HRESULT hr =
+        StoreAeField(params, policy, [](PipelineSettings& s) -> uint16_t& { return s.overexposure; });
+    if (hr == S_FALSE) LogAeOption("%s: overexp policy, sfalse, %d", "putOption", value);
+    if (hr == S_OK) LogAeOption("%s: overexp policy = %u", "putOption", policy);
+    return hr;
+}
+
+static HRESULT PutAwbContinuousOption(PlBase* params, const ModelInfo* model, int32_t value) {
+    if (model->isMono()) {
+        LogAeOption("%s: awb continuous, notimpl", "putOption");
+        return E_NOTIMPL;
+    }
+    LogAeOption("%s: awb continuous = %d", "putOption", value);
+    return StoreAeField(params, static_cast<uint32_t>(value),
+                        [](PipelineSettings& s) -> int32_t& { return s.awbContinuous; });
+}
+
+bool BaseImpl::PutAeOption(uint32_t option, int32_t value, HRESULT& result) {
+    switch (option) {
+        case kOptionAePolicy:
+            result = PutAePolicyOption(params, model, value);
+            return true;
+        case kOptionAeThreshold:
+            result = PutAeThresholdOption(params, value);
+            return true;
+        case kOptionAePercent:
+            result = PutAePercentOption(params, device, started, value);
+            return true;
+        case kOptionExpoTimeDamp:
+        case kOptionExpoGainDamp:
+            result = PutAeDampOption(params, option == kOptionExpoTimeDamp, value);
+            return true;
+        case kOptionOverPolicy:
+            result = PutOverPolicyOption(params, value);
+            return true;
+        case kOptionAwbContinuous:
+            result = PutAwbContinuousOption(params, model, value);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BaseImpl::GetAeOption(uint32_t option, int32_t* value, HRESULT& result) {
+    if (option != kOptionAePolicy && option != kOptionAeThreshold && option != kOptionAePercent &&
+        option != kOptionExpoTimeDamp && option != kOptionExpoGainDamp && option != kOptionOverPolicy &&
+        option != kOptionAwbContinuous)
+        return false;
+    if (option == kOptionAwbContinuous && model->isMono()) {
+        result = E_NOTIMPL;
+        return true;
+    }
+    if (value == nullptr) {
+        result = E_POINTER;
+        return true;
+    }
+    if (!params->HasPipeline()) {
+        result = E_UNEXPECTED;
+        return true;
+    }
+    params->WithPipeline([option, value](auto& p) {
+        const PipelineSettings& s = p.settings;
+        switch (option) {
+            case kOptionAePolicy:
+                *value = s.aePolicy;
+                break;
+            case kOptionAeThreshold:
+                *value = static_cast<int32_t>(s.aeThreshold);
+                break;
+            case kOptionAePercent:
+                *value = s.aePercent;
+                break;
+            case kOptionExpoTimeDamp:
+                *value = s.expoTimeDamp;
+                break;
+            case kOptionExpoGainDamp:
+                *value = s.expoGainDamp;
+                break;
+            case kOptionOverPolicy:
+                *value = s.overexposure;
+                break;
+            default:
+                *value = s.awbContinuous;
+                break;
+        }
+    });
+    result = S_OK;
+    return true;
+}

@@ -1,0 +1,146 @@
+// Level range with a mode and a region: fixed limits, one automatic computation from the histograms, and
+// on models whose image processor stretches levels itself, the device's automatic modes.
+#include <algorithm>
+#include <mutex>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+#include "driver/pipeline/ImageSetters.h"
+#include "driver/pipeline/LevelRange.h"
+#include "driver/pipeline/PipelineSettings.h"
+
+namespace {
+
+void LogLevelRangeOp(const char* format, auto... args) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
+}
+
+// The device stretches levels in whole groups of this many columns.
+constexpr int32_t kLevelRangeColumnStep = 4;
+
+}  // namespace
+
+// Sets the pipeline's limits from the low byte of each level; pairs with low >= high become the full range.
+static void PutPipelineLevels(PlBase* params, const ModelInfo* model, const uint16_t* low,
+                              const uint16_t* high) {
+    if (!params->HasPipeline()) return;
+    uint8_t lo[4], hi[4];
+    for (int c = 0; c < 4; ++c) {
+        lo[c] = static_cast<uint8_t>(low[c]);
+        hi[c] = static_cast<uint8_t>(high[c]);
+    }
+    const bool rebuild = !(model->flag & ModelFlag::kLevelRangeHardware);
+    const bool swap = params->byteOrder == 0;
+    params->WithPipeline([&](auto& p) { PL_SetLevelRange(p, lo, hi, rebuild, swap); });
+}
+
+// One automatic level range from the histograms of the last counted frame.
+static void ApplyAutoLevelRange(PlBase* params, const ModelInfo* model) {
+    if ((model->flag & ModelFlag::kLevelRangeHardware) || !params->HasPipeline()) return;
+    float hist[4][256] = {};
+    params->WithPipeline([&hist](auto& p) {
+        std::lock_guard lock(p.histLock);
+        for (int c = 0; c < 4; ++c) {
+            double total = 0;
+            for (float count : p.histOut[c])
+                total += count;
+            if (total <= 0) continue;
+            for (int b = 0; b < 256; ++b)
+                hist[c][b] = static_cast<float>(p.histOut[c][b] / total);
+        }
+    });
+    uint8_t low[4] = {0, 0, 0, 0}, high[4] = {255, 255, 255, 255};
+    zv::CalcLevelRangeAuto(hist, low, high);
+    LogLevelRangeOp("%s: %hhu, %hhu", "CalcLevelRangeAuto", low[0], high[0]);
+    const uint16_t low16[4] = {low[0], low[1], low[2], low[3]};
+    const uint16_t high16[4] = {high[0], high[1], high[2], high[3]};
+    PutPipelineLevels(params, model, low16, high16);
+}
+
+int32_t BaseImpl::LevelRangeAuto() {
+    if (!started) return E_UNEXPECTED;
+    LogLevelRangeOp("%s", "LevelRangeAuto");
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    ApplyAutoLevelRange(params, model);
+    return S_OK;
+}
+
+int32_t BaseImpl::put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, const uint16_t* low,
+                                   const uint16_t* high) {
+    if (rect != nullptr &&
+        (rect->left % kLevelRangeColumnStep != 0 || (rect->right - rect->left) % kLevelRangeColumnStep != 0))
+        return E_INVALIDARG;
+    const auto signedMode = static_cast<int16_t>(mode);
+    if (!(model->flag & ModelFlag::kLevelRangeHardware)) {
+        if (signedMode == 1) {
+            if (!params->HasPipeline()) return E_UNEXPECTED;
+            ApplyAutoLevelRange(params, model);
+            return S_OK;
+        }
+        if (signedMode != 0) return E_INVALIDARG;
+        if (low == nullptr || high == nullptr) return E_POINTER;
+        if (!params->HasPipeline()) return E_UNEXPECTED;
+        PutPipelineLevels(params, model, low, high);
+        return S_OK;
+    }
+    if (signedMode < -2 || signedMode > 2) return E_INVALIDARG;
+    const bool fixed = signedMode == 0 || signedMode == -2;
+    if (fixed && (low == nullptr || high == nullptr)) return E_POINTER;
+    if (rect != nullptr) {
+        const auto& res = model->res[params->resolution];
+        if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int32_t>(res.width) ||
+            rect->bottom > static_cast<int32_t>(res.height))
+            return E_INVALIDARG;
+        params->levelRangeRoi[0] = rect->left;
+        params->levelRangeRoi[1] = rect->top;
+        params->levelRangeRoi[2] = rect->right;
+        params->levelRangeRoi[3] = rect->bottom;
+    }
+    const CamRect region{params->levelRangeRoi[0], params->levelRangeRoi[1], params->levelRangeRoi[2],
+                         params->levelRangeRoi[3]};
+    if (signedMode == -1)
+        return started ? device->bWriteLevelRange(mode, &region, nullptr, nullptr) : S_FALSE;
+    params->levelRangeMode = signedMode;
+    if (!fixed) {
+        LogLevelRangeOp("%s: %hu", "SetLevelRangeV2", mode);
+        if (started) {
+            const HRESULT hr = device->bWriteLevelRange(mode, &region, nullptr, nullptr);
+            if (Failed(hr)) return hr;
+        }
+        if (signedMode == 1) params->levelRangeAutoCount = 0;
+        if (signedMode == 2 && params->store) params->store->PutUShort("LevelRange", mode);
+        return S_OK;
+    }
+    PutPipelineLevels(params, model, low, high);
+    if (params->store) params->store->PutLevelRange(mode, low, high);
+    LogLevelRangeOp("%s: %hu, low = (%hu, %hu, %hu, %hu), high = (%hu, %hu, %hu, %hu)", "SetLevelRangeV2",
+                    mode, low[0], low[1], low[2], low[3], high[0], high[1], high[2], high[3]);
+    if (!started) return S_FALSE;
+    static constexpr uint16_t kFullLow[4] = {0, 0, 0, 0}, kFullHigh[4] = {255, 255, 255, 255};
+    return signedMode == 0 ? device->bWriteLevelRange(0, &region, low, high)
+                           : device->bWriteLevelRange(0, &region, kFullLow, kFullHigh);
+}
+
+int32_t BaseImpl::get_LevelRangeV2(uint16_t* mode, ZenvoycamRect* rect, uint16_t* low, uint16_t* high) {
+    if (model->flag & ModelFlag::kLevelRangeHardware) {
+        if (mode != nullptr) *mode = static_cast<uint16_t>(params->levelRangeMode);
+        if (rect != nullptr)
+            *rect = ZenvoycamRect{params->levelRangeRoi[0], params->levelRangeRoi[1],
+                                  params->levelRangeRoi[2], params->levelRangeRoi[3]};
+    }
+    uint16_t lo[4] = {}, hi[4] = {};
+    if (params->HasPipeline())
+        params->WithPipeline([&](auto& p) {
+            for (int c = 0; c < 4; ++c) {
+                lo[c] = p.settings.levelLow[c];
+                hi[c] = p.settings.levelHigh[c];
+            }
+        });
+    if (low != nullptr) std::copy_n(lo, 4, low);
+    if (high != nullptr) std::copy_n(hi, 4, high);
+    return S_OK;
+}
