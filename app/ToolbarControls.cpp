@@ -12,6 +12,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/ScopeFrame.h"
+#include "view/CommandIds.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"

@@ -3,11 +3,14 @@
 
 #include <wx/dcclient.h>
 
+#include <utility>
+
 #include "app/AppState.h"
 #include "app/LiveAreaDraw.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "camera/CameraPane.h"
+#include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
 #include "platform/framehub/FramehubDraw.h"
@@ -116,7 +119,10 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
 void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
     switch (event.Message()) {
         case static_cast<int>(kMsgFrameEvent):
-            if (event.WParam() == 1) View()->Refresh(false);
+            if (event.WParam() == 1) {
+                View()->Refresh(false);
+                CountTriggerFrames();
+            }
             break;
         case kMsgPerformOpening:
             View()->Refresh(false);
@@ -129,6 +135,18 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
             event.Skip();
             break;
     }
+}
+
+// Frame events are coalesced, so the trigger group is told once per frame the engine received.
+void CVideoFrame::CountTriggerFrames() {
+    FramehubInfo info{};
+    if (!framehub_info(capture_, &info)) return;
+    const uint64_t seen = std::exchange(triggerFramesSeen_, info.framesReceived);
+    CCameraPane* pane = VideoCameraPane();
+    CCameraTriggerDlg* group = pane ? pane->TriggerGroup() : nullptr;
+    if (!group || AppTriggerSession().mode == kTriggerVideo || info.framesReceived < seen) return;
+    for (uint64_t i = seen; i < info.framesReceived && group == pane->TriggerGroup(); ++i)
+        group->OnTriggerFrame(true);
 }
 
 void CVideoFrame::PerformOpening() {

@@ -42,6 +42,7 @@ class CVideoFrame : public CScopeFrame {
     void OnLiveRecord(LiveRecordEvent& event);
     void OnOwnMessage(FrameMessageEvent& event);
     void OnViewMessage(FrameMessageEvent& event);
+    void CountTriggerFrames();
     void OnViewPaint(wxPaintEvent& event);
     void OnViewSize(wxSizeEvent& event);
 
@@ -66,6 +67,8 @@ class CVideoFrame : public CScopeFrame {
     const AppState& state_;
     LiveSourceDescriptor source_;
     FramehubHandle capture_ = nullptr;
+    // Frames of the engine already handed to the trigger group.
+    uint64_t triggerFramesSeen_ = 0;
     void* camera_ = nullptr;
     std::u16string deviceName_;
     bool created_ = false;

@@ -8,6 +8,8 @@
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CameraAttach.h"
 #include "camera/ExposureGroup.h"
+#include "camera/SpeedGroups.h"
+#include "camera/TriggerGroup.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -113,14 +115,21 @@ void CCameraPane::LayoutGroups() {
         whiteBalance = 2;
     else if (type == 3)
         whiteBalance = 3;
+    const bool trigger = type == 8;
+    // Driver cameras: the speed level, or the precise frame rate with or without the bandwidth.
+    const int speedKind = !driverLayout                      ? 0
+                          : !state_.caps[CapPrecise]         ? 1
+                          : state_.caps[CapSupportBandwidth] ? 2
+                                                             : 3;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
-                       (driverLayout ? (colour ? 16 : 32) : 0);
+                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
         window->Destroy();
     groupWindows_.clear();
     exposureGroup_ = nullptr;
+    triggerGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
@@ -134,6 +143,10 @@ void CCameraPane::LayoutGroups() {
         group->InitControls();
         group->UpdateControls();
     };
+    if (trigger) {
+        triggerGroup_ = new CCameraTriggerDlg(groupArea_, context);
+        addGroup("ids_capres", triggerGroup_);
+    }
     if (exposure) {
         exposureGroup_ = new CCameraExposureBaseDlg(groupArea_, context, exposureOptions);
         addGroup("ids_expandgain", exposureGroup_);
@@ -142,6 +155,9 @@ void CCameraPane::LayoutGroups() {
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
     if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
     if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
+    if (speedKind > 1)
+        addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (driverLayout) {
         if (colour)
             blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);

@@ -12,6 +12,7 @@
 
 class CCameraAbbBaseDlg;
 class CCameraExposureBaseDlg;
+class CCameraTriggerDlg;
 class CCameraWBBaseDlg;
 class wxScrolledWindow;
 class SettingsStore;
@@ -60,6 +61,8 @@ class CCameraPane : public wxPanel {
 
     // The exposure and gain group, when the layout has one.
     CCameraExposureBaseDlg* ExposureGroup() const { return exposureGroup_; }
+    // The trigger group of trigger cameras, when the layout has one.
+    CCameraTriggerDlg* TriggerGroup() const { return triggerGroup_; }
     // The white-balance group, when the layout has one.
     CCameraWBBaseDlg* WhiteBalanceGroup() const { return whiteBalanceGroup_; }
     // The black-balance group, when the layout has one.
@@ -88,6 +91,7 @@ class CCameraPane : public wxPanel {
     int groupLayout_ = -1;
     std::vector<wxWindow*> groupWindows_;
     CCameraExposureBaseDlg* exposureGroup_ = nullptr;
+    CCameraTriggerDlg* triggerGroup_ = nullptr;
     CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;
     CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;
 };

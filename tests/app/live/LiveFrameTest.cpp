@@ -10,6 +10,8 @@ extern "C" {
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -27,6 +29,8 @@ extern "C" {
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
+#include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/ProgramModule.h"
@@ -225,6 +229,71 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
     EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
     EXPECT_EQ(GetVideoWidth(), 0);
+}
+
+// The trigger group of the live ZG410 in the pane of the main window: Trigger Mode shows the software
+// trigger controls, and Video Mode brings the free-running video back.
+TEST_F(LiveFrameTest, TheTriggerGroupSwitchesTheLiveCameraBetweenModes) {
+    DoubleClickCamera(0);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    ASSERT_TRUE(
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
+    CCameraTriggerDlg* group = frame_->cameraPane()->TriggerGroup();
+    ASSERT_NE(group, nullptr);
+    auto click = [&](int id) {
+        wxWindow* item = group->FindWindow(id);
+        ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
+        frame_->Raise();
+        Settle(5);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
+        Settle(5);
+        mouse.MouseClick();
+        Settle(10);
+    };
+    auto type = [&](int id, const char* text) {
+        auto* field = dynamic_cast<wxTextCtrl*>(group->FindWindow(id));
+        ASSERT_NE(field, nullptr);
+        field->SetFocus();
+        field->SelectAll();
+        Settle(5);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DELETE);
+        keys.Text(text);
+        Settle(5);
+        ASSERT_EQ(field->GetValue(), text);
+    };
+    const TriggerSession& session = AppTriggerSession();
+    // The user closes the other panes and drags the camera pane taller, so that its groups show.
+    frame_->SetSize(1200, 1000);
+    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
+    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+    frame_->dockManager().Update();
+    Settle(20);
+    ASSERT_TRUE(
+        frame_->cameraPane()->GetScreenRect().Contains(group->FindWindow(kTriggerCount)->GetScreenRect()));
+    click(kTriggerModeRadio);
+    ASSERT_EQ(session.mode, kTriggerSoftware);
+    EXPECT_FALSE(group->FindWindow(kTriggerSource)->IsEnabled());
+    EXPECT_FALSE(group->FindWindow(kAutoExposureBox)->IsShown());
+    EXPECT_TRUE(group->FindWindow(kTriggerSingle)->IsEnabled());
+    type(kTriggerCount, "3");
+
+    click(kTriggerVideoRadio);
+    EXPECT_EQ(session.mode, kTriggerVideo);
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t before = info.framesReceived;
+    EXPECT_TRUE(WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
+        5000));
+    Screenshot(frame_).SaveFile(TEST_BINARY_DIR "/live-trigger-group.png", wxBITMAP_TYPE_PNG);
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {

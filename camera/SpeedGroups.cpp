@@ -1,0 +1,134 @@
+// SpeedGroups.cpp - the speed and frame-rate groups of driver cameras.
+#include "camera/SpeedGroups.h"
+
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr uint64_t kSpeedPreciseFlag = uint64_t{1} << 38;
+constexpr uint32_t kOptMaxPreciseRate = 44, kOptPreciseRate = 45, kOptBandwidth = 46, kOptMinPreciseRate = 50;
+
+}  // namespace
+
+std::string FormatFrameRateTenths(int tenths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
+    return text;
+}
+
+std::string FormatFrameRateRange(int lower, int upper) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%.1f, %.1f]", lower / 10.0, upper / 10.0);
+    return text;
+}
+
+CCameraSpeedDlg::CCameraSpeedDlg(wxWindow* parent, const CameraGroupContext& context)
+    : CCameraBaseDlg(parent, context) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    slider_ = new wxSlider(this, kSpeedSlider, 0, 0, 1);
+    row->Add(new wxStaticText(this, wxID_ANY, "Low"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    row->Add(slider_, 1, wxEXPAND);
+    row->Add(new wxStaticText(this, kSpeedHigh, "High"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    column->Add(row, 0, wxEXPAND);
+    SetSizer(column);
+    Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        if (Serves()) DriverCamera()->put_Speed(static_cast<uint16_t>(slider_->GetValue() & 0xFF));
+    });
+}
+
+bool CCameraSpeedDlg::Serves() const {
+    return DriverCamera() && !(State().model.flag & kSpeedPreciseFlag);
+}
+
+void CCameraSpeedDlg::UpdateControls() {
+    slider_->Enable(Serves());
+    if (!Serves()) return;
+    slider_->SetRange(0, std::max(1, static_cast<int>(DriverCamera()->get_MaxSpeed())));
+    RefreshValues(false);
+}
+
+void CCameraSpeedDlg::RefreshValues(bool) {
+    uint16_t speed = 0;
+    if (Serves() && DriverCamera()->get_Speed(&speed) >= 0) slider_->SetValue(speed);
+}
+
+CCameraFramerateDlg::CCameraFramerateDlg(wxWindow* parent, const CameraGroupContext& context, bool bandwidth)
+    : CCameraBaseDlg(parent, context), bandwidth_(bandwidth) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    if (bandwidth_) {
+        auto* head = new wxBoxSizer(wxHORIZONTAL);
+        head->Add(new wxStaticText(this, wxID_ANY, "Bandwidth:"), 0, wxALL, 2);
+        bandwidthValue_ = new wxStaticText(this, kBandwidthValue, "0");
+        head->Add(bandwidthValue_, 1, wxALL, 2);
+        column->Add(head, 0, wxEXPAND);
+        bandwidthSlider_ = new wxSlider(this, kBandwidthSlider, 1, 1, 100);
+        column->Add(bandwidthSlider_, 0, wxEXPAND);
+    }
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    head->Add(new wxStaticText(this, wxID_ANY, "Frame Rate:"), 0, wxALL, 2);
+    rateValue_ = new wxStaticText(this, kFrameRateValue, "0");
+    rateRange_ = new wxStaticText(this, kFrameRateRange, "");
+    head->Add(rateValue_, 1, wxALL, 2);
+    head->Add(rateRange_, 0, wxALL, 2);
+    column->Add(head, 0, wxEXPAND);
+    rate_ = new wxSlider(this, kSpeedSlider, 0, 0, 1);
+    column->Add(rate_, 0, wxEXPAND);
+    SetSizer(column);
+    Bind(wxEVT_SLIDER, &CCameraFramerateDlg::OnScroll, this);
+}
+
+bool CCameraFramerateDlg::Serves() const {
+    return DriverCamera() && (State().model.flag & kSpeedPreciseFlag);
+}
+
+void CCameraFramerateDlg::InitControls() {
+    if (bandwidthSlider_) bandwidthSlider_->SetRange(1, 100);
+}
+
+void CCameraFramerateDlg::UpdateControls() {
+    rate_->Enable(Serves());
+    if (bandwidthSlider_) bandwidthSlider_->Enable(Serves());
+    RefreshValues(false);
+}
+
+void CCameraFramerateDlg::RefreshValues(bool) {
+    if (!Serves()) return;
+    ICam* camera = DriverCamera();
+    // Values that cannot be read (the bounds before the camera runs) show as 0.
+    int lower = 0, upper = 0, value = 0, bandwidth = 0;
+    camera->get_Option(kOptMinPreciseRate, &lower);
+    camera->get_Option(kOptMaxPreciseRate, &upper);
+    rate_->SetRange(lower, std::max(lower, upper));
+    rateRange_->SetLabel(FormatFrameRateRange(lower, upper));
+    camera->get_Option(kOptPreciseRate, &value);
+    rate_->SetValue(value);
+    rateValue_->SetLabel(FormatFrameRateTenths(value));
+    if (bandwidthSlider_) {
+        camera->get_Option(kOptBandwidth, &bandwidth);
+        bandwidthSlider_->SetValue(bandwidth);
+        bandwidthValue_->SetLabel(wxString::Format("%d%%", bandwidth));
+    }
+    Layout();
+}
+
+void CCameraFramerateDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
+    if (changed & 0x2) RefreshValues(false);
+}
+
+void CCameraFramerateDlg::OnScroll(wxCommandEvent& event) {
+    if (!Serves()) return;
+    if (event.GetId() == kSpeedSlider) {
+        rateValue_->SetLabel(FormatFrameRateTenths(rate_->GetValue()));
+        DriverCamera()->put_Option(kOptPreciseRate, rate_->GetValue());
+    } else if (event.GetId() == kBandwidthSlider) {
+        // The bandwidth bounds the frame rate: its range is read again.
+        DriverCamera()->put_Option(kOptBandwidth, bandwidthSlider_->GetValue());
+        RefreshValues(false);
+    }
+}

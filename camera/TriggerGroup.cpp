@@ -1,0 +1,681 @@
+// TriggerGroup.cpp - the capture group of trigger cameras: video and trigger mode, the software trigger
+// cycles.
+#include "camera/TriggerGroup.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/time.h>
+
+// The generic box needs the message dialog declarations first.
+#include <wx/generic/msgdlgg.h>
+
+#include <algorithm>
+#include <string>
+
+#include "camera/EntryChecks.h"
+#include "camera/ExposureDialogs.h"
+#include "camera/ExposureGroup.h"
+#include "camera/ExposureScale.h"
+#include "camera/TriggerEntry.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr uint32_t kTrigOptionTrigger = 11, kTrigOptionAePolicy = 16;
+constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
+constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40;
+constexpr uint16_t kTrigContinuous = 0xFFFF;
+
+wxString TrigLingo(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+void TrigExposureCallback(void* context) {
+    QueueGroupCall(
+        reinterpret_cast<uintptr_t>(context),
+        [](CCameraBaseDlg& group, intptr_t) { static_cast<CCameraTriggerDlg&>(group).OnExposureChanged(); },
+        0);
+}
+
+}  // namespace
+
+TriggerSession& AppTriggerSession() {
+    static TriggerSession session;
+    return session;
+}
+
+CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context)
+    : CCameraBaseDlg(parent, context), timeout_(this) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* radios = new wxBoxSizer(wxHORIZONTAL);
+    videoRadio_ = new wxRadioButton(this, kTriggerVideoRadio, "Video Mode", wxDefaultPosition, wxDefaultSize,
+                                    wxRB_GROUP);
+    triggerRadio_ = new wxRadioButton(this, kTriggerModeRadio, "Trigger Mode");
+    radios->Add(videoRadio_, 1, wxALL, 2);
+    radios->Add(triggerRadio_, 1, wxALL, 2);
+    column->Add(radios, 0, wxEXPAND);
+
+    autoBox_ = new wxCheckBox(this, kAutoExposureBox, TrigLingo("ids_autoexposure"));
+    column->Add(autoBox_, 0, wxALL, 2);
+    auto* exposureRow = new wxBoxSizer(wxHORIZONTAL);
+    exposureSlider_ = new wxSlider(this, kExposureSlider, 0, 0, 1);
+    exposureButton_ = new CExposureButton(this, kExposureButton);
+    exposureRow->Add(exposureSlider_, 1, wxEXPAND);
+    exposureRow->Add(exposureButton_, 0);
+    column->Add(exposureRow, 0, wxEXPAND);
+    auto* gainRow = new wxBoxSizer(wxHORIZONTAL);
+    gainSlider_ = new wxSlider(this, kGainSlider, 0, 0, 1);
+    gainButton_ = new CExposureButton(this, kGainButton);
+    gainRow->Add(gainSlider_, 1, wxEXPAND);
+    gainRow->Add(gainButton_, 0);
+    column->Add(gainRow, 0, wxEXPAND);
+
+    auto* sourceRow = new wxBoxSizer(wxHORIZONTAL);
+    sourceRow->Add(new wxStaticText(this, 1104, "Trigger Source:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    source_ = new wxChoice(this, kTriggerSource);
+    sourceRow->Add(source_, 1, wxEXPAND);
+    column->Add(sourceRow, 0, wxEXPAND);
+    auto* timeRow = new wxBoxSizer(wxHORIZONTAL);
+    const int timeIds[3] = {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds};
+    const int unitIds[3] = {1486, 1488, 1490};
+    const char* units[3] = {"s", "ms", "us"};
+    for (int i = 0; i < 3; ++i) {
+        timeEdits_[i] = new wxTextCtrl(this, timeIds[i], "", wxDefaultPosition, wxSize(60, -1));
+        timeEdits_[i]->SetMaxLength(6);
+        timeRow->Add(timeEdits_[i], 1, wxALL, 1);
+        timeRow->Add(new wxStaticText(this, unitIds[i], units[i]), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    }
+    gainEdit_ = new wxTextCtrl(this, kTriggerGainEdit, "", wxDefaultPosition, wxSize(56, -1));
+    gainEdit_->SetMaxLength(5);
+    timeRow->Add(new wxStaticText(this, 2002, "Gain:"), 0, wxALIGN_CENTER_VERTICAL);
+    timeRow->Add(gainEdit_, 1, wxALL, 1);
+    column->Add(timeRow, 0, wxEXPAND);
+    auto* cycleRow = new wxBoxSizer(wxHORIZONTAL);
+    single_ = new wxButton(this, kTriggerSingle, "Single");
+    loop_ = new wxButton(this, kTriggerLoop, "Loop");
+    cycleRow->Add(single_, 1, wxALL, 1);
+    cycleRow->Add(loop_, 1, wxALL, 1);
+    column->Add(cycleRow, 0, wxEXPAND);
+    auto* burstRow = new wxBoxSizer(wxHORIZONTAL);
+    multiple_ = new wxButton(this, kTriggerMultiple, "Multiple");
+    count_ = new wxTextCtrl(this, kTriggerCount, "", wxDefaultPosition, wxSize(64, -1));
+    count_->SetMaxLength(5);
+    burstRow->Add(multiple_, 1, wxALL, 1);
+    burstRow->Add(count_, 1, wxALL, 1);
+    column->Add(burstRow, 0, wxEXPAND);
+    SetSizer(column);
+
+    Bind(wxEVT_RADIOBUTTON, &CCameraTriggerDlg::OnVideoMode, this, kTriggerVideoRadio);
+    Bind(wxEVT_RADIOBUTTON, &CCameraTriggerDlg::OnTriggerModeClick, this, kTriggerModeRadio);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnSingle, this, kTriggerSingle);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnLoop, this, kTriggerLoop);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnMultiple, this, kTriggerMultiple);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnExposureButton, this, kExposureButton);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnGainButton, this, kGainButton);
+    Bind(wxEVT_CHECKBOX, &CCameraTriggerDlg::OnAutoExposure, this, kAutoExposureBox);
+    Bind(wxEVT_SLIDER, &CCameraTriggerDlg::OnSlider, this);
+    Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent& event) {
+        event.Skip();
+        dragging_ = false;
+        if (AppTriggerSession().mode == kTriggerVideo) ShowExposure();
+    });
+    Bind(wxEVT_TIMER, &CCameraTriggerDlg::OnTimeoutTimer, this);
+    Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnTriggerSource, this, kTriggerSource);
+}
+
+uint64_t CCameraTriggerDlg::ModelFlags() const {
+    return State().model.flag;
+}
+
+bool CCameraTriggerDlg::SoftwareTriggerAvailable() const {
+    const TriggerSession& session = AppTriggerSession();
+    return session.mode == kTriggerSoftware || (session.mode == kTriggerExternal && session.mix);
+}
+
+void CCameraTriggerDlg::InitControls() {
+    captions_[0] = single_->GetLabel();
+    captions_[1] = loop_->GetLabel();
+    captions_[2] = multiple_->GetLabel();
+    count_->ChangeValue(wxString::Format("%d", ProfileInt("CameraTrigger", "SeqNum", 1)));
+    exposureSlider_->SetValue(0);
+    ShowModeControls();
+}
+
+void CCameraTriggerDlg::OnCameraOpened() {
+    if (ICam* camera = DriverCamera()) camera->put_ExpoCallback(nullptr, nullptr);
+}
+
+void CCameraTriggerDlg::UpdateControls() {
+    TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    const std::initializer_list<int> cameraItems = {
+        kAutoExposureBox,   kExposureSlider,   kExposureButton,      kGainSlider,          kGainButton,
+        kTriggerVideoRadio, kTriggerModeRadio, kTriggerSingle,       kTriggerLoop,         kTriggerMultiple,
+        kTriggerCount,      kTriggerSeconds,   kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit};
+    if (!camera) {
+        EnableItems(cameraItems, false);
+        source_->Disable();
+        session = TriggerSession{};
+        gainMin_ = gainMax_ = gainDefault_ = 0;
+        exposureMin_ = exposureMax_ = exposureDefault_ = sliderMax_ = 0;
+        single_->SetLabel(captions_[0]);
+        loop_->SetLabel(captions_[1]);
+        multiple_->SetLabel(captions_[2]);
+        timeout_.Stop();
+        return;
+    }
+    filling_ = true;
+    source_->Clear();
+    const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
+    source_->Append(TrigLingo("ids_sw"));
+    source_->Append(TrigLingo("ids_extrigger"));
+    source_->SetSelection(std::clamp(ProfileInt("CameraTrigger", "Source", 0), 0, 1));
+    source_->Enable(external);
+    filling_ = false;
+    EnableItems({kTriggerVideoRadio, kTriggerModeRadio, kAutoExposureBox}, true);
+    videoRadio_->SetValue(session.mode == kTriggerVideo);
+    triggerRadio_->SetValue(session.mode != kTriggerVideo);
+    camera->put_ExpoCallback(&TrigExposureCallback, reinterpret_cast<void*>(Token()));
+    ReadRanges();
+    ApplyTriggerMode();
+    timeout_.Start(500);
+}
+
+void CCameraTriggerDlg::ReadRanges() {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    camera->get_ExpoAGainRange(&gainMin_, &gainMax_, &gainDefault_);
+    camera->get_ExpTimeRange(&exposureMin_, &exposureMax_, &exposureDefault_);
+    sliderMax_ = std::min<uint32_t>(exposureMax_, 5000000);
+    const ExposureScaleEnds ends = ExposureScaleRange(exposureMin_, sliderMax_);
+    exposureSlider_->SetRange(static_cast<int>(ends.lower),
+                              static_cast<int>(std::max(ends.lower, ends.upper)));
+    gainSlider_->SetRange(gainMin_, std::max(gainMin_, gainMax_));
+    if (triggerExposure_ == 0) triggerExposure_ = exposureDefault_;
+    RefreshValues(false);
+}
+
+void CCameraTriggerDlg::RefreshValues(bool) {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    const TriggerSession& session = AppTriggerSession();
+    if (session.state == kTriggerIdle || session.mode == kTriggerVideo) ShowTriggerExposure(triggerExposure_);
+    int32_t on = 1;
+    camera->get_AutoExpoEnable(&on);
+    autoBox_->SetValue(on != 0);
+    if (session.mode == kTriggerVideo) {
+        camera->get_ExpoTime(&videoExposure_);
+        EnableExposureControls();
+    }
+    shownExposure_ = 0;
+    ShowExposure();
+    ReadGain();
+}
+
+void CCameraTriggerDlg::OnExposureChanged() {
+    if (!DriverCamera() || AppTriggerSession().mode != kTriggerVideo) return;
+    ShowExposure();
+    ReadGain();
+}
+
+void CCameraTriggerDlg::ShowExposure() {
+    uint32_t real = videoExposure_;
+    if (ICam* camera = DriverCamera()) camera->get_RealExpoTime(&real);
+    if (real != shownExposure_) {
+        shownExposure_ = real;
+        exposureButton_->SetLabel(FormatExposureTime(real));
+        exposureButton_->Refresh();
+    }
+    if (!dragging_)
+        exposureSlider_->SetValue(static_cast<int>(ExposureTimeToSliderPos(real, exposureMin_, sliderMax_)));
+}
+
+void CCameraTriggerDlg::ShowGainText(uint16_t gain) {
+    gainButton_->SetLabel(
+        wxString::FromUTF8(FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", 0))));
+    gainButton_->Refresh();
+}
+
+void CCameraTriggerDlg::ReadGain() {
+    uint16_t gain = 0;
+    ICam* camera = DriverCamera();
+    if (!camera || camera->get_ExpoAGain(&gain) < 0) return;
+    if (AppTriggerSession().mode == kTriggerVideo) {
+        gainSlider_->SetValue(gain);
+        ShowGainText(gain);
+    } else {
+        gainEdit_->ChangeValue(wxString::Format("%hu", gain));
+    }
+}
+
+void CCameraTriggerDlg::ShowTriggerExposure(uint32_t us) {
+    timeEdits_[0]->ChangeValue(wxString::Format("%u", us / 1000000));
+    timeEdits_[1]->ChangeValue(wxString::Format("%u", us % 1000000 / 1000));
+    timeEdits_[2]->ChangeValue(wxString::Format("%u", us % 1000));
+}
+
+void CCameraTriggerDlg::ShowModeControls() {
+    const bool trigger = AppTriggerSession().mode != kTriggerVideo;
+    for (int id : {kAutoExposureBox, kExposureSlider, kExposureButton, kGainSlider, kGainButton})
+        if (wxWindow* item = FindWindow(id)) item->Show(!trigger);
+    for (int id : std::initializer_list<int>{1104, kTriggerSource, kTriggerSeconds, kTriggerMilliseconds,
+                                             kTriggerMicroseconds, 1486, 1488, 1490, 2002, kTriggerGainEdit,
+                                             kTriggerSingle, kTriggerLoop, kTriggerMultiple, kTriggerCount})
+        if (wxWindow* item = FindWindow(id)) item->Show(trigger);
+    Layout();
+    if (GetParent()) GetParent()->Layout();
+}
+
+void CCameraTriggerDlg::PutModeTime(int mode, uint32_t us) {
+    (mode == 0 ? videoExposure_ : triggerExposure_) = us;
+    ICam* camera = DriverCamera();
+    // The mode this group last set stands when the camera does not report its trigger option.
+    int32_t option = AppTriggerSession().mode;
+    if (!camera) return;
+    camera->get_Option(kTrigOptionTrigger, &option);
+    // The driver keeps the time of the mode in force, so only that one is written now; the other is
+    // written when its mode is entered.
+    if ((option == 0) == (mode == 0)) camera->put_ExpoTime(us);
+}
+
+void CCameraTriggerDlg::ApplyTriggerOptions() {
+    const TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    int value = session.mode;
+    if (session.mode == kTriggerExternal && session.mixSupported) value = session.mix ? 3 : 2;
+    camera->put_Option(kTrigOptionTrigger, value);
+    PutModeTime(session.mode == kTriggerVideo ? 0 : 1,
+                session.mode == kTriggerVideo ? videoExposure_ : triggerExposure_);
+}
+
+void CCameraTriggerDlg::EnableExposureControls() {
+    int32_t policy = 1;
+    if (ICam* camera = DriverCamera()) camera->get_Option(kTrigOptionAePolicy, &policy);
+    const AePolicyFreedom free = AePolicyLeavesManual(autoBox_->GetValue(), policy);
+    const bool video = AppTriggerSession().mode == kTriggerVideo && DriverCamera();
+    EnableItems({kExposureSlider, kExposureButton}, video && free.exposure);
+    EnableItems({kGainSlider, kGainButton}, video && free.gain);
+}
+
+void CCameraTriggerDlg::EnableTriggerButtons() {
+    const TriggerSession& session = AppTriggerSession();
+    const uint64_t flags = ModelFlags();
+    if (session.mode == kTriggerVideo || ((flags & kTrigFlagExternal) && !SoftwareTriggerAvailable())) {
+        EnableItems({kTriggerSingle, kTriggerLoop, kTriggerMultiple}, false);
+        return;
+    }
+    if (!(flags & (kTrigFlagSoftware | kTrigFlagExternal))) return;
+    single_->Enable(session.state == kTriggerIdle || session.state == kTriggerOne);
+    loop_->Enable(session.state == kTriggerIdle || session.state == kTriggerLooping);
+    multiple_->Enable(session.state == kTriggerIdle || session.state == kTriggerBurst);
+}
+
+void CCameraTriggerDlg::EnableTriggerInputs() {
+    const TriggerSession& session = AppTriggerSession();
+    const uint64_t flags = ModelFlags();
+    const bool idle = session.state == kTriggerIdle;
+    if ((flags & kTrigFlagExternal) && !SoftwareTriggerAvailable()) {
+        EnableItems({kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit}, true);
+        const bool single = (flags & kTrigFlagSingle) != 0;
+        if (single) count_->ChangeValue("1");
+        count_->Enable(!single);
+        source_->Enable(true);
+    } else {
+        EnableItems(
+            {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit, kTriggerCount},
+            idle);
+        if (!(flags & kTrigFlagExternal)) {
+            source_->SetSelection(0);
+            source_->Disable();
+        }
+    }
+    EnableTriggerButtons();
+}
+
+void CCameraTriggerDlg::ApplyTriggerMode() {
+    const TriggerSession& session = AppTriggerSession();
+    const bool camera = DriverCamera() != nullptr;
+    if (session.mode != kTriggerVideo) {
+        EnableItems({kAutoExposureBox, kExposureSlider, kExposureButton, kGainSlider, kGainButton}, false);
+        EnableTriggerInputs();
+    } else {
+        if (ICam* cam = DriverCamera()) cam->get_ExpoTime(&videoExposure_);
+        ShowExposure();
+        EnableItems(
+            {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit, kTriggerCount},
+            false);
+        source_->Disable();
+        EnableTriggerButtons();
+        autoBox_->Enable(camera);
+        EnableExposureControls();
+        single_->SetLabel(captions_[0]);
+        loop_->SetLabel(captions_[1]);
+        multiple_->SetLabel(captions_[2]);
+    }
+    ShowModeControls();
+}
+
+uint32_t CCameraTriggerDlg::ReadTriggerExposure() {
+    const TriggerTimeEntry entry =
+        ParseTriggerExposure(timeEdits_[0]->GetValue().utf8_string(), timeEdits_[1]->GetValue().utf8_string(),
+                             timeEdits_[2]->GetValue().utf8_string(), exposureMin_, exposureMax_);
+    switch (entry.check) {
+        case TriggerTimeCheck::kValid:
+            return entry.value;
+        case TriggerTimeCheck::kInvalid:
+            TellPaneInfoKey(this, timeEdits_[entry.field], "ids_exptimeinvalid");
+            return 0;
+        case TriggerTimeCheck::kOutOfRange: {
+            const wxString text =
+                wxString::Format(TrigLingo("ids_exptimeoutofrange"), FormatExposureTime(exposureMin_),
+                                 FormatExposureTime(exposureMax_));
+            wxGenericMessageDialog box(wxGetTopLevelParent(this), text, wxTheApp->GetAppDisplayName(),
+                                       wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_INFORMATION);
+            if (box.ShowModal() == wxID_OK) ShowTriggerExposure(entry.nearer);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+int CCameraTriggerDlg::ReadTriggerGain() {
+    uint16_t gain = 0;
+    const std::string text = gainEdit_->GetValue().utf8_string();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5) {
+        TellPaneInfo(
+            this, gainEdit_,
+            wxString::Format("%s: %s", TrigLingo("ids_gain"), TrigLingo("ids_inputv")).utf8_string());
+        return -1;
+    }
+    const unsigned long value = std::stoul(text);
+    if (value < gainMin_ || value > gainMax_) {
+        TellPaneInfo(this, gainEdit_,
+                     wxString::Format("%s: %s\r\n[%hu, %hu]", TrigLingo("ids_gain"),
+                                      TrigLingo("ids_outofrange"), gainMin_, gainMax_)
+                         .utf8_string());
+        return -1;
+    }
+    gain = static_cast<uint16_t>(value);
+    return gain;
+}
+
+void CCameraTriggerDlg::ApplyTimeAndGain(uint32_t time, int gain) {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    camera->put_ExpoAGain(static_cast<uint16_t>(gain));
+    PutModeTime(1, time);
+}
+
+void CCameraTriggerDlg::SendTrigger(uint16_t count) {
+    AppTriggerSession().lastTriggerTick = wxGetLocalTimeMillis().GetValue();
+    if (ICam* camera = DriverCamera()) camera->Trigger(count);
+}
+
+bool CCameraTriggerDlg::NeedsNextTrigger() const {
+    if (AppTriggerSession().state == kTriggerBurst) return (ModelFlags() & kTrigFlagSingle) != 0;
+    int32_t loopSupport = 0;
+    if (ICam* camera = DriverCamera()) camera->query_Feature("islooptriggersupport", &loopSupport);
+    return loopSupport == 0;
+}
+
+void CCameraTriggerDlg::EndCycle() {
+    AppTriggerSession().state = kTriggerIdle;
+    single_->SetLabel(captions_[0]);
+    loop_->SetLabel(captions_[1]);
+    multiple_->SetLabel(captions_[2]);
+    EnableTriggerInputs();
+}
+
+void CCameraTriggerDlg::OnVideoMode(wxCommandEvent&) {
+    TriggerSession& session = AppTriggerSession();
+    if (!DriverCamera() || session.mode == kTriggerVideo) return;
+    session.mode = kTriggerVideo;
+    session.state = kTriggerIdle;
+    session.mix = false;
+    ReadGain();
+    ApplyTriggerOptions();
+    ApplyTriggerMode();
+    ReadGain();
+}
+
+void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
+    TriggerSession& session = AppTriggerSession();
+    if (!DriverCamera() || session.mode != kTriggerVideo) return;
+    session.state = kTriggerIdle;
+    PutModeTime(0, videoExposure_);
+    const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
+    session.mode = external && source_->GetSelection() != 0 ? kTriggerExternal : kTriggerSoftware;
+    session.mix = false;
+    if (const uint32_t t = ReadTriggerExposure()) triggerExposure_ = t;
+    ApplyTriggerOptions();
+    ApplyTriggerMode();
+    ReadGain();
+}
+
+void CCameraTriggerDlg::OnTriggerSource(wxCommandEvent&) {
+    TriggerSession& session = AppTriggerSession();
+    if (filling_ || !DriverCamera() || !(ModelFlags() & kTrigFlagExternal)) return;
+    const int index = std::max(0, source_->GetSelection());
+    WriteProfileInt("CameraTrigger", "Source", index);
+    if (session.mode == kTriggerVideo) return;
+    session.mode = index == 0 ? kTriggerSoftware : kTriggerExternal;
+    session.state = kTriggerIdle;
+    session.mix = session.mode == kTriggerExternal && session.mixSupported &&
+                  ProfileInt("Settings", "TriggerMix", session.mix ? 1 : 0) != 0;
+    EndCycle();
+    ApplyTriggerOptions();
+}
+
+void CCameraTriggerDlg::OnSingle(wxCommandEvent&) {
+    TriggerSession& session = AppTriggerSession();
+    if (!DriverCamera()) return;
+    if (session.state == kTriggerOne) {
+        DriverCamera()->Trigger(0);
+        EndCycle();
+        return;
+    }
+    const uint32_t t = ReadTriggerExposure();
+    if (!t) return;
+    const int g = ReadTriggerGain();
+    if (g < 0) return;
+    session.state = kTriggerOne;
+    single_->SetLabel(TrigLingo("ids_stop"));
+    EnableTriggerInputs();
+    ApplyTimeAndGain(t, g);
+    SendTrigger(1);
+}
+
+void CCameraTriggerDlg::OnLoop(wxCommandEvent&) {
+    TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    if (session.state == kTriggerLooping) {
+        camera->Trigger(0);
+        EndCycle();
+        return;
+    }
+    const uint32_t t = ReadTriggerExposure();
+    if (!t) return;
+    const int g = ReadTriggerGain();
+    if (g < 0) return;
+    session.state = kTriggerLooping;
+    loop_->SetLabel(TrigLingo("ids_stop"));
+    EnableTriggerInputs();
+    ApplyTimeAndGain(t, g);
+    // Single-trigger models and cameras without loop support are triggered frame by frame.
+    const bool perFrame = NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle);
+    SendTrigger(perFrame ? 1 : kTrigContinuous);
+}
+
+void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
+    TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    if (!camera || session.mode == kTriggerVideo) return;
+    const bool software = SoftwareTriggerAvailable();
+    if (session.state == kTriggerBurst && software) {
+        camera->Trigger(0);
+        EndCycle();
+        return;
+    }
+    if (!((session.state == kTriggerIdle && software) || session.mode == kTriggerExternal)) return;
+    const uint32_t t = ReadTriggerExposure();
+    if (!t) return;
+    const int g = ReadTriggerGain();
+    if (g < 0) return;
+    uint16_t count = 0;
+    switch (ParseBurstCount(count_->GetValue().utf8_string(), &count)) {
+        case BurstCountCheck::kValid:
+            break;
+        case BurstCountCheck::kOutOfRange:
+            TellPaneInfo(this, count_,
+                         wxString::Format(TrigLingo("ids_intminmax"), 1, int{kBurstCountMax}).utf8_string());
+            return;
+        default:
+            TellPaneInfoKey(this, count_, "ids_integerinvalid");
+            return;
+    }
+    if (session.mode == kTriggerExternal && count > 1 && (ModelFlags() & kTrigFlagSingle)) return;
+    requestedCount_ = count;
+    WriteProfileInt("CameraTrigger", "SeqNum", count);
+    if (software) {
+        session.state = kTriggerBurst;
+        multiple_->SetLabel(TrigLingo("ids_stop"));
+    }
+    EnableTriggerInputs();
+    counter_ = 0;
+    ApplyTimeAndGain(t, g);
+    if (!software) return;
+    SendTrigger((ModelFlags() & kTrigFlagSingle) ? 1 : count);
+}
+
+void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
+    TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    if (!frameArrived) {
+        if (!session.retryEnabled || !SoftwareTriggerAvailable() ||
+            !(ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal | kTrigFlagSingle)))
+            return;
+        const bool repeat = session.state == kTriggerOne ||
+                            ((session.state == kTriggerLooping || session.state == kTriggerRecording) &&
+                             NeedsNextTrigger()) ||
+                            (session.state == kTriggerBurst && counter_ < requestedCount_);
+        if (repeat) camera->Trigger(1);
+        return;
+    }
+    switch (session.state) {
+        case kTriggerIdle:
+            if (session.mode == kTriggerExternal && requestedCount_ && counter_ < requestedCount_) ++counter_;
+            break;
+        case kTriggerOne:
+            EndCycle();
+            break;
+        case kTriggerLooping:
+        case kTriggerRecording:
+            if (NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle)) SendTrigger(1);
+            break;
+        case kTriggerBurst:
+            ++counter_;
+            if (counter_ >= requestedCount_)
+                EndCycle();
+            else if (NeedsNextTrigger())
+                SendTrigger(1);
+            break;
+        default:
+            break;
+    }
+}
+
+void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent&) {
+    const TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    const uint64_t flags = ModelFlags();
+    if (!camera || !(flags & kTrigFlagSingle) || !SoftwareTriggerAvailable()) return;
+    if (!(session.state == kTriggerOne || (session.state == kTriggerBurst && counter_ < requestedCount_)))
+        return;
+    int numbers[3] = {102, 4000, 8000};
+    camera->ReadPtr("triggertimeout", numbers, 0);
+    const uint32_t limit = TriggerTimeoutMs(triggerExposure_, numbers[0], numbers[1], numbers[2]);
+    const int64_t now = wxGetLocalTimeMillis().GetValue();
+    if (now - session.lastTriggerTick > int64_t{limit}) SendTrigger(1);
+}
+
+void CCameraTriggerDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
+    TriggerSession& session = AppTriggerSession();
+    if (!DriverCamera()) return;
+    if (changed & kTrigRunModeRestarted) {
+        ReadRanges();
+        session.state = kTriggerIdle;
+        if (session.mode != kTriggerVideo) {
+            ApplyTriggerOptions();
+            ApplyTriggerMode();
+        }
+    } else if (changed & kTrigRunModeClosing) {
+        session.mode = kTriggerVideo;
+        session.state = kTriggerIdle;
+        session.mix = false;
+        PutModeTime(0, videoExposure_);
+    }
+}
+
+void CCameraTriggerDlg::OnAutoExposure(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    camera->put_AutoExpoEnable(autoBox_->GetValue() ? 1 : 0);
+    EnableExposureControls();
+    OnExposureChanged();
+}
+
+void CCameraTriggerDlg::OnSlider(wxCommandEvent& event) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    if (event.GetId() == kExposureSlider) {
+        dragging_ = true;
+        PutModeTime(0, SliderPosToExposureTime(static_cast<uint32_t>(exposureSlider_->GetValue()),
+                                               exposureMin_, sliderMax_));
+        ShowExposure();
+    } else if (event.GetId() == kGainSlider) {
+        const auto gain = static_cast<uint16_t>(gainSlider_->GetValue());
+        ShowGainText(gain);
+        camera->put_ExpoAGain(gain);
+    }
+}
+
+void CCameraTriggerDlg::OnExposureButton(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    uint32_t current = videoExposure_;
+    camera->get_ExpoTime(&current);
+    uint32_t chosen = 0;
+    if (sliderMax_ < 10000000) {
+        CExposureTimeDlg dialog(this, exposureMin_, sliderMax_, current);
+        if (dialog.ShowModal() != wxID_OK) return;
+        chosen = dialog.result;
+    } else {
+        CExposureTimeSecDlg dialog(this, exposureMin_, sliderMax_, current);
+        if (dialog.ShowModal() != wxID_OK) return;
+        chosen = dialog.result;
+    }
+    PutModeTime(0, chosen);
+    ShowExposure();
+}
+
+void CCameraTriggerDlg::OnGainButton(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    CGainDlg dialog(this, gainMin_, gainMax_, static_cast<uint16_t>(gainSlider_->GetValue()));
+    if (dialog.ShowModal() != wxID_OK || dialog.result == gainSlider_->GetValue()) return;
+    gainSlider_->SetValue(dialog.result);
+    ShowGainText(dialog.result);
+    camera->put_ExpoAGain(dialog.result);
+}

@@ -1,0 +1,134 @@
+// TriggerGroup.h - the capture group of trigger cameras: video and trigger mode, the software trigger cycles.
+#pragma once
+
+// Trigger cameras show this group first in the pane. In video mode it sets auto exposure, exposure
+// and gain like the exposure group; in trigger mode it takes the trigger exposure and gain as typed
+// values and runs the software trigger: one frame, continuous frames or a counted burst.
+
+#include <wx/timer.h>
+
+#include "camera/CameraGroup.h"
+
+class CExposureButton;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxRadioButton;
+class wxSlider;
+class wxTextCtrl;
+
+enum TriggerGroupId : int {
+    kTriggerVideoRadio = 1162,
+    kTriggerModeRadio = 1461,
+    kTriggerSource = 1496,
+    kTriggerSeconds = 1434,
+    kTriggerMilliseconds = 1480,
+    kTriggerMicroseconds = 1435,
+    kTriggerGainEdit = 1433,
+    kTriggerSingle = 1467,
+    kTriggerLoop = 1468,
+    kTriggerMultiple = 1471,
+    kTriggerCount = 1474,
+};
+
+enum TriggerMode : int { kTriggerVideo = 0, kTriggerSoftware = 1, kTriggerExternal = 2 };
+enum TriggerState : int {
+    kTriggerIdle = 0,
+    kTriggerOne = 1,
+    kTriggerLooping = 2,
+    kTriggerRecording = 3,
+    kTriggerBurst = 4
+};
+
+// The program's trigger state, shared by the trigger group and the live view.
+struct TriggerSession {
+    int mode = kTriggerVideo;
+    int state = kTriggerIdle;
+    bool mix = false;
+    bool mixSupported = false;
+    int64_t lastTriggerTick = 0;
+    bool retryEnabled = true;
+};
+TriggerSession& AppTriggerSession();
+
+class CCameraTriggerDlg : public CCameraBaseDlg {
+  public:
+    CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context);
+
+    void InitControls() override;
+    void OnCameraOpened() override;
+    void UpdateControls() override;
+    void RefreshValues(bool reset) override;
+    void OnRunModeChanged(uint32_t set, uint32_t changed) override;
+
+    // A frame of the camera arrived in trigger mode (true), or the camera reported a trigger that may
+    // have produced none (false).
+    void OnTriggerFrame(bool frameArrived);
+    // The driver changed the exposure (auto exposure): the video-mode values are read again.
+    void OnExposureChanged();
+
+    // Frames expected and counted by the current burst.
+    uint16_t ExpectedFrames() const { return requestedCount_; }
+    uint16_t CountedFrames() const { return counter_; }
+    uint32_t VideoExposure() const { return videoExposure_; }
+
+  private:
+    uint64_t ModelFlags() const;
+    bool SoftwareTriggerAvailable() const;
+    void ReadRanges();
+    void ReadGain();
+    void ShowExposure();
+    void ShowGainText(uint16_t gain);
+    void ShowTriggerExposure(uint32_t us);
+    void ShowModeControls();
+    void ApplyTriggerMode();
+    void ApplyTriggerOptions();
+    void EnableTriggerInputs();
+    void EnableTriggerButtons();
+    void EnableExposureControls();
+    // Writes the exposure kept for video mode (0) or trigger mode (1); applied at once in that mode.
+    void PutModeTime(int mode, uint32_t us);
+    // 0 when the fields hold no valid exposure (the user was told when that needs telling).
+    uint32_t ReadTriggerExposure();
+    // -1 when the gain field holds no valid gain (the user was told).
+    int ReadTriggerGain();
+    void ApplyTimeAndGain(uint32_t time, int gain);
+    void SendTrigger(uint16_t count);
+    bool NeedsNextTrigger() const;
+    void EndCycle();
+
+    void OnVideoMode(wxCommandEvent& event);
+    void OnTriggerModeClick(wxCommandEvent& event);
+    void OnTriggerSource(wxCommandEvent& event);
+    void OnSingle(wxCommandEvent& event);
+    void OnLoop(wxCommandEvent& event);
+    void OnMultiple(wxCommandEvent& event);
+    void OnAutoExposure(wxCommandEvent& event);
+    void OnSlider(wxCommandEvent& event);
+    void OnExposureButton(wxCommandEvent& event);
+    void OnGainButton(wxCommandEvent& event);
+    void OnTimeoutTimer(wxTimerEvent& event);
+
+    uint16_t gainMin_ = 0, gainMax_ = 0, gainDefault_ = 0;
+    uint32_t exposureMin_ = 0, exposureMax_ = 0, exposureDefault_ = 0, sliderMax_ = 0;
+    uint32_t shownExposure_ = 0, videoExposure_ = 0, triggerExposure_ = 0;
+    uint16_t counter_ = 0, requestedCount_ = 2;
+    bool filling_ = false, dragging_ = false;
+
+    wxRadioButton* videoRadio_ = nullptr;
+    wxRadioButton* triggerRadio_ = nullptr;
+    wxCheckBox* autoBox_ = nullptr;
+    wxSlider* exposureSlider_ = nullptr;
+    CExposureButton* exposureButton_ = nullptr;
+    wxSlider* gainSlider_ = nullptr;
+    CExposureButton* gainButton_ = nullptr;
+    wxChoice* source_ = nullptr;
+    wxTextCtrl* timeEdits_[3] = {};
+    wxTextCtrl* gainEdit_ = nullptr;
+    wxButton* single_ = nullptr;
+    wxButton* loop_ = nullptr;
+    wxButton* multiple_ = nullptr;
+    wxTextCtrl* count_ = nullptr;
+    wxString captions_[3];
+    wxTimer timeout_;
+};

@@ -1,0 +1,262 @@
+// The trigger group of the camera pane on the real camera object of a simulated ZG410 (a single-trigger,
+// software-trigger model), driven with the mouse and keys; and the parsing of its fields.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "camera/ExposureDialogs.h"
+#include "camera/ExposureGroup.h"
+#include "camera/ExposureScale.h"
+#include "camera/SpeedGroups.h"
+#include "camera/TriggerEntry.h"
+#include "camera/TriggerGroup.h"
+#include "tests/camera/PaneCameraFixture.h"
+
+namespace {
+
+TEST(TriggerEntryParse, ExposureFieldsAndCount) {
+    struct Case {
+        const char *s, *ms, *us;
+        TriggerTimeCheck check;
+        uint32_t value;
+    } cases[] = {
+        {"0", "20", "0", TriggerTimeCheck::kValid, 20000},
+        {"1", "0.5", "7", TriggerTimeCheck::kValid, 1000507},
+        {"-1", "0", "0", TriggerTimeCheck::kInvalid, 0},
+        {"nan", "0", "0", TriggerTimeCheck::kInvalid, 0},
+        {"0", "inf", "0", TriggerTimeCheck::kInvalid, 0},
+        {"0", "0", "1.5", TriggerTimeCheck::kInvalid, 0},
+        {"4295", "0", "0", TriggerTimeCheck::kOutOfRange, 0},
+        {"", "", "50", TriggerTimeCheck::kIncomplete, 0},
+        {"0", "0", "50", TriggerTimeCheck::kOutOfRange, 0},
+        {"0", "0", "0", TriggerTimeCheck::kZero, 0},
+    };
+    for (const Case& c : cases) {
+        const TriggerTimeEntry entry = ParseTriggerExposure(c.s, c.ms, c.us, 100, 3600000000u);
+        EXPECT_EQ(entry.check, c.check) << c.s << " " << c.ms << " " << c.us;
+        EXPECT_EQ(entry.value, c.value) << c.s << " " << c.ms << " " << c.us;
+    }
+    // Past 2^32 microseconds is out of range even while the range is unknown, never wrapped.
+    EXPECT_EQ(ParseTriggerExposure("4295", "0", "0", 0, 0).check, TriggerTimeCheck::kOutOfRange);
+    EXPECT_EQ(ParseTriggerExposure("0", "0", "50", 100, 1000).nearer, 100u);
+    EXPECT_EQ(ParseTriggerExposure("9", "0", "0", 100, 1000).nearer, 1000u);
+
+    uint16_t count = 0;
+    EXPECT_EQ(ParseBurstCount("65534", &count), BurstCountCheck::kValid);
+    EXPECT_EQ(count, 65534);
+    EXPECT_EQ(ParseBurstCount("65535", &count), BurstCountCheck::kOutOfRange);
+    EXPECT_EQ(ParseBurstCount("0", &count), BurstCountCheck::kOutOfRange);
+    EXPECT_EQ(ParseBurstCount("12a", &count), BurstCountCheck::kInvalid);
+    EXPECT_EQ(ParseBurstCount("", &count), BurstCountCheck::kEmpty);
+
+    EXPECT_EQ(TriggerTimeoutMs(1000000, 102, 4000, 8000), 9000u);
+    EXPECT_EQ(FormatFrameRateTenths(253), "25.3");
+    EXPECT_EQ(FormatFrameRateRange(10, 300), "[1.0, 30.0]");
+    EXPECT_EQ(TriggerTimeoutMs(100000000, 102, 4000, 8000), 108000u);
+}
+
+class TriggerGroupTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        AppTriggerSession() = TriggerSession{};
+        const ModelEntry* zg410 = ModelTable::Instance().Find(kVendorFamily, 0x14C8);
+        ASSERT_NE(zg410, nullptr);
+        OpenCamera(&zg410->info);
+        ShowPane();
+        group_ = pane_->TriggerGroup();
+        ASSERT_NE(group_, nullptr);
+    }
+
+    template <class T>
+    T* Item(int id) const {
+        return dynamic_cast<T*>(group_->FindWindow(id));
+    }
+
+    void EnterTriggerMode(const char* milliseconds) {
+        ClickItem(Item<wxRadioButton>(kTriggerModeRadio));
+        ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerSeconds, "0")());
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMilliseconds, milliseconds)());
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMicroseconds, "0")());
+    }
+
+    // Pulls the frame that a trigger produced and hands it to the group as the live view does.
+    void DeliverFrame() {
+        std::vector<uint8_t> pixels(size_t{640} * 480 * 3 + 4096);
+        ZenvoycamFrameInfoV4 info{};
+        ASSERT_EQ(camera_->PullImageExt(5000, pixels.data(), 24, 0, &info), 0);
+        group_->OnTriggerFrame(true);
+        PaneDialogDriver::Settle();
+    }
+
+    CCameraTriggerDlg* group_ = nullptr;
+};
+
+TEST_F(TriggerGroupTest, VideoModeExposureButtonAndGainTexts) {
+    EXPECT_EQ(pane_->State().caps[CapDeviceType], 8);
+    EXPECT_EQ(pane_->ExposureGroup(), nullptr);
+    auto* button = Item<wxButton>(kExposureButton);
+    ASSERT_TRUE(button && button->IsShown() && button->IsEnabled());
+
+    auto typeExposure = [&](const char* ms) {
+        driver_.Run({[&, ms] {
+                         auto* dialog = PaneDialogDriver::OpenDialog<CExposureTimeDlg>();
+                         return dialog && PaneDialogDriver::Type(dialog, kEntryMilliseconds, ms)();
+                     },
+                     [&] {
+                         auto* dialog = PaneDialogDriver::OpenDialog<CExposureTimeDlg>();
+                         if (!dialog) return false;
+                         PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                         return true;
+                     }});
+        ClickItem(button);
+        EXPECT_TRUE(driver_.Finished());
+    };
+    StartPull();
+    typeExposure("10");
+    const double at10 = CentreGrey();
+    typeExposure("20");
+    uint32_t time = 0, real = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 20000u);
+    ASSERT_EQ(camera_->get_RealExpoTime(&real), 0);
+    // The sensor sets whole lines: the real time lies within one line time (well under 100 us here).
+    EXPECT_NEAR(double(real), 20000.0, 100.0);
+    EXPECT_EQ(button->GetLabel(), FormatExposureTime(real).c_str());
+    const double at20 = CentreGrey();
+    ASSERT_GT(at10, 5.0);
+    ASSERT_LT(at20, 250.0);
+    EXPECT_NEAR(at20 / at10, 2.0, 0.3) << at10 << " -> " << at20;
+
+    uint16_t minimum = 0, maximum = 0, def = 0;
+    ASSERT_EQ(camera_->get_ExpoAGainRange(&minimum, &maximum, &def), 0);
+    ASSERT_GE(maximum, 2 * minimum);
+    driver_.Run({[&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CGainDlg>();
+                     return dialog &&
+                            PaneDialogDriver::Type(dialog, kEntryMilliseconds, std::to_string(2 * minimum))();
+                 },
+                 [&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CGainDlg>();
+                     if (!dialog) return false;
+                     PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                     return true;
+                 }});
+    ClickItem(Item<wxButton>(kGainButton));
+    EXPECT_TRUE(driver_.Finished());
+    uint16_t gain = 0;
+    ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
+    EXPECT_EQ(gain, 2 * minimum);
+    // The gain display preference: percent, multiple, decibel (10 log10 of the multiple).
+    const char* expected[] = {"200%", "2.00", "3.01dB"};
+    for (int show = 0; show < 3; ++show) {
+        profile_.ints["Settings\\GainShow"] = show;
+        group_->RefreshValues(false);
+        EXPECT_EQ(Item<wxButton>(kGainButton)->GetLabel(), expected[show]);
+    }
+}
+
+TEST_F(TriggerGroupTest, SpeedSliderSetsTheSpeedLevel) {
+    CCameraSpeedDlg* speed = nullptr;
+    for (CCameraBaseDlg* group : pane_->Groups())
+        if (auto* found = dynamic_cast<CCameraSpeedDlg*>(group)) speed = found;
+    ASSERT_NE(speed, nullptr);
+    auto* slider = dynamic_cast<wxSlider*>(speed->FindWindow(kSpeedSlider));
+    ASSERT_TRUE(slider && slider->IsEnabled());
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), camera_->get_MaxSpeed());
+    EXPECT_EQ(slider->GetMax(), 2);
+    // The keyboard moves the slider like the mouse does: Home to the lowest level, End to the highest.
+    wxUIActionSimulator keys;
+    slider->SetFocus();
+    PaneDialogDriver::Settle();
+    keys.Char(WXK_HOME);
+    PaneDialogDriver::Settle();
+    uint16_t level = 9;
+    ASSERT_EQ(camera_->get_Speed(&level), 0);
+    EXPECT_EQ(level, 0);
+    keys.Char(WXK_END);
+    PaneDialogDriver::Settle();
+    ASSERT_EQ(camera_->get_Speed(&level), 0);
+    EXPECT_EQ(level, 2);
+}
+
+TEST_F(TriggerGroupTest, SingleAndMultipleCountFramesThenIdle) {
+    StartPull();
+    EnterTriggerMode("20");
+    EXPECT_FALSE(Item<wxChoice>(kTriggerSource)->IsEnabled());
+    EXPECT_FALSE(Item<wxWindow>(kAutoExposureBox)->IsShown());
+
+    ClickItem(Item<wxButton>(kTriggerSingle));
+    EXPECT_EQ(AppTriggerSession().state, kTriggerOne);
+    uint32_t time = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 20000u);
+    DeliverFrame();
+    EXPECT_EQ(AppTriggerSession().state, kTriggerIdle);
+    EXPECT_TRUE(Item<wxButton>(kTriggerSingle)->IsEnabled());
+
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerCount, "3")());
+    ClickItem(Item<wxButton>(kTriggerMultiple));
+    ASSERT_EQ(AppTriggerSession().state, kTriggerBurst);
+    EXPECT_FALSE(Item<wxButton>(kTriggerSingle)->IsEnabled());
+    // The single-trigger model gets one trigger per frame: each frame needs the next trigger.
+    for (int i = 0; i < 3; ++i)
+        DeliverFrame();
+    EXPECT_EQ(group_->CountedFrames(), 3);
+    EXPECT_EQ(group_->ExpectedFrames(), 3);
+    EXPECT_EQ(AppTriggerSession().state, kTriggerIdle);
+    EXPECT_EQ(profile_.ints["CameraTrigger\\SeqNum"], 3);
+
+    // Video Mode ends a running Loop; the camera goes back to free-running frames.
+    ClickItem(Item<wxButton>(kTriggerLoop));
+    EXPECT_EQ(AppTriggerSession().state, kTriggerLooping);
+    DeliverFrame();
+    ClickItem(Item<wxRadioButton>(kTriggerVideoRadio));
+    EXPECT_EQ(AppTriggerSession().mode, kTriggerVideo);
+    EXPECT_EQ(AppTriggerSession().state, kTriggerIdle);
+    EXPECT_TRUE(Item<wxWindow>(kAutoExposureBox)->IsShown());
+    // Free-running frames again, without any trigger.
+    EXPECT_GT(CentreGrey(), 5.0);
+}
+
+TEST_F(TriggerGroupTest, BadEntriesTellAndWriteNothing) {
+    StartPull();
+    EnterTriggerMode("20");
+    uint32_t before = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&before), 0);
+    struct Case {
+        int field;
+        const char* text;
+        int button;
+        const char* key;
+    } cases[] = {
+        {kTriggerSeconds, "-1", kTriggerSingle, "ids_exptimeinvalid"},
+        {kTriggerSeconds, "nan", kTriggerLoop, "ids_exptimeinvalid"},
+        {kTriggerSeconds, "4295", kTriggerSingle, nullptr},
+        {kTriggerCount, "65535", kTriggerMultiple, nullptr},
+        {kTriggerCount, "12a", kTriggerMultiple, "ids_integerinvalid"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerSeconds, "0")());
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMilliseconds, "20")());
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMicroseconds, "0")());
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerCount, "2")());
+        ASSERT_TRUE(PaneDialogDriver::Type(group_, c.field, c.text)());
+        driver_.messages.clear();
+        driver_.Run({driver_.CloseMessage()});
+        ClickItem(Item<wxButton>(c.button));
+        EXPECT_TRUE(driver_.Finished()) << c.text;
+        ASSERT_EQ(driver_.messages.size(), 1u) << c.text;
+        if (c.key) EXPECT_EQ(driver_.messages[0], lingo_string_utf8(c.key)) << c.text;
+        EXPECT_EQ(AppTriggerSession().state, kTriggerIdle) << c.text;
+        uint32_t after = 0;
+        ASSERT_EQ(camera_->get_ExpoTime(&after), 0);
+        EXPECT_EQ(after, before) << c.text;
+    }
+    EXPECT_EQ(profile_.ints.count("CameraTrigger\\SeqNum"), 0u);
+}
+
+}  // namespace
