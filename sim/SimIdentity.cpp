@@ -50,6 +50,7 @@ std::optional<SimIdentity> SimIdentityFor(uint16_t vendorId, uint16_t productId)
         id.firmware = "3.1.20251116";
     }
     id.hardware = m.code ? m.code : "";
+    id.lens = (m.flag & ModelFlag::kLens) != 0;
     return id;
 }
 

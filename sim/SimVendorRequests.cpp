@@ -126,11 +126,13 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0xEC:
             if (data) uart_.insert(uart_.end(), data, data + s.length);
             return usb::kOk;
+        case 0x36:  // wakes a read waiting on the event pipe
+            if (identity_.lens) queueEvent({255});
+            return usb::kOk;
         case 0x01:  // legacy init and fini of the older command set
         case 0x17:
         case 0x23:  // host OS version
         case 0x26:
-        case 0x36:
         case 0x82:  // ST4 guide pulses
         case 0x83:
         case 0x84:
