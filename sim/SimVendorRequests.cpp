@@ -33,7 +33,8 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
             if (controlOut(s, nullptr) != usb::kOk) return usb::kErrDeviceFailure;
             return answer({0});
         case 0x0C: {
-            uint16_t v = regLocked(s.index);
+            // The unguarded read at 0xFFFF answers the chip id.
+            uint16_t v = s.index == 0xFFFF ? identity_.chipId : regLocked(s.index);
             if (s.index == 1 && wheelMoving_) {
                 registers_[1] = wheelArrival_;
                 wheelMoving_ = false;
