@@ -134,10 +134,11 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x17:
         case 0x23:  // host OS version
         case 0x26:
-        case 0x82:  // ST4 guide pulses
+        case 0x82:  // ST4 guide pulses, and 0x86 the stop
         case 0x83:
         case 0x84:
         case 0x85:
+        case 0x86:
         case 0x94:
         case 0xD9:
         case 0xED:
