@@ -108,6 +108,22 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
     EXPECT_NEAR(camera.device().lensMotorPosition(), sim::SimDevice::kLensSharpAt, 10);
 }
 
+TEST(LensController, CloseEndsAContinuousSearchWithoutWaiting) {
+    SimulatedHandle camera(RegisterLensCameraRow());
+    ICam* h = camera.handle();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->put_eSize(1), S_OK);
+    ASSERT_GE(h->put_Roi(0, 0, 256, 128), 0);
+    ASSERT_EQ(StartPush(h), S_OK);
+    ASSERT_EQ(h->put_AFMode(0, 0, 0, 0), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return OptionOf(h, 37) == 1; }, 5));
+    ASSERT_EQ(h->put_Option(37, 3), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return OptionOf(h, 39) == 8; }, 5));
+    const auto before = std::chrono::steady_clock::now();
+    camera.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+}
+
 TEST(LensController, CamerasWithoutALensRefuseTheLensOperations) {
     SimulatedHandle camera(kPlainCameraPid);
     ICam* h = camera.handle();
