@@ -169,6 +169,8 @@ class BaseImpl : public ImplBase,
     std::unique_ptr<AfCtl> autofocus;
     std::mutex autofocusMutex;
     void EnsureAutofocus();
+    // Puts the lens controller in its idle mode and waits up to 1 s for it to get there.
+    void StopAutofocus();
     HRESULT AfWriteRegister(uint16_t reg, uint16_t value) override;
     HRESULT AfReadRegister(uint16_t reg, uint16_t* value) override;
     HRESULT PutLensOption(uint32_t option, int32_t value);

@@ -1,6 +1,8 @@
 // The camera object's lens operations: the lens controller's making, its register channel, its device
 // events, and the lens, autofocus, aperture and focus operations of the API.
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/CfgStore.h"
@@ -25,6 +27,21 @@ void BaseImpl::EnsureAutofocus() {
         device->SetHwEvent(0xF002, 1);
     }
     autofocus = std::make_unique<AfCtl>((model->flag & kLensNetworkFamilies) != 0, *this);
+}
+
+void BaseImpl::StopAutofocus() {
+    if (!autofocus) return;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: begin to wait af", "stop");
+    autofocus->AF_Set_Mode(5, false, 0, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (autofocus->state != 5) {
+        if (std::chrono::steady_clock::now() >= until) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: end to wait af, timeout", "stop");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: end to wait af", "stop");
 }
 
 HRESULT BaseImpl::AfWriteRegister(uint16_t reg, uint16_t value) {

@@ -106,6 +106,10 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
     EXPECT_EQ(state.result, 1);
     EXPECT_EQ(OptionOf(h, 39), 1);
     EXPECT_NEAR(camera.device().lensMotorPosition(), sim::SimDevice::kLensSharpAt, 10);
+
+    // Stopping the camera idles the controller.
+    h->Stop(0);
+    EXPECT_EQ(OptionOf(h, 37), 5);
 }
 
 TEST(LensController, CloseEndsAContinuousSearchWithoutWaiting) {
