@@ -38,6 +38,7 @@ SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
     registers_[kRegMcuVersionA] = 0x0201;
     registers_[kRegMcuVersionB] = 0x1903;
     registers_[kRegMcuVersionC] = 0x0C0A;
+    if (identity.lens) lensCommand(0, 0);
 }
 
 SimDevice::~SimDevice() {
@@ -115,6 +116,12 @@ uint32_t SimDevice::submitRead(uint64_t generation, const void* owner, uint8_t e
                                usb::BulkRead& read) {
     std::lock_guard lock(mutex_);
     if (!plugged_ || generation != generation_) return usb::kErrDeviceFailure;
+    if (identity_.lens && endpoint == kLensEventPipe) {
+        read.done = false;
+        eventReads_.push_back({&read, owner, endpoint});
+        serveEventReads();
+        return usb::kOk;
+    }
     if (endpoint != identity_.bulkIn) return usb::kErrInvalidParameter;
     read.done = false;
     pending_.push_back({&read, owner, endpoint});
@@ -124,17 +131,22 @@ uint32_t SimDevice::submitRead(uint64_t generation, const void* owner, uint8_t e
 
 void SimDevice::abortReads(const void* owner, uint8_t endpoint) {
     std::lock_guard lock(mutex_);
-    std::erase_if(pending_, [&](const PendingRead& p) {
+    const auto abort = [&](const PendingRead& p) {
         if (p.owner != owner || p.endpoint != endpoint) return false;
         p.read->complete(0, usb::kErrAborted);
         return true;
-    });
+    };
+    std::erase_if(pending_, abort);
+    std::erase_if(eventReads_, abort);
 }
 
 void SimDevice::failAll(uint32_t error) {
     for (auto& p : pending_)
         p.read->complete(0, error);
     pending_.clear();
+    for (auto& p : eventReads_)
+        p.read->complete(0, error);
+    eventReads_.clear();
 }
 
 bool SimDevice::canStartFrame() const {
@@ -160,11 +172,13 @@ void SimDevice::startFrame() {
         cut = std::min(n, (n / 2) / packetSize() * packetSize() + packetSize() / 4);
     }
     stream_.load(std::move(frame), cut);
+    if (identity_.lens) lensFocusEvent();
     ++sequence_;
     if (framesLeft_ != kForever) --framesLeft_;
 }
 
 void SimDevice::serveReads() {
+    serveEventReads();
     while (!pending_.empty() && plugged_) {
         PendingRead p = pending_.front();
         if (readErrors_) {
@@ -210,6 +224,7 @@ uint16_t SimDevice::sensorReg(uint16_t address) const {
 
 void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     registers_[address] = value;
+    if (identity_.lens && address >= 0x3001 && address <= 0x3016) lensCommand(address, value);
     if (sensorModel_) sensorModel_->fpgaWrite(address, value);
     if (address != kRegRun) return;
     framesLeft_ = value == 0xFFFF ? kForever : value;

@@ -78,6 +78,10 @@ class SimDevice {
     void setFrameSource(std::unique_ptr<FrameSource> source);
     // The sensor sees every register write, answers reads and renders the frames once attached.
     void setSensor(std::shared_ptr<SimSensor> sensor);
+    // The lens: focus-motor position counted from the lower end of its travel, and where it is sharp.
+    int32_t lensMotorPosition() const;
+    static constexpr int32_t kLensTravel = 1500;
+    static constexpr int32_t kLensSharpAt = 930;
 
     // Faults.
     void injectShortBlocks(uint32_t frames);  // the next frames end early in a short block mid-frame
@@ -110,6 +114,11 @@ class SimDevice {
     // The focuser's commands (SimFocuser.cpp).
     uint32_t focuserCommand(const usb::UsbSetup& setup);
     uint32_t wheelCommand(uint16_t index, uint16_t value);
+    // The lens (SimLens.cpp): its commands, its motor and focus events on the event pipe.
+    void lensCommand(uint16_t address, uint16_t value);
+    void lensFocusEvent();
+    void queueEvent(std::vector<uint8_t> record);
+    void serveEventReads();
     static uint32_t copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred);
     uint16_t regLocked(uint16_t address) const;
     void applyRegister(uint16_t address, uint16_t value);
@@ -134,6 +143,11 @@ class SimDevice {
     std::map<uint16_t, uint16_t> focuser_;
     uint16_t wheelArrival_ = 0;  // position register once the wheel's move ends
     bool wheelMoving_ = false;   // the next position read answers "moving", then the arrival
+    int32_t lensRaw_ = 200;      // motor position in the lens's own count
+    int32_t lensZero_ = 0;       // raw position the driver zeroed
+    uint32_t lensCounter_ = 0;   // focus statistics sent
+    std::deque<std::vector<uint8_t>> events_;
+    std::deque<PendingRead> eventReads_;
     std::vector<SimRequest> requests_;
     std::vector<SimBulkRead> bulkReads_;
     std::deque<PendingRead> pending_;

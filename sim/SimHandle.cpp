@@ -9,6 +9,7 @@ SimHandle::SimHandle(std::shared_ptr<SimDevice> device, bool shared, uint64_t ge
 
 SimHandle::~SimHandle() {
     device_->abortReads(this, device_->identity().bulkIn);
+    device_->abortReads(this, kLensEventPipe);
     device_->detach(shared_, generation_);
 }
 

@@ -15,7 +15,8 @@ uint16_t chipIdOf(const char* code) {
         const char* code;
         uint16_t id;
     };
-    static constexpr Chip kChips[] = {{"ZG410", 0x410C}, {"ZC620", 0x620C}, {"FwUpdater", 0x331B}};
+    static constexpr Chip kChips[] = {
+        {"ZG410", 0x410C}, {"ZC620", 0x620C}, {"FwUpdater", 0x331B}, {"LEDLIGHTSOURCE", 0x326A}};
     for (const Chip& chip : kChips) {
         if (code && std::strcmp(code, chip.code) == 0) return chip.id;
     }
@@ -50,6 +51,7 @@ std::optional<SimIdentity> SimIdentityFor(uint16_t vendorId, uint16_t productId)
         id.firmware = "3.1.20251116";
     }
     id.hardware = m.code ? m.code : "";
+    id.lens = (m.flag & ModelFlag::kLens) != 0;
     return id;
 }
 

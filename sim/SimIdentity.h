@@ -10,6 +10,8 @@ namespace sim {
 inline constexpr uint16_t kVendorId = 0x0547;
 inline constexpr uint16_t kBootVendorId = 0x04B4;
 inline constexpr uint16_t kBootProductId = 0x00E1;
+// The endpoint a camera with a lens sends its device events on.
+inline constexpr uint8_t kLensEventPipe = 0x82;
 
 // What a simulated product reports about itself before the driver has told it anything.
 struct SimIdentity {
@@ -23,6 +25,7 @@ struct SimIdentity {
     uint16_t height = 0;
     const char* firmware = "";
     const char* hardware = "";
+    bool lens = false;  // a lens on the camera's mount, driven through registers 0x3001 to 0x3116
 };
 
 // Identity of every product id the driver's model table knows (its shipped rows and any row a test

@@ -33,7 +33,8 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
             if (controlOut(s, nullptr) != usb::kOk) return usb::kErrDeviceFailure;
             return answer({0});
         case 0x0C: {
-            uint16_t v = regLocked(s.index);
+            // The unguarded read at 0xFFFF answers the chip id.
+            uint16_t v = s.index == 0xFFFF ? identity_.chipId : regLocked(s.index);
             if (s.index == 1 && wheelMoving_) {
                 registers_[1] = wheelArrival_;
                 wheelMoving_ = false;
@@ -126,15 +127,18 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0xEC:
             if (data) uart_.insert(uart_.end(), data, data + s.length);
             return usb::kOk;
+        case 0x36:  // wakes a read waiting on the event pipe
+            if (identity_.lens) queueEvent({255});
+            return usb::kOk;
         case 0x01:  // legacy init and fini of the older command set
         case 0x17:
         case 0x23:  // host OS version
         case 0x26:
-        case 0x36:
-        case 0x82:  // ST4 guide pulses
+        case 0x82:  // ST4 guide pulses, and 0x86 the stop
         case 0x83:
         case 0x84:
         case 0x85:
+        case 0x86:
         case 0x94:
         case 0xD9:
         case 0xED:

@@ -27,7 +27,7 @@ TEST(SimIdentity, EveryProductOfTheModelTableHasAnIdentity) {
         {0xB625, 0x620C, 0x81, UsbSpeed::Super, 6224, 4168},
         {0x1626, 0x620C, 0x81, UsbSpeed::High, 6224, 4168},
         {0xB626, 0x620C, 0x81, UsbSpeed::High, 6224, 4168},
-        {0x14D4, 0, 0x82, UsbSpeed::Full, 0, 0},
+        {0x14D4, 0x326A, 0x82, UsbSpeed::Full, 0, 0},
         {0x158E, 0x331B, 0x82, UsbSpeed::Full, 0, 0},
         {0x14AD, 0, 0x81, UsbSpeed::Full, 0, 0},
         {0xBF10, 0, 0x81, UsbSpeed::Full, 0, 0},

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -163,6 +164,17 @@ class BaseImpl : public ImplBase,
     std::mutex snapMutex;
     std::deque<SnapRequest> snapQueue;
     std::atomic<bool> snapPending{false};
+
+    // The lens controller of a camera with a lens mount, made at the first successful open.
+    std::unique_ptr<AfCtl> autofocus;
+    std::mutex autofocusMutex;
+    void EnsureAutofocus();
+    // Puts the lens controller in its idle mode and waits up to 1 s for it to get there.
+    void StopAutofocus();
+    HRESULT AfWriteRegister(uint16_t reg, uint16_t value) override;
+    HRESULT AfReadRegister(uint16_t reg, uint16_t* value) override;
+    HRESULT PutLensOption(uint32_t option, int32_t value);
+    HRESULT GetLensOption(uint32_t option, int32_t* value);
 
     std::thread grabThread;
     std::thread pipelineThread;

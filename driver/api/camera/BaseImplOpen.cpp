@@ -11,6 +11,7 @@
 
 HRESULT BaseImpl::EnsureOpen() {
     if (device->hrOpen == E_UNEXPECTED) device->hrOpen = params->CheckDevice();
+    if (Succeeded(device->hrOpen)) EnsureAutofocus();
     return device->hrOpen;
 }
 
@@ -67,6 +68,7 @@ void BaseImpl::Close() {
     } else {
         Stop(1);
     }
+    autofocus.reset();
     relay.Finish();
     if (usbDevice) {
         if (usbDevice->revision >= 256 || (model->flag & ModelFlag::kNewCommandSet) != 0 ||

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "driver/api/zenvoycam.h"
+#include "driver/device/AfCtl.h"
 
 // An interface identifier in its 16-byte memory layout (first three fields little-endian).
 using InterfaceId = std::array<uint8_t, 16>;
@@ -49,8 +50,8 @@ class IUpdate : public ZenvoycamUnknown {
     ~IUpdate() = default;
 };
 
-// The command interface the autofocus controller talks to the device through.
-class IAF {
+// The command interface the autofocus controller talks to the device through: the camera's registers.
+class IAF : public AfChannel {
   protected:
     ~IAF() = default;
 };

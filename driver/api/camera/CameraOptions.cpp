@@ -19,6 +19,8 @@ constexpr uint32_t kOptionWheelSlots = 72;
 constexpr uint32_t kOptionEepromSize = 91;
 constexpr uint32_t kOptionSettingsValid = 4098;
 constexpr uint32_t kOptionWheelPosition = 73;
+constexpr uint32_t kOptionAfMode = 37;
+constexpr uint32_t kOptionAfState = 39;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         return option == kOptionWheelSlots ? wheel->SetSlot(value) : wheel->SetPosition(value);
     }
     if (model->isAccessory()) return E_NOTIMPL;
+    if (option == kOptionAfMode || option == kOptionAfState) return PutLensOption(option, value);
     if (option == kOptionMultithread) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread = %d", "putOption", value);
         const uint8_t on = value != 0 ? 1 : 0;
@@ -102,6 +105,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         return S_OK;
     }
     if (model->isAccessory()) return E_NOTIMPL;
+    if (option == kOptionAfMode || option == kOptionAfState) return GetLensOption(option, value);
     if (option == kOptionFactory) return E_INVALIDARG;
     if (option == kOptionMultithread) {
         if (value == nullptr) return E_POINTER;

@@ -102,6 +102,10 @@ void BaseImpl::thread_event() {
         }
         const uint8_t event = record[0];
         if (event == 255) continue;
+        if (autofocus && (event == 3 || event == 4)) {
+            autofocus->OnEvent(record, static_cast<uint32_t>(hr));
+            continue;
+        }
         uint32_t value = 0;
         std::memcpy(&value, record + 1, sizeof value);
         switch (event) {

@@ -8,6 +8,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/device/CFilterWheel.h"
+#include "driver/device/CLEDLIGHTSOURCE.h"
 #include "driver/device/CZC620.h"
 #include "driver/device/CZF100.h"
 #include "driver/device/CZG410.h"
@@ -23,6 +24,11 @@ class ImplZC620 final : public ImplUsb<CZC620> {
 };
 
 class ImplZF100 final : public ImplUsb<CZF100> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplLEDLIGHTSOURCE final : public ImplUsb<CLEDLIGHTSOURCE> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -55,5 +61,6 @@ void RegisterCameraClasses() {
         ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
         ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
         ModelTable::Instance().SetFactory("FILTERWHEEL", NewCamera<ImplFILTERWHEEL>);
+        ModelTable::Instance().SetFactory("LEDLIGHTSOURCE", NewCamera<ImplLEDLIGHTSOURCE>);
     });
 }

@@ -85,35 +85,7 @@ int32_t BaseImpl::get_DevicePixelFormat(int32_t, int32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::get_LensInfo(void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AFState(void*) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AFMode(uint32_t, int32_t, uint32_t, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AFRoi(uint32_t, uint32_t, uint32_t, uint32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AFAperture(int32_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::put_AFFMPos(int32_t) {
-    return E_NOTIMPL;
-}
-
 int32_t BaseImpl::SetHwEvent(uint16_t, uint8_t) {
-    return E_NOTIMPL;
-}
-
-int32_t BaseImpl::get_AFRoi(uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 

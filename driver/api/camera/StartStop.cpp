@@ -170,13 +170,14 @@ void BaseImpl::stopStep() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stopStep");
 }
 
-void BaseImpl::Stop([[maybe_unused]] int32_t closing) {
+void BaseImpl::Stop(int32_t closing) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "stop");
     if (Failed(CheckWrongThread())) return;
     if (model->isAccessory() || !started) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stop");
         return;
     }
+    if (!closing) StopAutofocus();
     stopStep();
     CpuPolicyEnter(false, model->flag, settings->cpuLatency);
     SaveSettings();
