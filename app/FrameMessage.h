@@ -35,6 +35,8 @@ constexpr int kMsgImageStatusLayout = 1134;
 constexpr int kMsgToolbarZoom = 1226;
 // The SER frame shown (wParam index from 0) of lParam frames, for the status bar.
 constexpr int kMsgSerFramePosition = 1930;
+// The status-bar pane that shows it.
+constexpr int kSerFramePane = 159;
 // Repaint the rulers and the view of a child frame.
 constexpr int kMsgInvalidateRulersAndView = 1136;
 // Open a path in a frame (wParam a malloc'ed UTF-8 copy that the receiver frees).

@@ -426,8 +426,10 @@ void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
             imageFrames_->NewImageFrame(DibBuffer(reinterpret_cast<uint8_t*>(event.LParam())));
             break;
         case kMsgSerFramePosition:
-            if (GetStatusBar())
-                SetStatusText(wxString::Format("%d/%d", int(event.WParam()) + 1, int(event.LParam())));
+            // The frame-number pane of the image layout.
+            if (statusBar())
+                statusBar()->SetPaneText(
+                    kSerFramePane, wxString::Format("%d/%d", int(event.WParam()) + 1, int(event.LParam())));
             break;
         case kMsgCloseOtherChildFrames:
             for (wxMDIChildFrame* frame : ChildFrames())

@@ -27,11 +27,13 @@ class ResolutionDialogDriver : public wxModalDialogHook {
         // What the OK button does: the dialog closes when its input is accepted.
         auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1039));
         if (!field) return wxID_CANCEL;
+        ++opened;
         field->SetValue(value_);
         return dialog->Validate() && dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
     std::vector<std::string> messages;
+    int opened = 0;
 
   private:
     const char* value_;
@@ -41,17 +43,27 @@ class ResolutionChromeTest : public ChromeFrameTest {
   protected:
     void SetUp() override { StartMainFrame(); }
 
-    void DoubleClickCalibrationPane() {
+    // Double-clicks the calibration pane until the dialog has opened (a click can land while the
+    // busy display is still catching up).
+    void DoubleClickCalibrationPane(const ResolutionDialogDriver& driver) {
         MainStatusBar* bar = main_->statusBar();
         wxRect pane;
         ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(158), pane));
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
-        SettleChrome();
-        mouse.MouseDblClick();
-        SettleChrome();
-        // Far enough apart that the next double click is not taken for a triple click.
-        wxMilliSleep(500);
+        const int before = driver.opened;
+        for (int attempt = 0; attempt < 3 && driver.opened == before; ++attempt) {
+            main_->Raise();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
+            SettleChrome();
+            mouse.MouseDblClick();
+            for (int round = 0; round < 50 && driver.opened == before; ++round) {
+                SettleChrome();
+                wxMilliSleep(10);
+            }
+            // Far enough apart that the next double click is not taken for a triple click.
+            wxMilliSleep(500);
+        }
+        EXPECT_GT(driver.opened, before);
     }
 };
 
@@ -85,14 +97,14 @@ TEST_F(ResolutionChromeTest, CalibrationPaneOpensTheDialogAndZeroOrNegativeStore
     for (const char* value : {"0", "-4"}) {
         view->SetResolution(1e6);
         ResolutionDialogDriver driver(value);
-        DoubleClickCalibrationPane();
+        DoubleClickCalibrationPane(driver);
         EXPECT_EQ(view->ImageInfo().Resolution(), 0) << value;
         EXPECT_TRUE(driver.messages.empty());
         EXPECT_EQ(main_->statusBar()->PaneText(158), "N/A (Not calibrated)");
     }
     // The first unit of the list is the micrometre: 1e-46 of a pixel per micrometre is refused.
     ResolutionDialogDriver tiny("1e-46");
-    DoubleClickCalibrationPane();
+    DoubleClickCalibrationPane(tiny);
     EXPECT_EQ(tiny.messages, (std::vector<std::string>{"The value is out of range."}));
     EXPECT_EQ(view->ImageInfo().Resolution(), 0);
 }

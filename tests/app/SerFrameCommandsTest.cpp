@@ -12,6 +12,7 @@
 #include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
+#include "app/StatusBarLayouts.h"
 #include "app/ProductConfig.h"
 #include "app/ScopeFrame.h"
 #include "files/FileTexts.h"
@@ -131,7 +132,7 @@ class SerFrameCommandsTest : public ::testing::Test {
         SettleSer();
     }
 
-    std::string Status() const { return main_->GetStatusBar()->GetStatusText().utf8_string(); }
+    std::string Status() const { return main_->statusBar()->PaneText(159).utf8_string(); }
     static int ShownLevel(CScopeView* view) { return DibPixels(view->Image())[0]; }
 
     AppState state_;
