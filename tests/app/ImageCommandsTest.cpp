@@ -222,11 +222,29 @@ class ImageCommandsTest : public ::testing::Test {
         wxWindow* button = pane->Button(which);
         button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(button->IsEnabled());
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        // A window of another test program can cover the button for a moment: raise ours and click
+        // again until the click has arrived.
+        bool clicked = false;
+        auto seen = [&clicked](wxCommandEvent& event) {
+            clicked = true;
+            event.Skip();
+        };
+        button->Bind(wxEVT_BUTTON, seen);
+        for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+            wxGetTopLevelParent(button)->Raise();
+            Pump();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+            Pump();
+            mouse.MouseClick();
+            for (int round = 0; round < 100 && !clicked; ++round) {
+                Pump();
+                wxMilliSleep(10);
+            }
+        }
+        button->Unbind(wxEVT_BUTTON, seen);
         Pump();
-        mouse.MouseClick();
-        Pump();
+        EXPECT_TRUE(clicked);
     }
 
     int UndoRowCount() {
