@@ -1,3 +1,4 @@
+// CommandIcons.h - the table of toolbar and status-bar command images.
 #pragma once
 // The one table of command images: standard commands take the desktop theme's icons, the
 // program's own commands the SVG drawings under resources/icons.

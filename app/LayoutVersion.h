@@ -1,3 +1,4 @@
+// LayoutVersion.h - whether the saved window layout still fits this program.
 #pragma once
 // Whether the saved window layout still fits this program: same layout version, same language and
 // no reset asked for. A layout that does not fit is dropped once and the new version recorded.

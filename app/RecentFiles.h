@@ -1,3 +1,4 @@
+// RecentFiles.h - the recent-file list kept in the profile.
 #pragma once
 // The recent-file list: up to eight paths kept in the profile section "Recent File List" as
 // "File1".."File8", of which only the user's limit (Settings\MaxRecentFiles) are kept.

@@ -1,3 +1,4 @@
+// SplashWindow.h - the start-up splash file, its checks and its window.
 #pragma once
 // The start-up splash: the scrambled bitmap file beside the program, its checks, and the window
 // that shows it for two seconds or until the first key or button press.

@@ -1,3 +1,4 @@
+// StatusBarLayouts.h - the main frame's status bar and its pane layouts.
 #pragma once
 // The main frame's status bar: its nine pane layouts, the layout switch by the kind of the active
 // child frame, pane texts addressed by pane identifier, and the panes' right-click menus.

@@ -1,3 +1,4 @@
+// ToolbarControls.h - the zoom, length-unit and magnification combos of the main toolbar.
 #pragma once
 // The main toolbar's combos (zoom, length unit, magnification): their lists, the rules for the
 // text typed or chosen in them, and the controls that replace the plain buttons.

@@ -1,3 +1,4 @@
+// SceneSwitches.h - switches of the synthetic scene read from the environment.
 #pragma once
 
 // Switches of the synthetic scene read from the environment, for tests that need exact frames.

@@ -1,3 +1,4 @@
+// SimDefectBlock.h - the factory defect block of a simulated camera.
 #pragma once
 
 #include <cstdint>

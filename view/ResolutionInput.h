@@ -1,3 +1,4 @@
+// ResolutionInput.h - the input rules of the Resolution and DPI dialogs.
 #pragma once
 // The rules of the Resolution and DPI inputs: a typed length value in a unit becomes pixels per
 // metre, a typed DPI a 32-bit header value; bad input names the message to show.

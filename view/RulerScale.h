@@ -1,3 +1,4 @@
+// RulerScale.h - ruler and grid scales: steps, ticks and labels.
 #pragma once
 
 #include <string>

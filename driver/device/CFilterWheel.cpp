@@ -1,3 +1,4 @@
+// CFilterWheel.cpp - the filter wheel: slot moves, position reads and its stored slot count.
 #include "driver/device/CFilterWheel.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// CLEDLIGHTSOURCE.cpp - the LED light source: chip identification and FPGA version.
 #include "driver/device/CLEDLIGHTSOURCE.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// CZF100.cpp - the focuser: moves, position, temperature and its stored settings.
 #include "driver/device/CZF100.h"
 
 #include <algorithm>

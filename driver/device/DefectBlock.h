@@ -1,3 +1,4 @@
+// DefectBlock.h - the factory defect block of a camera's EEPROM.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Calibration.h - flat-field, dark-field and fixed-pattern-noise capture and correction.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CalibrationFiles.h - export and import of calibration tables.
 #pragma once
 
 #include <cstdint>

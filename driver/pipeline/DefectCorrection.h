@@ -1,3 +1,4 @@
+// DefectCorrection.h - stored defects turned into a correction list and repaired.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// DefectFilters.h - the threshold filter of isolated dead and hot samples.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// DemosaicMethods.h - the gradient, edge-directed and homogeneity-directed demosaic kernels.
 #pragma once
 
 #include <cstdint>

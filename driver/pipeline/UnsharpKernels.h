@@ -1,3 +1,4 @@
+// UnsharpKernels.h - the unsharp mask of finished frames.
 #pragma once
 
 #include <cstdint>

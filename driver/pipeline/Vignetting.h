@@ -1,3 +1,4 @@
+// Vignetting.h - vignetting tables and correction.
 #pragma once
 
 #include <cstdint>

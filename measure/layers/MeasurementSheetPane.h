@@ -1,3 +1,4 @@
+// MeasurementSheetPane.h - the measurement sheet pane with its command buttons.
 #pragma once
 
 #include <wx/panel.h>

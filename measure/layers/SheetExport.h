@@ -1,3 +1,4 @@
+// SheetExport.h - CSV, HTML and .xlsx exports of the measurement sheet.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// ChromeFrameFixture.h - the real main frame for the tests of its chrome.
 #pragma once
 // The real main frame for the tests of its chrome (rulers, toolbar, status bar): started with the
 // English texts, a profile in memory the views read, and pictures written to a scratch folder.

@@ -1,3 +1,4 @@
+// FrameTestSupport.h - helpers of the tests that drive image frames.
 #pragma once
 // Helpers of the tests that drive image frames: the person answering dialogs and a scratch folder.
 

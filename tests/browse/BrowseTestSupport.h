@@ -1,3 +1,4 @@
+// BrowseTestSupport.h - helpers of the folder browser tests.
 #pragma once
 // Helpers of the browser tests: a scratch folder with pictures and a cache folder inside it.
 

@@ -1,3 +1,4 @@
+// AstroFileSupport.h - helpers shared by the FITS, SER, RAW and container tests.
 #pragma once
 
 #include <unistd.h>

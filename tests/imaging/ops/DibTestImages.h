@@ -1,3 +1,4 @@
+// DibTestImages.h - small packed images for the image operation tests.
 #pragma once
 // Small packed images for the operation tests, addressed in top-down picture coordinates.
 
