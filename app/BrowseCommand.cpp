@@ -3,13 +3,20 @@
 
 #include <wx/window.h>
 
+#include "app/FrameMessage.h"
 #include "app/MainFrame.h"
+#include "app/StatusBarLayouts.h"
 #include "browse/BrowseFrame.h"
+#include "files/FileTexts.h"
 #include "view/CommandIds.h"
 
 namespace {
 
 constexpr int kBrowseCommand = 30771;
+constexpr int kMsgBrowseStatusLayout = 1133;
+constexpr int kBrowseNamePane = 141;
+constexpr int kBrowseCountPane = 142;
+constexpr int kBrowseSizePane = 144;
 CBrowseFrame* g_browseFrame = nullptr;
 
 }  // namespace
@@ -20,6 +27,17 @@ CBrowseFrame* CurrentBrowseFrame() {
 
 bool IsBrowsableExtension(const std::string& extension, bool astronomy) {
     return IsOpenableFile("x." + extension, astronomy);
+}
+
+// The browser panes of the status bar follow the view's selection and items.
+static void UpdateBrowsePanes(CMainFrame& main, CBrowseView& view) {
+    MainStatusBar* bar = main.statusBar();
+    if (!bar) return;
+    std::lock_guard<std::recursive_mutex> guard(view.list().lock());
+    const auto& items = view.list().items();
+    bar->SetPaneText(kBrowseNamePane, wxString::FromUTF8(BrowseSelectionText(items)));
+    bar->SetPaneText(kBrowseCountPane, wxString::FromUTF8(BrowseCountText(items)));
+    bar->SetPaneText(kBrowseSizePane, wxString::FromUTF8(BrowseImageSizeText(items, FileText("ids_mul"))));
 }
 
 static void OpenBrowseFrame(CMainFrame& main, const AppState& state, Profile& profile) {
@@ -51,8 +69,19 @@ static void OpenBrowseFrame(CMainFrame& main, const AppState& state, Profile& pr
         profile.WriteInt("browse", "bLargemode", list->largeMode ? 1 : 0);
         g_browseFrame = nullptr;
     });
+    CBrowseView* view = frame->view();
+    view->SetOpenImage([&main](DibBuffer image) { main.imageFrames().NewImageFrame(std::move(image)); });
+    view->SetStatusChanged([&main, view] { UpdateBrowsePanes(main, *view); });
+    frame->Bind(wxEVT_ACTIVATE, [&main, view](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive()) return;
+        SendFrameMessage(&main, kMsgBrowseStatusLayout, 1, 0);
+        UpdateBrowsePanes(main, *view);
+    });
     g_browseFrame = frame;
     frame->Show();
+    SendFrameMessage(&main, kMsgBrowseStatusLayout, 1, 0);
+    UpdateBrowsePanes(main, *view);
 }
 
 void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile) {

@@ -162,6 +162,19 @@ void BrowseList::Scan() {
     }
 }
 
+bool BrowseList::DropDeletedSelection() {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    const size_t before = items_.size();
+    std::erase_if(items_, [](const BrowseItemPtr& item) {
+        std::error_code error;
+        const bool gone =
+            item->selected() && !std::filesystem::exists(std::filesystem::symlink_status(item->path, error));
+        if (gone) item->listed = false;
+        return gone;
+    });
+    return items_.size() != before;
+}
+
 BrowseList::CheckResult BrowseList::CheckFolder() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     CheckResult result;

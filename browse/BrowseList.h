@@ -72,6 +72,8 @@ class BrowseList {
         bool itemsChanged = false;
     };
     CheckResult CheckFolder();
+    // Removes the selected items whose files are gone (after a delete); true when any was removed.
+    bool DropDeletedSelection();
     // Sorts by the current key and direction; true when the order changed.
     bool Sort();
 

@@ -1,8 +1,10 @@
 // BrowseView.cpp - drawing, layout, mouse selection, keys and the context menu of the browser grid.
 #include "browse/BrowseView.h"
 
+#include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
+#include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -101,6 +103,21 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
     for (int key = kSortByName; key <= kSortByHeight; ++key)
         Bind(
             wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kBrowseSortName + key);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kBrowseCut);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectCopy | kBrowseEffectLink); },
+        kBrowseCopy);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kBrowsePaste);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kBrowsePasteLink);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); },
+        kBrowseDelete);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kBrowseHdr);
+    SetDropTarget(MakeDropTarget());
     list_->SetResultsReady([this] { CallAfter(&CBrowseView::ApplyLoaderResults); });
     changeTimer_.Start(changeInterval_);
     pruneTimer_.Start(300000);
@@ -116,6 +133,7 @@ void CBrowseView::ApplyLoaderResults() {
     for (const BrowseCell& cell : list_->ApplyLoaded(finished))
         RefreshCell(cell);
     if (finished && ready_ && list_->sortKey >= kSortBySize && list_->Sort()) LayoutBrowseItems();
+    NotifyStatus();
 }
 
 int CBrowseView::CellWidth() const {
@@ -179,6 +197,7 @@ void CBrowseView::LayoutBrowseItems() {
     PlaceBrowseCells(items, grid_, CellWidth(), CellHeight(), list_->largeMode);
     SetVirtualSize(grid_.columns * CellWidth(), grid_.rows * CellHeight());
     Refresh();
+    NotifyStatus();
 }
 
 int CBrowseView::BrowseHitTest(const wxPoint& point) {
@@ -197,6 +216,7 @@ void CBrowseView::Select(BrowseItem& item, bool on) {
         item.flags &= ~kBrowseSelected;
     }
     RefreshCell(CellOf(item));
+    NotifyStatus();
 }
 
 void CBrowseView::RefreshCell(const BrowseCell& cell) {
@@ -215,6 +235,7 @@ void CBrowseView::SelectAll(bool select) {
         }
     }
     Refresh();
+    NotifyStatus();
 }
 
 void CBrowseView::OpenSelected() {
@@ -320,9 +341,14 @@ void CBrowseView::OnLeftDown(wxMouseEvent& event) {
     std::lock_guard<std::recursive_mutex> guard(list_->lock());
     const int hit = BrowseHitTest(point);
     if (hit == 1) {
-        if (ctrl)
+        if (ctrl) {
             for (const BrowseItemPtr& item : list_->items())
                 if (HitCellOf(*item).Contains(point.x, point.y)) Select(*item, false);
+        } else {
+            // A drag of the selection starts once the mouse has moved.
+            dragPending_ = true;
+            dragFrom_ = event.GetPosition();
+        }
         return;
     }
     if (hit == -1) {
@@ -355,6 +381,17 @@ void CBrowseView::ApplyBand(bool ctrl) {
 }
 
 void CBrowseView::OnMotion(wxMouseEvent& event) {
+    if (dragPending_) {
+        const wxPoint moved = event.GetPosition() - dragFrom_;
+        if (!event.LeftIsDown()) {
+            dragPending_ = false;
+        } else if (std::abs(moved.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) ||
+                   std::abs(moved.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this)) {
+            dragPending_ = false;
+            StartBrowseDrag();
+        }
+        return;
+    }
     if (!banding_ || !HasCapture()) return;
     const wxSize client = GetClientSize();
     wxPoint at = event.GetPosition();
@@ -367,6 +404,7 @@ void CBrowseView::OnMotion(wxMouseEvent& event) {
 }
 
 void CBrowseView::OnLeftUp(wxMouseEvent& event) {
+    dragPending_ = false;
     if (!banding_) return;
     if (HasCapture()) ReleaseMouse();
     banding_ = false;
@@ -418,16 +456,17 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
             selected += item->selected() ? 1 : 0;
     }
     const bool loaded = list_->allLoaded();
+    const int count = int(list_->items().size());
+    BrowseClipboardFiles clip;
+    const bool pastable = !list_->folder().empty() && ReadBrowseClipboard(clip);
     wxMenu menu;
     menu.Append(kBrowseOpen, "&Open")->Enable(selected > 0);
     menu.AppendSeparator();
-    // File operations and multi-image jobs are not available in this browser yet.
-    for (auto [id, text] : {std::pair{kBrowseCut, "Cu&t"},
-                            {kBrowseCopy, "&Copy"},
-                            {kBrowsePaste, "&Paste"},
-                            {kBrowsePasteLink, "Paste &Shortcut"},
-                            {kBrowseDelete, "&Delete"}})
-        menu.Append(id, text)->Enable(false);
+    menu.Append(kBrowseCut, "Cu&t")->Enable(selected > 0);
+    menu.Append(kBrowseCopy, "&Copy")->Enable(selected > 0);
+    menu.Append(kBrowsePaste, "&Paste")->Enable(pastable);
+    menu.Append(kBrowsePasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
+    menu.Append(kBrowseDelete, "&Delete")->Enable(selected > 0);
     menu.AppendSeparator();
     auto* sort = new wxMenu;
     const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",
@@ -453,8 +492,10 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     menu.Append(kBrowseSelectAll, "Select &All");
     menu.Append(kBrowseSelectNone, "Select &None")->Enable(selected > 0);
     menu.AppendSeparator();
+    // Stitching needs the stitching wizard's options, which this program does not offer yet.
     menu.Append(kBrowseStitch, "S&titch...")->Enable(false);
-    menu.Append(kBrowseHdr, "&High Dynamic Range (HDR)...")->Enable(false);
+    menu.Append(kBrowseHdr, "&High Dynamic Range (HDR)...")
+        ->Enable(selected > 1 || (selected == 0 && count >= 2));
     PopupMenu(&menu, where);
 }
 
@@ -491,6 +532,7 @@ void CBrowseView::OnKey(wxKeyEvent& event) {
             if (event.GetKeyCode() == 'A' && event.ControlDown()) return SelectAll(true);
             if (event.GetKeyCode() == 'D' && event.ControlDown()) return SelectAll(false);
             if (event.GetKeyCode() == WXK_F5) return RefreshBrowseFolder();
+            if (event.GetKeyCode() == WXK_DELETE) return DeleteBrowseSelection(event.ShiftDown());
             event.Skip();
             return;
     }

@@ -8,12 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "browse/BrowseFileOps.h"
 #include "browse/BrowseLayout.h"
 #include "browse/BrowseList.h"
+#include "platform/picfile/DibLayout.h"
+
+class wxDropTarget;
 
 class CBrowseView : public wxScrolledCanvas {
   public:
     using OpenPath = std::function<void(const std::string& path)>;
+    using OpenImage = std::function<void(DibBuffer image)>;
 
     CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, OpenPath open);
     ~CBrowseView() override;
@@ -33,6 +38,24 @@ class CBrowseView : public wxScrolledCanvas {
     void SetDescending(bool descending);
     void SetLargeMode(bool large);
 
+    // Where results of multi-image jobs go (a new untitled image window).
+    void SetOpenImage(OpenImage open) { openImage_ = std::move(open); }
+    // Called whenever the selection, the items or their loading change (the status panes follow).
+    void SetStatusChanged(std::function<void()> changed) { statusChanged_ = std::move(changed); }
+    int SelectedCount();
+    // The files of a multi-image job: the selected items when more than one is selected, else every
+    // item; each gives its link target or its path.
+    std::vector<std::string> JobFileSet();
+    // Clipboard: Cut offers the selected files for a move, Copy for a copy or link.
+    void CopyBrowseSelection(int effect);
+    // Copies, moves or links `files` into the current folder.
+    bool PasteBrowseFiles(const std::vector<std::string>& files, int effect);
+    void PasteFromClipboard(bool asShortcuts);
+    // Moves the selected files to the trash, or with `permanently` removes them after asking; the
+    // deleted items leave the list at once.
+    void DeleteBrowseSelection(bool permanently);
+    void RunHdrJob();
+
   private:
     int CellWidth() const;
     int CellHeight() const;
@@ -47,6 +70,12 @@ class CBrowseView : public wxScrolledCanvas {
     // Takes the loader's finished thumbnails into the items and redraws their cells.
     void ApplyLoaderResults();
     void ShowContextMenu(const wxPoint& where);
+    void NotifyStatus();
+    std::vector<std::string> SelectedPaths();
+    int AskBrowseQuestion(const std::string& text);
+    void StartBrowseDrag();
+    wxDropTarget* MakeDropTarget();
+    friend class BrowseFileDropTarget;
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -61,6 +90,11 @@ class CBrowseView : public wxScrolledCanvas {
 
     std::shared_ptr<BrowseList> list_;
     OpenPath open_;
+    OpenImage openImage_;
+    std::function<void()> statusChanged_;
+    bool dragPending_ = false;
+    bool dragging_ = false;
+    wxPoint dragFrom_;
     BrowseGrid grid_;
     wxPoint anchor_, current_;
     bool banding_ = false;

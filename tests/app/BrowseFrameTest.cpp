@@ -7,57 +7,15 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "ChromeFrameFixture.h"
-#include "app/BrowseCommand.h"
-#include "browse/BrowseFrame.h"
+#include "BrowseFrameSupport.h"
 #include "browse/BrowseLayout.h"
 
 namespace {
 
 using BrowseClock = std::chrono::steady_clock;
 
-wxMenuItem* BrowseMenuItem(wxMenuBar* bar, const char* menuLabel, const char* itemLabel) {
-    const int top = bar->FindMenu(menuLabel);
-    if (top == wxNOT_FOUND) return nullptr;
-    for (wxMenuItem* item : bar->GetMenu(size_t(top))->GetMenuItems())
-        if (item->GetItemLabelText() == itemLabel) return item;
-    return nullptr;
-}
-
-class BrowseFrameTest : public ChromeFrameTest {
+class BrowseFrameTest : public BrowseFrameFixture {
   protected:
-    void SetUp() override {
-        // The cache goes to a scratch folder, not the user's.
-        ::setenv("XDG_CACHE_HOME", cacheHome_.File("").c_str(), 1);
-        state_.config.astronomy = true;
-    }
-
-    void StartAstronomyFrame() {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        ConfigureViewEnvironment(state_, profile_);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(129));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
-        SettleChrome();
-    }
-
-    // Chooses File > Browse and shows `folder` in the folders pane.
-    CBrowseFrame* Browse(const std::string& folder) {
-        wxMenuBar* bar = main_->GetMenuBar();
-        bar->UpdateMenus();
-        wxMenuItem* item = BrowseMenuItem(bar, "File", "Browse");
-        EXPECT_TRUE(item && item->IsEnabled());
-        if (!item) return nullptr;
-        item->GetMenu()->SendEvent(item->GetId(), -1);
-        SettleChrome();
-        CBrowseFrame* frame = CurrentBrowseFrame();
-        if (frame) frame->SelectFolder(folder);
-        return frame;
-    }
-
     // Pumps events until every item is loaded; returns the longest wait of a posted call meanwhile.
     std::chrono::milliseconds LoadAndMeasure(CBrowseFrame* frame) {
         std::chrono::milliseconds longest{0};
@@ -88,7 +46,6 @@ class BrowseFrameTest : public ChromeFrameTest {
     }
 
     FrameScratchFolder pictures_;
-    FrameScratchFolder cacheHome_;
 };
 
 TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {

@@ -1,0 +1,159 @@
+// BrowseViewFiles.cpp - the browser view's file commands: clipboard, paste, delete, drag and drop, HDR.
+#include <wx/dnd.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+
+#include <filesystem>
+
+#include "browse/BrowseView.h"
+#include "browse/FileJobs.h"
+#include "files/FileTexts.h"
+
+// The view as a drop target: files from elsewhere are moved (copied with Ctrl, linked with Alt or
+// Ctrl+Shift); the view's own files may only be linked into their own folder.
+class BrowseFileDropTarget : public wxFileDropTarget {
+  public:
+    explicit BrowseFileDropTarget(CBrowseView* view) : view_(view) {}
+
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult) override { return Effect(); }
+    wxDragResult OnEnter(wxCoord, wxCoord, wxDragResult) override { return Effect(); }
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult) override {
+        const wxDragResult effect = Effect();
+        if (effect == wxDragNone || !GetData()) return wxDragNone;
+        return OnDropFiles(x, y, static_cast<wxFileDataObject*>(GetDataObject())->GetFilenames())
+                   ? effect
+                   : wxDragNone;
+    }
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        const wxDragResult effect = Effect();
+        if (effect == wxDragNone || names.empty()) return false;
+        std::vector<std::string> files;
+        for (const wxString& name : names)
+            files.push_back(name.utf8_string());
+        const int code = effect == wxDragLink   ? kBrowseEffectLink
+                         : effect == wxDragMove ? kBrowseEffectMove
+                                                : kBrowseEffectCopy;
+        // The transfer asks questions; it runs after the drop has returned to the source.
+        view_->CallAfter([view = view_, files, code] { view->PasteBrowseFiles(files, code); });
+        return true;
+    }
+
+  private:
+    wxDragResult Effect() const {
+        if (view_->list().folder().empty()) return wxDragNone;
+        const bool ctrl = wxGetKeyState(WXK_CONTROL), shift = wxGetKeyState(WXK_SHIFT),
+                   alt = wxGetKeyState(WXK_ALT);
+        if (view_->dragging_) return alt || (ctrl && shift) ? wxDragLink : wxDragNone;
+        if (ctrl && shift) return wxDragLink;
+        if (ctrl) return wxDragCopy;
+        if (alt) return wxDragLink;
+        return wxDragMove;
+    }
+
+    CBrowseView* view_;
+};
+
+wxDropTarget* CBrowseView::MakeDropTarget() {
+    return new BrowseFileDropTarget(this);
+}
+
+void CBrowseView::NotifyStatus() {
+    if (statusChanged_) statusChanged_();
+}
+
+int CBrowseView::SelectedCount() {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    int n = 0;
+    for (const BrowseItemPtr& item : list_->items())
+        n += item->selected() ? 1 : 0;
+    return n;
+}
+
+std::vector<std::string> CBrowseView::SelectedPaths() {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    std::vector<std::string> paths;
+    for (const BrowseItemPtr& item : list_->items())
+        if (item->selected()) paths.push_back(item->path);
+    return paths;
+}
+
+std::vector<std::string> CBrowseView::JobFileSet() {
+    const bool selectedOnly = SelectedCount() >= 2;
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    std::vector<std::string> files;
+    for (const BrowseItemPtr& item : list_->items())
+        if (!selectedOnly || item->selected()) files.push_back(item->ImagePath());
+    return files;
+}
+
+int CBrowseView::AskBrowseQuestion(const std::string& text) {
+    return wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(),
+                        wxYES_NO | wxCANCEL | wxICON_QUESTION, wxGetTopLevelParent(this));
+}
+
+void CBrowseView::CopyBrowseSelection(int effect) {
+    const std::vector<std::string> paths = SelectedPaths();
+    if (!paths.empty()) PutBrowseFilesOnClipboard(paths, effect);
+}
+
+bool CBrowseView::PasteBrowseFiles(const std::vector<std::string>& files, int effect) {
+    const std::string folder = list_->folder();
+    if (folder.empty() || files.empty()) return false;
+    auto ask = [this](const std::string& text) { return AskBrowseQuestion(text); };
+    if (effect == kBrowseEffectCopy || effect == kBrowseEffectMove)
+        return TransferBrowseFiles(files, folder, effect == kBrowseEffectMove, ask);
+    if (effect != kBrowseEffectLink) return false;
+    for (const std::string& file : files)
+        if (CreateBrowseShortcut(file, folder, ask) == 0) break;
+    return true;
+}
+
+void CBrowseView::PasteFromClipboard(bool asShortcuts) {
+    BrowseClipboardFiles files;
+    if (list_->folder().empty() || !ReadBrowseClipboard(files)) return;
+    if (asShortcuts) {
+        if (files.effect & kBrowseEffectCopy) PasteBrowseFiles(files.paths, kBrowseEffectLink);
+        return;
+    }
+    const int effect = files.effect & kBrowseEffectMove ? kBrowseEffectMove : kBrowseEffectCopy;
+    if (PasteBrowseFiles(files.paths, effect) && effect == kBrowseEffectMove) ClearBrowseClipboard();
+}
+
+void CBrowseView::DeleteBrowseSelection(bool permanently) {
+    const std::vector<std::string> paths = SelectedPaths();
+    if (paths.empty()) return;
+    if (permanently) {
+        if (wxMessageBox(wxString::FromUTF8(FileText("ids_deleteitem")), wxTheApp->GetAppDisplayName(),
+                         wxYES_NO | wxICON_QUESTION, wxGetTopLevelParent(this)) != wxYES)
+            return;
+        for (const std::string& path : paths) {
+            std::error_code error;
+            std::filesystem::remove(path, error);
+        }
+    } else {
+        for (const std::string& path : paths)
+            MoveBrowseFileToTrash(path);
+    }
+    if (list_->DropDeletedSelection()) {
+        LayoutBrowseItems();
+        ResumeLoader();
+        NotifyStatus();
+    }
+}
+
+void CBrowseView::RunHdrJob() {
+    const std::vector<std::string> files = JobFileSet();
+    RunHdrFilesJob(wxGetTopLevelParent(this), files, openImage_);
+}
+
+void CBrowseView::StartBrowseDrag() {
+    const std::vector<std::string> paths = SelectedPaths();
+    if (paths.empty()) return;
+    wxFileDataObject data;
+    for (const std::string& path : paths)
+        data.AddFile(wxString::FromUTF8(path));
+    wxDropSource source(data, this);
+    dragging_ = true;
+    source.DoDragDrop(wxDrag_AllowMove);
+    dragging_ = false;
+}

@@ -1,0 +1,153 @@
+// FileJobs.cpp - the workers of stitching and HDR on files, their completion and their commands.
+#include "browse/FileJobs.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include <array>
+
+#include "files/FileTexts.h"
+#include "platform/picfile/PicFile.h"
+#include "platform/pixwork/Pixwork.h"
+
+namespace {
+
+uint8_t* OpenJobFile(const std::string& path) {
+    std::array<uint8_t, 1724> info{};
+    return PicFile_Open(path, info.data());
+}
+
+bool IsJobImage24(const uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    return h.biBitCount == 24 && h.biWidth > 0 && h.biHeight > 0;
+}
+
+void PostJobProgress(void* window, int percent) {
+    static_cast<ProcessContextBase*>(window)->PostProgress(percent);
+}
+
+void ShowJobError(const char* key) {
+    wxMessageBox(wxString::FromUTF8(FileText(key)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR,
+                 wxTheApp->GetTopWindow());
+}
+
+// Hands the worker's reference to the main window's queue.
+template <typename Context, typename Done>
+void PostJobDone(Context* context, OpenJobResult open, Done done) {
+    if (wxTheApp)
+        wxTheApp->CallAfter([context, open = std::move(open), done] { done(context, open); });
+    else
+        context->Release();
+}
+
+void RunFileJob(wxWindow* parent, ProcessContextBase* context, std::function<void()> body,
+                const char* failKey) {
+    context->AddRef();  // the command's
+    context->AddRef();  // the worker's
+    if (!context->StartSuspended(std::move(body))) {
+        context->Release();
+        if (failKey) ShowJobError(failKey);
+    } else {
+        CProgressDlg dialog(parent, context);
+        dialog.ShowModal();
+    }
+    context->Release();
+}
+
+}  // namespace
+
+FileJobImages::~FileJobImages() {
+    for (uint8_t* image : images_)
+        PicFile_Free(image);
+}
+
+void StitchFilesWorker(StitchFileContext* context, OpenJobResult open) {
+    for (const std::string& name : context->files) {
+        uint8_t* image = OpenJobFile(name);
+        if (!image) continue;
+        if (IsJobImage24(image))
+            context->opened.Add(image);
+        else
+            PicFile_Free(image);
+    }
+    const auto& images = context->opened.images();
+    if (images.size() >= 2) {
+        const StitchOptions& o = context->options;
+        context->result.reset(pwx_stitch(o.wrapType, o.mode, o.seamFinder, o.exposureCompensation,
+                                         o.bundleAdjust, o.matchConf, o.confThresh, o.blendStrength,
+                                         o.matchStrength, images.data(), int(images.size()), o.direction,
+                                         &PostJobProgress, context, &context->cancel));
+    }
+    context->PostProgress(ProcessContextBase::kProgressDone);
+    PostJobDone(context, std::move(open), &OnStitchFilesDone);
+}
+
+void HdrFilesWorker(HdrFileContext* context, OpenJobResult open) {
+    const size_t n = context->files.size();
+    bool complete = true;
+    for (size_t i = 0; i < n; ++i) {
+        if (context->cancel) {
+            complete = false;
+            break;
+        }
+        uint8_t* image = OpenJobFile(context->files[i]);
+        if (!image) continue;
+        const auto& images = context->opened.images();
+        if (!IsJobImage24(image)) {
+            PicFile_Free(image);
+            context->error = HdrFileContext::kNot24Bit;
+        } else if (!images.empty() && (DibHeader(image)->biWidth != DibHeader(images[0])->biWidth ||
+                                       DibHeader(image)->biHeight != DibHeader(images[0])->biHeight)) {
+            PicFile_Free(image);
+            context->error = HdrFileContext::kSizeMismatch;
+        }
+        if (context->error != HdrFileContext::kNone) {
+            complete = false;
+            break;
+        }
+        context->PostProgress(int(i * 100 / n));
+        context->opened.Add(image);
+    }
+    const auto& images = context->opened.images();
+    if (complete && images.size() >= 2) context->result.reset(pwx_hdr(images.data(), int(images.size())));
+    context->PostProgress(ProcessContextBase::kProgressDone);
+    PostJobDone(context, std::move(open), &OnHdrFilesDone);
+}
+
+void OnStitchFilesDone(StitchFileContext* context, const OpenJobResult& open) {
+    if (context->result && open)
+        open(std::move(context->result));
+    else if (!context->cancel)
+        ShowJobError("ids_stitchfail");
+    context->Release();
+}
+
+void OnHdrFilesDone(HdrFileContext* context, const OpenJobResult& open) {
+    if (context->error == HdrFileContext::kSizeMismatch)
+        ShowJobError("ids_imagesizemismatch");
+    else if (context->error == HdrFileContext::kNot24Bit)
+        ShowJobError("ids_hdrfail");
+    else if (context->result && open)
+        open(std::move(context->result));
+    else if (!context->cancel)
+        ShowJobError("ids_hdrfail");
+    context->Release();
+}
+
+void RunStitchFilesJob(wxWindow* parent, const std::vector<std::string>& files, const StitchOptions& options,
+                       OpenJobResult open) {
+    if (files.size() < 2) return;
+    auto* context = new StitchFileContext;
+    context->options = options;
+    context->files = files;
+    RunFileJob(
+        parent, context, [context, open] { StitchFilesWorker(context, open); }, "ids_stitchfail");
+}
+
+void RunHdrFilesJob(wxWindow* parent, const std::vector<std::string>& files, OpenJobResult open) {
+    if (files.size() < 2) return;
+    auto* context = new HdrFileContext;
+    context->files = files;
+    RunFileJob(
+        parent, context, [context, open] { HdrFilesWorker(context, open); }, nullptr);
+}

@@ -1,0 +1,74 @@
+// FileJobs.h - stitching and HDR of image files on a worker thread behind the progress dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browse/ProcessContext.h"
+
+class wxWindow;
+
+// The ten options of the stitching wizard, in its order.
+struct StitchOptions {
+    int direction = 0;
+    int matchConf = 30;
+    int confThresh = 100;
+    int matchStrength = 60;
+    int blendStrength = 5;
+    int wrapType = 2;
+    int mode = 0;
+    int seamFinder = 0;
+    int exposureCompensation = 1;
+    int bundleAdjust = 0;
+};
+
+class StitchContextBase : public ProcessContextBase {
+  public:
+    StitchOptions options;
+};
+
+// Opened images of a file job, freed with the context.
+class FileJobImages {
+  public:
+    FileJobImages() = default;
+    FileJobImages(const FileJobImages&) = delete;
+    FileJobImages& operator=(const FileJobImages&) = delete;
+    ~FileJobImages();
+    void Add(uint8_t* image) { images_.push_back(image); }
+    const std::vector<uint8_t*>& images() const { return images_; }
+
+  private:
+    std::vector<uint8_t*> images_;
+};
+
+class StitchFileContext : public StitchContextBase {
+  public:
+    std::vector<std::string> files;
+    FileJobImages opened;
+};
+
+class HdrFileContext : public ProcessContextBase {
+  public:
+    enum Error { kNone = 0, kNot24Bit = 1, kSizeMismatch = 2 };
+    std::vector<std::string> files;
+    FileJobImages opened;
+    int error = kNone;
+};
+
+// Where finished jobs go: the result image to a new untitled image window.
+using OpenJobResult = std::function<void(DibBuffer image)>;
+
+void StitchFilesWorker(StitchFileContext* context, OpenJobResult open);
+void HdrFilesWorker(HdrFileContext* context, OpenJobResult open);
+
+// The main window's handling of a finished job: the result opens, or the failure is shown (error
+// icon) unless the user cancelled; then the worker's reference is dropped.
+void OnStitchFilesDone(StitchFileContext* context, const OpenJobResult& open);
+void OnHdrFilesDone(HdrFileContext* context, const OpenJobResult& open);
+
+// Runs a job on `files` behind the modal progress dialog over `parent`; fewer than two files do
+// nothing. The result or failure arrives later through the application's event queue.
+void RunStitchFilesJob(wxWindow* parent, const std::vector<std::string>& files, const StitchOptions& options,
+                       OpenJobResult open);
+void RunHdrFilesJob(wxWindow* parent, const std::vector<std::string>& files, OpenJobResult open);

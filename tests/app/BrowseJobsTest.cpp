@@ -1,0 +1,112 @@
+// HDR and stitching of the browser's files in the real main frame: the result opens in a new image
+// window, and the failures say why.
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "BrowseFrameSupport.h"
+#include "browse/FileJobs.h"
+
+namespace {
+
+// Lets the progress dialog run and reads every message box.
+class BrowseJobAnswers : public wxModalDialogHook {
+  public:
+    BrowseJobAnswers() { Register(); }
+    ~BrowseJobAnswers() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        if (dynamic_cast<CProgressDlg*>(dialog)) ++progressShown;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<std::string> messages;
+    int progressShown = 0;
+};
+
+class BrowseJobsTest : public BrowseFrameFixture {
+  protected:
+    std::string Picture(const std::string& folder, const std::string& name, int width, int height, int type,
+                        int level) {
+        std::filesystem::create_directories(pictures_.File(folder));
+        const std::string path = pictures_.File(folder + "/" + name);
+        cv::Mat picture(height, width, type, cv::Scalar::all(level));
+        picture(cv::Rect(width / 4, height / 4, width / 2, height / 2)).setTo(cv::Scalar::all(level / 2));
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        return path;
+    }
+
+    // Waits until the job's message or new image window has arrived.
+    void WaitForOutcome(size_t viewsBefore) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (answers_.messages.empty() && ScopeViewList().size() == viewsBefore &&
+               std::chrono::steady_clock::now() < deadline)
+            wxTheApp->Yield(true);
+        SettleChrome();
+    }
+
+    FrameScratchFolder pictures_;
+    BrowseJobAnswers answers_;
+};
+
+TEST_F(BrowseJobsTest, HdrOfTheFolderOpensTheMergedImageAndNamesFailures) {
+    StartAstronomyFrame();
+    for (int k = 0; k < 3; ++k)
+        Picture("good", "p" + std::to_string(k) + ".png", 64, 48, CV_8UC3, 60 + 60 * k);
+    Picture("grey", "p0.png", 64, 48, CV_8UC3, 60);
+    Picture("grey", "p1.png", 64, 48, CV_8UC3, 120);
+    Picture("grey", "p2.png", 64, 48, CV_8UC1, 180);
+    Picture("sizes", "p0.png", 64, 48, CV_8UC3, 60);
+    Picture("sizes", "p1.png", 80, 48, CV_8UC3, 120);
+
+    CBrowseFrame* frame = Browse(pictures_.File("good"));
+    ASSERT_NE(frame, nullptr);
+    WaitLoaded(frame);
+    // Nothing selected: the job takes every file of the folder.
+    EXPECT_EQ(frame->view()->JobFileSet().size(), 3u);
+    size_t before = ScopeViewList().size();
+    frame->view()->RunHdrJob();
+    WaitForOutcome(before);
+    EXPECT_EQ(answers_.progressShown, 1);
+    EXPECT_TRUE(answers_.messages.empty());
+    ASSERT_EQ(ScopeViewList().size(), before + 1);
+    const BitmapInfoHeader& merged = *DibHeader(ScopeViewList().back()->Image());
+    EXPECT_EQ(merged.biBitCount, 24);
+    EXPECT_EQ(merged.biWidth, 64);
+    EXPECT_EQ(merged.biHeight, 48);
+
+    struct Case {
+        const char* folder;
+        const char* key;
+    } cases[] = {{"grey", "ids_hdrfail"}, {"sizes", "ids_imagesizemismatch"}};
+    for (const Case& c : cases) {
+        frame->Activate();
+        frame->SelectFolder(pictures_.File(c.folder));
+        WaitLoaded(frame);
+        answers_.messages.clear();
+        before = ScopeViewList().size();
+        frame->view()->RunHdrJob();
+        WaitForOutcome(before);
+        EXPECT_EQ(ScopeViewList().size(), before) << c.folder;
+        EXPECT_EQ(answers_.messages, std::vector<std::string>{lingo_string_utf8(c.key)}) << c.folder;
+    }
+}
+
+TEST_F(BrowseJobsTest, StitchingWithOneUsableImageSaysItFailed) {
+    StartAstronomyFrame();
+    const std::string colour = Picture("mixed", "a.png", 64, 48, CV_8UC3, 100);
+    const std::string grey = Picture("mixed", "b.png", 64, 48, CV_8UC1, 100);
+    const size_t before = ScopeViewList().size();
+    RunStitchFilesJob(main_, {colour, grey, pictures_.File("mixed/missing.png")}, StitchOptions{},
+                      [this](DibBuffer image) { main_->imageFrames().NewImageFrame(std::move(image)); });
+    WaitForOutcome(before);
+    EXPECT_EQ(ScopeViewList().size(), before);
+    EXPECT_EQ(answers_.messages, std::vector<std::string>{lingo_string_utf8("ids_stitchfail")});
+}
+
+}  // namespace
