@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/StatusBarLayouts.h"
 #include "browse/BrowseFrame.h"
+#include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
 #include "view/CommandIds.h"
 
@@ -17,6 +18,10 @@ constexpr int kMsgBrowseStatusLayout = 1133;
 constexpr int kBrowseNamePane = 141;
 constexpr int kBrowseCountPane = 142;
 constexpr int kBrowseSizePane = 144;
+constexpr int kThumbnailCommand = 31476;
+constexpr int kMsgThumbnailStatusLayout = 1161;
+constexpr int kThumbnailPane = 169;
+CThumbnailFrame* g_thumbnailFrame = nullptr;
 CBrowseFrame* g_browseFrame = nullptr;
 
 }  // namespace
@@ -84,10 +89,47 @@ static void OpenBrowseFrame(CMainFrame& main, const AppState& state, Profile& pr
     UpdateBrowsePanes(main, *view);
 }
 
+CThumbnailFrame* CurrentThumbnailFrame() {
+    return g_thumbnailFrame;
+}
+
+// The thumbnail window of the open images: one at most, brought to the front when it exists.
+static void OpenThumbnailFrame(CMainFrame& main) {
+    if (g_thumbnailFrame) {
+        g_thumbnailFrame->Activate();
+        return;
+    }
+    auto* frame = new CThumbnailFrame(&main, wxString::FromUTF8(FileText("ids_thumbnail")));
+    CThumbnailView* view = frame->view();
+    auto panes = [&main, view] {
+        if (main.statusBar())
+            main.statusBar()->SetPaneText(kThumbnailPane, wxString::FromUTF8(view->SelectionStatusText()));
+    };
+    view->SetStatusChanged(panes);
+    frame->Bind(wxEVT_ACTIVATE, [&main, panes](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive()) return;
+        SendFrameMessage(&main, kMsgThumbnailStatusLayout, 1, 0);
+        panes();
+    });
+    frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == frame) g_thumbnailFrame = nullptr;
+    });
+    g_thumbnailFrame = frame;
+    frame->Show();
+    SendFrameMessage(&main, kMsgThumbnailStatusLayout, 1, 0);
+    panes();
+}
+
 void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile) {
     main.Bind(
         wxEVT_MENU, [&main, &state, &profile](wxCommandEvent&) { OpenBrowseFrame(main, state, profile); },
         WxCommandId(kBrowseCommand));
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kBrowseCommand));
+    main.Bind(
+        wxEVT_MENU, [&main](wxCommandEvent&) { OpenThumbnailFrame(main); }, WxCommandId(kThumbnailCommand));
+    main.Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kThumbnailCommand));
 }

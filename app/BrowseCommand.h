@@ -8,13 +8,16 @@
 
 class CMainFrame;
 class CBrowseFrame;
+class CThumbnailFrame;
 
-// Binds File > Browse to the main frame. The browser's sort order and icon size live in the profile
-// section "browse", its folder in "titleext" "bdir".
+// Binds File > Browse and the Thumbnail command (the window of the open images) to the main frame. The
+// browser's sort order and icon size live in the profile section "browse", its folder in "titleext" "bdir".
 void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile);
 
 // The open browser frame, or null.
 CBrowseFrame* CurrentBrowseFrame();
+// The thumbnail window of the open images, or null.
+CThumbnailFrame* CurrentThumbnailFrame();
 
 // Whether a file of this extension (without dot) is listed by the browser in the mode.
 bool IsBrowsableExtension(const std::string& extension, bool astronomy);

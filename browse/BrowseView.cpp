@@ -1,6 +1,8 @@
 // BrowseView.cpp - drawing, layout, mouse selection, keys and the context menu of the browser grid.
 #include "browse/BrowseView.h"
 
+#include "browse/ThumbnailBitmap.h"
+
 #include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
@@ -36,22 +38,6 @@ enum BrowseCommand : int {
 
 constexpr int kChangeTimerId = 1;
 constexpr int kPruneTimerId = 2;
-
-wxBitmap BrowseThumbnailBitmap(const ThumbnailPixels& thumb) {
-    wxImage image(thumb.width, thumb.height, false);
-    unsigned char* rgb = image.GetData();
-    const size_t stride = Rgb24RowBytes(thumb.width);
-    for (int y = 0; y < thumb.height; ++y) {
-        const uint8_t* row = thumb.rows.data() + size_t(thumb.height - 1 - y) * stride;
-        for (int x = 0; x < thumb.width; ++x) {
-            unsigned char* out = rgb + (size_t(y) * thumb.width + x) * 3;
-            out[0] = row[x * 3 + 2];
-            out[1] = row[x * 3 + 1];
-            out[2] = row[x * 3];
-        }
-    }
-    return wxBitmap(image);
-}
 
 wxRect BrowseRect(const BrowseCell& cell) {
     return wxRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
@@ -289,7 +275,7 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
     const ThumbnailPixels& thumb = list_->largeMode ? item.large : item.small;
     const int box = list_->largeMode ? g.largeBox : g.smallBox;
     if (!thumb.empty())
-        dc.DrawBitmap(BrowseThumbnailBitmap(thumb), cell.left + margin + (box - thumb.width) / 2,
+        dc.DrawBitmap(ThumbnailBitmap(thumb), cell.left + margin + (box - thumb.width) / 2,
                       cell.top + margin + (box - thumb.height) / 2);
     wxRect caption;
     int align = wxALIGN_CENTER_VERTICAL;
