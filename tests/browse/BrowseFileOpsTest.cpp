@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "BrowseTestSupport.h"
 #include "browse/BrowseFileOps.h"
+#include "browse/ThumbnailStrip.h"
 
 namespace {
 
@@ -114,6 +116,20 @@ TEST_F(BrowseTransferTest, TrashKeepsTheFileAndWhereItCameFrom) {
     const std::string info = ReadWhole(data + "/Trash/info/a.jpg.trashinfo");
     EXPECT_NE(info.find("[Trash Info]\nPath=" + a_ + "\nDeletionDate="), std::string::npos) << info;
     EXPECT_FALSE(MoveBrowseFileToTrash(scratch_.Images() + "from/none.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrowseLaunchTest, AnAwkwardNameReachesTheProgramAsOneArgument) {
+    BrowseScratch scratch;
+    const std::string name = scratch.Image("it's \"x\"; $(touch y) `z`.jpg");
+    ASSERT_TRUE(LaunchWithArgument("touch", name));
+    for (int i = 0; i < 200 && !std::filesystem::exists(name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_FALSE(LaunchWithArgument("no-such-program-here", name));
 }
 
 }  // namespace
