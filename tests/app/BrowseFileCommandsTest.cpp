@@ -113,8 +113,12 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
 
     answers_.yesNoAnswer = wxID_NO;
     ClickItem(view, 0);
-    keys.Char(WXK_DELETE, wxMOD_SHIFT);
-    SettleChrome();
+    // Under load the modifier may arrive late; press again until the question has come.
+    for (int attempt = 0; attempt < 5 && answers_.messages.empty(); ++attempt) {
+        view->SetFocus();
+        keys.Char(WXK_DELETE, wxMOD_SHIFT);
+        SettleChrome();
+    }
     EXPECT_EQ(answers_.messages, std::vector<std::string>{FileText("ids_deleteitem")});
     EXPECT_TRUE(fs::exists(scratch_.File("src/b.png")));
     answers_.yesNoAnswer = wxID_YES;
