@@ -32,7 +32,7 @@ test: deps
 	$(MAKE) --no-print-directory build; status=$$?; \
 	built=$$(date +%s); \
 	if [ $$status -eq 0 ]; then \
-	  (cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j $(JOBS) --timeout 300); \
+	  bash scripts/run-tests.sh $(BUILD) $(JOBS); \
 	  status=$$?; \
 	fi; \
 	done=$$(date +%s); \

@@ -49,9 +49,20 @@ function(folder_tests target)
     # One ctest test per test suite: its cases share one process, which saves the start-up of a
     # large sanitized program per case. A suite is every case of one fixture, parameterised and
     # typed forms included.
-    set(props ENVIRONMENT "${FT_ENV}")
+    set(props)
+    if(FT_ENV)
+        list(APPEND props ENVIRONMENT "${FT_ENV}")
+    endif()
     if(FT_LABELS)
         list(APPEND props LABELS "${FT_LABELS}")
+    endif()
+    # Programs that move the pointer or need keyboard focus (lock "display_pointer") each take a
+    # display of their own from ctest's "displays" resource, which the test runner fills with one
+    # virtual display per job; the wrapper sets DISPLAY from the allotment.
+    if("display_pointer" IN_LIST FT_LOCKS)
+        list(REMOVE_ITEM FT_LOCKS display_pointer)
+        list(APPEND props RESOURCE_GROUPS "displays:1")
+        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/on_display.sh)
     endif()
     if(FT_LOCKS)
         list(APPEND props RESOURCE_LOCK "${FT_LOCKS}")
@@ -66,15 +77,7 @@ function(folder_tests target)
             continue()
         endif()
         add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
-        set_tests_properties(${suite} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                             ENVIRONMENT "${FT_ENV}")
-        if(FT_LABELS)
-            set_tests_properties(${suite} PROPERTIES LABELS "${FT_LABELS}")
-        endif()
-        # Tests that move the shared display's pointer run one at a time.
-        if(FT_LOCKS)
-            set_tests_properties(${suite} PROPERTIES RESOURCE_LOCK "${FT_LOCKS}")
-        endif()
+        set_tests_properties(${suite} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
     endforeach()
     # The program's own list of cases must hold no suite the list above missed.
     add_test(NAME ${target}.suites

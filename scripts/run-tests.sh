@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# run-tests.sh <build folder> <jobs> [ctest arguments]: runs the tests with one virtual display per parallel job.
+# Tests that move the pointer or need keyboard focus each take a display of their own (ctest resource
+# "displays"), so they run side by side instead of one after another; the rest share one more display.
+set -u
+build=$1
+jobs=$2
+shift 2
+work=$(mktemp -d)
+servers=()
+stop_servers() {
+    [ ${#servers[@]} -gt 0 ] && kill "${servers[@]}" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap stop_servers INT TERM
+
+# Starts a virtual display and sets $number to its number once it accepts clients.
+start_display() {
+    local fifo=$work/display$1
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>"$work/xvfb$1.log" &
+    servers+=($!)
+    for _ in $(seq 100); do
+        [ -s "$fifo" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$fifo" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$work/xvfb$1.log" >&2
+        exit 1
+    fi
+    number=$(tr -d '\n' <"$fifo")
+}
+
+start_display shared
+export DISPLAY=:$number
+displays=()
+for ((i = 0; i < jobs; i++)); do
+    start_display "$i"
+    displays+=("{\"id\": \"$number\", \"slots\": 1}")
+done
+spec=$work/resources.json
+list=$(IFS=,; echo "${displays[*]}")
+echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
+
+cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@"
+status=$?
+stop_servers
+exit $status
