@@ -98,7 +98,7 @@ TEST(CalibrationTest, FlatFieldEvensOutAFallOff) {
             lit[static_cast<size_t>(y) * w + x] =
                 static_cast<uint16_t>(3000 * std::pow(std::cos(r * 0.8), 4));
         }
-    const double before = double{lit[0]} / lit[(h / 2) * w + w / 2];
+    const double before = static_cast<double>(lit[0]) / lit[(h / 2) * w + w / 2];
     EXPECT_LT(before, 0.65);
     PL_SetCalibrationStatus(*p, 0, static_cast<int32_t>(0xFF000008));
     PL_CalibrationOnce(*p, 0);
@@ -111,7 +111,7 @@ TEST(CalibrationTest, FlatFieldEvensOutAFallOff) {
     std::vector<uint16_t> frame = lit;
     FrameJob<uint16_t> job = MonoJob(*p, frame, w, h);
     FlatFieldCorrect(job);
-    EXPECT_NEAR(double{frame[0]} / frame[(h / 2) * w + w / 2], 1.0, 0.02);
+    EXPECT_NEAR(static_cast<double>(frame[0]) / frame[(h / 2) * w + w / 2], 1.0, 0.02);
 }
 
 TEST(CalibrationTest, FixedPatternRemovesEachPixelsOffset) {
