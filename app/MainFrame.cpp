@@ -28,6 +28,8 @@
 #include "camera/NoseConfig.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
+#include "measure/layers/LayerPane.h"
+#include "measure/layers/LayerSet.h"
 #include "measure/layers/MagnificationDialogs.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/SheetExport.h"
@@ -236,6 +238,20 @@ bool CMainFrame::LoadFrame(int resource) {
     if (!state_.astronomy()) {
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { RunMagnificationDialog(this); }, 30881);
+        // Layer > New... and Rename... act on the shown image's layers.
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { NewLayerWithDialog(this); }, 30505);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() != nullptr); }, 30505);
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent&) {
+                if (LayerSet* set = ShownLayerSet()) RenameLayerWithDialog(set, this, set->CurrentIndex());
+            },
+            30503);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && ShownLayerSet()->CurrentLayer()); }, 30503);
         // A changed magnification table refills the toolbar's magnification box (message 1138).
         MagnificationChangedHook() = [](bool calibrated) {
             if (calibrated) CurrentNosePosition() = -1;

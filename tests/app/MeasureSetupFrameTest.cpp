@@ -334,6 +334,13 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     ASSERT_EQ(view_->Layers().Layers().size(), 1u);
     EXPECT_EQ(pane->List()->GetItemCount(), 2);
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");
+    // The Layer menu names a new layer and renames the current one.
+    answers_.layerNames = {"membranes", "walls"};
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "New..."}));
+    ASSERT_EQ(view_->Layers().Layers().size(), 2u);
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Rename..."}));
+    EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[1]->DisplayName()), "walls");
+    EXPECT_EQ(pane->List()->GetItemCount(), 3);
     EXPECT_TRUE(SaveWindowShot(main_, "layer-pane.png"));
 }
 
