@@ -25,8 +25,12 @@
 #include "app/UndoPane.h"
 #include "app/WaitDialog.h"
 #include "camera/CameraPane.h"
+#include "camera/NoseConfig.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
+#include "measure/layers/LayerPane.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MagnificationDialogs.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/SheetExport.h"
 #include "platform/framehub/Framehub.h"
@@ -97,10 +101,15 @@ int PaneForCommand(int command) {
     return 0;
 }
 
+// The grid modes of the Grids menu: none, automatic, manual, divided.
+bool IsGridModeCommand(int command) {
+    return command == 31000 || command == 30999 || command == 31001 || command == 31525;
+}
+
 // Pane commands show their pane's visibility, tool and type commands the chosen tool.
 bool IsCheckMenuCommand(int command) {
     return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
-           command == kPipetteCommand || IsReticleKindCommand(command);
+           command == kPipetteCommand || IsReticleKindCommand(command) || IsGridModeCommand(command);
 }
 
 wxString PaneName(int paneId) {
@@ -226,6 +235,29 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
+    if (!state_.astronomy()) {
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { RunMagnificationDialog(this); }, 30881);
+        // Layer > New... and Rename... act on the shown image's layers.
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { NewLayerWithDialog(this); }, 30505);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() != nullptr); }, 30505);
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent&) {
+                if (LayerSet* set = ShownLayerSet()) RenameLayerWithDialog(set, this, set->CurrentIndex());
+            },
+            30503);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && ShownLayerSet()->CurrentLayer()); }, 30503);
+        // A changed magnification table refills the toolbar's magnification box (message 1138).
+        MagnificationChangedHook() = [](bool calibrated) {
+            if (calibrated) CurrentNosePosition() = -1;
+            if (g_mainFrame) PostFrameMessage(g_mainFrame, 1138, 1, 0);
+        };
+    }
     g_mainFrame = this;
     return true;
 }

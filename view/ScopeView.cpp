@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "measure/layers/CalibrateDlg.h"
 #include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
 #include "view/ScopeViewList.h"
@@ -38,6 +39,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
 }
 
 CScopeView::~CScopeView() {
+    DetachCalibrateDialog();
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
     UnregisterScopeView(this);
@@ -95,6 +97,8 @@ bool CScopeView::Create(wxWindow* parent) {
     BindEditCommands();
     BindImageCommands();
     BindSerCommands();
+    BindCalibrationCommands();
+    BindGridCommands();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@
 #include "view/ViewFrameHost.h"
 #include "view/ViewTypes.h"
 #include "view/ZoomScrollModel.h"
+
+class CalibrationHost;
+class CCalibrateDlg;
 
 // The image view of every child frame: it owns the still image and its display cache, keeps the zoom
 // and scroll state and paints the picture with its overlays. Live kinds stand for the video that the
@@ -197,7 +201,41 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SaveManualGridLines();
     bool IsGridLineDragActive() const { return m_gridDrag; }
 
+    // Calibrate...: the modeless dialog over a line whose ends the user drags (ScopeViewCalibration.cpp).
+    void OpenCalibrateDialog();
+    CCalibrateDlg* CalibrateDialog() const { return m_calibDlg; }
+    const double* CalibrationLine() const { return m_calibLine; }
+    // A horizontal line over 10 % to 90 % of the visible width, at the middle of the visible height.
+    void PlaceDefaultCalibrationLine();
+    void DrawCalibrationGdi(wxDC& dc);
+
+    // Grids menu (ScopeViewGridCommands.cpp): the mode ("Grid" of section "Ruler"), a division,
+    // the automatic and divided grids drawn over the picture and burnt into the image.
+    void SetGridMode(GridMode mode);
+    void DivideGrid();
+    bool CanMergeGrid() const;
+    bool MergeGridIntoImage();
+    // The manual lines or division burnt into `image`; false when nothing was burnt.
+    bool BurnManualGridLines(uint8_t* image) const;
+    void DrawGridOverlayGdi(wxDC& dc);
+    // Automatic grid lines along an axis of `extent` screen pixels, offsets from the picture's edge.
+    std::vector<int> AutoGridScreenOffsets(int extent) const;
+
   private:
+    friend class ViewCalibrationHost;
+    void BindGridCommands();
+    // A division record's spacing in image pixels; 0 when a spacing in metres has no calibration.
+    double DivisionSpacingPixels(const GridLineRecord& record) const;
+    void BindCalibrationCommands();
+    void DetachCalibrateDialog();
+    ViewPoint CalibrationPointToView(double x, double y) const;
+    // 0 and 1 the ends, 2 the line, -1 nothing; `client` in client pixels.
+    int HitTestCalibrationLine(ViewPoint client) const;
+    // True when the calibration line took the press or the move.
+    bool CalibrationMouseDown(ViewPoint point);
+    bool CalibrationMouseMove(ViewPoint point);
+    bool EndCalibrationDrag();
+
     void SyncModelFromWindow();
     void ApplyScrollSizes();
     void ScrollToPosition(ViewPoint position);
@@ -272,6 +310,13 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     int32_t m_imageOriginY = 0;
     ViewSize m_pageStep;
     ViewSize m_lineStep;
+    CCalibrateDlg* m_calibDlg = nullptr;
+    std::unique_ptr<CalibrationHost> m_calibHost;
+    double m_calibLine[4] = {};
+    int m_calibDrag = -1;
+    ViewPoint m_calibDragPoint;
+    ViewSize m_calibImageSize;
+    bool m_keepCalibDlg = false;
 
     struct DrawTiming {
         uint64_t count = 0;

@@ -88,6 +88,7 @@ bool CScopeView::NeedsOverlayComposite() const {
     if (m_gridMode == GridAuto) return true;
     if ((m_gridMode == GridManual || m_gridMode == GridDivide) && !m_gridLines.empty()) return true;
     if (m_gridDrag) return true;
+    if (m_calibDlg) return true;
     if (!GetViewEnvironment().astronomy) {
         for (const auto& layer : m_layers.Layers())
             if (layer->IsVisible() && !layer->objects.empty()) return true;
@@ -162,6 +163,8 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
     memory.SetDeviceOrigin(origin.x - display.left, origin.y - display.top);
     DrawSelectionGdi(memory);
     DrawManualGridGdi(memory);
+    DrawGridOverlayGdi(memory);
+    DrawCalibrationGdi(memory);
     memory.SetDeviceOrigin(0, 0);
 
     dc.SetDeviceOrigin(0, 0);

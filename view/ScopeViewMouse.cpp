@@ -73,6 +73,7 @@ ViewPoint CScopeView::ClientToImage(ViewPoint client) const {
 
 void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
     if (!HasSource() || m_tool == ToolPipette) return;
+    if (CalibrationMouseDown(point)) return;
     switch (m_tool) {
         case ToolPan:
             if (IsPointInImage(point) && (HasScrollbar(wxHORIZONTAL) || HasScrollbar(wxVERTICAL))) {
@@ -152,6 +153,7 @@ void CScopeView::DragSelection(ViewPoint point) {
 }
 
 void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
+    if (HasSource() && CalibrationMouseMove(point)) return;
     if (HasCapture()) {
         if (m_panning) return PanTo(point);
         if (m_tool == ToolImageSelection) return DragSelection(point);
@@ -189,6 +191,7 @@ void CScopeView::FinishSelectionBand(ViewPoint point) {
 }
 
 void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
+    if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
     if (m_panning) {

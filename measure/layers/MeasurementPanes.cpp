@@ -1,8 +1,8 @@
 #include "measure/layers/MeasurementPanes.h"
 
-#include <wx/listbox.h>
 #include <wx/panel.h>
 
+#include "measure/layers/LayerPane.h"
 #include "measure/layers/MeasurementSheetPane.h"
 
 wxWindow* g_measurementSheetPane = nullptr;
@@ -41,7 +41,7 @@ void CreateMeasurementPanes(wxWindow* frame, wxAuiManager& manager, const std::s
                             const MeasurementPaneTitles& titles) {
     const wxAuiPaneInfo beside = manager.GetPane(wxString::FromUTF8(besideName));
     g_measurementSheetPane = new CMeasurementPane(frame, 541);
-    g_layerPane = new wxListBox(frame, 520);
+    g_layerPane = new CLayerPane(frame, 520);
     g_propertyPane = new wxPanel(frame, 535);
     ForgetOnDestroy(g_measurementSheetPane, g_measurementSheetPane);
     ForgetOnDestroy(g_layerPane, g_layerPane);

@@ -2,12 +2,15 @@
 #include "measure/objects/Angle.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
+#include "measure/objects/DisplayScale.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjLua.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
@@ -33,7 +36,132 @@ bool IsOldThreePointSize(uint32_t size, int version) {
     return size == 234;
 }
 
+constexpr double kAngleMarkMinRadians = 0.17453292519943295;
+constexpr double kAngleMarkDegrees = 57.29577951308232;
+
+double AngleMarkSweep(double start, double end) {
+    double sweep = end - start;
+    while (sweep > 180)
+        sweep -= 360;
+    while (sweep < -180)
+        sweep += 360;
+    return sweep;
+}
+
+DPoint AngleMarkAlong(DPoint from, DPoint towards, double distance) {
+    const double dx = towards.x - from.x, dy = towards.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (length <= 0) return from;
+    return {from.x + dx / length * distance, from.y + dy / length * distance};
+}
+
+double AngleMarkDistance2(DPoint a, DPoint b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+void AngleMarkSquare(Angle::Marks& marks, DPoint vertex, DPoint a1, DPoint a2) {
+    marks.square = true;
+    marks.a1 = a1;
+    marks.a2 = a2;
+    marks.q = {a1.x + a2.x - vertex.x, a1.y + a2.y - vertex.y};
+}
+
 }  // namespace
+
+Angle::Marks Angle::ComputeMarks(double z) const {
+    Marks marks;
+    auto [num, den] = Zoom();
+    const double r = MulDiv(logpen.widthX, num, den) + GetDisplayScale().Scale(13);
+    marks.radius = r;
+    auto at = [z](IPoint p) { return DPoint{p.x * z, p.y * z}; };
+    auto degrees = [](IPoint from, IPoint to) {
+        return std::atan2(double(from.y) - to.y, double(to.x) - from.x) * kAngleMarkDegrees;
+    };
+    double angle = 0;
+    if (!fourPoint) {
+        if (count != 3 || !(angleFlags & 1)) return marks;
+        const DPoint v = at(points[1]), p0 = at(points[0]), p2 = at(points[2]);
+        if (AngleMarkDistance2(p0, v) < 4 * r * r || AngleMarkDistance2(p2, v) < 4 * r * r) return marks;
+        if (!GetAngle(angle) || angle < kAngleMarkMinRadians) return marks;
+        if (IsDisplayedRightAngle(angle)) {
+            AngleMarkSquare(marks, v, AngleMarkAlong(v, p0, r), AngleMarkAlong(v, p2, r));
+            return marks;
+        }
+        marks.arc = true;
+        marks.centre = v;
+        marks.radius = r;
+        marks.start = degrees(points[1], points[2]);
+        marks.sweep = AngleMarkSweep(marks.start, degrees(points[1], points[0]));
+        return marks;
+    }
+    DPoint cross;
+    if (count != 4 || !Crossing(cross)) return marks;
+    if (layer) {
+        const IRect image = layer->ImageRect();
+        if (cross.x < image.left || cross.x > image.right || cross.y < image.top || cross.y > image.bottom)
+            return marks;
+    }
+    const DPoint i = {cross.x * z, cross.y * z};
+    const DPoint p[4] = {at(points[0]), at(points[1]), at(points[2]), at(point3)};
+    int side[2] = {0, 0};
+    bool extended[2] = {false, false};
+    for (int line = 0; line < 2; ++line) {
+        const DPoint a = p[2 * line], b = p[2 * line + 1];
+        const bool vertical = std::fabs(b.x - a.x) < DBL_EPSILON;
+        const bool on =
+            vertical ? ((b.y - i.y >= 0) == (i.y - a.y >= 0)) : ((b.x - i.x >= 0) == (i.x - a.x >= 0));
+        if (on) continue;
+        const bool second = AngleMarkDistance2(i, b) < AngleMarkDistance2(i, a);
+        marks.extensions.push_back({second ? b : a, i});
+        side[line] = second ? 1 : -1;
+        extended[line] = true;
+    }
+    marks.dotted = !marks.extensions.empty();
+    if (!(angleFlags & 1) || !GetAngle(angle) || angle < kAngleMarkMinRadians) return marks;
+    if (IsDisplayedRightAngle(angle)) {
+        DPoint towards[2];
+        double lengths[2];
+        for (int line = 0; line < 2; ++line) {
+            const DPoint a = p[2 * line], b = p[2 * line + 1];
+            const double da = std::sqrt(AngleMarkDistance2(i, a)), db = std::sqrt(AngleMarkDistance2(i, b));
+            if (extended[line]) {
+                towards[line] = a;
+                lengths[line] = std::max(da, db);
+            } else {
+                towards[line] = db > da ? b : a;
+                lengths[line] = std::max(da, db);
+            }
+        }
+        if (lengths[0] >= 2 * r && lengths[1] >= 2 * r)
+            AngleMarkSquare(marks, i, AngleMarkAlong(i, towards[0], r), AngleMarkAlong(i, towards[1], r));
+        return marks;
+    }
+    const int t = side[0], u = side[1];
+    if (t * u == -1) return marks;
+    const double d1 = std::min(AngleMarkDistance2(i, p[1]), AngleMarkDistance2(i, p[3]));
+    const double d0 = std::min(AngleMarkDistance2(i, p[0]), AngleMarkDistance2(i, p[2]));
+    bool oneThree = false;
+    double room = 0;
+    if (t == 0 && u == 0) {
+        oneThree = d1 > d0;
+        room = std::max(d0, d1);
+    } else {
+        oneThree = t + u <= 0;
+        room = oneThree ? d1 : d0;
+    }
+    if (room < 4 * r * r) return marks;
+    marks.arc = true;
+    marks.centre = i;
+    marks.radius = r;
+    if (oneThree) {
+        marks.start = degrees(points[2], point3);
+        marks.sweep = AngleMarkSweep(marks.start, degrees(points[0], points[1]));
+    } else {
+        marks.start = degrees(point3, points[2]);
+        marks.sweep = AngleMarkSweep(marks.start, degrees(points[1], points[0]));
+    }
+    return marks;
+}
 
 Angle::Angle() : Mobj(1) {
     labelMix = GetStyleDefaults(StylePrefix::Angle).labelMix;
@@ -386,6 +514,27 @@ void Angle::DrawGdi(wxDC& dc, uint32_t flags) {
             dc.DrawLine(b.x, b.y, c.x, c.y);
         }
     }
+    const Marks marks = ComputeMarks(double(num) / den);
+    const wxPen dotted = CreateScaledDotPen(logpen, {num, den});
+    dc.SetPen(dotted);
+    for (const auto& e : marks.extensions)
+        dc.DrawLine(int(e[0].x + 0.5), int(e[0].y + 0.5), int(e[1].x + 0.5), int(e[1].y + 0.5));
+    dc.SetPen(marks.dotted ? dotted : pen);
+    if (marks.square) {
+        auto round = [](DPoint q) { return wxPoint(int(q.x + 0.5), int(q.y + 0.5)); };
+        dc.DrawLine(round(marks.q), round(marks.a1));
+        dc.DrawLine(round(marks.q), round(marks.a2));
+    }
+    if (marks.arc) {
+        const wxBrush oldBrush = dc.GetBrush();
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        const double from = marks.sweep >= 0 ? marks.start : marks.start + marks.sweep;
+        const double to = marks.sweep >= 0 ? marks.start + marks.sweep : marks.start;
+        const int d = int(2 * marks.radius + 0.5);
+        dc.DrawEllipticArc(int(marks.centre.x - marks.radius + 0.5), int(marks.centre.y - marks.radius + 0.5),
+                           d, d, from, to);
+        dc.SetBrush(oldBrush);
+    }
     dc.SetPen(oldPen);
     DrawLabelGdi(dc, flags);
 }
@@ -404,6 +553,27 @@ void Angle::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) {
     } else {
         gc.StrokeLine(at(points[0]).x, at(points[0]).y, at(points[1]).x, at(points[1]).y);
         if (count == 3) gc.StrokeLine(at(points[1]).x, at(points[1]).y, at(points[2]).x, at(points[2]).y);
+    }
+    const Marks marks = ComputeMarks(z);
+    const wxGraphicsPen solid = gc.CreatePen(wxGraphicsPenInfo(brush, stroke.width, stroke.style));
+    const wxGraphicsPen dotted = gc.CreatePen(wxGraphicsPenInfo(brush, stroke.width, wxPENSTYLE_DOT));
+    gc.SetPen(dotted);
+    for (const auto& e : marks.extensions)
+        gc.StrokeLine(e[0].x, e[0].y, e[1].x, e[1].y);
+    gc.SetPen(marks.dotted ? dotted : solid);
+    if (marks.square) {
+        gc.StrokeLine(marks.q.x, marks.q.y, marks.a1.x, marks.a1.y);
+        gc.StrokeLine(marks.q.x, marks.q.y, marks.a2.x, marks.a2.y);
+    }
+    if (marks.arc) {
+        // Screen angles run counter-clockwise, the graphics context's clockwise (y grows downwards).
+        const double from = -marks.start / kAngleMarkDegrees;
+        const double to = -(marks.start + marks.sweep) / kAngleMarkDegrees;
+        wxGraphicsPath path = gc.CreatePath();
+        path.MoveToPoint(marks.centre.x + marks.radius * std::cos(from),
+                         marks.centre.y + marks.radius * std::sin(from));
+        path.AddArc(marks.centre.x, marks.centre.y, marks.radius, from, to, marks.sweep < 0);
+        gc.StrokePath(path);
     }
     DrawLabelD2D(gc, brush, flags);
 }

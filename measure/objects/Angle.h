@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "measure/objects/Mobj.h"
 
@@ -52,6 +53,21 @@ class Angle : public Mobj {
     const IPoint& At(int i) const { return i < 3 ? points[size_t(i)] : point3; }
     // The crossing of the two lines of a complete four-point angle.
     bool Crossing(DPoint& out) const;
+
+    // The marker and the extension lines in view pixels at zoom `z`: a square mark (corner Q and
+    // the points A1 and A2 on the arms) or an arc (centre, radius, start and sweep in degrees,
+    // counter-clockwise on the screen), and for four points the dotted extensions that reach the
+    // crossing of lines that do not meet.
+    struct Marks {
+        std::vector<std::array<DPoint, 2>> extensions;
+        bool dotted = false;  // the marker in the dotted pen: a line needed an extension
+        bool square = false;
+        DPoint q, a1, a2;
+        bool arc = false;
+        DPoint centre;
+        double radius = 0, start = 0, sweep = 0;
+    };
+    Marks ComputeMarks(double z) const;
 
     std::array<IPoint, 3> points{};
     int32_t count = 3;

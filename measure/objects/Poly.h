@@ -100,6 +100,16 @@ class Poly : public Mobj {
     IPoint Corner3() const;
     std::vector<IPoint>& ActiveList() { return editingInner && HasInnerList() ? innerPoints : points; }
 
+    // The length label of every segment of a finished click curve or multi-line whose label shows
+    // segment lengths: text and anchor in image pixels.
+    struct SegmentLabel {
+        std::string text;
+        IPoint at;
+    };
+    std::vector<SegmentLabel> SegmentLabels() const;
+    void DrawSegmentLabelsGdi(wxDC& dc, bool forOutput);
+    void DrawSegmentLabelsD2D(wxGraphicsContext& gc, wxColour& brush, bool forOutput);
+
     uint32_t kind;
     std::vector<IPoint> points;
     std::vector<IPoint> innerPoints;

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <optional>
 
+#include "measure/objects/DisplayScale.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
+#include "measure/objects/LabelFont.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjLua.h"
+#include "measure/objects/ObjectLabels.h"
 #include "measure/objects/Poly.h"
 #include "platform/lingo/Lingo.h"
 
@@ -22,7 +26,61 @@ bool IsClosedKind(uint32_t kind) {
     return kind == kPolyRect3P || kind == kPolyPolygon || kind == kPolyFreePolygon;
 }
 
+constexpr int kPolySegmentLabelBit = 13;
+constexpr uint32_t kPolyForOutput = 0x1;
+
 }  // namespace
+
+std::vector<Poly::SegmentLabel> Poly::SegmentLabels() const {
+    std::vector<SegmentLabel> labels;
+    const size_t n = points.size();
+    if (!IsComplete() || !(labelMix & (uint64_t(1) << kPolySegmentLabelBit)) ||
+        (kind != kPolyCurve && kind != kPolyMultiLine) || n < 2)
+        return labels;
+    for (size_t j = 1; j < n; ++j) {
+        double value = 0;
+        if (!GetSegmentLength(int(j - 1), value) || !std::isfinite(value)) continue;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(GetMeasureSettings().decimals, 0, 6), value);
+        std::string text = buffer;
+        AppendUnit(text, UnitKind::Length);
+        const IPoint a = points[j - 1], b = points[j];
+        labels.push_back({text, labelpos == 1 ? a : IPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}});
+    }
+    return labels;
+}
+
+void Poly::DrawSegmentLabelsGdi(wxDC& dc, bool forOutput) {
+    const std::vector<SegmentLabel> labels = SegmentLabels();
+    const wxFont* font = layer && layer->LabelFont() ? layer->LabelFont() : GetLabelFont();
+    if (labels.empty() || !font) return;
+    auto [num, den] = Zoom();
+    const int shift = GetDisplayScale().Scale(4);
+    wxFont previousFont = dc.GetFont();
+    wxColour previousColour = dc.GetTextForeground();
+    dc.SetFont(*font);
+    dc.SetTextForeground(ColourFromRef(labelColor));
+    // The GDI labels move with the object's label offset.
+    for (const SegmentLabel& label : labels) {
+        const IPoint at{MulDiv(label.at.x + labelOffset.x, num, den) + shift,
+                        MulDiv(label.at.y + labelOffset.y, num, den)};
+        DrawLabelTextGdi(dc, label.text, at, kLabelCentred, forOutput);
+    }
+    dc.SetFont(previousFont);
+    dc.SetTextForeground(previousColour);
+}
+
+void Poly::DrawSegmentLabelsD2D(wxGraphicsContext& gc, wxColour& brush, bool forOutput) {
+    const std::vector<SegmentLabel> labels = SegmentLabels();
+    const wxFont* font = layer && layer->LabelFont() ? layer->LabelFont() : GetLabelFont();
+    if (labels.empty() || !font) return;
+    auto [num, den] = Zoom();
+    const int shift = GetDisplayScale().Scale(4);
+    for (const SegmentLabel& label : labels) {
+        const IPoint at{MulDiv(label.at.x, num, den) + shift, MulDiv(label.at.y, num, den)};
+        DrawLabelTextD2D(gc, brush, *font, label.text, at, kLabelCentred, forOutput);
+    }
+}
 
 void Poly::DrawGdi(wxDC& dc, uint32_t flags) {
     if (points.empty()) return;
@@ -103,6 +161,7 @@ void Poly::DrawGdi(wxDC& dc, uint32_t flags) {
     }
     dc.SetPen(oldPen);
     dc.SetBrush(oldBrush);
+    DrawSegmentLabelsGdi(dc, (flags & kPolyForOutput) != 0);
     DrawLabelGdi(dc, flags);
 }
 
@@ -160,6 +219,7 @@ void Poly::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t flags) {
                 DrawPointMarkersD2D(gc, brush, p);
             break;
     }
+    DrawSegmentLabelsD2D(gc, brush, (flags & kPolyForOutput) != 0);
     DrawLabelD2D(gc, brush, flags);
 }
 

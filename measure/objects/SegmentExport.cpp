@@ -1,35 +1,76 @@
-// Export of an object's segment lengths and angles to the clipboard or a CSV file.
+// Export of an object's segment lengths and angles to the clipboard, a CSV file or a new workbook.
 #include "measure/objects/SegmentExport.h"
 
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/SafeFileWriter.h"
 
-std::string FormatSegmentValues(const Mobj& object, bool lengths) {
+std::vector<std::optional<std::string>> SegmentValueTexts(const Mobj& object, bool lengths) {
     const MeasureSettings& settings = GetMeasureSettings();
     uint32_t count = lengths ? object.GetSegmentLengthCount() : object.GetSegmentAngleCount();
     double factor = lengths ? 1.0 : settings.AngleFactor();
-    std::string text;
+    std::vector<std::optional<std::string>> texts;
     for (uint32_t i = 0; i < count; ++i) {
         double v = 0;
         bool ok = lengths ? object.GetSegmentLength(int(i), v) : object.GetSegmentAngle(int(i), v);
-        if (!ok) continue;
+        if (!ok) {
+            texts.emplace_back();
+            continue;
+        }
         char value[64];
         std::snprintf(value, sizeof value, "%.*f", std::clamp(settings.decimals, 0, 6), v * factor);
+        texts.emplace_back(value);
+    }
+    return texts;
+}
+
+std::string FormatSegmentValues(const Mobj& object, bool lengths) {
+    std::string text;
+    for (const std::optional<std::string>& value : SegmentValueTexts(object, lengths)) {
+        if (!value) continue;
         if (!text.empty()) text += ",";
-        text += value;
+        text += *value;
     }
     return text;
+}
+
+bool WriteSegmentXlsx(const std::vector<std::optional<std::string>>& values, const std::string& path) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (!book) return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i]) worksheet_write_string(sheet, lxw_row_t(i), 0, values[i]->c_str(), nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+std::string ExportSegmentXlsx(const Mobj& object, bool lengths) {
+    std::error_code failure;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
+    if (failure) return {};
+    std::string name = (folder / "segmentsXXXXXX.xlsx").string();
+    // A private unique name; the workbook writer then replaces the empty file.
+    const int fd = ::mkstemps(name.data(), 5);
+    if (fd < 0) return {};
+    ::close(fd);
+    if (!WriteSegmentXlsx(SegmentValueTexts(object, lengths), name)) {
+        ::unlink(name.c_str());
+        return {};
+    }
+    return name;
 }
 
 bool WriteSegmentCsv(const std::string& path, const std::string& text) {
@@ -40,6 +81,12 @@ bool WriteSegmentCsv(const std::string& path, const std::string& text) {
 }
 
 void ExportSegmentValues(const Mobj& object, bool lengths, int mode, wxWindow* parent) {
+    if (mode == 2) {
+        wxBusyCursor busy;
+        const std::string path = ExportSegmentXlsx(object, lengths);
+        if (!path.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(path));
+        return;
+    }
     std::string text = FormatSegmentValues(object, lengths);
     if (text.empty()) return;
     if (mode == 0) {

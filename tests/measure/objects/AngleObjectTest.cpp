@@ -8,6 +8,7 @@
 
 #include "MobjTestSupport.h"
 #include "measure/objects/Angle.h"
+#include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/ObjectPairs.h"
 #include "platform/lingo/Lingo.h"
@@ -66,6 +67,67 @@ TEST(AngleObject, ValuesAgreeWithAtan2AndReversingALineGivesTheSupplement) {
     set.request = MobjPropertySet::kMeasuredValues;
     parallel->FillResultRows(set, false);
     EXPECT_EQ(set.rows.back().value, lingo_string_utf8("ids_na"));
+}
+
+TEST(AngleObject, MarkersAndExtensionsFollowTheArmsAndTheCrossing) {
+    RecordingLayer layer;
+    layer.image = {0, 0, 1000, 1000};
+    GetMeasureSettings().decimals = 2;
+    GetMeasureSettings().angleUnit = 1;
+    // Three points, 45 degrees at the vertex (100, 100): an arc from the second arm to the first.
+    Angle three(false, {300, 100});
+    three.layer = &layer;
+    three.points = {IPoint{300, 100}, IPoint{100, 100}, IPoint{300, 300}};
+    three.count = 3;
+    three.angleFlags = 1;
+    Angle::Marks marks = three.ComputeMarks(1.0);
+    ASSERT_TRUE(marks.arc);
+    EXPECT_FALSE(marks.square);
+    EXPECT_NEAR(marks.start, -45, 1e-9);
+    EXPECT_NEAR(marks.sweep, 45, 1e-9);
+    EXPECT_EQ(marks.centre.x, 100);
+    // A right angle gets the square mark; short arms, a narrow angle or no marker bit get nothing.
+    three.points[2] = {100, 300};
+    marks = three.ComputeMarks(1.0);
+    ASSERT_TRUE(marks.square);
+    EXPECT_NEAR(marks.q.x - 100, marks.radius, 1e-9);
+    EXPECT_NEAR(marks.q.y - 100, marks.radius, 1e-9);
+    three.points[2] = {300, 30};  // about 19 degrees, both arms long enough
+    EXPECT_TRUE(three.ComputeMarks(1.0).arc);
+    three.points[2] = {300, 120};  // below 10 degrees
+    EXPECT_FALSE(three.ComputeMarks(1.0).arc);
+    three.points[2] = {100, 110};
+    EXPECT_FALSE(three.ComputeMarks(1.0).square);
+    three.points[2] = {100, 300};
+    three.angleFlags = 0;
+    EXPECT_FALSE(three.ComputeMarks(1.0).square);
+
+    // Four points whose crossing lies beyond point 1 of line 1 and beyond point 2 of line 2: both
+    // lines reach it by dotted extensions, and no arc is drawn.
+    auto beyond = FourPoint(layer, {0, 500}, {100, 500}, {500, 100}, {500, 0});
+    beyond->angleFlags = 1;
+    marks = beyond->ComputeMarks(1.0);
+    ASSERT_EQ(marks.extensions.size(), 2u);
+    EXPECT_TRUE(marks.dotted);
+    EXPECT_EQ(marks.extensions[0][0].x, 100);
+    EXPECT_EQ(marks.extensions[0][1].x, 500);
+    EXPECT_EQ(marks.extensions[1][0].y, 100);
+    EXPECT_FALSE(marks.arc);
+    // ... but a right angle still gets its square mark at the crossing.
+    EXPECT_TRUE(marks.square);
+    // Lines crossing within both segments: no extension, an arc at the crossing.
+    auto within = FourPoint(layer, {0, 500}, {1000, 500}, {200, 900}, {800, 100});
+    within->angleFlags = 1;
+    marks = within->ComputeMarks(1.0);
+    EXPECT_TRUE(marks.extensions.empty());
+    ASSERT_TRUE(marks.arc);
+    EXPECT_NEAR(marks.centre.x, 500, 1e-9);
+    // A crossing outside the image draws nothing.
+    auto outside = FourPoint(layer, {0, 0}, {100, 10}, {0, 100}, {100, 105});
+    outside->angleFlags = 1;
+    marks = outside->ComputeMarks(1.0);
+    EXPECT_TRUE(marks.extensions.empty());
+    EXPECT_FALSE(marks.arc || marks.square);
 }
 
 TEST(AngleObject, ClicksBuildBothForms) {

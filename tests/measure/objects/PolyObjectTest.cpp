@@ -91,6 +91,61 @@ TEST(PolyObject, CsvIsWrittenWholeOrNotAtAll) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(PolyObject, WorkbookHoldsOneTextCellPerValueWithGaps) {
+    RecordingLayer layer;
+    GetMeasureSettings().decimals = 2;
+    GetMeasureSettings().angleUnit = 1;
+    auto square = MakePoly(layer, kPolyPolygon, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const std::string path = ExportSegmentXlsx(*square, false);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+    // A value that cannot be computed leaves its row empty; texts stay texts.
+    const std::string gaps = path + ".gaps.xlsx";
+    ASSERT_TRUE(WriteSegmentXlsx({std::string("1.50"), std::nullopt, std::string("=1+1")}, gaps));
+    // Cell references, their types and values as the sheet's XML holds them.
+    auto cells = [](const std::string& file) {
+        const std::string command =
+            std::string("python3 ") + TEST_SOURCE_DIR + "/read_segment_workbook.py '" + file + "'";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+                out.append(buffer, n);
+            pclose(pipe);
+        }
+        return out;
+    };
+    EXPECT_EQ(cells(path), "A1:s:90.00 A2:s:90.00 A3:s:90.00 A4:s:90.00\n");
+    EXPECT_EQ(cells(gaps), "A1:s:1.50 A3:s:=1+1\n");
+    std::filesystem::remove(path);
+    std::filesystem::remove(gaps);
+}
+
+TEST(PolyObject, CurvesLabelEverySegmentWhenAsked) {
+    RecordingLayer layer;
+    GetMeasureSettings().decimals = 2;
+    auto curve = MakePoly(layer, kPolyCurve, {{0, 0}, {30, 40}, {30, 100}});
+    EXPECT_TRUE(curve->SegmentLabels().empty());
+    curve->labelMix |= uint64_t(1) << 13;
+    std::vector<Poly::SegmentLabel> labels = curve->SegmentLabels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text.substr(0, 5), "50.00");
+    EXPECT_EQ(labels[1].text.substr(0, 5), "60.00");
+    EXPECT_EQ(labels[0].at, (IPoint{15, 20}));
+    EXPECT_EQ(labels[1].at, (IPoint{30, 70}));
+    // Label position 1 anchors each label at the segment's first point.
+    curve->labelpos = 1;
+    EXPECT_EQ(curve->SegmentLabels()[1].at, (IPoint{30, 40}));
+    // Polygons and unfinished curves have none.
+    auto polygon = MakePoly(layer, kPolyPolygon, {{0, 0}, {30, 40}, {30, 100}});
+    polygon->labelMix |= uint64_t(1) << 13;
+    EXPECT_TRUE(polygon->SegmentLabels().empty());
+    auto one = MakePoly(layer, kPolyCurve, {{0, 0}});
+    one->labelMix |= uint64_t(1) << 13;
+    EXPECT_TRUE(one->SegmentLabels().empty());
+}
+
 TEST(PolyObject, RandomShapesAgreeWithOpenCv) {
     RecordingLayer layer;
     std::mt19937 rng(121);

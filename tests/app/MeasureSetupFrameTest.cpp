@@ -1,0 +1,389 @@
+// MeasureSetupFrameTest.cpp - calibration and layers in the real main frame: the calibration line's
+// ends dragged with the mouse, the dialog's result, a new magnification, the calibrated sheet, and the
+// layer pane's rows and commands.
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <initializer_list>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "ChromeFrameFixture.h"
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "measure/layers/CalibrateDlg.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/GridDivideDlg.h"
+#include "measure/layers/LayerPane.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/layers/MagnificationDialogs.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/SheetList.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+wxMenuItem* CfFindMenuPath(wxMenuBar* bar, std::initializer_list<const char*> path) {
+    auto label = path.begin();
+    const int top = bar->FindMenu(*label);
+    if (top == wxNOT_FOUND) return nullptr;
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    wxMenuItem* found = nullptr;
+    for (++label; label != path.end(); ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
+
+bool CfClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* item = CfFindMenuPath(bar, path);
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    SettleChrome();
+    return true;
+}
+
+}  // namespace
+
+// Also names new layers: the name dialog is given the next of `layerNames`.
+class MeasureSetupAnswers : public FrameDialogAnswers {
+  public:
+    int Enter(wxDialog* dialog) override {
+        if (auto* names = dynamic_cast<CLayerNameDlg*>(dialog)) {
+            if (layerNames.empty()) return wxID_CANCEL;
+            names->edit->SetValue(wxString::FromUTF8(layerNames.front()));
+            layerNames.erase(layerNames.begin());
+            names->Accept();
+            return wxID_OK;
+        }
+        if (auto* divide = dynamic_cast<CDivideDlg*>(dialog)) {
+            divide->spacing->SetValue(wxString::FromUTF8(divideSpacing));
+            return divide->Accept() ? wxID_OK : wxID_CANCEL;
+        }
+        return FrameDialogAnswers::Enter(dialog);
+    }
+    std::vector<std::string> layerNames;
+    std::string divideSpacing;
+};
+
+class MeasureSetupFrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    static void TearDownTestSuite() { wxEntryCleanup(); }
+
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", folder_.File("data").c_str(), 1);
+        savedTable_ = MagnificationTable();
+        savedIndex_ = CurrentMagnificationIndex();
+        savedUnit_ = CurrentLengthUnit();
+        MagnificationTable().fill(MagnificationRecord{});
+        CurrentMagnificationIndex() = -1;
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        SettleChrome();
+        const std::string path = folder_.File("calibrate.png");
+        ASSERT_TRUE(cv::imwrite(path, cv::Mat(800, 1000, CV_8UC3, cv::Scalar(90, 140, 60))));
+        main_->imageFrames().OpenPath(path);
+        SettleChrome();
+        ASSERT_FALSE(ScopeViewList().empty());
+        view_ = ScopeViewList().back();
+        // At 50 % the whole image is in view and every screen pixel is two image pixels.
+        ASSERT_TRUE(CfClickMenu(main_, {"View", "Zoom", "50%"}));
+        main_->Raise();
+        SettleChrome();
+    }
+
+    void TearDown() override {
+        if (main_) main_->Destroy();
+        SettleChrome();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+        MagnificationTable() = savedTable_;
+        CurrentMagnificationIndex() = savedIndex_;
+        SetCurrentLengthUnit(savedUnit_);
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    wxPoint ScreenAt(double x, double y) {
+        const ViewRect display = view_->GetImageDisplayRect();
+        const ZoomRatio zoom = view_->Zoom();
+        const ViewPoint scroll = view_->ScrollPosition();
+        return view_->ClientToScreen(wxPoint(display.left + int(x * zoom.num / zoom.den) - scroll.x,
+                                             display.top + int(y * zoom.num / zoom.den) - scroll.y));
+    }
+
+    void Drag(double fromX, double fromY, double toX, double toY) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(ScreenAt(fromX, fromY));
+        SettleChrome();
+        mouse.MouseDown();
+        SettleChrome();
+        mouse.MouseMove(ScreenAt((fromX + toX) / 2, (fromY + toY) / 2));
+        SettleChrome();
+        mouse.MouseMove(ScreenAt(toX, toY));
+        SettleChrome();
+        mouse.MouseUp();
+        SettleChrome();
+    }
+
+    void ClickImage(int x, int y) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(ScreenAt(x, y));
+        SettleChrome();
+        mouse.MouseClick();
+        SettleChrome();
+    }
+
+    // Whether some cell of the sheet row holds `text`.
+    bool SheetRowHolds(long row, const std::string& text) {
+        auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
+        if (!pane || !pane->List()) return false;
+        CMeasureList* list = pane->List();
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            if (list->GetItemText(row, column).utf8_string().find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    CScopeView* view_ = nullptr;
+    MeasureSetupAnswers answers_;
+    FrameScratchFolder folder_;
+    MagnificationEntries savedTable_;
+    int savedIndex_ = -1;
+    int savedUnit_ = 0;
+};
+
+TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTable) {
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Calibrate..."}));
+    CCalibrateDlg* dialog = view_->CalibrateDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Below 100 % the user was asked first.
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    const double* line = view_->CalibrationLine();
+    EXPECT_DOUBLE_EQ(line[0], 100);
+    EXPECT_DOUBLE_EQ(line[1], 400);
+    EXPECT_DOUBLE_EQ(line[2], 900);
+
+    // The second end is dragged from 900 to 600 with the mouse.
+    Drag(900, 400, 600, 400);
+    ASSERT_EQ(view_->CalibrateDialog(), dialog);
+    EXPECT_DOUBLE_EQ(line[2], 600);
+    EXPECT_DOUBLE_EQ(line[3], 400);
+    EXPECT_EQ(dialog->pixels->GetValue(), "500.000");
+
+    // µm is the unit offered first on an uncalibrated image.
+    EXPECT_EQ(dialog->unit->GetSelection(), 3);
+    dialog->length->SetValue("0");
+    EXPECT_EQ(dialog->result->GetValue().utf8_string(), lingo_string_utf8("ids_calibratedlgtoobig"));
+    dialog->length->SetValue("-1");
+    EXPECT_EQ(dialog->result->GetValue().utf8_string(), lingo_string_utf8("ids_calibratedlgtoosmall"));
+    EXPECT_FALSE(dialog->ok->IsEnabled());
+    dialog->length->SetValue("100");
+    EXPECT_EQ(dialog->result->GetValue(), "5000000.00");
+    // No magnification name yet: Apply but not OK.
+    EXPECT_TRUE(dialog->apply->IsEnabled());
+    EXPECT_FALSE(dialog->ok->IsEnabled());
+    const std::string micrometre = Utf16ToUtf8(LengthUnits()[4].abbreviation);
+    EXPECT_EQ(dialog->FormatResultText(), "500.000 pixels, 100.000 " + micrometre);
+    EXPECT_TRUE(SaveWindowShot(main_, "calibrate-dialog.png"));
+
+    dialog->magnification->SetValue("20x");
+    ASSERT_TRUE(dialog->ok->IsEnabled());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(dialog->ok->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    SettleChrome();
+    mouse.MouseClick();
+    SettleChrome();
+    EXPECT_EQ(view_->CalibrateDialog(), nullptr);
+    ASSERT_EQ(CountMagnifications(MagnificationTable()), 1);
+    EXPECT_EQ(CurrentMagnificationIndex(), 0);
+    EXPECT_EQ(std::u16string(MagnificationTable()[0].name), u"20X");
+    EXPECT_EQ(std::u16string(MagnificationTable()[0].unit), LengthUnits()[4].abbreviation);
+    EXPECT_DOUBLE_EQ(MagnificationTable()[0].resolution, 5e6);
+    EXPECT_DOUBLE_EQ(view_->Layers().calibration.resolution, 5e6);
+    // The toolbar follows the new magnification and its unit.
+    EXPECT_EQ(CurrentLengthUnit(), 4);
+
+    // A 250-pixel line reads 50 µm, a 100 x 100 rectangle 400 µm².
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 300);
+    ClickImage(450, 300);
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
+    ClickImage(200, 500);
+    ClickImage(300, 600);
+    EXPECT_TRUE(SheetRowHolds(0, "50.00"));
+    EXPECT_TRUE(SheetRowHolds(1, "400.00"));
+    EXPECT_TRUE(SaveWindowShot(main_, "calibrated-sheet.png"));
+}
+
+TEST_F(MeasureSetupFrameTest, NamesAreCheckedOnOkAndTheDialogStaysOpen) {
+    MagnificationRecord& existing = MagnificationTable()[0];
+    std::u16string name = u"10x";
+    std::copy(name.begin(), name.end(), existing.name);
+    existing.resolution = 1e6;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Calibrate..."}));
+    CCalibrateDlg* dialog = view_->CalibrateDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->length->SetValue("100");
+    answers_.messages.clear();
+    struct Case {
+        const char* typed;
+        const char* key;
+    };
+    for (Case c : {Case{"10X", "ids_calibratedlgmagnificationexists"},
+                   Case{"12345678901234567890123456789012", "ids_calibratedlgmagnification"}}) {
+        dialog->magnification->SetValue(c.typed);
+        EXPECT_FALSE(dialog->Accept()) << c.typed;
+        ASSERT_FALSE(answers_.messages.empty());
+        EXPECT_EQ(answers_.messages.back().substr(0, 10), lingo_string_utf8(c.key).substr(0, 10)) << c.typed;
+    }
+    EXPECT_EQ(view_->CalibrateDialog(), dialog);
+    EXPECT_EQ(CountMagnifications(MagnificationTable()), 1);
+
+    // A full table says so and keeps the dialog open.
+    for (int i = 1; i < kMagnificationCount; ++i) {
+        const std::u16string n = u"m" + Utf8ToUtf16(std::to_string(i));
+        std::copy(n.begin(), n.end(), MagnificationTable()[size_t(i)].name);
+    }
+    dialog->magnification->SetValue("99X");
+    EXPECT_FALSE(dialog->Accept());
+    EXPECT_EQ(answers_.messages.back(), lingo_string_utf8("ids_magtablefull"));
+    EXPECT_DOUBLE_EQ(view_->Layers().calibration.resolution, 0);
+}
+
+TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
+    auto* pane = dynamic_cast<CLayerPane*>(g_layerPane);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(ShownLayerSet(), &view_->Layers());
+    EXPECT_EQ(pane->List()->GetItemCount(), 1);
+    answers_.layerNames = {"cells", "nuclei"};
+    for (int i = 0; i < 2; ++i) {
+        wxWindow* button = pane->FindWindow(CLayerPane::kNewLayer);
+        ASSERT_NE(button, nullptr);
+        pane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(button->IsEnabled());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        SettleChrome();
+        mouse.MouseClick();
+        SettleChrome();
+    }
+    ASSERT_EQ(view_->Layers().Layers().size(), 2u);
+    EXPECT_EQ(pane->List()->GetItemCount(), 3);
+    EXPECT_EQ(view_->Layers().CurrentIndex(), 1);
+
+    // Remove is disabled on the background row and on the current layer's row.
+    wxWindow* remove = pane->FindWindow(CLayerPane::kRemoveLayer);
+    wxWindow* rename = pane->FindWindow(CLayerPane::kRenameLayer);
+    struct Case {
+        long row;
+        bool removable, renamable;
+    };
+    for (Case c : {Case{0, false, false}, Case{1, true, true}, Case{2, false, true}}) {
+        for (long row = 0; row < 3; ++row)
+            pane->List()->SetItemState(row, row == c.row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        pane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_EQ(remove->IsEnabled(), c.removable) << c.row;
+        EXPECT_EQ(rename->IsEnabled(), c.renamable) << c.row;
+    }
+    // The right-click menu acts on the row under the mouse: below the last row only New... is left.
+    EXPECT_TRUE(pane->List()->IsMenuCommandEnabled(30505, -1));
+    EXPECT_FALSE(pane->List()->IsMenuCommandEnabled(31106, -1));
+    EXPECT_TRUE(pane->List()->IsMenuCommandEnabled(31106, 0));
+
+    // Making the background current clears the current layer; then the first layer can go.
+    pane->List()->RunMenuCommand(31106, 0);
+    EXPECT_EQ(view_->Layers().CurrentIndex(), -1);
+    pane->List()->SetItemState(2, 0, wxLIST_STATE_SELECTED);
+    pane->List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    answers_.yesNoAnswer = wxID_YES;
+    pane->RunCommand(CLayerPane::kRemoveLayer);
+    ASSERT_EQ(view_->Layers().Layers().size(), 1u);
+    EXPECT_EQ(pane->List()->GetItemCount(), 2);
+    EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");
+    // The Layer menu names a new layer and renames the current one.
+    answers_.layerNames = {"membranes", "walls"};
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "New..."}));
+    ASSERT_EQ(view_->Layers().Layers().size(), 2u);
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Rename..."}));
+    EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[1]->DisplayName()), "walls");
+    EXPECT_EQ(pane->List()->GetItemCount(), 3);
+    EXPECT_TRUE(SaveWindowShot(main_, "layer-pane.png"));
+}
+
+TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
+    ASSERT_TRUE(CfClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Auto Grids"}));
+    EXPECT_EQ(view_->GetGridMode(), GridAuto);
+    std::vector<int> every100;
+    for (int x = 100; x < 1000; x += 100)
+        every100.push_back(x);
+    EXPECT_EQ(view_->AutoGridScreenOffsets(1000), every100);
+    // Remove All Grids is for manual and divided grids only.
+    wxMenuItem* removeAll = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Remove All Grids"});
+    ASSERT_NE(removeAll, nullptr);
+    EXPECT_FALSE(removeAll->IsEnabled());
+    EXPECT_TRUE(SaveWindowShot(main_, "auto-grid.png"));
+
+    // Merge to Image burns the columns and rows the view draws.
+    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Merge to Image"}));
+    const uint8_t* image = view_->Image();
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const size_t stride = DibStride(h);
+    auto pixel = [&](int x, int yFromTop) {
+        const uint8_t* p = DibPixels(image) + size_t(h.biHeight - 1 - yFromTop) * stride + size_t(x) * 3;
+        return (uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16);
+    };
+    for (int x : {100, 200, 900})
+        EXPECT_EQ(pixel(x, 50), 0x0000FFu) << x;
+    EXPECT_NE(pixel(150, 50), 0x0000FFu);
+    // Rows of the automatic grid are counted from the bottom of the picture.
+    EXPECT_EQ(pixel(150, 799 - 100), 0x0000FFu);
+
+    // A division of 1 pixel is refused; 25 pixels draws a divided grid, removed again by Remove All.
+    answers_.divideSpacing = "1";
+    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Divide..."}));
+    EXPECT_EQ(view_->GetGridMode(), GridAuto);
+    answers_.divideSpacing = "25";
+    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Divide..."}));
+    EXPECT_EQ(view_->GetGridMode(), GridDivide);
+    ASSERT_EQ(view_->GridLines().size(), 1u);
+    EXPECT_EQ(view_->GridLines()[0].position, 25);
+    EXPECT_TRUE(SaveWindowShot(main_, "divided-grid.png"));
+    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Remove All Grids"}));
+    EXPECT_TRUE(view_->GridLines().empty());
+    EXPECT_EQ(view_->GetGridMode(), GridDivide);
+}

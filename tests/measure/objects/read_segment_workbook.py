@@ -1,0 +1,20 @@
+"""Prints the cells of column A of a workbook's first sheet as "ref:type:value" words, then "f" when
+any cell holds a formula."""
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+NS = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+with zipfile.ZipFile(sys.argv[1]) as book:
+    shared = []
+    if "xl/sharedStrings.xml" in book.namelist():
+        for si in ET.fromstring(book.read("xl/sharedStrings.xml")).findall("m:si", NS):
+            shared.append("".join(t.text or "" for t in si.iter("{%s}t" % NS["m"])))
+    sheet = ET.fromstring(book.read("xl/worksheets/sheet1.xml"))
+words, formula = [], False
+for c in sheet.iter("{%s}c" % NS["m"]):
+    formula |= c.find("m:f", NS) is not None
+    value = c.find("m:v", NS).text
+    kind = c.get("t", "n")
+    words.append("%s:%s:%s" % (c.get("r"), kind, shared[int(value)] if kind == "s" else value))
+print(" ".join(words) + (" f" if formula else ""))
