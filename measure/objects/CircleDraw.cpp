@@ -1,6 +1,7 @@
 // Circle objects: drawing in both renderers, hit tests, labels, property rows, geometry and scripts.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include <lua.hpp>
@@ -605,9 +606,15 @@ void Circle::GetGeometry(ObjectGeometry& geometry) const {
     geometry.Clear();
     if (!IsComplete() || !IsValidSubtype()) return;
     Mobj::GetGeometry(geometry);
-    auto truncated = [](DPoint p) { return IPoint{int32_t(p.x), int32_t(p.y)}; };
+    // Damaged or degenerate circles (three points almost on a line) give values past the int
+    // range: they saturate instead of converting out of range.
+    auto toInt = [](double v) -> int32_t {
+        if (std::isnan(v)) return 0;
+        return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+    };
+    auto truncated = [&](DPoint p) { return IPoint{toInt(p.x), toInt(p.y)}; };
     // Radii travel as the x of a point after the centres.
-    auto radius = [](double r) { return IPoint{int32_t(r), 0}; };
+    auto radius = [&](double r) { return IPoint{toInt(r), 0}; };
     CircleShape c, c2;
     DPoint centre;
     double r1 = 0, r2 = 0;

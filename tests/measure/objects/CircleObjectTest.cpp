@@ -1,6 +1,7 @@
 // Circle objects: measured values per subtype, arcs, creation clicks, edits, labels and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -311,4 +312,17 @@ TEST(CircleObject, DamagedRecordsLoadWithoutCrashing) {
         for (int h = 0; h <= back->GetHandleCount() + 1; ++h)
             back->GetHandlePosition(h);
     }
+}
+
+TEST(CircleObject, GeometryOfANearlyStraightThreePointCircleSaturates) {
+    RecordingLayer layer;
+    // Three points almost on one line: the circle through them is far larger than the int range.
+    auto c = MakeCircle(layer, kCircleThreePoint, {{0, 0}, {1000000, 1}, {2000000, 0}});
+    ObjectGeometry geometry;
+    c->GetGeometry(geometry);
+    ASSERT_FALSE(geometry.points.empty());
+    // The centre lies about 5e11 below the points and the radius is as long.
+    EXPECT_TRUE(std::any_of(geometry.points.begin(), geometry.points.end(),
+                            [](const IPoint& p) { return p.y == INT32_MIN; }));
+    EXPECT_EQ(geometry.points.back().x, INT32_MAX);
 }
