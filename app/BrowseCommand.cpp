@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "browse/BrowseFrame.h"
 #include "view/CommandIds.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -61,4 +62,9 @@ void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile
         WxCommandId(kBrowseCommand));
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kBrowseCommand));
+    // Browse Containing Folder of an image view: the browser opens on the image's folder.
+    GetViewEnvironment().browseFolder = [&main, &state, &profile](const std::string& folder) {
+        OpenBrowseFrame(main, state, profile);
+        if (g_browseFrame) g_browseFrame->SelectFolder(folder);
+    };
 }

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "measure/objects/Geometry.h"
+#include "view/CompareView.h"
 #include "view/DibImage.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
@@ -38,6 +39,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
 }
 
 CScopeView::~CScopeView() {
+    NotifyCompareViewsDestroyed(this);
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
     UnregisterScopeView(this);
@@ -94,6 +96,8 @@ bool CScopeView::Create(wxWindow* parent) {
     BindResolutionCommands();
     BindEditCommands();
     BindImageCommands();
+    BindFileCommands();
+    BindCompareCommand();
     BindSerCommands();
     return true;
 }
@@ -332,6 +336,7 @@ void CScopeView::OnImageModified(bool redraw) {
 
 void CScopeView::InvalidateDisplayCache() {
     m_displayCache.Invalidate();
+    NotifyCompareViewsImageChanged(this);
 }
 
 void CScopeView::OnLayersModified() {
@@ -346,6 +351,7 @@ void CScopeView::OnSize(wxSizeEvent& event) {
     event.Skip();
     UpdateScrollSteps();
     SyncRulersToScroll();
+    if (m_restorePending) CallAfter([this] { RestoreKeptZoomAndScroll(); });
 }
 
 void CScopeView::OnScrollWin(wxScrollWinEvent& event) {

@@ -79,6 +79,7 @@ void CScopeView::OnDraw(wxDC& dc) {
         else
             DrawDirectGdi(dc);
     }
+    DrawGuideLinesGdi(dc);
     LogDrawTiming(start);
 }
 
@@ -162,6 +163,7 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
     memory.SetDeviceOrigin(origin.x - display.left, origin.y - display.top);
     DrawSelectionGdi(memory);
     DrawManualGridGdi(memory);
+    DrawPixelReadoutGdi(memory);
     memory.SetDeviceOrigin(0, 0);
 
     dc.SetDeviceOrigin(0, 0);
