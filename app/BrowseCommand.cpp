@@ -10,6 +10,7 @@
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
 #include "view/CommandIds.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -132,4 +133,9 @@ void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile
         wxEVT_MENU, [&main](wxCommandEvent&) { OpenThumbnailFrame(main); }, WxCommandId(kThumbnailCommand));
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kThumbnailCommand));
+    // Browse Containing Folder of an image view: the browser opens on the image's folder.
+    GetViewEnvironment().browseFolder = [&main, &state, &profile](const std::string& folder) {
+        OpenBrowseFrame(main, state, profile);
+        if (g_browseFrame) g_browseFrame->SelectFolder(folder);
+    };
 }

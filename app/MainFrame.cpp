@@ -13,6 +13,7 @@
 
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
+#include "app/FullScreenMode.h"
 #include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
@@ -171,6 +172,8 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 
 CMainFrame::~CMainFrame() {
     GetViewEnvironment().openNewImage = nullptr;
+    GetViewEnvironment().browseFolder = nullptr;
+    GetViewEnvironment().openCompare = nullptr;
     GetViewEnvironment().addRecentFile = nullptr;
     liveFrames_.reset();
     manager_.UnInit();
@@ -231,6 +234,7 @@ bool CMainFrame::LoadFrame(int resource) {
             },
             WxCommandId(kFirstRecentFileCommand + i));
     BindBrowseCommand(*this, state_, profile_);
+    InstallFullScreenMode(*this, manager_, profile_);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

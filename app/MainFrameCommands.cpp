@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "app/BatchSave.h"
+#include "app/CompareFrame.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
@@ -140,6 +141,9 @@ void CMainFrame::BindImageCommands() {
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;
     environment.openNewImage = [this](DibBuffer image) { imageFrames_->NewImageFrame(std::move(image)); };
+    environment.openCompare = [this](std::vector<CScopeView*> sources) {
+        OpenCompareFrame(this, std::move(sources));
+    };
 }
 
 PromptSaveAnswer& PromptSaveAnswerValue() {

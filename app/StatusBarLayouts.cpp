@@ -31,6 +31,7 @@ constexpr int kBitsPane = 283;
 constexpr int kResolutionPane = 158;
 constexpr int kScalePane = 31259;
 constexpr int kZoomMenu = 345;
+constexpr int kFileMenu = 346;
 constexpr int kResolutionCommand = 30866;
 
 struct LayoutMessage {
@@ -288,8 +289,8 @@ void MainStatusBar::OnRightUp(wxMouseEvent& event) {
 }
 
 void MainStatusBar::ShowPaneMenu(int paneId, wxPoint point) {
-    if (paneId != kZoomPane) return;
-    auto resource = LoadMenuResource(resourceFolder_ + "/menus", kZoomMenu);
+    if (paneId != kZoomPane && paneId != kFilePane) return;
+    auto resource = LoadMenuResource(resourceFolder_ + "/menus", paneId == kZoomPane ? kZoomMenu : kFileMenu);
     if (!resource || resource->popups.empty()) return;
     LocalizeMenu(*resource);
     wxMenu menu;

@@ -44,6 +44,8 @@ void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
     env.displayCacheLimit = state.displayBudget;
     env.handleHalfSize = state.measureHandleSize;
     env.logLevel = state.switches.appLogLevel;
+    env.ctrlZoom = state.general.ctrlZoom;
+    env.guideLines = state.ruler.pixelReadout;
     env.profile = adapter.get();
 }
 

@@ -85,6 +85,16 @@ void ImageDocument::SetPath(const std::string& path) {
     url_ = ::IsUrl(path);
 }
 
+void ImageDocument::Rename(const std::string& name) {
+    if (fileBacked_ || name == path_) return;
+    path_ = name;
+    url_ = false;
+    nameChanged_ = true;
+    // A numbered untitled name is no longer in use: Quick Save keeps the given one.
+    untitledNumber_ = 0;
+    UpdateTitle();
+}
+
 void ImageDocument::UpdateTitle() {
     if (kind_ == 1 || kind_ == 2) return;
     host_.SetTitle(FrameTitle());

@@ -84,6 +84,9 @@ class ImageDocument {
     void FreeImage();
     // Names the image without touching its modified state.
     void SetPath(const std::string& path);
+    // The user's name for an image without a file: its title, and the name Quick Save gives it.
+    void Rename(const std::string& name);
+    bool NameChanged() const { return nameChanged_; }
 
     // File Save: true when saved or nothing to do.
     bool SaveImage();
@@ -157,6 +160,7 @@ class ImageDocument {
     bool url_ = false;
     bool captured_ = false;
     bool openedFromFile_ = false;
+    bool nameChanged_ = false;
     bool imageModified_ = false;
     bool layersModified_ = false;
     uint32_t untitledNumber_ = 0;

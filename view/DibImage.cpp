@@ -4,18 +4,18 @@
 
 namespace {
 
-struct Rgb {
+struct DibRgbSample {
     uint8_t r, g, b;
 };
 
-Rgb PaletteEntry(const uint8_t* dib, unsigned index) {
+DibRgbSample PaletteEntry(const uint8_t* dib, unsigned index) {
     const BitmapInfoHeader& h = *DibHeader(dib);
     if (index >= DibColorEntries(h)) return {0, 0, 0};
     const uint8_t* e = dib + h.biSize + 4 * index;
     return {e[2], e[1], e[0]};
 }
 
-Rgb PixelAt(const uint8_t* dib, const uint8_t* row, int x) {
+DibRgbSample PixelAt(const uint8_t* dib, const uint8_t* row, int x) {
     const BitmapInfoHeader& h = *DibHeader(dib);
     const int bits = h.biBitCount;
     if (bits == 24) return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
@@ -55,7 +55,7 @@ wxImage DibPartToImage(const uint8_t* dib, const ViewRect& src) {
     for (int y = 0; y < src.Height(); ++y) {
         const uint8_t* row = pixels + stride * size_t(src.bottom - 1 - y);
         for (int x = 0; x < src.Width(); ++x) {
-            Rgb c = PixelAt(dib, row, src.left + x);
+            DibRgbSample c = PixelAt(dib, row, src.left + x);
             *rgb++ = c.r;
             *rgb++ = c.g;
             *rgb++ = c.b;

@@ -10,6 +10,7 @@
 
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/objects/Geometry.h"
+#include "view/CompareView.h"
 #include "view/DibImage.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
@@ -40,6 +41,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
 
 CScopeView::~CScopeView() {
     DetachCalibrateDialog();
+    NotifyCompareViewsDestroyed(this);
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
     UnregisterScopeView(this);
@@ -96,6 +98,8 @@ bool CScopeView::Create(wxWindow* parent) {
     BindResolutionCommands();
     BindEditCommands();
     BindImageCommands();
+    BindFileCommands();
+    BindCompareCommand();
     BindSerCommands();
     BindCalibrationCommands();
     BindGridCommands();
@@ -336,6 +340,7 @@ void CScopeView::OnImageModified(bool redraw) {
 
 void CScopeView::InvalidateDisplayCache() {
     m_displayCache.Invalidate();
+    NotifyCompareViewsImageChanged(this);
 }
 
 void CScopeView::OnLayersModified() {
@@ -350,6 +355,7 @@ void CScopeView::OnSize(wxSizeEvent& event) {
     event.Skip();
     UpdateScrollSteps();
     SyncRulersToScroll();
+    if (m_restorePending) CallAfter([this] { RestoreKeptZoomAndScroll(); });
 }
 
 void CScopeView::OnScrollWin(wxScrollWinEvent& event) {

@@ -148,11 +148,31 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SelectMeasurementType(int type);
     void OnToolTrack();
     void OnToolImageSelect();
+    void OnToolPipette();
     void ZoomIn();
     void ZoomOut();
+    // Full screen: the zoom and scroll position kept on entering are given back on leaving.
+    void KeepZoomAndScroll();
+    // False when nothing was kept.
+    bool RestoreKeptZoomAndScroll();
     void DropImageSelection();
     // A copy of the image or of its selected part; null without an image.
     DibBuffer CopySelectedImage() const;
+
+    // The still views whose images have this view's image size, in list order; Compare offers them.
+    std::vector<CScopeView*> CompareCandidates() const;
+    bool CanCompare() const;
+    void OnCompare();
+
+    // Commands on the file behind the image.
+    bool CanCopyFullPath() const;
+    bool CanBrowseContainingFolder() const;
+    bool CanShowFileProperties() const;
+    bool CanRenameImage() const;
+    void CopyFullPath();
+    void OpenContainingFolder();
+    // Asks for a new name of an image without a file.
+    void RenameImage();
 
     // Undo: makes the view show a step; false when the step's image cannot be copied.
     bool RestoreUndoState(const UndoEntry& step);
@@ -176,6 +196,18 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     bool CropToSelection();
     // The close question; false when the user cancelled or the save failed.
     bool QuerySave();
+
+    // The pipette's readout of the pixel under a client point (or under the cursor): the text is empty
+    // for deep grey images; false when the tool is not the pipette, the point lies outside the picture
+    // or the pixel names no colour.
+    bool FormatPixelInfoAt(ViewPoint client, std::string& text, ViewPoint& imagePoint) const;
+    bool FormatPixelInfo(std::string& text, ViewPoint& imagePoint) const;
+    // The readout next to the cursor, in the scrolled coordinates of the picture.
+    void DrawPixelReadoutGdi(wxDC& dc);
+    // The guide lines across the client area while a measurement tool follows the mouse.
+    void DrawGuideLinesGdi(wxDC& dc);
+    bool GuideLinesShown() const { return m_guideShown; }
+    bool IsDragOutArmed() const { return m_dragOut; }
 
     // Painting. `dc` is prepared for the scroll position (PrepareDC).
     void OnDraw(wxDC& dc) override;
@@ -253,6 +285,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindViewCommands();
     void BindEditCommands();
     void BindImageCommands();
+    void BindFileCommands();
+    void BindCompareCommand();
     // Next, Previous, the frame slider and Delete of a SER sequence view.
     void BindSerCommands();
     // Shows the SER frame the selector picks; then the slider and the status follow the index.
@@ -270,6 +304,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void AfterImageReplaced(bool sizeChanged);
     void BindResolutionCommands();
     void PanTo(ViewPoint point);
+    // Hands the whole image to a drag-and-drop as "image/bmp".
+    void StartImageDragOut();
     void DragSelection(ViewPoint point);
     void FinishSelectionBand(ViewPoint point);
     ViewPoint ClientToImage(ViewPoint client) const;
@@ -304,6 +340,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     bool m_gridDrag = false;
     ViewPoint m_gridDragPoint;
     bool m_gridDragVertical = false;
+    // The last mouse point inside the window, for the pipette's readout.
+    ViewPoint m_cursorPoint;
+    bool m_cursorInside = false;
+    bool m_guideShown = false;
+    ViewPoint m_guidePoint;
+    // Shift or Ctrl pressed on the image: moving past the drag distance drags the image out.
+    bool m_dragOut = false;
+    ViewPoint m_dragOutStart;
     int m_reticle = 0;
     ViewPoint m_overlayCentre{-1, -1};
     int32_t m_imageOriginX = 0;
@@ -317,6 +361,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint m_calibDragPoint;
     ViewSize m_calibImageSize;
     bool m_keepCalibDlg = false;
+    bool m_zoomKept = false;
+    bool m_restorePending = false;
+    ViewSize m_keptClient;
+    ZoomRatio m_keptZoom;
+    ViewPoint m_keptScroll;
 
     struct DrawTiming {
         uint64_t count = 0;
@@ -328,6 +377,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
 
 // The commands that make a measurement type current, and show a check while it is.
 bool IsMeasureTypeCommand(int command);
+
+// Offsets of the guide lines from the cursor for a guide mode: none below 0, the cursor's own line
+// for 0, and one line each side at that distance for 1 to 5.
+std::vector<int> GuideLineOffsets(int mode);
 
 // The cursor over a selection handle: 0 move, 1 to 8 the handles clockwise from the top-left.
 wxCursor GetTrackerHandleCursor(int code);

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kPipetteToolCommand = 31564;
+
 struct MeasureTypeCommand {
     int command;
     int type;
@@ -79,6 +81,7 @@ void CScopeView::SelectMeasurementType(int type) {
 void CScopeView::OnToolTrack() {
     if (m_tool == ToolPan) return;
     GetViewEnvironment().defaultTool = m_tool = ToolPan;
+    m_guideShown = false;
     Refresh(false);
 }
 
@@ -86,6 +89,7 @@ void CScopeView::OnToolImageSelect() {
     if (m_tool != ToolImageSelection) {
         GetViewEnvironment().defaultTool = m_tool = ToolImageSelection;
         if (!GetViewEnvironment().astronomy && m_layers.CurrentLayer()) m_layers.SetCurrentLayer(-1);
+        m_guideShown = false;
     }
     DropImageSelection();
 }
@@ -103,6 +107,32 @@ void CScopeView::ZoomIn() {
 void CScopeView::ZoomOut() {
     if (!HasSource()) return;
     if (auto step = ZoomStepOut(Zoom())) SetZoom(*step);
+}
+
+void CScopeView::KeepZoomAndScroll() {
+    m_zoomKept = true;
+    m_restorePending = false;
+    m_keptZoom = Zoom();
+    m_keptScroll = ScrollPosition();
+    const wxSize client = GetClientSize();
+    m_keptClient = {client.x, client.y};
+}
+
+bool CScopeView::RestoreKeptZoomAndScroll() {
+    if (!m_zoomKept) return false;
+    // The scroll range depends on the window's size: the kept state returns once the window has
+    // its old size back.
+    const wxSize client = GetClientSize();
+    if (!(ViewSize{client.x, client.y} == m_keptClient)) {
+        m_restorePending = true;
+        return true;
+    }
+    m_zoomKept = m_restorePending = false;
+    SetZoom(m_keptZoom);
+    ScrollToPosition(m_keptScroll);
+    SyncRulersToScroll();
+    Refresh(false);
+    return true;
 }
 
 void CScopeView::BindViewCommands() {
@@ -190,6 +220,15 @@ void CScopeView::BindViewCommands() {
             e.Check(m_tool == ToolPan);
         },
         30775);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnToolPipette(); }, kPipetteToolCommand);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(HasSource());
+            e.Check(m_tool == ToolPipette);
+        },
+        kPipetteToolCommand);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnToolImageSelect(); }, 30774);
     Bind(

@@ -79,6 +79,7 @@ void CScopeView::OnDraw(wxDC& dc) {
         else
             DrawDirectGdi(dc);
     }
+    DrawGuideLinesGdi(dc);
     LogDrawTiming(start);
 }
 
@@ -165,6 +166,7 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
     DrawManualGridGdi(memory);
     DrawGridOverlayGdi(memory);
     DrawCalibrationGdi(memory);
+    DrawPixelReadoutGdi(memory);
     memory.SetDeviceOrigin(0, 0);
 
     dc.SetDeviceOrigin(0, 0);

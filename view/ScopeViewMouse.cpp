@@ -1,9 +1,11 @@
 // ScopeViewMouse.cpp - what the image view does with the mouse: panning, the image selection with its
 // handles, and the hand-over to the measurement tools.
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
@@ -40,6 +42,8 @@ void CScopeView::BindMouseEvents() {
     });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
     Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        m_cursorPoint = ViewMousePoint(e);
+        m_cursorInside = true;
         if (m_frame) {
             const wxPoint screen = ClientToScreen(e.GetPosition());
             m_frame->OnCursorMarker({screen.x, screen.y}, true);
@@ -48,6 +52,11 @@ void CScopeView::BindMouseEvents() {
     });
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
         if (m_frame) m_frame->OnCursorMarker({}, false);
+        m_cursorInside = false;
+        if (m_tool == ToolPipette || m_guideShown) {
+            m_guideShown = false;
+            Refresh(false);
+        }
         e.Skip();
     });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(ViewMouseFlags(e), ViewMousePoint(e)); });
@@ -74,6 +83,13 @@ ViewPoint CScopeView::ClientToImage(ViewPoint client) const {
 void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
     if (!HasSource() || m_tool == ToolPipette) return;
     if (CalibrationMouseDown(point)) return;
+    // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.
+    if (m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) && !wxWindow::GetCapture()) {
+        m_dragOut = true;
+        m_dragOutStart = point;
+        CaptureMouse();
+        return;
+    }
     switch (m_tool) {
         case ToolPan:
             if (IsPointInImage(point) && (HasScrollbar(wxHORIZONTAL) || HasScrollbar(wxVERTICAL))) {
@@ -155,6 +171,12 @@ void CScopeView::DragSelection(ViewPoint point) {
 void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
     if (HasSource() && CalibrationMouseMove(point)) return;
     if (HasCapture()) {
+        if (m_dragOut) {
+            if (std::abs(point.x - m_dragOutStart.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X) ||
+                std::abs(point.y - m_dragOutStart.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y))
+                StartImageDragOut();
+            return;
+        }
         if (m_panning) return PanTo(point);
         if (m_tool == ToolImageSelection) return DragSelection(point);
     }
@@ -173,6 +195,16 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         }
         case ToolMeasure:
             GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
+            if (GetViewEnvironment().guideLines >= 0) {
+                m_guideShown = true;
+                m_guidePoint = point;
+                Refresh(false);
+            }
+            break;
+        case ToolPipette:
+            // The readout follows the mouse.
+            if (IsPointInImage(point)) SetCursor(wxCursor(wxCURSOR_CROSS));
+            Refresh(false);
             break;
         default:
             break;
@@ -194,6 +226,10 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
     if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
+    if (m_dragOut) {
+        m_dragOut = false;
+        return;
+    }
     if (m_panning) {
         m_panning = false;
         SetCursor(wxCursor(wxCURSOR_HAND));

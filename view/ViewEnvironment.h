@@ -10,6 +10,7 @@
 #include "view/ViewTypes.h"
 
 struct FileContext;
+class CScopeView;
 
 // The profile values the view reads and writes; the application hands its profile in at start-up.
 class ViewProfile {
@@ -35,6 +36,9 @@ struct ViewEnvironment {
     ViewTool defaultTool = ToolPan;
     // Settings\CtrlZoom: the wheel zooms only with Ctrl held.
     bool ctrlZoom = true;
+    // imgMouse\hv: guide lines beside the cursor of the measurement tools, -1 off, 0 single lines,
+    // 1 to 5 a pair that far either side.
+    int guideLines = -1;
     // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.
     int logLevel = 0;
     ViewProfile* profile = nullptr;
@@ -46,6 +50,10 @@ struct ViewEnvironment {
                    int bitsPerSample) = nullptr;
     // Opens an image in a new image frame; the image is freed when there is no frame.
     std::function<void(DibBuffer)> openNewImage;
+    // Opens a comparison frame of these views (the first is the one compared with the others).
+    std::function<void(std::vector<CScopeView*>)> openCompare;
+    // Shows a folder in the folder browser; null while there is none.
+    std::function<void(const std::string&)> browseFolder;
     // Puts an opened or saved file at the top of the recent-file list.
     std::function<void(const std::string&)> addRecentFile;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/mdi.h>
 #include <wx/sizer.h>
@@ -82,10 +83,11 @@ class ScopeViewToolsTest : public ::testing::Test {
     }
 
     // Image point (x, y) as a mouse event on the view's client area.
-    void Mouse(wxEventType type, int x, int y) {
+    void Mouse(wxEventType type, int x, int y, bool shift = false) {
         wxMouseEvent e(type);
         e.SetPosition(wxPoint(origin.left + x, origin.top + y));
         e.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        e.SetShiftDown(shift);
         e.SetEventObject(view);
         view->GetEventHandler()->ProcessEvent(e);
     }
@@ -138,4 +140,52 @@ TEST_F(ScopeViewToolsTest, RightClickDuringCreationDeletesTheObjectAndTheNextGoe
     EXPECT_EQ(GetToolState().creatingWindow, nullptr);
     Mouse(wxEVT_RIGHT_DOWN, 60, 70);
     EXPECT_EQ(GetToolState().currentType, 1);
+}
+
+TEST_F(ScopeViewToolsTest, GuideLinesFollowTheCursorAtTheModesDistance) {
+    GetViewEnvironment().guideLines = 2;
+    view->SelectMeasurementType(5);
+    Mouse(wxEVT_MOTION, 100, 80);
+    ASSERT_TRUE(view->GuideLinesShown());
+    const wxSize size = view->GetClientSize();
+    wxBitmap target(size.x, size.y);
+    wxMemoryDC dc(target);
+    dc.SetBackground(*wxGREEN_BRUSH);
+    dc.Clear();
+    view->DrawGuideLinesGdi(dc);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage shot = target.ConvertToImage();
+    const int x = origin.left + 100, y = origin.top + 80;
+    auto marked = [&](int px, int py) { return shot.GetGreen(px, py) != 255 || shot.GetRed(px, py) != 0; };
+    // Two vertical and two horizontal lines, 2 pixels either side of the cursor, across the client.
+    for (int d : {-2, 2}) {
+        EXPECT_TRUE(marked(x + d, 3)) << d;
+        EXPECT_TRUE(marked(x + d, size.y - 3)) << d;
+        EXPECT_TRUE(marked(3, y + d)) << d;
+        EXPECT_TRUE(marked(size.x - 3, y + d)) << d;
+    }
+    EXPECT_FALSE(marked(x, 3));
+    EXPECT_FALSE(marked(3, y));
+    EXPECT_EQ(GuideLineOffsets(0), std::vector<int>{0});
+    EXPECT_TRUE(GuideLineOffsets(-1).empty());
+
+    view->OnToolTrack();
+    EXPECT_FALSE(view->GuideLinesShown());
+}
+
+TEST_F(ScopeViewToolsTest, ShiftClickWithoutMovingLeavesNoSelectionAndNoDrag) {
+    view->OnToolImageSelect();
+    Mouse(wxEVT_LEFT_DOWN, 50, 50, true);
+    EXPECT_TRUE(view->IsDragOutArmed());
+    EXPECT_TRUE(view->HasCapture());
+    Mouse(wxEVT_LEFT_UP, 50, 50, true);
+    EXPECT_FALSE(view->IsDragOutArmed());
+    EXPECT_FALSE(view->HasCapture());
+    EXPECT_FALSE(view->HasImageSelection());
+
+    // Without Shift the same press draws a band as usual.
+    Mouse(wxEVT_LEFT_DOWN, 50, 50);
+    Mouse(wxEVT_MOTION, 90, 80);
+    Mouse(wxEVT_LEFT_UP, 90, 80);
+    EXPECT_TRUE(view->HasImageSelection());
 }

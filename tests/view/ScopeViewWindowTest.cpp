@@ -505,3 +505,55 @@ TEST_F(ScopeViewWindowTest, LayerDataExistsOnceTheSetHasALayerOrACalibration) {
     EXPECT_NE(view->Flags() & kFlagLayersModified, 0u);
     EXPECT_FALSE(view->NeedsOverlayComposite());
 }
+
+TEST_F(ScopeViewWindowTest, PipetteReadsThePixelUnderTheCursorByItsFormat) {
+    DibBuffer deep = AllocateDib(64, 48, 48);
+    {
+        const BitmapInfoHeader& h = *DibHeader(deep.get());
+        auto* p = reinterpret_cast<uint16_t*>(DibPixels(deep.get()) + DibStride(h) * (48 - 1 - 6)) + 5 * 3;
+        p[0] = 1000, p[1] = 2000, p[2] = 60000;
+    }
+    // An 8-bit image whose table has four entries: index 3 is a colour, index 200 names none.
+    auto palette = [] {
+        DibBuffer dib = AllocateDib(64, 48, 8);
+        BitmapInfoHeader& h = *DibHeader(dib.get());
+        h.biClrUsed = 4;
+        uint8_t* entry = dib.get() + h.biSize + 3 * 4;
+        entry[0] = 30, entry[1] = 20, entry[2] = 10;
+        uint8_t* row = DibPixels(dib.get()) + DibStride(h) * (48 - 1 - 6);
+        row[5] = 3;
+        row[7] = 200;
+        return dib;
+    };
+    struct PipetteCase {
+        const char* name;
+        DibBuffer image;
+        ViewPoint at;
+        bool shown;
+        const char* text;
+    };
+    PipetteCase cases[] = {
+        {"24-bit", Gradient(200, 150), {30, 40}, true, "XY: 30, 40\r\nRGB: 30, 40, 128\r\nGray: 47"},
+        {"48-bit", std::move(deep), {5, 6}, true, "XY: 5, 6\r\nRGB: 60000, 2000, 1000\r\nGray: 19228"},
+        {"palette", palette(), {5, 6}, true, "XY: 5, 6\r\nRGB: 10, 20, 30\r\nGray: 18"},
+        {"index past the table", palette(), {7, 6}, false, ""},
+        {"16-bit grey", AllocateDib(40, 30, 16), {3, 4}, true, ""},
+    };
+    for (PipetteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SetImage(std::move(c.image));
+        view->UpdateImageLayout(255);
+        PumpWindowEvents();
+        const ViewRect d = view->GetImageDisplayRect();
+        const ViewPoint client{d.left + c.at.x, d.top + c.at.y};
+        std::string text = "stale";
+        ViewPoint point;
+        view->SetTool(ToolPan);
+        EXPECT_FALSE(view->FormatPixelInfoAt(client, text, point));
+        view->SetTool(ToolPipette);
+        ASSERT_EQ(view->FormatPixelInfoAt(client, text, point), c.shown);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(point, c.at);
+        EXPECT_FALSE(view->FormatPixelInfoAt({d.right + 5, d.top}, text, point));
+    }
+}

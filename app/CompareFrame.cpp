@@ -1,0 +1,55 @@
+// CompareFrame.cpp - the comparison's child frame.
+#include "app/CompareFrame.h"
+
+#include <wx/sizer.h>
+
+#include "app/FrameMessage.h"
+#include "app/StatusBarLayouts.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr int kCompareStatusLayout = 1166;
+
+}  // namespace
+
+bool CCompareFrame::Create(wxMDIParentFrame* parent) {
+    const std::string& title = lingo_string_utf8("ids_compare");
+    if (!wxMDIChildFrame::Create(parent, wxID_ANY,
+                                 title.empty() ? wxString("Compare") : wxString::FromUTF8(title)))
+        return false;
+    view_ = new CCompareView;
+    if (!view_->Create(this, kCompareViewId)) return false;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(view_, 1, wxEXPAND);
+    SetSizer(sizer);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        SendFrameMessage(GetMDIParent(), kCompareStatusLayout, e.GetActive() ? 1 : 0, 0);
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        if (wxWindow* main = GetMDIParent())
+            main->CallAfter([main] { SendFrameMessage(main, kMsgChildFrameGone, 0, 0); });
+        e.Skip();
+    });
+    return true;
+}
+
+bool CCompareFrame::TryBefore(wxEvent& event) {
+    if (view_ && event.IsCommandEvent() && view_->GetEventHandler()->ProcessEventLocally(event)) return true;
+    return wxMDIChildFrame::TryBefore(event);
+}
+
+CCompareFrame* OpenCompareFrame(wxMDIParentFrame* main, std::vector<CScopeView*> sources) {
+    auto* frame = new CCompareFrame;
+    if (!frame->Create(main)) {
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->Maximize();
+    frame->Show();
+    frame->Activate();
+    frame->Layout();
+    frame->View()->SetSources(std::move(sources));
+    return frame;
+}

@@ -1,0 +1,121 @@
+// CompareChromeTest.cpp - View > Compare on images of one size: the dialog's choice, the comparison
+// frame with two or four cells, and its closing with the compared images.
+#include <wx/checklst.h>
+#include <wx/modalhook.h>
+
+#include "ChromeFrameFixture.h"
+#include "app/CompareFrame.h"
+#include "view/CompareDlg.h"
+
+namespace {
+
+// Reads the Compare dialog when it opens, checks the rows named and confirms it while OK is enabled.
+class CompareAnswer : public wxModalDialogHook {
+  public:
+    explicit CompareAnswer(std::vector<unsigned> toCheck) : toCheck_(std::move(toCheck)) { Register(); }
+    ~CompareAnswer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* compare = dynamic_cast<CCompareDlg*>(dialog);
+        if (!compare) return wxID_CANCEL;
+        wxCheckListBox* list = compare->List();
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            checkedAtStart.push_back(list->IsChecked(i));
+        okAtStart = compare->OkButton()->IsEnabled();
+        for (unsigned row : toCheck_) {
+            list->Check(row);
+            wxCommandEvent changed(wxEVT_CHECKLISTBOX, list->GetId());
+            changed.SetInt(int(row));
+            changed.SetEventObject(list);
+            list->ProcessWindowEvent(changed);
+            okAfterEach.push_back(compare->OkButton()->IsEnabled());
+        }
+        return compare->OkButton()->IsEnabled() ? wxID_OK : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<bool> checkedAtStart;
+    bool okAtStart = false;
+    std::vector<bool> okAfterEach;
+
+  private:
+    std::vector<unsigned> toCheck_;
+};
+
+class CompareChromeTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override { StartMainFrame(); }
+
+    CCompareFrame* ActiveCompare() { return dynamic_cast<CCompareFrame*>(main_->GetActiveChild()); }
+};
+
+}  // namespace
+
+TEST_F(CompareChromeTest, TwoImagesCompareSideBySideAndCloseTogether) {
+    CScopeView* first = OpenPicture(640, 480, "first.png");
+    CScopeView* second = OpenPicture(640, 480, "second.png");
+    ASSERT_TRUE(first && second);
+    OpenPicture(320, 240, "other-size.png");
+    second->GetParent()->Raise();
+    dynamic_cast<wxMDIChildFrame*>(second->GetParent())->Activate();
+    SettleChrome();
+
+    CompareAnswer answer({});
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
+    SettleChrome();
+    // The one image of the same size is offered and already checked.
+    EXPECT_EQ(answer.checkedAtStart, std::vector<bool>{true});
+    EXPECT_TRUE(answer.okAtStart);
+    CCompareFrame* compare = ActiveCompare();
+    ASSERT_NE(compare, nullptr);
+    CCompareView* view = compare->View();
+    EXPECT_EQ(view->Sources(), (std::vector<CScopeView*>{second, first}));
+    EXPECT_EQ(view->CellLayout().count, 2);
+    SaveWindowShot(main_, "compare-two.png");
+
+    // Zooming from 100 % to 200 % keeps the first cell's centre pixel.
+    view->SetZoom({1, 1});
+    const CompareLayout layout = view->CellLayout();
+    auto centrePixel = [&] {
+        const ViewSize zoomed = CompareZoomedSize(view->ImageSize(), view->Zoom());
+        const int x = std::min(zoomed.cx, layout.CellWidth()) / 2 + view->ScrollPosition().x;
+        const int y = std::min(zoomed.cy, layout.CellHeight()) / 2 + view->ScrollPosition().y;
+        return ViewPoint{x * view->Zoom().den / view->Zoom().num, y * view->Zoom().den / view->Zoom().num};
+    };
+    const ViewPoint before = centrePixel();
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Zoom", "200%"}));
+    EXPECT_EQ(view->Zoom().num * 100 / view->Zoom().den, 200);
+    const ViewPoint after = centrePixel();
+    EXPECT_NEAR(after.x, before.x, 1);
+    EXPECT_NEAR(after.y, before.y, 1);
+
+    // Closing one of the two images closes the comparison.
+    first->GetParent()->Close(true);
+    SettleChrome();
+    EXPECT_TRUE(CCompareView::List().empty());
+}
+
+TEST_F(CompareChromeTest, FourImagesMakeAGridAndTwoCheckedRefuseOk) {
+    std::vector<CScopeView*> views;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        views.push_back(OpenPicture(640, 480, name));
+    SettleChrome();
+    CompareAnswer answer({0, 1, 2});
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
+    SettleChrome();
+    EXPECT_EQ(answer.checkedAtStart, (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(answer.okAtStart);
+    // One or three checked make two or four images; two checked would make three.
+    EXPECT_EQ(answer.okAfterEach, (std::vector<bool>{true, false, true}));
+    CCompareFrame* compare = ActiveCompare();
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->View()->Sources().size(), 4u);
+    EXPECT_EQ(compare->View()->CellLayout().count, 4);
+    SaveWindowShot(main_, "compare-four.png");
+
+    // One of four closed leaves three images.
+    views[1]->GetParent()->Close(true);
+    SettleChrome();
+    ASSERT_EQ(CCompareView::List().size(), 1u);
+    const auto& sources = CCompareView::List().front()->Sources();
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), nullptr), 1);
+}

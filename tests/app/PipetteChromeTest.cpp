@@ -1,0 +1,40 @@
+// PipetteChromeTest.cpp - View > Pipette in the real main frame: the readout follows the mouse over
+// the picture.
+#include <wx/uiaction.h>
+
+#include "ChromeFrameFixture.h"
+
+namespace {
+
+class PipetteChromeTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override { StartMainFrame(); }
+};
+
+}  // namespace
+
+TEST_F(PipetteChromeTest, ReadoutFollowsTheMouseOverThePicture) {
+    CScopeView* view = OpenPicture(320, 240, "pipette.png");
+    ASSERT_NE(view, nullptr);
+    view->SetZoom({1, 1});
+    SettleChrome();
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Pipette"}));
+    EXPECT_EQ(view->Tool(), ToolPipette);
+    EXPECT_EQ(GetViewEnvironment().defaultTool, ToolPipette);
+
+    const ViewRect d = view->GetImageDisplayRect();
+    const ViewPoint s = view->ScrollPosition();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(view->ClientToScreen(wxPoint(d.left - s.x + 10, d.top - s.y + 20)));
+    SettleChrome();
+    std::string text;
+    ViewPoint point;
+    ASSERT_TRUE(view->FormatPixelInfo(text, point));
+    EXPECT_EQ(point, (ViewPoint{10, 20}));
+    EXPECT_EQ(text, "XY: 10, 20\r\nRGB: 200, 140, 90\r\nGray: 152");
+    SaveWindowShot(main_, "pipette.png");
+
+    // Track ends the pipette.
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Track"}));
+    EXPECT_FALSE(view->FormatPixelInfo(text, point));
+}

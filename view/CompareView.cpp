@@ -1,0 +1,291 @@
+// CompareView.cpp - drawing, zoom, panning and the commands of the image comparison.
+#include "view/CompareView.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+#include "view/DibImage.h"
+#include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+struct ComparePresetCommand {
+    int command;
+    int percent;  // negative: a fit mode
+};
+
+constexpr ComparePresetCommand kComparePresets[] = {
+    {230, 100},   {30780, 100}, {31179, 100}, {31412, 50}, {31177, 50}, {31411, 33},  {31413, 25},
+    {31176, 25},  {31414, 20},  {31385, 20},  {31384, 10}, {31178, 75}, {31180, 150}, {31181, 200},
+    {31182, 300}, {31183, 400}, {31185, -1},  {31186, -2}, {30779, -3}, {31187, -3},  {31425, -3}};
+
+constexpr int kCompareZoomIn = 30981;
+constexpr int kCompareZoomOut = 30982;
+constexpr int kCompareTrack = 30775;
+
+int CompareSplitterWidth(const wxWindow* window) {
+    return std::max(wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, window), 4);
+}
+
+}  // namespace
+
+std::vector<CCompareView*>& CCompareView::List() {
+    static std::vector<CCompareView*> views;
+    return views;
+}
+
+CCompareView::CCompareView() = default;
+
+CCompareView::~CCompareView() {
+    auto& list = List();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool CCompareView::Create(wxWindow* parent, wxWindowID id) {
+    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS))
+        return false;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    List().push_back(this);
+    Bind(wxEVT_PAINT, &CCompareView::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        // Sources set before the window had its size are fitted once it has one.
+        if (m_fitPending && !CellLayout().client.IsEmpty()) {
+            m_fitPending = false;
+            ZoomToFit(-4);
+        }
+        ClampScroll();
+        Refresh(false);
+    });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        SetFocus();
+        const ViewPoint max = CompareMaxScroll(CellLayout(), m_imageSize, m_zoom);
+        if (max.x == 0 && max.y == 0) return;
+        m_panning = true;
+        m_panFrom = e.GetPosition();
+        SetCursor(wxCursor(wxCURSOR_HAND));
+        CaptureMouse();
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (!m_panning) return;
+        const wxPoint p = e.GetPosition();
+        ScrollBy({m_panFrom.x - p.x, m_panFrom.y - p.y});
+        m_panFrom = p;
+    });
+    auto endPan = [this] {
+        if (!m_panning) return;
+        m_panning = false;
+        if (HasCapture()) ReleaseMouse();
+        SetCursor(wxNullCursor);
+    };
+    Bind(wxEVT_LEFT_UP, [endPan](wxMouseEvent&) { endPan(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [endPan](wxMouseCaptureLostEvent&) { endPan(); });
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        if (!GetViewEnvironment().ctrlZoom || e.ControlDown()) {
+            if (e.GetWheelRotation() > 0)
+                ZoomIn();
+            else if (e.GetWheelRotation() < 0)
+                ZoomOut();
+            return;
+        }
+        const int step = CellLayout().CellHeight() / 20 * (e.GetWheelRotation() > 0 ? -1 : 1);
+        ScrollBy({0, step});
+    });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        switch (e.GetKeyCode()) {
+            case WXK_HOME:
+                ScrollBy({-(1 << 20), 0});
+                break;
+            case WXK_END:
+                ScrollBy({1 << 20, 0});
+                break;
+            case WXK_PAGEUP:
+                ScrollBy({0, -CellLayout().CellHeight() / 2});
+                break;
+            case WXK_PAGEDOWN:
+                ScrollBy({0, CellLayout().CellHeight() / 2});
+                break;
+            default:
+                e.Skip();
+        }
+    });
+    BindCompareCommands();
+    return true;
+}
+
+void CCompareView::BindCompareCommands() {
+    for (const auto& preset : kComparePresets) {
+        const int percent = preset.percent;
+        Bind(
+            wxEVT_MENU,
+            [this, percent](wxCommandEvent&) {
+                if (percent < 0)
+                    ZoomToFit(percent);
+                else
+                    SetZoom({percent, 100});
+            },
+            preset.command);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, preset.command);
+    }
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(!(m_zoom == ZoomRatio{1, 1}));
+        },
+        30780);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ZoomIn(); }, kCompareZoomIn);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, kCompareZoomOut);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ZoomStepIn(m_zoom).has_value()); },
+        kCompareZoomIn);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ZoomStepOut(m_zoom).has_value()); },
+        kCompareZoomOut);
+    // Panning is the only tool of the comparison.
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) {}, kCompareTrack);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& e) {
+            e.Enable(true);
+            e.Check(true);
+        },
+        kCompareTrack);
+}
+
+CompareLayout CCompareView::CellLayout() const {
+    const wxSize size = GetClientSize();
+    return {{0, 0, size.x, size.y}, CompareSplitterWidth(this), m_sources.size() == 4 ? 4 : 2};
+}
+
+void CCompareView::SetSources(std::vector<CScopeView*> sources) {
+    m_sources = std::move(sources);
+    m_imageSize = {};
+    if (!m_sources.empty() && m_sources.front() && m_sources.front()->Image()) {
+        const BitmapInfoHeader& h = *DibHeader(m_sources.front()->Image());
+        m_imageSize = {h.biWidth, int(DibHeight(h))};
+    }
+    m_scroll = {};
+    m_fitPending = CellLayout().client.IsEmpty();
+    ZoomToFit(-4);
+    Refresh(false);
+}
+
+void CCompareView::SetZoom(ZoomRatio ratio) {
+    ratio = ClampZoom(ratio);
+    if (int64_t(ratio.num) * m_zoom.den == int64_t(ratio.den) * m_zoom.num) return;
+    const CompareLayout layout = CellLayout();
+    m_scroll = CompareScrollKeepingCentre(layout, layout, m_imageSize, m_scroll, m_zoom, ratio);
+    m_zoom = ratio;
+    ClampScroll();
+    Refresh(false);
+}
+
+void CCompareView::ZoomToFit(int mode) {
+    if (auto percent = CompareFitPercent(CellLayout(), m_imageSize, mode)) SetZoom({*percent, 100});
+}
+
+void CCompareView::ZoomIn() {
+    if (auto step = ZoomStepIn(m_zoom)) SetZoom(*step);
+}
+
+void CCompareView::ZoomOut() {
+    if (auto step = ZoomStepOut(m_zoom)) SetZoom(*step);
+}
+
+void CCompareView::ScrollBy(ViewSize delta) {
+    const ViewPoint before = m_scroll;
+    m_scroll.x += delta.cx;
+    m_scroll.y += delta.cy;
+    ClampScroll();
+    if (!(m_scroll == before)) Refresh(false);
+}
+
+void CCompareView::ClampScroll() {
+    const ViewPoint max = CompareMaxScroll(CellLayout(), m_imageSize, m_zoom);
+    m_scroll.x = std::clamp(m_scroll.x, 0, max.x);
+    m_scroll.y = std::clamp(m_scroll.y, 0, max.y);
+}
+
+void CCompareView::SourceDestroyed(CScopeView* view) {
+    bool shown = false;
+    for (CScopeView*& source : m_sources) {
+        if (source != view) continue;
+        source = nullptr;
+        shown = true;
+    }
+    if (!shown) return;
+    const auto left = std::count_if(m_sources.begin(), m_sources.end(), [](CScopeView* v) { return v; });
+    if (left < 2) {
+        if (wxWindow* frame = GetParent()) frame->CallAfter([frame] { frame->Close(); });
+        return;
+    }
+    Refresh(false);
+}
+
+void CCompareView::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxColour workspace = GetViewBackgroundColor();
+    dc.SetBackground(wxBrush(workspace));
+    dc.Clear();
+    const CompareLayout layout = CellLayout();
+    if (m_sources.empty() || layout.client.Width() <= layout.splitter ||
+        layout.client.Height() <= layout.splitter)
+        return;
+    // The splitter bars in the button face with a raised edge.
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    auto drawBar = [&](const wxRect& bar) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(face));
+        dc.DrawRectangle(bar);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DHIGHLIGHT)));
+        dc.DrawLine(bar.GetLeft(), bar.GetTop(), bar.GetLeft(), bar.GetBottom() + 1);
+        dc.DrawLine(bar.GetLeft(), bar.GetTop(), bar.GetRight() + 1, bar.GetTop());
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
+        dc.DrawLine(bar.GetRight(), bar.GetTop(), bar.GetRight(), bar.GetBottom() + 1);
+        dc.DrawLine(bar.GetLeft(), bar.GetBottom(), bar.GetRight() + 1, bar.GetBottom());
+    };
+    const ViewRect& c = layout.client;
+    drawBar(wxRect(c.left + layout.CellWidth(), c.top, layout.splitter, c.Height()));
+    if (layout.count == 4) drawBar(wxRect(c.left, c.top + layout.CellHeight(), c.Width(), layout.splitter));
+
+    const ViewSize zoomed = CompareZoomedSize(m_imageSize, m_zoom);
+    for (size_t n = 0; n < m_sources.size() && n < 4; ++n) {
+        const CScopeView* source = m_sources[n];
+        if (!source || !source->Image()) continue;
+        const BitmapInfoHeader& h = *DibHeader(source->Image());
+        if (h.biWidth != m_imageSize.cx || int(DibHeight(h)) != m_imageSize.cy) continue;
+        const CompareCell cell = GetCompareCell(layout, int(n), zoomed);
+        const ViewRect part =
+            GetCompareSourceRect({cell.image.Width(), cell.image.Height()}, m_scroll, m_zoom, m_imageSize);
+        if (part.IsEmpty()) continue;
+        // Stored rows run bottom-up.
+        const ViewRect stored{part.left, m_imageSize.cy - part.bottom, part.right, m_imageSize.cy - part.top};
+        wxImage picture = DibPartToImage(source->Image(), stored);
+        if (!picture.IsOk()) continue;
+        const int width = std::min(cell.image.Width(), CompareZoomedSize({part.Width(), 0}, m_zoom).cx);
+        const int height = std::min(cell.image.Height(), CompareZoomedSize({0, part.Height()}, m_zoom).cy);
+        if (width <= 0 || height <= 0) continue;
+        if (picture.GetWidth() != width || picture.GetHeight() != height)
+            picture.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
+        dc.DrawBitmap(wxBitmap(picture), cell.image.left, cell.image.top);
+    }
+}
+
+void NotifyCompareViewsDestroyed(CScopeView* view) {
+    for (CCompareView* compare : CCompareView::List())
+        compare->SourceDestroyed(view);
+}
+
+void NotifyCompareViewsImageChanged(CScopeView* view) {
+    for (CCompareView* compare : CCompareView::List()) {
+        const auto& sources = compare->Sources();
+        if (std::find(sources.begin(), sources.end(), view) != sources.end()) compare->Refresh(false);
+    }
+}
