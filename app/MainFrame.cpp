@@ -13,6 +13,8 @@
 
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
+#include "app/EngineeringDialogs.h"
+#include "app/InterfaceStyles.h"
 #include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
@@ -21,6 +23,7 @@
 #include "app/RecentFiles.h"
 #include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
+#include "app/ToolbarCustomize.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
 #include "app/WaitDialog.h"
@@ -185,7 +188,7 @@ bool CMainFrame::LoadFrame(int resource) {
     KeepOrDiscardWorkspace(profile_, LanguageName());
     const std::string workspace = profile_.GetString("Workspace", "Panes");
     if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
-    manager_.Update();
+    ApplyInterfaceStyle(this, &manager_, state_.uiStyle);
 
     InitCaptureEngine();
     if (g_orielnam.PriFlag) g_orielnam.PriFlag(state_.config.rtpOverRtsp ? 1 : 0, 1);
@@ -206,6 +209,8 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     BindImageCommands();
+    toolbarCustomizer_ = std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder);
+    BindEngineeringCommands(*this, state_, profile_);
     recentFiles_ = std::make_unique<RecentFileList>(profile_);
     recentFiles_->Load(state_.maxRecentFiles);
     ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
