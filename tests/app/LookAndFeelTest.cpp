@@ -326,6 +326,21 @@ TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
     EXPECT_EQ(dpiMessages, std::vector<std::string>{lingo_string_utf8("ids_integerinvalid")});
 }
 
+TEST_F(PreferencesSheetTest, AstronomyModeHasNinePagesAndOpensOnTheAskedPage) {
+    StartMainFrame();
+    state_.config.astronomy = true;
+    CPreferencesSheet sheet(main_, Context(), 0, 8);
+    wxBookCtrlBase* book = sheet.GetBookCtrl();
+    std::vector<std::string> captions;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        captions.push_back(book->GetPageText(i).utf8_string());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Record", "Batch Record", "Auto Capture", "File", "Target",
+                                                  "Grids", "Video", "Metadata", "Misc"}));
+    EXPECT_EQ(book->GetSelection(), 8);
+    EXPECT_TRUE(sheet.Pages()[8]->WasShown());
+    EXPECT_FALSE(sheet.Pages()[0]->WasShown());
+}
+
 class InterfaceStyleTest : public LookFrameTest {
   protected:
     // Whether the colour fills at least a third of the caption strip above the first shown pane.
