@@ -14,6 +14,8 @@
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
 #include "app/FullScreenMode.h"
+#include "app/EngineeringDialogs.h"
+#include "app/InterfaceStyles.h"
 #include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
@@ -22,6 +24,7 @@
 #include "app/RecentFiles.h"
 #include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
+#include "app/ToolbarCustomize.h"
 #include "app/ToolbarResource.h"
 #include "app/UndoPane.h"
 #include "app/WaitDialog.h"
@@ -197,7 +200,7 @@ bool CMainFrame::LoadFrame(int resource) {
     KeepOrDiscardWorkspace(profile_, LanguageName());
     const std::string workspace = profile_.GetString("Workspace", "Panes");
     if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
-    manager_.Update();
+    ApplyInterfaceStyle(this, &manager_, state_.uiStyle);
 
     InitCaptureEngine();
     if (g_orielnam.PriFlag) g_orielnam.PriFlag(state_.config.rtpOverRtsp ? 1 : 0, 1);
@@ -218,6 +221,8 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     BindImageCommands();
+    toolbarCustomizer_ = std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder);
+    BindEngineeringCommands(*this, state_, profile_);
     recentFiles_ = std::make_unique<RecentFileList>(profile_);
     recentFiles_->Load(state_.maxRecentFiles);
     ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);

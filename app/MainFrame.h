@@ -16,6 +16,7 @@ class CCameraPane;
 class CCountResultPane;
 class LiveFrames;
 class MainToolbarControls;
+class MainToolbarCustomizer;
 class MainStatusBar;
 class RecentFileList;
 class CHistogramPane;
@@ -91,6 +92,7 @@ class CMainFrame : public wxMDIParentFrame {
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
     std::unique_ptr<MainToolbarControls> toolbarControls_;
+    std::unique_ptr<MainToolbarCustomizer> toolbarCustomizer_;
     MainStatusBar* statusBar_ = nullptr;
     std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<ImageFrames> imageFrames_;

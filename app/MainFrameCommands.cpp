@@ -11,11 +11,15 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/AboutDlg.h"
 #include "app/BatchSave.h"
 #include "app/CompareFrame.h"
+#include "app/EngineeringDialogs.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
+#include "app/PreferencesSheet.h"
+#include "app/RecentFiles.h"
 #include "files/FitsSave.h"
 #include "files/ImageDocument.h"
 #include "files/MetadataPage.h"
@@ -32,6 +36,7 @@ constexpr int kPasteAsNewFile = 30773;
 constexpr int kBatchSave = 31405;
 constexpr int kAutoCorrection = 30904;
 constexpr int kPreferences = 31107;
+constexpr int kAboutBoxCommand = 57664;
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {57601, 57665};
 constexpr int kMainHelpContents = 57667;
@@ -128,15 +133,32 @@ void CMainFrame::BindImageCommands() {
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
-            RunPreferencesSheet(this, ProgramMetadataList(),
-                                [this](std::vector<uint8_t> values, std::vector<uint8_t> customKeys) {
-                                    profile_.WriteBinary("Metadata", "save", std::move(values));
-                                    profile_.WriteBinary("Metadata", "save2", std::move(customKeys));
-                                });
+            RunPreferencesSheet(this, {profile_, state_, ProgramMetadataList(),
+                                       [this](std::vector<uint8_t> values, std::vector<uint8_t> customKeys) {
+                                           profile_.WriteBinary("Metadata", "save", std::move(values));
+                                           profile_.WriteBinary("Metadata", "save2", std::move(customKeys));
+                                       },
+                                       [this](int limit) {
+                                           recentFiles_->SetLimit(limit);
+                                           ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
+                                       }});
         },
         kPreferences);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kPreferences);
+    // Ctrl+P in the frame's own table as well: the menu's shortcut does not reach it from every window.
+    std::vector<wxAcceleratorEntry> keys = EngineeringAccelerators();
+    keys.emplace_back(wxACCEL_CTRL, 'P', kPreferences);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CAboutDlg about(this, state_.config);
+            about.ShowModal();
+        },
+        WxCommandId(kAboutBoxCommand));
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kAboutBoxCommand));
     SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;

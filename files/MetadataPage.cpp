@@ -8,7 +8,6 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
-#include <wx/propdlg.h>
 #include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -398,17 +397,4 @@ void CMetadataPage::Apply() {
     }
     if (store_) store_(std::move(values), std::move(customKeys));
     modified_ = false;
-}
-
-void RunPreferencesSheet(wxWindow* parent, MetadataList& list, CMetadataPage::StoreValues store) {
-    wxPropertySheetDialog sheet(parent, wxID_ANY, MetaText("ids_preferences"));
-    sheet.CreateButtons(wxOK | wxCANCEL | wxAPPLY);
-    auto* page = new CMetadataPage(sheet.GetBookCtrl(), list, std::move(store));
-    sheet.GetBookCtrl()->AddPage(page, MetaText("ids_meta"), true);
-    sheet.Bind(
-        wxEVT_UPDATE_UI, [page](wxUpdateUIEvent& e) { e.Enable(page->IsModified()); }, wxID_APPLY);
-    sheet.Bind(
-        wxEVT_BUTTON, [page](wxCommandEvent&) { page->Apply(); }, wxID_APPLY);
-    sheet.LayoutDialog();
-    if (sheet.ShowModal() == wxID_OK) page->Apply();
 }

@@ -93,7 +93,3 @@ class CMetadataPage : public wxPanel {
     bool astronomy_;
     bool modified_ = false;
 };
-
-// Setup > Preferences as far as its pages are built: a sheet with the Metadata page, OK, Cancel
-// and Apply.
-void RunPreferencesSheet(wxWindow* parent, MetadataList& list, CMetadataPage::StoreValues store);

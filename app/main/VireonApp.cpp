@@ -6,9 +6,12 @@
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/SplashWindow.h"
+#include "app/UpdateChecker.h"
 #include "camera/CameraPane.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "platform/framehub/ProgramModule.h"
+
+extern const char* const kUpdatePublicKeyPem;
 
 namespace {
 
@@ -43,6 +46,9 @@ bool VireonApp::OnInit() {
         arguments.push_back(argv[i].utf8_string());
     startup_->EnableSingleInstance(arguments);
     if (auto fatal = startup_->RunBeforeMainFrame(state_)) return Fail(*fatal);
+    // The configured manifest is fetched only once the checker knows the program and its key.
+    qvupdate_init("Vireon", std::string("4.12.") + kBuildNumber, kUpdatePublicKeyPem);
+    if (state_.config.updateCheck) qvupdate_update(state_.config.updateText);
     SetAppName(wxString::FromUTF8(state_.config.app));
     SetVendorName(wxString::FromUTF8(state_.config.company));
 
@@ -86,6 +92,7 @@ bool VireonApp::OnInit() {
 
 int VireonApp::OnExit() {
     instanceListener_.reset();
+    qvupdate_fini();
     if (startup_) startup_->Shutdown(state_);
     return wxApp::OnExit();
 }

@@ -8,6 +8,7 @@
 #include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -147,6 +148,19 @@ class PagesDialogDriver : public wxModalDialogHook {
     wxDialog* driven_ = nullptr;
 };
 
+// A click on the "Metadata" caption in the preferences sheet's page list.
+void ShowMetadataPageOf(wxDialog* sheet) {
+    auto* book = dynamic_cast<wxListbook*>(static_cast<wxPropertySheetDialog*>(sheet)->GetBookCtrl());
+    ASSERT_NE(book, nullptr);
+    wxListView* list = book->GetListView();
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        if (list->GetItemText(row) != "Metadata") continue;
+        wxRect rect;
+        list->GetItemRect(row, rect);
+        ClickPagesAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    }
+}
+
 CMetadataPage* FindMetadataPage(wxWindow* window) {
     if (auto* page = dynamic_cast<CMetadataPage*>(window)) return page;
     for (wxWindow* child : window->GetChildren())
@@ -219,6 +233,7 @@ TEST_F(MetadataPageTest, MicroscopePageListsTheThirteenItemsAndEditsThem) {
     bool copyrightTurnedOff = false;
     int dialogsAfterAutoClick = -1;
     driver_.On<wxPropertySheetDialog>([&](wxDialog* sheet) {
+        ShowMetadataPageOf(sheet);
         CMetadataPage* page = FindMetadataPage(sheet);
         ASSERT_NE(page, nullptr);
         SettlePages();
@@ -271,6 +286,7 @@ TEST_F(MetadataPageTest, AstronomyPageAddsAndDeletesFitsKeywords) {
     std::string addedRow;
     std::vector<std::string> afterDelete;
     driver_.On<wxPropertySheetDialog>([&](wxDialog* sheet) {
+        ShowMetadataPageOf(sheet);
         CMetadataPage* page = FindMetadataPage(sheet);
         ASSERT_NE(page, nullptr);
         builtInRows = ProgramMetadataList().Items().size();

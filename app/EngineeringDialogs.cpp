@@ -1,0 +1,322 @@
+// EngineeringDialogs.cpp - engine switches, raw vendor requests and the A/D offset, for service work.
+#include "app/EngineeringDialogs.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/AppState.h"
+#include "app/LibraryApi.h"
+#include "app/LookTexts.h"
+#include "app/Profile.h"
+#include "app/VideoFrame.h"
+#include "driver/api/zenvoycam.h"
+
+namespace {
+
+constexpr int kSecretCommand = 31585;
+constexpr int kVenReqCommand = 31586;
+constexpr int kAdOffsetCommand = 31678;
+constexpr int kVenReqRequest = 1039;
+constexpr int kVenReqValue = 1041;
+constexpr int kVenReqIndex = 1050;
+constexpr int kVenReqLength = 1057;
+constexpr int kVenReqBuffer = 1044;
+constexpr int kAdOffsetApply = 1092;
+constexpr uint32_t kIppFlag = 0x2000;
+constexpr uint32_t kSimdFlag = 0x4000;
+constexpr int32_t kEFail = int32_t(0x80004005);
+
+std::string TrimEngineering(const wxString& text) {
+    wxString copy = text;
+    copy.Trim(true).Trim(false);
+    return copy.utf8_string();
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void TellEngineering(wxWindow* parent, wxWindow* field, const char* key) {
+    if (field) field->SetFocus();
+    wxMessageBox(LookText(key), wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, parent);
+}
+
+wxBoxSizer* LabelledRow(wxWindow* parent, const wxString& label, wxWindow* control) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(control, 1);
+    return row;
+}
+
+}  // namespace
+
+bool ReadHexUShort(const std::string& text, uint16_t& value) {
+    if (text.empty()) {
+        value = 0;
+        return true;
+    }
+    if (text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; }))
+        return false;
+    value = uint16_t(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
+bool ReadVenReqLength(const std::string& text, uint32_t& length) {
+    length = 0;
+    if (text.empty()) return true;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    if (end == text.c_str() || *end != '\0' || text[0] == '-' || value > 0xFFFF) return false;
+    length = uint32_t(value);
+    return true;
+}
+
+std::vector<uint8_t> FillVenReqBuffer(const std::string& text, uint32_t length) {
+    std::vector<uint8_t> buffer(length, 0);
+    for (size_t i = 0; i < length && 2 * i < text.size(); ++i) {
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = 2 * i + 1 < text.size() ? HexDigitValue(text[2 * i + 1]) : -1;
+        buffer[i] = uint8_t((high >= 0 ? high << 4 : 0) | (low >= 0 ? low : 0));
+    }
+    return buffer;
+}
+
+ICam* ActiveDriverCamera() {
+    CVideoFrame* live = ActiveVideoFrame();
+    return live ? static_cast<ICam*>(live->Camera()) : nullptr;
+}
+
+CSecretDlg::CSecretDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Secret") {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    // Factory mode, the frame-rate percentage and the image library's acceleration belong to
+    // components that offer no such switch here; they are shown greyed.
+    auto* factoryOff = new wxCheckBox(this, 1197, "Factory Mode");
+    factoryOff->Disable();
+    column->Add(factoryOff, 0, wxALL, 6);
+    auto* rate = new wxTextCtrl(this, 1041);
+    rate->Disable();
+    column->Add(LabelledRow(this, "Frame rate (%):", rate), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    ipp_ = new wxCheckBox(this, 1059, "IPP");
+    simd_ = new wxCheckBox(this, 1066, "SIMD");
+    auto* opencvIpp = new wxCheckBox(this, 1172, "OPENCV IPP");
+    opencvIpp->Disable();
+    const uint32_t flags = g_zenvoycam.DllgetPrivateFlag ? g_zenvoycam.DllgetPrivateFlag() : 0;
+    ipp_->SetValue((flags & kIppFlag) != 0);
+    simd_->SetValue((flags & kSimdFlag) != 0);
+    ipp_->Enable(g_zenvoycam.DllputPrivateFlag != nullptr);
+    simd_->Enable(g_zenvoycam.DllputPrivateFlag != nullptr);
+    for (wxCheckBox* box : {ipp_, simd_, opencvIpp})
+        column->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    column->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(column);
+    Bind(wxEVT_BUTTON, &CSecretDlg::OnOk, this, wxID_OK);
+}
+
+void CSecretDlg::OnOk(wxCommandEvent&) {
+    if (g_zenvoycam.DllputPrivateFlag) {
+        g_zenvoycam.DllputPrivateFlag(ipp_->GetValue() ? kIppFlag : 0, kIppFlag);
+        g_zenvoycam.DllputPrivateFlag(simd_->GetValue() ? kSimdFlag : 0, kSimdFlag);
+    }
+    EndModal(wxID_OK);
+}
+
+CVenReqDlg::CVenReqDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "VenReq", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX) {
+    SetName("VenReq");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    direction_ = new wxChoice(this, 1143);
+    direction_->Append("OUT");
+    direction_->Append("IN");
+    direction_->SetSelection(0);
+    column->Add(LabelledRow(this, "Direction:", direction_), 0, wxEXPAND | wxALL, 6);
+    const std::pair<int, const char*> fields[] = {{kVenReqRequest, "Request:"},
+                                                  {kVenReqValue, "Value:"},
+                                                  {kVenReqIndex, "Index:"},
+                                                  {kVenReqLength, "Length:"},
+                                                  {kVenReqBuffer, "Buffer:"}};
+    for (const auto& [id, label] : fields)
+        column->Add(LabelledRow(this, label, new wxTextCtrl(this, id)), 0,
+                    wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    obscure_ = new wxCheckBox(this, 1059, "Obscure");
+    column->Add(obscure_, 0, wxLEFT | wxBOTTOM, 6);
+    result_ = new wxStaticText(this, 1141, "RESULT:");
+    column->Add(result_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, "Send"), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
+    SetSizerAndFit(column);
+    SetMinSize(wxSize(320, -1));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Send(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+}
+
+wxTextCtrl* CVenReqDlg::Field(int id) const {
+    return static_cast<wxTextCtrl*>(FindWindow(id));
+}
+
+bool CVenReqDlg::ReadField(int id, uint16_t& value) {
+    if (ReadHexUShort(TrimEngineering(Field(id)->GetValue()), value)) return true;
+    TellEngineering(this, Field(id), "ids_inputv");
+    return false;
+}
+
+void CVenReqDlg::Send() {
+    ICam* camera = ActiveDriverCamera();
+    if (!camera) return;
+    uint16_t request = 0;
+    uint16_t value = 0;
+    uint16_t index = 0;
+    if (!ReadField(kVenReqRequest, request) || !ReadField(kVenReqValue, value) ||
+        !ReadField(kVenReqIndex, index))
+        return;
+    uint32_t length = 0;
+    if (!ReadVenReqLength(TrimEngineering(Field(kVenReqLength)->GetValue()), length))
+        return TellEngineering(this, Field(kVenReqLength), "ids_inputv");
+    const bool in = direction_->GetSelection() != 0;
+    std::vector<uint8_t> buffer =
+        in ? std::vector<uint8_t>(length, 0)
+           : FillVenReqBuffer(TrimEngineering(Field(kVenReqBuffer)->GetValue()), length);
+    uint32_t transferred = 0;
+    const int32_t hr = camera->VenReq(obscure_->GetValue() ? 1 : 0, uint8_t(request & 0xFF), in ? 1 : 0,
+                                      index, value, length ? buffer.data() : nullptr, length, &transferred);
+    if (hr < 0) {
+        if (in) Field(kVenReqBuffer)->ChangeValue("");
+        result_->SetLabel(hr == kEFail ? wxString("HRESULT: FAIL")
+                                       : wxString::Format("HRESULT: 0x%08x", unsigned(hr)));
+        return;
+    }
+    if (in) {
+        Field(kVenReqLength)->ChangeValue(wxString::Format("%x", transferred));
+        std::string hex;
+        for (uint32_t i = 0; i < transferred && i < buffer.size(); ++i)
+            hex += wxString::Format("%02x", buffer[i]).utf8_string();
+        Field(kVenReqBuffer)->ChangeValue(wxString::FromUTF8(hex));
+    }
+    result_->SetLabel("HRESULT: OK");
+}
+
+CAdOffsetDlg::CAdOffsetDlg(wxWindow* parent, Profile& profile)
+    : wxDialog(parent, wxID_ANY, "A/D Offset"), profile_(profile) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    edit_ = new wxTextCtrl(this, 1039);
+    edit_->SetMaxLength(4);
+    edit_->ChangeValue(wxString::Format(
+        "%d", std::clamp<int>(int16_t(profile_.GetInt("Settings", "AdOffset", 0)), -255, 255)));
+    auto* spin =
+        new wxSpinButton(this, 1149, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    spin->SetRange(-255, 255);
+    long current = 0;
+    spin->SetValue(edit_->GetValue().ToLong(&current) ? int(current) : 0);
+    spin->Bind(wxEVT_SPIN,
+               [this](wxSpinEvent& e) { edit_->ChangeValue(wxString::Format("%d", e.GetPosition())); });
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(edit_, 1);
+    row->Add(spin);
+    row->Add(new wxStaticText(this, wxID_ANY, "[-255, 255]"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+    column->Add(row, 0, wxEXPAND | wxALL, 6);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, kAdOffsetApply, "Apply"));
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
+    SetSizerAndFit(column);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { SendOffset(); }, kAdOffsetApply);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (SendOffset()) EndModal(wxID_OK);
+        },
+        wxID_OK);
+}
+
+bool CAdOffsetDlg::SendOffset() {
+    ICam* camera = ActiveDriverCamera();
+    if (!camera) return false;
+    const std::string text = TrimEngineering(edit_->GetValue());
+    int16_t offset = -32768;
+    if (!text.empty()) {
+        char* end = nullptr;
+        const long value = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0') {
+            TellEngineering(this, edit_, "ids_inputv");
+            return false;
+        }
+        if (int16_t(value) < -255 || int16_t(value) > 255) {
+            TellEngineering(this, edit_, "ids_outofrange");
+            return false;
+        }
+        offset = int16_t(value);
+    }
+    const int32_t hr = camera->WritePtr("~adoffset", &offset, sizeof offset);
+    if (hr < 0) {
+        wxMessageBox(wxString::Format("Error 0x%08x", unsigned(hr)), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (!text.empty()) profile_.WriteInt("Settings", "AdOffset", offset);
+    return true;
+}
+
+std::vector<wxAcceleratorEntry> EngineeringAccelerators() {
+    return {{wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'S', kSecretCommand},
+            {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'V', kVenReqCommand},
+            {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'A', kAdOffsetCommand}};
+}
+
+void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& profile) {
+    const bool developer = state.switches.developerMode;
+    // Developer mode, Space held, and the user's yes: only then does a service dialog open.
+    auto allowed = [developer, &frame](bool needsCamera) {
+        if (!developer || !wxGetKeyState(WXK_SPACE)) return false;
+        if (needsCamera && !ActiveDriverCamera()) return false;
+        return wxMessageBox(LookText("ids_engineeringask"), wxTheApp->GetAppDisplayName(),
+                            wxYES_NO | wxICON_WARNING, &frame) == wxYES;
+    };
+    frame.Bind(
+        wxEVT_MENU,
+        [&frame, allowed](wxCommandEvent&) {
+            if (!allowed(false)) return;
+            CSecretDlg dialog(&frame);
+            dialog.ShowModal();
+        },
+        kSecretCommand);
+    frame.Bind(
+        wxEVT_MENU,
+        [&frame, allowed](wxCommandEvent&) {
+            if (!allowed(true)) return;
+            auto* dialog = static_cast<CVenReqDlg*>(wxWindow::FindWindowByName("VenReq", &frame));
+            if (!dialog) dialog = new CVenReqDlg(&frame);
+            if (dialog->IsIconized()) dialog->Iconize(false);
+            dialog->Show();
+            dialog->Raise();
+        },
+        kVenReqCommand);
+    frame.Bind(
+        wxEVT_MENU,
+        [&frame, &profile, allowed](wxCommandEvent&) {
+            if (!allowed(true)) return;
+            CAdOffsetDlg dialog(&frame, profile);
+            dialog.ShowModal();
+        },
+        kAdOffsetCommand);
+}

@@ -1,0 +1,83 @@
+// MiscPage.h - the preferences page of the general options, held in one options tree.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/PreferencePage.h"
+#include "app/TreeOptionsCtrl.h"
+
+struct AppState;
+class Profile;
+
+// "Misc": start-up and display behaviour, cooling and gamma defaults, side panes, interpolation,
+// queue lengths, live stitching and focus stacking, grey calibration, full screen, zoom, time
+// stamps, the interface style, the language and the recent files. Leaving the page stores the
+// exchanged options; Apply also stores the page's own start-up values.
+class CMiscPage : public CPreferencePage {
+  public:
+    using SetRecentLimit = std::function<void(int)>;
+
+    CMiscPage(wxWindow* parent, Profile& profile, AppState& state, SetRecentLimit setRecentLimit);
+
+    bool OnApply() override;
+    bool OnKillActive() override;
+    CTreeOptionsCtrl* Tree() const { return tree_; }
+    // The radio group or value item of the tree with this label text prefix, or an invalid id.
+    wxTreeItemId FindItem(const wxString& labelPrefix) const;
+
+  private:
+    // A check box stored as a profile value (inverted: 1 when unchecked).
+    struct ProfileCheck {
+        wxTreeItemId item;
+        const char* section;
+        const char* name;
+    };
+    // A radio group stored as its index plus an offset (or 1 - index when inverted).
+    struct ProfileRadio {
+        wxTreeItemId parent;
+        const char* section;
+        const char* name;
+        int offset;
+        bool inverted;
+    };
+
+    void BuildPage() override;
+    void BuildTree();
+    void AddProfileCheck(const char* key, wxTreeItemId parent, const char* section, const char* name,
+                         int def);
+    wxTreeItemId AddRadioGroup(wxTreeItemId parent, const std::vector<wxString>& texts, int checked);
+    void AddProfileRadio(wxTreeItemId parent, const std::vector<wxString>& texts, const char* section,
+                         const char* name, int def, int low, int high, int offset = 0, bool inverted = false);
+    // Moves the exchanged options from the tree into the profile; false on a refused value.
+    bool SaveExchange();
+    bool SaveCooling();
+    bool SaveGamma();
+    bool SaveRangedInt(wxTreeItemId item, int min, int max, int& value);
+    void SaveOptions();
+    bool Failed(wxTreeItemId item, const wxString& text, long icon);
+    bool Checked(wxTreeItemId item) const;
+    int RadioIndex(wxTreeItemId parent) const;
+
+    Profile& profile_;
+    AppState& state_;
+    SetRecentLimit setRecentLimit_;
+    bool astronomy_;
+    bool splashExists_;
+    CTreeOptionsCtrl* tree_ = nullptr;
+
+    // Start-up values held by the page (section Settings).
+    bool focusNew_, remindSave_, splash_, screenSaver_, fullScreenToolbar_, fullScreenFit_, triggerSeqNew_,
+        clearRecent_, saveCurrentDirectory_;
+    std::string language_;
+
+    wxTreeItemId splashItem_, screenSaverItem_, triggerItem_, focusNewItem_, remindItem_;
+    wxTreeItemId whiteBalance_, gamma_, tecMode_, tecMin_, tecFan_, tempUnit_, aeSheet_;
+    wxTreeItemId measurePane_, foldersPane_, dblclickFolders_, cameraPaneStartup_;
+    wxTreeItemId videoInterp_, imageInterp_, frontEnd_, backEnd_;
+    wxTreeItemId greySum_, greyStdDev_, fullScreenToolbarItem_, fullScreenFitItem_, ctrlZoom_;
+    wxTreeItemId uiStyle_, language_Group_, recentFiles_, clearRecentItem_, saveDirectoryItem_;
+    std::vector<ProfileCheck> checks_;
+    std::vector<ProfileRadio> radios_;
+};

@@ -1,0 +1,33 @@
+// PreferencePage.h - the base of the preferences sheet's pages, and the pages still to be filled.
+#pragma once
+
+#include <wx/panel.h>
+
+// A page of the preferences sheet: built the first time it is shown; Apply and OK ask every
+// page that has been shown to apply, and a page that refuses keeps the sheet open on it.
+class CPreferencePage : public wxPanel {
+  public:
+    CPreferencePage(wxWindow* parent, const char* captionKey);
+
+    const wxString& Caption() const { return caption_; }
+    // Shows the page: builds its controls the first time.
+    void Activate();
+    bool WasShown() const { return shown_; }
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified = true) { modified_ = modified; }
+
+    virtual bool OnApply() { return true; }
+    // Leaving the page for another one; false keeps it shown.
+    virtual bool OnKillActive() { return true; }
+
+  protected:
+    virtual void BuildPage() {}
+
+  private:
+    wxString caption_;
+    bool shown_ = false;
+    bool modified_ = false;
+};
+
+// A page whose settings are not built yet: its caption and an empty body.
+CPreferencePage* CreatePendingPreferencePage(wxWindow* parent, const char* captionKey);

@@ -1,0 +1,128 @@
+// PreferencesSheet.cpp - the preferences sheet's pages per product mode, page changes and Apply.
+#include "app/PreferencesSheet.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+#include "app/AppState.h"
+#include "app/CapturePage.h"
+#include "app/FilefmtPage.h"
+#include "app/LookTexts.h"
+#include "app/MiscPage.h"
+#include "app/PreferencePage.h"
+
+namespace {
+
+// The metadata page as a page of the sheet.
+class HostedMetadataPage : public CPreferencePage {
+  public:
+    HostedMetadataPage(wxWindow* parent, MetadataList& list, CMetadataPage::StoreValues store)
+        : CPreferencePage(parent, "ids_meta"), list_(list), store_(std::move(store)) {}
+
+    bool OnApply() override {
+        if (page_ && page_->IsModified()) page_->Apply();
+        return true;
+    }
+
+  private:
+    void BuildPage() override {
+        page_ = new CMetadataPage(this, list_, store_);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(page_, 1, wxEXPAND);
+        SetSizer(column);
+    }
+
+    MetadataList& list_;
+    CMetadataPage::StoreValues store_;
+    CMetadataPage* page_ = nullptr;
+};
+
+}  // namespace
+
+CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext context, int captureFormat,
+                                     int firstPage)
+    : context_(std::move(context)), captureFormat_(captureFormat) {
+    SetSheetStyle(wxPROPSHEET_LISTBOOK);
+    Create(parent, wxID_ANY, LookText("ids_preferences"), wxDefaultPosition, wxDefaultSize,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    CreateButtons(wxOK | wxCANCEL | wxAPPLY);
+    wxBookCtrlBase* book = GetBookCtrl();
+    const bool astronomy = context_.state.astronomy();
+    auto pending = [book](const char* key) { return CreatePendingPreferencePage(book, key); };
+    auto* misc = new CMiscPage(book, context_.profile, context_.state, context_.setRecentLimit);
+    auto* file = new CFilefmtPage(book, context_.state.saveFormats, astronomy);
+    auto* metadata = new HostedMetadataPage(book, context_.metadata, context_.storeMetadata);
+    if (astronomy)
+        pages_ = {pending("ids_record"),
+                  pending("ids_batchrecord"),
+                  pending("ids_autocapture"),
+                  file,
+                  pending("ids_target"),
+                  pending("ids_grids"),
+                  pending("ids_video"),
+                  metadata,
+                  misc};
+    else
+        pages_ = {pending("ids_quicksave"),
+                  pending("ids_quickrecord"),
+                  file,
+                  pending("ids_report"),
+                  pending("ids_grids"),
+                  new CCapturePage(book, context_.profile),
+                  metadata,
+                  misc};
+    firstPage = std::clamp(firstPage, 0, int(pages_.size()) - 1);
+    for (size_t i = 0; i < pages_.size(); ++i)
+        book->AddPage(pages_[i], pages_[i]->Caption(), int(i) == firstPage);
+    pages_[size_t(firstPage)]->Activate();
+
+    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+        CPreferencePage* leaving = PageAt(event.GetOldSelection());
+        if (leaving && leaving->WasShown() && !leaving->OnKillActive()) event.Veto();
+    });
+    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        if (CPreferencePage* page = PageAt(event.GetSelection())) page->Activate();
+    });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPages(); }, wxID_APPLY);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            bool modified = false;
+            for (CPreferencePage* page : pages_)
+                modified |= page->IsModified();
+            e.Enable(modified);
+        },
+        wxID_APPLY);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (ApplyPages()) EndModal(wxID_OK);
+        },
+        wxID_OK);
+    LayoutDialog();
+    SetMinSize(wxSize(720, 520));
+    SetSize(wxSize(760, 560));
+    CentreOnParent();
+}
+
+CPreferencePage* CPreferencesSheet::PageAt(int index) const {
+    return index >= 0 && size_t(index) < pages_.size() ? pages_[size_t(index)] : nullptr;
+}
+
+bool CPreferencesSheet::ApplyPages() {
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (!pages_[i]->WasShown() || pages_[i]->OnApply()) continue;
+        GetBookCtrl()->ChangeSelection(i);
+        return false;
+    }
+    return true;
+}
+
+void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int firstPage) {
+    CPreferencesSheet sheet(parent, std::move(context), 0, firstPage);
+    sheet.ShowModal();
+}

@@ -1,0 +1,45 @@
+// PreferencesSheet.h - the modal sheet of the application's preferences, its pages listed at the left.
+#pragma once
+
+#include <wx/propdlg.h>
+
+#include <functional>
+#include <vector>
+
+#include "files/MetadataPage.h"
+
+struct AppState;
+class CPreferencePage;
+class MetadataList;
+class Profile;
+
+// What the sheet's pages read and change.
+struct PreferencesContext {
+    Profile& profile;
+    AppState& state;
+    MetadataList& metadata;
+    CMetadataPage::StoreValues storeMetadata;
+    // Applies a new recent-file limit at once.
+    std::function<void(int)> setRecentLimit;
+};
+
+// Pages in the product mode's order: nine in astronomy mode, eight in microscope mode. OK and
+// Apply make every page that has been shown apply; a page that refuses keeps the sheet on it.
+class CPreferencesSheet : public wxPropertySheetDialog {
+  public:
+    CPreferencesSheet(wxWindow* parent, PreferencesContext context, int captureFormat, int firstPage);
+
+    const std::vector<CPreferencePage*>& Pages() const { return pages_; }
+    int CaptureFormat() const { return captureFormat_; }
+
+  private:
+    bool ApplyPages();
+    CPreferencePage* PageAt(int index) const;
+
+    PreferencesContext context_;
+    int captureFormat_;
+    std::vector<CPreferencePage*> pages_;
+};
+
+// Setup > Preferences: the sheet opened on its first page.
+void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int firstPage = 0);

@@ -1,0 +1,600 @@
+// LookAndFeelTest.cpp - the preferences sheet and its pages, the interface styles, the shared number,
+// list and option-tree controls and the About box, driven in the real main frame under X.
+#include <gtest/gtest.h>
+#include <wx/aui/dockart.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChromeFrameFixture.h"
+#include "app/AboutDlg.h"
+#include "app/CapturePage.h"
+#include "app/EngineeringDialogs.h"
+#include "app/FilefmtPage.h"
+#include "app/InterfaceStyles.h"
+#include "app/ListCopy.h"
+#include "app/MiscPage.h"
+#include "app/NumEdit.h"
+#include "app/PreferencesSheet.h"
+#include "app/SaveFormatTable.h"
+#include "app/ToolbarCustomize.h"
+#include "app/TreeOptionsCtrl.h"
+#include "files/FitsSave.h"
+#include "files/MetadataList.h"
+
+namespace {
+
+void SettleLook() {
+    SettleChrome();
+}
+
+void ClickLookAt(const wxPoint& screen) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen);
+    SettleLook();
+    mouse.MouseClick();
+    SettleLook();
+}
+
+void ClickLookButton(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    ClickLookAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+}
+
+void TypeLook(const char* text) {
+    wxUIActionSimulator keys;
+    keys.Text(text);
+    SettleLook();
+}
+
+// A click into the edit, its text selected, and the new text typed over it.
+void TypeInto(wxTextCtrl* edit, const char* text) {
+    ClickLookAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
+    edit->SelectAll();
+    TypeLook(text);
+}
+
+// The menu item whose label starts with `label`, searched through the whole menu bar.
+wxMenuItem* FindLookMenuItem(wxMenu* menu, const wxString& label) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->GetItemLabelText().StartsWith(label)) return item;
+        if (item->GetSubMenu())
+            if (wxMenuItem* found = FindLookMenuItem(item->GetSubMenu(), label)) return found;
+    }
+    return nullptr;
+}
+
+bool ClickLookMenu(wxFrame* frame, const wxString& label) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->UpdateMenus();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxMenuItem* item = FindLookMenuItem(bar->GetMenu(i), label);
+        if (!item) continue;
+        if (!item->IsEnabled()) return false;
+        item->GetMenu()->SendEvent(item->GetId(), -1);
+        SettleLook();
+        return true;
+    }
+    return false;
+}
+
+std::string ClipboardLookText() {
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    if (!lock || !wxTheClipboard->GetData(data)) return {};
+    return data.GetText().utf8_string();
+}
+
+// The person at the screen: the step given runs inside the modal dialog's loop; message boxes
+// are read and confirmed (or cancelled when asked to).
+class LookDialogDriver : public wxModalDialogHook {
+  public:
+    LookDialogDriver() { Register(); }
+    ~LookDialogDriver() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            const long style = box->GetMessageDialogStyle();
+            if (style & wxYES_NO) return answer == wxID_OK ? wxID_YES : wxID_NO;
+            return style & wxCANCEL ? answer : wxID_OK;
+        }
+        if (dialog == driven_) return wxID_NONE;
+        // Nobody is there to work an unexpected dialog: it is cancelled at once.
+        if (!step) return wxID_CANCEL;
+        driven_ = dialog;
+        dialog->CallAfter([this, dialog] {
+            for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
+                SettleLook();
+            SettleLook();
+            auto run = std::move(step);
+            run(dialog);
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == driven_) driven_ = nullptr;
+    }
+
+    std::function<void(wxDialog*)> step;
+    std::vector<std::string> messages;
+    int answer = wxID_OK;
+
+  private:
+    wxDialog* driven_ = nullptr;
+};
+
+template <typename Page>
+Page* SheetPage(wxDialog* dialog) {
+    auto* sheet = static_cast<CPreferencesSheet*>(dialog);
+    for (CPreferencePage* page : sheet->Pages())
+        if (auto* found = dynamic_cast<Page*>(page)) return found;
+    return nullptr;
+}
+
+// A click on the page's caption in the sheet's list.
+void ShowSheetPage(wxDialog* dialog, size_t index) {
+    auto* book = static_cast<wxListbook*>(static_cast<CPreferencesSheet*>(dialog)->GetBookCtrl());
+    wxListView* list = book->GetListView();
+    wxRect rect;
+    list->GetItemRect(long(index), rect);
+    ClickLookAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+}
+
+// A click on an option's label selects it (and opens its editor, if it has one).
+void ClickOption(CTreeOptionsCtrl* tree, wxTreeItemId item) {
+    ASSERT_TRUE(item.IsOk());
+    tree->EnsureVisible(item);
+    SettleLook();
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+    ClickLookAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
+}
+
+// The user selects the option and presses Space on it.
+void ToggleOption(CTreeOptionsCtrl* tree, wxTreeItemId item) {
+    ClickOption(tree, item);
+    tree->SetFocus();
+    SettleLook();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_SPACE);
+    SettleLook();
+}
+
+wxTreeItemId ChildWithLabel(CTreeOptionsCtrl* tree, wxTreeItemId parent, const wxString& label) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(parent, cookie); child.IsOk();
+         child = tree->GetNextChild(parent, cookie))
+        if (tree->GetItemText(child) == label) return child;
+    return wxTreeItemId();
+}
+
+// The real main frame with the person of these tests at the screen in place of the fixture's.
+class LookFrameTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override { answers_.Unregister(); }
+    void TearDown() override {
+        ApplyInterfaceStyle(nullptr, nullptr, 0);
+        ChromeFrameTest::TearDown();
+        answers_.Register();
+    }
+
+    LookDialogDriver driver_;
+};
+
+class PreferencesSheetTest : public LookFrameTest {
+  protected:
+    PreferencesContext Context() { return {profile_, state_, ProgramMetadataList(), nullptr, nullptr}; }
+};
+
+TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARestart) {
+    state_.saveFormats = BuildSaveFormatTable(profile_, false, ImageFileFormats());
+    StartMainFrame();
+    std::vector<std::string> captions;
+    std::vector<int> shown;
+    driver_.step = [&](wxDialog* dialog) {
+        wxBookCtrlBase* book = static_cast<CPreferencesSheet*>(dialog)->GetBookCtrl();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            captions.push_back(book->GetPageText(i).utf8_string());
+            ShowSheetPage(dialog, i);
+            shown.push_back(book->GetSelection());
+        }
+        // Misc is shown last: Obsidian Black and two recent files.
+        CMiscPage* misc = SheetPage<CMiscPage>(dialog);
+        CTreeOptionsCtrl* tree = misc->Tree();
+        ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Interface Style"), "Obsidian Black"));
+        ClickOption(tree, misc->FindItem("Number of recent files"));
+        ASSERT_NE(tree->Editor(), nullptr);
+        TypeInto(tree->Editor(), "2");
+        // File: untick png.
+        ShowSheetPage(dialog, 2);
+        CFilefmtPage* file = SheetPage<CFilefmtPage>(dialog);
+        long png = -1;
+        for (long row = 0; row < file->List()->GetItemCount(); ++row)
+            if (file->List()->GetItemText(row) == "png") png = row;
+        ASSERT_GE(png, 0);
+        file->List()->EnsureVisible(png);
+        SettleLook();
+        ClickLookAt(file->CheckBoxRect(png).GetPosition() + file->CheckBoxRect(png).GetSize() / 2);
+        EXPECT_FALSE(file->RowEnabled(png));
+        // Capture: 300 DPI.
+        ShowSheetPage(dialog, 5);
+        TypeInto(SheetPage<CCapturePage>(dialog)->DpiEdit(), "300");
+        ClickLookButton(dialog->FindWindow(wxID_OK));
+    };
+    // Keys go to the window under the pointer.
+    wxUIActionSimulator keys;
+    keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
+    main_->SetFocus();
+    SettleLook();
+    keys.Char('p', wxMOD_CONTROL);
+    SettleLook();
+
+    EXPECT_EQ(captions, (std::vector<std::string>{"Quick Save", "Quick Record", "File", "Report", "Grids",
+                                                  "Capture", "Metadata", "Misc"}));
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(driver_.messages.empty());
+    EXPECT_EQ(CurrentUiStyle(), kUiStyleObsidianBlack);
+
+    // The program ends (the format table goes to the profile at exit) and starts again on it.
+    main_->Destroy();
+    main_ = nullptr;
+    SettleLook();
+    WriteSaveFormatTable(profile_, state_.saveFormats);
+    EXPECT_EQ(profile_.ReadInt("Settings", "UIStyle"), 4);
+    EXPECT_EQ(profile_.ReadInt("Settings", "MaxRecentFiles"), 2);
+    EXPECT_EQ(profile_.ReadInt("filefmt", "png"), 0);
+    EXPECT_EQ(profile_.ReadInt("Settings", "CaptureDPI"), 300);
+    ApplyInterfaceStyle(nullptr, nullptr, 0);
+    state_ = AppState();
+    state_.uiStyle = profile_.GetClamped("Settings", "UIStyle", 0, 0, 10);
+    state_.saveFormats = BuildSaveFormatTable(profile_, false, ImageFileFormats());
+    const auto png = std::find_if(state_.saveFormats.begin(), state_.saveFormats.end(),
+                                  [](const SaveFormatEntry& e) { return e.extension == "png"; });
+    ASSERT_NE(png, state_.saveFormats.end());
+    EXPECT_FALSE(png->enabled);
+    StartMainFrame();
+    EXPECT_EQ(CurrentUiStyle(), kUiStyleObsidianBlack);
+}
+
+TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
+    StartMainFrame();
+    struct Case {
+        const char* item;
+        const char* text;
+        const char* message;  // null: accepted
+        const char* value;
+        int stored;
+    };
+    const Case cases[] = {
+        {"User value", "-5x", "Please enter a valid value.", "TECMIN", -1},
+        {"User value", "10", "The value is out of range.", "TECMIN", -1},
+        {"User value", "-010", nullptr, "TECMIN", -10},
+        {"User value", "0x0", nullptr, "TECMIN", 0},
+        {"Maximum gamma", "1.799", "The value is out of range.", "MaxGamma", 180},
+        {"Maximum gamma", "4", nullptr, "MaxGamma", 400},
+        {"Number of recent files", "9", "Please enter an integer between 0 and 8.", "MaxRecentFiles", 4},
+    };
+    std::vector<std::string> dpiMessages;
+    driver_.step = [&](wxDialog* dialog) {
+        // The capture page: "12a" refuses and writes nothing.
+        ShowSheetPage(dialog, 5);
+        SheetPage<CCapturePage>(dialog)->DpiEdit()->SetValue("12a");
+        ClickLookButton(dialog->FindWindow(wxID_APPLY));
+        dpiMessages = driver_.messages;
+        driver_.messages.clear();
+        EXPECT_FALSE(profile_.ReadInt("Settings", "CaptureDPI"));
+        SheetPage<CCapturePage>(dialog)->DpiEdit()->SetValue("0");
+        ShowSheetPage(dialog, 7);
+        CMiscPage* misc = SheetPage<CMiscPage>(dialog);
+        for (const Case& c : cases) {
+            driver_.messages.clear();
+            const wxTreeItemId item = misc->FindItem(c.item);
+            misc->Tree()->SetItemValueText(item, c.text);
+            misc->SetModified();
+            ClickLookButton(dialog->FindWindow(wxID_APPLY));
+            if (c.message) {
+                EXPECT_EQ(driver_.messages, std::vector<std::string>{c.message}) << c.item << " " << c.text;
+                EXPECT_EQ(misc->Tree()->GetSelection(), item) << c.text;
+            } else {
+                EXPECT_TRUE(driver_.messages.empty()) << c.text;
+            }
+            EXPECT_EQ(profile_.ReadInt("Settings", c.value).value_or(-1), c.stored)
+                << c.item << " " << c.text;
+            // Back to a valid text, so that the next case meets only its own value.
+            misc->Tree()->SetItemValueText(item, c.value == std::string("MaxRecentFiles") ? "4"
+                                                 : c.value == std::string("MaxGamma")     ? "1.80"
+                                                                                          : "-50");
+        }
+        ClickLookButton(dialog->FindWindow(wxID_CANCEL));
+    };
+    CPreferencesSheet sheet(main_, Context(), 0, 0);
+    sheet.ShowModal();
+    EXPECT_EQ(dpiMessages, std::vector<std::string>{lingo_string_utf8("ids_integerinvalid")});
+}
+
+TEST_F(PreferencesSheetTest, AstronomyModeHasNinePagesAndOpensOnTheAskedPage) {
+    StartMainFrame();
+    state_.config.astronomy = true;
+    CPreferencesSheet sheet(main_, Context(), 0, 8);
+    wxBookCtrlBase* book = sheet.GetBookCtrl();
+    std::vector<std::string> captions;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        captions.push_back(book->GetPageText(i).utf8_string());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Record", "Batch Record", "Auto Capture", "File", "Target",
+                                                  "Grids", "Video", "Metadata", "Misc"}));
+    EXPECT_EQ(book->GetSelection(), 8);
+    EXPECT_TRUE(sheet.Pages()[8]->WasShown());
+    EXPECT_FALSE(sheet.Pages()[0]->WasShown());
+}
+
+class InterfaceStyleTest : public LookFrameTest {
+  protected:
+    // Whether the colour fills at least a third of the caption strip above the first shown pane.
+    bool CaptionShows(ColorRef colour) {
+        wxAuiPaneInfoArray& panes = main_->dockManager().GetAllPanes();
+        wxWindow* pane = nullptr;
+        for (size_t i = 0; i < panes.GetCount() && !pane; ++i)
+            if (panes.Item(i).IsShown() && panes.Item(i).dock_direction != wxAUI_DOCK_CENTER)
+                pane = panes.Item(i).window;
+        if (!pane) return false;
+        main_->Refresh();
+        main_->Update();
+        SettleLook();
+        const int height = main_->dockManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE) + 8;
+        const wxRect rect = pane->GetScreenRect();
+        wxBitmap shot(60, height);
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, 60, height, &screen, rect.x + 4, rect.y - height);
+        memory.SelectObject(wxNullBitmap);
+        const wxImage image = shot.ConvertToImage();
+        int matching = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 60; ++x)
+                matching += RgbRef(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == colour;
+        return matching * 3 >= height * 60;
+    }
+};
+
+TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
+    StartMainFrame();
+    wxAuiDockArt* art = nullptr;
+    ApplyUiStyle(profile_, kUiStyleObsidianBlack);
+    SettleLook();
+    art = main_->dockManager().GetArtProvider();
+    EXPECT_EQ(RefFromColour(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR)), 0x101010u);
+    EXPECT_EQ(RefFromColour(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR)),
+              GetDialogTextColor());
+    EXPECT_TRUE(CaptionShows(0x101010));
+    EXPECT_EQ(GetGroupBackColor(), 0u);
+    EXPECT_EQ(profile_.ReadInt("Settings", "UIStyle"), 4);
+    EXPECT_EQ(RefFromColour(main_->FindPane(407)->GetBackgroundColour()), GetDialogBackColor());
+    EXPECT_TRUE(SaveWindowShot(main_, "interface_style_4.png"));
+
+    ApplyUiStyle(profile_, kUiStyleSilver);
+    SettleLook();
+    EXPECT_NE(RefFromColour(
+                  main_->dockManager().GetArtProvider()->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR)),
+              0x101010u);
+    EXPECT_EQ(GetGroupBackColor(), kNoColorRef);
+    EXPECT_EQ(GetDialogBackColor(), RgbRef(208, 212, 221));
+
+    ApplyUiStyle(profile_, 0);
+    SettleLook();
+    EXPECT_EQ(GetDialogBackColor(), RefFromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+    EXPECT_EQ(GetDialogTextColor(), RefFromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
+    EXPECT_EQ(GetGroupBackColor(), kNoColorRef);
+    EXPECT_NE(RefFromColour(
+                  main_->dockManager().GetArtProvider()->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR)),
+              0x101010u);
+    EXPECT_TRUE(SaveWindowShot(main_, "interface_style_0.png"));
+    // Names are compared exactly: a capital letter selects nothing, which leaves the code at 0.
+    EXPECT_EQ(StyleFromName("obsidianblack"), 4);
+    EXPECT_EQ(StyleFromName("ObsidianBlack"), -1);
+}
+
+class SharedControlsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    void SetUp() override {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(50, 50), wxSize(500, 400));
+        frame_->Show();
+        SettleLook();
+    }
+    void TearDown() override {
+        frame_->Destroy();
+        SettleLook();
+    }
+    wxFrame* frame_ = nullptr;
+};
+
+TEST_F(SharedControlsTest, NumberEditDecimalsLoneSignAndTyping) {
+    auto* edit = new CNumEdit(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 30));
+    ASSERT_TRUE(edit->SetNumber(1234567));
+    EXPECT_EQ(edit->GetValue(), "1234567.000000000");
+    auto* second = new CNumEdit(frame_, wxID_ANY, wxPoint(10, 50), wxSize(200, 30));
+    second->SetNumber(0.5f);
+    second->SetNumber(2);
+    EXPECT_EQ(second->GetValue(), "2.0");
+    second->SetRange(-3, 7);
+    second->ChangeValue("-");
+    EXPECT_EQ(second->Validate(), CNumEdit::kLoneSign);
+    EXPECT_EQ(second->GetNumber(), -3.0f);
+    EXPECT_FALSE(second->SetNumber(8));
+    EXPECT_EQ(second->ValidateText("5 "), CNumEdit::kValid);
+    EXPECT_EQ(second->ValidateText("5x"), CNumEdit::kNotANumber);
+    EXPECT_EQ(second->ValidateText("9"), CNumEdit::kOutOfRange);
+    // Typed: a letter, and a digit that leaves the range, never stay.
+    second->ChangeValue("");
+    second->SetFocus();
+    SettleLook();
+    TypeLook("6a9");
+    EXPECT_EQ(second->GetValue(), "6.0");
+}
+
+TEST_F(SharedControlsTest, CtrlCCopiesTheSelectedRowsAndTheTreeCascadesChecks) {
+    auto* list = new CListCtrlCy(frame_, wxID_ANY, wxPoint(10, 10), wxSize(300, 150));
+    list->AppendColumn("a");
+    list->AppendColumn("b");
+    for (int row = 0; row < 5; ++row) {
+        list->InsertItem(row, wxString::Format("r%d", row));
+        list->SetItem(row, 1, wxString::Format("b%d", row));
+    }
+    for (long row : {1, 2, 4})
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetFocus();
+    SettleLook();
+    wxUIActionSimulator keys;
+    keys.Char('c', wxMOD_CONTROL);
+    SettleLook();
+    EXPECT_EQ(ClipboardLookText(), "r1\tb1\r\nr2\tb2\r\nr4\tb4");
+
+    auto* tree = new CTreeOptionsCtrl(frame_, 1187);
+    tree->SetSize(10, 170, 300, 200);
+    const wxTreeItemId parent = tree->InsertCheckItem("parent", tree->GetRootItem(), false);
+    std::vector<wxTreeItemId> children;
+    for (const char* label : {"one", "two", "three"})
+        children.push_back(tree->InsertCheckItem(label, parent, false));
+    tree->ExpandAll();
+    ASSERT_TRUE(tree->SetItemChecked(parent, true));
+    bool checked = false;
+    bool semi = true;
+    for (wxTreeItemId child : children)
+        EXPECT_TRUE(tree->GetItemChecked(child, checked) && checked);
+    ToggleOption(tree, children[1]);
+    EXPECT_TRUE(tree->GetItemChecked(children[1], checked));
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(tree->GetItemChecked(parent, checked) && checked);
+    EXPECT_TRUE(tree->GetSemiChecked(parent, semi) && semi);
+    for (wxTreeItemId child : {children[0], children[2]})
+        ToggleOption(tree, child);
+    EXPECT_TRUE(tree->GetItemChecked(parent, checked));
+    EXPECT_FALSE(checked);
+    // Values: the separator is added when missing; a label without one has no value.
+    const wxTreeItemId value = tree->InsertEditItem("count", 0, tree->GetRootItem(), true);
+    EXPECT_EQ(tree->GetItemValueText(value), "");
+    tree->SetItemValueText(value, "7");
+    EXPECT_EQ(tree->GetItemText(value), "count: 7");
+}
+
+class AboutBoxTest : public LookFrameTest {};
+
+TEST_F(AboutBoxTest, VersionLineTitleOrderAndCtrlCCopy) {
+    StartMainFrame();
+    std::string version;
+    std::string copied;
+    std::string expected;
+    driver_.step = [&](wxDialog* dialog) {
+        auto* about = static_cast<CAboutDlg*>(dialog);
+        version = about->FindWindow(1192)->GetLabel().utf8_string();
+        expected = about->CopyText();
+        about->FindWindow(wxID_OK)->SetFocus();
+        SettleLook();
+        wxUIActionSimulator keys;
+        keys.Char('c', wxMOD_CONTROL);
+        SettleLook();
+        copied = ClipboardLookText();
+    };
+    ASSERT_TRUE(ClickLookMenu(main_, "About"));
+    EXPECT_TRUE(version.ends_with(": x64, 4.12.30004.20251116")) << version;
+    EXPECT_EQ(copied, expected);
+    ASSERT_FALSE(copied.empty());
+    EXPECT_TRUE(copied.ends_with("\r\n"));
+    EXPECT_NE(copied.find("x64, 4.12.30004.20251116\r\n"), std::string::npos);
+    EXPECT_EQ(copied.find("\r\n\r\n"), std::string::npos);
+    EXPECT_TRUE(AboutWindowTitle(state_.config, "ja").ends_with("About"));
+    EXPECT_TRUE(AboutWindowTitle(state_.config, "en").starts_with("About "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DroppedButtonTextTest, DotsAndTheFirstLetterMarkerGo) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"&Open Image...(O)", "&Open Image"},
+        {"(A)bout", "(A)bout"},
+        {"Zoom (Z) and (B)", "Zoom (Z) and "},
+        {"Plain", "Plain"},
+    };
+    for (const auto& [text, expected] : texts)
+        EXPECT_EQ(DroppedButtonText(text), expected) << text;
+}
+
+}  // namespace
+
+namespace {
+
+class EngineeringAccessTest : public LookFrameTest {
+  protected:
+    // Ctrl+Alt+Shift+S, with Space held down or not.
+    void PressSecretKeys(bool space) {
+        main_->Raise();
+        main_->SetFocus();
+        SettleLook();
+        wxUIActionSimulator keys;
+        if (space) keys.KeyDown(WXK_SPACE);
+        SettleLook();
+        keys.Char('s', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+        SettleLook();
+        if (space) keys.KeyUp(WXK_SPACE);
+        SettleLook();
+    }
+};
+
+TEST_F(EngineeringAccessTest, ServiceDialogsOpenOnlyInDeveloperModeWithSpaceHeldAndAfterYes) {
+    int opened = 0;
+    state_.switches.developerMode = false;
+    StartMainFrame();
+    driver_.step = [&](wxDialog* dialog) { opened += dynamic_cast<CSecretDlg*>(dialog) != nullptr; };
+    PressSecretKeys(true);
+    EXPECT_TRUE(driver_.messages.empty());
+    EXPECT_EQ(opened, 0);
+    main_->Destroy();
+    main_ = nullptr;
+    SettleLook();
+
+    state_.switches.developerMode = true;
+    StartMainFrame();
+    PressSecretKeys(false);
+    EXPECT_TRUE(driver_.messages.empty());
+    PressSecretKeys(true);
+    EXPECT_EQ(driver_.messages.size(), 1u);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(EngineeringFieldsTest, HexFieldsLengthLimitAndBufferPairs) {
+    EXPECT_EQ(FillVenReqBuffer("1A2B3C", 2), (std::vector<uint8_t>{0x1A, 0x2B}));
+    EXPECT_EQ(FillVenReqBuffer("abc", 3), (std::vector<uint8_t>{0xAB, 0xC0, 0x00}));
+    EXPECT_EQ(FillVenReqBuffer("zz1", 2), (std::vector<uint8_t>{0x00, 0x10}));
+    uint32_t length = 7;
+    EXPECT_TRUE(ReadVenReqLength("", length));
+    EXPECT_EQ(length, 0u);
+    EXPECT_TRUE(ReadVenReqLength("ffff", length));
+    EXPECT_EQ(length, 0xFFFFu);
+    EXPECT_FALSE(ReadVenReqLength("10000", length));
+    EXPECT_FALSE(ReadVenReqLength("2x", length));
+    uint16_t value = 1;
+    EXPECT_TRUE(ReadHexUShort("", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(ReadHexUShort("Ab12", value));
+    EXPECT_EQ(value, 0xAB12);
+    EXPECT_FALSE(ReadHexUShort("g1", value));
+    EXPECT_FALSE(ReadHexUShort("12345", value));
+}
+
+}  // namespace

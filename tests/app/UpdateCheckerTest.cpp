@@ -1,0 +1,253 @@
+// UpdateCheckerTest.cpp - the update checker against a test HTTPS server on 127.0.0.1 with a
+// certificate and a signing key made for the test: download, verification, cache and refusals.
+#include <gtest/gtest.h>
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/UpdateChecker.h"
+#include "digest/Md5.h"
+#include "platform/lingo/Utf.h"
+#include "platform/registry/RegKey.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUpdateServerScript = R"(
+import http.server, ssl, sys, functools
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args): pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=sys.argv[1]))
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[2], sys.argv[3])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteWholeFile(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+bool RunCommand(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class UpdateCheckerTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kCurrent = "4.12.30004.20251116";
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "update-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        served_ = root_ / "www";
+        fs::create_directories(served_);
+        fs::create_directories(root_ / "home/Documents/Vireon");
+        WriteWholeFile(root_ / "home/Documents/Vireon/qvupdate.log", "");
+        setenv("HOME", (root_ / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        registry::SetUserConfigRoot((root_ / "config").string());
+        const fs::path cert = root_ / "cert.pem";
+        const fs::path key = root_ / "cert.key";
+        ASSERT_TRUE(
+            RunCommand({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+                        "-nodes", "-keyout", key.string(), "-out", cert.string(), "-days", "1", "-subj",
+                        "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}));
+        setenv("CURL_CA_BUNDLE", cert.c_str(), 1);
+        StartServer(cert, key);
+        MakeSigningKey();
+    }
+
+    void TearDown() override {
+        qvupdate_fini();
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+        unsetenv("CURL_CA_BUNDLE");
+        registry::SetUserConfigRoot("");
+        EVP_PKEY_free(signingKey_);
+        fs::remove_all(root_);
+    }
+
+    void StartServer(const fs::path& cert, const fs::path& key) {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string python = "python3", dash = "-c", script = kUpdateServerScript, folder = served_.string(),
+                    certText = cert.string(), keyText = key.string();
+        char* argv[] = {python.data(),   dash.data(),    script.data(), folder.data(),
+                        certText.data(), keyText.data(), nullptr};
+        ASSERT_EQ(posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FILE* reader = fdopen(out[0], "r");
+        ASSERT_EQ(std::fscanf(reader, "%d", &port_), 1);
+        std::fclose(reader);
+        base_ = "https://127.0.0.1:" + std::to_string(port_) + "/";
+    }
+
+    void MakeSigningKey() {
+        EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_EC, nullptr);
+        EVP_PKEY_keygen_init(context);
+        EVP_PKEY_CTX_set_ec_paramgen_curve_nid(context, NID_X9_62_prime256v1);
+        EVP_PKEY_keygen(context, &signingKey_);
+        EVP_PKEY_CTX_free(context);
+        BIO* bio = BIO_new(BIO_s_mem());
+        PEM_write_bio_PUBKEY(bio, signingKey_);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        publicPem_.assign(data, size_t(size));
+        BIO_free(bio);
+    }
+
+    std::string Sign(const std::string& bytes) {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        size_t size = 0;
+        EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, signingKey_);
+        EVP_DigestSign(context, nullptr, &size, reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size());
+        std::string signature(size, '\0');
+        EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &size,
+                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        EVP_MD_CTX_free(context);
+        signature.resize(size);
+        return signature;
+    }
+
+    // A setup script that leaves a marker when run; returns its MD5 text.
+    std::string PublishSetup(const std::string& name, bool goodSignature = true) {
+        const std::string body = "#!/bin/sh\ntouch '" + (root_ / "ran").string() + "'\n";
+        WriteWholeFile(served_ / name, body);
+        WriteWholeFile(served_ / (name + ".sig"), Sign(goodSignature ? body : body + "x"));
+        return Md5Text(Md5Of(body));
+    }
+
+    void PublishManifest(const std::string& xml) { WriteWholeFile(served_ / "manifest.xml", xml); }
+
+    // One start of the program: init, check, and the background thread run to its end.
+    void RunStart(const std::string& url) {
+        qvupdate_init("Vireon", kCurrent, publicPem_);
+        qvupdate_update(url);
+        qvupdate_fini();
+    }
+
+    std::string Log() const { return ReadWholeFile(root_ / "home/Documents/Vireon/qvupdate.log"); }
+    std::optional<std::string> CachedVersion() const {
+        auto key = registry::RegKey::Open(registry::Hive::CurrentUser, "Software\\Calvexa\\qvupdate\\Vireon");
+        return key ? key->QueryStringUtf8("version") : std::nullopt;
+    }
+    fs::path CacheFolder() const { return root_ / "data/qvupdate/Vireon"; }
+
+    fs::path root_, served_;
+    pid_t server_ = 0;
+    int port_ = 0;
+    std::string base_;
+    EVP_PKEY* signingKey_ = nullptr;
+    std::string publicPem_;
+};
+
+TEST_F(UpdateCheckerTest, NewerSetupIsVerifiedCachedAndOfferedAtTheNextStart) {
+    const std::string md5 = PublishSetup("setup413.sh");
+    PublishManifest("<version ver=\"4.13\" md5=\"" + md5 + "\" setup=\"setup413.sh\"/>");
+    RunStart(base_ + "manifest.xml");
+    EXPECT_NE(Log().find("(324): download_file: finished"), std::string::npos) << Log();
+    EXPECT_EQ(CachedVersion(), "4.13");
+    EXPECT_TRUE(fs::exists(CacheFolder() / "setup413.sh"));
+    EXPECT_EQ(qvupdate_get_ready().version[0], 0);
+
+    RunStart(base_ + "manifest.xml");
+    EXPECT_NE(Log().find("(527): update_url: need not, existversion = 4.13"), std::string::npos) << Log();
+    EXPECT_EQ(std::u16string(qvupdate_get_ready().version), u"4.13");
+    EXPECT_TRUE(qvupdate_execute());
+    for (int i = 0; i < 200 && !fs::exists(root_ / "ran"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(root_ / "ran"));
+    EXPECT_FALSE(CachedVersion());
+}
+
+TEST_F(UpdateCheckerTest, NotNewerDoesNothingAndTheLaterMatchingPatchWins) {
+    const std::string md5 = PublishSetup("whole.sh");
+    PublishManifest("<version ver=\"4.12\" md5=\"" + md5 + "\" setup=\"whole.sh\"/>");
+    RunStart(base_ + "manifest.xml");
+    EXPECT_NE(Log().find("(473): update_url: need not, curversion = 4.12.30004.20251116, newVer = 4.12"),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(CachedVersion());
+
+    const std::string first = PublishSetup("patchA.sh");
+    const std::string second = PublishSetup("patchB.sh");
+    PublishManifest("<version ver=\"4.13\" md5=\"" + md5 + "\" setup=\"whole.sh\"><p ver=\"4.12.*\" md5=\"" +
+                    first + "\" setup=\"patchA.sh\"/><p ver=\"4.1?.*\" md5=\"" + second +
+                    "\" setup=\"patchB.sh\"/>" + "<p ver=\"4.12\" md5=\"" + first +
+                    "\" setup=\"patchA.sh\"/></version>");
+    RunStart(base_ + "manifest.xml");
+    EXPECT_NE(Log().find("(549): update_url: update setup, setup = patchB.sh"), std::string::npos) << Log();
+    EXPECT_TRUE(fs::exists(CacheFolder() / "patchB.sh"));
+    EXPECT_FALSE(fs::exists(CacheFolder() / "patchA.sh"));
+
+    EXPECT_TRUE(version_less("4.12", "4.12.1"));
+    EXPECT_FALSE(version_less("4.12.0", "4.12"));
+    EXPECT_FALSE(version_less(kCurrent, kCurrent));
+    EXPECT_FALSE(match_version_pattern("4.12", kCurrent));
+}
+
+TEST_F(UpdateCheckerTest, BadSignatureEscapingNameAndPlainHttpCacheAndRunNothing) {
+    const std::string md5 = PublishSetup("forged.sh", false);
+    PublishManifest("<version ver=\"4.13\" md5=\"" + md5 + "\" setup=\"forged.sh\"/>");
+    RunStart(base_ + "manifest.xml");
+    EXPECT_FALSE(CachedVersion());
+    EXPECT_FALSE(fs::exists(CacheFolder() / "forged.sh"));
+
+    const std::string escaping = PublishSetup("x");
+    PublishManifest("<version ver=\"4.13\" md5=\"" + escaping + "\" setup=\"../x\"/>");
+    RunStart(base_ + "manifest.xml");
+    EXPECT_FALSE(CachedVersion());
+    EXPECT_FALSE(fs::exists(CacheFolder().parent_path() / "x"));
+
+    const std::string good = PublishSetup("setup413.sh");
+    PublishManifest("<version ver=\"4.13\" md5=\"" + good + "\" setup=\"setup413.sh\"/>");
+    RunStart("http://127.0.0.1:" + std::to_string(port_) + "/manifest.xml");
+    EXPECT_FALSE(CachedVersion());
+    EXPECT_FALSE(fs::exists(CacheFolder() / "setup413.sh"));
+    EXPECT_FALSE(qvupdate_execute());
+    EXPECT_FALSE(fs::exists(root_ / "ran"));
+}
+
+}  // namespace
