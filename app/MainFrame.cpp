@@ -83,6 +83,8 @@ constexpr PaneCommand kPaneCommands[] = {
 // Commands disabled here; the active child frame and view enable them where they apply.
 constexpr int kDisabledCommands[] = {30985, 31246, 30927, 30933, 30947, 30944, 30849,
                                      31620, 30856, 30854, 31661, 30857, 1261};
+// Freeze of the live video, shown pressed while frozen.
+constexpr int kFreezeCommand = 31246;
 // The reticle commands of the live video, disabled the same way; all but Center show the chosen reticle.
 constexpr int kReticleCommands[] = {31441, 31447, 31450, 31458};
 
@@ -113,7 +115,8 @@ bool IsGridModeCommand(int command) {
 // Pane commands show their pane's visibility, tool and type commands the chosen tool.
 bool IsCheckMenuCommand(int command) {
     return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
-           command == kPipetteCommand || IsReticleKindCommand(command) || IsGridModeCommand(command);
+           command == kPipetteCommand || IsReticleKindCommand(command) || IsGridModeCommand(command) ||
+           command == kFreezeCommand;
 }
 
 wxString PaneName(int paneId) {

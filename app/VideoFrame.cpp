@@ -71,6 +71,7 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     View()->Bind(wxEVT_PAINT, &CVideoFrame::OnViewPaint, this);
     View()->Bind(wxEVT_SIZE, &CVideoFrame::OnViewSize, this);
     BindOverlayCommands();
+    BindFreezeCommand();
     created_ = true;
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));

@@ -63,6 +63,10 @@ class CVideoFrame : public CScopeFrame {
     void OnVideoWatermark(wxCommandEvent& event);
     void OnUpdateVideoWatermark(wxUpdateUIEvent& event);
     void DrawReticle(wxDC& dc, int left, int top, int width, int height);
+    // Freeze of the live video (LiveFreezeCommand.cpp).
+    void BindFreezeCommand();
+    void OnFreeze(wxCommandEvent& event);
+    void OnUpdateFreeze(wxUpdateUIEvent& event);
 
     const AppState& state_;
     LiveSourceDescriptor source_;

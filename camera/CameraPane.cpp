@@ -6,8 +6,11 @@
 #include <wx/stattext.h>
 
 #include "camera/BlackBalanceGroup.h"
+#include "camera/CalibrationGroups.h"
 #include "camera/CameraAttach.h"
+#include "camera/CoolingGroups.h"
 #include "camera/ExposureGroup.h"
+#include "camera/PresetGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
 #include "camera/WhiteBalanceGroup.h"
@@ -27,6 +30,7 @@ CCameraPane::CCameraPane(wxWindow* parent, const std::string& layoutText, int bu
     sizer->Add(groupArea_, 1, wxEXPAND);
     SetSizer(sizer);
     list_->Bind(wxEVT_LISTBOX_DCLICK, &CCameraPane::OnDeviceDoubleClick, this);
+    Bind(wxEVT_CONTEXT_MENU, &CCameraPane::OnPaneMenu, this);
     FillDeviceList({});
     LayoutGroups();
 }
@@ -121,8 +125,11 @@ void CCameraPane::LayoutGroups() {
                           : !state_.caps[CapPrecise]         ? 1
                           : state_.caps[CapSupportBandwidth] ? 2
                                                              : 3;
+    const bool cooling = driverLayout && state_.caps[CapIsCool] != 0;
+    const bool heating = driverLayout && state_.caps[CapIsHeat] != 0;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
-                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7);
+                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
+                       (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -165,8 +172,24 @@ void CCameraPane::LayoutGroups() {
             blackBalanceGroup_ = new CCameraAbbMonoDlg(groupArea_, context);
         addGroup("ids_blackbalance", blackBalanceGroup_);
     }
+    if (driverLayout) {
+        addGroup("ids_dfc", new CCameraCalibrationDlg(groupArea_, context, kDarkFieldKind));
+        addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
+        addGroup("ids_fpnc", new CCameraCalibrationDlg(groupArea_, context, kFixedPatternKind));
+    }
+    if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
+    if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
     groupArea_->FitInside();
     Layout();
+}
+
+void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
+    // A new pixel format changes what the groups offer, so they are set up again, not only re-read.
+    for (CCameraBaseDlg* group : Groups()) {
+        if (oldFormat != newFormat) group->UpdateControls();
+        group->RefreshValues(factory);
+    }
 }
 
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {

@@ -68,13 +68,19 @@ class CCameraPane : public wxPanel {
     // The black-balance group, when the layout has one.
     CCameraAbbBaseDlg* BlackBalanceGroup() const { return blackBalanceGroup_; }
     std::vector<CCameraBaseDlg*> Groups() const;
+    // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
+    void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
 
     const CameraState& State() const { return state_; }
     CameraState& MutableState() { return state_; }
     int RebuildCount() const { return rebuildCount_; }
 
+    // Runs a command of the pane's right-click menu (PaneMenu.cpp).
+    void RunPaneMenuCommand(int command);
+
   private:
     void LayoutGroups();
+    void OnPaneMenu(wxContextMenuEvent& event);
     void OnDeviceDoubleClick(wxCommandEvent& event);
 
     wxListBox* list_;

@@ -83,6 +83,11 @@ uint16_t SimCmosSensor::sensorRegister(uint16_t reg) const {
     return sensor(reg);
 }
 
+uint16_t SimCmosSensor::fpgaRegister(uint16_t reg) const {
+    std::lock_guard lock(mutex_);
+    return fpga(reg);
+}
+
 double SimCmosSensor::greyPatchLevel() const {
     std::lock_guard lock(mutex_);
     SceneShot shot = shotLocked(highBitDepth(), 0);

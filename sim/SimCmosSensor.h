@@ -37,6 +37,7 @@ class SimCmosSensor : public SimSensor {
     uint32_t blackLevel() const;
     uint32_t chipIdReads() const;
     uint16_t sensorRegister(uint16_t reg) const;
+    uint16_t fpgaRegister(uint16_t reg) const;
     // Mean sample value a frame of the scene's grey patch would show now, without noise.
     double greyPatchLevel() const;
 

@@ -877,6 +877,8 @@ class IPreset : public ZenvoycamUnknown {
     virtual int32_t LoadPreset(int32_t index) = 0;
     virtual int32_t UpdatePreset(uint32_t index) = 0;
     virtual int32_t put_Presets(const void* records, uint32_t count) = 0;
+    /* the list's model tag: the model's name, with "@WBRGB" while white balance is kept as RGB gains */
+    virtual int32_t get_PresetModelName(char16_t tag[64]) = 0;
 
   protected:
     ~IPreset() = default;

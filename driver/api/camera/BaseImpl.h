@@ -458,6 +458,7 @@ class BaseImpl : public ImplBase,
     int32_t LoadPreset(int32_t index) override;
     int32_t UpdatePreset(uint32_t index) override;
     int32_t put_Presets(const void* records, uint32_t count) override;
+    int32_t get_PresetModelName(char16_t tag[64]) override;
 
     // Firmware-update requests (FirmwareUpdateOperations.cpp).
     int32_t UpdateWrite(uint32_t bank, const uint8_t* data, uint32_t length, uint32_t address) override;

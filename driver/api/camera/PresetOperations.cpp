@@ -78,6 +78,13 @@ int32_t BaseImpl::put_Presets(const void* records, uint32_t count) {
     return params->Save();
 }
 
+int32_t BaseImpl::get_PresetModelName(char16_t tag[64]) {
+    if (tag == nullptr) return E_POINTER;
+    static_assert(sizeof params->name == 64 * sizeof(char16_t));
+    std::memcpy(tag, params->name, sizeof params->name);
+    return S_OK;
+}
+
 int32_t BaseImpl::LoadPreset(int32_t index) {
     const bool factory = index == -1;
     const bool wasStarted = started;

@@ -510,3 +510,39 @@ TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
 }
 
 }  // namespace
+
+// File › Freeze holds the live ZG410 on its last frame: the frame counter stands still until Freeze is
+// chosen again.
+TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
+    DoubleClickCamera(0);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    ASSERT_TRUE(WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; }, 15000));
+    wxMenuItem* freeze = FileMenuItem(frame_, "Freeze");
+    ASSERT_NE(freeze, nullptr);
+    ASSERT_TRUE(freeze->IsEnabled());
+    EXPECT_FALSE(freeze->IsChecked());
+    freeze->GetMenu()->SendEvent(freeze->GetId());
+    EXPECT_EQ(framehub_get_state(live->CaptureHandle()), 2);
+    EXPECT_TRUE(FileMenuItem(frame_, "Freeze")->IsChecked());
+    // A frame already on its way may still arrive; after that the count stands.
+    WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t frozen = info.framesReceived;
+    WaitFor([] { return false; }, 700);
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    EXPECT_EQ(info.framesReceived, frozen);
+
+    freeze = FileMenuItem(frame_, "Freeze");
+    ASSERT_TRUE(freeze->IsEnabled());
+    freeze->GetMenu()->SendEvent(freeze->GetId());
+    EXPECT_FALSE(FileMenuItem(frame_, "Freeze")->IsChecked());
+    EXPECT_TRUE(WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frozen + 3; },
+        15000));
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}

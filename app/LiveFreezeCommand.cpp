@@ -1,0 +1,33 @@
+// LiveFreezeCommand.cpp - Freeze of a live frame: holds the video on its last frame and lets it run again.
+#include "app/VideoFrame.h"
+#include "platform/framehub/FramehubCapture.h"
+
+namespace {
+
+constexpr int kCmdFreeze = 31246;
+constexpr int kFreezeRunning = 1, kFreezeFrozen = 2, kFreezeEnded = 3;
+constexpr int kFreezeVideoFile = 4;
+
+}  // namespace
+
+void CVideoFrame::BindFreezeCommand() {
+    Bind(wxEVT_MENU, &CVideoFrame::OnFreeze, this, kCmdFreeze);
+    Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateFreeze, this, kCmdFreeze);
+}
+
+void CVideoFrame::OnFreeze(wxCommandEvent&) {
+    if (!capture_) return;
+    const int state = framehub_get_state(capture_);
+    if (state == kFreezeRunning)
+        framehub_put_state(capture_, kFreezeFrozen);
+    else if (state == kFreezeFrozen || (source_.kind == kFreezeVideoFile && state == kFreezeEnded))
+        framehub_put_state(capture_, kFreezeRunning);
+}
+
+void CVideoFrame::OnUpdateFreeze(wxUpdateUIEvent& event) {
+    const int state = capture_ ? framehub_get_state(capture_) : 0;
+    // A frozen video stays reachable, so it can be let run again.
+    event.Enable(capture_ &&
+                 (state == kFreezeRunning || state == kFreezeFrozen || framehub_frecording(capture_)));
+    event.Check(state == kFreezeFrozen);
+}

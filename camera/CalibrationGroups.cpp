@@ -1,0 +1,246 @@
+// CalibrationGroups.cpp - the dark-field, flat-field and fixed-pattern-noise correction groups.
+#include "camera/CalibrationGroups.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+// The generic box needs the message dialog declarations first.
+#include <wx/generic/msgdlgg.h>
+
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "camera/EntryInput.h"
+#include "camera/HisPresetFile.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr uint32_t kCalibShutterOption = 118;
+constexpr int kCalibDefaultQuantity = 5;
+constexpr int32_t kCalibNotImpl = static_cast<int32_t>(0x80004001);
+constexpr int32_t kCalibInvalidArg = static_cast<int32_t>(0x80070057);
+
+CalibrationFileChooser& CalibChooser() {
+    static CalibrationFileChooser chooser;
+    return chooser;
+}
+
+std::string ChooseCalibrationFile(wxWindow* parent, bool save, const CalibrationKind& kind) {
+    if (CalibChooser()) return CalibChooser()(parent, save, kind);
+    const wxString filter =
+        wxString::Format("%s|%s|*.*", kind.filter, wxString::FromUTF8(lingo_string_utf8("ids_allfiles")));
+    wxFileDialog dialog(parent, wxString(), wxString(), wxString(), filter,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return {};
+    wxString path = dialog.GetPath();
+    if (save && !path.AfterLast('/').Contains(".")) path += wxString(".") + kind.extension;
+    return path.utf8_string();
+}
+
+void CalibError(wxWindow* parent, const char* key) {
+    wxGenericMessageDialog box(wxGetTopLevelParent(parent), wxString::FromUTF8(lingo_string_utf8(key)),
+                               wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_ERROR);
+    box.ShowModal();
+}
+
+}  // namespace
+
+const CalibrationKind kDarkFieldKind = {
+    1450,
+    1092,
+    "CameraDfc",
+    29,
+    &ICam::DfcOnce,
+    &ICam::DfcImport,
+    &ICam::DfcExport,
+    "DFC Files|*.dfc",
+    "dfc",
+    0x2 | 0x100,
+    "Cover the lens, press \"Capture\" to capture the dark field and tick "
+    "\"Enable\" to enable the correction.",
+    true};
+const CalibrationKind kFlatFieldKind = {
+    1494,
+    1570,
+    "CameraFfc",
+    27,
+    &ICam::FfcOnce,
+    &ICam::FfcImport,
+    &ICam::FfcExport,
+    "FFC Files|*.ffc",
+    "ffc",
+    0x2,
+    "Remove the samples from the field of view, press \"Capture\" to obtain "
+    "the background and tick \"Enable\" to correct.",
+    false};
+const CalibrationKind kFixedPatternKind = {1745,
+                                           1092,
+                                           "CameraFpnc",
+                                           103,
+                                           &ICam::FpncOnce,
+                                           &ICam::FpncImport,
+                                           &ICam::FpncExport,
+                                           "FPNC Files|*.fpnc",
+                                           "fpnc",
+                                           0x2,
+                                           nullptr,
+                                           false};
+
+void SetCalibrationFileChooser(CalibrationFileChooser chooser) {
+    CalibChooser() = std::move(chooser);
+}
+
+uint32_t CalibrationQuantity(const std::string& text) {
+    uint64_t value = 0;
+    if (ParseUnsignedEntry(text, &value) != EntryVerdict::Number || value == 0) return 1;
+    return value >= 100 ? 99 : static_cast<uint32_t>(value);
+}
+
+std::string CalibrationProgressText(int32_t status) {
+    const uint32_t bits = static_cast<uint32_t>(status);
+    const uint32_t total = (bits >> 16) & 0xFF;
+    if (total == 0) return {};
+    return wxString::Format("%u / %u", (bits >> 8) & 0xFF, total).utf8_string();
+}
+
+CCameraCalibrationDlg::CCameraCalibrationDlg(wxWindow* parent, const CameraGroupContext& context,
+                                             const CalibrationKind& kind)
+    : CCameraBaseDlg(parent, context), kind_(kind), progress_(this) {
+    auto* grid = new wxFlexGridSizer(2, 2, 2);
+    grid->AddGrowableCol(0, 1);
+    grid->AddGrowableCol(1, 1);
+    enable_ = new wxCheckBox(this, kind.enableId, "Enable");
+    grid->Add(enable_, 0, wxALIGN_CENTER_VERTICAL);
+    status_ = new wxStaticText(this, kCalibStatus, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    grid->Add(status_, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxButton(this, kind.captureId, "Capture"), 0, wxEXPAND);
+    auto* quantityRow = new wxBoxSizer(wxHORIZONTAL);
+    quantityRow->Add(new wxStaticText(this, 1177, "Quantity:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+    quantity_ = new wxTextCtrl(this, kCalibQuantity, wxString(), wxDefaultPosition, wxSize(40, -1));
+    quantityRow->Add(quantity_, 1);
+    spin_ = new wxSpinButton(this, kCalibSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    quantityRow->Add(spin_, 0);
+    grid->Add(quantityRow, 0, wxEXPAND);
+    grid->Add(new wxButton(this, kCalibImport, "Import..."), 0, wxEXPAND);
+    grid->Add(new wxButton(this, kCalibExport, "Export..."), 0, wxEXPAND);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 0, wxEXPAND | wxALL, 2);
+    if (kind.help) {
+        auto* help = new wxStaticText(this, kCalibHelp, kind.help);
+        help->Wrap(FromDIP(220));
+        column->Add(help, 0, wxEXPAND | wxALL, 2);
+    }
+    SetSizer(column);
+    enable_->Bind(wxEVT_CHECKBOX, &CCameraCalibrationDlg::OnEnable, this);
+    Bind(wxEVT_BUTTON, &CCameraCalibrationDlg::OnCapture, this, kind.captureId);
+    Bind(wxEVT_BUTTON, &CCameraCalibrationDlg::OnImport, this, kCalibImport);
+    Bind(wxEVT_BUTTON, &CCameraCalibrationDlg::OnExport, this, kCalibExport);
+    spin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { ShowQuantity(event.GetPosition()); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateStatus(); });
+}
+
+void CCameraCalibrationDlg::ShowQuantity(int value) {
+    spin_->SetValue(value);
+    quantity_->ChangeValue(wxString::Format("%d", value));
+}
+
+void CCameraCalibrationDlg::InitControls() {
+    quantity_->SetMaxLength(2);
+    spin_->SetRange(1, 99);
+    const int stored = ProfileInt(kind_.section, "Num", kCalibDefaultQuantity);
+    ShowQuantity(stored < 1 ? 1 : stored > 99 ? 99 : stored);
+    status_->SetLabel(wxString());
+}
+
+void CCameraCalibrationDlg::UpdateControls() {
+    // Only driver cameras take these corrections here; the capture engine's own road is not offered.
+    const bool usable = DriverCamera() && State().captureHandle;
+    EnableItems({kCalibQuantity, kCalibSpin, kind_.captureId, kCalibImport}, usable);
+    if (usable) {
+        UpdateStatus();
+    } else {
+        enable_->Disable();
+        EnableItems({kCalibExport}, false);
+        status_->SetLabel(wxString());
+    }
+}
+
+void CCameraCalibrationDlg::RefreshValues(bool reset) {
+    UpdateControls();
+    if (reset) ShowQuantity(kCalibDefaultQuantity);
+}
+
+void CCameraCalibrationDlg::UpdateStatus() {
+    ICam* camera = DriverCamera();
+    int32_t status = 0;
+    if (!camera || camera->get_Option(kind_.option, &status) < 0) {
+        progress_.Stop();
+        return;
+    }
+    switch (status & 0xFF) {
+        case 0:
+            enable_->SetValue(false);
+            enable_->Disable();
+            EnableItems({kCalibExport}, false);
+            break;
+        case 1:
+        case 2:
+            enable_->SetValue((status & 0xFF) == 1);
+            enable_->Enable();
+            EnableItems({kCalibExport}, true);
+            break;
+        default:
+            break;
+    }
+    status_->SetLabel(wxString::FromUTF8(CalibrationProgressText(status)));
+    const bool capturing = ((static_cast<uint32_t>(status) >> 16) & 0xFF) != 0;
+    if (capturing && !progress_.IsRunning()) progress_.Start(200);
+    if (!capturing) {
+        progress_.Stop();
+        if (kind_.shutter && camera->get_Option(kCalibShutterOption, nullptr) != kCalibNotImpl)
+            camera->put_Option(kCalibShutterOption, 0);
+    }
+}
+
+void CCameraCalibrationDlg::OnEnable(wxCommandEvent&) {
+    if (ICam* camera = DriverCamera()) camera->put_Option(kind_.option, enable_->GetValue() ? 1 : 0);
+}
+
+void CCameraCalibrationDlg::OnCapture(wxCommandEvent&) {
+    const uint32_t n = CalibrationQuantity(quantity_->GetValue().utf8_string());
+    ShowQuantity(static_cast<int>(n));
+    WriteProfileInt(kind_.section, "Num", static_cast<int>(n));
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    if (camera->put_Option(kind_.option, static_cast<int32_t>(0xFF000000u | n)) < 0) return;
+    (camera->*kind_.once)();
+    if (kind_.shutter && camera->get_Option(kCalibShutterOption, nullptr) != kCalibNotImpl)
+        camera->put_Option(kCalibShutterOption, 1);
+    UpdateStatus();
+    // The count is followed until the frames are taken, however the camera reports them.
+    progress_.Start(200);
+}
+
+void CCameraCalibrationDlg::OnImport(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    const std::string path = ChooseCalibrationFile(this, false, kind_);
+    if (path.empty()) return;
+    const int32_t result = (camera->*kind_.importFile)(PresetNameUtf16(path).c_str());
+    if (result < 0) CalibError(this, result == kCalibInvalidArg ? "ids_dfcimportmis" : "ids_dfcimportfail");
+    UpdateStatus();
+}
+
+void CCameraCalibrationDlg::OnExport(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    const std::string path = ChooseCalibrationFile(this, true, kind_);
+    if (path.empty()) return;
+    if ((camera->*kind_.exportFile)(PresetNameUtf16(path).c_str()) < 0) CalibError(this, "ids_dfcexportfail");
+}

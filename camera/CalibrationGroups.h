@@ -1,0 +1,83 @@
+// CalibrationGroups.h - the dark-field, flat-field and fixed-pattern-noise correction groups.
+#pragma once
+
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "camera/CameraGroup.h"
+
+class wxCheckBox;
+class wxSpinButton;
+class wxStaticText;
+class wxTextCtrl;
+
+enum CalibrationId : int {
+    kCalibStatus = 1141,
+    kCalibQuantity = 1039,
+    kCalibSpin = 1149,
+    kCalibImport = 1101,
+    kCalibExport = 1131,
+    kCalibHelp = 1104,
+};
+
+// What tells the three groups apart.
+struct CalibrationKind {
+    int enableId;
+    int captureId;
+    const char* section;  // profile section of the quantity
+    uint32_t option;      // the driver's status option
+    int32_t (ICam::*once)();
+    int32_t (ICam::*importFile)(const char16_t*);
+    int32_t (ICam::*exportFile)(const char16_t*);
+    const char* filter;     // "DFC Files|*.dfc"
+    const char* extension;  // "dfc"
+    uint32_t refreshBits;   // run-mode bits that refresh the group
+    const char* help;       // help text, or null
+    bool shutter;           // closes the mechanical shutter while capturing
+};
+
+extern const CalibrationKind kDarkFieldKind;
+extern const CalibrationKind kFlatFieldKind;
+extern const CalibrationKind kFixedPatternKind;
+
+// The quantity typed: not a number or 0 gives 1, 100 and more give 99.
+uint32_t CalibrationQuantity(const std::string& text);
+// The progress text of a status value: "taken / total" while frames are taken, else empty.
+std::string CalibrationProgressText(int32_t status);
+
+// Where Import and Export ask for their file; the empty path cancels. Replaceable for tests.
+using CalibrationFileChooser =
+    std::function<std::string(wxWindow* parent, bool save, const CalibrationKind&)>;
+void SetCalibrationFileChooser(CalibrationFileChooser chooser);
+
+class CCameraCalibrationDlg : public CCameraBaseDlg {
+  public:
+    CCameraCalibrationDlg(wxWindow* parent, const CameraGroupContext& context, const CalibrationKind& kind);
+
+    void InitControls() override;
+    void UpdateControls() override;
+    void RefreshValues(bool reset) override;
+    void OnRunModeChanged(uint32_t, uint32_t bits) override {
+        if (bits & kind_.refreshBits) UpdateControls();
+    }
+    // Reads the calibration state and the frame counter from the camera.
+    void UpdateStatus();
+
+  private:
+    void OnEnable(wxCommandEvent&);
+    void OnCapture(wxCommandEvent&);
+    void OnImport(wxCommandEvent&);
+    void OnExport(wxCommandEvent&);
+    void ShowQuantity(int value);
+
+    const CalibrationKind& kind_;
+    wxCheckBox* enable_;
+    wxStaticText* status_;
+    wxTextCtrl* quantity_;
+    wxSpinButton* spin_;
+    // Follows a running capture until its frames are taken.
+    wxTimer progress_;
+};

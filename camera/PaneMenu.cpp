@@ -1,0 +1,170 @@
+// PaneMenu.cpp - the camera pane's right-click menu: configuration export, temperature log, test pattern.
+#include "camera/PaneMenu.h"
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+// The generic box needs the message dialog declarations first.
+#include <wx/generic/msgdlgg.h>
+
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "camera/CameraPane.h"
+#include "camera/EntryInput.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr uint32_t kPaneMenuPatternOption = 40;
+constexpr int32_t kPaneMenuPatternValues[] = {0, 3, 5, 7, 9};
+constexpr uint64_t kPaneMenuTemperatureFlag = 0x400;
+
+wxString PaneMenuLingo(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+PaneMenuFileChooser& PaneMenuChooser() {
+    static PaneMenuFileChooser chooser;
+    return chooser;
+}
+
+std::string PaneMenuSaveFile(wxWindow* parent, const char* filter, const char* extension) {
+    if (PaneMenuChooser()) return PaneMenuChooser()(parent, filter, extension);
+    wxFileDialog dialog(parent, wxString(), wxString(), wxString(),
+                        wxString::Format("%s|%s|*.*", filter, PaneMenuLingo("ids_allfiles")),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return {};
+    wxString path = dialog.GetPath();
+    if (!path.AfterLast('/').Contains(".")) path += wxString(".") + extension;
+    return path.utf8_string();
+}
+
+void PaneMenuWarn(wxWindow* parent, const wxString& text) {
+    wxGenericMessageDialog box(wxGetTopLevelParent(parent), text,
+                               wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxICON_WARNING);
+    box.ShowModal();
+}
+
+}  // namespace
+
+void SetPaneMenuFileChooser(PaneMenuFileChooser chooser) {
+    PaneMenuChooser() = std::move(chooser);
+}
+
+std::string TemperatureLogLine(int64_t seconds, int16_t tenths) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char line[64];
+    std::snprintf(line, sizeof line, "\"%04d%02d%02dT%02d:%02d:%02d\", %.1f\r\n", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, tenths / 10.0);
+    return line;
+}
+
+bool ParseEepromAddress(const std::string& text, uint32_t* address) {
+    std::string trimmed = text;
+    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+    const bool hex = trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
+    uint64_t value = 0;
+    const EntryVerdict verdict = ParseUnsignedEntry(hex ? trimmed.substr(2) : trimmed, &value, hex ? 16 : 10);
+    if (verdict == EntryVerdict::Invalid || value > UINT32_MAX) return false;
+    *address = static_cast<uint32_t>(value);
+    return true;
+}
+
+std::string EepromAddressText(uint32_t address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", address);
+    return text;
+}
+
+CAddressDlg::CAddressDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Address") {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxTextCtrl(this, kAddressEdit, "0x0", wxDefaultPosition, wxSize(200, -1)), 0,
+                wxEXPAND | wxALL, 8);
+    column->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(column);
+    CentreOnParent();
+    Bind(wxEVT_BUTTON, &CAddressDlg::OnOk, this, wxID_OK);
+}
+
+void CAddressDlg::OnOk(wxCommandEvent&) {
+    auto* edit = static_cast<wxTextCtrl*>(FindWindow(kAddressEdit));
+    if (!ParseEepromAddress(edit->GetValue().utf8_string(), &address_)) {
+        PaneMenuWarn(this, PaneMenuLingo("ids_inputv"));
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void CCameraPane::OnPaneMenu(wxContextMenuEvent&) {
+    ICam* camera =
+        state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
+    auto* cameraMenu = new wxMenu;
+    if (camera) {
+        cameraMenu->Append(kPaneMenuCfgFile, PaneMenuLingo("ids_exsf"));
+        auto* eeprom = new wxMenu;
+        eeprom->Append(kPaneMenuCfgEeprom, PaneMenuLingo("ids_exs0"));
+        eeprom->Append(kPaneMenuCfgAddress, PaneMenuLingo("ids_exsa"));
+        const bool hasEeprom = camera->get_EEPROMSize() != 0;
+        eeprom->Enable(kPaneMenuCfgEeprom, hasEeprom);
+        eeprom->Enable(kPaneMenuCfgAddress, hasEeprom);
+        cameraMenu->AppendSubMenu(eeprom, PaneMenuLingo("ids_exse"));
+        cameraMenu->AppendSeparator();
+        if (state_.model.flag & kPaneMenuTemperatureFlag) {
+            cameraMenu->Append(kPaneMenuTemperatureLog, PaneMenuLingo("ids_extemp"));
+            cameraMenu->Enable(kPaneMenuTemperatureLog, !state_.temperatureLog.empty());
+        }
+        int32_t pattern = 0;
+        if (camera->get_Option(kPaneMenuPatternOption, &pattern) >= 0) {
+            auto* patterns = new wxMenu;
+            const char* texts[] = {nullptr, "Monochrome &Diagonal Stripes", "Monochrome &Vertical Stripes",
+                                   "Monochrome &Horizontal Stripes", "&Chromatic Diagonal Stripes"};
+            for (int i = 0; i < 5; ++i) {
+                patterns->AppendCheckItem(kPaneMenuPatternNone + i,
+                                          i == 0 ? PaneMenuLingo("ids_none") : wxString(texts[i]));
+                patterns->Check(kPaneMenuPatternNone + i, pattern == kPaneMenuPatternValues[i]);
+            }
+            cameraMenu->AppendSeparator();
+            cameraMenu->AppendSubMenu(patterns, "Test Pattern");
+        }
+    }
+    wxMenu menu;
+    menu.AppendSubMenu(cameraMenu, "&Camera");
+    const int command = GetPopupMenuSelectionFromUser(menu);
+    if (command != wxID_NONE) RunPaneMenuCommand(command);
+}
+
+void CCameraPane::RunPaneMenuCommand(int command) {
+    ICam* camera =
+        state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
+    if (!camera) return;
+    if (command >= kPaneMenuPatternNone && command < kPaneMenuPatternNone + 5) {
+        camera->put_Option(kPaneMenuPatternOption, kPaneMenuPatternValues[command - kPaneMenuPatternNone]);
+    } else if (command == kPaneMenuTemperatureLog && !state_.temperatureLog.empty()) {
+        const std::string path = PaneMenuSaveFile(this, "Csv Files|*.csv", "csv");
+        std::ofstream out(path, std::ios::binary);
+        for (const TemperatureSample& sample : state_.temperatureLog)
+            out << TemperatureLogLine(sample.time, sample.temperature);
+    } else if (command == kPaneMenuCfgFile) {
+        const std::string path = PaneMenuSaveFile(this, "Ini Files|*.ini|JSON Files|*.json", "ini");
+        if (!path.empty()) camera->export_Cfg(path.c_str());
+    } else if (command == kPaneMenuCfgEeprom || command == kPaneMenuCfgAddress) {
+        std::string where = "*";
+        if (command == kPaneMenuCfgAddress) {
+            CAddressDlg dialog(this);
+            if (dialog.ShowModal() != wxID_OK) return;
+            where = EepromAddressText(dialog.Address());
+        }
+        const int32_t result = camera->export_Cfg(where.c_str());
+        if (result < 0)
+            PaneMenuWarn(this, wxString::Format("%s (0x%08x)", PaneMenuLingo("ids_dfcexportfail"),
+                                                static_cast<uint32_t>(result)));
+    }
+}

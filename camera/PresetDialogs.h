@@ -1,0 +1,106 @@
+// PresetDialogs.h - the preset name dialogs and the preset manager of the camera pane's Presets group.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <functional>
+#include <string>
+
+#include "camera/HisPresetFile.h"
+#include "camera/PresetFile.h"
+
+class IPreset;
+class wxListCtrl;
+class wxListEvent;
+class wxTextCtrl;
+
+enum PresetDialogId : int {
+    kNameEdit = 1039,
+    kPresetManList = 1136,
+    kPresetManRename = 1340,
+    kPresetManRemove = 1343,
+    kPresetManUp = 1346,
+    kPresetManDown = 1350,
+    kPresetManImport = 1334,
+    kPresetManExport = 1329,
+};
+
+// Shows the warning for a preset error code (-2 .. -8, anything else the generic text).
+void ShowPresetError(wxWindow* parent, int code);
+
+// The program's name dialog: one edit; OK only for a name that is not blank after trimming.
+class CNameDlg : public wxDialog {
+  public:
+    CNameDlg(wxWindow* parent, const std::u16string& name, int lengthLimit);
+    // The entered name, trimmed and cut below the length limit (valid after OK).
+    const std::u16string& Name() const { return name_; }
+
+  protected:
+    // The trimmed, cut text of the edit.
+    std::u16string EnteredName() const;
+    void Accept(const std::u16string& name);
+    virtual void OnOk(wxCommandEvent& event);
+
+  private:
+    wxTextCtrl* edit_;
+    int lengthLimit_;
+    std::u16string name_;
+};
+
+// The name of a new camera preset: neither the factory entry's text nor a name the list already has.
+class CCameraPresetNameDlg : public CNameDlg {
+  public:
+    CCameraPresetNameDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his);
+
+  private:
+    void OnOk(wxCommandEvent& event) override;
+    IPreset* preset_;
+    const HisPresetList& his_;
+};
+
+// A new name for a preset in the manager: its own name again, or one no other entry has.
+class CCameraPresetRenameDlg : public CNameDlg {
+  public:
+    CCameraPresetRenameDlg(wxWindow* parent, const CameraPresetList& records, const HisPresetList& his,
+                           const std::u16string& oldName, bool driverMode);
+
+  private:
+    void OnOk(wxCommandEvent& event) override;
+    const CameraPresetList& records_;
+    const HisPresetList& his_;
+    std::u16string oldName_;
+    bool driverMode_;
+};
+
+// Where Import and Export ask for their file; the empty path cancels. Replaceable for tests.
+using PresetFileChooser = std::function<std::string(wxWindow* parent, bool save)>;
+void SetPresetFileChooser(PresetFileChooser chooser);
+
+// The "Management" dialog: renames, removes, reorders, imports and exports a copy of the presets;
+// in driver mode OK hands the edited list to the driver.
+class CPresetManDlg : public wxDialog {
+  public:
+    CPresetManDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his);
+
+    const CameraPresetList& Records() const { return records_; }
+    const HisPresetList& HisPresets() const { return hisPresets_; }
+
+  private:
+    size_t Count() const { return preset_ ? records_.size() : hisPresets_.size(); }
+    std::u16string EntryName(size_t index) const;
+    void FillList(long selection);
+    void UpdateButtons();
+    long SelectedIndex() const;
+    void OnRename(wxCommandEvent&);
+    void OnRemove(wxCommandEvent&);
+    void OnMove(int step);
+    void OnImport(wxCommandEvent&);
+    void OnExport(wxCommandEvent&);
+    void OnOk(wxCommandEvent&);
+
+    IPreset* preset_;
+    CameraPresetList records_;
+    PresetModelTag modelTag_{};
+    HisPresetList hisPresets_;
+    wxListCtrl* list_;
+};
