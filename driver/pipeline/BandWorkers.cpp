@@ -6,7 +6,7 @@
 
 uint32_t BandWorkers::CountFor(uint32_t processors) {
     if (processors < 4) return 0;
-    return processors < 8 ? 1 : kMaxWorkers;
+    return processors - 1 < kMaxWorkers ? processors - 1 : kMaxWorkers;
 }
 
 uint32_t BandWorkers::Start(uint32_t count) {
@@ -59,6 +59,13 @@ void BandWorkers::WorkerLoop(uint32_t index) {
         if (doneCount_.fetch_add(1) + 1 == static_cast<int32_t>(workerCount_)) doneEvent_->Set();
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "threadBottom");
+}
+
+void BandWorkers::DispatchRange(uint32_t count, const RangeBody& body) {
+    const uint32_t perBand = count / (workerCount_ + 1);
+    // No picture behind the bands: every band starts at null and only its index places it.
+    Dispatch(nullptr, 0, count, bandMono,
+             [&](uint8_t*, uint32_t n, uint32_t band) { body(band * perBand, n, band); });
 }
 
 void BandWorkers::Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool mono, const BandBody& body) {
