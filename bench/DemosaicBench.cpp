@@ -4,6 +4,7 @@
 // thread counts.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <opencv2/core.hpp>
@@ -26,7 +27,7 @@ constexpr int kDepth = 12;
 constexpr uint8_t kPattern = 1;
 constexpr uint8_t kBgrCodes[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
 
-std::map<std::string, double> fps;
+std::map<std::string, double> msPerFrame;
 std::map<std::string, int> threadsOf;
 
 const std::vector<uint16_t>& RawFrame() {
@@ -40,11 +41,19 @@ const std::vector<uint16_t>& RawFrame() {
     return raw;
 }
 
-void Record(benchmark::State& state, const char* name, int threads) {
+// Wall time from its construction, for the time per frame of a whole timed loop.
+struct BenchClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double Ms() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+void Record(benchmark::State& state, const char* name, int threads, double timedMs) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = threads;
-    fps[name] = state.counters["fps"];
+    msPerFrame[name] = timedMs / static_cast<double>(state.iterations());
     threadsOf[name] = threads;
 }
 
@@ -87,7 +96,7 @@ void Ours(benchmark::State& state, bool banded) {
             zv::Rows16To8(deep.data() + first * pitch16, rgb24.data() + first * pitch8, kWidth,
                           static_cast<int>(n), 3, kDepth, true);
     };
-    for (auto _ : state) {
+    const auto frame = [&] {
         if constexpr (sizeof(T) == 2) {
             zv::DemosaicBorder16(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth, kHeight, 0,
                                  kDepth, 3, false);
@@ -102,11 +111,17 @@ void Ours(benchmark::State& state, bool banded) {
             interior(0, cells, 0);
             narrow(0, kHeight, 0);
         }
+    };
+    // Once before timing: the raw frame is made and every output page written.
+    frame();
+    const BenchClock clock;
+    for (auto _ : state) {
+        frame();
         benchmark::DoNotOptimize(rgb24.data());
         benchmark::ClobberMemory();
     }
     const std::string name = std::string(sizeof(T) == 2 ? "ours 12" : "ours 8") + (banded ? " banded" : "");
-    Record(state, name.c_str(), static_cast<int>(workers.workerCount()) + 1);
+    Record(state, name.c_str(), static_cast<int>(workers.workerCount()) + 1, clock.Ms());
 }
 
 // OpenCV: Bayer to BGR (the 12-bit frame then scaled to 8 bits); on one thread and on as many as ours.
@@ -126,6 +141,7 @@ void OpenCv(benchmark::State& state, bool pool) {
         deep.convertTo(rgb24, CV_8U, 1.0 / (1 << (kDepth - 8)));
     };
     convert();
+    const BenchClock clock;
     for (auto _ : state) {
         convert();
         benchmark::DoNotOptimize(rgb24.data);
@@ -133,7 +149,7 @@ void OpenCv(benchmark::State& state, bool pool) {
     }
     cv::setNumThreads(saved);
     const std::string name = std::string(sizeof(T) == 2 ? "opencv 12" : "opencv 8") + (pool ? " pool" : "");
-    Record(state, name.c_str(), threads);
+    Record(state, name.c_str(), threads, clock.Ms());
 }
 
 void BM_Ours12SingleThread(benchmark::State& state) {
@@ -171,9 +187,9 @@ BENCHMARK(BM_OpenCv8SingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCv8ThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRatio(const char* what, const std::string& ours, const std::string& reference) {
-    if (fps[ours] <= 0 || fps[reference] <= 0) return;
-    std::printf("%-40s %5.2f  (threads %d / %d, goal <= 1.0)\n", what, fps[reference] / fps[ours],
-                threadsOf[ours], threadsOf[reference]);
+    if (msPerFrame[ours] <= 0 || msPerFrame[reference] <= 0) return;
+    std::printf("%-40s %5.2f  (threads %d / %d, goal <= 1.0)\n", what,
+                msPerFrame[ours] / msPerFrame[reference], threadsOf[ours], threadsOf[reference]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // ratio (ours / reference) with its thread count.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <opencv2/core.hpp>
@@ -33,16 +34,24 @@ constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr uint8_t kRaw12 = 2;
 constexpr int kHue = 20;
-constexpr double kFrameMs = 1e3;
 
 std::map<std::string, double> msPerFrame;
 std::map<std::string, int> threadsOf;
 
-void Record(benchmark::State& state, const std::string& name, int threads) {
+// Wall time from its construction, for the time per frame of a whole timed loop.
+struct BenchClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double Ms() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// `timedMs`: the wall time of the timed part of all iterations.
+void Record(benchmark::State& state, const std::string& name, int threads, double timedMs) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = threads;
-    msPerFrame[name] = kFrameMs / state.counters["fps"];
+    msPerFrame[name] = timedMs / static_cast<double>(state.iterations());
     threadsOf[name] = threads;
 }
 
@@ -90,14 +99,17 @@ void FramePath(benchmark::State& state, bool workers) {
     std::vector<uint8_t> out(zv::RowPitch8(kWidth, 3) * kHeight);
     std::vector<uint16_t> raw = RawFrame();
     PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, nullptr, 1, false, 0);
+    double timedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         raw = RawFrame();
         state.ResumeTiming();
+        const BenchClock clock;
         PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, nullptr, 1, false, 0);
+        timedMs += clock.Ms();
         benchmark::DoNotOptimize(out.data());
     }
-    Record(state, workers ? "path banded" : "path", static_cast<int>(p->band.workerCount()) + 1);
+    Record(state, workers ? "path banded" : "path", static_cast<int>(p->band.workerCount()) + 1, timedMs);
     PL_Stop(p.get());
 }
 
@@ -138,12 +150,13 @@ void OpenCvPath(benchmark::State& state, bool pool) {
         cv::LUT(bgr8, lut, toned);
     };
     chain();
+    const BenchClock clock;
     for (auto _ : state) {
         chain();
         benchmark::DoNotOptimize(toned.data);
     }
     cv::setNumThreads(saved);
-    Record(state, pool ? "opencv path pool" : "opencv path", threads);
+    Record(state, pool ? "opencv path pool" : "opencv path", threads, clock.Ms());
 }
 
 void BM_OpenCvPathOneThread(benchmark::State& state) {
@@ -174,6 +187,7 @@ void OurMatrix(benchmark::State& state) {
     std::vector<T> tone(size_t{1} << depth);
     const std::vector<T> source = NoisePicture<T>(zv::MaxSample<T>(depth));
     std::vector<T> picture = source;
+    const BenchClock clock;
     for (auto _ : state) {
         if constexpr (sizeof(T) == 1) {
             zv::ToneColor8Bgr(true, tone.data(), tables.data(), kWidth, kHeight, picture.data(), 0, 100, 0,
@@ -183,7 +197,7 @@ void OurMatrix(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(picture.data());
     }
-    Record(state, sizeof(T) == 1 ? "matrix 8" : "matrix 16", 1);
+    Record(state, sizeof(T) == 1 ? "matrix 8" : "matrix 16", 1, clock.Ms());
 }
 
 template <typename T>
@@ -196,12 +210,13 @@ void OpenCvMatrix(benchmark::State& state) {
     const cv::Matx33f matrix = HueMatrix();
     cv::Mat mixed;
     cv::transform(picture, mixed, matrix);
+    const BenchClock clock;
     for (auto _ : state) {
         cv::transform(picture, mixed, matrix);
         benchmark::DoNotOptimize(mixed.data);
     }
     cv::setNumThreads(saved);
-    Record(state, sizeof(T) == 1 ? "opencv matrix 8" : "opencv matrix 16", 1);
+    Record(state, sizeof(T) == 1 ? "opencv matrix 8" : "opencv matrix 16", 1, clock.Ms());
 }
 
 void BM_MatrixOurs8(benchmark::State& state) {
@@ -222,11 +237,12 @@ void BM_ToneOurs8(benchmark::State& state) {
     for (int i = 0; i < 256; ++i)
         tone[i] = static_cast<uint8_t>(255 - i / 2);
     std::vector<uint8_t> picture = NoisePicture<uint8_t>(255);
+    const BenchClock clock;
     for (auto _ : state) {
         zv::ToneOnly(tone.data(), kWidth, kHeight, picture.data(), 8, 3);
         benchmark::DoNotOptimize(picture.data());
     }
-    Record(state, "tone 8", 1);
+    Record(state, "tone 8", 1, clock.Ms());
 }
 
 void BM_ToneOpenCv8(benchmark::State& state) {
@@ -239,12 +255,13 @@ void BM_ToneOpenCv8(benchmark::State& state) {
     const cv::Mat picture(kHeight, kWidth, CV_8UC3, source.data(), zv::RowPitch8(kWidth, 3));
     cv::Mat toned;
     cv::LUT(picture, lut, toned);
+    const BenchClock clock;
     for (auto _ : state) {
         cv::LUT(picture, lut, toned);
         benchmark::DoNotOptimize(toned.data);
     }
     cv::setNumThreads(saved);
-    Record(state, "opencv tone 8", 1);
+    Record(state, "opencv tone 8", 1, clock.Ms());
 }
 
 // The simulator's ZG410 frame: 12-bit samples of the scene with noise, the scene's planes kept.
@@ -259,12 +276,13 @@ void BM_SimulatorRender(benchmark::State& state) {
     shot.twoBytes = true;
     std::vector<uint8_t> frame(size_t{kWidth} * kHeight * 2);
     renderer.Render(frame.data(), kWidth, kHeight, shot);
+    const BenchClock clock;
     for (auto _ : state) {
         ++shot.sequence;
         renderer.Render(frame.data(), kWidth, kHeight, shot);
         benchmark::DoNotOptimize(frame.data());
     }
-    Record(state, "simulator", 1);
+    Record(state, "simulator", 1, clock.Ms());
 }
 
 BENCHMARK(BM_FramePathOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();

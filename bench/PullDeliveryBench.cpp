@@ -76,6 +76,8 @@ void PullFrames(benchmark::State& state, PullCase which) {
         return;
     }
     uint64_t frames = 0;
+    uint64_t gaps = 0;
+    uint32_t lastSeq = info.seq;
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         hr = Zenvoycam_WaitImageV4(h, kWaitMs, frame.data(), 0, 24, 0, &info);
@@ -83,6 +85,9 @@ void PullFrames(benchmark::State& state, PullCase which) {
             state.SkipWithError(("pull failed: " + std::to_string(hr)).c_str());
             break;
         }
+        // Frames the sensor sent that never reached this caller.
+        gaps += info.seq - lastSeq - 1;
+        lastSeq = info.seq;
         ++frames;
     }
     const double cpu = ProcessCpuSeconds() - cpuStart;
@@ -90,6 +95,7 @@ void PullFrames(benchmark::State& state, PullCase which) {
     Zenvoycam_Close(h);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     if (frames != 0) state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(frames);
+    state.counters["sequence_gaps"] = static_cast<double>(gaps);
     // The pipeline's threads: the frame thread, plus one band worker for every other processor.
     const unsigned processors = std::thread::hardware_concurrency();
     state.counters["pipeline_threads"] = workers && processors >= 4 ? processors : 1;

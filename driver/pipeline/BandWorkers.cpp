@@ -1,5 +1,6 @@
 #include "driver/pipeline/BandWorkers.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "driver/core/Log.h"
@@ -61,11 +62,19 @@ void BandWorkers::WorkerLoop(uint32_t index) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "threadBottom");
 }
 
-void BandWorkers::DispatchRange(uint32_t count, const RangeBody& body) {
-    const uint32_t perBand = count / (workerCount_ + 1);
-    // No picture behind the bands: every band starts at null and only its index places it.
-    Dispatch(nullptr, 0, count, bandMono,
-             [&](uint8_t*, uint32_t n, uint32_t band) { body(band * perBand, n, band); });
+void BandWorkers::DispatchRange(uint32_t count, const RangeBody& body,
+                                const std::function<void()>& frameThreadFirst) {
+    const uint32_t takers = workerCount_ + 1;
+    // Pieces a quarter of a band, taken in turn: a thread the system holds back leaves its pieces to the
+    // others instead of holding up the frame.
+    const uint32_t piece = std::max(count / (4 * takers), 1u);
+    std::atomic<uint32_t> next{0};
+    // One band for every thread, with no picture behind it: only the band index matters.
+    Dispatch(nullptr, 0, takers, bandMono, [&](uint8_t*, uint32_t, uint32_t band) {
+        if (band == takers - 1 && frameThreadFirst) frameThreadFirst();
+        for (uint32_t first = next.fetch_add(piece); first < count; first = next.fetch_add(piece))
+            body(first, std::min(piece, count - first), band);
+    });
 }
 
 void BandWorkers::Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool mono, const BandBody& body) {

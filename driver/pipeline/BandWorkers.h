@@ -41,10 +41,12 @@ class BandWorkers {
     // the frame thread keeping the remainder in the last band, and returns when every band is done.
     void Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool mono, const BandBody& body);
 
-    // Splits the items 0..count-1 (cell rows, picture rows) the same way and calls body(first, n, band)
-    // for each band; returns when every band is done.
+    // Runs body(first, n, band) over the items 0..count-1 (cell rows, picture rows) in pieces that the
+    // frame thread and the workers take in turn (`band` names the thread); returns when all are done.
+    // `frameThreadFirst`, when given, runs on the frame thread before it takes its first piece.
     using RangeBody = std::function<void(uint32_t first, uint32_t n, uint32_t band)>;
-    void DispatchRange(uint32_t count, const RangeBody& body);
+    void DispatchRange(uint32_t count, const RangeBody& body,
+                       const std::function<void()>& frameThreadFirst = {});
 
     // The current frame's bands, read by the stage bodies.
     uint32_t bandRows[kMaxWorkers] = {};

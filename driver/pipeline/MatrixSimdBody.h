@@ -77,11 +77,11 @@ inline V MatrixShuffle3(const V v[3], const V masks[3]) {
                    Ops::Shuffle8(v[2], masks[2]));
 }
 
-// The vector loop over one row from `px`; returns the pixels done (it stops early at a group holding a
-// sample above max, which the plain loop must take).
+// The vector loop over one row from `px`; returns the pixels done (with `checkOver` it stops early at a
+// group holding a sample above max, which the plain loop must take).
 template <typename Ops, typename T>
 int MatrixRowBody(const MatrixShuffles<Ops>& s, const typename Ops::V k01[3], const typename Ops::V k2[3],
-                  typename Ops::V max, bool bgr, const T* tone, T* px, int width) {
+                  typename Ops::V max, bool checkOver, bool bgr, const T* tone, T* px, int width) {
     using V = typename Ops::V;
     constexpr int step = Ops::kPixels;
     const int red = bgr ? 2 : 0;
@@ -89,9 +89,11 @@ int MatrixRowBody(const MatrixShuffles<Ops>& s, const typename Ops::V k01[3], co
     for (; x + step <= width; x += step, px += 3 * step) {
         V v[3];
         Ops::Load(px, v);
-        const V over =
-            Ops::Or(Ops::Or(Ops::SubsU16(v[0], max), Ops::SubsU16(v[1], max)), Ops::SubsU16(v[2], max));
-        if (!Ops::AllZero(over)) break;
+        if (checkOver) {
+            const V over =
+                Ops::Or(Ops::Or(Ops::SubsU16(v[0], max), Ops::SubsU16(v[1], max)), Ops::SubsU16(v[2], max));
+            if (!Ops::AllZero(over)) break;
+        }
         V plane[3];
         for (int p = 0; p < 3; ++p)
             plane[p] = MatrixShuffle3<Ops>(v, s.split[p]);
@@ -127,13 +129,15 @@ void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int heig
         k2[r] = Ops::Set32(static_cast<uint16_t>(k.c[3 * r + 2]));
     }
     const V vmax = Ops::Set16(static_cast<int16_t>(max));
+    // No sample of the type can pass the largest value of the full depth.
+    const bool checkOver = max < (sizeof(T) == 1 ? 255u : 65535u);
     const size_t pitch = RowPitch<T>(width, 3);
     for (int y = 0; y < height; ++y) {
         T* row = frame + pitch * static_cast<size_t>(y);
         int x = 0;
         while (x < width) {
-            x += MatrixRowBody<Ops>(shuffles, k01, k2, vmax, bgr, tone, row + 3 * static_cast<size_t>(x),
-                                    width - x);
+            x += MatrixRowBody<Ops>(shuffles, k01, k2, vmax, checkOver, bgr, tone,
+                                    row + 3 * static_cast<size_t>(x), width - x);
             // The plain loop takes the row's tail, or the group the vector loop stopped at.
             const int plain = width - x < Ops::kPixels ? width - x : Ops::kPixels;
             rest(row + 3 * static_cast<size_t>(x), plain);

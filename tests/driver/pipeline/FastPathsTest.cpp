@@ -70,8 +70,9 @@ std::vector<uint8_t> Picture(int w, int h, bool fast, uint32_t seed) {
 struct FrameSize {
     int w, h;
 };
-// Odd widths, widths off the vector length, one- and two-row frames and frames with fewer rows than bands.
-constexpr FrameSize kSizes[] = {{1, 1}, {7, 1}, {17, 2}, {9, 5}, {15, 4}, {33, 7}, {67, 37}};
+// Odd widths, widths off the vector length, one- and two-row frames, frames with fewer rows than bands, and
+// even sizes (where the border is done beside the banded interior).
+constexpr FrameSize kSizes[] = {{1, 1}, {7, 1}, {17, 2}, {9, 5}, {16, 6}, {33, 7}, {40, 24}, {67, 37}};
 
 // With AVX2, and with SSE4.1 alone (AVX2 switched off; the 16-bit matrix kernels are checked on their
 // own below).
