@@ -1,7 +1,10 @@
-// Bilinear demosaic of a 3840 x 2160 12-bit Bayer frame to 24-bit RGB: our kernel on one thread and in
-// bands, and OpenCV's Bayer conversion, each reporting frames per second. The last line prints the ratios.
+// Bilinear demosaic of a 3840 x 2160 12-bit and 8-bit Bayer frame to 24-bit RGB: our kernel on one thread and
+// in bands, and OpenCV's Bayer conversion on one thread and on as many threads as ours, each reporting frames
+// per second. Outputs are allocated and written once before timing; the last line prints the ratios with the
+// thread counts.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <opencv2/core.hpp>
@@ -24,7 +27,8 @@ constexpr int kDepth = 12;
 constexpr uint8_t kPattern = 1;
 constexpr uint8_t kBgrCodes[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
 
-std::map<std::string, double> fps;
+std::map<std::string, double> msPerFrame;
+std::map<std::string, int> threadsOf;
 
 const std::vector<uint16_t>& RawFrame() {
     static const std::vector<uint16_t> raw = [] {
@@ -37,90 +41,156 @@ const std::vector<uint16_t>& RawFrame() {
     return raw;
 }
 
-void Record(benchmark::State& state, const char* name) {
+// Wall time from its construction, for the time per frame of a whole timed loop.
+struct BenchClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double Ms() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+void Record(benchmark::State& state, const char* name, int threads, double timedMs) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    fps[name] = state.counters["fps"];
+    state.counters["threads"] = threads;
+    msPerFrame[name] = timedMs / static_cast<double>(state.iterations());
+    threadsOf[name] = threads;
 }
 
-// Ours: 16-bit demosaic, then the rows narrowed to 8 bits; banded, the band workers share both steps.
+const std::vector<uint8_t>& RawFrame8() {
+    static const std::vector<uint8_t> raw = [] {
+        std::vector<uint8_t> v(size_t{kWidth} * kHeight);
+        std::mt19937 rng(3);
+        for (auto& s : v)
+            s = static_cast<uint8_t>(rng());
+        return v;
+    }();
+    return raw;
+}
+
+// Ours, 12-bit: 16-bit demosaic, then the rows narrowed to 8 bits; 8-bit: the demosaic straight into the
+// picture. Banded, the band workers share every step but the border.
+template <typename T>
 void Ours(benchmark::State& state, bool banded) {
     DetectCpuFeatures();
-    const auto& raw = RawFrame();
-    std::vector<uint16_t> deep(zv::RowPitch16(kWidth, 3) * kHeight);
+    std::vector<T> deep(zv::RowPitch<T>(kWidth, 3) * kHeight);
     std::vector<uint8_t> rgb24(zv::RowPitch8(kWidth, 3) * kHeight);
     BandWorkers workers;
     if (banded) workers.Start(BandWorkers::CountFor(processorCount));
-    const int cells = zv::BilinearCellRows(kWidth, kHeight);
+    const auto cells = static_cast<uint32_t>(zv::BilinearCellRows(kWidth, kHeight));
     const size_t pitch16 = zv::RowPitch16(kWidth, 3);
     const size_t pitch8 = zv::RowPitch8(kWidth, 3);
-    const size_t cellPitch = 2 * pitch16 * sizeof(uint16_t);
-    auto* base = reinterpret_cast<uint8_t*>(deep.data());
+    const auto interior = [&](uint32_t first, uint32_t n, uint32_t) {
+        if constexpr (sizeof(T) == 2) {
+            zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, RawFrame().data(),
+                                                deep.data(), 3, false, static_cast<int>(first),
+                                                static_cast<int>(first + n), true);
+        } else {
+            zv::DemosaicBilinearCells<uint8_t>(true, kPattern, kWidth, kHeight, RawFrame8().data(),
+                                               rgb24.data(), 3, false, static_cast<int>(first),
+                                               static_cast<int>(first + n), true);
+        }
+    };
+    const auto narrow = [&](uint32_t first, uint32_t n, uint32_t) {
+        if constexpr (sizeof(T) == 2)
+            zv::Rows16To8(deep.data() + first * pitch16, rgb24.data() + first * pitch8, kWidth,
+                          static_cast<int>(n), 3, kDepth, true);
+    };
+    const auto frame = [&] {
+        if constexpr (sizeof(T) == 2) {
+            zv::DemosaicBorder16(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth, kHeight, 0,
+                                 kDepth, 3, false);
+        } else {
+            zv::DemosaicBorder8(kPattern, kBgrCodes, RawFrame8().data(), rgb24.data(), kWidth, kHeight, 0, 8,
+                                3, false);
+        }
+        if (workers.hasWorkers()) {
+            workers.DispatchRange(cells, interior);
+            if (sizeof(T) == 2) workers.DispatchRange(kHeight, narrow);
+        } else {
+            interior(0, cells, 0);
+            narrow(0, kHeight, 0);
+        }
+    };
+    // Once before timing: the raw frame is made and every output page written.
+    frame();
+    const BenchClock clock;
     for (auto _ : state) {
-        zv::DemosaicBorder16(kPattern, kBgrCodes, raw.data(), deep.data(), kWidth, kHeight, 0, kDepth, 3,
-                             false);
-        if (banded && workers.hasWorkers()) {
-            workers.Dispatch(base, cellPitch, cells, false, [&](uint8_t* start, uint32_t rows, uint32_t) {
-                const int first = static_cast<int>((start - base) / cellPitch);
-                zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, raw.data(), deep.data(),
-                                                    3, false, first, first + static_cast<int>(rows), true);
-            });
-        } else {
-            zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, raw.data(), deep.data(), 3,
-                                                false, 0, cells, true);
-        }
-        if (banded && workers.hasWorkers()) {
-            workers.Dispatch(rgb24.data(), pitch8, kHeight, false,
-                             [&](uint8_t* start, uint32_t rows, uint32_t) {
-                                 const size_t first = static_cast<size_t>(start - rgb24.data()) / pitch8;
-                                 zv::Rows16To8(deep.data() + first * pitch16, start, kWidth,
-                                               static_cast<int>(rows), 3, kDepth, true);
-                             });
-        } else {
-            zv::Rows16To8(deep.data(), rgb24.data(), kWidth, kHeight, 3, kDepth, true);
-        }
+        frame();
         benchmark::DoNotOptimize(rgb24.data());
         benchmark::ClobberMemory();
     }
-    Record(state, banded ? "ours banded" : "ours");
+    const std::string name = std::string(sizeof(T) == 2 ? "ours 12" : "ours 8") + (banded ? " banded" : "");
+    Record(state, name.c_str(), static_cast<int>(workers.workerCount()) + 1, clock.Ms());
 }
 
-void BM_OursSingleThread(benchmark::State& state) {
-    Ours(state, false);
-}
-
-void BM_OursBanded(benchmark::State& state) {
-    Ours(state, true);
-}
-
-// OpenCV: 16-bit Bayer to BGR, then scaled to 8 bits; on one thread and with its own thread pool.
+// OpenCV: Bayer to BGR (the 12-bit frame then scaled to 8 bits); on one thread and on as many as ours.
+template <typename T>
 void OpenCv(benchmark::State& state, bool pool) {
-    const int threads = cv::getNumThreads();
-    if (!pool) cv::setNumThreads(1);
-    const cv::Mat raw(kHeight, kWidth, CV_16UC1, const_cast<uint16_t*>(RawFrame().data()));
+    DetectCpuFeatures();
+    const int saved = cv::getNumThreads();
+    const int threads = pool ? static_cast<int>(BandWorkers::CountFor(processorCount)) + 1 : 1;
+    cv::setNumThreads(threads);
+    const cv::Mat raw = sizeof(T) == 2
+                            ? cv::Mat(kHeight, kWidth, CV_16UC1, const_cast<uint16_t*>(RawFrame().data()))
+                            : cv::Mat(kHeight, kWidth, CV_8UC1, const_cast<uint8_t*>(RawFrame8().data()));
     cv::Mat deep, rgb24;
-    for (auto _ : state) {
+    const auto convert = [&] {
+        if (sizeof(T) == 1) return cv::cvtColor(raw, rgb24, cv::COLOR_BayerBG2BGR);
         cv::cvtColor(raw, deep, cv::COLOR_BayerBG2BGR);
         deep.convertTo(rgb24, CV_8U, 1.0 / (1 << (kDepth - 8)));
+    };
+    convert();
+    const BenchClock clock;
+    for (auto _ : state) {
+        convert();
         benchmark::DoNotOptimize(rgb24.data);
         benchmark::ClobberMemory();
     }
-    cv::setNumThreads(threads);
-    Record(state, pool ? "opencv pool" : "opencv");
+    cv::setNumThreads(saved);
+    const std::string name = std::string(sizeof(T) == 2 ? "opencv 12" : "opencv 8") + (pool ? " pool" : "");
+    Record(state, name.c_str(), threads, clock.Ms());
 }
 
-void BM_OpenCvSingleThread(benchmark::State& state) {
-    OpenCv(state, false);
+void BM_Ours12SingleThread(benchmark::State& state) {
+    Ours<uint16_t>(state, false);
+}
+void BM_Ours12Banded(benchmark::State& state) {
+    Ours<uint16_t>(state, true);
+}
+void BM_OpenCv12SingleThread(benchmark::State& state) {
+    OpenCv<uint16_t>(state, false);
+}
+void BM_OpenCv12ThreadPool(benchmark::State& state) {
+    OpenCv<uint16_t>(state, true);
+}
+void BM_Ours8SingleThread(benchmark::State& state) {
+    Ours<uint8_t>(state, false);
+}
+void BM_Ours8Banded(benchmark::State& state) {
+    Ours<uint8_t>(state, true);
+}
+void BM_OpenCv8SingleThread(benchmark::State& state) {
+    OpenCv<uint8_t>(state, false);
+}
+void BM_OpenCv8ThreadPool(benchmark::State& state) {
+    OpenCv<uint8_t>(state, true);
 }
 
-void BM_OpenCvThreadPool(benchmark::State& state) {
-    OpenCv(state, true);
-}
+BENCHMARK(BM_Ours12SingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ours12Banded)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCv12SingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCv12ThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ours8SingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ours8Banded)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCv8SingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCv8ThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK(BM_OursSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OursBanded)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCvSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCvThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+void PrintRatio(const char* what, const std::string& ours, const std::string& reference) {
+    if (msPerFrame[ours] <= 0 || msPerFrame[reference] <= 0) return;
+    std::printf("%-40s %5.2f  (threads %d / %d, goal <= 1.0)\n", what,
+                msPerFrame[ours] / msPerFrame[reference], threadsOf[ours], threadsOf[reference]);
+}
 
 }  // namespace
 
@@ -129,10 +199,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (fps["opencv"] > 0 && fps["opencv pool"] > 0) {
-        std::printf(
-            "demosaic 3840x2160 12-bit to rgb24, ours / opencv: single thread %.2f, banded / pool %.2f\n",
-            fps["ours"] / fps["opencv"], fps["ours banded"] / fps["opencv pool"]);
-    }
+    std::printf("bilinear demosaic 3840x2160 to rgb24, time ours / opencv:\n");
+    PrintRatio("12-bit, one thread", "ours 12", "opencv 12");
+    PrintRatio("12-bit, banded / pool", "ours 12 banded", "opencv 12 pool");
+    PrintRatio("8-bit, one thread", "ours 8", "opencv 8");
+    PrintRatio("8-bit, banded / pool", "ours 8 banded", "opencv 8 pool");
     return 0;
 }

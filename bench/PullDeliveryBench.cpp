@@ -1,9 +1,10 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
 // resolution (3840 x 2160) as 24-bit RGB: frames per second and processor time per frame of the whole
 // process (grab, pipeline and pull threads together), with the pipeline working alone and with its band
-// workers, and through the capture engine drawn as the live view draws each frame. The program runs itself
-// again with the simulator switched on and the settings kept in a temporary folder, as the library reads both
-// when it loads.
+// workers, with the colour stages on (12-bit samples through the 16-bit pipeline, hue for the colour matrix,
+// contrast for the tone table), and through the capture engine drawn as the live view draws each frame. The
+// program runs itself again with the simulator switched on and the settings kept in a temporary folder, as
+// the library reads both when it loads.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "driver/api/zenvoycam.h"
 #include "platform/framehub/FramehubDraw.h"
@@ -29,6 +31,7 @@
 namespace {
 
 constexpr uint32_t kOptionMultithread = 22;
+constexpr uint32_t kOptionBitDepth = 6;
 constexpr uint32_t kWaitMs = 5000;
 constexpr const char* kFolderPrefix = "/tmp/zenvoycam-bench-";
 
@@ -40,7 +43,10 @@ double ProcessCpuSeconds() {
 
 void Announced(uint32_t, void*) {}
 
-void PullFrames(benchmark::State& state, bool workers) {
+enum class PullCase { PipelineAlone, BandWorkers, ColourStages };
+
+void PullFrames(benchmark::State& state, PullCase which) {
+    const bool workers = which != PullCase::PipelineAlone;
     ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
     if (Zenvoycam_EnumV2(list) == 0) {
         state.SkipWithError("no simulated camera");
@@ -54,6 +60,11 @@ void PullFrames(benchmark::State& state, bool workers) {
     // Resolution 0 is the full frame and the default; the pulled size is checked below.
     Zenvoycam_put_eSize(h, 0);
     int32_t hr = Zenvoycam_put_Option(h, kOptionMultithread, workers ? 1 : 0);
+    if (hr >= 0 && which == PullCase::ColourStages) {
+        hr = Zenvoycam_put_Option(h, kOptionBitDepth, 1);
+        if (hr >= 0) hr = Zenvoycam_put_Hue(h, 20);
+        if (hr >= 0) hr = Zenvoycam_put_Contrast(h, 20);
+    }
     if (hr >= 0) hr = Zenvoycam_StartPullModeWithCallback(h, Announced, nullptr);
     std::vector<uint8_t> frame(size_t{3840} * 3 * 2160);
     ZenvoycamFrameInfoV4 info{};
@@ -65,6 +76,8 @@ void PullFrames(benchmark::State& state, bool workers) {
         return;
     }
     uint64_t frames = 0;
+    uint64_t gaps = 0;
+    uint32_t lastSeq = info.seq;
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         hr = Zenvoycam_WaitImageV4(h, kWaitMs, frame.data(), 0, 24, 0, &info);
@@ -72,6 +85,9 @@ void PullFrames(benchmark::State& state, bool workers) {
             state.SkipWithError(("pull failed: " + std::to_string(hr)).c_str());
             break;
         }
+        // Frames the sensor sent that never reached this caller.
+        gaps += info.seq - lastSeq - 1;
+        lastSeq = info.seq;
         ++frames;
     }
     const double cpu = ProcessCpuSeconds() - cpuStart;
@@ -79,13 +95,24 @@ void PullFrames(benchmark::State& state, bool workers) {
     Zenvoycam_Close(h);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     if (frames != 0) state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(frames);
+    state.counters["sequence_gaps"] = static_cast<double>(gaps);
+    // The pipeline's threads: the frame thread, plus one band worker for every other processor.
+    const unsigned processors = std::thread::hardware_concurrency();
+    state.counters["pipeline_threads"] = workers && processors >= 4 ? processors : 1;
 }
 
-BENCHMARK_CAPTURE(PullFrames, pipeline_alone, false)
+BENCHMARK_CAPTURE(PullFrames, pipeline_alone, PullCase::PipelineAlone)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
-BENCHMARK_CAPTURE(PullFrames, band_workers, true)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(PullFrames, band_workers, PullCase::BandWorkers)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+BENCHMARK_CAPTURE(PullFrames, band_workers_colour_stages, PullCase::ColourStages)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 // The same camera through the capture engine: its thread keeps the latest frame and announces it, and
 // each announced frame is drawn the way the live view draws it (scaled into a 1280 x 720 area).

@@ -1,3 +1,4 @@
+// SimBulkStream.cpp - a frame served as bulk packets.
 #include "sim/SimBulkStream.h"
 
 #include <algorithm>
@@ -13,9 +14,14 @@ void SimBulkStream::load(std::vector<uint8_t> frame, uint32_t cutAt) {
 }
 
 void SimBulkStream::drop() {
-    data_.clear();
+    // The storage stays for spareBuffer.
     pos_ = end_ = 0;
     busy_ = false;
+}
+
+std::vector<uint8_t> SimBulkStream::spareBuffer() {
+    if (busy_) return {};
+    return std::move(data_);
 }
 
 uint32_t SimBulkStream::read(uint8_t* dst, uint32_t length) {

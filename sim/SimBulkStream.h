@@ -16,6 +16,8 @@ class SimBulkStream {
     // Starts sending `frame`; with cutAt below its size, the frame ends there in a short packet.
     void load(std::vector<uint8_t> frame, uint32_t cutAt);
     void drop();
+    // The storage of the last frame, for the next one (its contents are stale); empty while busy.
+    std::vector<uint8_t> spareBuffer();
     uint32_t read(uint8_t* dst, uint32_t length);
 
   private:

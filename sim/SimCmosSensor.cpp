@@ -36,7 +36,7 @@ uint16_t SimCmosSensor::read(uint16_t reg, uint16_t stored) {
 void SimCmosSensor::render(uint8_t* pixels, uint32_t width, uint32_t height, bool highBitDepth,
                            uint32_t sequence) {
     std::lock_guard lock(mutex_);
-    RenderScene(pixels, width, height, shotLocked(highBitDepth, sequence));
+    renderer_.Render(pixels, width, height, shotLocked(highBitDepth, sequence));
 }
 
 SceneShot SimCmosSensor::shotLocked(bool high, uint32_t sequence) const {

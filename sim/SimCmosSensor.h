@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "sim/SceneRenderer.h"
 #include "sim/SimIdentity.h"
 #include "sim/SimScene.h"
 #include "sim/SimSensor.h"
@@ -74,6 +75,7 @@ class SimCmosSensor : public SimSensor {
     const uint32_t highBits_;
     uint32_t chipIdReads_ = 0;
     double lightKelvin_ = 0;  // read from ZENVOYCAM_SIM_LIGHT_KELVIN whenever streaming starts
+    SceneRenderer renderer_;
 };
 
 }  // namespace sim

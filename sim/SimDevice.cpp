@@ -159,7 +159,10 @@ void SimDevice::startFrame() {
     uint32_t h = regLocked(kRegHeight);
     bool high = regLocked(kRegHighBitDepth) != 0;
     uint32_t n = w * h * (high ? 2 : 1) + kTrailerBytes;
-    std::vector<uint8_t> frame(n, 0);
+    // The last frame's storage is reused: a fresh 4K frame would cost its page faults every time.
+    std::vector<uint8_t> frame = stream_.spareBuffer();
+    frame.resize(n);
+    std::fill(frame.end() - kTrailerBytes, frame.end(), uint8_t{0});
     FrameSource& source = sensorModel_ ? *sensorModel_ : *source_;
     source.render(frame.data(), w, h, high, sequence_);
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - born_);

@@ -1,11 +1,10 @@
+// SimScene.cpp - the synthetic scene: radiance, filter colours and defect positions.
 #include "sim/SimScene.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
-#include "driver/pipeline/ColourTemperature.h"
-#include "sim/SceneSwitches.h"
+#include "sim/SceneRenderer.h"
 
 namespace sim {
 namespace {
@@ -22,7 +21,6 @@ constexpr Rgb kWhite{0.9f, 0.9f, 0.9f};
 constexpr Rgb kBlack{0.02f, 0.02f, 0.02f};
 constexpr Rgb kStripeLight{0.8f, 0.8f, 0.8f};
 constexpr Rgb kStripeDark{0.1f, 0.1f, 0.1f};
-constexpr uint32_t kMarkSteps = 32;
 
 // Defect positions as fractions of the sensor; even entries are hot, odd ones dead.
 constexpr std::array<std::array<float, 2>, 6> kDefects{
@@ -44,31 +42,12 @@ Rgb colourAt(float u, float v, uint32_t x) {
     return {grey, grey, grey};
 }
 
-// Channel (0 red, 1 green, 2 blue) of the filter cell at sensor position (x, y).
-int filterChannel(uint8_t bayerCode, uint32_t x, uint32_t y) {
+}  // namespace
+
+int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y) {
     static constexpr int kCells[4][4] = {{1, 0, 2, 1}, {0, 1, 1, 2}, {2, 1, 1, 0}, {1, 2, 0, 1}};
     return kCells[bayerCode & 3][(y & 1) * 2 + (x & 1)];
 }
-
-// Uniform noise in [-1, 1), fixed for a position and frame.
-float noise(uint32_t x, uint32_t y, uint32_t sequence) {
-    uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ sequence * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return static_cast<float>(h & 0xFFFF) / 32768.0f - 1.0f;
-}
-
-void store(uint8_t* pixels, size_t index, uint32_t value, bool twoBytes) {
-    if (!twoBytes) {
-        pixels[index] = static_cast<uint8_t>(value);
-        return;
-    }
-    pixels[2 * index] = static_cast<uint8_t>(value);
-    pixels[2 * index + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-}  // namespace
 
 float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight) {
     float u = static_cast<float>(x) / static_cast<float>(std::max(fullWidth, 1u));
@@ -88,46 +67,8 @@ void SceneDefectAt(size_t i, uint32_t fullWidth, uint32_t fullHeight, uint32_t& 
 }
 
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
-    const double scale = shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain;
-    double light[3] = {1.0, 1.0, 1.0};
-    if (shot.lightKelvin > 0) {
-        const zv::RelativeRgb c = zv::TempToRgb(shot.lightKelvin);
-        light[0] = c.r;
-        light[1] = c.g;
-        light[2] = c.b;
-    }
-    // A small white mark crosses the plain band above the white bar, one step a frame, so live video
-    // visibly moves; it stays clear of the regions whose levels are measured.
-    const bool noisy = SceneNoiseOn();
-    const uint32_t markSize = std::max(shot.fullWidth / 40, 2u);
-    const uint32_t markLeft = (shot.sequence % kMarkSteps) * shot.fullWidth / kMarkSteps;
-    const uint32_t markTop = shot.fullHeight / 100 * 81;
-    for (uint32_t row = 0; row < height; ++row) {
-        uint32_t sy = shot.originY + row * shot.step;
-        for (uint32_t col = 0; col < width; ++col) {
-            uint32_t sx = shot.originX + col * shot.step;
-            int channel = filterChannel(shot.bayerCode, col, row);
-            const bool mark =
-                sx >= markLeft && sx < markLeft + markSize && sy >= markTop && sy < markTop + markSize;
-            double signal =
-                scale * light[channel] *
-                (mark ? kWhite.r : SceneRadiance(sx, sy, channel, shot.fullWidth, shot.fullHeight));
-            // Read noise of about one step plus a shot-noise share that grows with the signal.
-            double n = noisy ? noise(sx, sy, shot.sequence) * (1.0 + 0.02 * signal) : 0.0;
-            double value = std::clamp(shot.blackLevel + signal + n, 0.0, static_cast<double>(shot.maxValue));
-            store(pixels, size_t{row} * width + col, static_cast<uint32_t>(std::lround(value)),
-                  shot.twoBytes);
-        }
-    }
-    for (size_t i = 0; i < kDefects.size(); ++i) {
-        auto sx = static_cast<uint32_t>(kDefects[i][0] * shot.fullWidth);
-        auto sy = static_cast<uint32_t>(kDefects[i][1] * shot.fullHeight);
-        if (sx < shot.originX || sy < shot.originY) continue;
-        uint32_t col = (sx - shot.originX) / shot.step;
-        uint32_t row = (sy - shot.originY) / shot.step;
-        if (col >= width || row >= height) continue;
-        store(pixels, size_t{row} * width + col, i % 2 ? 0 : shot.maxValue, shot.twoBytes);
-    }
+    SceneRenderer renderer;
+    renderer.Render(pixels, width, height, shot);
 }
 
 }  // namespace sim

@@ -27,6 +27,13 @@ struct SceneShot {
 // Exposure at gain 1 that takes a fully white surface to full scale.
 inline constexpr double kSceneFullWellMicros = 40000.0;
 
+// The moving mark: its radiance in every colour, and the frames it takes to cross the sensor.
+inline constexpr float kSceneMarkRadiance = 0.9f;
+inline constexpr uint32_t kSceneMarkSteps = 32;
+
+// Channel (0 red, 1 green, 2 blue) of the filter cell at frame position (x, y).
+int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y);
+
 // Relative brightness (0..1) of colour channel c (0 red, 1 green, 2 blue) at sensor position (x, y):
 // a grey gradient with a neutral grey patch, coloured shapes, white and black bars and fine stripes.
 float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight);
@@ -37,6 +44,7 @@ size_t SceneDefectCount();
 void SceneDefectAt(size_t i, uint32_t fullWidth, uint32_t fullHeight, uint32_t& x, uint32_t& y, bool& hot);
 
 // Renders width x height samples through the colour filter, with noise and a few hot and dead pixels.
+// Builds its planes afresh on every call: a camera keeps a SceneRenderer instead.
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot);
 
 }  // namespace sim

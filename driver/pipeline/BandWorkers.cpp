@@ -1,12 +1,13 @@
 #include "driver/pipeline/BandWorkers.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "driver/core/Log.h"
 
 uint32_t BandWorkers::CountFor(uint32_t processors) {
     if (processors < 4) return 0;
-    return processors < 8 ? 1 : kMaxWorkers;
+    return processors - 1 < kMaxWorkers ? processors - 1 : kMaxWorkers;
 }
 
 uint32_t BandWorkers::Start(uint32_t count) {
@@ -59,6 +60,21 @@ void BandWorkers::WorkerLoop(uint32_t index) {
         if (doneCount_.fetch_add(1) + 1 == static_cast<int32_t>(workerCount_)) doneEvent_->Set();
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "threadBottom");
+}
+
+void BandWorkers::DispatchRange(uint32_t count, const RangeBody& body,
+                                const std::function<void()>& frameThreadFirst) {
+    const uint32_t takers = workerCount_ + 1;
+    // Pieces a quarter of a band, taken in turn: a thread the system holds back leaves its pieces to the
+    // others instead of holding up the frame.
+    const uint32_t piece = std::max(count / (4 * takers), 1u);
+    std::atomic<uint32_t> next{0};
+    // One band for every thread, with no picture behind it: only the band index matters.
+    Dispatch(nullptr, 0, takers, bandMono, [&](uint8_t*, uint32_t, uint32_t band) {
+        if (band == takers - 1 && frameThreadFirst) frameThreadFirst();
+        for (uint32_t first = next.fetch_add(piece); first < count; first = next.fetch_add(piece))
+            body(first, std::min(piece, count - first), band);
+    });
 }
 
 void BandWorkers::Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool mono, const BandBody& body) {

@@ -9,11 +9,11 @@
 
 #include "driver/pipeline/AutoResetEvent.h"
 
-// Up to three extra threads that run one stage of a frame on horizontal bands while the frame
-// thread runs the last band itself.
+// Extra threads, one fewer than the processors, that run one stage of a frame on horizontal bands while
+// the frame thread runs the last band itself.
 class BandWorkers {
   public:
-    static constexpr uint32_t kMaxWorkers = 3;
+    static constexpr uint32_t kMaxWorkers = 15;
 
     // (first byte of the band, rows in it, band index); workers run bands 0..n-1, the frame thread band n.
     using BandBody = std::function<void(uint8_t* start, uint32_t rows, uint32_t band)>;
@@ -23,7 +23,8 @@ class BandWorkers {
     BandWorkers& operator=(const BandWorkers&) = delete;
     ~BandWorkers() { Stop(); }
 
-    // Workers worth starting on a machine with this many processors: none below 4, one below 8, else three.
+    // Workers worth starting on a machine with this many processors: none below 4, else one for every
+    // processor but the frame thread's, at most kMaxWorkers.
     static uint32_t CountFor(uint32_t processors);
 
     // Starts up to `count` workers; returns how many started (those are always workers 0..n-1).
@@ -39,6 +40,13 @@ class BandWorkers {
     // Splits `rows` rows of `rowPitch` bytes into workerCount + 1 bands of rows / (workers + 1) rows,
     // the frame thread keeping the remainder in the last band, and returns when every band is done.
     void Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool mono, const BandBody& body);
+
+    // Runs body(first, n, band) over the items 0..count-1 (cell rows, picture rows) in pieces that the
+    // frame thread and the workers take in turn (`band` names the thread); returns when all are done.
+    // `frameThreadFirst`, when given, runs on the frame thread before it takes its first piece.
+    using RangeBody = std::function<void(uint32_t first, uint32_t n, uint32_t band)>;
+    void DispatchRange(uint32_t count, const RangeBody& body,
+                       const std::function<void()>& frameThreadFirst = {});
 
     // The current frame's bands, read by the stage bodies.
     uint32_t bandRows[kMaxWorkers] = {};

@@ -173,7 +173,16 @@ void ReduceTo8(FrameJob<T>& job, bool keep16) {
     if constexpr (sizeof(T) == 2) {
         Pipeline<T>& p = job.p;
         if (keep16 || !job.out || job.picture == reinterpret_cast<T*>(job.out)) return;
-        zv::Rows16To8(job.picture, job.out, job.width, job.height, p.comp, p.bitDepth, p.useSimd);
+        if (!p.band.hasWorkers()) {
+            zv::Rows16To8(job.picture, job.out, job.width, job.height, p.comp, p.bitDepth, p.useSimd);
+            return;
+        }
+        const size_t pitch16 = zv::RowPitch16(job.width, p.comp);
+        const size_t pitch8 = zv::RowPitch8(job.width, p.comp);
+        p.band.DispatchRange(static_cast<uint32_t>(job.height), [&](uint32_t first, uint32_t n, uint32_t) {
+            zv::Rows16To8(job.picture + first * pitch16, job.out + first * pitch8, job.width,
+                          static_cast<int>(n), p.comp, p.bitDepth, p.useSimd);
+        });
     }
 }
 

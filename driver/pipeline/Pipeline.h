@@ -90,9 +90,10 @@ class Pipeline {
     BandWorkers band;
     std::atomic<uint8_t> interrupt{0};
     // Cached table operations: group g, band b (workers use their index, the frame thread workerCount).
-    std::array<std::shared_ptr<IppLutSpec>, kSpecGroups * 4> cachedSpecs;
+    static constexpr uint32_t kBands = BandWorkers::kMaxWorkers + 1;
+    std::array<std::shared_ptr<IppLutSpec>, kSpecGroups * kBands> cachedSpecs;
     std::shared_ptr<IppLutSpec>& CachedSpec(int group, uint32_t band) {
-        return cachedSpecs[group * 4 + band];
+        return cachedSpecs[group * kBands + band];
     }
     HookSlots hooks;
     // Locks, always taken in this order.

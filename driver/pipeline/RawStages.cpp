@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "driver/core/Log.h"
 #include "driver/pipeline/Demosaic.h"
 #include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/FrameLayout.h"
@@ -132,6 +133,33 @@ void RawTable(const T* table, uint8_t bitDepth, size_t samples, T* frame) {
         frame[i] = table[std::min<uint32_t>(frame[i], last)];
 }
 
+// The bilinear kernel with the band workers: the interior's cell rows shared out, each written by one
+// thread. On frames of even size the frame thread does the border meanwhile (border and cells never
+// meet); on odd sizes the last cells overwrite border pixels, so the border goes first as on one thread.
+template <typename T>
+void BilinearInBands(Pipeline<T>& p, uint8_t code, int width, int height, const T* raw, T* out) {
+    const auto border = [&] {
+        if constexpr (sizeof(T) == 1) {
+            zv::DemosaicBorder8(code, p.channelPos, raw, out, width, height, 0, p.bitDepth, p.comp,
+                                p.upsideDown);
+        } else {
+            zv::DemosaicBorder16(code, p.channelPos, raw, out, width, height, 0, p.bitDepth, p.comp,
+                                 p.upsideDown);
+        }
+    };
+    const bool alongside = width % 2 == 0 && height % 2 == 0;
+    if (!alongside) border();
+    const bool simd = LogOn(USE_SIMD);
+    const auto cells = static_cast<uint32_t>(zv::BilinearCellRows(width, height));
+    p.band.DispatchRange(
+        cells,
+        [&](uint32_t first, uint32_t n, uint32_t) {
+            zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown,
+                                         static_cast<int>(first), static_cast<int>(first + n), simd);
+        },
+        alongside ? std::function<void()>(border) : std::function<void()>());
+}
+
 template <typename T>
 void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, int width, int height, T* raw,
                       T* out) {
@@ -159,6 +187,10 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
             return;
         default:
             break;
+    }
+    if (p.band.hasWorkers()) {
+        BilinearInBands(p, code, width, height, raw, out);
+        return;
     }
     if constexpr (sizeof(T) == 1) {
         auto kernel = p.bgr ? zv::DemosaicBilinear8Bgr : zv::DemosaicBilinear8Rgb;

@@ -1,7 +1,11 @@
+// ToneColour.cpp - monochrome conversion, colour matrix and tone table kernels.
 #include "driver/pipeline/ToneColour.h"
 
 #include <algorithm>
 
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
+#include "driver/pipeline/MatrixSimd.h"
 #include "driver/pipeline/PixelLoop.h"
 
 namespace zv {
@@ -50,7 +54,7 @@ void MatrixT(const T* tone, const int32_t* tables, int width, int height, T* fra
     constexpr size_t stride = MatrixTableStride<T>;
     const int32_t max = static_cast<int32_t>(MaxSample<T>(bitDepth));
     const int position[3] = {O::red, 1, O::blue};
-    ForEachPixel(frame, width, height, comp, [&](T* px) {
+    const auto pixel = [&](T* px) {
         const uint32_t in[3] = {px[O::red], px[1], px[O::blue]};
         for (int r = 0; r < 3; ++r) {
             const int32_t* row = tables + 3 * r * stride;
@@ -61,8 +65,34 @@ void MatrixT(const T* tone, const int32_t* tables, int width, int height, T* fra
             const int32_t v = std::clamp(static_cast<int32_t>(sum) >> 14, 0, max);
             px[position[r]] = WithTone ? tone[v] : static_cast<T>(v);
         }
-    });
+    };
+    // The vector form while the driver's flag word allows SIMD and the processor offers it.
+    MatrixSimdCoef k;
+    if (comp == 3 && LogOn(USE_SIMD) && (cpuHasAvx2 || cpuHasSse41) &&
+        MatrixCoefFromTables(tables, stride, static_cast<uint32_t>(max), k)) {
+        const auto rest = [&](T* px, int count) {
+            for (int i = 0; i < count; ++i)
+                pixel(px + 3 * i);
+        };
+        if (cpuHasAvx2) return MatrixAvx2(k, WithTone ? tone : nullptr, width, height, frame, max, Bgr, rest);
+        return MatrixSse41(k, WithTone ? tone : nullptr, width, height, frame, max, Bgr, rest);
+    }
+    ForEachPixel(frame, width, height, comp, pixel);
 }
+
+}  // namespace
+
+bool MatrixCoefFromTables(const int32_t* tables, size_t stride, uint32_t max, MatrixSimdCoef& k) {
+    if (max < 1 || max > 32767) return false;
+    for (int t = 0; t < 9; ++t) {
+        const int32_t c = tables[t * stride + 1];
+        if (c < -32768 || c > 32767) return false;
+        k.c[t] = static_cast<int16_t>(c);
+    }
+    return true;
+}
+
+namespace {
 
 template <bool Bgr>
 void ToneColor8T(bool userMatrix, const uint8_t* tone, const int32_t* tables, int width, int height,
@@ -90,13 +120,40 @@ void RgbToYCbCrT(uint32_t r, uint32_t g, uint32_t b, T* y, T* cb, T* cr, uint8_t
 
 }  // namespace
 
+namespace {
+
+// A run of samples through the tone table; the limit is only needed when the table is shorter than the
+// sample type's range.
+template <typename T>
+void ToneRun(const T* tone, T* run, size_t count, uint32_t max) {
+    if (max >= MatrixTableStride<T> - 1) {
+        for (size_t i = 0; i < count; ++i)
+            run[i] = tone[run[i]];
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        run[i] = tone[std::min<uint32_t>(run[i], max)];
+}
+
+}  // namespace
+
 template <typename T>
 void ToneOnly(const T* tone, int width, int height, T* frame, uint8_t bitDepth, int comp) {
     const uint32_t max = MaxSample<T>(bitDepth);
-    ForEachPixel(frame, width, height, comp, [tone, max](T* px) {
-        for (int k = 0; k < 3; ++k)
-            px[k] = tone[std::min<uint32_t>(px[k], max)];
-    });
+    if (comp != 3) {
+        ForEachPixel(frame, width, height, comp, [tone, max](T* px) {
+            for (int k = 0; k < 3; ++k)
+                px[k] = tone[std::min<uint32_t>(px[k], max)];
+        });
+        return;
+    }
+    // Three samples a pixel: every sample of a row is a tone sample, so each row (or the whole picture
+    // when rows carry no padding) is one run.
+    const size_t count = static_cast<size_t>(width) * 3;
+    const size_t pitch = RowPitch<T>(width, 3);
+    if (count == pitch) return ToneRun(tone, frame, count * static_cast<size_t>(height), max);
+    for (int r = 0; r < height; ++r)
+        ToneRun(tone, frame + pitch * static_cast<size_t>(r), count, max);
 }
 
 template void ToneOnly<uint8_t>(const uint8_t*, int, int, uint8_t*, uint8_t, int);

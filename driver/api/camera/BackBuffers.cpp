@@ -77,12 +77,16 @@ uint32_t BackBuffers::QueueLive(BackEntryPtr entry, bool replace) {
         backQueue_.push_back(std::move(entry));
     }
     if (moved != 0) condition_.notify_one();
+    arrivals.Notify();
     return moved;
 }
 
 void BackBuffers::QueueStill(BackEntryPtr entry) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    stillQueue_.push_back(std::move(entry));
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        stillQueue_.push_back(std::move(entry));
+    }
+    arrivals.Notify();
 }
 
 BackEntryPtr BackBuffers::TakeOldest(std::deque<BackEntryPtr>& queue) {
@@ -180,6 +184,7 @@ void BackBuffers::reset_backbuffer(uint32_t backEnd) {
                       static_cast<unsigned>(backFree_.size()));
     }
     condition_.notify_one();
+    arrivals.Notify();
 }
 
 void BackBuffers::FreeAll() {

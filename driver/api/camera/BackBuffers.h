@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/api/camera/FrontBuffer.h"
+#include "driver/api/camera/PullGuard.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/pipeline/AlignedBuffer.h"
 
@@ -47,7 +48,13 @@ class BackBuffers {
     BackEntryPtr TakeFree();
     // As TakeFree; on a miss waits once for a slot to come back, WakeOne or a short time, and answers null.
     BackEntryPtr TakeFreeOrWait();
-    void WakeOne() { condition_.notify_one(); }
+    // Wakes the pipeline waiting for a slot and every waiting pull (the stop sequence calls it).
+    void WakeOne() {
+        condition_.notify_one();
+        arrivals.Notify();
+    }
+    // Signalled whenever a frame or still is queued, the queues are reset, or WakeOne is called.
+    PullSignal arrivals;
 
     // Appends a live frame; `replace` first gives every waiting live frame back (newest first). Returns
     // how many were given back.

@@ -1,7 +1,5 @@
+// PullGuard.cpp - the guard between pulls and the stop sequence, and the wait of a pull.
 #include "driver/api/camera/PullGuard.h"
-
-#include <chrono>
-#include <thread>
 
 #include "driver/core/Log.h"
 
@@ -35,22 +33,39 @@ void PullGuard::Reset() {
     closing_.store(false);
 }
 
-HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag) {
+uint64_t PullSignal::Count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+}
+
+void PullSignal::Notify() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++count_;
+    }
+    changed_.notify_all();
+}
+
+void PullSignal::WaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_until(lock, deadline, [&] { return count_ != seen; });
+}
+
+HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag, PullSignal& signal) {
     if (waitMs == 0) {
         return attempt(true);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
+        const uint64_t seen = signal.Count();
         const HRESULT hr = attempt(false);
         if (hr != E_PENDING) {
             return hr;
         }
-        const auto passed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (passed.count() >= waitMs) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        signal.WaitChange(seen, deadline);
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: timeout, %u", tag, waitMs);
     return RPC_E_TIMEOUT;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -27,10 +28,26 @@ class PullGuard {
     std::condition_variable left_;
 };
 
+// Tells waiting pulls that something they wait for may have changed: a frame was queued, or the camera
+// is stopping. A waiter notes the count before its attempt and sleeps only while it has not moved, so a
+// signal between the attempt and the wait is never lost.
+class PullSignal {
+  public:
+    uint64_t Count() const;
+    void Notify();
+    // Returns when the count differs from `seen` or at `deadline`.
+    void WaitChange(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+
+  private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    uint64_t count_ = 0;
+};
+
 // One pull attempt: S_OK or another result, E_PENDING while nothing is queued. `report` says whether an
 // empty queue is worth a log line.
 using PullAttempt = std::function<HRESULT(bool report)>;
 
-// waitMs 0: one attempt. Otherwise attempts every millisecond while they answer E_PENDING; when waitMs
-// milliseconds have passed, logs "<tag>: timeout, <waitMs>" and answers RPC_E_TIMEOUT.
-HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag);
+// waitMs 0: one attempt. Otherwise attempts again after each signal while they answer E_PENDING; when
+// waitMs milliseconds have passed, logs "<tag>: timeout, <waitMs>" and answers RPC_E_TIMEOUT.
+HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag, PullSignal& signal);

@@ -81,13 +81,13 @@ int32_t BaseImpl::PullOnce(bool still, void* data, int32_t bits, int32_t rowPitc
 int32_t BaseImpl::PullImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
                                ZenvoycamFrameInfoV4* info) {
     return PullWithWait([&](bool report) { return PullOnce(false, data, bits, rowPitch, info, report); },
-                        waitMs, "pull_image");
+                        waitMs, "pull_image", delivery.back.arrivals);
 }
 
 int32_t BaseImpl::PullStillImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
                                     ZenvoycamFrameInfoV4* info) {
     return PullWithWait([&](bool report) { return PullOnce(true, data, bits, rowPitch, info, report); },
-                        waitMs, "pull_stillimage");
+                        waitMs, "pull_stillimage", delivery.back.arrivals);
 }
 
 int32_t BaseImpl::TriggerSync(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,

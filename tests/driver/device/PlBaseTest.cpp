@@ -137,6 +137,6 @@ TEST(PlBaseTest, DestructionDeletesTheOwnedPipeline) {
     params.height = 16;
     params.multiThread = true;
     layer.pipe8 = PL_New<uint8_t>(params);
-    ASSERT_EQ(PL_Start(*layer.pipe8, 8), 3u);
+    ASSERT_EQ(PL_Start(*layer.pipe8, 8), 7u);
     EXPECT_EQ(layer.WithPipeline([](auto& p) { return p.width; }), 32);
 }

@@ -10,7 +10,7 @@ TEST(BandWorkersTest, WorkerCountFollowsProcessorCount) {
     const struct {
         uint32_t processors;
         uint32_t workers;
-    } cases[] = {{1, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 3}, {64, 3}};
+    } cases[] = {{1, 0}, {3, 0}, {4, 3}, {7, 6}, {8, 7}, {64, BandWorkers::kMaxWorkers}};
     for (const auto& c : cases)
         EXPECT_EQ(BandWorkers::CountFor(c.processors), c.workers) << c.processors;
 }

@@ -48,7 +48,7 @@ class FinishStageTest : public ::testing::Test {
         PipelineParams params = TestParams(model_, width, height, 0, format);
         params.multiThread = workers;
         auto p = PL_New<uint8_t>(params);
-        if (workers) PL_Start(*p, 8);
+        if (workers) PL_Start(*p, 4);
         p->useIppLut = true;
         return p;
     }

@@ -144,7 +144,7 @@ TEST(PipelineTest, StopAndDeleteAreSafeInAnyState) {
     PL_Stop(p.get());
     PL_Stop<uint8_t>(nullptr);
     PL_Delete<uint8_t>(nullptr);
-    EXPECT_EQ(PL_Start(*p, 8), 3u);
+    EXPECT_EQ(PL_Start(*p, 4), 3u);
     PL_Stop(p.get());
     PL_Stop(p.get());
     EXPECT_FALSE(p->band.running());
@@ -157,8 +157,8 @@ TEST(PipelineTest, WorkersOnlyForColourModelsWithoutDeviceProcessor) {
         bool multiThread;
         uint32_t processors;
         uint32_t workers;
-    } cases[] = {{0, true, 8, 3},
-                 {0, true, 4, 1},
+    } cases[] = {{0, true, 8, 7},
+                 {0, true, 4, 3},
                  {0, true, 3, 0},
                  {ModelFlag::kMono, true, 8, 0},
                  {ModelFlag::kIsp, true, 8, 0},
@@ -177,7 +177,7 @@ TEST(PipelineTest, BandHistogramsAreMergedExactly) {
     PipelineParams params = TestParams(model, 8, 1001);
     params.multiThread = true;
     auto p = PL_New<uint8_t>(params);
-    ASSERT_EQ(PL_Start(*p, 8), 3u);
+    ASSERT_EQ(PL_Start(*p, 4), 3u);
     p->histThisFrame = true;
     std::vector<uint8_t> frame(8 * 3 * 1001);
     for (int round = 0; round < 2; ++round) {

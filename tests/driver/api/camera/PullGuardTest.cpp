@@ -9,29 +9,62 @@
 namespace {
 
 TEST(PullWait, EmptyQueueAnswersPendingAtOnceOrTimeoutAfterTheWait) {
+    PullSignal signal;
     int attempts = 0;
     const PullAttempt empty = [&](bool) {
         ++attempts;
         return E_PENDING;
     };
-    EXPECT_EQ(PullWithWait(empty, 0, "pull_image"), E_PENDING);
+    EXPECT_EQ(PullWithWait(empty, 0, "pull_image", signal), E_PENDING);
     EXPECT_EQ(attempts, 1);
+    attempts = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(PullWithWait(empty, 100, "pull_image"), RPC_E_TIMEOUT);
+    EXPECT_EQ(PullWithWait(empty, 100, "pull_image", signal), RPC_E_TIMEOUT);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-    EXPECT_GT(attempts, 2);
+    // Nothing signalled: the wait sleeps instead of polling.
+    EXPECT_LE(attempts, 2);
 }
 
-TEST(PullWait, AFrameArrivingDuringTheWaitIsTaken) {
-    int attempts = 0;
-    const PullAttempt later = [&](bool report) {
-        EXPECT_FALSE(report);
-        return ++attempts < 3 ? E_PENDING : S_OK;
+// A frame queued and a stop both wake the waiting pull at once, however long it meant to wait.
+TEST(PullWait, SignalsWakeTheWaitingPull) {
+    struct Case {
+        HRESULT answer;  // what the attempt answers once signalled
     };
-    EXPECT_EQ(PullWithWait(later, 1000, "pull_image"), S_OK);
-    EXPECT_EQ(attempts, 3);
-    const PullAttempt failing = [](bool) { return E_UNEXPECTED; };
-    EXPECT_EQ(PullWithWait(failing, 1000, "pull_image"), E_UNEXPECTED);
+    for (const Case c : {Case{S_OK}, Case{E_UNEXPECTED}}) {
+        PullSignal signal;
+        std::atomic<bool> ready{false};
+        int attempts = 0;
+        const PullAttempt later = [&](bool report) {
+            EXPECT_FALSE(report);
+            ++attempts;
+            return ready ? c.answer : E_PENDING;
+        };
+        std::thread queue([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ready = true;
+            signal.Notify();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(PullWithWait(later, 10000, "pull_image", signal), c.answer);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LE(attempts, 3);
+        queue.join();
+    }
+}
+
+// A signal between the attempt and the wait is not lost: the wait sees the count has moved.
+TEST(PullWait, SignalBeforeTheWaitIsNotLost) {
+    PullSignal signal;
+    bool queued = false;
+    const PullAttempt queueing = [&](bool) {
+        if (queued) return S_OK;
+        queued = true;
+        signal.Notify();
+        return E_PENDING;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PullWithWait(queueing, 10000, "pull_image", signal), S_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(PullGuard, CloseWaitsForRunningPullsAndRefusesNewOnes) {

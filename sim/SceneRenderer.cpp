@@ -1,0 +1,228 @@
+// SceneRenderer.cpp - frames of the synthetic scene from cached radiance and level planes.
+#include "sim/SceneRenderer.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "driver/pipeline/ColourTemperature.h"
+#include "sim/SceneSwitches.h"
+
+namespace sim {
+namespace {
+
+// Noise values repeat after this many samples; each row starts at its own offset into them.
+constexpr size_t kNoisePeriod = size_t{1} << 16;
+// 0.02 in units of 1/65536: the shot-noise share of the signal.
+constexpr uint32_t kShotNoiseShare = 1311;
+
+uint32_t MixBits(uint32_t h) {
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}
+
+// Where a sensor row of a frame reads its noise: fixed for a row and frame, different for the next frame.
+size_t NoiseOffset(uint32_t sensorRow, uint32_t sequence) {
+    return MixBits(sensorRow * 0x85EBCA77u ^ sequence * 0xC2B2AE3Du) % kNoisePeriod;
+}
+
+// Fraction bits that still keep full scale below 2^16.
+int FractionBits(uint32_t maxValue) {
+    int bits = 0;
+    while (bits < 16 && (maxValue >> bits) != 0)
+        ++bits;
+    return 16 - bits;
+}
+
+#if defined(__SSE2__)
+// Eight samples at once; each step matches one step of ShadeSample.
+inline __m128i ShadeEight(__m128i level, __m128i noise, __m128i blackQ, __m128i one, __m128i half,
+                          __m128i shift, __m128i maxValue) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i share = _mm_set1_epi16(static_cast<int16_t>(kShotNoiseShare));
+    __m128i amp = _mm_add_epi16(one, _mm_mulhi_epu16(_mm_subs_epu16(level, blackQ), share));
+    amp = _mm_andnot_si128(_mm_cmpeq_epi16(level, _mm_set1_epi16(-1)), amp);
+    const __m128i n = _mm_mulhi_epi16(noise, _mm_add_epi16(amp, amp));
+    const __m128i up = _mm_max_epi16(n, zero);
+    const __m128i down = _mm_max_epi16(_mm_sub_epi16(zero, n), zero);
+    __m128i v = _mm_subs_epu16(_mm_adds_epu16(level, up), down);
+    v = _mm_srl_epi16(_mm_adds_epu16(v, half), shift);
+    return _mm_sub_epi16(v, _mm_subs_epu16(v, maxValue));
+}
+#endif
+
+}  // namespace
+
+uint16_t SceneRenderer::ShadeSample(uint16_t level, int16_t noise, const SampleMath& m) {
+    uint32_t amp = 0;
+    if (level != kSaturated) {
+        const uint32_t signal = level > m.blackQ ? level - m.blackQ : 0;
+        amp = m.one + ((signal * kShotNoiseShare) >> 16);
+    }
+    // Arithmetic shift of the signed product, as the vector multiply-high does it.
+    const int32_t n = (int32_t{noise} * static_cast<int32_t>(2 * amp)) >> 16;
+    const int32_t v = std::clamp<int32_t>(level + n, 0, 65535);
+    const uint32_t rounded = std::min<uint32_t>(static_cast<uint32_t>(v) + m.half, 65535) >> m.fraction;
+    return static_cast<uint16_t>(std::min<uint32_t>(rounded, m.maxValue));
+}
+
+void SceneRenderer::ShadeRowPlain(const uint16_t* levels, const int16_t* noise, size_t count,
+                                  const SampleMath& m, uint8_t* out, bool twoBytes) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t v = ShadeSample(levels[i], noise[i], m);
+        if (!twoBytes) {
+            out[i] = static_cast<uint8_t>(v);
+            continue;
+        }
+        out[2 * i] = static_cast<uint8_t>(v);
+        out[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    }
+}
+
+void SceneRenderer::ShadeRow(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
+                             uint8_t* out, bool twoBytes) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i blackQ = _mm_set1_epi16(static_cast<int16_t>(m.blackQ));
+    const __m128i one = _mm_set1_epi16(static_cast<int16_t>(m.one));
+    const __m128i half = _mm_set1_epi16(static_cast<int16_t>(m.half));
+    const __m128i shift = _mm_cvtsi32_si128(m.fraction);
+    const __m128i maxValue = _mm_set1_epi16(static_cast<int16_t>(m.maxValue));
+    const auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = ShadeEight(load(levels + i), load(noise + i), blackQ, one, half, shift, maxValue);
+        const __m128i b =
+            ShadeEight(load(levels + i + 8), load(noise + i + 8), blackQ, one, half, shift, maxValue);
+        if (twoBytes) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), b);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+        }
+    }
+#endif
+    ShadeRowPlain(levels + i, noise + i, count - i, m, out + (twoBytes ? 2 * i : i), twoBytes);
+}
+
+uint16_t SceneRenderer::LevelOf(float signal) const {
+    const float value = static_cast<float>(exposure_.blackLevel) + signal;
+    if (value >= static_cast<float>(exposure_.maxValue)) return kSaturated;
+    // Below full scale, which keeps the level below 2^16 - 2^fraction.
+    return static_cast<uint16_t>(value * static_cast<float>(math_.one) + 0.5f);
+}
+
+void SceneRenderer::PrepareRadiance(const Geometry& g) {
+    geometry_ = g;
+    light_[0] = light_[1] = light_[2] = 1.0;
+    if (g.lightKelvin > 0) {
+        const zv::RelativeRgb c = zv::TempToRgb(g.lightKelvin);
+        light_[0] = c.r;
+        light_[1] = c.g;
+        light_[2] = c.b;
+    }
+    radiance_.resize(size_t{g.width} * g.height);
+    for (uint32_t row = 0; row < g.height; ++row) {
+        const uint32_t sy = g.originY + row * g.step;
+        float* out = radiance_.data() + size_t{row} * g.width;
+        for (uint32_t col = 0; col < g.width; ++col) {
+            const uint32_t sx = g.originX + col * g.step;
+            const int channel = SceneFilterChannel(g.bayerCode, col, row);
+            out[col] = static_cast<float>(light_[channel] *
+                                          SceneRadiance(sx, sy, channel, g.fullWidth, g.fullHeight));
+        }
+    }
+    exposure_ = Exposure{};
+}
+
+void SceneRenderer::PrepareLevels(const Exposure& e) {
+    exposure_ = e;
+    math_.fraction = FractionBits(e.maxValue);
+    math_.one = static_cast<uint16_t>(1u << math_.fraction);
+    math_.half = static_cast<uint16_t>(math_.one >> 1);
+    math_.blackQ = static_cast<uint16_t>(std::min<uint32_t>(e.blackLevel << math_.fraction, kSaturated));
+    math_.maxValue = static_cast<uint16_t>(std::min<uint32_t>(e.maxValue, 65535));
+    levels_.resize(radiance_.size());
+    const auto scale = static_cast<float>(e.scale);
+    for (size_t i = 0; i < radiance_.size(); ++i)
+        levels_[i] = LevelOf(scale * radiance_[i]);
+}
+
+void SceneRenderer::PrepareNoise(size_t length) {
+    if (noise_.size() >= length) return;
+    // Uniform values over the whole signed 16-bit range: noise in [-1, 1) of the local amplitude.
+    noise_.resize(length);
+    for (size_t i = 0; i < length; ++i)
+        noise_[i] = static_cast<int16_t>(MixBits(static_cast<uint32_t>(i) * 0x9E3779B1u) & 0xFFFF);
+    quiet_.assign(length, 0);
+}
+
+void SceneRenderer::DrawMark(uint8_t* pixels, const SceneShot& shot, const int16_t* const* rowNoise) {
+    // A small white mark crosses the plain band above the white bar, one step a frame, so live video
+    // visibly moves; it stays clear of the regions whose levels are measured.
+    const uint32_t markSize = std::max(shot.fullWidth / 40, 2u);
+    const uint32_t markLeft = (shot.sequence % kSceneMarkSteps) * shot.fullWidth / kSceneMarkSteps;
+    const uint32_t markTop = shot.fullHeight / 100 * 81;
+    const uint32_t step = geometry_.step;
+    for (uint32_t row = 0; row < geometry_.height; ++row) {
+        const uint32_t sy = shot.originY + row * step;
+        if (sy < markTop || sy >= markTop + markSize) continue;
+        for (uint32_t col = 0; col < geometry_.width; ++col) {
+            const uint32_t sx = shot.originX + col * step;
+            if (sx < markLeft || sx >= markLeft + markSize) continue;
+            const int channel = SceneFilterChannel(shot.bayerCode, col, row);
+            const uint16_t level = LevelOf(static_cast<float>(exposure_.scale) *
+                                           static_cast<float>(light_[channel] * kSceneMarkRadiance));
+            const size_t index = size_t{row} * geometry_.width + col;
+            ShadeRowPlain(&level, rowNoise[row] + col, 1, math_, pixels + (shot.twoBytes ? 2 * index : index),
+                          shot.twoBytes);
+        }
+    }
+}
+
+void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
+    const uint32_t step = std::max(shot.step, 1u);
+    const Geometry g{width,        height, shot.fullWidth, shot.fullHeight, shot.originX,
+                     shot.originY, step,   shot.bayerCode, shot.lightKelvin};
+    if (!(g == geometry_)) PrepareRadiance(g);
+    const Exposure e{shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain, shot.blackLevel,
+                     shot.maxValue};
+    if (!(e == exposure_)) PrepareLevels(e);
+    const size_t columnBase = shot.originX / step;
+    PrepareNoise(kNoisePeriod + columnBase + width);
+    const bool noisy = SceneNoiseOn();
+    std::vector<const int16_t*> rowNoise(height);
+    for (uint32_t row = 0; row < height; ++row) {
+        const uint32_t sy = shot.originY + row * step;
+        rowNoise[row] = noisy ? noise_.data() + NoiseOffset(sy, shot.sequence) + columnBase : quiet_.data();
+        const size_t first = size_t{row} * width;
+        ShadeRow(levels_.data() + first, rowNoise[row], width, math_,
+                 pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
+    }
+    DrawMark(pixels, shot, rowNoise.data());
+    const auto store = [&](size_t index, uint32_t value) {
+        if (!shot.twoBytes) {
+            pixels[index] = static_cast<uint8_t>(value);
+            return;
+        }
+        pixels[2 * index] = static_cast<uint8_t>(value);
+        pixels[2 * index + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    for (size_t i = 0; i < SceneDefectCount(); ++i) {
+        uint32_t sx = 0, sy = 0;
+        bool hot = false;
+        SceneDefectAt(i, shot.fullWidth, shot.fullHeight, sx, sy, hot);
+        if (sx < shot.originX || sy < shot.originY) continue;
+        const uint32_t col = (sx - shot.originX) / step;
+        const uint32_t row = (sy - shot.originY) / step;
+        if (col >= width || row >= height) continue;
+        store(size_t{row} * width + col, hot ? shot.maxValue : 0);
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,70 @@
+// SceneRenderer.h - frames of the synthetic scene from planes kept between frames.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sim/SimScene.h"
+
+namespace sim {
+
+// Renders frames of the synthetic scene fast enough for full-resolution video. What does not change from
+// frame to frame is kept: the scene's radiance through the colour filter for the current window and light
+// (rebuilt when they change), and the noise-free level of every sample for the current exposure, gain and
+// black level (rebuilt when those change). A frame then only adds noise from a fixed table, read at a
+// different offset on every row of every frame, and limits the samples, in 16-bit integer arithmetic.
+class SceneRenderer {
+  public:
+    void Render(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot);
+
+    // One sample from its level, its noise value and the frame's constants: the plain form of what the
+    // vector loop does to every sample (tests compare the two).
+    struct SampleMath {
+        uint16_t blackQ = 0;    // black level in level units
+        uint16_t one = 1;       // one delivered step in level units (2^fraction)
+        uint16_t half = 0;      // half a delivered step in level units (0 without a fraction)
+        int fraction = 0;       // fraction bits of a level
+        uint16_t maxValue = 0;  // full scale of a delivered sample
+    };
+    static uint16_t ShadeSample(uint16_t level, int16_t noise, const SampleMath& m);
+    // Shades `count` samples of one row (16-bit or byte output) with the vector loop where there is one.
+    static void ShadeRow(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
+                         uint8_t* out, bool twoBytes);
+    static void ShadeRowPlain(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
+                              uint8_t* out, bool twoBytes);
+
+    // A level that always gives full scale, whatever the noise.
+    static constexpr uint16_t kSaturated = 0xFFFF;
+
+  private:
+    struct Geometry {
+        uint32_t width = 0, height = 0, fullWidth = 0, fullHeight = 0, originX = 0, originY = 0, step = 0;
+        uint8_t bayerCode = 0;
+        double lightKelvin = -1;
+        bool operator==(const Geometry&) const = default;
+    };
+    struct Exposure {
+        double scale = -1;
+        uint32_t blackLevel = 0;
+        uint32_t maxValue = 0;
+        bool operator==(const Exposure&) const = default;
+    };
+
+    void PrepareRadiance(const Geometry& g);
+    void PrepareLevels(const Exposure& e);
+    uint16_t LevelOf(float signal) const;
+    void PrepareNoise(size_t length);
+    void DrawMark(uint8_t* pixels, const SceneShot& shot, const int16_t* const* rowNoise);
+
+    Geometry geometry_;
+    Exposure exposure_;
+    double light_[3] = {1, 1, 1};
+    std::vector<float> radiance_;  // per sample: scene radiance times the light of the sample's colour
+    std::vector<uint16_t> levels_;
+    SampleMath math_;
+    std::vector<int16_t> noise_;
+    std::vector<int16_t> quiet_;  // zeros, the noise of a scene with its noise switched off
+};
+
+}  // namespace sim

@@ -1,0 +1,141 @@
+// FastPathsTest.cpp - vector kernels and band workers against the one-thread plain path, byte for byte.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "PipelineFixture.h"
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
+#include "driver/pipeline/ColourMatrix.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/FramePaths.h"
+#include "driver/pipeline/HueSatTables.h"
+#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/ToneTables.h"
+
+namespace {
+
+constexpr uint8_t kRawKind8 = 0;
+constexpr uint8_t kRawKind12 = 2;
+
+// Sets the driver's flag word for the life of the object.
+class SimdFlag {
+  public:
+    explicit SimdFlag(bool on) : saved_(logFlags.exchange(on ? USE_SIMD : 0)) {}
+    ~SimdFlag() { logFlags = saved_; }
+
+  private:
+    uint32_t saved_;
+};
+
+template <typename T>
+std::vector<T> RandomSamples(size_t count, uint32_t max, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<T> v(count);
+    for (auto& s : v)
+        s = static_cast<T>(rng() % (max + 1));
+    return v;
+}
+
+// One frame through the colour path with matrix, hue, saturation and tone all active: the plain path on
+// the frame thread alone, or the vector kernels with three band workers.
+template <typename T>
+std::vector<uint8_t> Picture(int w, int h, bool fast, uint32_t seed) {
+    SimdFlag simd(fast);
+    const ModelInfo model = TestModel();
+    PipelineParams params = TestParams(model, w, h, sizeof(T) == 1 ? kRawKind8 : kRawKind12);
+    params.multiThread = true;
+    params.colorMatrix[1] = 0.1;
+    params.colorMatrix[3] = -0.05;
+    auto p = PL_New<T>(params);
+    if (fast) EXPECT_EQ(PL_Start(*p, 4), 3u);
+    p->settings.contrast = 30;
+    p->settings.gamma = 140;
+    p->settings.hue = 20;
+    p->settings.saturation = 150;
+    BuildHueSatTables(*p);
+    PL_UpdateLut(*p);
+    std::vector<T> raw = RandomSamples<T>(static_cast<size_t>(w) * h, sizeof(T) == 1 ? 255 : 4095, seed);
+    std::vector<uint8_t> out(zv::RowPitch8(w, 3) * h + 8, 0xCD);
+    if constexpr (sizeof(T) == 1) {
+        EXPECT_EQ(PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, 1, false, 0), 0);
+    } else {
+        EXPECT_EQ(PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, nullptr, 1, false, 0), 0);
+    }
+    PL_Stop(p.get());
+    return out;
+}
+
+struct FrameSize {
+    int w, h;
+};
+// Odd widths, widths off the vector length, one- and two-row frames, frames with fewer rows than bands, and
+// even sizes (where the border is done beside the banded interior).
+constexpr FrameSize kSizes[] = {{1, 1}, {7, 1}, {17, 2}, {9, 5}, {16, 6}, {33, 7}, {40, 24}, {67, 37}};
+
+// With AVX2, and with SSE4.1 alone (AVX2 switched off; the 16-bit matrix kernels are checked on their
+// own below).
+TEST(FastPathIdentity, VectorAndBandedFramesEqualThePlainOneThreadFrames) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    for (const FrameSize s : kSizes) {
+        const std::vector<uint8_t> plain8 = Picture<uint8_t>(s.w, s.h, false, 3);
+        const std::vector<uint8_t> plain16 = Picture<uint16_t>(s.w, s.h, false, 4);
+        EXPECT_EQ(Picture<uint8_t>(s.w, s.h, true, 3), plain8) << "8-bit " << s.w << " x " << s.h;
+        EXPECT_EQ(Picture<uint16_t>(s.w, s.h, true, 4), plain16) << "12-bit " << s.w << " x " << s.h;
+        if (!hasAvx2) continue;
+        cpuHasAvx2 = false;
+        EXPECT_EQ(Picture<uint8_t>(s.w, s.h, true, 3), plain8) << "8-bit, SSE4.1, " << s.w << " x " << s.h;
+        cpuHasAvx2 = true;
+    }
+}
+
+// The matrix kernels with the driver's flag on and off, at every bit depth of a 16-bit pipeline, with
+// samples above the largest value (the plain loop takes those pixels) and on 4-sample pixels (plain
+// loop only).
+void ExpectMatrixKernelsEqualPlain() {
+    const zv::MatrixCoef k = {18000, -900, -700, -1200, 17500, 300, 200, -2400, 19000};
+    for (int depth : {8, 10, 12, 14, 16}) {
+        std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
+        zv::FillMatrixTables(k, static_cast<uint8_t>(depth), tables.data(), zv::MatrixTableStride<uint16_t>);
+        const uint32_t max = zv::MaxSample<uint16_t>(depth);
+        const std::vector<uint16_t> tone = RandomSamples<uint16_t>(max + 1, max, 9);
+        for (int comp : {3, 4}) {
+            for (const FrameSize s : kSizes) {
+                const size_t n = zv::RowPitch16(s.w, comp) * s.h;
+                std::vector<uint16_t> source = RandomSamples<uint16_t>(n, max, 5);
+                // A sample above the largest value, where the tables hold zeros.
+                if (depth < 16) source[n / 2] = static_cast<uint16_t>(max + 7);
+                for (bool withTone : {false, true}) {
+                    std::vector<uint16_t> frames[2] = {source, source};
+                    for (int fast = 0; fast < 2; ++fast) {
+                        SimdFlag simd(fast != 0);
+                        if (withTone)
+                            zv::MatrixLut16Bgr(tone.data(), tables.data(), s.w, s.h, frames[fast].data(),
+                                               static_cast<uint8_t>(depth), comp);
+                        else
+                            zv::Matrix16Rgb(tables.data(), s.w, s.h, frames[fast].data(),
+                                            static_cast<uint8_t>(depth), comp);
+                    }
+                    EXPECT_EQ(frames[0], frames[1]) << depth << " bits, comp " << comp << ", " << s.w << " x "
+                                                    << s.h << ", tone " << withTone;
+                }
+            }
+        }
+    }
+}
+
+// The same with AVX2, and with SSE4.1 alone (AVX2 switched off).
+TEST(FastPathIdentity, MatrixKernelsEqualThePlainLoopAtEveryDepth) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    for (bool avx2 : {true, false}) {
+        if (avx2 && !hasAvx2) continue;
+        cpuHasAvx2 = avx2;
+        ExpectMatrixKernelsEqualPlain();
+    }
+    cpuHasAvx2 = hasAvx2;
+}
+
+}  // namespace
