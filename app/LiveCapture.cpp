@@ -146,7 +146,7 @@ bool LiveCapture::CanGrab() const {
 
 void LiveCapture::CaptureImage() {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(false, 0, &metadata, true);
+    DibBuffer dib = GrabFrame(false, framehub_get_capture(frame_.CaptureHandle()), &metadata, true);
     if (!dib) return;
     auto& open = GetViewEnvironment().openNewImage;
     if (open) open(std::move(dib));

@@ -7,6 +7,7 @@
 
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CameraAttach.h"
+#include "camera/CaptureGroup.h"
 #include "camera/ExposureGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
@@ -121,8 +122,11 @@ void CCameraPane::LayoutGroups() {
                           : !state_.caps[CapPrecise]         ? 1
                           : state_.caps[CapSupportBandwidth] ? 2
                                                              : 3;
+    // Every camera but the trigger cameras has the capture group on top.
+    const bool captureGroup = type != 8 && type != 13 && type != 15;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
-                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7);
+                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
+                       (captureGroup ? 1024 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -143,6 +147,7 @@ void CCameraPane::LayoutGroups() {
         group->InitControls();
         group->UpdateControls();
     };
+    if (captureGroup) addGroup("ids_capres", new CCameraPreviewDlg(groupArea_, context, button_));
     if (trigger) {
         triggerGroup_ = new CCameraTriggerDlg(groupArea_, context);
         addGroup("ids_capres", triggerGroup_);
