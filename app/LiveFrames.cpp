@@ -82,6 +82,14 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              [](void* camera, uint32_t para, int32_t value) {
                  return g_orielnam.put_Para ? g_orielnam.put_Para(camera, para, value) : -1;
              }});
+    // The preferences ask the pane to store and rebuild at the next attachment after its groups changed.
+    if (pane_)
+        pane_->Bind(EVT_FRAME_MESSAGE, [pane = pane_](FrameMessageEvent& event) {
+            if (event.Message() == CCameraPane::kMsgRebuildAtNextAttach)
+                pane->RequestRebuild();
+            else
+                event.Skip();
+        });
     SetDefaultAeMaxGain(state.defaultAutoExposureTarget);
     // The pane's capture group reaches the live frame of the open camera, whichever window is active.
     SetCaptureGroupLink({[](uint32_t index, bool still) {
