@@ -21,6 +21,7 @@
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "capture/CaptureMetadataFill.h"
+#include "capture/CaptureSubfolder.h"
 #include "capture/CaptureWorkers.h"
 #include "capture/LiveGrab.h"
 #include "capture/LiveVideoGeometry.h"
@@ -53,12 +54,16 @@ std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
 }
 
-// The record folder: Record\Path, else the program's folder in the documents folder; created.
-std::string LiveRecordFolder(const SettingsStore& settings) {
+// The record folder: Record\Path, else the program's folder in the documents folder, with the
+// astronomy sub-folder of Record\Subdir; created.
+std::string LiveRecordFolder(const SettingsStore& settings, bool astronomy, const std::string& target) {
     std::string folder = settings.GetString("Record", "Path", "");
     while (!folder.empty() && folder.back() == ' ')
         folder.pop_back();
     if (folder.empty()) folder = QuickSaveFolder(settings);
+    if (astronomy)
+        folder = AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Record", "Subdir", 6), 0, 7),
+                                          target, CaptureLocalDate());
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return folder;
@@ -231,7 +236,7 @@ void LiveCapture::ToggleVideoRecording() {
     } else if (RecordingAllowed() && !timeLapse_) {
         const SettingsStore& settings = frame_.View()->Document().Context().settings;
         RecordNaming naming;
-        naming.folder = LiveRecordFolder(settings);
+        naming.folder = LiveRecordFolder(settings, state_.astronomy(), state_.target);
         naming.title = settings.GetString("Record", "Title", "");
         const int style = settings.GetInt("Record", "Format", 4);
         naming.nameStyle = style < 0 || style > 6 ? 4 : style;
@@ -298,6 +303,8 @@ void LiveCapture::ToggleTimeLapse() {
     const int count = std::clamp(settings.GetInt("Autoastro", "AutoastroTimes", 100), 1, 99999);
     std::string folder = settings.GetString("Autoastro", "Path", "");
     if (folder.empty()) folder = QuickSaveFolder(settings);
+    folder = AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Autoastro", "Subdir", 6), 0, 7),
+                                      state_.target, CaptureLocalDate());
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     imageFolder_ = folder;
