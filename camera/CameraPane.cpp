@@ -8,6 +8,7 @@
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CameraAttach.h"
 #include "camera/CaptureGroup.h"
+#include "camera/ColorAdjustGroup.h"
 #include "camera/ExposureGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
@@ -122,11 +123,13 @@ void CCameraPane::LayoutGroups() {
                           : !state_.caps[CapPrecise]         ? 1
                           : state_.caps[CapSupportBandwidth] ? 2
                                                              : 3;
+    // Driver and network cameras adjust hue, saturation, brightness, contrast and gamma.
+    const bool colourAdjust = driverLayout || type == 2 || type == 3 || type == 6 || type == 7 || type == 11;
     // Every camera but the trigger cameras has the capture group on top.
     const bool captureGroup = type != 8 && type != 13 && type != 15;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
-                       (captureGroup ? 1024 : 0);
+                       (captureGroup ? 1024 : 0) | (colourAdjust ? 2048 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -160,6 +163,7 @@ void CCameraPane::LayoutGroups() {
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
     if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
     if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
@@ -185,6 +189,9 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
     if (exposureGroup_ && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
         exposureGroup_->OnNetParaChanged(para, value);
     if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);
+    if (para >= 6 && para <= 10)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* colour = dynamic_cast<CCameraHSBDlg*>(group)) colour->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

@@ -1,0 +1,62 @@
+// The colour adjustment group on the simulated ZG410: sliders reach the camera, Defaults puts the camera
+// back.
+#include <gtest/gtest.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+
+#include "camera/ColorAdjustGroup.h"
+#include "tests/camera/PaneCameraFixture.h"
+
+namespace {
+
+class ColorAdjustGroupTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        const ModelEntry* zg410 = ModelTable::Instance().Find(kVendorFamily, 0x14C8);
+        ASSERT_NE(zg410, nullptr);
+        OpenCamera(&zg410->info);
+        ShowPane();
+        for (CCameraBaseDlg* g : pane_->Groups())
+            if ((group_ = dynamic_cast<CCameraHSBDlg*>(g))) break;
+        ASSERT_NE(group_, nullptr);
+        // The group sits below the others.
+        ScrollGroupIntoView(group_);
+    }
+
+    template <class T>
+    T* Item(int id) const {
+        return dynamic_cast<T*>(group_->FindWindow(id));
+    }
+
+    CCameraHSBDlg* group_ = nullptr;
+};
+
+TEST_F(ColorAdjustGroupTest, SlidersReachTheCameraAndDefaultsPutItBack) {
+    int32_t gamma = 0;
+    ASSERT_EQ(camera_->get_Gamma(&gamma), 0);
+    EXPECT_EQ(Item<wxSlider>(kGammaSlider)->GetValue(), gamma);
+    EXPECT_EQ(Item<wxStaticText>(kGammaValue)->GetLabel(), wxString::Format("%.2f", gamma / 100.0));
+    EXPECT_EQ(Item<wxSlider>(kGammaSlider)->GetMax(), 180);
+    for (int id : {kHueSlider, kSaturationSlider, kBrightnessSlider, kContrastSlider, kGammaSlider})
+        EXPECT_TRUE(Item<wxSlider>(id)->IsEnabled()) << id;
+
+    auto* saturation = Item<wxSlider>(kSaturationSlider);
+    ASSERT_TRUE(saturation->GetScreenRect().Intersects(frame_->GetScreenRect()));
+    DragSliderTo(saturation, 200);
+    const int chosen = saturation->GetValue();
+    ASSERT_GE(chosen, 190);
+    int32_t value = 0;
+    ASSERT_EQ(camera_->get_Saturation(&value), 0);
+    EXPECT_EQ(value, chosen);
+    EXPECT_EQ(Item<wxStaticText>(kSaturationValue)->GetLabel(), wxString::Format("%d", chosen));
+
+    ClickItem(group_->FindWindow(kColorDefaults));
+    ASSERT_EQ(camera_->get_Saturation(&value), 0);
+    EXPECT_EQ(value, 128);
+    ASSERT_EQ(camera_->get_Gamma(&value), 0);
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(Item<wxStaticText>(kGammaValue)->GetLabel(), "1.00");
+    EXPECT_EQ(saturation->GetValue(), 128);
+}
+
+}  // namespace
