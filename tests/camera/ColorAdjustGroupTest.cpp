@@ -60,3 +60,42 @@ TEST_F(ColorAdjustGroupTest, SlidersReachTheCameraAndDefaultsPutItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped ZG410 row as a monochrome camera.
+const ModelInfo* RegisterMonoZg410() {
+    constexpr uint16_t kMonoZg410 = 0x7F19;
+    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, kMonoZg410)) return &known->info;
+    ModelInfo row = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+    row.name = u"ZG410 mono (test)";
+    row.flag |= ModelFlag::kMono;
+    row.pid[0] = kMonoZg410;
+    row.pid[1] = 0;
+    return ModelTable::Instance().Register(row, nullptr);
+}
+
+class ColorAdjustMonoTest : public PaneCameraFixture {};
+
+TEST_F(ColorAdjustMonoTest, MonochromeCameraKeepsHueSaturationAndBrightnessAtTheirDefaults) {
+    OpenCamera(RegisterMonoZg410());
+    ShowPane();
+    CCameraHSBDlg* group = nullptr;
+    for (CCameraBaseDlg* g : pane_->Groups())
+        if ((group = dynamic_cast<CCameraHSBDlg*>(g))) break;
+    ASSERT_NE(group, nullptr);
+    const struct {
+        int slider, text;
+        const char* shown;
+    } rows[] = {{kHueSlider, kHueValue, "0"},
+                {kSaturationSlider, kSaturationValue, "128"},
+                {kBrightnessSlider, kBrightnessValue, "0"}};
+    for (const auto& row : rows) {
+        EXPECT_FALSE(group->FindWindow(row.slider)->IsEnabled()) << row.slider;
+        EXPECT_EQ(dynamic_cast<wxStaticText*>(group->FindWindow(row.text))->GetLabel(), row.shown);
+    }
+    EXPECT_TRUE(group->FindWindow(kContrastSlider)->IsEnabled());
+    EXPECT_TRUE(group->FindWindow(kGammaSlider)->IsEnabled());
+}
+
+}  // namespace
