@@ -75,10 +75,13 @@ const ModelInfo* RegisterMonoZg410() {
     return ModelTable::Instance().Register(row, nullptr);
 }
 
+// Registered before any test opens a camera, so the row gets its camera class with the shipped rows.
+const ModelInfo* const kMonoZg410Row = RegisterMonoZg410();
+
 class ColorAdjustMonoTest : public PaneCameraFixture {};
 
 TEST_F(ColorAdjustMonoTest, MonochromeCameraKeepsHueSaturationAndBrightnessAtTheirDefaults) {
-    OpenCamera(RegisterMonoZg410());
+    OpenCamera(kMonoZg410Row);
     ShowPane();
     CCameraHSBDlg* group = nullptr;
     for (CCameraBaseDlg* g : pane_->Groups())
