@@ -9,15 +9,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
+#include "app/LibraryApi.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/CaptureMetadataFill.h"
+#include "capture/CaptureSubfolder.h"
 #include "capture/CaptureWorkers.h"
 #include "capture/LiveGrab.h"
 #include "capture/LiveVideoGeometry.h"
@@ -25,9 +29,11 @@
 #include "capture/SerRecordSink.h"
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
+#include "files/FitsSave.h"
 #include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
 #include "files/ImageSaver.h"
+#include "files/MetadataList.h"
 #include "files/PackedDib.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -48,12 +54,16 @@ std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
 }
 
-// The record folder: Record\Path, else the program's folder in the documents folder; created.
-std::string LiveRecordFolder(const SettingsStore& settings) {
+// The record folder: Record\Path, else the program's folder in the documents folder, with the
+// astronomy sub-folder of Record\Subdir; created.
+std::string LiveRecordFolder(const SettingsStore& settings, bool astronomy, const std::string& target) {
     std::string folder = settings.GetString("Record", "Path", "");
     while (!folder.empty() && folder.back() == ' ')
         folder.pop_back();
     if (folder.empty()) folder = QuickSaveFolder(settings);
+    if (astronomy)
+        folder = AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Record", "Subdir", 6), 0, 7),
+                                          target, CaptureLocalDate());
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return folder;
@@ -131,13 +141,40 @@ DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metada
     DibHeader(full.get())->biYPelsPerMeter = dpi;
     if (metadata) {
         *metadata = CaptureMetadata{};
-        metadata->sequenceNumber = info.sequence;
-        metadata->frameTimeStamp = info.timestamp;
-        const std::string model = Utf16ToUtf8(frame_.DeviceName());
-        std::snprintf(metadata->model, sizeof metadata->model, "%s", model.c_str());
+        CaptureFrameInfo frameInfo;
+        frameInfo.flags = CaptureFrameInfo::kTimeAndSequence;
+        frameInfo.sequence = info.sequence;
+        frameInfo.timestamp = info.timestamp;
+        FillCaptureMetadata(ProgramMetadataList().Snapshot(), LiveMetadataSource(), metadata, &frameInfo,
+                            still);
     }
     if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
     return CropGrabbedDib(full.get(), rect);
+}
+
+CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
+    CaptureMetadataSource source;
+    source.astronomy = state_.astronomy();
+    source.kind = frame_.Source().kind;
+    source.camera = source.kind == 1 ? static_cast<ICam*>(frame_.Camera()) : nullptr;
+    source.model = reinterpret_cast<const ZenvoycamModelV2*>(frame_.Source().model);
+    source.digitalBin = TheLiveVideoGeometry().digitalBin;
+    source.displayName = Utf16ToUtf8(frame_.DeviceName());
+    if (source.kind == 2 && g_mainFrame && g_mainFrame->cameraPane()) {
+        // The device record holds the model text at byte 192 and the serial text at byte 64.
+        const NetCameraInfo& net = g_mainFrame->cameraPane()->State().netInfo;
+        auto text = [&net](size_t offset) {
+            const auto* bytes = reinterpret_cast<const char*>(net.head) + offset;
+            return std::string(bytes, strnlen(bytes, 64));
+        };
+        source.netModel = text(192);
+        source.netSerial = text(64);
+        void* camera = frame_.Camera();
+        source.netPara = [camera](uint32_t para, int32_t* value) {
+            return camera && g_orielnam.get_Para && g_orielnam.get_Para(camera, para, value) >= 0;
+        };
+    }
+    return source;
 }
 
 bool LiveCapture::CanGrab() const {
@@ -146,7 +183,7 @@ bool LiveCapture::CanGrab() const {
 
 void LiveCapture::CaptureImage() {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(false, 0, &metadata, true);
+    DibBuffer dib = GrabFrame(false, framehub_get_capture(frame_.CaptureHandle()), &metadata, true);
     if (!dib) return;
     auto& open = GetViewEnvironment().openNewImage;
     if (open) open(std::move(dib));
@@ -199,7 +236,7 @@ void LiveCapture::ToggleVideoRecording() {
     } else if (RecordingAllowed() && !timeLapse_) {
         const SettingsStore& settings = frame_.View()->Document().Context().settings;
         RecordNaming naming;
-        naming.folder = LiveRecordFolder(settings);
+        naming.folder = LiveRecordFolder(settings, state_.astronomy(), state_.target);
         naming.title = settings.GetString("Record", "Title", "");
         const int style = settings.GetInt("Record", "Format", 4);
         naming.nameStyle = style < 0 || style > 6 ? 4 : style;
@@ -266,6 +303,8 @@ void LiveCapture::ToggleTimeLapse() {
     const int count = std::clamp(settings.GetInt("Autoastro", "AutoastroTimes", 100), 1, 99999);
     std::string folder = settings.GetString("Autoastro", "Path", "");
     if (folder.empty()) folder = QuickSaveFolder(settings);
+    folder = AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Autoastro", "Subdir", 6), 0, 7),
+                                      state_.target, CaptureLocalDate());
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     imageFolder_ = folder;

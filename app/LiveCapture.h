@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "capture/CaptureMetadataFill.h"
 #include "files/CaptureMetadata.h"
 #include "platform/picfile/DibLayout.h"
 
@@ -54,6 +55,8 @@ class LiveCapture : public wxEvtHandler {
     std::string TimeLapseStatus() const;
 
   private:
+    // The live source as the capture metadata reads it.
+    CaptureMetadataSource LiveMetadataSource() const;
     void OnCommand(wxCommandEvent& event);
     void OnUpdate(wxUpdateUIEvent& event);
     void OnViewMessage(FrameMessageEvent& event);

@@ -9,7 +9,9 @@
 #include "app/LibraryApi.h"
 #include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
+#include "camera/CaptureGroup.h"
 #include "platform/framehub/Framehub.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 
@@ -80,12 +82,37 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              [](void* camera, uint32_t para, int32_t value) {
                  return g_orielnam.put_Para ? g_orielnam.put_Para(camera, para, value) : -1;
              }});
+    // The preferences ask the pane to store and rebuild at the next attachment after its groups changed.
+    if (pane_)
+        pane_->Bind(EVT_FRAME_MESSAGE, [pane = pane_](FrameMessageEvent& event) {
+            if (event.Message() == CCameraPane::kMsgRebuildAtNextAttach)
+                pane->RequestRebuild();
+            else
+                event.Skip();
+        });
     SetDefaultAeMaxGain(state.defaultAutoExposureTarget);
+    // The pane's capture group reaches the live frame of the open camera, whichever window is active.
+    SetCaptureGroupLink({[](uint32_t index, bool still) {
+                             if (CVideoFrame* live = ActiveVideoFrame())
+                                 SendFrameMessage(live, kMsgResolutionChanged, index, still ? 1 : 0);
+                         },
+                         [](int command) {
+                             if (CVideoFrame* live = ActiveVideoFrame()) {
+                                 wxCommandEvent event(wxEVT_MENU, command);
+                                 event.SetEventObject(live);
+                                 live->ProcessWindowEvent(event);
+                             }
+                         },
+                         [](int format) {
+                             if (CVideoFrame* live = ActiveVideoFrame())
+                                 framehub_put_capture(live->CaptureHandle(), format);
+                         }});
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
 
 LiveFrames::~LiveFrames() {
+    SetCaptureGroupLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

@@ -8,6 +8,8 @@
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraAttach.h"
+#include "camera/CaptureGroup.h"
+#include "camera/ColorAdjustGroup.h"
 #include "camera/CoolingGroups.h"
 #include "camera/ExposureGroup.h"
 #include "camera/PresetGroup.h"
@@ -127,9 +129,14 @@ void CCameraPane::LayoutGroups() {
                                                              : 3;
     const bool cooling = driverLayout && state_.caps[CapIsCool] != 0;
     const bool heating = driverLayout && state_.caps[CapIsHeat] != 0;
+    // Driver and network cameras adjust hue, saturation, brightness, contrast and gamma.
+    const bool colourAdjust = driverLayout || type == 2 || type == 3 || type == 6 || type == 7 || type == 11;
+    // Every camera but the trigger cameras has the capture group on top.
+    const bool captureGroup = type != 8 && type != 13 && type != 15;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
-                       (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0);
+                       (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
+                       (colourAdjust ? 1 << 13 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -150,6 +157,7 @@ void CCameraPane::LayoutGroups() {
         group->InitControls();
         group->UpdateControls();
     };
+    if (captureGroup) addGroup("ids_capres", new CCameraPreviewDlg(groupArea_, context, button_));
     if (trigger) {
         triggerGroup_ = new CCameraTriggerDlg(groupArea_, context);
         addGroup("ids_capres", triggerGroup_);
@@ -162,6 +170,7 @@ void CCameraPane::LayoutGroups() {
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
     if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
     if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
@@ -203,6 +212,9 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
     if (exposureGroup_ && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
         exposureGroup_->OnNetParaChanged(para, value);
     if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);
+    if (para >= 6 && para <= 10)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* colour = dynamic_cast<CCameraHSBDlg*>(group)) colour->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

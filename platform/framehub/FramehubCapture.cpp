@@ -92,6 +92,14 @@ int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int w
     return result;
 }
 
+void framehub_put_capture(FramehubHandle handle, int format) {
+    if (handle && format >= kFramehubRgb24 && format <= kFramehubRgb48) handle->SetCaptureFormat(format);
+}
+
+int framehub_get_capture(FramehubHandle handle) {
+    return handle ? handle->CaptureFormat() : kFramehubRgb24;
+}
+
 bool framehub_can_grab(FramehubHandle handle, int format) {
     if (!handle || format < 0 || format > 2 || handle->State() == 0) return false;
     return handle->ReadLatestFrame([](const LiveFrame&) {});

@@ -27,6 +27,9 @@ size_t framehub_grab_size(int width, int height, int format);
 int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int width, int height,
                       FramehubGrabInfo* info, int format, int still, int left, int top, int right,
                       int bottom);
+// The capture format grabs of the handle take by default (0..2; other values are ignored).
+void framehub_put_capture(FramehubHandle handle, int format);
+int framehub_get_capture(FramehubHandle handle);
 // Whether a frame can be grabbed now in the format.
 bool framehub_can_grab(FramehubHandle handle, int format);
 

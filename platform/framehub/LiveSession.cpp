@@ -105,7 +105,12 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     if (buffer.size() < needed) buffer.resize(needed);
     ZenvoycamFrameInfoV4 info{};
     const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, buffer.data(), &info);
-    if (hr < 0 || hr == kLiveSessionTimeout) return false;
+    if (hr == kLiveSessionTimeout) return false;
+    if (hr < 0) {
+        // The camera refuses while it restarts (a mode or size change): wait instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return false;
+    }
     if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
         info.height > static_cast<uint32_t>(h))
         return false;

@@ -85,6 +85,10 @@ class LiveSession {
     uint64_t FramesReceived() const { return framesReceived_.load(); }
     uint64_t FramesDrawn() const;
 
+    // The capture format the program chose for grabs (0 RGB24, 1 RAW, 2 RGB48).
+    void SetCaptureFormat(int format) { captureFormat_.store(format); }
+    int CaptureFormat() const { return captureFormat_.load(); }
+
     // Kinds 4 (file) and 6 (URL stream): what to open at the start.
     void SetVideoTarget(std::string target) { target_ = std::move(target); }
 
@@ -114,6 +118,7 @@ class LiveSession {
     std::atomic<uint64_t> framesReceived_{0};
     std::atomic<int> displayWidth_{0};
     std::atomic<int> displayHeight_{0};
+    std::atomic<int> captureFormat_{0};
     uint32_t frameMessage_ = 0;
     FramehubPostFn post_ = nullptr;
     mutable std::mutex frameLock_;

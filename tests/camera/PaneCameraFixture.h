@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -108,6 +110,18 @@ class PaneCameraFixture : public ::testing::Test {
         if (frame_) frame_->Destroy();
         PaneDialogDriver::Settle();
         if (backend_) backend_->removeAll();
+    }
+
+    // Scrolls the pane's group area until the group is in view, the way a user scrolls the pane.
+    static void ScrollGroupIntoView(wxWindow* group) {
+        auto* area = dynamic_cast<wxScrolledWindow*>(group->GetParent());
+        if (!area) return;
+        int unitX = 0, unitY = 1;
+        area->GetScrollPixelsPerUnit(&unitX, &unitY);
+        int x = 0, y = 0;
+        area->GetViewStart(&x, &y);
+        area->Scroll(0, y + group->GetPosition().y / std::max(1, unitY));
+        PaneDialogDriver::Settle();
     }
 
     static void ClickItem(wxWindow* item) {

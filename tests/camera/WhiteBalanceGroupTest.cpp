@@ -92,6 +92,7 @@ TEST_F(WhiteBalanceGroupTest, BlackBalanceSlidersSendTheOffsetsAndDefaultsClearT
     CCameraAbbBaseDlg* group = pane_->BlackBalanceGroup();
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(group->Colour());
+    ScrollGroupIntoView(group);
     auto* red = dynamic_cast<wxSlider*>(group->FindWindow(kAbbRed));
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->GetMax(), BlackBalanceMaximum(camera_));

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -152,6 +153,8 @@ class LiveCaptureTest : public ::testing::Test {
         state_.config.driverLibrary = "zenvoycam.dll";
         profile_.WriteString("QuickSave", "Path", scratch_.File("quick"));
         profile_.WriteString("Record", "Path", scratch_.File("records"));
+        // Recordings go straight into their folder unless a test chooses a sub-folder.
+        profile_.WriteInt("Record", "Subdir", 0);
         frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         ASSERT_TRUE(frame_->LoadFrame(astronomy ? 129 : 128));
         frame_->SetSize(1200, 800);
@@ -408,6 +411,8 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     profile_.WriteInt("Autoastro", "bAutoastroTimes", 1);
     profile_.WriteInt("Autoastro", "AutoastroTimes", 3);
     profile_.WriteString("Autoastro", "Path", scratch_.File("auto"));
+    // Target then date; with no target chosen only the date folder.
+    profile_.WriteInt("Autoastro", "Subdir", 4);
     profile_.WriteString("titleext", "title", "TL");
     profile_.WriteString("titleext", "ext", "png");
     profile_.WriteInt("Auto", "filenameFormat", 6);
@@ -429,12 +434,17 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
         capture->TimeLapseTimer().Notify();
     EXPECT_FALSE(capture->TimeLapseRunning());
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    char date[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y%m%d", std::localtime(&now));
+    const std::string dateFolder = scratch_.File("auto") + "/" + date;
     std::vector<std::string> names;
     ASSERT_TRUE(CaptureWaitFor(
         [&] {
             names.clear();
             size_t partial = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("auto"))) {
+            std::error_code missing;
+            for (const auto& entry : std::filesystem::directory_iterator(dateFolder, missing)) {
                 names.push_back(entry.path().filename().string());
                 if (entry.path().extension() != ".png") ++partial;
             }

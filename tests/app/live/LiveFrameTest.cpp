@@ -296,6 +296,29 @@ TEST_F(LiveFrameTest, TheTriggerGroupSwitchesTheLiveCameraBetweenModes) {
     ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
+// The message the preferences post after the shown groups changed: the next attachment of the same
+// camera stores the switches and rebuilds once.
+TEST_F(LiveFrameTest, RebuildMessageMakesTheNextAttachmentRebuildOnce) {
+    CCameraPane* pane = frame_->cameraPane();
+    ZenvoycamModelV2 model{};
+    model.flag = (1ull << 19) | (1ull << 26);
+    int handle = 0;
+    pane->SetCamera(&handle, nullptr, CameraDriver, 0, &model);
+    pane->SetCamera(nullptr, nullptr, CameraNone, 0, nullptr);
+    const int before = pane->RebuildCount();
+    pane->SetCamera(&handle, nullptr, CameraDriver, 0, &model);
+    EXPECT_EQ(pane->RebuildCount(), before);
+    pane->SetCamera(nullptr, nullptr, CameraNone, 0, nullptr);
+
+    PostFrameMessage(pane, CCameraPane::kMsgRebuildAtNextAttach, 0, 0);
+    Settle(5);
+    EXPECT_TRUE(pane->State().rebuildRequested);
+    pane->SetCamera(&handle, nullptr, CameraDriver, 0, &model);
+    EXPECT_EQ(pane->RebuildCount(), before + 1);
+    EXPECT_FALSE(pane->State().rebuildRequested);
+    pane->SetCamera(nullptr, nullptr, CameraNone, 0, nullptr);
+}
+
 TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     // The network library bound the way start-up binds it, so the pane can read the device record.
     LibraryBinding binding;

@@ -1,0 +1,129 @@
+// The capture group of the camera pane on a simulated driver camera: resolution lists, formats, Snap and
+// Record.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/uiaction.h>
+
+#include <utility>
+#include <vector>
+
+#include "camera/CaptureGroup.h"
+#include "tests/camera/PaneCameraFixture.h"
+
+namespace {
+
+constexpr uint32_t CaptureTestFourcc(const char (&t)[5]) {
+    return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
+           uint32_t(uint8_t(t[3])) << 24;
+}
+
+TEST(CaptureFormatChoice, ListsFollowTheRawFormatAndTheStoredChoiceIsAdjusted) {
+    const struct Case {
+        bool driver;
+        uint32_t fourcc, bits;
+        int stored;
+        bool prefer48;
+        std::vector<int> listed;
+        int chosen;
+    } cases[] = {
+        {true, CaptureTestFourcc("RGGB"), 12, 0, true, {0, 1, 2}, 2},   // RGB24 turns into RGB48
+        {true, CaptureTestFourcc("GBRG"), 12, 1, true, {0, 1, 2}, 1},   // RAW stays RAW
+        {true, CaptureTestFourcc("BGGR"), 12, 0, false, {0, 1, 2}, 0},  // without the preference
+        {true, CaptureTestFourcc("YYYY"), 8, 2, true, {0, 1}, 0},       // no RGB48 at 8 bits
+        {true, CaptureTestFourcc("YUYV"), 12, 1, true, {0}, 0},         // not a mosaic
+        {true, 0, 0, 2, true, {0}, 0},                                  // the camera did not answer
+        {false, CaptureTestFourcc("RGGB"), 12, 1, true, {0}, 0},        // network and engine cameras
+    };
+    for (const Case& c : cases) {
+        const CaptureFormatChoice choice =
+            ChooseCaptureFormats(c.driver, c.fourcc, c.bits, c.stored, c.prefer48);
+        EXPECT_EQ(choice.listed, c.listed) << c.fourcc << " " << c.stored;
+        EXPECT_EQ(choice.chosen, c.chosen) << c.fourcc << " " << c.stored;
+    }
+}
+
+class CaptureGroupTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        SetCaptureGroupLink({[this](uint32_t index, bool still) { sizes.emplace_back(index, still); },
+                             [this](int command) { commands.push_back(command); },
+                             [this](int format) { formats.push_back(format); }});
+        OpenCamera(RegisterNoTriggerZg410());
+        ShowPane();
+        for (CCameraBaseDlg* g : pane_->Groups())
+            if ((group_ = dynamic_cast<CCameraPreviewDlg*>(g))) break;
+        ASSERT_NE(group_, nullptr);
+    }
+    void TearDown() override {
+        SetCaptureGroupLink({});
+        PaneCameraFixture::TearDown();
+    }
+
+    template <class T>
+    T* Item(int id) const {
+        return dynamic_cast<T*>(group_->FindWindow(id));
+    }
+
+    // Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
+    static void PickWithKeys(wxChoice* choice, int entry) {
+        choice->SetFocus();
+        PaneDialogDriver::Settle();
+        wxUIActionSimulator keys;
+        const int steps = entry - choice->GetSelection();
+        for (int i = 0; i < std::abs(steps); ++i) {
+            keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
+            PaneDialogDriver::Settle();
+        }
+    }
+
+    CCameraPreviewDlg* group_ = nullptr;
+    std::vector<std::pair<uint32_t, bool>> sizes;
+    std::vector<int> commands;
+    std::vector<int> formats;
+};
+
+TEST_F(CaptureGroupTest, LiveListShowsTheResolutionsAndAChoiceGoesToTheLiveFrame) {
+    auto* live = Item<wxChoice>(kCaptureLiveSize);
+    ASSERT_NE(live, nullptr);
+    const int32_t count = camera_->get_ResolutionNumber();
+    ASSERT_EQ(count, 2);
+    ASSERT_EQ(live->GetCount(), static_cast<unsigned>(count));
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(camera_->get_Resolution(0, &w, &h), 0);
+    EXPECT_EQ(live->GetString(0), wxString::Format("%d x %d", w, h));
+    EXPECT_EQ(live->GetSelection(), 1);
+    // Without still resolutions of its own the Snap list follows the live list and stays disabled.
+    EXPECT_FALSE(Item<wxChoice>(kCaptureStillSize)->IsEnabled());
+    auto* format = Item<wxChoice>(kCaptureFormat);
+    ASSERT_GE(format->GetCount(), 1u);
+    EXPECT_EQ(format->GetString(0), "RGB24");
+    ASSERT_FALSE(formats.empty());
+
+    PickWithKeys(live, 0);
+    ASSERT_EQ(live->GetSelection(), 0) << "the keyboard did not reach the list";
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], std::make_pair(uint32_t{0}, false));
+    EXPECT_EQ(Item<wxChoice>(kCaptureStillSize)->GetSelection(), 0);
+}
+
+TEST_F(CaptureGroupTest, RecordSendsOneCommandUntilTheRecordingStateChanges) {
+    ClickItem(Item<wxButton>(kCaptureSnap));
+    ClickItem(Item<wxButton>(kCaptureRecord));
+    ClickItem(Item<wxButton>(kCaptureRecord));
+    EXPECT_EQ(commands, (std::vector<int>{30835, 30823}));
+    // The recording started: the button stops it, and a press sends the command again.
+    pane_->SetRunMode(true, 0x1);
+    EXPECT_EQ(Item<wxButton>(kCaptureRecord)->GetLabel(), "Stop");
+    ClickItem(Item<wxButton>(kCaptureRecord));
+    EXPECT_EQ(commands.size(), 3u);
+    pane_->SetRunMode(false, 0x1);
+    EXPECT_EQ(Item<wxButton>(kCaptureRecord)->GetLabel(), "Record");
+    // Without a camera nothing can be pressed.
+    pane_->SetCamera(nullptr, nullptr, 0, 0, nullptr);
+    EXPECT_FALSE(Item<wxButton>(kCaptureSnap)->IsEnabled());
+    EXPECT_FALSE(Item<wxButton>(kCaptureRecord)->IsEnabled());
+    EXPECT_FALSE(Item<wxChoice>(kCaptureFormat)->IsEnabled());
+}
+
+}  // namespace
