@@ -266,6 +266,11 @@ ZENVOYCAM_API double Zenvoycam_calc_ClarityFactor(const void* image, int32_t bit
 ZENVOYCAM_API double Zenvoycam_calc_ClarityFactorV2(const void* image, int32_t bits, uint32_t width,
                                                     uint32_t height, uint32_t x, uint32_t y,
                                                     uint32_t regionWidth, uint32_t regionHeight);
+/* A flat-field calibration file from `count` raw frames of an even light source (8-bit samples, 16-bit above
+   8 bits, rows tightly packed), for the Bayer layout `fourcc` (another code: monochrome). 0, 0x80070057 for
+   missing arguments, frames without light or a file that cannot be created, 0x80004005 on a short write. */
+ZENVOYCAM_API int32_t Zenvoycam_FfcFile(const void* const* images, uint32_t count, uint32_t width,
+                                        uint32_t height, uint32_t fourcc, uint8_t bits, const char* file);
 
 /* No network, frame-grabber-card or transport-layer cameras in this library: these answer 0x80004001
    whatever their arguments. */

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint32_t kHistogramOneShot = 1;
+constexpr uint32_t kHistogramContinuous = 2;
 
 }  // namespace
 
@@ -24,11 +25,13 @@ int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback callback, void* contex
     histogramContext = context;
     params->histogramCallback = ForwardDisplayHistogram;
     params->histogramContext = this;
-    params->histogramMode = kHistogramOneShot;
-    params->WithPipeline([this](auto& p) {
+    // With the histogram option on, every following frame is counted, not only the next one.
+    const uint32_t kind = histogramOption ? kHistogramContinuous | kHistogramOneShot : kHistogramOneShot;
+    params->histogramMode = kind;
+    params->WithPipeline([this, kind](auto& p) {
         p.histCallback = ForwardDisplayHistogram;
         p.histContext = this;
-        p.histRequest |= kHistogramOneShot;
+        p.histRequest |= kind;
     });
     return S_OK;
 }
