@@ -211,6 +211,9 @@ class BaseImpl : public ImplBase,
     bool GetStateOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutHeatOption(int32_t value);
     void ApplyPriorityToThreads(int32_t value);
+    // Curve, conversion gain, denoise and anti-shutter option codes (ProcessingOptions.cpp).
+    bool PutProcessingOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetProcessingOption(uint32_t option, int32_t* value, HRESULT& result);
     bool histogramOption = false;
     // The pixel-format option codes (PixelFormatOptions.cpp).
     HRESULT PutBitDepthOption(int32_t value);

@@ -755,9 +755,28 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
     EXPECT_EQ(Zenvoycam_get_Option(h, 90, nullptr), kNotImpl);
     EXPECT_EQ(Zenvoycam_get_Option(h, 57, nullptr), kPointer);
     EXPECT_EQ(Zenvoycam_get_Option(h, 57, &value), kNotImpl);
+
+    // Conversion gain: two steps on the ZC620, stored while stopped and sent to the sensor while started;
+    // no denoise, anti shutter or curve on this model.
+    int32_t cg = -1;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(cg, 1) << "the model's default";
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 2), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 1), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 0), 1) << "stored, sent at the start";
+    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(cg, 0);
+    for (const uint32_t option : {10u, 53u, 75u})
+        EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
+    EXPECT_EQ(Zenvoycam_put_Option(h, 53, 101), kInvalidArg);
+
+    ASSERT_EQ(Zenvoycam_put_eSize(h, 2), 0) << "the smallest frames start fastest";
     ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr), 0);
     EXPECT_EQ(Zenvoycam_put_Option(h, 35, 1), static_cast<int32_t>(0x8000FFFF)) << "refused while started";
     EXPECT_EQ(Zenvoycam_put_Option(h, 55, 4), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 1), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(cg, 1);
     Zenvoycam_Close(h);
 }
 
