@@ -464,6 +464,16 @@ class BaseImpl : public ImplBase,
 
     int32_t AAF(int32_t action, int32_t value, void* out) override;
 
+    // The internal companion (InternalOperations.cpp, HistogramOperations.cpp).
+    int32_t get_MaxFrameRate() override;
+    int32_t get_MaxFrameRateN(uint32_t index) override;
+    int32_t put_HistogramCallback(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) override;
+    int32_t put_ModeTime(int32_t trigger, uint32_t time) override;
+    int32_t get_ModeTime(int32_t trigger, uint32_t* time) override;
+    int32_t put_PipelineMode(uint8_t mode) override;
+    int32_t get_PipelineMode(uint8_t* mode) override;
+    HRESULT RequestHistogram(ZenvoycamHistogramCallback callback, void* context, uint32_t kind);
+
     // Parameter presets (PresetOperations.cpp).
     int32_t get_PresetCount() override;
     int32_t get_CurrentPresetName(char16_t name[128]) override;

@@ -19,14 +19,22 @@ static void ForwardDisplayHistogram(const float* h0, const float* h1, const floa
 }
 
 int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback callback, void* context) {
+    // With the histogram option on, every following frame is counted, not only the next one.
+    return RequestHistogram(callback, context,
+                            histogramOption ? kHistogramContinuous | kHistogramOneShot : kHistogramOneShot);
+}
+
+int32_t BaseImpl::put_HistogramCallback(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) {
+    return RequestHistogram(callback, context, kind);
+}
+
+HRESULT BaseImpl::RequestHistogram(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) {
     if (!started) return E_UNEXPECTED;
     if (!params->HasPipeline()) return E_UNEXPECTED;
     histogramCallback = callback;
     histogramContext = context;
     params->histogramCallback = ForwardDisplayHistogram;
     params->histogramContext = this;
-    // With the histogram option on, every following frame is counted, not only the next one.
-    const uint32_t kind = histogramOption ? kHistogramContinuous | kHistogramOneShot : kHistogramOneShot;
     params->histogramMode = kind;
     params->WithPipeline([this, kind](auto& p) {
         p.histCallback = ForwardDisplayHistogram;

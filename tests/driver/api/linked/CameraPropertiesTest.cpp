@@ -780,4 +780,32 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
     Zenvoycam_Close(h);
 }
 
+// The internal companion, found by its identifier: frame-rate limits per resolution, the exposure time
+// kept per mode (the video one applies in video mode), the pipeline's mode byte, and the histogram request
+// refused while stopped.
+TEST_F(SimulatedZg410, InternalCompanionByItsIdentifier) {
+    IInternal* internal = nullptr;
+    ASSERT_EQ(h->QueryInterface(ZenvoycamIid::Internal, reinterpret_cast<void**>(&internal)), 0);
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(internal->get_MaxFrameRate(), 75) << "1920 x 1080";
+    EXPECT_EQ(internal->get_MaxFrameRateN(0), 47);
+    EXPECT_EQ(internal->get_MaxFrameRateN(9), 47) << "entry 0 past the table";
+
+    ASSERT_EQ(internal->put_ModeTime(0, 20000), 0);
+    ASSERT_EQ(internal->put_ModeTime(1, 5000), 0);
+    uint32_t time = 0;
+    ASSERT_EQ(Zenvoycam_get_ExpoTime(h, &time), 0);
+    EXPECT_EQ(time, 20000u);
+    ASSERT_EQ(internal->get_ModeTime(1, &time), 0);
+    EXPECT_EQ(time, 5000u);
+    EXPECT_EQ(internal->get_ModeTime(0, nullptr), kPointer);
+
+    uint8_t mode = 9;
+    ASSERT_EQ(internal->put_PipelineMode(3), 0);
+    ASSERT_EQ(internal->get_PipelineMode(&mode), 0);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(internal->put_HistogramCallback([](const float**, void*) {}, nullptr, 1),
+              static_cast<int32_t>(0x8000FFFF));
+}
+
 }  // namespace
