@@ -210,6 +210,8 @@ class BaseImpl : public ImplBase,
     bool PutStateOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetStateOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutHeatOption(int32_t value);
+    HRESULT PutTecVoltageMaxOption(int32_t value);
+    HRESULT GetTecVoltageOption(int32_t* value);
     void ApplyPriorityToThreads(int32_t value);
     // Curve, conversion gain, denoise and anti-shutter option codes (ProcessingOptions.cpp).
     bool PutProcessingOption(uint32_t option, int32_t value, HRESULT& result);

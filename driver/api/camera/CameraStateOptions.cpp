@@ -15,6 +15,8 @@ enum StateOption : uint32_t {
     kOptThreadPriority = 2,
     kOptHistogram = 5,
     kOptColorMatrix = 13,
+    kOptTecVoltage = 32,
+    kOptTecVoltageMax = 33,
     kOptWbGain = 14,
     kOptUpsideDown = 35,
     kOptTestPattern = 40,
@@ -70,7 +72,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
         return true;
     }
     if (IsUnavailableOption(option) || IsUnansweredDeviceOption(option) || option == kOptFrontendFree ||
-        option == kOptBackendReady) {
+        option == kOptBackendReady || option == kOptTecVoltage) {
         result = E_NOTIMPL;
         return true;
     }
@@ -186,6 +188,9 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
         case kOptHeat:
             result = PutHeatOption(value);
             return true;
+        case kOptTecVoltageMax:
+            result = PutTecVoltageMaxOption(value);
+            return true;
         case kOptAutoExpoTrigger:
             LogStateOption("%s: autoexpo trigger = %d", value);
             result = StoreFlag(params->autoExpoTrigger, value);
@@ -223,6 +228,35 @@ void BaseImpl::ApplyPriorityToThreads(int32_t value) {
     }
 }
 
+// The limit must lie in the model's cooler-voltage range: minimum in the low, maximum in the high 16 bits.
+HRESULT BaseImpl::PutTecVoltageMaxOption(int32_t value) {
+    if (!(model->flag & ModelFlag::kTec)) return E_NOTIMPL;
+    const auto limit = static_cast<uint32_t>(value);
+    if (limit == params->tecVoltageLimit) return S_FALSE;
+    LogStateOption("%s: tec voltage max = %u", value);
+    if (limit < (model->tecVoltageMax & 0xFFFF) || limit > (model->tecVoltageMax >> 16)) return E_INVALIDARG;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "bSetTecVoltageMax", limit);
+    const HRESULT hr = device->bSetTecVoltageMax(static_cast<uint16_t>(limit));
+    if (Failed(hr)) return hr;
+    params->tecVoltageLimit = static_cast<uint16_t>(limit);
+    return S_OK;
+}
+
+// The cooler's voltage reading, refused while frames flow (the reading would disturb them).
+HRESULT BaseImpl::GetTecVoltageOption(int32_t* value) {
+    if (!(model->flag & ModelFlag::kTec)) return E_NOTIMPL;
+    if (value == nullptr) return E_POINTER;
+    if (usbDevice != nullptr && started && grabOk != 0) return E_UNEXPECTED;
+    const HRESULT opened = EnsureOpen();
+    if (Failed(opened)) return opened;
+    uint16_t reading = 0;
+    const HRESULT hr = device->GetTecReading(&reading);
+    if (hr == E_NOTIMPL) return hr;
+    if (Failed(hr) || reading == 0xFFFF) return E_FAIL;
+    *value = reading;
+    return S_OK;
+}
+
 HRESULT BaseImpl::PutHeatOption(int32_t value) {
     if (!(model->flag & kHeaterFlag)) {
         LogStateOption("%s: heat, notimpl", value);
@@ -251,8 +285,19 @@ bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) 
         result = value == nullptr ? E_POINTER : E_INVALIDARG;
         return true;
     }
+    if (option == kOptTecVoltage) {
+        result = GetTecVoltageOption(value);
+        return true;
+    }
     int32_t answer = 0;
     switch (option) {
+        case kOptTecVoltageMax:
+            if (!(model->flag & ModelFlag::kTec)) {
+                result = E_NOTIMPL;
+                return true;
+            }
+            answer = params->tecVoltageLimit;
+            break;
         case kOptNoFrameTimeout:
             answer = static_cast<int32_t>(noFrameTimeout);
             break;

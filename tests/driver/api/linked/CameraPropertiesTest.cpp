@@ -766,6 +766,17 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
     EXPECT_EQ(Zenvoycam_put_Option(h, 25, 0), 1) << "stored, sent at the start";
     ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
     EXPECT_EQ(cg, 0);
+    // Cooler voltage: the ZC620's range is 61 alone; the reading comes from the sensor board.
+    EXPECT_EQ(Zenvoycam_put_Option(h, 33, 61), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 33, 62), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 32, 0), kNotImpl);
+    int32_t volts = -1;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 33, &volts), 0);
+    EXPECT_EQ(volts, 61);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 84, &volts), 0);
+    EXPECT_EQ(volts, 0x003D003D);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 32, nullptr), kPointer);
+    EXPECT_GE(Zenvoycam_get_Option(h, 32, &volts), 0);
     for (const uint32_t option : {10u, 53u, 75u})
         EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
     EXPECT_EQ(Zenvoycam_put_Option(h, 53, 101), kInvalidArg);
