@@ -11,6 +11,7 @@
 #include "driver/core/LensTable.h"
 #include "driver/core/Log.h"
 #include "driver/pipeline/ColourTemperature.h"
+#include "driver/pipeline/FlatFieldFile.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {
@@ -134,4 +135,16 @@ double Zenvoycam_calc_ClarityFactorV2(const void* image, int32_t bits, uint32_t 
                                       uint32_t x, uint32_t y, uint32_t regionWidth, uint32_t regionHeight) {
     return CalcClarityFactor(image, static_cast<uint32_t>(bits), width, height, x, y, regionWidth,
                              regionHeight);
+}
+
+int32_t Zenvoycam_FfcFile(const void* const* images, uint32_t count, uint32_t width, uint32_t height,
+                          uint32_t fourcc, uint8_t bits, const char* file) {
+    if (LogOn(LOGMASK_DEBUG))
+        LogArgs("Api_FfcFile", "%p, %u, %u, %u, %u, %s", static_cast<const void*>(images), count, width,
+                height, bits, file != nullptr ? file : "");
+    if (images == nullptr || count == 0 || width == 0 || height == 0 || bits == 0 || file == nullptr)
+        return E_INVALIDARG;
+    for (uint32_t i = 0; i < count; ++i)
+        if (images[i] == nullptr) return E_INVALIDARG;
+    return FfcFile(images, count, width, height, fourcc, bits, file);
 }

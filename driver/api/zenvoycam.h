@@ -266,6 +266,11 @@ ZENVOYCAM_API double Zenvoycam_calc_ClarityFactor(const void* image, int32_t bit
 ZENVOYCAM_API double Zenvoycam_calc_ClarityFactorV2(const void* image, int32_t bits, uint32_t width,
                                                     uint32_t height, uint32_t x, uint32_t y,
                                                     uint32_t regionWidth, uint32_t regionHeight);
+/* A flat-field calibration file from `count` raw frames of an even light source (8-bit samples, 16-bit above
+   8 bits, rows tightly packed), for the Bayer layout `fourcc` (another code: monochrome). 0, 0x80070057 for
+   missing arguments, frames without light or a file that cannot be created, 0x80004005 on a short write. */
+ZENVOYCAM_API int32_t Zenvoycam_FfcFile(const void* const* images, uint32_t count, uint32_t width,
+                                        uint32_t height, uint32_t fourcc, uint8_t bits, const char* file);
 
 /* No network, frame-grabber-card or transport-layer cameras in this library: these answer 0x80004001
    whatever their arguments. */
@@ -884,6 +889,23 @@ class IPreset : public ZenvoycamUnknown {
     ~IPreset() = default;
 };
 
+/* Frame-rate limits of the resolutions, the display-histogram request by kind (bit 0 the next frame, bit 1
+   every frame), the exposure times kept for video and trigger mode, and the pipeline's mode byte. */
+class IInternal : public ZenvoycamUnknown {
+  public:
+    virtual int32_t get_MaxFrameRate() = 0;
+    virtual int32_t get_MaxFrameRateN(uint32_t index) = 0;
+    virtual int32_t put_HistogramCallback(ZenvoycamHistogramCallback callback, void* context,
+                                          uint32_t kind) = 0;
+    virtual int32_t put_ModeTime(int32_t trigger, uint32_t time) = 0;
+    virtual int32_t get_ModeTime(int32_t trigger, uint32_t* time) = 0;
+    virtual int32_t put_PipelineMode(uint8_t mode) = 0;
+    virtual int32_t get_PipelineMode(uint8_t* mode) = 0;
+
+  protected:
+    ~IInternal() = default;
+};
+
 /* Identifiers of the companion interfaces in their 16-byte memory layout (first three fields little-endian).
  */
 namespace ZenvoycamIid {
@@ -895,6 +917,8 @@ inline constexpr uint8_t Version[16] = {0xC7, 0xB0, 0x69, 0xFC, 0x40, 0x61, 0xE7
                                         0xB3, 0x85, 0x47, 0x3E, 0x5E, 0xA8, 0x78, 0x87};
 inline constexpr uint8_t Preset[16] = {0x23, 0xE9, 0x62, 0x64, 0xB3, 0x5F, 0x9B, 0x44,
                                        0xBA, 0x1B, 0x48, 0xA7, 0x9F, 0xB8, 0x0A, 0x8A};
+inline constexpr uint8_t Internal[16] = {0x13, 0x8E, 0x8A, 0xF5, 0x5A, 0x17, 0xDB, 0x40,
+                                         0xA2, 0xB2, 0x41, 0xCA, 0x34, 0x07, 0xCB, 0x96};
 inline constexpr uint8_t ST4[16] = {0x37, 0x70, 0x86, 0x29, 0xA9, 0x78, 0x2F, 0x43,
                                     0xBF, 0x33, 0xA3, 0xCF, 0xE0, 0xD6, 0xC9, 0xB3};
 }  // namespace ZenvoycamIid

@@ -172,6 +172,10 @@ HRESULT Cam::bWriteLevelRange(uint16_t enable, const CamRect* rect, const uint16
     return NotImplemented();
 }
 
+HRESULT Cam::bSetTecVoltageMax(uint16_t) {
+    return NotImplemented();
+}
+
 HRESULT Cam::GetTecReading(uint16_t* reading) {
     return NotImplemented();
 }

@@ -104,6 +104,7 @@ class Cam {
     virtual HRESULT bWriteLevelRange(uint16_t enable, const CamRect* rect, const uint16_t* low,
                                      const uint16_t* high);
     virtual HRESULT GetTecReading(uint16_t* reading);
+    virtual HRESULT bSetTecVoltageMax(uint16_t limit);
     virtual HRESULT bSetLightSource(uint16_t level);
     virtual HRESULT bFeedPipe(uint32_t argument);
     virtual int32_t bReadPipe(uint32_t pipe, uint8_t* buffer, uint32_t size, usb::SyncEvent* abortEvent);

@@ -159,6 +159,24 @@ class PlBase : public Preset {
     void SwitchPipeline(uint8_t newFormat, bool started);
     HRESULT SendIspGamma(const void* table);
 
+    // Colour matrix, initial white-balance gains, curve tables and self trigger (PlBaseColourTables.cpp).
+    // The stored matrix (rows normalised) while colorMatrixEnable is set, else the identity; nothing
+    // while the stored matrix is unset.
+    void ApplyColorMatrix();
+    // The initial gains while wbGainEnable is set, else unity; nothing while they are unset.
+    void RefreshWbLut();
+    void SetCurveTables(const uint8_t* table8, const uint16_t* table16);
+    // Conversion gain (bits 0 and 1), denoise level, anti shutter, curve mode 0-2
+    // (PlBaseProcessingControls.cpp): stored, then sent to the device while started (S_FALSE when not).
+    HRESULT SetCG(uint8_t mode);
+    uint8_t GetCG();
+    HRESULT SetDenoise(uint8_t level);
+    HRESULT SetAntiShutter(uint8_t value);
+    HRESULT SetCurve(int32_t mode);
+    int32_t GetCurve();
+    // The 34-byte record: sensing rectangle, two thresholds, exposure time, gain, two counts (1..1000).
+    HRESULT SetSelfTrigger(const void* setting);
+
     const uint8_t* linear8 = nullptr;  // caller's tables, not owned
     const uint16_t* linear16 = nullptr;
     const uint8_t* curve8 = nullptr;

@@ -79,6 +79,8 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     if (!HasPipeline()) return;
     WithPipeline([this, caps](auto& p) {
         PL_SetAutoExpoRange(&p, aeMaxTime, aeMinTime, aeMaxGain, aeMinGain);
+        p.curve8 = curve8;
+        p.curve16 = curve16;
         p.hist2Callback = histogramV2Callback;
         p.hist2Context = histogramV2Context;
         if (histogramV2Context && p.hist2Limiter) p.hist2Limiter->Clear();

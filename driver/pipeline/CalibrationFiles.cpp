@@ -72,24 +72,11 @@ uint32_t GetCalU32(const uint8_t* p) {
 
 }  // namespace
 
-template <typename T>
-int32_t PL_CalibrationExport(Pipeline<T>& p, int kind, const std::filesystem::path& path, uint32_t width,
-                             uint32_t height) {
-    std::lock_guard guard(CalLock(p, kind));
-    if (!CalLoaded(p, kind)) return static_cast<int32_t>(0x8000FFFF);
-    const size_t pixels = size_t{width} * height;
-    bool one = false, three = true;
-    WithCalPlanes(p, kind, false, [&](auto& v) { one = v.size() >= pixels && pixels > 0; });
-    WithCalPlanes(p, kind, true, [&](auto& v) { three = three && v.size() >= pixels && pixels > 0; });
-    if (!one && !three) return static_cast<int32_t>(0x8000FFFF);
-    std::vector<uint8_t> data(kCalSignatures[kind], kCalSignatures[kind] + 16);
-    PutCalU32(data, width);
-    PutCalU32(data, height);
-    data.push_back(p.bitDepth);
-    WithCalPlanes(p, kind, !one, [&](auto& v) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(v.data());
-        data.insert(data.end(), bytes, bytes + pixels * EntryBytes(v));
-    });
+const uint8_t* CalibrationSignature(int kind) {
+    return kCalSignatures[kind];
+}
+
+int32_t WriteCalibrationFile(const std::filesystem::path& path, const std::vector<uint8_t>& data) {
     std::filesystem::path temporary = path;
     temporary += ".part";
     {
@@ -110,6 +97,27 @@ int32_t PL_CalibrationExport(Pipeline<T>& p, int kind, const std::filesystem::pa
         return static_cast<int32_t>(0x80070057);
     }
     return 0;
+}
+
+template <typename T>
+int32_t PL_CalibrationExport(Pipeline<T>& p, int kind, const std::filesystem::path& path, uint32_t width,
+                             uint32_t height) {
+    std::lock_guard guard(CalLock(p, kind));
+    if (!CalLoaded(p, kind)) return static_cast<int32_t>(0x8000FFFF);
+    const size_t pixels = size_t{width} * height;
+    bool one = false, three = true;
+    WithCalPlanes(p, kind, false, [&](auto& v) { one = v.size() >= pixels && pixels > 0; });
+    WithCalPlanes(p, kind, true, [&](auto& v) { three = three && v.size() >= pixels && pixels > 0; });
+    if (!one && !three) return static_cast<int32_t>(0x8000FFFF);
+    std::vector<uint8_t> data(kCalSignatures[kind], kCalSignatures[kind] + 16);
+    PutCalU32(data, width);
+    PutCalU32(data, height);
+    data.push_back(p.bitDepth);
+    WithCalPlanes(p, kind, !one, [&](auto& v) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(v.data());
+        data.insert(data.end(), bytes, bytes + pixels * EntryBytes(v));
+    });
+    return WriteCalibrationFile(path, data);
 }
 
 template <typename T>

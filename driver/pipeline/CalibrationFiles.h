@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "driver/pipeline/Pipeline.h"
 
@@ -22,3 +23,10 @@ int32_t PL_CalibrationExport(Pipeline<T>& pipeline, int kind, const std::filesys
 template <typename T>
 int32_t PL_CalibrationImport(Pipeline<T>& pipeline, int kind, const std::filesystem::path& path,
                              uint32_t width, uint32_t height);
+
+// The 16-byte signature of a kind's files.
+const uint8_t* CalibrationSignature(int kind);
+
+// Writes `data` through a temporary file renamed into place: 0, E_INVALIDARG when the file cannot be
+// created, E_FAIL on a short write (the target left untouched).
+int32_t WriteCalibrationFile(const std::filesystem::path& path, const std::vector<uint8_t>& data);

@@ -246,6 +246,7 @@ class Pipeline {
     std::unique_ptr<TimeWindowCounter> hist2Limiter;
     ProcessCallback processCallback = nullptr;
     void* processContext = nullptr;
+    uint8_t processingMode = 0;  // the caller's mode byte, kept for it
     DemosaicCallback demosaicCallback = nullptr;
     void* demosaicContext = nullptr;
 };

@@ -178,6 +178,8 @@ class BaseImpl : public ImplBase,
 
     std::thread grabThread;
     std::thread pipelineThread;
+    std::atomic<int32_t> grabTid{0};  // kernel thread ids while the threads run, for their priority
+    std::atomic<int32_t> pipelineTid{0};
     std::thread eventThread;
     std::thread callbackThread;
     std::mutex eventQueueMutex;
@@ -189,6 +191,8 @@ class BaseImpl : public ImplBase,
     bool RelayedFromCaller(std::function<void()> task);
 
     bool SoftwareTriggerPossible() const;
+    // Switches the device frame memory between real-time and buffered delivery (RealTimeOperations.cpp).
+    HRESULT SetDdrRealtime();
 
     // The image-setting option codes (ImageOptions.cpp): true when `option` is one of them, its code in
     // `result`.
@@ -201,6 +205,18 @@ class BaseImpl : public ImplBase,
     // The automatic-exposure tuning and continuous white-balance option codes (AutoExposureOptions.cpp).
     bool PutAeOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetAeOption(uint32_t option, int32_t* value, HRESULT& result);
+    // The option codes of camera, parameter-layer and device state that need no restart
+    // (CameraStateOptions.cpp).
+    bool PutStateOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetStateOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutHeatOption(int32_t value);
+    HRESULT PutTecVoltageMaxOption(int32_t value);
+    HRESULT GetTecVoltageOption(int32_t* value);
+    void ApplyPriorityToThreads(int32_t value);
+    // Curve, conversion gain, denoise and anti-shutter option codes (ProcessingOptions.cpp).
+    bool PutProcessingOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetProcessingOption(uint32_t option, int32_t* value, HRESULT& result);
+    bool histogramOption = false;
     // The pixel-format option codes (PixelFormatOptions.cpp).
     HRESULT PutBitDepthOption(int32_t value);
     HRESULT PutPixelFormatOption(int32_t value);
@@ -247,7 +263,7 @@ class BaseImpl : public ImplBase,
                      bool report);
 
   public:
-    // Operations of the property groups that answer E_NOTIMPL until they are built (PendingOperations.cpp).
+    // The camera interface's property operations (the *Operations.cpp files by group).
     int32_t put_Size(int32_t width, int32_t height) override;
     int32_t get_Size(int32_t* width, int32_t* height) override;
     int32_t put_eSize(uint32_t index) override;
@@ -450,6 +466,16 @@ class BaseImpl : public ImplBase,
 
     int32_t AAF(int32_t action, int32_t value, void* out) override;
 
+    // The internal companion (InternalOperations.cpp, HistogramOperations.cpp).
+    int32_t get_MaxFrameRate() override;
+    int32_t get_MaxFrameRateN(uint32_t index) override;
+    int32_t put_HistogramCallback(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) override;
+    int32_t put_ModeTime(int32_t trigger, uint32_t time) override;
+    int32_t get_ModeTime(int32_t trigger, uint32_t* time) override;
+    int32_t put_PipelineMode(uint8_t mode) override;
+    int32_t get_PipelineMode(uint8_t* mode) override;
+    HRESULT RequestHistogram(ZenvoycamHistogramCallback callback, void* context, uint32_t kind);
+
     // Parameter presets (PresetOperations.cpp).
     int32_t get_PresetCount() override;
     int32_t get_CurrentPresetName(char16_t name[128]) override;
@@ -471,3 +497,8 @@ class BaseImpl : public ImplBase,
     int32_t fw_Write(uint32_t length, const uint8_t* data) override;
     int32_t fw_Read(uint32_t length, uint8_t* buffer) override;
 };
+
+// Thread priority 0 normal to 3 time-critical as a nice level (BaseImplThreads.cpp): of thread `tid`
+// (false when refused), or of the calling thread, whose id is returned.
+bool SetThreadPriorityOf(int32_t tid, int32_t value);
+int32_t ApplyThreadPriority(int32_t value);

@@ -19,12 +19,18 @@ bool IsThread(const std::thread& thread) {
 
 }  // namespace
 
-void ApplyThreadPriority(int32_t value) {
-    // Normal, above normal, highest and time-critical as nice levels of the calling thread; a process
-    // without the right to raise its priority keeps the normal one.
+bool SetThreadPriorityOf(int32_t tid, int32_t value) {
+    // Normal, above normal, highest and time-critical as nice levels; a process without the right to
+    // raise its priority keeps the normal one.
     static constexpr int kNice[] = {0, -5, -10, -15};
-    if (value < 0 || value > 3) return;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kNice[value]);
+    if (value < 0 || value > 3 || tid <= 0) return false;
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kNice[value]) == 0;
+}
+
+int32_t ApplyThreadPriority(int32_t value) {
+    const auto tid = static_cast<int32_t>(syscall(SYS_gettid));
+    SetThreadPriorityOf(tid, value);
+    return tid;
 }
 
 bool BaseImpl::IsPullMode() const {
@@ -63,7 +69,9 @@ void BaseImpl::JoinOne(std::thread& thread, const char* name) {
 
 void BaseImpl::JoinThreads() {
     JoinOne(grabThread, "grab");
+    grabTid = 0;
     JoinOne(pipelineThread, "pipeline");
+    pipelineTid = 0;
     JoinOne(callbackThread, "callback");
     if (eventThread.joinable() && !(model->flag & ModelFlag::kNonCamera) && Succeeded(EnsureOpen()))
         device->bFeedPipe(2);

@@ -27,9 +27,6 @@ class ImplBase : public ICam {
     ~ImplBase() = default;
 };
 
-// Companion interfaces the public header does not declare; their further operations belong to the property
-// groups that fill them.
-class IInternal : public ZenvoycamUnknown {};
 // Firmware-update requests of the camera: flash blocks, erase, busy query, bank select, reset and reboot.
 class IUpdate : public ZenvoycamUnknown {
   public:

@@ -61,6 +61,8 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     if (PutImageOption(option, value, result)) return result;
     if (PutPipelineOption(option, value, result)) return result;
     if (PutAeOption(option, value, result)) return result;
+    if (PutStateOption(option, value, result)) return result;
+    if (PutProcessingOption(option, value, result)) return result;
     return E_NOTIMPL;
 }
 
@@ -116,5 +118,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     if (GetImageOption(option, value, result)) return result;
     if (GetPipelineOption(option, value, result)) return result;
     if (GetAeOption(option, value, result)) return result;
+    if (GetStateOption(option, value, result)) return result;
+    if (GetProcessingOption(option, value, result)) return result;
     return E_NOTIMPL;
 }

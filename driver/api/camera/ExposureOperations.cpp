@@ -70,13 +70,7 @@ int32_t BaseImpl::get_AutoExpoEnable(int32_t* mode) {
 
 int32_t BaseImpl::put_AutoExpoEnable(int32_t mode) {
     const HRESULT hr = params->SetAutoExpoEnable(mode);
-    if (params->ddrDepth == 0 && (model->flag & ModelFlag::kDdr)) {
-        const bool realtime =
-            !device->TriggerMode() && (params->realTime == 1 || params->realTime == -1 || mode != 0);
-        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetDdrRealtime", realtime ? 1 : 0);
-        device->state[7] = realtime ? 1 : 0;
-        device->SetDdrRealtime(realtime ? 1 : 0);
-    }
+    if (params->ddrDepth == 0) SetDdrRealtime();
     return hr;
 }
 

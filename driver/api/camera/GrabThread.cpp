@@ -10,8 +10,6 @@
 #include "driver/device/CUsb.h"
 #include "driver/device/PlBase.h"
 
-void ApplyThreadPriority(int32_t value);
-
 namespace {
 
 constexpr uint64_t kTriggerModelFlags = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
@@ -106,7 +104,7 @@ int32_t BaseImpl::PriPreviewFrame(FrontBuffer* entry) {
 void BaseImpl::thread_grab() {
     const CallbackRelay::OwnThread mark(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %p, <--", "thread_grab", static_cast<void*>(this));
-    ApplyThreadPriority(params->threadPriority);
+    grabTid = ApplyThreadPriority(params->threadPriority);
     if (usbDevice) usbDevice->ResetPipe();
     for (;;) {
         while (paused) {

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint32_t kHistogramOneShot = 1;
+constexpr uint32_t kHistogramContinuous = 2;
 
 }  // namespace
 
@@ -18,17 +19,27 @@ static void ForwardDisplayHistogram(const float* h0, const float* h1, const floa
 }
 
 int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback callback, void* context) {
+    // With the histogram option on, every following frame is counted, not only the next one.
+    return RequestHistogram(callback, context,
+                            histogramOption ? kHistogramContinuous | kHistogramOneShot : kHistogramOneShot);
+}
+
+int32_t BaseImpl::put_HistogramCallback(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) {
+    return RequestHistogram(callback, context, kind);
+}
+
+HRESULT BaseImpl::RequestHistogram(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) {
     if (!started) return E_UNEXPECTED;
     if (!params->HasPipeline()) return E_UNEXPECTED;
     histogramCallback = callback;
     histogramContext = context;
     params->histogramCallback = ForwardDisplayHistogram;
     params->histogramContext = this;
-    params->histogramMode = kHistogramOneShot;
-    params->WithPipeline([this](auto& p) {
+    params->histogramMode = kind;
+    params->WithPipeline([this, kind](auto& p) {
         p.histCallback = ForwardDisplayHistogram;
         p.histContext = this;
-        p.histRequest |= kHistogramOneShot;
+        p.histRequest |= kind;
     });
     return S_OK;
 }

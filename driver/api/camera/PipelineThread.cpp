@@ -7,8 +7,6 @@
 #include "driver/device/FrameRecord.h"
 #include "driver/device/PlBase.h"
 
-void ApplyThreadPriority(int32_t value);
-
 namespace {
 
 constexpr uint32_t kIdleWaitMs = 1000;
@@ -45,7 +43,7 @@ bool BaseImpl::PassesLimiter(bool force, bool countPassed) {
 void BaseImpl::thread_pipeline() {
     const CallbackRelay::OwnThread mark(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %p, <--", "thread_pipeline", static_cast<void*>(this));
-    ApplyThreadPriority(params->threadPriority);
+    pipelineTid = ApplyThreadPriority(params->threadPriority);
     SnapRequest request;
     bool fromLive = false;
     while (grabStatus >= 0) {

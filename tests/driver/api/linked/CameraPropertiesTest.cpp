@@ -620,4 +620,203 @@ TEST(SimulatedZc620, CoolerTargetDefaultAndTemperatureFollowsTheCooler) {
     Zenvoycam_Close(h);
 }
 
+// Means of the grey patch's stored channels (blue, green, red).
+std::vector<double> PatchMeans(const PulledFrame& f) {
+    const int l = f.width * 2 / 5, t = f.height * 2 / 5, r = f.width * 3 / 5, b = f.height * 3 / 5;
+    return {f.Mean(0, l, t, r, b), f.Mean(1, l, t, r, b), f.Mean(2, l, t, r, b)};
+}
+
+// The caller's tables reach the pulled frames: a linear table rewrites every raw sample until it is taken
+// back; initial white-balance gains scale red; a colour matrix that exchanges red and blue moves that
+// tint to blue, and no matrix restores the identity.
+TEST_F(SimulatedZg410, CallersTablesReachThePulledFrames) {
+    Start();
+    const std::vector<double> plain = PatchMeans(Pull(2));
+    ASSERT_GT(plain[1], 20.0);
+
+    std::vector<uint8_t> dark8(256, 0);
+    std::vector<uint16_t> dark16(65536, 0);
+    EXPECT_EQ(Zenvoycam_put_Linear(h, dark8.data(), nullptr), kPointer) << "a 12-bit model takes both tables";
+    ASSERT_EQ(Zenvoycam_put_Linear(h, dark8.data(), dark16.data()), 0);
+    EXPECT_LT(PatchMeans(Pull(2))[1], 1.0);
+    ASSERT_EQ(Zenvoycam_put_Linear(h, nullptr, nullptr), 0);
+    EXPECT_NEAR(PatchMeans(Pull(2))[1], plain[1], 3.0);
+
+    const uint16_t warm[3] = {384, 256, 256};
+    ASSERT_EQ(Zenvoycam_put_InitWBGain(h, warm), 0);
+    const std::vector<double> tinted = PatchMeans(Pull(2));
+    EXPECT_NEAR(tinted[2] / plain[2], 1.5, 0.1);
+    EXPECT_NEAR(tinted[0], plain[0], 3.0);
+
+    const double mixRedBlue[9] = {0.5, 0, 0.5, 0, 1, 0, 0.5, 0, 0.5};
+    ASSERT_EQ(Zenvoycam_put_ColorMatrix(h, mixRedBlue), 0);
+    const std::vector<double> mixed = PatchMeans(Pull(2));
+    EXPECT_NEAR(mixed[0], (tinted[0] + tinted[2]) / 2, 3.0);
+    EXPECT_NEAR(mixed[2], (tinted[0] + tinted[2]) / 2, 3.0);
+    ASSERT_EQ(Zenvoycam_put_ColorMatrix(h, nullptr), 0);
+    EXPECT_NEAR(PatchMeans(Pull(2))[2], tinted[2], 3.0);
+
+    EXPECT_EQ(Zenvoycam_put_Curve(h, dark8.data(), dark16.data()), kNotImpl) << "no curve support";
+}
+
+// The raw data format follows the pixel format; real-time delivery is a checked mode; a model without still
+// resolutions, hardware binning, self trigger or focus motor says so.
+TEST_F(SimulatedZg410, RawFormatRealTimeAndFeaturesTheModelLacks) {
+    uint32_t fourcc = 0, bits = 0;
+    ASSERT_EQ(Zenvoycam_get_RawFormat(h, &fourcc, &bits), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fourcc), 4), "GRBG");
+    EXPECT_EQ(bits, 8u);
+    ASSERT_EQ(Zenvoycam_put_Option(h, 6, 1), 0);
+    ASSERT_EQ(Zenvoycam_get_RawFormat(h, &fourcc, nullptr), 0);
+    ASSERT_EQ(Zenvoycam_get_RawFormat(h, nullptr, &bits), 0);
+    EXPECT_EQ(bits, 12u);
+
+    int32_t mode = 9;
+    EXPECT_EQ(Zenvoycam_put_RealTime(h, 3), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_RealTime(h, -3), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_RealTime(h, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_RealTime(h, 1), 1);
+    EXPECT_EQ(Zenvoycam_get_RealTime(h, &mode), 0);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(Zenvoycam_get_RealTime(h, nullptr), kPointer);
+
+    int32_t w = 0, hg = 0;
+    EXPECT_EQ(Zenvoycam_get_StillResolutionNumber(h), 0);
+    EXPECT_EQ(Zenvoycam_get_StillResolution(h, 0, &w, &hg), kInvalidArg);
+
+    EXPECT_EQ(Zenvoycam_get_BinningNumber(h), 0);
+    EXPECT_EQ(Zenvoycam_put_Binning(h, "2x2", nullptr), kNotImpl);
+    uint8_t record[36] = {};
+    EXPECT_EQ(Zenvoycam_put_SelfTrigger(h, record), kNotImpl);
+    EXPECT_EQ(Zenvoycam_get_FocusMotor(h, record), kNotImpl);
+}
+
+// Options kept by the camera, its parameter layer and its device: each row's range and its unchanged
+// answer, the heater within the model's levels, the cooler's ranges, and codes without meaning.
+TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
+    ASSERT_EQ(kPropertiesPlugged, 0);
+    HZenvoycam h = OpenModel(0x1625);
+    ASSERT_NE(h, nullptr);
+    struct Put {
+        uint32_t option;
+        int32_t value;
+        int32_t result;
+    };
+    const Put puts[] = {
+        {1, 300, kInvalidArg},
+        {1, -1, kInvalidArg},
+        {1, 500, 0},
+        {1, 500, 1},
+        {1, 0, 0},
+        {2, 4, kInvalidArg},
+        {2, 1, 1},
+        {2, 0, 0},
+        {55, 5, kInvalidArg},
+        {55, -1, kInvalidArg},
+        {55, 4, 0},
+        {35, 1, 1},
+        {35, 0, 0},
+        {49, 1, kInvalidArg},
+        {49, 8, 0},
+        {43, 499, kInvalidArg},
+        {43, 600, 0},
+        {13, 0, 0},
+        {13, 0, 1},
+        {14, 1, 1},
+        {3, 0, kInvalidArg},
+        {54, 1, kInvalidArg},
+        {90, 0, kNotImpl},
+        {111, 1, kNotImpl},
+    };
+    for (const Put& p : puts) {
+        SCOPED_TRACE(testing::Message() << "put_Option(" << p.option << ", " << p.value << ")");
+        EXPECT_EQ(Zenvoycam_put_Option(h, p.option, p.value), p.result);
+    }
+    struct Get {
+        uint32_t option;
+        int32_t value;
+    };
+    const Get gets[] = {
+        {1, 0},    {2, 0},
+        {55, 4},   {54, 4},
+        {35, 0},   {49, 8},
+        {43, 600}, {13, 0},
+        {14, 1},   {109, static_cast<int32_t>(400u << 16 | (static_cast<uint32_t>(-500) & 0xFFFF))}};
+    for (const Get& g : gets) {
+        SCOPED_TRACE(testing::Message() << "get_Option(" << g.option << ")");
+        int32_t value = -12345;
+        EXPECT_EQ(Zenvoycam_get_Option(h, g.option, &value), 0);
+        EXPECT_EQ(value, g.value);
+    }
+    int32_t value = 0;
+    EXPECT_EQ(Zenvoycam_get_Option(h, 55, nullptr), kPointer) << "the ZC620 has a heater";
+    EXPECT_EQ(Zenvoycam_get_Option(h, 3, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 3, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 90, nullptr), kNotImpl);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 57, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 57, &value), kNotImpl);
+
+    // Conversion gain: two steps on the ZC620, stored while stopped and sent to the sensor while started;
+    // no denoise, anti shutter or curve on this model.
+    int32_t cg = -1;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(cg, 1) << "the model's default";
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 2), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 1), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 0), 1) << "stored, sent at the start";
+    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(cg, 0);
+    // Cooler voltage: the ZC620's range is 61 alone; the reading comes from the sensor board.
+    EXPECT_EQ(Zenvoycam_put_Option(h, 33, 61), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 33, 62), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 32, 0), kNotImpl);
+    int32_t volts = -1;
+    ASSERT_EQ(Zenvoycam_get_Option(h, 33, &volts), 0);
+    EXPECT_EQ(volts, 61);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 84, &volts), 0);
+    EXPECT_EQ(volts, 0x003D003D);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 32, nullptr), kPointer);
+    EXPECT_GE(Zenvoycam_get_Option(h, 32, &volts), 0);
+    for (const uint32_t option : {10u, 53u, 75u})
+        EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
+    EXPECT_EQ(Zenvoycam_put_Option(h, 53, 101), kInvalidArg);
+
+    ASSERT_EQ(Zenvoycam_put_eSize(h, 2), 0) << "the smallest frames start fastest";
+    ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 35, 1), static_cast<int32_t>(0x8000FFFF)) << "refused while started";
+    EXPECT_EQ(Zenvoycam_put_Option(h, 55, 4), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 1), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(cg, 1);
+    Zenvoycam_Close(h);
+}
+
+// The internal companion, found by its identifier: frame-rate limits per resolution, the exposure time
+// kept per mode (the video one applies in video mode), the pipeline's mode byte, and the histogram request
+// refused while stopped.
+TEST_F(SimulatedZg410, InternalCompanionByItsIdentifier) {
+    IInternal* internal = nullptr;
+    ASSERT_EQ(h->QueryInterface(ZenvoycamIid::Internal, reinterpret_cast<void**>(&internal)), 0);
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(internal->get_MaxFrameRate(), 75) << "1920 x 1080";
+    EXPECT_EQ(internal->get_MaxFrameRateN(0), 47);
+    EXPECT_EQ(internal->get_MaxFrameRateN(9), 47) << "entry 0 past the table";
+
+    ASSERT_EQ(internal->put_ModeTime(0, 20000), 0);
+    ASSERT_EQ(internal->put_ModeTime(1, 5000), 0);
+    uint32_t time = 0;
+    ASSERT_EQ(Zenvoycam_get_ExpoTime(h, &time), 0);
+    EXPECT_EQ(time, 20000u);
+    ASSERT_EQ(internal->get_ModeTime(1, &time), 0);
+    EXPECT_EQ(time, 5000u);
+    EXPECT_EQ(internal->get_ModeTime(0, nullptr), kPointer);
+
+    uint8_t mode = 9;
+    ASSERT_EQ(internal->put_PipelineMode(3), 0);
+    ASSERT_EQ(internal->get_PipelineMode(&mode), 0);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(internal->put_HistogramCallback([](const float**, void*) {}, nullptr, 1),
+              static_cast<int32_t>(0x8000FFFF));
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,53 @@ TEST(EntryPoints, ProcessModeIsFixed) {
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(Zenvoycam_get_ProcessMode(nullptr, nullptr), 0);
     EXPECT_EQ(Zenvoycam_put_ProcessMode(nullptr, 1), 0);
+}
+
+// Reads a flat-field file back: its gains after the 25-byte head, or nothing when it is not 25 + 4 per pixel.
+std::vector<uint32_t> ReadFlatFieldGains(const std::filesystem::path& path, size_t pixels) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() != 25 + 4 * pixels) return {};
+    std::vector<uint32_t> gains(pixels);
+    std::memcpy(gains.data(), bytes.data() + 25, 4 * pixels);
+    return gains;
+}
+
+// A flat field from frames without a camera: each colour class of the Bayer cell is evened out on its own
+// mean, a pixel that saw no light gets the capped gain, and frames without light or missing arguments
+// write no file.
+TEST(EntryPoints, FlatFieldFileFromFrames) {
+    const std::filesystem::path path = std::filesystem::path(TEST_BINARY_DIR) / "flat_field.ffc";
+    std::filesystem::remove(path);
+    // 4 x 2 RGGB, red and green sites alternating in row 0, green and blue in row 1.
+    const uint8_t first[8] = {100, 200, 50, 100, 100, 50, 100, 150};
+    const uint8_t second[8] = {100, 200, 250, 100, 100, 50, 200, 150};
+    const void* frames[2] = {first, second};
+    ASSERT_EQ(Zenvoycam_FfcFile(frames, 2, 4, 2, 0x42474752, 8, path.string().c_str()), 0);
+    const std::vector<uint32_t> gains = ReadFlatFieldGains(path, 8);
+    ASSERT_EQ(gains.size(), 8u);
+    // Sums: red 200 and 300 (mean 250), greens 400, 200, 200, 300 (mean 275), blues 100 and 300 (mean 200).
+    const std::vector<uint32_t> expected = {5120, 2816, 3413, 5632, 5632, 8192, 3754, 2730};
+    EXPECT_EQ(gains, expected);
+
+    const uint16_t dark[4] = {0, 0, 0, 4000};
+    const void* mono[1] = {dark};
+    ASSERT_EQ(Zenvoycam_FfcFile(mono, 1, 2, 2, 0, 12, path.string().c_str()), 0);
+    const std::vector<uint32_t> capped = ReadFlatFieldGains(path, 4);
+    ASSERT_EQ(capped.size(), 4u);
+    EXPECT_EQ(capped[0], 1048575u) << "0xFFFFFFFF >> 12";
+    EXPECT_EQ(capped[3], 1024u);
+
+    std::filesystem::remove(path);
+    const uint8_t black[8] = {};
+    const void* unlit[1] = {black};
+    EXPECT_EQ(Zenvoycam_FfcFile(unlit, 1, 4, 2, 0x42474752, 8, path.string().c_str()), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_FfcFile(frames, 0, 4, 2, 0x42474752, 8, path.string().c_str()), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_FfcFile(frames, 2, 4, 2, 0x42474752, 8, nullptr), kInvalidArg);
+    const void* missing[2] = {first, nullptr};
+    EXPECT_EQ(Zenvoycam_FfcFile(missing, 2, 4, 2, 0x42474752, 8, path.string().c_str()), kInvalidArg);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Zenvoycam_FfcFile(frames, 2, 4, 2, 0x42474752, 8, "/nonexistent-folder/x.ffc"), kInvalidArg);
 }
 
 }  // namespace

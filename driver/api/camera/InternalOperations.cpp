@@ -1,0 +1,63 @@
+// The internal companion: frame-rate limits of the resolutions, the exposure times kept for video and
+// trigger mode, and the pipeline's mode byte.
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+#include "driver/pipeline/ToneTables.h"
+
+namespace {
+
+constexpr uint64_t kTriggerFlags = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
+
+// The table's rate of resolution `index` (entry 0 past the end), 25 where the table gives none.
+int32_t MaxFrameRateOf(const ModelInfo* model, uint32_t index) {
+    if (model->resTable == nullptr || model->previewCount == 0) return 25;
+    const uint32_t rate = model->resTable[index < model->previewCount ? index : 0].maxFps;
+    return rate != 0 ? static_cast<int32_t>(rate) : 25;
+}
+
+}  // namespace
+
+int32_t BaseImpl::get_MaxFrameRate() {
+    return MaxFrameRateOf(model, params->resolution);
+}
+
+int32_t BaseImpl::get_MaxFrameRateN(uint32_t index) {
+    return MaxFrameRateOf(model, index);
+}
+
+// The setter's own result is not returned: the time is kept either way.
+int32_t BaseImpl::put_ModeTime(int32_t trigger, uint32_t time) {
+    if (!(model->flag & kTriggerFlags)) return E_NOTIMPL;
+    const bool triggerMode = trigger != 0;
+    (triggerMode ? params->triggerModeTime : params->videoModeTime) = time;
+    if ((device->TriggerMode() != 0) == triggerMode) params->SetExpoTime(time);
+    settings->PutUInt(triggerMode ? "TriggerModeTime" : "VideoModeTime", time);
+    return S_OK;
+}
+
+int32_t BaseImpl::get_ModeTime(int32_t trigger, uint32_t* time) {
+    if (time == nullptr) return E_POINTER;
+    if (!(model->flag & kTriggerFlags)) return E_NOTIMPL;
+    *time = trigger != 0 ? params->triggerModeTime : params->videoModeTime;
+    return S_OK;
+}
+
+int32_t BaseImpl::put_PipelineMode(uint8_t mode) {
+    if (!params->HasPipeline()) return E_UNEXPECTED;
+    const bool colour = !model->isMono();
+    params->WithPipeline([mode, colour](auto& p) {
+        p.processingMode = mode;
+        PL_UpdateLut(p);
+        if (colour) PL_UpdateWbLut(p);
+    });
+    return S_OK;
+}
+
+int32_t BaseImpl::get_PipelineMode(uint8_t* mode) {
+    if (mode == nullptr) return E_POINTER;
+    *mode = params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.processingMode; }) : 0;
+    return S_OK;
+}

@@ -1,0 +1,62 @@
+// The caller's tables: the linear table applied to raw samples, the tone curve, the colour matrix and the
+// initial white-balance gains.
+#include <algorithm>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/core/Options.h"
+#include "driver/device/PlBase.h"
+
+namespace {
+
+// Models deeper than 8 bits take both tables or neither.
+bool OneTableMissing(const ModelInfo* model, const void* table8, const void* table16) {
+    return model->maxBitDepth > 8 && (table8 == nullptr) != (table16 == nullptr);
+}
+
+}  // namespace
+
+int32_t BaseImpl::put_Linear(const uint8_t* table8, const uint16_t* table16) {
+    if (OneTableMissing(model, table8, table16)) return E_POINTER;
+    params->linear8 = table8;
+    params->linear16 = table16;
+    // The pipeline also drops a table the caller takes back, so that it never reads freed memory.
+    if (params->pipe8) {
+        params->pipe8->rawLut = table8;
+        ++params->pipe8->rawLutGeneration;
+    } else if (params->pipe16) {
+        params->pipe16->rawLut = table16;
+        ++params->pipe16->rawLutGeneration;
+    }
+    return S_OK;
+}
+
+int32_t BaseImpl::put_Curve(const uint8_t* curve8, const uint16_t* curve16) {
+    if (model->curveCaps == 0) return E_NOTIMPL;
+    if (OneTableMissing(model, curve8, curve16)) return E_POINTER;
+    params->SetCurveTables(curve8, curve16);
+    return S_OK;
+}
+
+int32_t BaseImpl::put_ColorMatrix(const double matrix[9]) {
+    if (model->isMono()) return E_NOTIMPL;
+    if (matrix != nullptr) {
+        std::copy(matrix, matrix + 9, params->matrix);
+    } else if (optThisMatrix) {
+        std::copy(model->colorMatrix, model->colorMatrix + 9, params->matrix);
+    } else {
+        std::fill(params->matrix, params->matrix + 9, 0.0);
+        params->matrix[0] = params->matrix[4] = params->matrix[8] = 1.0;
+    }
+    params->ApplyColorMatrix();
+    return S_OK;
+}
+
+int32_t BaseImpl::put_InitWBGain(const uint16_t gain[3]) {
+    if (model->isMono()) return E_NOTIMPL;
+    if (gain == nullptr) return E_POINTER;
+    for (int i = 0; i < 3; ++i)
+        params->initWbGain[i] = gain[i];
+    params->RefreshWbLut();
+    return S_OK;
+}

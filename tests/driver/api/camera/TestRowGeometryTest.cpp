@@ -1,0 +1,107 @@
+// Region, option and still-size behaviour on camera rows of the tests' own: a small frame counted from the
+// bottom, an 8-bit model, a model with still resolutions.
+#include <gtest/gtest.h>
+
+#include "SimulatedHandle.h"
+#include "driver/core/HResult.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/core/ModelTable.h"
+#include "driver/device/Cam.h"
+
+namespace {
+
+constexpr uint16_t kZg410Pid = 0x14C8;
+constexpr uint16_t kSmallFramePid = 0x7F31;
+constexpr uint16_t kEightBitPid = 0x7F32;
+
+const ResolutionRow kSmallFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
+
+// A ZG410 row changed by `edit`, registered once under `pid`.
+uint16_t RegisterTestRow(uint16_t pid, const char16_t* name, void (*edit)(ModelInfo&)) {
+    if (!ModelTable::Instance().Find(kVendorFamily, pid)) {
+        RegisterCameraClasses();
+        const ModelEntry* plain = ModelTable::Instance().Find(kVendorFamily, kZg410Pid);
+        ModelInfo row = plain->info;
+        row.name = name;
+        row.pid[0] = pid;
+        row.pid[1] = 0;
+        edit(row);
+        EXPECT_TRUE(ModelTable::Instance().Register(row, plain->factory));
+    }
+    return pid;
+}
+
+uint16_t SmallFrameRow() {
+    return RegisterTestRow(kSmallFramePid, u"ZG410 small frame (test)", [](ModelInfo& row) {
+        row.resTable = kSmallFrames;
+        row.previewCount = 2;
+        row.stillCount = 2;
+    });
+}
+
+uint16_t EightBitRow() {
+    return RegisterTestRow(kEightBitPid, u"ZG410 8-bit (test)",
+                           [](ModelInfo& row) { row.flag &= ~ModelFlag::kDeeperThan8; });
+}
+
+}  // namespace
+
+// Upside down (the default), a region's rows count from the bottom of the frame in the device's record,
+// and the caller reads back the rectangle as given.
+TEST(TestRowCameras, UpsideDownRegionsCountFromTheBottom) {
+    SimulatedHandle camera(SmallFrameRow());
+    ICam* h = camera.handle();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->put_eSize(0), S_OK);
+    ASSERT_EQ(h->put_Roi(0, 0, 8, 8), S_OK);
+    const CamRect& stored = camera.camera().device->roiRecord;
+    EXPECT_EQ(stored.top, 92);
+    EXPECT_EQ(stored.bottom, 100);
+    uint32_t x = 9, y = 9, w = 0, hg = 0;
+    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
+    EXPECT_EQ(x, 0u);
+    EXPECT_EQ(y, 0u);
+    EXPECT_EQ(w, 8u);
+    EXPECT_EQ(hg, 8u);
+    ASSERT_EQ(h->put_Roi(4, 10, 16, 20), S_OK);
+    EXPECT_EQ(stored.top, 70);
+    EXPECT_EQ(stored.bottom, 90);
+}
+
+// The support test of the bit-depth option: not available on an 8-bit model, available (a null output is
+// refused) on the 12-bit ZG410.
+TEST(TestRowCameras, BitDepthOptionExistsOnlyAboveEightBits) {
+    SimulatedHandle eight(EightBitRow());
+    ASSERT_NE(eight.handle(), nullptr);
+    EXPECT_EQ(eight.handle()->get_Option(6, nullptr), E_NOTIMPL);
+    EXPECT_EQ(eight.handle()->put_Option(6, 1), E_NOTIMPL);
+    eight.Close();
+    SimulatedHandle twelve(kZg410Pid);
+    ASSERT_NE(twelve.handle(), nullptr);
+    EXPECT_EQ(twelve.handle()->get_Option(6, nullptr), E_POINTER);
+}
+
+// Still resolutions are chosen by size or by index, independently of the preview resolution.
+TEST(TestRowCameras, StillSizeByIndexOrBySize) {
+    SimulatedHandle camera(SmallFrameRow());
+    BaseImpl& cam = camera.camera();
+    EXPECT_EQ(cam.get_StillResolutionNumber(), 2);
+    int32_t w = 0, hg = 0;
+    uint32_t index = 9;
+    ASSERT_EQ(cam.put_StillSize(64, 0), S_OK);
+    ASSERT_EQ(cam.get_eStillSize(&index), S_OK);
+    EXPECT_EQ(index, 1u);
+    ASSERT_EQ(cam.get_StillSize(&w, &hg), S_OK);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(hg, 50);
+    EXPECT_EQ(cam.put_StillSize(100, 100), E_INVALIDARG);
+    EXPECT_EQ(cam.put_eStillSize(2), E_INVALIDARG);
+    EXPECT_EQ(cam.get_eStillSize(nullptr), E_POINTER);
+    ASSERT_EQ(cam.put_eStillSize(0), S_OK);
+    ASSERT_EQ(cam.get_StillResolution(0, &w, nullptr), S_OK);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(cam.get_StillResolution(2, &w, &hg), E_INVALIDARG);
+    uint32_t preview = 9;
+    ASSERT_EQ(cam.get_eSize(&preview), S_OK);
+    EXPECT_EQ(preview, 0u) << "the preview resolution stays";
+}
