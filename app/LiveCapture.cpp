@@ -35,6 +35,7 @@
 #include "files/ImageSaver.h"
 #include "files/MetadataList.h"
 #include "files/PackedDib.h"
+#include "files/QuickSaveRename.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -206,6 +207,7 @@ bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
         ctx.ui.ShowWarning(FileText("ids_savefilefail3"));
         return false;
     }
+    if (!AskQuickSaveName(ctx, path)) return false;
     const int code = SaveImageFile(ctx, path, dib.get(), info, true, true, false, plainFrame);
     return (code & kSaveImage) != 0;
 }

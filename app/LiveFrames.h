@@ -43,6 +43,8 @@ class LiveFrames {
   private:
     void OnDeviceCommand(wxCommandEvent& event);
     void BindOpenVideo();
+    // Open URL (Ctrl+Alt+Shift+U): the URL dialog, then the stream in a new live frame.
+    void BindOpenUrl();
     std::string VideoFileDialog();
     void OnLiveRecord(LiveRecordEvent& event);
     void OnFrameMessage(FrameMessageEvent& event);

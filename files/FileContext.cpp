@@ -3,3 +3,8 @@
 DownloadResult FileUi::FetchUrl(const std::string& url) {
     return DownloadUrl(url, DownloadLimits{});
 }
+
+bool FileUi::AskFileName(std::string&, bool& dontShowAgain) {
+    dontShowAgain = false;
+    return true;
+}

@@ -25,6 +25,9 @@ class FileUi {
     virtual void SetBusy(bool busy) = 0;
     // Fetches a URL into memory; the program shows its download progress dialog meanwhile.
     virtual DownloadResult FetchUrl(const std::string& url);
+    // Lets the user edit a file name before it is written; false when cancelled. `dontShowAgain` receives
+    // the dialog's switch. Without a dialog the name is taken as it is.
+    virtual bool AskFileName(std::string& name, bool& dontShowAgain);
 };
 
 // Writes a FITS file; 0 on success, else a status of the FITS writer.

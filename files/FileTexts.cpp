@@ -14,6 +14,7 @@ struct EnglishText {
 const EnglishText kEnglish[] = {
     {"ids_savefilefail2", "The image could not be saved as %s."},
     {"ids_savefilefail3", "The image could not be saved."},
+    {"ids_filenr", "A file name cannot contain any of these characters: < > : \" / \\ | ? *"},
     {"ids_erropenfile", "The file could not be opened."},
     {"ids_savedlgreplace", "%s already exists.\nDo you want to replace it?"},
     {"ids_allsupported", "All Supported Files"},

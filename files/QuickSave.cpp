@@ -10,6 +10,7 @@
 #include "files/ImageDocument.h"
 #include "files/ImageSaver.h"
 #include "files/PackedDib.h"
+#include "files/QuickSaveRename.h"
 #include "files/SaveRules.h"
 #include "files/SettingsStore.h"
 
@@ -85,6 +86,7 @@ bool ImageDocument::QuickSave(const NamingSettings& naming, const LocalTime* cap
         ctx_.ui.ShowWarning(FileText("ids_savefilefail3"));
         return false;
     }
+    if (!AskQuickSaveName(ctx_, path)) return false;
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
     const int code = SaveImageFile(ctx_, path, image, copy, captured_, true, false, false);
     if ((code & 3) == 0) return false;

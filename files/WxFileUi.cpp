@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "files/ImageSaver.h"
+#include "files/QuickSaveRenameDlg.h"
 
 namespace {
 
@@ -95,4 +96,12 @@ DownloadResult WxFileUi::FetchUrl(const std::string& url) {
     }
     worker.join();
     return result;
+}
+
+bool WxFileUi::AskFileName(std::string& name, bool& dontShowAgain) {
+    CQuicksaveRenameDlg dialog(parent_, name);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    name = dialog.name;
+    dontShowAgain = dialog.dontShowAgain;
+    return true;
 }

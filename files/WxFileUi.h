@@ -14,6 +14,7 @@ class WxFileUi : public FileUi {
     int AskLayerFormatReminder(uint32_t layerSize, bool& dontRemind) override;
     void SetBusy(bool busy) override;
     DownloadResult FetchUrl(const std::string& url) override;
+    bool AskFileName(std::string& name, bool& dontShowAgain) override;
 
   private:
     wxWindow* parent_;

@@ -552,6 +552,25 @@ TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
     SaveScreenshot(main_, "quick-save.png");
 }
 
+TEST_F(ImageWorkTest, QuickSaveWithTheRenameQuestionCancelledWritesNothing) {
+    const std::string quickFolder = folder_.File("quick");
+    profile_.WriteString("QuickSave", "Path", quickFolder);
+    profile_.WriteInt("QuickSave", "ShowRenameDlg", 1);
+    CScopeView* source = OpenPicture(TintedPicture(40, 30), "small.png");
+    ASSERT_NE(source, nullptr);
+    main_->imageFrames().NewImageFrame(source->CopySelectedImage());
+    Settle();
+    CScopeView* untitled = ScopeViewList().back();
+    const std::string untitledName = untitled->SourcePath();
+
+    // The person at the screen cancels the Rename dialog.
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::is_empty(quickFolder, error) || !std::filesystem::exists(quickFolder));
+    EXPECT_EQ(untitled->SourcePath(), untitledName);
+    EXPECT_TRUE(answers_.messages.empty());
+}
+
 TEST_F(ImageWorkTest, QuickSaveIntoAFolderThatCannotBeMadeWarnsAndWritesNothing) {
     const std::string blocker = folder_.File("plain.txt");
     std::ofstream(blocker) << "not a folder";

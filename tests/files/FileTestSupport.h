@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unistd.h>
+#include <wx/app.h>
 
 #include <filesystem>
 #include <fstream>
@@ -158,3 +159,16 @@ struct DocumentRig {
     RecordingHost host;
     ImageDocument doc;
 };
+
+// Starts wx once for the tests that show real dialogs; true when a display is there.
+inline bool StartWxForFileDialogs() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static const bool started = [] {
+        if (wxTheApp) return true;
+        wxApp::SetInstance(new wxApp);
+        return wxEntryStart(argc, argv);
+    }();
+    return started;
+}

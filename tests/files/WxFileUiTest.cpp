@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 
+#include "FileTestSupport.h"
 #include "files/ImageSaver.h"
 #include "files/WxFileUi.h"
 
@@ -12,17 +13,7 @@ namespace {
 
 class WxFileUiTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        static bool started = [] {
-            if (wxTheApp) return true;
-            wxApp::SetInstance(new wxApp);
-            return wxEntryStart(argc, argv);
-        }();
-        ASSERT_TRUE(started);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForFileDialogs()); }
 
     // Presses a button of the reminder once it is shown, ticking "Don't remind later." first when asked.
     static void PressWhenShown(int buttonId, bool tick) {

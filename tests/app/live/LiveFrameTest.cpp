@@ -10,8 +10,11 @@ extern "C" {
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -27,6 +30,7 @@ extern "C" {
 #include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
+#include "app/OpenUrlDlg.h"
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
 #include "camera/ExposureGroup.h"
@@ -530,6 +534,114 @@ TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
     OpenVideo("file://" + local, 6);
     EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_TRUE(warnings_.empty());
+}
+
+// Records the stream requests that reach the main frame and answers message boxes with OK.
+class StreamRequestRecorder : public wxEventFilter, public wxModalDialogHook {
+  public:
+    StreamRequestRecorder() {
+        wxEvtHandler::AddFilter(this);
+        wxModalDialogHook::Register();
+    }
+    ~StreamRequestRecorder() override {
+        wxModalDialogHook::Unregister();
+        wxEvtHandler::RemoveFilter(this);
+    }
+    int FilterEvent(wxEvent& event) override {
+        if (auto* record = dynamic_cast<LiveRecordEvent*>(&event))
+            if (record->Message() == kMsgOpenVideoRequest)
+                requests.push_back(Utf16ToUtf8(record->Source().id) + "|" +
+                                   std::to_string(record->Source().kind));
+        return Event_Skip;
+    }
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<std::string> requests;
+    std::vector<std::string> messages;
+};
+
+// The open URL dialog while it is shown.
+COpenurlDlg* ShownUrlDialog() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<COpenurlDlg*>(window); dialog && dialog->IsModal()) return dialog;
+    return nullptr;
+}
+
+// Presses Ctrl+Alt+Shift+U in the main window, types `typed` into the URL field of the dialog that opens and
+// clicks `button`; then, when the dialog is still open (a refused address), clicks Cancel.
+void EnterStreamUrl(wxFrame* main, const std::string& typed, int button) {
+    bool typedIn = false;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        COpenurlDlg* dialog = ShownUrlDialog();
+        if (!dialog || !dialog->IsShownOnScreen()) return;
+        wxUIActionSimulator input;
+        auto click = [&](int id) {
+            wxWindow* target = dialog->FindWindow(id);
+            input.MouseMove(target->GetScreenRect().GetPosition() + target->GetSize() / 2);
+            wxYield();
+            input.MouseClick();
+        };
+        if (!typedIn) {
+            typedIn = true;
+            auto* field = static_cast<wxTextCtrl*>(dialog->FindWindow(COpenurlDlg::kUrlEditId));
+            field->SetFocus();
+            wxYield();
+            if (!typed.empty()) input.Text(typed.c_str());
+            wxYield();
+            click(button);
+        } else {
+            click(wxID_CANCEL);
+        }
+    });
+    user.Start(50);
+    main->Raise();
+    main->SetFocus();
+    wxYield();
+    wxUIActionSimulator keys;
+    keys.Char('u', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!(typedIn && !ShownUrlDialog()) && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    user.Stop();
+}
+
+TEST_F(VideoFileTest, OpenUrlAsksForAnAddressAndOpensItAsAStreamInALiveFrame) {
+    struct Case {
+        const char* typed;
+        int button;
+        const char* request;  // the request reaching the main frame, empty for none
+        bool refused;         // the address was refused with a message
+    };
+    const Case cases[] = {
+        {"  rtsp://127.0.0.1:9/live  ", wxID_OK, "rtsp://127.0.0.1:9/live|6", false},
+        {"http://127.0.0.1:9/cam.mjpg", wxID_CANCEL, "", false},
+        {"", wxID_OK, "", false},
+        {"file:///etc/hostname", wxID_OK, "", true},
+        {"pipe:0", wxID_OK, "", true},
+    };
+    for (const Case& c : cases) {
+        StreamRequestRecorder recorder;
+        EnterStreamUrl(frame_, c.typed, c.button);
+        Settle(10);
+        EXPECT_EQ(ShownUrlDialog(), nullptr) << c.typed;
+        EXPECT_EQ(recorder.requests, std::string(c.request).empty() ? std::vector<std::string>{}
+                                                                    : std::vector<std::string>{c.request})
+            << c.typed;
+        EXPECT_EQ(recorder.messages, c.refused ? std::vector<std::string>{lingo_string_utf8("ids_inputv")}
+                                               : std::vector<std::string>{})
+            << c.typed;
+        // The unreachable stream's frame closes again.
+        EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000)) << c.typed;
+    }
 }
 
 }  // namespace

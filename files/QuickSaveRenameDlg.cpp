@@ -1,0 +1,56 @@
+// QuickSaveRenameDlg.cpp - the Rename dialog asked before a quick save.
+#include "files/QuickSaveRenameDlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "files/FileTexts.h"
+#include "files/QuickSaveRename.h"
+#include "platform/lingo/LingoDialog.h"
+
+namespace {
+
+wxString TrimmedRenameText(const wxTextCtrl* edit) {
+    wxString text = edit->GetValue();
+    return text.Trim(true).Trim(false);
+}
+
+}  // namespace
+
+CQuicksaveRenameDlg::CQuicksaveRenameDlg(wxWindow* parent, const std::string& initial)
+    : wxDialog(parent, wxID_ANY, "Rename") {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    edit_ =
+        new wxTextCtrl(this, kNameEditId, wxString::FromUTF8(initial), wxDefaultPosition, wxSize(320, -1));
+    column->Add(edit_, 0, wxEXPAND | wxALL, 8);
+    dontShow_ = new wxCheckBox(this, kDontShowId, "Don't show the rename dialog later");
+    column->Add(dontShow_, 0, wxLEFT | wxRIGHT, 8);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(column);
+    lingo_dialog(this, "IDD_QUICKSAVERENAME");
+    edit_->Bind(wxEVT_TEXT, &CQuicksaveRenameDlg::OnNameChange, this);
+    Bind(wxEVT_BUTTON, &CQuicksaveRenameDlg::OnOK, this, wxID_OK);
+    FindWindow(wxID_OK)->Enable(!TrimmedRenameText(edit_).empty());
+    edit_->SetFocus();
+    edit_->SelectAll();
+}
+
+void CQuicksaveRenameDlg::OnNameChange(wxCommandEvent&) {
+    FindWindow(wxID_OK)->Enable(!TrimmedRenameText(edit_).empty());
+}
+
+void CQuicksaveRenameDlg::OnOK(wxCommandEvent&) {
+    const std::string typed = TrimmedRenameText(edit_).utf8_string();
+    if (typed.empty()) return;
+    if (HasForbiddenNameCharacter(typed)) {
+        edit_->SetFocus();
+        wxMessageBox(wxString::FromUTF8(FileText("ids_filenr")), GetTitle(), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    name = typed;
+    dontShowAgain = dontShow_->GetValue();
+    EndModal(wxID_OK);
+}

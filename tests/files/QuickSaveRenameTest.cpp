@@ -1,0 +1,175 @@
+// The name question before a quick save: the rules for a typed name and the Rename dialog driven by a user.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileTestSupport.h"
+#include "files/FileTexts.h"
+#include "files/QuickSaveRename.h"
+#include "files/QuickSaveRenameDlg.h"
+#include "files/WxFileUi.h"
+
+namespace {
+
+TEST(QuickSaveRenameTest, TypedNamesKeepTheFolderAndTheExtension) {
+    struct Case {
+        const char* path;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"/q/261213103000.tif", "probe", "/q/probe.tif"},
+        {"/q/261213103000.tif", "probe.tif", "/q/probe.tif"},
+        {"/q/261213103000.tif", "probe.TIF", "/q/probe.TIF"},
+        {"/q/261213103000.tif", "probe.", "/q/probe.tif"},
+        {"/q/261213103000.tif", "probe.jpg", "/q/probe.jpg.tif"},
+        {"/q/untitled", "probe", "/q/probe"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinQuickSaveName(c.path, c.typed), c.result) << c.typed;
+    for (char bad : std::string("<>:\"/\\|?*"))
+        EXPECT_TRUE(HasForbiddenNameCharacter(std::string("a") + bad + "b")) << bad;
+    EXPECT_FALSE(HasForbiddenNameCharacter("probe 1.x_y-(2)"));
+}
+
+TEST(QuickSaveRenameTest, WithTheSwitchOffNoQuestionIsAsked) {
+    MemorySettings settings;
+    ScriptedUi ui;
+    FileContext ctx{false, settings, ui};
+    std::string path = "/q/261213103000.tif";
+    EXPECT_TRUE(AskQuickSaveName(ctx, path));
+    EXPECT_EQ(path, "/q/261213103000.tif");
+}
+
+// Answers message boxes with OK and keeps their texts; the Rename dialog itself is shown.
+class RenameMessageAnswers : public wxModalDialogHook {
+  public:
+    RenameMessageAnswers() { Register(); }
+    ~RenameMessageAnswers() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+};
+
+class QuickSaveRenameDialogTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForFileDialogs()); }
+
+    static void Settle() {
+        for (int i = 0; i < 10; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+
+    static CQuicksaveRenameDlg* ShownRenameDialog() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CQuicksaveRenameDlg*>(window);
+                dialog && dialog->IsShownOnScreen())
+                return dialog;
+        return nullptr;
+    }
+
+    static void ClickInRenameDialog(wxWindow* target) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(target->GetScreenRect().GetPosition() + target->GetSize() / 2);
+        Settle();
+        mouse.MouseClick();
+        Settle();
+    }
+
+    // Runs each step against the shown dialog from a timer while the dialog's modal loop runs.
+    void DriveRenameDialog(std::vector<std::function<void(CQuicksaveRenameDlg&)>> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        driver_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            CQuicksaveRenameDlg* dialog = ShownRenameDialog();
+            if (!dialog || next_ >= steps_.size()) return;
+            driver_.Stop();
+            steps_[next_++](*dialog);
+            if (next_ < steps_.size()) driver_.Start(30);
+        });
+        driver_.Start(30);
+    }
+
+    static void TypeName(CQuicksaveRenameDlg& dialog, const std::string& text) {
+        auto* edit = static_cast<wxTextCtrl*>(dialog.FindWindow(CQuicksaveRenameDlg::kNameEditId));
+        edit->SetFocus();
+        edit->SelectAll();
+        Settle();
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DELETE);
+        if (!text.empty()) keys.Text(text.c_str());
+        Settle();
+    }
+
+    wxTimer driver_;
+    std::vector<std::function<void(CQuicksaveRenameDlg&)>> steps_;
+    size_t next_ = 0;
+};
+
+TEST_F(QuickSaveRenameDialogTest, RefusesForbiddenNamesThenRenamesAndTurnsTheQuestionOff) {
+    MemorySettings settings;
+    settings.WriteInt("QuickSave", "ShowRenameDlg", 1);
+    WxFileUi ui(nullptr);
+    FileContext ctx{false, settings, ui};
+    RenameMessageAnswers answers;
+    std::string shownName;
+    bool okWithBlanks = true;
+    bool openAfterColon = false;
+    DriveRenameDialog({
+        [&](CQuicksaveRenameDlg& d) {
+            shownName = static_cast<wxTextCtrl*>(d.FindWindow(CQuicksaveRenameDlg::kNameEditId))->GetValue();
+            TypeName(d, "   ");
+            okWithBlanks = d.FindWindow(wxID_OK)->IsEnabled();
+            TypeName(d, "a:b");
+            ClickInRenameDialog(d.FindWindow(wxID_OK));
+        },
+        [&](CQuicksaveRenameDlg& d) {
+            openAfterColon = d.IsModal();
+            TypeName(d, "probe.");
+            ClickInRenameDialog(d.FindWindow(CQuicksaveRenameDlg::kDontShowId));
+            ClickInRenameDialog(d.FindWindow(wxID_OK));
+        },
+    });
+    std::string path = "/q/261213103000.tif";
+    ASSERT_TRUE(AskQuickSaveName(ctx, path));
+    EXPECT_EQ(shownName, "261213103000");
+    EXPECT_FALSE(okWithBlanks);
+    EXPECT_TRUE(openAfterColon);
+    EXPECT_EQ(answers.messages, std::vector<std::string>{FileText("ids_filenr")});
+    EXPECT_EQ(path, "/q/probe.tif");
+    EXPECT_EQ(settings.GetInt("QuickSave", "ShowRenameDlg", -1), 0);
+}
+
+TEST_F(QuickSaveRenameDialogTest, CancelEndsTheQuickSaveAndKeepsThePath) {
+    MemorySettings settings;
+    settings.WriteInt("QuickSave", "ShowRenameDlg", 1);
+    WxFileUi ui(nullptr);
+    FileContext ctx{false, settings, ui};
+    DriveRenameDialog({[](CQuicksaveRenameDlg& d) {
+        TypeName(d, "other");
+        ClickInRenameDialog(d.FindWindow(wxID_CANCEL));
+    }});
+    std::string path = "/q/261213103000.tif";
+    EXPECT_FALSE(AskQuickSaveName(ctx, path));
+    EXPECT_EQ(path, "/q/261213103000.tif");
+    EXPECT_EQ(settings.GetInt("QuickSave", "ShowRenameDlg", -1), 1);
+}
+
+}  // namespace
