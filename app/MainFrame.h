@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/accel.h>
 #include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
 
@@ -53,6 +54,8 @@ class CMainFrame : public wxMDIParentFrame {
     LiveFrames& liveFrames() { return *liveFrames_; }
     MainToolbarControls& toolbarControls() { return *toolbarControls_; }
     MainStatusBar* statusBar() const { return statusBar_; }
+    // Adds keys to the frame's one accelerator table (a new table replaces the old one whole).
+    void AddAccelerators(const std::vector<wxAcceleratorEntry>& entries);
 
   private:
     bool BuildMenuBar(int resource);
@@ -97,6 +100,7 @@ class CMainFrame : public wxMDIParentFrame {
     std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<ImageFrames> imageFrames_;
     std::unique_ptr<LiveFrames> liveFrames_;
+    std::vector<wxAcceleratorEntry> accelerators_;
 };
 
 // The main frame while it exists.

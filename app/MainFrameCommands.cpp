@@ -149,7 +149,7 @@ void CMainFrame::BindImageCommands() {
     // Ctrl+P in the frame's own table as well: the menu's shortcut does not reach it from every window.
     std::vector<wxAcceleratorEntry> keys = EngineeringAccelerators();
     keys.emplace_back(wxACCEL_CTRL, 'P', kPreferences);
-    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+    AddAccelerators(keys);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -238,4 +238,9 @@ bool BatchSaveViews(const std::vector<CScopeView*>& views) {
     for (CScopeView* view : views)
         if (ViewNeedsSaving(view)) view->FileSave();
     return std::none_of(views.begin(), views.end(), ViewNeedsSaving);
+}
+
+void CMainFrame::AddAccelerators(const std::vector<wxAcceleratorEntry>& entries) {
+    accelerators_.insert(accelerators_.end(), entries.begin(), entries.end());
+    SetAcceleratorTable(wxAcceleratorTable(int(accelerators_.size()), accelerators_.data()));
 }

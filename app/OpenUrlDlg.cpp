@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "app/LiveFrames.h"
+#include "app/MainFrame.h"
 #include "platform/framehub/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -59,5 +60,5 @@ void LiveFrames::BindOpenUrl() {
         },
         WxCommandId(kOpenUrlCommand));
     wxAcceleratorEntry openUrl(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'U', WxCommandId(kOpenUrlCommand));
-    main_.SetAcceleratorTable(wxAcceleratorTable(1, &openUrl));
+    if (auto* frame = dynamic_cast<CMainFrame*>(&main_)) frame->AddAccelerators({openUrl});
 }
