@@ -91,7 +91,7 @@ void ShowPresetError(wxWindow* parent, int code) {
     PresetMessage(parent, PresetLingo(key), wxICON_WARNING);
 }
 
-CNameDlg::CNameDlg(wxWindow* parent, const std::u16string& name, int lengthLimit)
+CPresetNameBaseDlg::CPresetNameBaseDlg(wxWindow* parent, const std::u16string& name, int lengthLimit)
     : wxDialog(parent, wxID_ANY, "Name"), lengthLimit_(lengthLimit) {
     edit_ = new wxTextCtrl(this, kNameEdit, PresetWx(name), wxDefaultPosition, wxSize(260, -1));
     edit_->SetMaxLength(static_cast<unsigned long>(lengthLimit - 1));
@@ -106,10 +106,10 @@ CNameDlg::CNameDlg(wxWindow* parent, const std::u16string& name, int lengthLimit
     };
     enableOk();
     edit_->Bind(wxEVT_TEXT, [enableOk](wxCommandEvent&) { enableOk(); });
-    Bind(wxEVT_BUTTON, &CNameDlg::OnOk, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CPresetNameBaseDlg::OnOk, this, wxID_OK);
 }
 
-std::u16string CNameDlg::EnteredName() const {
+std::u16string CPresetNameBaseDlg::EnteredName() const {
     wxString text = edit_->GetValue();
     text.Trim(true).Trim(false);
     std::u16string name = PresetNameUtf16(text.utf8_string());
@@ -117,18 +117,18 @@ std::u16string CNameDlg::EnteredName() const {
     return name;
 }
 
-void CNameDlg::Accept(const std::u16string& name) {
+void CPresetNameBaseDlg::Accept(const std::u16string& name) {
     name_ = name;
     EndModal(wxID_OK);
 }
 
-void CNameDlg::OnOk(wxCommandEvent&) {
+void CPresetNameBaseDlg::OnOk(wxCommandEvent&) {
     const std::u16string name = EnteredName();
     if (!name.empty()) Accept(name);
 }
 
 CCameraPresetNameDlg::CCameraPresetNameDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his)
-    : CNameDlg(parent, u"", 128), preset_(preset), his_(his) {}
+    : CPresetNameBaseDlg(parent, u"", 128), preset_(preset), his_(his) {}
 
 void CCameraPresetNameDlg::OnOk(wxCommandEvent&) {
     const std::u16string name = EnteredName();
@@ -151,7 +151,7 @@ void CCameraPresetNameDlg::OnOk(wxCommandEvent&) {
 CCameraPresetRenameDlg::CCameraPresetRenameDlg(wxWindow* parent, const CameraPresetList& records,
                                                const HisPresetList& his, const std::u16string& oldName,
                                                bool driverMode)
-    : CNameDlg(parent, oldName, 128),
+    : CPresetNameBaseDlg(parent, oldName, 128),
       records_(records),
       his_(his),
       oldName_(oldName),

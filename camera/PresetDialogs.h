@@ -28,10 +28,10 @@ enum PresetDialogId : int {
 // Shows the warning for a preset error code (-2 .. -8, anything else the generic text).
 void ShowPresetError(wxWindow* parent, int code);
 
-// The program's name dialog: one edit; OK only for a name that is not blank after trimming.
-class CNameDlg : public wxDialog {
+// Base of the preset name dialogs: one edit; OK only for a name that is not blank after trimming.
+class CPresetNameBaseDlg : public wxDialog {
   public:
-    CNameDlg(wxWindow* parent, const std::u16string& name, int lengthLimit);
+    CPresetNameBaseDlg(wxWindow* parent, const std::u16string& name, int lengthLimit);
     // The entered name, trimmed and cut below the length limit (valid after OK).
     const std::u16string& Name() const { return name_; }
 
@@ -48,7 +48,7 @@ class CNameDlg : public wxDialog {
 };
 
 // The name of a new camera preset: neither the factory entry's text nor a name the list already has.
-class CCameraPresetNameDlg : public CNameDlg {
+class CCameraPresetNameDlg : public CPresetNameBaseDlg {
   public:
     CCameraPresetNameDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his);
 
@@ -59,7 +59,7 @@ class CCameraPresetNameDlg : public CNameDlg {
 };
 
 // A new name for a preset in the manager: its own name again, or one no other entry has.
-class CCameraPresetRenameDlg : public CNameDlg {
+class CCameraPresetRenameDlg : public CPresetNameBaseDlg {
   public:
     CCameraPresetRenameDlg(wxWindow* parent, const CameraPresetList& records, const HisPresetList& his,
                            const std::u16string& oldName, bool driverMode);
