@@ -5,6 +5,7 @@
 #include <wx/mdi.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <map>
 
@@ -88,6 +89,11 @@ class ScopeViewWindowTest : public ::testing::Test {
         child->Show();
         child->Activate();
         PumpWindowEvents();
+        // On a busy display the window manager sizes the frame later: wait for the view's real size.
+        for (int i = 0; i < 300 && (view->GetClientSize().x < 200 || view->GetClientSize().y < 150); ++i) {
+            wxMilliSleep(10);
+            PumpWindowEvents();
+        }
         view->OnInitialUpdate();
     }
 
