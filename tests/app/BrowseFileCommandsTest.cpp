@@ -2,6 +2,7 @@
 // paste shortcut with its pane text, and delete by key.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -36,6 +37,19 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
         SettleChrome();
         mouse.MouseClick();
         SettleChrome();
+    }
+    // Lets events arrive for up to a second, until the condition holds.
+    template <typename Condition>
+    bool SettleUntil(Condition done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            wxMilliSleep(10);
+            SettleChrome();
+        }
+        return done();
+    }
+    bool ItemSelected(CBrowseView* view, size_t k) {
+        std::lock_guard<std::recursive_mutex> guard(view->list().lock());
+        return k < view->list().items().size() && view->list().items()[k]->selected();
     }
     std::vector<std::string> Names(CBrowseView* view) {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
@@ -112,18 +126,25 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
     EXPECT_TRUE(answers_.messages.empty());
 
     answers_.yesNoAnswer = wxID_NO;
+    // Under load a key or the selection may arrive late (the folder check can rebuild the list):
+    // select again where needed (never twice in a row, which would be a double-click) and press
+    // again until the question has come.
     ClickItem(view, 0);
-    // Under load the modifier may arrive late; press again until the question has come.
     for (int attempt = 0; attempt < 5 && answers_.messages.empty(); ++attempt) {
+        if (!ItemSelected(view, 0)) ClickItem(view, 0);
         view->SetFocus();
         keys.Char(WXK_DELETE, wxMOD_SHIFT);
-        SettleChrome();
+        SettleUntil([&] { return !answers_.messages.empty(); });
     }
     EXPECT_EQ(answers_.messages, std::vector<std::string>{FileText("ids_deleteitem")});
     EXPECT_TRUE(fs::exists(scratch_.File("src/b.png")));
     answers_.yesNoAnswer = wxID_YES;
-    keys.Char(WXK_DELETE, wxMOD_SHIFT);
-    SettleChrome();
+    for (int attempt = 0; attempt < 5 && fs::exists(scratch_.File("src/b.png")); ++attempt) {
+        if (!ItemSelected(view, 0)) ClickItem(view, 0);
+        view->SetFocus();
+        keys.Char(WXK_DELETE, wxMOD_SHIFT);
+        SettleUntil([&] { return !fs::exists(scratch_.File("src/b.png")); });
+    }
     EXPECT_FALSE(fs::exists(scratch_.File("src/b.png")));
     EXPECT_FALSE(fs::exists(scratch_.File("data/Trash/files/b.png")));
     EXPECT_EQ(Names(view), std::vector<std::string>{"c.png"});
