@@ -51,6 +51,16 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
         return k < view->list().items().size() && view->list().items()[k]->selected();
     }
+    // Clicks an item until it is selected. A click that comes too soon after another at the same
+    // place would be a double-click, so each new try waits past the double-click time.
+    void SelectItem(CBrowseView* view, size_t k) {
+        for (int attempt = 0; attempt < 4 && !ItemSelected(view, k); ++attempt) {
+            if (attempt > 0) wxMilliSleep(600);
+            ClickItem(view, k);
+            SettleUntil([&] { return ItemSelected(view, k); });
+        }
+        ASSERT_TRUE(ItemSelected(view, k)) << k;
+    }
     std::vector<std::string> Names(CBrowseView* view) {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
         std::vector<std::string> names;
@@ -72,7 +82,7 @@ TEST_F(BrowseFileCommandsTest, ClipboardPastesCopiesMovesAndLinks) {
     ASSERT_EQ(Names(view), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
 
     // Copy a.png, paste it twice into another folder: copied, the clipboard kept.
-    ClickItem(view, 0);
+    SelectItem(view, 0);
     view->CopyBrowseSelection(kBrowseEffectCopy | kBrowseEffectLink);
     frame->SelectFolder(scratch_.File("dst"));
     WaitLoaded(frame);
@@ -99,7 +109,7 @@ TEST_F(BrowseFileCommandsTest, ClipboardPastesCopiesMovesAndLinks) {
     // Cut b.png and paste: moved, and the clipboard is emptied.
     frame->SelectFolder(scratch_.File("src"));
     WaitLoaded(frame);
-    ClickItem(view, 1);
+    SelectItem(view, 1);
     view->CopyBrowseSelection(kBrowseEffectMove);
     frame->SelectFolder(scratch_.File("dst"));
     WaitLoaded(frame);
@@ -127,11 +137,9 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
 
     answers_.yesNoAnswer = wxID_NO;
     // Under load a key or the selection may arrive late (the folder check can rebuild the list):
-    // select again where needed (never twice in a row, which would be a double-click) and press
-    // again until the question has come.
-    ClickItem(view, 0);
+    // make sure of the selection and press again until the question has come.
     for (int attempt = 0; attempt < 5 && answers_.messages.empty(); ++attempt) {
-        if (!ItemSelected(view, 0)) ClickItem(view, 0);
+        SelectItem(view, 0);
         view->SetFocus();
         keys.Char(WXK_DELETE, wxMOD_SHIFT);
         SettleUntil([&] { return !answers_.messages.empty(); });
@@ -140,7 +148,7 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
     EXPECT_TRUE(fs::exists(scratch_.File("src/b.png")));
     answers_.yesNoAnswer = wxID_YES;
     for (int attempt = 0; attempt < 5 && fs::exists(scratch_.File("src/b.png")); ++attempt) {
-        if (!ItemSelected(view, 0)) ClickItem(view, 0);
+        SelectItem(view, 0);
         view->SetFocus();
         keys.Char(WXK_DELETE, wxMOD_SHIFT);
         SettleUntil([&] { return !fs::exists(scratch_.File("src/b.png")); });

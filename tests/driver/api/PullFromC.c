@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "driver/api/zenvoycam.h"
 
@@ -58,6 +59,9 @@ static void PullTen(const ZenvoycamDeviceV2* entry) {
         lastStamp = info.timestamp;
         CHECK(info.reserved[0] == 0 && info.reserved3[9] == 0);
     }
+    /* Image events reach the callback on the camera's own thread, a little after the frame can be pulled. */
+    for (int k = 0; k < 200 && imageEvents < 10; ++k)
+        usleep(5000);
     CHECK(imageEvents >= 10);
     CHECK(Zenvoycam_Stop(h) == 0);
     Zenvoycam_Close(h);
