@@ -123,6 +123,9 @@ TEST(CameraObject, PullsFramesWithTheirInformation) {
         }
         lastSequence = info.seq;
     }
+    // Image events reach the callback on the camera's own thread, a little after the frame can be pulled.
+    for (int k = 0; k < 200 && events.images.load() < 3; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(events.images.load(), 3);
     h->Stop(0);
     EXPECT_EQ(h->PullImageExt(0, picture.data(), 24, 0, nullptr), E_UNEXPECTED);
