@@ -2,7 +2,6 @@
 // paste shortcut with its pane text, and delete by key.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -37,15 +36,6 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
         SettleChrome();
         mouse.MouseClick();
         SettleChrome();
-    }
-    // Lets events arrive for up to a second, until the condition holds.
-    template <typename Condition>
-    bool SettleUntil(Condition done) {
-        for (int i = 0; i < 100 && !done(); ++i) {
-            wxMilliSleep(10);
-            SettleChrome();
-        }
-        return done();
     }
     bool ItemSelected(CBrowseView* view, size_t k) {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());

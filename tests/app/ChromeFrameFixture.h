@@ -7,6 +7,7 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <initializer_list>
 
@@ -31,6 +32,16 @@ inline void SettleChrome() {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);
     }
+}
+
+// Lets events arrive for up to a second, until the condition holds.
+template <typename Condition>
+bool SettleUntil(Condition done) {
+    for (int i = 0; i < 100 && !done(); ++i) {
+        wxMilliSleep(10);
+        SettleChrome();
+    }
+    return done();
 }
 
 // Clicks the menu item at a label path of the frame's own menu bar; false when it is missing or greyed.
