@@ -76,9 +76,14 @@ TEST(PullGuard, CloseWaitsForRunningPullsAndRefusesNewOnes) {
         guard.Close();
         closed = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(closed);
+    // Once closing has begun new pulls are refused; until then one that got in simply leaves again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (guard.Enter() && std::chrono::steady_clock::now() < deadline) {
+        guard.Leave();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(guard.Enter());
+    EXPECT_FALSE(closed);
     guard.Leave();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(closed);
