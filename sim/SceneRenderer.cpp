@@ -134,7 +134,7 @@ void SceneRenderer::PrepareRadiance(const Geometry& g) {
             const uint32_t sx = g.originX + col * g.step;
             const int channel = SceneFilterChannel(g.bayerCode, col, row);
             out[col] = static_cast<float>(light_[channel] *
-                                          SceneRadiance(sx, sy, channel, g.fullWidth, g.fullHeight));
+                                          SceneRadiance(sx, sy, channel, g.fullWidth, g.fullHeight, g.kind));
         }
     }
     exposure_ = Exposure{};
@@ -187,8 +187,8 @@ void SceneRenderer::DrawMark(uint8_t* pixels, const SceneShot& shot, const int16
 
 void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
     const uint32_t step = std::max(shot.step, 1u);
-    const Geometry g{width,        height, shot.fullWidth, shot.fullHeight, shot.originX,
-                     shot.originY, step,   shot.bayerCode, shot.lightKelvin};
+    const Geometry g{width,        height, shot.fullWidth, shot.fullHeight,  shot.originX,
+                     shot.originY, step,   shot.bayerCode, shot.lightKelvin, shot.kind};
     if (!(g == geometry_)) PrepareRadiance(g);
     const Exposure e{shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain, shot.blackLevel,
                      shot.maxValue};
@@ -204,7 +204,8 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
         ShadeRow(levels_.data() + first, rowNoise[row], width, math_,
                  pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
     }
-    DrawMark(pixels, shot, rowNoise.data());
+    // The mark belongs to the chart; the calibration scenes stay still.
+    if (shot.kind == SceneKind::Chart) DrawMark(pixels, shot, rowNoise.data());
     const auto store = [&](size_t index, uint32_t value) {
         if (!shot.twoBytes) {
             pixels[index] = static_cast<uint8_t>(value);

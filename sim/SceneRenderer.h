@@ -42,6 +42,7 @@ class SceneRenderer {
         uint32_t width = 0, height = 0, fullWidth = 0, fullHeight = 0, originX = 0, originY = 0, step = 0;
         uint8_t bayerCode = 0;
         double lightKelvin = -1;
+        SceneKind kind = SceneKind::Chart;
         bool operator==(const Geometry&) const = default;
     };
     struct Exposure {

@@ -11,4 +11,12 @@ bool SceneNoiseOn() {
     return value == nullptr || std::strcmp(value, "0") != 0;
 }
 
+SceneKind SceneKindNow() {
+    const char* value = std::getenv("ZENVOYCAM_SIM_SCENE");
+    if (value == nullptr) return SceneKind::Chart;
+    if (std::strcmp(value, "capped") == 0) return SceneKind::Capped;
+    if (std::strcmp(value, "even") == 0) return SceneKind::Even;
+    return SceneKind::Chart;
+}
+
 }  // namespace sim

@@ -1,10 +1,17 @@
 // SceneSwitches.h - switches of the synthetic scene read from the environment.
 #pragma once
 
+#include "sim/SimScene.h"
+
 // Switches of the synthetic scene read from the environment, for tests that need exact frames.
 namespace sim {
 
 // ZENVOYCAM_SIM_NOISE=0 renders the scene without noise, so that two frames of a still scene agree.
 bool SceneNoiseOn();
+
+// ZENVOYCAM_SIM_SCENE chooses what the camera looks at: "capped" (lens cap on: only black level, noise and
+// the hot pixels), "even" (an evenly lit surface seen through a lens whose light falls off by cos^4 towards
+// the corners), anything else the test chart. Read for every frame, so a test can switch while streaming.
+SceneKind SceneKindNow();
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sim/SceneSwitches.h"
 #include "sim/SimRegisters.h"
 
 namespace sim {
@@ -55,6 +56,7 @@ SceneShot SimCmosSensor::shotLocked(bool high, uint32_t sequence) const {
     shot.twoBytes = high;
     shot.sequence = sequence;
     shot.lightKelvin = lightKelvin_;
+    shot.kind = SceneKindNow();
     return shot;
 }
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "driver/pipeline/ColourTemperature.h"
 #include "sim/SceneRenderer.h"
 
 namespace sim {
@@ -42,6 +44,16 @@ Rgb colourAt(float u, float v, uint32_t x) {
     return {grey, grey, grey};
 }
 
+// cos^4 of the field angle at sensor position (x, y): the angle's tangent grows with the distance from the
+// centre and reaches kSceneCornerTangent at the corners.
+float EvenSceneFallOff(uint32_t x, uint32_t y, uint32_t fullWidth, uint32_t fullHeight) {
+    const double cx = fullWidth / 2.0, cy = fullHeight / 2.0;
+    const double corner = std::max(std::hypot(cx, cy), 1.0);
+    const double t = kSceneCornerTangent * std::hypot(x + 0.5 - cx, y + 0.5 - cy) / corner;
+    const double cos2 = 1.0 / (1.0 + t * t);
+    return static_cast<float>(cos2 * cos2);
+}
+
 }  // namespace
 
 int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y) {
@@ -49,7 +61,10 @@ int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y) {
     return kCells[bayerCode & 3][(y & 1) * 2 + (x & 1)];
 }
 
-float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight) {
+float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight,
+                    SceneKind kind) {
+    if (kind == SceneKind::Capped) return 0.0f;
+    if (kind == SceneKind::Even) return kSceneEvenRadiance * EvenSceneFallOff(x, y, fullWidth, fullHeight);
     float u = static_cast<float>(x) / static_cast<float>(std::max(fullWidth, 1u));
     float v = static_cast<float>(y) / static_cast<float>(std::max(fullHeight, 1u));
     Rgb c = colourAt(u, v, x);
@@ -69,6 +84,25 @@ void SceneDefectAt(size_t i, uint32_t fullWidth, uint32_t fullHeight, uint32_t& 
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
     SceneRenderer renderer;
     renderer.Render(pixels, width, height, shot);
+}
+
+void RenderSceneTruth(uint16_t* rgb, uint32_t width, uint32_t height, const SceneShot& shot) {
+    double light[3] = {1, 1, 1};
+    if (shot.lightKelvin > 0) {
+        const zv::RelativeRgb c = zv::TempToRgb(shot.lightKelvin);
+        light[0] = c.r, light[1] = c.g, light[2] = c.b;
+    }
+    const uint32_t step = std::max(shot.step, 1u);
+    const double scale = shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain;
+    for (uint32_t row = 0; row < height; ++row)
+        for (uint32_t col = 0; col < width; ++col)
+            for (int c = 0; c < 3; ++c) {
+                const float radiance = SceneRadiance(shot.originX + col * step, shot.originY + row * step, c,
+                                                     shot.fullWidth, shot.fullHeight, shot.kind);
+                const double v = shot.blackLevel + scale * static_cast<float>(light[c] * radiance);
+                rgb[(size_t{row} * width + col) * 3 + static_cast<size_t>(c)] =
+                    static_cast<uint16_t>(std::clamp(std::lround(v), 0L, static_cast<long>(shot.maxValue)));
+            }
 }
 
 }  // namespace sim

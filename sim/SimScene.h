@@ -5,6 +5,14 @@
 
 namespace sim {
 
+// What the camera looks at: the test chart, a capped lens, or an evenly lit surface with cos^4 fall-off.
+enum class SceneKind : uint8_t { Chart, Capped, Even };
+
+// Radiance of the evenly lit surface, and the tangent of the field angle at the sensor's corners, which
+// makes cos^4 there about 0.6 of the centre.
+inline constexpr float kSceneEvenRadiance = 0.5f;
+inline constexpr double kSceneCornerTangent = 0.54;
+
 // How one frame of the synthetic scene is taken: where the frame lies on the sensor, the colour
 // filter, and the exposure and gain that decide how bright it comes out.
 struct SceneShot {
@@ -16,12 +24,13 @@ struct SceneShot {
     uint8_t bayerCode =
         1;  // colour-filter cell, codes 0..3 (first row, second row): GR/BG, RG/GB, BG/GR, GB/RG
     double exposureMicros = 0;
-    double gain = 1.0;        // 1.0 = 1x
-    uint32_t maxValue = 255;  // full scale of a delivered sample
-    uint32_t blackLevel = 0;  // offset of every sample, in delivered units
-    bool twoBytes = false;    // little-endian 16-bit samples instead of bytes
-    uint32_t sequence = 0;    // frame number: the noise changes from frame to frame
-    double lightKelvin = 0;   // colour temperature of the scene light; 0 = white light
+    double gain = 1.0;                  // 1.0 = 1x
+    uint32_t maxValue = 255;            // full scale of a delivered sample
+    uint32_t blackLevel = 0;            // offset of every sample, in delivered units
+    bool twoBytes = false;              // little-endian 16-bit samples instead of bytes
+    uint32_t sequence = 0;              // frame number: the noise changes from frame to frame
+    double lightKelvin = 0;             // colour temperature of the scene light; 0 = white light
+    SceneKind kind = SceneKind::Chart;  // what the camera looks at
 };
 
 // Exposure at gain 1 that takes a fully white surface to full scale.
@@ -36,7 +45,8 @@ int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y);
 
 // Relative brightness (0..1) of colour channel c (0 red, 1 green, 2 blue) at sensor position (x, y):
 // a grey gradient with a neutral grey patch, coloured shapes, white and black bars and fine stripes.
-float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight);
+float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight,
+                    SceneKind kind = SceneKind::Chart);
 
 // The scene's defective sensor pixels: `count` of them; position i at (x, y) of a sensor of the given size,
 // hot (full scale) or dead (0).
@@ -46,5 +56,10 @@ void SceneDefectAt(size_t i, uint32_t fullWidth, uint32_t fullHeight, uint32_t& 
 // Renders width x height samples through the colour filter, with noise and a few hot and dead pixels.
 // Builds its planes afresh on every call: a camera keeps a SceneRenderer instead.
 void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot);
+
+// The ground truth of a frame: width x height pixels of red, green and blue (in that order), each the
+// noise-free value a sample of that colour takes there at the shot's exposure, gain, black level and light,
+// without the defects and the moving mark.
+void RenderSceneTruth(uint16_t* rgb, uint32_t width, uint32_t height, const SceneShot& shot);
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "driver/pipeline/CalibrationBuild.h"
 #include "driver/pipeline/DefectCorrection.h"
 #include "driver/pipeline/FrameJob.h"
 #include "driver/pipeline/FrameLayout.h"
@@ -81,18 +82,13 @@ void SplitRgbPlanes(bool bgr, const std::vector<S>& all, std::vector<V>& red, st
 }
 
 template <typename T>
-void BuildFlat(FrameJob<T>& job, uint32_t frames) {
+void BuildFlat(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
-    double means[3];
-    if (!ChannelMeans(job, p.ffcSum, means)) return;
-    const uint64_t cap = job.shape == FrameShape::Rgb ? 0xFFFFFFFFull >> 8 : 0xFFFFFFFFull >> p.bitDepth;
-    std::vector<uint32_t> gain(p.ffcSum.size());
-    for (size_t i = 0; i < gain.size(); ++i) {
-        const uint32_t own = p.ffcSum[i];
-        const double g = own == 0 ? 1.0 : means[CalChannel(job, i)] * 4096.0 / own;
-        gain[i] = static_cast<uint32_t>(std::min<double>(g, static_cast<double>(cap)));
-    }
-    (void)frames;
+    const uint32_t cap = job.shape == FrameShape::Rgb ? 0xFFFFFFFFu >> 8 : 0xFFFFFFFFu >> p.bitDepth;
+    std::vector<uint32_t> gain;
+    if (!BuildFlatGains(
+            p.ffcSum, [&job](size_t i) { return CalChannel(job, i); }, cap, gain))
+        return;
     if (job.shape == FrameShape::Rgb) {
         SplitRgbPlanes(p.bgr, gain, p.ffcGainR, p.ffcGainG, p.ffcGainB);
     } else {
@@ -155,7 +151,7 @@ void Accumulate(FrameJob<T>& job, CalKind kind) {
         ++count;
         const uint32_t wanted = std::max<uint32_t>(frames, 1);
         if (count >= wanted) {
-            if (kind == CalKind::Flat) BuildFlat(job, wanted);
+            if (kind == CalKind::Flat) BuildFlat(job);
             if (kind == CalKind::Dark) BuildDark(job, wanted);
             if (kind == CalKind::Pattern) BuildPattern(job, wanted);
             capture = false;

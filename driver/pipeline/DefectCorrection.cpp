@@ -41,7 +41,8 @@ RawDefectEntry ReadDefectEntry(const uint8_t* bytes) {
     return e;
 }
 
-// Neighbours at distance d of a kind-0 defect near the edge, in the order the correction list keeps them.
+// Neighbours at distance d of a kind-0 defect near the edge, in the order the correction list keeps them;
+// 0 when none lies inside the frame.
 int EdgeNeighbours(int x, int y, int width, int height, int d, int8_t dx[4], int8_t dy[4]) {
     const bool left = x < d, right = x >= width - d, top = y < d, bottom = y >= height - d;
     int pairs[3][2];
@@ -64,11 +65,16 @@ int EdgeNeighbours(int x, int y, int width, int height, int d, int8_t dx[4], int
     } else {
         add(-d, 0), add(0, -d);
     }
+    // In a frame narrower or lower than 2d + 1 a neighbour of the list can fall outside: it is left out.
+    int kept = 0;
     for (int k = 0; k < n; ++k) {
-        dx[k] = static_cast<int8_t>(pairs[k][0]);
-        dy[k] = static_cast<int8_t>(pairs[k][1]);
+        const int nx = x + pairs[k][0], ny = y + pairs[k][1];
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+        dx[kept] = static_cast<int8_t>(pairs[k][0]);
+        dy[kept] = static_cast<int8_t>(pairs[k][1]);
+        ++kept;
     }
-    return n;
+    return kept;
 }
 
 template <typename T>

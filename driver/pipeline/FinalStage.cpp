@@ -114,10 +114,12 @@ void UsmRun(Pipeline<T>& p, T* frame, int width, int height, int amount) {
     const uint32_t maxValue = zv::MaxSample<T>(p.bitDepth);
     if constexpr (sizeof(T) == 1) {
         zv::GaussianBlur8(copy, blurred, work, p.comp, channels, width, height, 2 * radius + 1);
-        zv::UsmMask8(copy, blurred, frame, p.comp, channels, width, height, amount, threshold, maxValue);
+        zv::UsmMask8(copy, blurred, frame, p.comp, channels, width, height, amount, threshold, maxValue,
+                     p.useSimd);
     } else {
         zv::GaussianBlur16(copy, blurred, work, p.comp, channels, width, height, 2 * radius + 1);
-        zv::UsmMask16(copy, blurred, frame, p.comp, channels, width, height, amount, threshold, maxValue);
+        zv::UsmMask16(copy, blurred, frame, p.comp, channels, width, height, amount, threshold, maxValue,
+                      p.useSimd);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/core/Log.h"
+#include "driver/pipeline/CalibrationBuild.h"
 #include "driver/pipeline/CalibrationFiles.h"
 
 namespace {
@@ -18,10 +19,6 @@ int FlatFieldClass(uint32_t fourcc, uint32_t row, uint32_t column) {
     const bool green = greensOnAntiDiagonal ? (row ^ column) == 1 : (row ^ column) == 0;
     if (green) return 1;
     return row == 0 ? 0 : 2;
-}
-
-bool FlatFieldIsColour(uint32_t fourcc) {
-    return FlatFieldClass(fourcc, 0, 0) != 0 || FlatFieldClass(fourcc, 0, 1) != 0;
 }
 
 void AppendFlatFieldU32(std::vector<uint8_t>& out, uint32_t v) {
@@ -45,30 +42,20 @@ int32_t FfcFile(const void* const* frames, uint32_t count, uint32_t width, uint3
             sums[i] += bits > 8 ? static_cast<const uint16_t*>(frames[f])[i]
                                 : static_cast<const uint8_t*>(frames[f])[i];
     }
-    double total[3] = {};
-    size_t members[3] = {};
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const int k = FlatFieldClass(fourcc, y & 1, x & 1);
-            total[k] += sums[size_t{y} * width + x];
-            ++members[k];
-        }
-    const int classes = FlatFieldIsColour(fourcc) ? 3 : 1;
-    for (int k = 0; k < classes; ++k)
-        if (pixels == 0 || !(total[k] > 0)) return FlatFieldFailure("bad data");
+    const auto classOf = [&](size_t i) {
+        return FlatFieldClass(fourcc, static_cast<uint32_t>(i / width) & 1,
+                              static_cast<uint32_t>(i % width) & 1);
+    };
+    std::vector<uint32_t> gains;
+    if (!BuildFlatGains(sums, classOf, 0xFFFFFFFFu >> std::min<uint8_t>(bits, 31), gains))
+        return FlatFieldFailure("bad data");
 
-    const double cap = static_cast<double>(0xFFFFFFFFu >> std::min<uint8_t>(bits, 31));
     std::vector<uint8_t> data(CalibrationSignature(0), CalibrationSignature(0) + 16);
     AppendFlatFieldU32(data, width);
     AppendFlatFieldU32(data, height);
     data.push_back(bits);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const int k = FlatFieldClass(fourcc, y & 1, x & 1);
-            const double s = std::max<uint32_t>(sums[size_t{y} * width + x], 1);
-            const double gain = total[k] * 4096.0 / (s * static_cast<double>(members[k]));
-            AppendFlatFieldU32(data, static_cast<uint32_t>(std::min(gain, cap)));
-        }
+    for (uint32_t gain : gains)
+        AppendFlatFieldU32(data, gain);
 
     const int32_t written = WriteCalibrationFile(std::filesystem::path(path), data);
     if (written == static_cast<int32_t>(0x80070057)) return FlatFieldFailure("bad file");

@@ -2,11 +2,13 @@
 #include "driver/pipeline/UnsharpKernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/PipelineHelpers.h"
+#include "driver/pipeline/SimdKernels.h"
 
 namespace {
 
@@ -48,8 +50,22 @@ void GaussianBlurT(const T* src, T* dst, T* inter, int comp, int channels, int w
 
 template <typename T>
 void UsmMaskT(const T* copy, const T* blurred, T* frame, int comp, int channels, int width, int height,
-              int amount, int threshold, uint32_t maxValue) {
+              int amount, int threshold, uint32_t maxValue, bool simd) {
     const size_t pitch = zv::RowPitch<T>(width, comp);
+    if (comp == channels) {
+        // Every sample of a row is masked: the row is one run for the run kernels, vector ones included.
+        const size_t run = static_cast<size_t>(width) * comp;
+        for (int y = 0; y < height; ++y) {
+            const size_t at = y * pitch;
+            if constexpr (sizeof(T) == 1) {
+                zv::UnsharpMask8(copy + at, blurred + at, frame + at, run, amount, threshold, simd);
+            } else {
+                zv::UnsharpMask16(copy + at, blurred + at, frame + at, run, amount, threshold,
+                                  std::bit_width(maxValue), simd);
+            }
+        }
+        return;
+    }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t at = y * pitch + static_cast<size_t>(x) * comp;
@@ -79,13 +95,13 @@ void GaussianBlur16(const uint16_t* src, uint16_t* dst, uint16_t* inter, int com
 }
 
 void UsmMask8(const uint8_t* copy, const uint8_t* blurred, uint8_t* frame, int comp, int channels, int width,
-              int height, int amount, int threshold, uint32_t maxValue) {
-    UsmMaskT(copy, blurred, frame, comp, channels, width, height, amount, threshold, maxValue);
+              int height, int amount, int threshold, uint32_t maxValue, bool simd) {
+    UsmMaskT(copy, blurred, frame, comp, channels, width, height, amount, threshold, maxValue, simd);
 }
 
 void UsmMask16(const uint16_t* copy, const uint16_t* blurred, uint16_t* frame, int comp, int channels,
-               int width, int height, int amount, int threshold, uint32_t maxValue) {
-    UsmMaskT(copy, blurred, frame, comp, channels, width, height, amount, threshold, maxValue);
+               int width, int height, int amount, int threshold, uint32_t maxValue, bool simd) {
+    UsmMaskT(copy, blurred, frame, comp, channels, width, height, amount, threshold, maxValue, simd);
 }
 
 }  // namespace zv

@@ -16,10 +16,12 @@ void GaussianBlur16(const uint16_t* src, uint16_t* dst, uint16_t* inter, int com
                     int height, int size);
 
 // out = o + ((amount x (o - b)) >> 7) for the first `channels` samples, where o - b is not 0 and, with a
-// threshold, |o - b| exceeds it; else o. Clamped to 0..maxValue.
+// threshold, |o - b| exceeds it; else o. Clamped to 0..maxValue (2^bits - 1). With `simd`, frames whose
+// every sample is masked (channels = comp) take the vector run kernel where the processor has one; it
+// gives the same bits.
 void UsmMask8(const uint8_t* copy, const uint8_t* blurred, uint8_t* frame, int comp, int channels, int width,
-              int height, int amount, int threshold, uint32_t maxValue);
+              int height, int amount, int threshold, uint32_t maxValue, bool simd);
 void UsmMask16(const uint16_t* copy, const uint16_t* blurred, uint16_t* frame, int comp, int channels,
-               int width, int height, int amount, int threshold, uint32_t maxValue);
+               int width, int height, int amount, int threshold, uint32_t maxValue, bool simd);
 
 }  // namespace zv

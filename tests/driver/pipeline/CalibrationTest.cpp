@@ -114,6 +114,50 @@ TEST(CalibrationTest, FlatFieldEvensOutAFallOff) {
     EXPECT_NEAR(static_cast<double>(frame[0]) / frame[(h / 2) * w + w / 2], 1.0, 0.02);
 }
 
+// A raw colour flat field: the two green sites of a cell share one mean, a site that saw nothing gets the
+// largest gain, and a series in which one colour stayed black builds nothing.
+TEST(CalibrationTest, FlatGainsPerColourClassOfTheMosaic) {
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint8_t>(TestParams(model, 4, 2));
+    auto capture = [&p](std::vector<uint8_t> raw) {
+        PL_CalibrationOnce(*p, 0);
+        FrameJob<uint8_t> job{
+            *p, FrameShape::Bayer, raw.data(), nullptr, nullptr, nullptr, nullptr, 1, false, 0, 4,
+            2,  p->bayerCode};
+        FlatFieldCapture(job);
+    };
+    const auto classOf = [&p](int x, int y) {
+        return p->channelPos[4 * (p->bayerCode & 3) + 2 * (x & 1) + (y & 1)];
+    };
+    // Every sample 100 but the first green at 50 and the other at 150: greens have mean 100.
+    std::vector<uint8_t> raw(8, 100);
+    int greens = 0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            if (classOf(x, y) == 1) raw[static_cast<size_t>(y) * 4 + x] = greens++ % 2 ? 150 : 50;
+    capture(raw);
+    ASSERT_EQ(PL_CalibrationStatus(*p, 0), 2);
+    for (size_t i = 0; i < raw.size(); ++i)
+        EXPECT_EQ(p->ffcGain[i], raw[i] == 100 ? 4096u : (raw[i] == 50 ? 8192u : 2730u)) << i;
+
+    // A dead site (the frame has two of each colour but green): 0 counts as 1, so it gets its class sum of
+    // 200 over 2 sites times 4096.
+    int deadAt = 0;
+    while (classOf(deadAt % 4, deadAt / 4) == 1)
+        ++deadAt;
+    raw.assign(8, 200);
+    raw[static_cast<size_t>(deadAt)] = 0;
+    capture(raw);
+    EXPECT_EQ(p->ffcGain[static_cast<size_t>(deadAt)], 100u * 4096);
+
+    // A series with a black colour keeps the previous table.
+    const std::vector<uint32_t> kept = p->ffcGain;
+    for (int i = 0; i < 8; ++i)
+        if (classOf(i % 4, i / 4) != 1) raw[static_cast<size_t>(i)] = 0;
+    capture(raw);
+    EXPECT_EQ(p->ffcGain, kept);
+}
+
 TEST(CalibrationTest, FixedPatternRemovesEachPixelsOffset) {
     const ModelInfo mono = TestModel(ModelFlag::kMono);
     auto p = PL_New<uint8_t>(TestParams(mono, 4, 4, 0, kGray8));

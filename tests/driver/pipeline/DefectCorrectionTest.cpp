@@ -47,6 +47,46 @@ TEST(DefectCorrectionTest, AutomaticNeighboursFollowTheFrameEdges) {
     EXPECT_EQ(colour.items[0].dy[1], 2);
 }
 
+// Frames narrower or lower than twice the distance: neighbours outside the frame are left out, and a
+// defect without any neighbour inside is dropped. A cache kept for a larger table then holds all of it.
+TEST(DefectCorrectionTest, TinyFramesDropOutsideNeighboursAndTheCacheGrows) {
+    struct Case {
+        int width, height, d;
+        int16_t x, y;
+        uint8_t kind;  // 0: dropped
+        int8_t dx0, dy0;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 0, 0, 0, 0, 0},   // no neighbour at all
+        {3, 1, 1, 1, 0, 2, -1, 0},  // top and bottom zone: left and right only
+        {1, 3, 1, 0, 1, 2, 0, -1},  // left and right zone: above and below only
+        {2, 5, 2, 1, 0, 1, 0, 2},   // left, right and top zone: only the sample below
+    };
+    for (const Case& c : cases) {
+        DefectCacheEntry cache;
+        const std::vector<DefectEntry> entries = {AutoDefect(c.x, c.y)};
+        CalDefect(cache, SourceOf(entries), c.width, c.height, nullptr, c.d);
+        ASSERT_EQ(cache.count, c.kind ? 1 : 0) << c.width << "x" << c.height;
+        if (!c.kind) continue;
+        EXPECT_EQ(cache.items[0].kind, c.kind) << c.width << "x" << c.height;
+        EXPECT_EQ(cache.items[0].dx[0], c.dx0);
+        EXPECT_EQ(cache.items[0].dy[0], c.dy0);
+        std::vector<uint8_t> frame(static_cast<size_t>(c.width) * c.height, 40);
+        frame[static_cast<size_t>(c.y) * c.width + c.x] = 255;
+        CorrectDefectList(cache, c.width, c.height, frame.data(), c.d);
+        EXPECT_EQ(frame[static_cast<size_t>(c.y) * c.width + c.x], 40);
+    }
+
+    DefectCacheEntry cache;
+    const std::vector<DefectEntry> one = {AutoDefect(5, 5)};
+    CalDefect(cache, SourceOf(one), 16, 16, nullptr, 2);
+    const std::vector<DefectEntry> three = {AutoDefect(5, 5), AutoDefect(7, 7), AutoDefect(9, 9)};
+    const int32_t roi[4] = {0, 0, 14, 14};
+    CalDefect(cache, SourceOf(three), 16, 16, roi, 2);
+    EXPECT_EQ(cache.count, 3);
+    EXPECT_GE(cache.items.size(), 3u);
+}
+
 TEST(DefectCorrectionTest, RegionMovesTheListAndSegmentsNeedLength) {
     DefectEntry row{};
     row.x = 10, row.y = 11, row.kind = 6, row.parameter = 5;  // columns 10..11 of row 5

@@ -30,10 +30,59 @@ TEST(UnsharpMaskTest, AmountShiftsTheDifferenceBySevenBitsRoundingDown) {
     for (const Case& c : cases) {
         const uint8_t copy[4] = {static_cast<uint8_t>(c.copy), 0, 0, 0};
         const uint8_t blurred[4] = {static_cast<uint8_t>(c.blurred), 0, 0, 0};
-        uint8_t frame[4] = {};
-        zv::UsmMask8(copy, blurred, frame, 1, 1, 1, 1, c.amount, c.threshold, 255);
-        EXPECT_EQ(frame[0], c.expected) << c.amount << " " << c.copy << " " << c.blurred;
+        for (bool simd : {false, true}) {
+            uint8_t frame[4] = {};
+            zv::UsmMask8(copy, blurred, frame, 1, 1, 1, 1, c.amount, c.threshold, 255, simd);
+            EXPECT_EQ(frame[0], c.expected) << c.amount << " " << c.copy << " " << c.blurred << " " << simd;
+        }
     }
+}
+
+// The vector mask against the plain loop on noisy frames of odd widths, 1, 3 and 4 samples per pixel, 8 and
+// 12 bits: the same bits, the row padding and the fourth samples untouched.
+TEST(UnsharpMaskTest, VectorMaskGivesThePlainLoopsBits) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const auto check = [&](auto zero, uint32_t maxValue) {
+        using T = decltype(zero);
+        for (int comp : {1, 3, 4})
+            for (int width : {1, 5, 17, 37, 70}) {
+                const int height = 3;
+                const size_t size = zv::RowPitch<T>(width, comp) * height;
+                std::vector<T> copy(size), blurred(size), frame(size);
+                for (size_t i = 0; i < size; ++i) {
+                    copy[i] = static_cast<T>(next() % (maxValue + 1));
+                    blurred[i] = static_cast<T>(next() % (maxValue + 1));
+                    frame[i] = static_cast<T>(next());
+                }
+                for (int amount : {1, 64, 128, 640})
+                    for (int threshold : {0, 10}) {
+                        std::vector<T> plain = frame, vector = frame;
+                        const int channels = comp == 1 ? 1 : 3;
+                        if constexpr (sizeof(T) == 1) {
+                            zv::UsmMask8(copy.data(), blurred.data(), plain.data(), comp, channels, width,
+                                         height, amount, threshold, maxValue, false);
+                            zv::UsmMask8(copy.data(), blurred.data(), vector.data(), comp, channels, width,
+                                         height, amount, threshold, maxValue, true);
+                        } else {
+                            zv::UsmMask16(copy.data(), blurred.data(), plain.data(), comp, channels, width,
+                                          height, amount, threshold, maxValue, false);
+                            zv::UsmMask16(copy.data(), blurred.data(), vector.data(), comp, channels, width,
+                                          height, amount, threshold, maxValue, true);
+                        }
+                        ASSERT_EQ(plain, vector) << sizeof(T) << " " << comp << " " << width << " " << amount;
+                        const size_t pitch = zv::RowPitch<T>(width, comp);
+                        for (size_t i = static_cast<size_t>(width) * comp; i < pitch; ++i)
+                            ASSERT_EQ(vector[i], frame[i]) << "padding " << i;
+                        if (comp == 4) ASSERT_EQ(vector[3], frame[3]);
+                    }
+            }
+    };
+    check(uint8_t{}, 255);
+    check(uint16_t{}, 4095);
 }
 
 TEST(UnsharpMaskTest, StageLeavesFlatFramesAndStrengthZeroAloneAndSharpensAnEdge) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "PipelineFixture.h"
-#include "driver/pipeline/CalibrationBuild.h"
 
 namespace {
 
@@ -116,56 +115,6 @@ TEST(RawConversions, Rgb888DefectsPerChannelWithRegionWidth) {
     EXPECT_EQ(px(1, 1)[0], 20);
     EXPECT_EQ(px(1, 1)[1], 30);
     EXPECT_EQ(px(1, 1)[2], 40);
-}
-
-TEST(CalibrationBuild, DarkTableHoldsAveragesInSampleType) {
-    const ModelInfo model = TestModel();
-    auto pp = PL_New<uint16_t>(TestParams(model, 4, 2, 2));
-    auto& p = *pp;
-    p.dfcCount = 4;
-    p.dfcSum.assign(8, 4 * 50);
-    p.dfcSum[3] = 10 + 11 + 12 + 13;
-    PL_BuildDfcTable(p, 4, 2);
-    ASSERT_TRUE(p.dfcLoaded);
-    ASSERT_EQ(p.dfcTable.size(), 8u);
-    EXPECT_EQ(p.dfcTable[0], 50);
-    EXPECT_EQ(p.dfcTable[3], 11);
-}
-
-TEST(CalibrationBuild, EmptyAccumulationsBuildNothing) {
-    const ModelInfo model = TestModel();
-    auto pp = PL_New<uint8_t>(TestParams(model, 4, 2));
-    auto& p = *pp;
-    p.dfcCount = 2;
-    p.dfcSum.assign(8, 0);
-    p.ffcSum.assign(8, 0);
-    PL_BuildDfcTable(p, 4, 2);
-    PL_BuildFfcTable(p, 4, 2);
-    EXPECT_FALSE(p.dfcLoaded);
-    EXPECT_FALSE(p.ffcLoaded);
-    EXPECT_TRUE(p.dfcTable.empty());
-    EXPECT_TRUE(p.ffcGain.empty());
-}
-
-TEST(CalibrationBuild, FlatGainsFromMeanOverPixel) {
-    const ModelInfo model = TestModel();
-    auto pp = PL_New<uint8_t>(TestParams(model, 2, 2));
-    auto& p = *pp;
-    p.ffcSum = {1000, 1000, 1000, 1000};
-    PL_BuildFfcTable(p, 2, 2);
-    ASSERT_TRUE(p.ffcLoaded);
-    for (uint32_t g : p.ffcGain)
-        EXPECT_EQ(g, 4096u);
-    // A pixel at half the mean gets double gain; a pixel of 0 counts as 1.
-    p.ffcSum = {2000, 2000, 1000, 0};
-    PL_BuildFfcTable(p, 2, 2);
-    EXPECT_EQ(p.ffcGain[0], static_cast<uint32_t>(5000.0 * 4096 / (2000 * 4)));
-    EXPECT_EQ(p.ffcGain[2], static_cast<uint32_t>(5000.0 * 4096 / (1000 * 4)));
-    EXPECT_EQ(p.ffcGain[3], 5000u * 4096 / 4);
-    // Gains stop at 2^24 - 1 for 8-bit samples.
-    p.ffcSum = {100000, 100000, 100000, 0};
-    PL_BuildFfcTable(p, 2, 2);
-    EXPECT_EQ(p.ffcGain[3], (1u << 24) - 1);
 }
 
 }  // namespace
