@@ -57,6 +57,17 @@ void DmRunBorder(uint8_t pattern, const uint8_t* table, const T* raw, T* out, in
     }
 }
 
+// Runs body over the row ranges the split hands out, or over all rows at once without a split.
+template <typename F>
+void RunDmRows(const RowSplit& split, int rows, const F& body) {
+    if (rows <= 0) return;
+    if (!split) {
+        body(0, rows);
+        return;
+    }
+    split(rows, body);
+}
+
 // ---- Gradient kernel -------------------------------------------------------------------------------
 
 struct VngTerm {
@@ -196,118 +207,129 @@ int VngTakenCount(const int32_t gradients[8]) {
 
 template <typename T>
 void DemosaicVng(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
-                 uint8_t bitDepth, uint8_t channels, bool topDown) {
+                 uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split) {
     DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            T* px = f.Px(r, c);
-            const int own = f.Raw(r, c);
-            const int k = f.Code(r, c);
-            if (k == 1) {
-                px[1] = static_cast<T>(own);
-                continue;
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                T* px = f.Px(r, c);
+                const int own = f.Raw(r, c);
+                const int k = f.Code(r, c);
+                if (k == 1) {
+                    px[1] = static_cast<T>(own);
+                    continue;
+                }
+                int32_t s[3];
+                const int n = VngSums(f, r, c, kVngColourSite, s);
+                px[k] = static_cast<T>(own);
+                px[1] = f.Limit((s[1] - s[0]) / n + own);
+                px[2 - k] = f.Limit((s[2] - s[0]) / n + own);
             }
-            int32_t s[3];
-            const int n = VngSums(f, r, c, kVngColourSite, s);
-            px[k] = static_cast<T>(own);
-            px[1] = f.Limit((s[1] - s[0]) / n + own);
-            px[2 - k] = f.Limit((s[2] - s[0]) / n + own);
-        }
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            if (f.Code(r, c) != 1) continue;
-            const int h = f.Code(r, c - 1);
-            const int v = 2 - h;
-            const int own = f.Raw(r, c);
-            int32_t s[3];
-            const int n = VngSums(f, r, c, kVngGreenSite, s);
-            T* px = f.Px(r, c);
-            px[h] = f.Limit((s[1] - s[0]) / n + own);
-            px[v] = f.Limit((s[2] - s[0]) / n + own);
-        }
+    });
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                if (f.Code(r, c) != 1) continue;
+                const int h = f.Code(r, c - 1);
+                const int v = 2 - h;
+                const int own = f.Raw(r, c);
+                int32_t s[3];
+                const int n = VngSums(f, r, c, kVngGreenSite, s);
+                T* px = f.Px(r, c);
+                px[h] = f.Limit((s[1] - s[0]) / n + own);
+                px[v] = f.Limit((s[2] - s[0]) / n + own);
+            }
+    });
 }
 
 template <typename T>
 void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
-                  uint8_t bitDepth, uint8_t channels, bool topDown) {
+                  uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split) {
     DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
     const auto R = [&f](int r, int c) { return f.Raw(r, c); };
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            T* px = f.Px(r, c);
-            const int k = f.Code(r, c);
-            if (k == 1) {
-                px[1] = static_cast<T>(R(r, c));
-                continue;
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                T* px = f.Px(r, c);
+                const int k = f.Code(r, c);
+                if (k == 1) {
+                    px[1] = static_cast<T>(R(r, c));
+                    continue;
+                }
+                const int vertical = std::abs(R(r + 1, c) - R(r - 1, c));
+                const int horizontal = std::abs(R(r, c + 1) - R(r, c - 1));
+                const int g[4] = {2 * std::abs(R(r - 2, c) - R(r, c)) + vertical,
+                                  horizontal + 2 * std::abs(R(r, c) - R(r, c + 2)),
+                                  horizontal + 2 * std::abs(R(r, c) - R(r, c - 2)),
+                                  2 * std::abs(R(r, c) - R(r + 2, c)) + vertical};
+                const int best = static_cast<int>(std::min_element(g, g + 4) - g);
+                int sum = 0;
+                switch (best) {
+                    case 0:
+                        sum = 3 * R(r - 1, c) + R(r, c) + R(r + 1, c) - R(r - 2, c);
+                        break;
+                    case 1:
+                        sum = 3 * R(r, c + 1) + R(r, c - 1) + R(r, c) - R(r, c + 2);
+                        break;
+                    case 2:
+                        sum = 3 * R(r, c - 1) + R(r, c + 1) + R(r, c) - R(r, c - 2);
+                        break;
+                    default:
+                        sum = 3 * R(r + 1, c) + R(r - 1, c) + R(r, c) - R(r + 2, c);
+                        break;
+                }
+                px[1] = f.Limit(sum / 4);
+                px[k] = static_cast<T>(R(r, c));
             }
-            const int vertical = std::abs(R(r + 1, c) - R(r - 1, c));
-            const int horizontal = std::abs(R(r, c + 1) - R(r, c - 1));
-            const int g[4] = {2 * std::abs(R(r - 2, c) - R(r, c)) + vertical,
-                              horizontal + 2 * std::abs(R(r, c) - R(r, c + 2)),
-                              horizontal + 2 * std::abs(R(r, c) - R(r, c - 2)),
-                              2 * std::abs(R(r, c) - R(r + 2, c)) + vertical};
-            const int best = static_cast<int>(std::min_element(g, g + 4) - g);
-            int sum = 0;
-            switch (best) {
-                case 0:
-                    sum = 3 * R(r - 1, c) + R(r, c) + R(r + 1, c) - R(r - 2, c);
-                    break;
-                case 1:
-                    sum = 3 * R(r, c + 1) + R(r, c - 1) + R(r, c) - R(r, c + 2);
-                    break;
-                case 2:
-                    sum = 3 * R(r, c - 1) + R(r, c + 1) + R(r, c) - R(r, c - 2);
-                    break;
-                default:
-                    sum = 3 * R(r + 1, c) + R(r - 1, c) + R(r, c) - R(r + 2, c);
-                    break;
+    });
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                if (f.Code(r, c) != 1) continue;
+                T* px = f.Px(r, c);
+                const int a = px[1];
+                const int h = f.Code(r, c - 1);
+                const int v = 2 - h;
+                const T* left = f.Px(r, c - 1);
+                const T* right = f.Px(r, c + 1);
+                const T* up = f.Px(r - 1, c);
+                const T* down = f.Px(r + 1, c);
+                px[h] = static_cast<T>(EdgeGuided(a, left[1], right[1], left[h], right[h], f.max));
+                px[v] = static_cast<T>(EdgeGuided(a, up[1], down[1], up[v], down[v], f.max));
             }
-            px[1] = f.Limit(sum / 4);
-            px[k] = static_cast<T>(R(r, c));
-        }
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            if (f.Code(r, c) != 1) continue;
-            T* px = f.Px(r, c);
-            const int a = px[1];
-            const int h = f.Code(r, c - 1);
-            const int v = 2 - h;
-            const T* left = f.Px(r, c - 1);
-            const T* right = f.Px(r, c + 1);
-            const T* up = f.Px(r - 1, c);
-            const T* down = f.Px(r + 1, c);
-            px[h] = static_cast<T>(EdgeGuided(a, left[1], right[1], left[h], right[h], f.max));
-            px[v] = static_cast<T>(EdgeGuided(a, up[1], down[1], up[v], down[v], f.max));
-        }
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            const int k = f.Code(r, c);
-            if (k == 1) continue;
-            const int m = 2 - k;
-            T* px = f.Px(r, c);
-            const int g = px[1];
-            const T* ne = f.Px(r - 1, c + 1);
-            const T* sw = f.Px(r + 1, c - 1);
-            const T* nw = f.Px(r - 1, c - 1);
-            const T* se = f.Px(r + 1, c + 1);
-            const int anti = std::abs(px[k] - f.Px(r + 2, c - 2)[k]) +
-                             std::abs(f.Px(r - 2, c + 2)[k] - px[k]) + std::abs(sw[m] - ne[m]) +
-                             std::abs(ne[1] - g) + std::abs(sw[1] - g);
-            const int diag = std::abs(px[k] - f.Px(r + 2, c + 2)[k]) +
-                             std::abs(f.Px(r - 2, c - 2)[k] - px[k]) + std::abs(nw[m] - se[m]) +
-                             std::abs(se[1] - g) + std::abs(nw[1] - g);
-            px[m] = static_cast<T>(diag < anti ? EdgeGuided(g, nw[1], se[1], nw[m], se[m], f.max)
-                                               : EdgeGuided(g, ne[1], sw[1], ne[m], sw[m], f.max));
-        }
+    });
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                const int k = f.Code(r, c);
+                if (k == 1) continue;
+                const int m = 2 - k;
+                T* px = f.Px(r, c);
+                const int g = px[1];
+                const T* ne = f.Px(r - 1, c + 1);
+                const T* sw = f.Px(r + 1, c - 1);
+                const T* nw = f.Px(r - 1, c - 1);
+                const T* se = f.Px(r + 1, c + 1);
+                const int anti = std::abs(px[k] - f.Px(r + 2, c - 2)[k]) +
+                                 std::abs(f.Px(r - 2, c + 2)[k] - px[k]) + std::abs(sw[m] - ne[m]) +
+                                 std::abs(ne[1] - g) + std::abs(sw[1] - g);
+                const int diag = std::abs(px[k] - f.Px(r + 2, c + 2)[k]) +
+                                 std::abs(f.Px(r - 2, c - 2)[k] - px[k]) + std::abs(nw[m] - se[m]) +
+                                 std::abs(se[1] - g) + std::abs(nw[1] - g);
+                px[m] = static_cast<T>(diag < anti ? EdgeGuided(g, nw[1], se[1], nw[m], se[m], f.max)
+                                                   : EdgeGuided(g, ne[1], sw[1], ne[m], sw[m], f.max));
+            }
+    });
 }
 
 template <typename T>
 void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
-                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown) {
+                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
+                 const RowSplit& split) {
     DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
@@ -326,67 +348,76 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
     };
 
     // Both candidates start as the border pass's picture, which the steps below read next to the border.
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) {
-            const T* px = f.Px(r, c);
-            for (int k = 0; k < 2; ++k)
-                std::copy(px, px + 3, work.candidate[k].begin() + 3 * at(r, c));
-        }
-    const auto R = [&f](int r, int c) { return f.Raw(r, c); };
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            T* h = &work.candidate[0][3 * at(r, c)];
-            T* v = &work.candidate[1][3 * at(r, c)];
-            if (f.Code(r, c) == 1) {
-                h[1] = v[1] = static_cast<T>(R(r, c));
-                continue;
+    RunDmRows(split, height, [&](int first, int last) {
+        for (int r = first; r < last; ++r)
+            for (int c = 0; c < width; ++c) {
+                const T* px = f.Px(r, c);
+                for (int k = 0; k < 2; ++k)
+                    std::copy(px, px + 3, work.candidate[k].begin() + 3 * at(r, c));
             }
-            // Halves and quarters summed before the one division, so that a flat area keeps its level.
-            const auto along = [&](int a, int b, int far1, int far2) {
-                const int sum = 2 * (a + b + R(r, c)) - far1 - far2;
-                return sum >= 0 ? sum / 4 : -((3 - sum) / 4);
-            };
-            h[1] = f.Limit(along(R(r, c - 1), R(r, c + 1), R(r, c + 2), R(r, c - 2)));
-            v[1] = f.Limit(along(R(r - 1, c), R(r + 1, c), R(r - 2, c), R(r + 2, c)));
-        }
+    });
+    const auto R = [&f](int r, int c) { return f.Raw(r, c); };
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                T* h = &work.candidate[0][3 * at(r, c)];
+                T* v = &work.candidate[1][3 * at(r, c)];
+                if (f.Code(r, c) == 1) {
+                    h[1] = v[1] = static_cast<T>(R(r, c));
+                    continue;
+                }
+                // Halves and quarters summed before the one division, so that a flat area keeps its level.
+                const auto along = [&](int a, int b, int far1, int far2) {
+                    const int sum = 2 * (a + b + R(r, c)) - far1 - far2;
+                    return sum >= 0 ? sum / 4 : -((3 - sum) / 4);
+                };
+                h[1] = f.Limit(along(R(r, c - 1), R(r, c + 1), R(r, c + 2), R(r, c - 2)));
+                v[1] = f.Limit(along(R(r - 1, c), R(r + 1, c), R(r - 2, c), R(r + 2, c)));
+            }
+    });
     for (int k = 0; k < 2; ++k) {
         std::vector<T>& cand = work.candidate[k];
         const auto G = [&](int r, int c) { return static_cast<int>(cand[3 * at(r, c) + 1]); };
-        for (int r = 2; r <= height - 3; ++r)
-            for (int c = 2; c <= width - 3; ++c) {
-                T* px = &cand[3 * at(r, c)];
-                const int code = f.Code(r, c);
-                const int g = G(r, c);
-                if (code != 1) {
-                    px[code] = static_cast<T>(R(r, c));
-                    int v = g;
-                    const int diag[4][2] = {{1, -1}, {-1, 1}, {-1, -1}, {1, 1}};
-                    for (const auto& d : diag)
-                        v += (R(r + d[0], c + d[1]) - G(r + d[0], c + d[1])) / 4;
-                    px[2 - code] = f.Limit(v);
-                } else {
-                    const int hc = f.Code(r, c - 1);
-                    px[hc] = f.Limit(g + (R(r, c - 1) - G(r, c - 1)) / 2 + (R(r, c + 1) - G(r, c + 1)) / 2);
-                    px[2 - hc] =
-                        f.Limit(g + (R(r - 1, c) - G(r - 1, c)) / 2 + (R(r + 1, c) - G(r + 1, c)) / 2);
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            for (int r = 2 + first; r < 2 + last; ++r)
+                for (int c = 2; c <= width - 3; ++c) {
+                    T* px = &cand[3 * at(r, c)];
+                    const int code = f.Code(r, c);
+                    const int g = G(r, c);
+                    if (code != 1) {
+                        px[code] = static_cast<T>(R(r, c));
+                        int v = g;
+                        const int diag[4][2] = {{1, -1}, {-1, 1}, {-1, -1}, {1, 1}};
+                        for (const auto& d : diag)
+                            v += (R(r + d[0], c + d[1]) - G(r + d[0], c + d[1])) / 4;
+                        px[2 - code] = f.Limit(v);
+                    } else {
+                        const int hc = f.Code(r, c - 1);
+                        px[hc] =
+                            f.Limit(g + (R(r, c - 1) - G(r, c - 1)) / 2 + (R(r, c + 1) - G(r, c + 1)) / 2);
+                        px[2 - hc] =
+                            f.Limit(g + (R(r - 1, c) - G(r - 1, c)) / 2 + (R(r + 1, c) - G(r + 1, c)) / 2);
+                    }
                 }
-            }
+        });
     }
     const int blueIndex = 2 - redIndex;
-    for (int k = 0; k < 2; ++k)
-        for (size_t i = 0; i < pixels; ++i) {
-            const T* px = &work.candidate[k][3 * i];
-            int32_t* y = &work.ycc[k][3 * i];
-            if constexpr (sizeof(T) == 1) {
-                uint8_t yy, cb, cr;
-                RgbToYCbCr8(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
-                y[0] = yy, y[1] = cb, y[2] = cr;
-            } else {
-                uint16_t yy, cb, cr;
-                RgbToYCbCr16(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
-                y[0] = yy, y[1] = cb, y[2] = cr;
+    RunDmRows(split, height, [&](int first, int last) {
+        for (int k = 0; k < 2; ++k)
+            for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(last) * width; ++i) {
+                const T* px = &work.candidate[k][3 * i];
+                int32_t* y = &work.ycc[k][3 * i];
+                if constexpr (sizeof(T) == 1) {
+                    uint8_t yy, cb, cr;
+                    RgbToYCbCr8(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
+                    y[0] = yy, y[1] = cb, y[2] = cr;
+                } else {
+                    uint16_t yy, cb, cr;
+                    RgbToYCbCr16(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
+                    y[0] = yy, y[1] = cb, y[2] = cr;
+                }
             }
-        }
+    });
     const auto Y = [&](int k, int r, int c, int s) {
         return static_cast<int64_t>(work.ycc[k][3 * at(r, c) + s]);
     };
@@ -395,85 +426,95 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
         const int64_t dr = Y(k, r2, c2, 2) - Y(k, r, c, 2);
         return db * db + dr * dr;
     };
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            const int64_t lv = std::max(std::llabs(Y(1, r - 1, c, 0) - Y(1, r, c, 0)),
-                                        std::llabs(Y(1, r + 1, c, 0) - Y(1, r, c, 0)));
-            const int64_t lh = std::max(std::llabs(Y(0, r, c + 1, 0) - Y(0, r, c, 0)),
-                                        std::llabs(Y(0, r, c - 1, 0) - Y(0, r, c, 0)));
-            work.lumaLimit[at(r, c)] = static_cast<uint32_t>(std::min(lv, lh));
-            const int64_t cv = std::max(chroma(1, r, c, r - 1, c), chroma(1, r, c, r + 1, c));
-            const int64_t ch = std::max(chroma(0, r, c, r, c + 1), chroma(0, r, c, r, c - 1));
-            work.chromaLimit[at(r, c)] =
-                static_cast<uint32_t>(std::floor(std::sqrt(static_cast<double>(std::min(cv, ch)))));
-        }
-    const int near[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            const int64_t luma = work.lumaLimit[at(r, c)];
-            const int64_t chromaSq =
-                static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
-            for (int k = 0; k < 2; ++k) {
-                uint8_t count = 1;
-                for (const auto& d : near)
-                    if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
-                        chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
-                        ++count;
-                work.homogeneity[k][at(r, c)] = count;
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                const int64_t lv = std::max(std::llabs(Y(1, r - 1, c, 0) - Y(1, r, c, 0)),
+                                            std::llabs(Y(1, r + 1, c, 0) - Y(1, r, c, 0)));
+                const int64_t lh = std::max(std::llabs(Y(0, r, c + 1, 0) - Y(0, r, c, 0)),
+                                            std::llabs(Y(0, r, c - 1, 0) - Y(0, r, c, 0)));
+                work.lumaLimit[at(r, c)] = static_cast<uint32_t>(std::min(lv, lh));
+                const int64_t cv = std::max(chroma(1, r, c, r - 1, c), chroma(1, r, c, r + 1, c));
+                const int64_t ch = std::max(chroma(0, r, c, r, c + 1), chroma(0, r, c, r, c - 1));
+                work.chromaLimit[at(r, c)] =
+                    static_cast<uint32_t>(std::floor(std::sqrt(static_cast<double>(std::min(cv, ch)))));
             }
-        }
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            int sums[2] = {0, 0};
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc)
-                    if (inside(r + dr, c + dc))
-                        for (int k = 0; k < 2; ++k)
-                            sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
-            const int k = sums[0] > sums[1] ? 0 : 1;
-            work.choice[at(r, c)] = static_cast<uint8_t>(k);
-            std::copy_n(&work.candidate[k][3 * at(r, c)], 3, f.Px(r, c));
-        }
-    for (int r = 2; r <= height - 3; ++r)
-        for (int c = 2; c <= width - 3; ++c) {
-            T* px = f.Px(r, c);
-            const auto medianOfEight = [&](int s) {
-                int d[8];
-                int n = 0;
+    });
+    const int near[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                const int64_t luma = work.lumaLimit[at(r, c)];
+                const int64_t chromaSq =
+                    static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
+                for (int k = 0; k < 2; ++k) {
+                    uint8_t count = 1;
+                    for (const auto& d : near)
+                        if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
+                            chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
+                            ++count;
+                    work.homogeneity[k][at(r, c)] = count;
+                }
+            }
+    });
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                int sums[2] = {0, 0};
                 for (int dr = -1; dr <= 1; ++dr)
                     for (int dc = -1; dc <= 1; ++dc)
-                        if (dr != 0 || dc != 0) {
-                            const T* q = f.Px(r + dr, c + dc);
-                            d[n++] = q[s] - q[1];
-                        }
-                std::sort(d, d + 8);
-                return (d[3] + d[4]) / 2;
-            };
-            px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
-            px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
-            const auto medianOfFour = [&](int s) {
-                int d[4];
-                const int cross[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-                for (int i = 0; i < 4; ++i) {
-                    const T* q = f.Px(r + cross[i][0], c + cross[i][1]);
-                    d[i] = q[1] - q[s];
-                }
-                std::sort(d, d + 4);
-                return (d[1] + d[2]) / 2;
-            };
-            const int mR = medianOfFour(redIndex);
-            const int mB = medianOfFour(blueIndex);
-            px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
-        }
+                        if (inside(r + dr, c + dc))
+                            for (int k = 0; k < 2; ++k)
+                                sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
+                const int k = sums[0] > sums[1] ? 0 : 1;
+                work.choice[at(r, c)] = static_cast<uint8_t>(k);
+                std::copy_n(&work.candidate[k][3 * at(r, c)], 3, f.Px(r, c));
+            }
+    });
+    // In place: each site reads its neighbours above and to the left as this pass left them, so the pass
+    // runs in row order on one thread, whoever ran the steps before.
+    RunDmRows({}, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                T* px = f.Px(r, c);
+                const auto medianOfEight = [&](int s) {
+                    int d[8];
+                    int n = 0;
+                    for (int dr = -1; dr <= 1; ++dr)
+                        for (int dc = -1; dc <= 1; ++dc)
+                            if (dr != 0 || dc != 0) {
+                                const T* q = f.Px(r + dr, c + dc);
+                                d[n++] = q[s] - q[1];
+                            }
+                    std::sort(d, d + 8);
+                    return (d[3] + d[4]) / 2;
+                };
+                px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
+                px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
+                const auto medianOfFour = [&](int s) {
+                    int d[4];
+                    const int cross[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+                    for (int i = 0; i < 4; ++i) {
+                        const T* q = f.Px(r + cross[i][0], c + cross[i][1]);
+                        d[i] = q[1] - q[s];
+                    }
+                    std::sort(d, d + 4);
+                    return (d[1] + d[2]) / 2;
+                };
+                const int mR = medianOfFour(redIndex);
+                const int mB = medianOfFour(blueIndex);
+                px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
+            }
+    });
 }
 
 #define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                     \
     template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
-                                 bool);                                                                     \
+                                 bool, const RowSplit&);                                                    \
     template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t, \
-                                  bool);                                                                    \
+                                  bool, const RowSplit&);                                                   \
     template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,  \
-                                 uint8_t, uint8_t, bool);
+                                 uint8_t, uint8_t, bool, const RowSplit&);
 
 INSTANTIATE_DEMOSAIC_METHODS(uint8_t)
 INSTANTIATE_DEMOSAIC_METHODS(uint16_t)

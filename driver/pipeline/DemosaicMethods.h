@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "driver/pipeline/Demosaic.h"
@@ -12,6 +13,12 @@
 // width - 3). The colour-code table decides the byte order, so one body serves BGR and RGB.
 namespace zv {
 
+// Runs body(first, last) over row ranges that together cover rows 0..rows - 1, possibly on several threads
+// at once, and returns when all are done. The kernels hand each step of theirs that reads only what earlier
+// steps wrote to the split, so a split frame comes out with the same bits as one thread's. Empty: all rows
+// at once on the calling thread.
+using RowSplit = std::function<void(int rows, const std::function<void(int first, int last)>& body)>;
+
 // Direction selection of the gradient kernel: T = min + (max >> 1); direction d is taken when g[d] <= T.
 // Returns T and sets `taken`; the count of taken directions is the return of VngTakenCount.
 int32_t VngThreshold(const int32_t gradients[8], bool taken[8]);
@@ -19,11 +26,11 @@ int VngTakenCount(const int32_t gradients[8]);
 
 template <typename T>
 void DemosaicVng(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
-                 uint8_t bitDepth, uint8_t channels, bool topDown);
+                 uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
 
 template <typename T>
 void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
-                  uint8_t bitDepth, uint8_t channels, bool topDown);
+                  uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
 
 // Work areas of the homogeneity-directed kernel, kept between frames.
 template <typename T>
@@ -40,6 +47,7 @@ struct AhdWork {
 // `redIndex` is the output sample index of red (2 for BGR, 0 for RGB).
 template <typename T>
 void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
-                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown);
+                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
+                 const RowSplit& split = {});
 
 }  // namespace zv

@@ -174,16 +174,24 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
         return;
     }
     const uint8_t depth = p.bitDepth;
+    // Methods 1 to 3 hand the rows of each of their steps to the band workers, when there are any.
+    zv::RowSplit split;
+    if (p.band.hasWorkers())
+        split = [&p](int rows, const std::function<void(int, int)>& body) {
+            p.band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+                body(static_cast<int>(first), static_cast<int>(first + n));
+            });
+        };
     switch (method) {
         case 1:
-            zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown);
+            zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
             return;
         case 2:
-            zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown);
+            zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
             return;
         case 3:
             zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
-                            p.comp, p.upsideDown);
+                            p.comp, p.upsideDown, split);
             return;
         default:
             break;

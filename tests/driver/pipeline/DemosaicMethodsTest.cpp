@@ -99,3 +99,39 @@ TEST(DemosaicMethodsTest, EdgesStayWithinRangeAndTinyFramesGetTheBorderOnly) {
         EXPECT_EQ(DemosaicWith<uint8_t>(*tiny, method, 4, 4, raw),
                   DemosaicWith<uint8_t>(*tiny, 0, 4, 4, raw));
 }
+
+// The band workers take the rows of each step of methods 1 to 3: every size comes out with the bits of one
+// thread, band edges and odd sizes included.
+TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
+    const ModelInfo model = TestModel();
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{5, 5}, {6, 7}, {17, 9}, {33, 20}, {61, 37}};
+    uint32_t seed = 99;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const auto compare = [&](auto zero, uint8_t kind, uint32_t maxValue) {
+        using T = decltype(zero);
+        for (const Size& s : sizes) {
+            auto single = PL_New<T>(TestParams(model, s.w, s.h, kind));
+            auto banded = PL_New<T>(TestParams(model, s.w, s.h, kind));
+            ASSERT_EQ(banded->band.Start(3), 3u);
+            std::vector<T> raw(static_cast<size_t>(s.w) * s.h);
+            // Smooth areas with edges and noise, so that every direction of every method gets chosen.
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x)
+                    raw[static_cast<size_t>(y) * s.w + x] = static_cast<T>(
+                        ((x / 7 + y / 5) % 2 ? maxValue * 3 / 4 : maxValue / 5) + next() % (maxValue / 8));
+            for (uint8_t method = 1; method <= 3; ++method)
+                ASSERT_EQ(DemosaicWith<T>(*banded, method, s.w, s.h, raw),
+                          DemosaicWith<T>(*single, method, s.w, s.h, raw))
+                    << sizeof(T) << " bytes, method " << int{method} << ", " << s.w << " x " << s.h;
+            banded->band.Stop();
+        }
+    };
+    compare(uint8_t{}, 0, 255);
+    compare(uint16_t{}, 2, 4095);
+}
