@@ -2,12 +2,14 @@
 // noise statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "sim/SceneRenderer.h"
+#include "sim/SimScene.h"
 
 namespace sim {
 namespace {
@@ -76,6 +78,10 @@ TEST(SceneRendererFrames, KeptPlanesFollowEveryChange) {
     shots.push_back(shots.back());
     shots.back().originX = 100;
     shots.back().step = 2;
+    shots.push_back(shots.back());
+    shots.back().kind = SceneKind::Even;
+    shots.push_back(shots.back());
+    shots.back().kind = SceneKind::Capped;
     for (size_t i = 0; i < shots.size(); ++i) {
         const SceneShot& s = shots[i];
         const uint32_t w = 150, h = 90;
@@ -111,6 +117,49 @@ TEST(SceneRendererFrames, NoiseMovesFromFrameToFrameAroundTheLevel) {
     EXPECT_NEAR(mean, 2047.5, 3.0);
     EXPECT_NEAR(deviation, 42.0 / std::sqrt(3.0), 3.0);  // uniform in [-42, 42)
     EXPECT_GT(changed, n * 9 / 10);
+}
+
+// Without noise every sample is its ground-truth colour at that site (within the rounding of the level
+// planes), but for the defects and, on the chart, the moving mark. The capped lens gives the black level;
+// the even scene falls off to about 0.6 in the corners.
+TEST(SceneKindsTest, NoiseFreeFramesFollowTheGroundTruth) {
+    setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+    const uint32_t w = 400, h = 200;
+    SceneRenderer renderer;
+    for (SceneKind kind : {SceneKind::Chart, SceneKind::Even, SceneKind::Capped}) {
+        SceneShot shot = Shot(30000, 4095, 5);
+        shot.kind = kind;
+        shot.blackLevel = 40;
+        shot.lightKelvin = 4000;
+        std::vector<uint8_t> mosaic(w * h * 2);
+        std::vector<uint16_t> truth(w * h * 3);
+        renderer.Render(mosaic.data(), w, h, shot);
+        RenderSceneTruth(truth.data(), w, h, shot);
+        const uint32_t markTop = h / 100 * 81, markBottom = markTop + std::max(w / 40, 2u);
+        size_t wrong = 0, defects = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                if (kind == SceneKind::Chart && y >= markTop && y < markBottom) continue;
+                const size_t i = size_t{y} * w + x;
+                const int sample = mosaic[2 * i] | mosaic[2 * i + 1] << 8;
+                const int expected =
+                    truth[3 * i + static_cast<size_t>(SceneFilterChannel(shot.bayerCode, x, y))];
+                if (sample == 0 || sample == 4095) ++defects;
+                if (std::abs(sample - expected) > 1 && sample != 0 && sample != 4095) ++wrong;
+                if (kind == SceneKind::Capped) EXPECT_EQ(expected, 40);
+            }
+        EXPECT_EQ(wrong, 0u) << static_cast<int>(kind);
+        EXPECT_LE(defects, SceneDefectCount()) << static_cast<int>(kind);
+    }
+    unsetenv("ZENVOYCAM_SIM_NOISE");
+    SceneShot even = Shot(40000, 4095, 1);
+    even.kind = SceneKind::Even;
+    std::vector<uint16_t> truth(w * h * 3);
+    RenderSceneTruth(truth.data(), w, h, even);
+    const double centre = truth[3 * (size_t{h / 2} * w + w / 2) + 1];
+    EXPECT_NEAR(centre, 0.5 * 4095, 2);
+    EXPECT_NEAR(truth[1] / centre, 0.6, 0.01);
+    EXPECT_NEAR(truth[3 * (size_t{h} * w - 1) + 1] / centre, 0.6, 0.01);
 }
 
 }  // namespace
