@@ -5,17 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "CheckFromC.h"
 #include "driver/api/zenvoycam.h"
-
-static int failures = 0;
-
-#define CHECK(cond)                                                    \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                \
-        }                                                              \
-    } while (0)
 
 enum { kRoiW = 320, kRoiH = 240 };
 
