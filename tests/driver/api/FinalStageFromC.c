@@ -168,6 +168,12 @@ int main(void) {
     CHECK(far == 0);
     CHECK(Zenvoycam_put_Option(h, 64, 1) == 0);
     CHECK(Zenvoycam_put_Option(h, 86, 101 << 16) == (int32_t)0x80070057);
+    /* The software switch also answers to 4102; no simulated camera repairs defects itself (4101). */
+    CHECK(Zenvoycam_put_Option(h, 4102, 0) == 0);
+    CHECK(Zenvoycam_get_Option(h, 64, &method) == 0 && method == 0);
+    CHECK(Zenvoycam_put_Option(h, 4102, 1) == 0);
+    CHECK(Zenvoycam_get_Option(h, 64, &method) == 0 && method == 1);
+    CHECK(Zenvoycam_put_Option(h, 4101, 1) == (int32_t)0x80004001);
 
     /* Dark field: four frames averaged, the collected count in bits 8-15 while the capture runs. */
     int32_t status = -1;
