@@ -1,6 +1,7 @@
 // Demosaic methods 0 to 3 against OpenCV's Bayer conversions on a 3840 x 2160 frame of the simulator's scene
-// (noise off), 8-bit and 12-bit: time per frame on one thread (OpenCV also with its own threads) and PSNR
-// against the scene's noise-free RGB, four pixels of border left out and the moving mark's rows too.
+// (noise off), 8-bit and 12-bit: time per frame on one thread and in bands (OpenCV also with its own
+// threads) and PSNR against the simulator's ground truth, four pixels of border left out and the moving
+// mark's rows too.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,8 +10,10 @@
 #include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <thread>
 #include <vector>
 
+#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/Demosaic.h"
 #include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/FrameLayout.h"
@@ -44,14 +47,13 @@ BenchFrames<T> RenderFrames(int maxValue) {
     shot.maxValue = static_cast<uint32_t>(maxValue);
     shot.twoBytes = sizeof(T) == 2;
     sim::RenderScene(reinterpret_cast<uint8_t*>(f.raw.data()), kWidth, kHeight, shot);
-    f.truth.resize(size_t{kWidth} * kHeight * 3);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const double v = maxValue * sim::SceneRadiance(x, y, c, kWidth, kHeight);
-                f.truth[(size_t{static_cast<size_t>(y)} * kWidth + x) * 3 + (2 - c)] =
-                    static_cast<T>(std::clamp(std::lround(v), 0L, static_cast<long>(maxValue)));
-            }
+    // The simulator's ground truth is red, green, blue; the pictures here are BGR.
+    std::vector<uint16_t> truth(size_t{kWidth} * kHeight * 3);
+    sim::RenderSceneTruth(truth.data(), kWidth, kHeight, shot);
+    f.truth.resize(truth.size());
+    for (size_t i = 0; i < truth.size(); i += 3)
+        for (int c = 0; c < 3; ++c)
+            f.truth[i + static_cast<size_t>(2 - c)] = static_cast<T>(truth[i + static_cast<size_t>(c)]);
     return f;
 }
 
@@ -147,6 +149,27 @@ void RunDepth(int bitDepth) {
         zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true);
     }));
 
+    // The same kernels with the rows of each step spread over the band workers.
+    BandWorkers band;
+    band.Start(BandWorkers::CountFor(std::thread::hardware_concurrency()));
+    const zv::RowSplit split = [&band](int count, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(count), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    const size_t firstBanded = rows.size();
+    rows.push_back(ours("method 1 gradients (VNG), bands", [&] {
+        zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true, split);
+    }));
+    rows.push_back(ours("method 2 edge-directed, bands", [&] {
+        zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true, split);
+    }));
+    rows.push_back(ours("method 3 homogeneity (AHD), bands", [&] {
+        zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
+                        split);
+    }));
+    band.Stop();
+
     const cv::Mat raw(kHeight, kWidth, sizeof(T) == 1 ? CV_8UC1 : CV_16UC1, const_cast<T*>(f.raw.data()));
     const int code = OpenCvCode(f, raw);
     const auto opencv = [&](const char* name, int variant, int threads) -> Row {
@@ -173,8 +196,10 @@ void RunDepth(int bitDepth) {
     PrintRows(title, rows);
     std::printf("  PSNR gain over our bilinear: VNG %+.2f dB, edge %+.2f dB, AHD %+.2f dB\n",
                 rows[1].psnr - rows[0].psnr, rows[2].psnr - rows[0].psnr, rows[3].psnr - rows[0].psnr);
-    std::printf("  time ratio ours / OpenCV (1 thread): bilinear %.2f, edge %.2f\n", rows[0].ms / rows[4].ms,
-                rows[2].ms / rows[rows.size() - 2].ms);
+    std::printf("  time ratio ours / OpenCV (1 thread): bilinear %.2f, edge %.2f\n",
+                rows[0].ms / rows[firstBanded + 3].ms, rows[2].ms / rows[rows.size() - 2].ms);
+    std::printf("  bands / one thread: VNG %.2f, edge %.2f, AHD %.2f\n", rows[firstBanded].ms / rows[1].ms,
+                rows[firstBanded + 1].ms / rows[2].ms, rows[firstBanded + 2].ms / rows[3].ms);
 }
 
 }  // namespace
