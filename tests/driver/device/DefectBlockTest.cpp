@@ -7,6 +7,9 @@
 
 #include "SimulatedCamera.h"
 #include "driver/core/ModelTable.h"
+#include "driver/core/Options.h"
+#include "driver/pipeline/FramePaths.h"
+#include "driver/pipeline/Pipeline.h"
 #include "sim/SimDefectBlock.h"
 #include "sim/SimScene.h"
 
@@ -30,6 +33,55 @@ TEST(DefectBlockTest, SimulatorBlockLoadsAtOpenWithItsDefectsPerSlot) {
     bool hot = false;
     sim::SceneDefectAt(0, 3840, 2160, x, y, hot);
     EXPECT_EQ(cam.camera().defects[0].entries[0].x, static_cast<int16_t>(x * model.res[0].width / 3840));
+}
+
+// The block read at open repairs the scene's own defective pixels: on a frame of the second resolution each
+// hot (full scale) and dead (0) pixel becomes the mean of its four same-colour neighbours.
+TEST(DefectBlockTest, LoadedBlockRepairsTheScenesHotAndDeadPixels) {
+    SimulatedCamera<CZG410> cam(0x14C8);
+    ASSERT_EQ(cam.camera().CheckDevice(), S_OK);
+    cam.camera().PlbFirstOpen1();
+    const ModelInfo& model = Zg410Model();
+    const uint32_t sensorW = model.res[0].width, sensorH = model.res[0].height;
+    const int w = static_cast<int>(model.res[1].width), h = static_cast<int>(model.res[1].height);
+    const uint32_t step = sensorW / static_cast<uint32_t>(w);
+    sim::SceneShot shot;
+    shot.fullWidth = sensorW;
+    shot.fullHeight = sensorH;
+    shot.step = step;
+    shot.bayerCode = model.bayerPattern;
+    shot.exposureMicros = sim::kSceneFullWellMicros / 2;
+    std::vector<uint8_t> frame(static_cast<size_t>(w) * h);
+    sim::RenderScene(frame.data(), static_cast<uint32_t>(w), static_cast<uint32_t>(h), shot);
+    const std::vector<uint8_t> before = frame;
+
+    PipelineParams params;
+    params.model = &model;
+    params.width = w;
+    params.height = h;
+    params.bayerCode = model.bayerPattern;
+    auto pipeline = PL_New<uint8_t>(params);
+    pipeline->settings.flags |= PipelineFlag::kDefectCorrection;
+    const uint8_t enabled = optEnableDefect;
+    optEnableDefect = 1;
+    const DefectTable& table = cam.camera().defects[1];
+    PL_FixDefects(*pipeline, DefectSource{table.slot, false, table.count, table.entries.data()}, w, h,
+                  frame.data(), nullptr);
+    optEnableDefect = enabled;
+
+    const auto at = [w](int x, int y) { return static_cast<size_t>(y) * w + x; };
+    for (size_t i = 0; i < sim::SceneDefectCount(); ++i) {
+        uint32_t sx = 0, sy = 0;
+        bool hot = false;
+        sim::SceneDefectAt(i, sensorW, sensorH, sx, sy, hot);
+        const int x = static_cast<int>(sx / step), y = static_cast<int>(sy / step);
+        EXPECT_EQ(before[at(x, y)], hot ? 255 : 0) << i;
+        const int mean =
+            (before[at(x - 2, y)] + before[at(x + 2, y)] + before[at(x, y - 2)] + before[at(x, y + 2)]) >> 2;
+        EXPECT_EQ(frame[at(x, y)], mean) << i;
+        frame[at(x, y)] = before[at(x, y)];
+    }
+    EXPECT_EQ(frame, before) << "only the defects change";
 }
 
 TEST(DefectBlockTest, TruncatedOrCorruptBlocksLoadNothing) {
