@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "driver/pipeline/ColourTemperature.h"
 #include "sim/SceneSwitches.h"
 
 namespace sim {
@@ -119,13 +118,7 @@ uint16_t SceneRenderer::LevelOf(float signal) const {
 
 void SceneRenderer::PrepareRadiance(const Geometry& g) {
     geometry_ = g;
-    light_[0] = light_[1] = light_[2] = 1.0;
-    if (g.lightKelvin > 0) {
-        const zv::RelativeRgb c = zv::TempToRgb(g.lightKelvin);
-        light_[0] = c.r;
-        light_[1] = c.g;
-        light_[2] = c.b;
-    }
+    SceneLight(g.lightKelvin, light_);
     radiance_.resize(size_t{g.width} * g.height);
     for (uint32_t row = 0; row < g.height; ++row) {
         const uint32_t sy = g.originY + row * g.step;

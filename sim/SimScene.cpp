@@ -56,6 +56,13 @@ float EvenSceneFallOff(uint32_t x, uint32_t y, uint32_t fullWidth, uint32_t full
 
 }  // namespace
 
+void SceneLight(double kelvin, double light[3]) {
+    light[0] = light[1] = light[2] = 1.0;
+    if (kelvin <= 0) return;
+    const zv::RelativeRgb c = zv::TempToRgb(kelvin);
+    light[0] = c.r, light[1] = c.g, light[2] = c.b;
+}
+
 int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y) {
     static constexpr int kCells[4][4] = {{1, 0, 2, 1}, {0, 1, 1, 2}, {2, 1, 1, 0}, {1, 2, 0, 1}};
     return kCells[bayerCode & 3][(y & 1) * 2 + (x & 1)];
@@ -87,11 +94,8 @@ void RenderScene(uint8_t* pixels, uint32_t width, uint32_t height, const SceneSh
 }
 
 void RenderSceneTruth(uint16_t* rgb, uint32_t width, uint32_t height, const SceneShot& shot) {
-    double light[3] = {1, 1, 1};
-    if (shot.lightKelvin > 0) {
-        const zv::RelativeRgb c = zv::TempToRgb(shot.lightKelvin);
-        light[0] = c.r, light[1] = c.g, light[2] = c.b;
-    }
+    double light[3];
+    SceneLight(shot.lightKelvin, light);
     const uint32_t step = std::max(shot.step, 1u);
     const double scale = shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain;
     for (uint32_t row = 0; row < height; ++row)

@@ -40,6 +40,9 @@ inline constexpr double kSceneFullWellMicros = 40000.0;
 inline constexpr float kSceneMarkRadiance = 0.9f;
 inline constexpr uint32_t kSceneMarkSteps = 32;
 
+// Relative red, green and blue of the scene light at `kelvin` (0: white light, all 1).
+void SceneLight(double kelvin, double light[3]);
+
 // Channel (0 red, 1 green, 2 blue) of the filter cell at frame position (x, y).
 int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y);
 
