@@ -140,6 +140,17 @@ const LookEnglishText kLookEnglish[] = {
     {"ids_kcmd", "Commands:"},
     {"ids_kcur", "Current Keys:"},
     {"ids_close", "Close"},
+    {"ids_kcate", "Category:"},
+    {"ids_kass", "Assign"},
+    {"ids_krem", "Remove"},
+    {"ids_kres", "Reset All"},
+    {"ids_kato", "Assigned to:"},
+    {"ids_knew", "Press New Shortcut Key:"},
+    {"ids_kreset", "Do you want to reset all keyboard shortcuts?"},
+    {"ids_unass", "Unassigned"},
+    {"ids_tcallcmd", "All Commands"},
+    {"ids_addrbtn", "Add or Remove Buttons"},
+    {"IDM_31174", "&Customize Toolbar..."},
     {"ids_engineeringask", "This service dialog talks to the camera directly. Do you want to open it?"},
 };
 

@@ -13,9 +13,10 @@
 
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
-#include "app/FullScreenMode.h"
 #include "app/EngineeringDialogs.h"
+#include "app/FullScreenMode.h"
 #include "app/InterfaceStyles.h"
+#include "app/KeyboardShortcuts.h"
 #include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
 #include "app/LiveFrames.h"
@@ -224,7 +225,11 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
     BindImageCommands();
-    toolbarCustomizer_ = std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder);
+    keyboardShortcuts_ = std::make_unique<KeyboardShortcuts>(
+        *GetMenuBar(), profile_,
+        [this](std::vector<wxAcceleratorEntry> keys) { SetShortcutAccelerators(std::move(keys)); });
+    toolbarCustomizer_ =
+        std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder, *keyboardShortcuts_);
     BindEngineeringCommands(*this, state_, profile_);
     recentFiles_ = std::make_unique<RecentFileList>(profile_);
     recentFiles_->Load(state_.maxRecentFiles);

@@ -17,6 +17,7 @@ class CCameraPane;
 class CCountResultPane;
 class LiveFrames;
 class MainToolbarControls;
+class KeyboardShortcuts;
 class MainToolbarCustomizer;
 class MainStatusBar;
 class RecentFileList;
@@ -56,6 +57,9 @@ class CMainFrame : public wxMDIParentFrame {
     MainStatusBar* statusBar() const { return statusBar_; }
     // Adds keys to the frame's one accelerator table (a new table replaces the old one whole).
     void AddAccelerators(const std::vector<wxAcceleratorEntry>& entries);
+    MainToolbarCustomizer& toolbarCustomizer() { return *toolbarCustomizer_; }
+    // The user's extra shortcuts, kept apart from the fixed ones so that they can be replaced.
+    void SetShortcutAccelerators(std::vector<wxAcceleratorEntry> entries);
 
   private:
     bool BuildMenuBar(int resource);
@@ -95,12 +99,14 @@ class CMainFrame : public wxMDIParentFrame {
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
     std::unique_ptr<MainToolbarControls> toolbarControls_;
+    std::unique_ptr<KeyboardShortcuts> keyboardShortcuts_;
     std::unique_ptr<MainToolbarCustomizer> toolbarCustomizer_;
     MainStatusBar* statusBar_ = nullptr;
     std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<ImageFrames> imageFrames_;
     std::unique_ptr<LiveFrames> liveFrames_;
     std::vector<wxAcceleratorEntry> accelerators_;
+    std::vector<wxAcceleratorEntry> shortcutAccelerators_;
 };
 
 // The main frame while it exists.

@@ -242,5 +242,12 @@ bool BatchSaveViews(const std::vector<CScopeView*>& views) {
 
 void CMainFrame::AddAccelerators(const std::vector<wxAcceleratorEntry>& entries) {
     accelerators_.insert(accelerators_.end(), entries.begin(), entries.end());
-    SetAcceleratorTable(wxAcceleratorTable(int(accelerators_.size()), accelerators_.data()));
+    SetShortcutAccelerators(std::move(shortcutAccelerators_));
+}
+
+void CMainFrame::SetShortcutAccelerators(std::vector<wxAcceleratorEntry> entries) {
+    shortcutAccelerators_ = std::move(entries);
+    std::vector<wxAcceleratorEntry> all = accelerators_;
+    all.insert(all.end(), shortcutAccelerators_.begin(), shortcutAccelerators_.end());
+    SetAcceleratorTable(wxAcceleratorTable(int(all.size()), all.data()));
 }

@@ -1,8 +1,10 @@
 // ToolbarCustomize.cpp - the toolbar's context menu, dragging commands onto it and its reset.
 #include "app/ToolbarCustomize.h"
 
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -11,25 +13,20 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/CommandIcons.h"
+#include "app/KeyboardShortcuts.h"
 #include "app/LookTexts.h"
 #include "view/CommandIds.h"
 
 namespace {
 
 const char* const kDraggedCommandPrefix = "vireon-command:";
-
-// The program's command number of a menu item's identifier.
-int CommandOfMenuId(int id) {
-    return id >= kStandardCommandMoved &&
-                   id <= kStandardCommandMoved + (kStandardCommandLast - kStandardCommandFirst)
-               ? id - kStandardCommandMoved + kStandardCommandFirst
-               : id;
-}
 
 // The label of a menu command without its accelerator, or empty.
 wxString MenuCommandLabel(wxFrame& frame, int command) {
@@ -70,9 +67,13 @@ std::string DroppedButtonText(const std::string& text) {
     return result;
 }
 
-MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder)
-    : frame_(frame), resourceFolder_(std::move(resourceFolder)) {
+MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder,
+                                             KeyboardShortcuts& shortcuts)
+    : frame_(frame), resourceFolder_(std::move(resourceFolder)), shortcuts_(shortcuts) {
     wxToolBar* bar = frame_.GetToolBar();
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i)
+        defaults_.push_back(const_cast<wxToolBarToolBase*>(bar->GetToolByPos(int(i))));
+    removed_.assign(defaults_.size(), false);
     bar->SetDropTarget(new ToolbarCommandDropTarget(*this));
     bar->Bind(wxEVT_CONTEXT_MENU, &MainToolbarCustomizer::OnToolbarContextMenu, this);
     frame_.Bind(
@@ -84,11 +85,74 @@ MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourc
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
 }
 
+MainToolbarCustomizer::~MainToolbarCustomizer() {
+    // Buttons taken off the toolbar belong to us until they are put back.
+    for (size_t i = 0; i < defaults_.size(); ++i)
+        if (removed_[i]) delete defaults_[i];
+}
+
+wxString MainToolbarCustomizer::ButtonText(const wxToolBarToolBase* tool) const {
+    if (!tool->GetLabel().empty()) return wxMenuItem::GetLabelText(tool->GetLabel());
+    if (!tool->GetShortHelp().empty()) return tool->GetShortHelp();
+    return wxMenuItem::GetLabelText(MenuCommandLabel(frame_, CommandOfWxId(tool->GetId())));
+}
+
+std::unique_ptr<wxMenu> MainToolbarCustomizer::BuildContextMenu() {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCustomizeCommand, LookText("IDM_31174"));
+    auto* buttons = new wxMenu;
+    size_t listed = 0;
+    for (size_t i = 0; i < defaults_.size(); ++i) {
+        const wxToolBarToolBase* tool = defaults_[i];
+        // Combo boxes and other controls stay where they are.
+        if (!tool->IsButton()) continue;
+        buttons->AppendCheckItem(kFirstButtonItem + int(i), ButtonText(tool))->Check(!removed_[i]);
+        ++listed;
+    }
+    if (listed) buttons->AppendSeparator();
+    buttons->Append(kResetCommand, LookText("ids_toolbarreset"));
+    menu->AppendSubMenu(buttons, LookText("ids_addrbtn"));
+    menu->AppendSeparator();
+    menu->Append(kResetCommand, LookText("ids_toolbarreset"));
+    // Handled by the menu itself: the commands stay with the toolbar whoever shows the menu.
+    menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        const int place = e.GetId() - kFirstButtonItem;
+        if (e.GetId() == kCustomizeCommand)
+            ShowCustomizeDialog();
+        else if (e.GetId() == kResetCommand)
+            ResetWithQuestion();
+        else if (place >= 0 && size_t(place) < defaults_.size())
+            ToggleDefaultButton(size_t(place));
+        else
+            e.Skip();
+    });
+    return menu;
+}
+
 void MainToolbarCustomizer::OnToolbarContextMenu(wxContextMenuEvent&) {
-    wxMenu menu;
-    menu.Append(kCustomizeCommand, LookText("ids_customize") + "...");
-    menu.Append(kResetCommand, LookText("ids_toolbarreset"));
-    frame_.PopupMenu(&menu);
+    std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    frame_.PopupMenu(menu.get());
+}
+
+bool MainToolbarCustomizer::DefaultButtonShown(size_t place) const {
+    return place < removed_.size() && !removed_[place];
+}
+
+void MainToolbarCustomizer::ToggleDefaultButton(size_t place) {
+    if (place >= defaults_.size() || !defaults_[place]->IsButton()) return;
+    wxToolBar* bar = frame_.GetToolBar();
+    // The toolbar position of a default button: the default buttons before it that are shown.
+    size_t position = 0;
+    for (size_t i = 0; i < place; ++i)
+        position += removed_[i] ? 0 : 1;
+    if (removed_[place]) {
+        bar->InsertTool(position, defaults_[place]);
+        removed_[place] = false;
+    } else {
+        bar->RemoveTool(defaults_[place]->GetId());
+        removed_[place] = true;
+    }
+    bar->Realize();
 }
 
 bool MainToolbarCustomizer::DropCommand(int command) {
@@ -114,26 +178,32 @@ void MainToolbarCustomizer::ResetWithQuestion() {
     for (auto it = added_.rbegin(); it != added_.rend(); ++it)
         bar->DeleteToolByPos(bar->GetToolsCount() - 1);
     added_.clear();
+    for (size_t i = 0; i < defaults_.size(); ++i)
+        if (removed_[i]) ToggleDefaultButton(i);
     bar->Realize();
 }
 
 void MainToolbarCustomizer::ShowCustomizeDialog() {
-    auto* dialog = new CToolbarCustomizeDlg(&frame_);
+    auto* dialog = new CToolbarCustomizeDlg(&frame_, shortcuts_);
     dialog->Bind(wxEVT_CLOSE_WINDOW, [dialog](wxCloseEvent&) { dialog->Destroy(); });
     dialog->Show();
 }
 
-CToolbarCustomizeDlg::CToolbarCustomizeDlg(wxFrame* frame)
-    : wxDialog(frame, wxID_ANY, LookText("ids_customize"), wxDefaultPosition, wxSize(560, 420),
+CToolbarCustomizeDlg::CToolbarCustomizeDlg(wxFrame* frame, KeyboardShortcuts& shortcuts)
+    : wxDialog(frame, wxID_ANY, LookText("ids_customize"), wxDefaultPosition, wxSize(600, 460),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      frame_(frame) {
+      frame_(frame),
+      shortcuts_(shortcuts) {
     auto* tabs = new wxNotebook(this, wxID_ANY);
     auto* commandsPage = new wxPanel(tabs);
     categories_ = new wxListBox(commandsPage, wxID_ANY);
     commands_ = new wxListBox(commandsPage, wxID_ANY);
+    wxArrayString categoryNames;
     wxMenuBar* bar = frame_->GetMenuBar();
     for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
-        categories_->Append(wxMenuItem::GetLabelText(bar->GetMenuLabel(i)));
+        categoryNames.push_back(wxMenuItem::GetLabelText(bar->GetMenuLabel(i)));
+    categoryNames.push_back(LookText("ids_tcallcmd"));
+    categories_->Append(categoryNames);
     auto* grid = new wxFlexGridSizer(2, 2, 4, 8);
     grid->Add(new wxStaticText(commandsPage, wxID_ANY, LookText("ids_tccat")));
     grid->Add(new wxStaticText(commandsPage, wxID_ANY, LookText("ids_tccmd")));
@@ -149,19 +219,36 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(wxFrame* frame)
     tabs->AddPage(commandsPage, LookText("ids_tctitle"));
 
     auto* keyboardPage = new wxPanel(tabs);
+    keyCategories_ = new wxChoice(keyboardPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, categoryNames);
     keyCommands_ = new wxListBox(keyboardPage, wxID_ANY);
     keys_ = new wxListBox(keyboardPage, wxID_ANY);
-    auto* keyGrid = new wxFlexGridSizer(2, 2, 4, 8);
-    keyGrid->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_kcmd")));
-    keyGrid->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_kcur")));
-    keyGrid->Add(keyCommands_, 1, wxEXPAND);
-    keyGrid->Add(keys_, 1, wxEXPAND);
-    keyGrid->AddGrowableCol(0, 2);
-    keyGrid->AddGrowableCol(1, 1);
-    keyGrid->AddGrowableRow(1);
-    auto* keyColumn = new wxBoxSizer(wxVERTICAL);
-    keyColumn->Add(keyGrid, 1, wxEXPAND | wxALL, 8);
-    keyboardPage->SetSizer(keyColumn);
+    newKey_ = new wxTextCtrl(keyboardPage, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                             wxTE_PROCESS_ENTER | wxWANTS_CHARS);
+    assignedTo_ = new wxStaticText(keyboardPage, wxID_ANY, wxEmptyString);
+    assign_ = new wxButton(keyboardPage, wxID_ANY, LookText("ids_kass"));
+    remove_ = new wxButton(keyboardPage, wxID_ANY, LookText("ids_krem"));
+    resetAll_ = new wxButton(keyboardPage, wxID_ANY, LookText("ids_kres"));
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_kcate")));
+    left->Add(keyCategories_, 0, wxEXPAND | wxBOTTOM, 6);
+    left->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_kcmd")));
+    left->Add(keyCommands_, 1, wxEXPAND);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_kcur")));
+    right->Add(keys_, 1, wxEXPAND | wxBOTTOM, 6);
+    right->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_knew")));
+    right->Add(newKey_, 0, wxEXPAND | wxBOTTOM, 4);
+    right->Add(new wxStaticText(keyboardPage, wxID_ANY, LookText("ids_kato")));
+    right->Add(assignedTo_, 0, wxEXPAND | wxBOTTOM, 6);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(assign_, 0, wxRIGHT, 4);
+    buttons->Add(remove_, 0, wxRIGHT, 4);
+    buttons->Add(resetAll_);
+    right->Add(buttons);
+    auto* keyRow = new wxBoxSizer(wxHORIZONTAL);
+    keyRow->Add(left, 3, wxEXPAND | wxALL, 8);
+    keyRow->Add(right, 2, wxEXPAND | wxALL, 8);
+    keyboardPage->SetSizer(keyRow);
     tabs->AddPage(keyboardPage, LookText("ids_tckey"));
 
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -174,26 +261,50 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(wxFrame* frame)
 
     categories_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { FillCommands(e.GetSelection()); });
     commands_->Bind(wxEVT_LEFT_DOWN, &CToolbarCustomizeDlg::OnDragCommand, this);
-    keyCommands_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
-        keys_->Clear();
-        wxMenuItem* item = frame_->GetMenuBar()->FindItem(WxCommandId(CommandAt(e.GetSelection())));
-        const wxString key = item ? item->GetItemLabel().AfterFirst('\t') : wxString();
-        if (!key.empty()) keys_->Append(key);
+    keyCategories_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { FillKeyCommands(e.GetSelection()); });
+    keyCommands_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowCurrentKeys(); });
+    keys_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateKeyButtons(); });
+    newKey_->Bind(wxEVT_KEY_DOWN, &CToolbarCustomizeDlg::OnNewKey, this);
+    newKey_->Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
+    assign_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int row = keyCommands_->GetSelection();
+        if (row == wxNOT_FOUND || newKey_->GetValue().empty()) return;
+        shortcuts_.Assign(KeyCommandAt(row), newKey_->GetValue());
+        newKey_->Clear();
+        ShowCurrentKeys();
+    });
+    remove_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const int row = keyCommands_->GetSelection();
+        const int key = keys_->GetSelection();
+        if (row == wxNOT_FOUND || key == wxNOT_FOUND) return;
+        shortcuts_.Remove(KeyCommandAt(row), keys_->GetString(unsigned(key)));
+        ShowCurrentKeys();
+    });
+    resetAll_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (wxMessageBox(LookText("ids_kreset"), wxTheApp->GetAppDisplayName(), wxYES_NO | wxICON_QUESTION,
+                         this) != wxYES)
+            return;
+        shortcuts_.ResetAll();
+        ShowCurrentKeys();
     });
     if (!categories_->IsEmpty()) {
         categories_->SetSelection(0);
         FillCommands(0);
+        keyCategories_->SetSelection(0);
+        FillKeyCommands(0);
     }
+    UpdateKeyButtons();
     CentreOnParent();
 }
 
-void CToolbarCustomizeDlg::FillCommands(int category) {
-    commands_->Clear();
-    keyCommands_->Clear();
-    rowCommands_.clear();
+std::vector<std::pair<wxString, int>> CToolbarCustomizeDlg::CategoryCommands(int category) const {
+    std::vector<std::pair<wxString, int>> found;
     wxMenuBar* bar = frame_->GetMenuBar();
-    if (!bar || category < 0 || size_t(category) >= bar->GetMenuCount()) return;
-    std::vector<wxMenu*> pending = {bar->GetMenu(size_t(category))};
+    if (!bar || category < 0 || size_t(category) > bar->GetMenuCount()) return found;
+    const bool all = size_t(category) == bar->GetMenuCount();
+    std::vector<wxMenu*> pending;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (all || i == size_t(category)) pending.insert(pending.begin(), bar->GetMenu(i));
     while (!pending.empty()) {
         wxMenu* menu = pending.back();
         pending.pop_back();
@@ -203,12 +314,64 @@ void CToolbarCustomizeDlg::FillCommands(int category) {
                 continue;
             }
             if (item->IsSeparator()) continue;
-            const wxString label = item->GetItemLabelText();
-            commands_->Append(label);
-            keyCommands_->Append(label);
-            rowCommands_.push_back(CommandOfMenuId(item->GetId()));
+            found.emplace_back(item->GetItemLabelText(), CommandOfWxId(item->GetId()));
         }
     }
+    if (all)
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first.CmpNoCase(b.first) < 0; });
+    return found;
+}
+
+void CToolbarCustomizeDlg::FillCommands(int category) {
+    commands_->Clear();
+    rowCommands_.clear();
+    for (const auto& [label, command] : CategoryCommands(category)) {
+        commands_->Append(label);
+        rowCommands_.push_back(command);
+    }
+}
+
+void CToolbarCustomizeDlg::FillKeyCommands(int category) {
+    keyCommands_->Clear();
+    keyRowCommands_.clear();
+    for (const auto& [label, command] : CategoryCommands(category)) {
+        keyCommands_->Append(label);
+        keyRowCommands_.push_back(command);
+    }
+    ShowCurrentKeys();
+}
+
+void CToolbarCustomizeDlg::ShowCurrentKeys() {
+    keys_->Clear();
+    const int row = keyCommands_->GetSelection();
+    if (row != wxNOT_FOUND)
+        for (const wxString& key : shortcuts_.Table().KeysOf(KeyCommandAt(row)))
+            keys_->Append(key);
+    UpdateKeyButtons();
+}
+
+void CToolbarCustomizeDlg::OnNewKey(wxKeyEvent& event) {
+    // Tab alone still moves between the controls.
+    if (event.GetKeyCode() == WXK_TAB && event.GetModifiers() == wxMOD_NONE) return event.Skip();
+    int flags = wxACCEL_NORMAL;
+    if (event.ControlDown()) flags |= wxACCEL_CTRL;
+    if (event.AltDown()) flags |= wxACCEL_ALT;
+    if (event.ShiftDown()) flags |= wxACCEL_SHIFT;
+    const wxString key = ShortcutText(flags, event.GetKeyCode());
+    if (key.empty()) return;
+    newKey_->ChangeValue(key);
+    UpdateKeyButtons();
+}
+
+void CToolbarCustomizeDlg::UpdateKeyButtons() {
+    const wxString key = newKey_->GetValue();
+    const int holder = key.empty() ? 0 : shortcuts_.Table().CommandOfKey(key);
+    wxString holderText;
+    if (holder) holderText = wxMenuItem::GetLabelText(MenuCommandLabel(*frame_, holder));
+    assignedTo_->SetLabel(key.empty() ? wxString() : holder ? holderText : LookText("ids_unass"));
+    assign_->Enable(keyCommands_->GetSelection() != wxNOT_FOUND && !key.empty());
+    remove_->Enable(keys_->GetSelection() != wxNOT_FOUND);
 }
 
 void CToolbarCustomizeDlg::OnDragCommand(wxMouseEvent& event) {

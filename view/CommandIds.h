@@ -14,4 +14,13 @@ constexpr int WxCommandId(int command) {
                : command;
 }
 
+// The program's command number of a wx menu item or tool identifier.
+constexpr int CommandOfWxId(int id) {
+    return id >= kStandardCommandMoved &&
+                   id <= kStandardCommandMoved + (kStandardCommandLast - kStandardCommandFirst)
+               ? id - kStandardCommandMoved + kStandardCommandFirst
+               : id;
+}
+
 static_assert(WxCommandId(57601) == 0x6101 && WxCommandId(30235) == 30235);
+static_assert(CommandOfWxId(WxCommandId(57601)) == 57601 && CommandOfWxId(30235) == 30235);
