@@ -22,8 +22,12 @@ function(folder_library target)
     register_pch_user(${target} lib)
 endfunction()
 
-# folder_tests(<target> LIBS <libs>... [ENV <VAR=value>...] [LABELS <labels>...])
-# One GoogleTest program from every .cpp of the calling tests folder; each test case is a ctest test.
+# folder_tests(<target> LIBS <libs>... [ENV <VAR=value>...] [LABELS <labels>...] [LOCKS <locks>...]
+#              [CASES <suites>...])
+# One GoogleTest program from every .cpp of the calling tests folder. Suites that start no toolkit run
+# several to a process (ctest tests "<target>.partN"); a suite that starts the toolkit, or of a program
+# that takes a display, runs in a process of its own, and the suites named under CASES one case per
+# process. Every test is labelled with its suites, so `ctest -L <suite>` finds one.
 function(folder_tests target)
     cmake_parse_arguments(FT "" "" "LIBS;ENV;LABELS;LOCKS;CASES" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,6 +35,8 @@ function(folder_tests target)
         return()
     endif()
     test_suites_of(suites ${sources})
+    test_case_counts_of(case_counts ${sources})
+    _suites_starting_toolkit(toolkit_suites ${sources})
     unity_sources(sources ${target} ${sources})
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -46,9 +52,8 @@ function(folder_tests target)
     endif()
     register_pch_user(${target} test)
 
-    # One ctest test per test suite: its cases share one process, which saves the start-up of a
-    # large sanitized program per case. A suite is every case of one fixture, parameterised and
-    # typed forms included.
+    # A suite is every case of one fixture, parameterised and typed forms included; all its cases
+    # share one process, which saves the start-up of a large sanitized program per case.
     set(props)
     if(FT_ENV)
         list(APPEND props ENVIRONMENT "${FT_ENV}")
@@ -67,6 +72,14 @@ function(folder_tests target)
     if(FT_LOCKS)
         list(APPEND props RESOURCE_LOCK "${FT_LOCKS}")
     endif()
+    # Each sanitized process pays its start-up and the leak scan at exit, so suites share processes
+    # where they can. The toolkit cannot start again in one process once a suite has shut it down,
+    # so suites that start it, and all suites of programs that take a display, keep their own.
+    set(shared_process TRUE)
+    if("RESOURCE_GROUPS" IN_LIST props)
+        set(shared_process FALSE)
+    endif()
+    set(grouped)
     foreach(suite IN LISTS suites)
         # Suites named under CASES need a fresh process for every case (windows the toolkit
         # does not lay out again after an earlier case of the same process).
@@ -74,28 +87,128 @@ function(folder_tests target)
             gtest_discover_tests(${target} TEST_FILTER "${suite}.*" DISCOVERY_MODE PRE_TEST
                                  DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                                  PROPERTIES ${props})
-            continue()
+        elseif(shared_process AND NOT suite IN_LIST toolkit_suites)
+            list(APPEND grouped ${suite})
+        else()
+            add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
+            set_tests_properties(${suite} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
+            set_property(TEST ${suite} APPEND PROPERTY LABELS ${suite})
         endif()
-        add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
-        set_tests_properties(${suite} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
     endforeach()
+    _add_grouped_suite_tests(${target} "${grouped}" "${case_counts}" "${props}")
     # The program's own list of cases must hold no suite the list above missed.
     add_test(NAME ${target}.suites
              COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> "-DSUITES=${suites}"
                      -P ${CMAKE_SOURCE_DIR}/cmake/CheckTestSuites.cmake)
 endfunction()
 
-# test_suites_of(<out-var> <sources>...): the suite names of the TEST macros in the sources.
-function(test_suites_of out)
-    set(suites)
+# Cases per process of a program without windows: enough that start-up and leak scan are paid rarely,
+# few enough that the parts of a large program still run side by side on two cores.
+set(VIREON_CASES_PER_PROCESS 40 CACHE STRING "Test cases per ctest process of a program without windows")
+
+# Splits the suites (in order) into parts of about VIREON_CASES_PER_PROCESS cases, by the case counts
+# of the sources, and adds one ctest test per part.
+function(_add_grouped_suite_tests target suites case_counts props)
+    if(NOT suites)
+        return()
+    endif()
+    set(total 0)
+    foreach(suite IN LISTS suites)
+        _case_count_of(${suite} "${case_counts}" count)
+        math(EXPR total "${total} + ${count}")
+    endforeach()
+    math(EXPR parts "(${total} + ${VIREON_CASES_PER_PROCESS} - 1) / ${VIREON_CASES_PER_PROCESS}")
+    if(parts LESS 1)
+        set(parts 1)
+    endif()
+    list(GET suites -1 last)
+    set(part 1)
+    set(done 0)
+    set(filter)
+    set(members)
+    foreach(suite IN LISTS suites)
+        _case_count_of(${suite} "${case_counts}" count)
+        math(EXPR done "${done} + ${count}")
+        list(APPEND filter "${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
+        list(APPEND members ${suite})
+        # A part ends once the cases so far reach its share of the total.
+        math(EXPR share "${total} * ${part} / ${parts}")
+        if(done GREATER_EQUAL share OR suite STREQUAL last)
+            list(JOIN filter ":" joined)
+            set(name ${target}.part${part})
+            add_test(NAME ${name} COMMAND ${target} "--gtest_filter=${joined}")
+            set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${props})
+            set_property(TEST ${name} APPEND PROPERTY LABELS ${members})
+            math(EXPR part "${part} + 1")
+            set(filter)
+            set(members)
+        endif()
+    endforeach()
+endfunction()
+
+function(_case_count_of suite case_counts out)
+    set(count 1)
+    foreach(entry IN LISTS case_counts)
+        if(entry MATCHES "^${suite}=([0-9]+)$")
+            set(count ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+# The suites of the sources that start the toolkit, in the source itself or in a test header it
+# includes.
+function(_suites_starting_toolkit out)
+    set(found)
+    foreach(source IN LISTS ARGN)
+        file(READ ${source} text)
+        string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+        foreach(include IN LISTS includes)
+            string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" header "${include}")
+            set(header_path)
+            if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+                set(header_path ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+            elseif(header MATCHES "^tests/" AND EXISTS ${CMAKE_SOURCE_DIR}/${header})
+                set(header_path ${CMAKE_SOURCE_DIR}/${header})
+            endif()
+            if(header_path)
+                file(READ ${header_path} header_text)
+                string(APPEND text "${header_text}")
+            endif()
+        endforeach()
+        if(text MATCHES "wxEntryStart|wxInitializer|wxInitialize\\(|wxApp|wxTheApp")
+            test_suites_of(suites ${source})
+            list(APPEND found ${suites})
+        endif()
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# test_case_counts_of(<out-var> <sources>...): "Suite=N" for the TEST macros of each suite.
+function(test_case_counts_of out)
+    set(counts)
+    set(names)
     foreach(source IN LISTS ARGN)
         file(STRINGS ${source} lines REGEX "^(TYPED_TEST_P|TYPED_TEST|TEST_P|TEST_F|TEST)\\([A-Za-z0-9_]+,")
         foreach(line IN LISTS lines)
             string(REGEX REPLACE "^[A-Z_]+\\(([A-Za-z0-9_]+),.*" "\\1" suite "${line}")
-            list(APPEND suites ${suite})
+            if(NOT DEFINED count_${suite})
+                set(count_${suite} 0)
+                list(APPEND names ${suite})
+            endif()
+            math(EXPR count_${suite} "${count_${suite}} + 1")
         endforeach()
     endforeach()
-    list(REMOVE_DUPLICATES suites)
-    list(SORT suites)
-    set(${out} ${suites} PARENT_SCOPE)
+    foreach(suite IN LISTS names)
+        list(APPEND counts "${suite}=${count_${suite}}")
+    endforeach()
+    set(${out} ${counts} PARENT_SCOPE)
+endfunction()
+
+# test_suites_of(<out-var> <sources>...): the suite names of the TEST macros in the sources, sorted.
+function(test_suites_of out)
+    test_case_counts_of(counts ${ARGN})
+    list(TRANSFORM counts REPLACE "=[0-9]+$" "")
+    list(SORT counts)
+    set(${out} ${counts} PARENT_SCOPE)
 endfunction()

@@ -43,7 +43,7 @@ spec=$work/resources.json
 list=$(IFS=,; echo "${displays[*]}")
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
 
-cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@"
+cd "$build" && ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@"
 status=$?
 stop_servers
 exit $status

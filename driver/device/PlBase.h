@@ -231,7 +231,7 @@ class PlBase : public Preset {
     std::function<void()> dfcDoneHook;
     std::function<void()> fpncDoneHook;
 
-    void (*awbOnceCallback)(uint32_t temperature, uint32_t tint, void* context) = nullptr;
+    void (*awbOnceCallback)(int32_t temperature, int32_t tint, void* context) = nullptr;
     void* awbOnceContext = nullptr;
     HistCallback histogramCallback = nullptr;
     void* histogramContext = nullptr;

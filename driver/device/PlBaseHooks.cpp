@@ -54,7 +54,7 @@ HookSlots PlBase::MakeHooks() {
     h.expoGain = [this](uint16_t gain) { return ApplyExpoBoth(gain); };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
         auto [callback, context] = takeOnce(awbOnceCallback, awbOnceContext);
-        if (callback) callback(temperature, tint, context);
+        if (callback) callback(static_cast<int32_t>(temperature), static_cast<int32_t>(tint), context);
         DeliverEvent(kEventTempTint);
         return S_OK;
     };

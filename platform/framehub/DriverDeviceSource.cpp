@@ -7,6 +7,9 @@
 
 #include "platform/framehub/ProgramModule.h"
 
+// The driver's own record type, named so that the entry point is called through its exported type.
+struct ZenvoycamDeviceV2;
+
 namespace {
 
 // One entry of the driver's enumeration, as the driver fills it.
@@ -20,7 +23,7 @@ static_assert(sizeof(DriverEnumRecord) == 264);
 constexpr unsigned kMaxDevices = 128;  // the driver never lists more
 
 using PrefixFn = const char* (*)();
-using EnumFn = unsigned (*)(DriverEnumRecord*);
+using EnumFn = uint32_t (*)(ZenvoycamDeviceV2*);
 
 std::string Narrow(const std::u16string& text) {
     std::string out;
@@ -50,7 +53,7 @@ std::vector<DriverDevice> EnumerateDriverDevices(const std::u16string& driverLib
         const auto enumerate = reinterpret_cast<EnumFn>(dlsym(module, name));
         if (enumerate) {
             DriverEnumRecord records[kMaxDevices] = {};
-            const unsigned count = enumerate(records);
+            const unsigned count = enumerate(reinterpret_cast<ZenvoycamDeviceV2*>(records));
             for (unsigned i = 0; i < count && i < kMaxDevices; ++i)
                 devices.push_back(
                     {Bounded(records[i].displayName, 64), Bounded(records[i].id, 64), records[i].model});

@@ -26,7 +26,7 @@ int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback callback, void* context) {
     if (model->isMono()) return E_NOTIMPL;
     if (!started) return E_UNEXPECTED;
     // The callback reports a temperature and a tint, both positive.
-    params->awbOnceCallback = reinterpret_cast<void (*)(uint32_t, uint32_t, void*)>(callback);
+    params->awbOnceCallback = callback;
     params->awbOnceContext = context;
     LogBalanceOp("AwbOnce");
     if (!settings->tempTint) return E_NOTIMPL;

@@ -145,7 +145,8 @@ void BaseImpl::OnExpoChanged() {
 void BaseImpl::OnRawEvent(uint32_t a, uint32_t b) {
     if (RelayedFromCaller([this, a, b] { OnRawEvent(a, b); })) return;
     const CallbackScope scope(this);
-    if (params->awbOnceCallback) params->awbOnceCallback(a, b, params->awbOnceContext);
+    if (params->awbOnceCallback)
+        params->awbOnceCallback(static_cast<int32_t>(a), static_cast<int32_t>(b), params->awbOnceContext);
 }
 
 void BaseImpl::OnWbChanged(const int32_t* gains) {

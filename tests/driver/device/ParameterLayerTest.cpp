@@ -170,7 +170,7 @@ namespace {
 
 int g_tempTintCalls = 0;
 
-void onTempTint(uint32_t temperature, uint32_t tint, void* context) {
+void onTempTint(int32_t temperature, int32_t tint, void* context) {
     ++g_tempTintCalls;
     *static_cast<uint32_t*>(context) = temperature + tint;
 }
