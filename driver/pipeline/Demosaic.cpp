@@ -35,27 +35,64 @@ struct Frames {
     int Raw(int r, int c) const { return raw[static_cast<size_t>(r) * width + c]; }
 };
 
+// ceil(2^32 / n): (x * it) >> 32 is x / n truncated for every x below 2^29, far above any sum of 8 samples.
+constexpr uint64_t kBorderReciprocal[9] = {0,         1ull << 32, 2147483648, 1431655766, 1073741824,
+                                           858993460, 715827883,  613566757,  536870912};
+
+// The colours but the own one from their neighbour sums: truncated means, limited to the largest sample.
+template <typename T>
+inline void BorderMeans(T* px, int own, const uint32_t sum[3], const uint32_t count[3], uint32_t max) {
+    for (int k = 0; k < 3; ++k) {
+        if (k == own || count[k] == 0) continue;
+        const auto mean = static_cast<uint32_t>((uint64_t{sum[k]} * kBorderReciprocal[count[k]]) >> 32);
+        px[k] = static_cast<T>(mean > max ? max : mean);
+    }
+}
+
+// A pixel on the frame's edge: only the neighbours inside the frame count.
 template <typename T>
 void BorderPixel(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
     T* px = f.Pixel(r, c);
     const int own = codes[(c & 1) * 2 + (r & 1)];
     px[own] = static_cast<T>(f.Raw(r, c));
-    double sum[3] = {};
-    int count[3] = {};
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            const int nr = r + dr, nc = c + dc;
-            if ((dr == 0 && dc == 0) || nr < 0 || nc < 0 || nr >= f.height || nc >= f.width) continue;
+    uint32_t sum[3] = {};
+    uint32_t count[3] = {};
+    const int firstRow = r > 0 ? r - 1 : 0, lastRow = r + 1 < f.height ? r + 1 : r;
+    const int firstColumn = c > 0 ? c - 1 : 0, lastColumn = c + 1 < f.width ? c + 1 : c;
+    for (int nr = firstRow; nr <= lastRow; ++nr) {
+        const T* line = f.raw + static_cast<size_t>(nr) * f.width;
+        for (int nc = firstColumn; nc <= lastColumn; ++nc) {
+            if (nr == r && nc == c) continue;
             const int k = codes[(nc & 1) * 2 + (nr & 1)];
-            sum[k] += f.Raw(nr, nc);
+            sum[k] += line[nc];
             ++count[k];
         }
     }
-    for (int k = 0; k < 3; ++k) {
-        if (k == own || count[k] == 0) continue;
-        const double mean = sum[k] / count[k];
-        px[k] = static_cast<T>(mean > max ? max : static_cast<uint32_t>(mean));
-    }
+    BorderMeans(px, own, sum, count, max);
+}
+
+// A border pixel with all eight neighbours inside the frame: the two across, the two along and the four
+// diagonal ones each share a colour code.
+template <typename T>
+void BorderPixelInside(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
+    T* px = f.Pixel(r, c);
+    const T* row = f.raw + static_cast<size_t>(r) * f.width;
+    const T* up = row - f.width;
+    const T* down = row + f.width;
+    const int own = codes[(c & 1) * 2 + (r & 1)];
+    px[own] = row[c];
+    uint32_t sum[3] = {};
+    uint32_t count[3] = {};
+    const int across = codes[((c + 1) & 1) * 2 + (r & 1)];
+    const int along = codes[(c & 1) * 2 + ((r + 1) & 1)];
+    const int diagonal = codes[((c + 1) & 1) * 2 + ((r + 1) & 1)];
+    sum[across] += uint32_t{row[c - 1]} + row[c + 1];
+    count[across] += 2;
+    sum[along] += uint32_t{up[c]} + down[c];
+    count[along] += 2;
+    sum[diagonal] += uint32_t{up[c - 1]} + up[c + 1] + down[c - 1] + down[c + 1];
+    count[diagonal] += 4;
+    BorderMeans(px, own, sum, count, max);
 }
 
 template <typename T>
@@ -66,10 +103,14 @@ void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int wid
     const uint8_t* codes = table + (pattern & 3) * 4;
     const uint32_t max = MaxSample<T>(bitDepth);
     for (int r = 0; r < height; ++r) {
+        const bool edgeRow = r == 0 || r == height - 1;
         const bool fullRow = r < 2 || r >= height - 2;
         for (int c = 0; c < width; ++c) {
             if (!fullRow && c == 2) c = width - 2;
-            BorderPixel(f, codes, r, c, max);
+            if (edgeRow || c == 0 || c == width - 1)
+                BorderPixel(f, codes, r, c, max);
+            else
+                BorderPixelInside(f, codes, r, c, max);
         }
     }
 }
@@ -112,7 +153,13 @@ void CellRow(const Frames<T>& f, int r, int cellColumns, bool simd) {
     const T* down = row + f.width;
     int first = 0;
     if constexpr (Comp == 3) {
-        if (simd) first = BilinearRowSse41(up, row, down, f.Pixel(r, 2), cellColumns, S0, Bgr);
+        if (simd && cpuHasAvx2) first = BilinearRowAvx2(up, row, down, f.Pixel(r, 2), cellColumns, S0, Bgr);
+        // SSE4.1 takes what is left of a whole vector of it.
+        if (simd) {
+            const int pixels = 2 * first;
+            first += BilinearRowSse41(up + pixels, row + pixels, down + pixels, f.Pixel(r, 2 + pixels),
+                                      cellColumns - first, S0, Bgr);
+        }
     }
     T* px = f.Pixel(r, 2 + 2 * first);
     for (int k = first, c = 2 + 2 * first; k < cellColumns; ++k, c += 2, px += 2 * Comp) {

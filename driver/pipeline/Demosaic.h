@@ -40,8 +40,8 @@ void DemosaicBilinear16Rgb(uint8_t pattern, const ColourCodeTable codes, int wid
 
 // The interior of the bilinear kernel for the cell rows [firstCell, lastCell), so that band workers can
 // share a frame; cell row k covers frame rows 2 + 2k and 3 + 2k. Cell rows outside the frame's are skipped.
-// With `simd` and a processor with SSE4.1, frames of 3 samples per pixel take the vector form, which
-// gives the same bits. The whole-frame kernels above take it while the driver's flag word allows SIMD.
+// With `simd` and a processor with SSE4.1 (and AVX2), frames of 3 samples per pixel take the vector form,
+// which gives the same bits. The whole-frame kernels above take it while the driver's flag word allows SIMD.
 int BilinearCellRows(int width, int height);
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,

@@ -207,6 +207,56 @@ TEST(DemosaicBorder, MeansOfTheNeighboursInsideTheFrame) {
     EXPECT_EQ(out.At(1, 1)[0], 4095) << "means are limited to the maximum";
 }
 
+// The border pass against the definition, pixel by pixel: own sample, truncated means of the neighbours of
+// each other colour inside the frame, limited to the maximum; every pattern, both code tables, samples over
+// the full 16-bit range (sums of eight near their largest) and 12-bit limits under samples above them.
+TEST(DemosaicBorder, EveryBorderPixelFollowsTheNeighbourMeans) {
+    struct Case {
+        int w, h, depth;
+    };
+    std::mt19937 rng(21);
+    for (const Case k : {Case{4, 4, 16}, Case{5, 9, 16}, Case{9, 5, 12}, Case{16, 7, 12}, Case{7, 6, 16}}) {
+        std::vector<uint16_t> raw(k.w * k.h);
+        for (auto& v : raw)
+            v = static_cast<uint16_t>(rng() % 2 ? 65535 - rng() % 8 : rng());
+        const uint32_t max = MaxSample<uint16_t>(k.depth);
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            for (const uint8_t* table : {kBgrCodes, kRgbCodes}) {
+                const uint8_t* codes = table + pattern * 4;
+                Picture<uint16_t> out(k.w, k.h, 3);
+                DemosaicBorder16(pattern, table, raw.data(), out.samples.data(), k.w, k.h, 0, k.depth, 3,
+                                 true);
+                for (int r = 0; r < k.h; ++r) {
+                    for (int c = 0; c < k.w; ++c) {
+                        if (r >= 2 && r < k.h - 2 && c >= 2 && c < k.w - 2) continue;
+                        double sum[3] = {};
+                        int count[3] = {};
+                        for (int nr = r - 1; nr <= r + 1; ++nr) {
+                            for (int nc = c - 1; nc <= c + 1; ++nc) {
+                                if ((nr == r && nc == c) || nr < 0 || nc < 0 || nr >= k.h || nc >= k.w)
+                                    continue;
+                                const int colour = codes[(nc & 1) * 2 + (nr & 1)];
+                                sum[colour] += raw[nr * k.w + nc];
+                                ++count[colour];
+                            }
+                        }
+                        const int own = codes[(c & 1) * 2 + (r & 1)];
+                        for (int colour = 0; colour < 3; ++colour) {
+                            const double mean = count[colour] ? sum[colour] / count[colour] : 0;
+                            const uint32_t expected = colour == own ? raw[r * k.w + c]
+                                                      : mean > max  ? max
+                                                                    : static_cast<uint32_t>(mean);
+                            ASSERT_EQ(out.At(r, c)[colour], expected)
+                                << k.w << " x " << k.h << " pattern " << pattern << " at " << r << ", " << c
+                                << " colour " << colour;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DemosaicBilinear, BottomUpOutputMirrorsTheRows) {
     constexpr int w = 12, h = 9;
     std::vector<uint16_t> raw(w * h);
@@ -238,7 +288,7 @@ TEST(DemosaicBilinear, CellBandsTogetherEqualTheWholeFrame) {
 }
 
 // The vector interior must give the plain loop's bits for every width, pattern and order, with samples
-// over the whole sample range so that no sum may wrap.
+// over the whole sample range so that no sum may wrap; widths up to two AVX2 vectors of 8-bit pixels.
 template <typename T>
 void CheckVectorInterior(std::mt19937& rng) {
     for (int w = 5; w <= 70; ++w) {
@@ -265,8 +315,15 @@ TEST(DemosaicBilinear, VectorInteriorMatchesThePlainLoop) {
     DetectCpuFeatures();
     if (!cpuHasSse41) GTEST_SKIP() << "no SSE4.1";
     std::mt19937 rng(11);
-    CheckVectorInterior<uint8_t>(rng);
-    CheckVectorInterior<uint16_t>(rng);
+    // With AVX2 (then SSE4.1 for what is left of a row), and with SSE4.1 alone.
+    const bool hasAvx2 = cpuHasAvx2;
+    for (bool avx2 : {true, false}) {
+        if (avx2 && !hasAvx2) continue;
+        cpuHasAvx2 = avx2;
+        CheckVectorInterior<uint8_t>(rng);
+        CheckVectorInterior<uint16_t>(rng);
+    }
+    cpuHasAvx2 = hasAvx2;
 
     // The whole-frame kernel takes the vector form while the flag word allows SIMD.
     constexpr int w = 64, h = 12;
