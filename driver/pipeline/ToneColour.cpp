@@ -2,6 +2,7 @@
 #include "driver/pipeline/ToneColour.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
@@ -127,7 +128,19 @@ namespace {
 template <typename T>
 void ToneRun(const T* tone, T* run, size_t count, uint32_t max) {
     if (max >= MatrixTableStride<T> - 1) {
-        for (size_t i = 0; i < count; ++i)
+        size_t i = 0;
+        if constexpr (sizeof(T) == 1) {
+            // Eight samples read and written as one word: one load and one store instead of eight each.
+            for (; i + 8 <= count; i += 8) {
+                uint64_t in;
+                std::memcpy(&in, run + i, 8);
+                uint64_t out = 0;
+                for (int b = 0; b < 8; ++b)
+                    out |= uint64_t{tone[(in >> (8 * b)) & 0xFF]} << (8 * b);
+                std::memcpy(run + i, &out, 8);
+            }
+        }
+        for (; i < count; ++i)
             run[i] = tone[run[i]];
         return;
     }
