@@ -69,7 +69,7 @@ const std::vector<uint8_t>& RawFrame8() {
 }
 
 // Ours, 12-bit: 16-bit demosaic, then the rows narrowed to 8 bits; 8-bit: the demosaic straight into the
-// picture. Banded, the band workers share every step but the border.
+// picture. Banded, the band workers share every step but the border, which the frame thread does meanwhile.
 template <typename T>
 void Ours(benchmark::State& state, bool banded) {
     DetectCpuFeatures();
@@ -96,7 +96,7 @@ void Ours(benchmark::State& state, bool banded) {
             zv::Rows16To8(deep.data() + first * pitch16, rgb24.data() + first * pitch8, kWidth,
                           static_cast<int>(n), 3, kDepth, true);
     };
-    const auto frame = [&] {
+    const auto border = [&] {
         if constexpr (sizeof(T) == 2) {
             zv::DemosaicBorder16(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth, kHeight, 0,
                                  kDepth, 3, false);
@@ -104,10 +104,15 @@ void Ours(benchmark::State& state, bool banded) {
             zv::DemosaicBorder8(kPattern, kBgrCodes, RawFrame8().data(), rgb24.data(), kWidth, kHeight, 0, 8,
                                 3, false);
         }
+    };
+    // As the pipeline does it: on a frame of even size the frame thread does the border beside the
+    // banded interior.
+    const auto frame = [&] {
         if (workers.hasWorkers()) {
-            workers.DispatchRange(cells, interior);
+            workers.DispatchRange(cells, interior, border);
             if (sizeof(T) == 2) workers.DispatchRange(kHeight, narrow);
         } else {
+            border();
             interior(0, cells, 0);
             narrow(0, kHeight, 0);
         }
