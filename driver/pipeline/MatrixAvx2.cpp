@@ -53,13 +53,12 @@ struct MatrixOpsAvx2 {
     static V Source(const T* px) {
         return Pair(px + (sizeof(T) == 1 ? kMatrixQuadBase8[G] : kMatrixQuadBase16[G]));
     }
-    static void StoreWords(uint16_t* px, const V v[3]) {
+    static void Store(uint16_t* px, const V v[3]) {
         for (int i = 0; i < 3; ++i) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 8 * i), _mm256_castsi256_si128(v[i]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 24 + 8 * i), _mm256_extracti128_si256(v[i], 1));
         }
     }
-    static void Store(uint16_t* px, const V v[3]) { StoreWords(px, v); }
     static void Store(uint8_t* px, const V v[3]) {
         // Packing within lanes: v0|v1 gives samples 0-15 of both groups, v2|v2 samples 16-23 twice.
         const V head = _mm256_packus_epi16(v[0], v[1]);

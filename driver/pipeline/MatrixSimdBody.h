@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/MatrixSimd.h"
@@ -102,23 +103,30 @@ template <int O, typename Ops, typename T, typename V = typename Ops::V>
 // The vector loop over one row from `px`; returns the pixels done (with `checkOver` it stops early at a
 // group holding a sample above max, which the plain loop must take).
 template <typename Ops, typename T>
-int MatrixRowBody(const MatrixConsts<Ops, T>& c, bool checkOver, const T* tone, T* px, int width) {
+int MatrixRowBody(const MatrixConsts<Ops, T>& c, bool checkOver, T* px, int width) {
     using V = typename Ops::V;
     constexpr int step = Ops::kPixels;
     int x = 0;
     for (; x + step <= width; x += step, px += 3 * step) {
         if (checkOver && Ops::AnyAbove(px, c.max)) break;
         const V out[3] = {MatrixEight<0>(c, px), MatrixEight<1>(c, px), MatrixEight<2>(c, px)};
-        if (tone == nullptr) {
-            Ops::Store(px, out);
-            continue;
-        }
-        alignas(32) uint16_t values[3 * step];
-        Ops::StoreWords(values, out);
-        for (int i = 0; i < 3 * step; ++i)
-            px[i] = tone[values[i]];
+        Ops::Store(px, out);
     }
     return x;
+}
+
+// Samples through the tone table, four read and written as one word: the matrix keeps them within it.
+template <typename T>
+inline void MatrixToneRun(const T* tone, T* run, size_t count) {
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        T in[4];
+        std::memcpy(in, run + i, sizeof in);
+        const T out[4] = {tone[in[0]], tone[in[1]], tone[in[2]], tone[in[3]]};
+        std::memcpy(run + i, out, sizeof out);
+    }
+    for (; i < count; ++i)
+        run[i] = tone[run[i]];
 }
 
 template <typename Ops, typename T>
@@ -132,7 +140,11 @@ void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int heig
         T* row = frame + pitch * static_cast<size_t>(y);
         int x = 0;
         while (x < width) {
-            x += MatrixRowBody<Ops>(consts, checkOver, tone, row + 3 * static_cast<size_t>(x), width - x);
+            T* run = row + 3 * static_cast<size_t>(x);
+            const int done = MatrixRowBody<Ops>(consts, checkOver, run, width - x);
+            // The tone table over what the vector loop wrote, while it is still in the first-level cache.
+            if (tone != nullptr) MatrixToneRun(tone, run, 3 * static_cast<size_t>(done));
+            x += done;
             // The plain loop takes the row's tail, or the group the vector loop stopped at.
             const int plain = width - x < Ops::kPixels ? width - x : Ops::kPixels;
             rest(row + 3 * static_cast<size_t>(x), plain);

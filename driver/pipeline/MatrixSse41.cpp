@@ -51,7 +51,6 @@ struct MatrixOpsSse41 {
         _mm_storeu_si128(reinterpret_cast<V*>(px), _mm_packus_epi16(v[0], v[1]));
         _mm_storel_epi64(reinterpret_cast<V*>(px + 16), _mm_packus_epi16(v[2], v[2]));
     }
-    static void StoreWords(uint16_t* words, const V v[3]) { Store(words, v); }
 };
 
 }  // namespace
