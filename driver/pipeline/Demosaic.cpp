@@ -95,6 +95,19 @@ void BorderPixelInside(const Frames<T>& f, const uint8_t* codes, int r, int c, u
     BorderMeans(px, own, sum, count, max);
 }
 
+// One frame row of the border pass: every pixel, or with `ends` only columns 0, 1, width - 2, width - 1.
+template <typename T>
+void BorderRow(const Frames<T>& f, const uint8_t* codes, int r, uint32_t max, bool ends) {
+    const bool edgeRow = r == 0 || r == f.height - 1;
+    for (int c = 0; c < f.width; ++c) {
+        if (ends && c == 2) c = f.width - 2;
+        if (edgeRow || c == 0 || c == f.width - 1)
+            BorderPixel(f, codes, r, c, max);
+        else
+            BorderPixelInside(f, codes, r, c, max);
+    }
+}
+
 template <typename T>
 void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int width, int height,
             uint8_t bitDepth, uint8_t channels, bool topDown) {
@@ -102,17 +115,8 @@ void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int wid
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
     const uint8_t* codes = table + (pattern & 3) * 4;
     const uint32_t max = MaxSample<T>(bitDepth);
-    for (int r = 0; r < height; ++r) {
-        const bool edgeRow = r == 0 || r == height - 1;
-        const bool fullRow = r < 2 || r >= height - 2;
-        for (int c = 0; c < width; ++c) {
-            if (!fullRow && c == 2) c = width - 2;
-            if (edgeRow || c == 0 || c == width - 1)
-                BorderPixel(f, codes, r, c, max);
-            else
-                BorderPixelInside(f, codes, r, c, max);
-        }
-    }
+    for (int r = 0; r < height; ++r)
+        BorderRow(f, codes, r, max, r >= 2 && r < height - 2);
 }
 
 // The four kinds of site in the interior; green sites differ by the colour of their row.
@@ -193,10 +197,23 @@ void CellRows(const Frames<T>& f, uint8_t pattern, int cellColumns, int firstCel
 template <typename T>
 void Bilinear(bool bgr, uint8_t pattern, const uint8_t* table, int width, int height, const T* raw, T* out,
               uint8_t bitDepth, uint8_t channels, bool topDown) {
-    Border(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
     // The driver's flag word allows vector kernels; the processor must offer the instruction set too.
-    DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0,
-                          BilinearCellRows(width, height), LogOn(USE_SIMD));
+    const bool simd = LogOn(USE_SIMD);
+    const int cells = BilinearCellRows(width, height);
+    if (!BilinearSplitsBorder(width, height)) {
+        Border(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
+        DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0, cells, simd);
+        return;
+    }
+    // A few cell rows at a time with the border pixels at their ends, which are then still in the cache.
+    constexpr int kCellsAtATime = 8;
+    DemosaicBorderEdgeRows(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
+    for (int first = 0; first < cells; first += kCellsAtATime) {
+        const int last = first + kCellsAtATime < cells ? first + kCellsAtATime : cells;
+        DemosaicBorderRowEnds(pattern, table, raw, out, width, height, bitDepth, channels, topDown, first,
+                              last);
+        DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, first, last, simd);
+    }
 }
 
 }  // namespace
@@ -205,6 +222,43 @@ int BilinearCellRows(int width, int height) {
     if (height <= 4 || width <= 4) return 0;
     return (height - 3) / 2;
 }
+
+bool BilinearSplitsBorder(int width, int height) {
+    return width % 2 == 0 && height % 2 == 0 && BilinearCellRows(width, height) > 0;
+}
+
+template <typename T>
+void DemosaicBorderEdgeRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                            int height, uint8_t bitDepth, uint8_t channels, bool topDown) {
+    if (width < 4 || height < 4 || channels < 3) return;
+    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    const uint32_t max = MaxSample<T>(bitDepth);
+    for (const int r : {0, 1, height - 2, height - 1})
+        BorderRow(f, codes + (pattern & 3) * 4, r, max, false);
+}
+
+template <typename T>
+void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                           int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
+                           int lastCell) {
+    if (width < 4 || height < 4 || channels < 3) return;
+    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    const uint32_t max = MaxSample<T>(bitDepth);
+    const int cellRows = BilinearCellRows(width, height);
+    for (int k = firstCell < 0 ? 0 : firstCell; k < lastCell && k < cellRows; ++k) {
+        for (const int r : {2 + 2 * k, 3 + 2 * k})
+            if (r < height - 2) BorderRow(f, codes + (pattern & 3) * 4, r, max, true);
+    }
+}
+
+template void DemosaicBorderEdgeRows<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int,
+                                              int, uint8_t, uint8_t, bool);
+template void DemosaicBorderEdgeRows<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*,
+                                               int, int, uint8_t, uint8_t, bool);
+template void DemosaicBorderRowEnds<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int,
+                                             int, uint8_t, uint8_t, bool, int, int);
+template void DemosaicBorderRowEnds<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
+                                              int, uint8_t, uint8_t, bool, int, int);
 
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,

@@ -271,20 +271,39 @@ TEST(DemosaicBilinear, BottomUpOutputMirrorsTheRows) {
             ASSERT_EQ(down.At(r, 0)[k], up.At(h - 1 - r, 0)[k]);
 }
 
+// The whole-frame kernel (which on even sizes splits the border into full rows and the ends of cell rows)
+// against the whole border pass followed by the cells in bands, and the split parts run in bands in the
+// other order (ends of later bands first, full rows last), as threads may finish them.
 TEST(DemosaicBilinear, CellBandsTogetherEqualTheWholeFrame) {
-    constexpr int w = 40, h = 33;
-    std::vector<uint8_t> raw(w * h);
+    struct Size {
+        int w, h;
+    };
     std::mt19937 rng(9);
-    for (auto& v : raw)
-        v = static_cast<uint8_t>(rng());
-    Picture<uint8_t> whole(w, h, 4), banded(w, h, 4);
-    Bilinear(true, 0, w, h, raw.data(), whole.samples.data(), 4, false);
-    DemosaicBorder8(0, kBgrCodes, raw.data(), banded.samples.data(), w, h, 0, 8, 4, false);
-    const int cells = BilinearCellRows(w, h);
-    for (int first = 0; first < cells; first += 5)
-        DemosaicBilinearCells<uint8_t>(true, 0, w, h, raw.data(), banded.samples.data(), 4, false, first,
-                                       first + 5, false);
-    EXPECT_EQ(whole.samples, banded.samples);
+    for (const Size s : {Size{40, 33}, Size{40, 34}, Size{6, 6}, Size{9, 8}, Size{4, 8}, Size{12, 5}}) {
+        std::vector<uint8_t> raw(s.w * s.h);
+        for (auto& v : raw)
+            v = static_cast<uint8_t>(rng());
+        for (int comp : {3, 4}) {
+            Picture<uint8_t> whole(s.w, s.h, comp), banded(s.w, s.h, comp), split(s.w, s.h, comp);
+            Bilinear(true, 0, s.w, s.h, raw.data(), whole.samples.data(), comp, false);
+            DemosaicBorder8(0, kBgrCodes, raw.data(), banded.samples.data(), s.w, s.h, 0, 8, comp, false);
+            const int cells = BilinearCellRows(s.w, s.h);
+            for (int first = 0; first < cells; first += 5)
+                DemosaicBilinearCells<uint8_t>(true, 0, s.w, s.h, raw.data(), banded.samples.data(), comp,
+                                               false, first, first + 5, false);
+            EXPECT_EQ(whole.samples, banded.samples) << s.w << " x " << s.h << ", " << comp << " samples";
+            if (!BilinearSplitsBorder(s.w, s.h)) continue;
+            for (int first = (cells - 1) / 3 * 3; first >= 0; first -= 3) {
+                DemosaicBorderRowEnds<uint8_t>(0, kBgrCodes, raw.data(), split.samples.data(), s.w, s.h, 8,
+                                               comp, false, first, first + 3);
+                DemosaicBilinearCells<uint8_t>(true, 0, s.w, s.h, raw.data(), split.samples.data(), comp,
+                                               false, first, first + 3, false);
+            }
+            DemosaicBorderEdgeRows<uint8_t>(0, kBgrCodes, raw.data(), split.samples.data(), s.w, s.h, 8, comp,
+                                            false);
+            EXPECT_EQ(split.samples, banded.samples) << s.w << " x " << s.h << ", " << comp << " samples";
+        }
+    }
 }
 
 // The vector interior must give the plain loop's bits for every width, pattern and order, with samples
