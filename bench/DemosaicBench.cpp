@@ -4,6 +4,7 @@
 // thread counts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -69,7 +70,8 @@ const std::vector<uint8_t>& RawFrame8() {
 }
 
 // Ours, 12-bit: 16-bit demosaic, then the rows narrowed to 8 bits; 8-bit: the demosaic straight into the
-// picture. Banded, the band workers share every step but the border.
+// picture. Banded, the band workers share every step but the border's full rows, which the frame thread does
+// meanwhile.
 template <typename T>
 void Ours(benchmark::State& state, bool banded) {
     DetectCpuFeatures();
@@ -80,15 +82,20 @@ void Ours(benchmark::State& state, bool banded) {
     const auto cells = static_cast<uint32_t>(zv::BilinearCellRows(kWidth, kHeight));
     const size_t pitch16 = zv::RowPitch16(kWidth, 3);
     const size_t pitch8 = zv::RowPitch8(kWidth, 3);
+    // As the pipeline does it on a frame of even size: each thread does the border pixels at the ends of
+    // its cell rows, the frame thread the border's four full rows beside the banded interior.
     const auto interior = [&](uint32_t first, uint32_t n, uint32_t) {
+        const auto from = static_cast<int>(first), to = static_cast<int>(first + n);
         if constexpr (sizeof(T) == 2) {
+            zv::DemosaicBorderRowEnds<uint16_t>(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth,
+                                                kHeight, kDepth, 3, false, from, to);
             zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, RawFrame().data(),
-                                                deep.data(), 3, false, static_cast<int>(first),
-                                                static_cast<int>(first + n), true);
+                                                deep.data(), 3, false, from, to, true);
         } else {
+            zv::DemosaicBorderRowEnds<uint8_t>(kPattern, kBgrCodes, RawFrame8().data(), rgb24.data(), kWidth,
+                                               kHeight, 8, 3, false, from, to);
             zv::DemosaicBilinearCells<uint8_t>(true, kPattern, kWidth, kHeight, RawFrame8().data(),
-                                               rgb24.data(), 3, false, static_cast<int>(first),
-                                               static_cast<int>(first + n), true);
+                                               rgb24.data(), 3, false, from, to, true);
         }
     };
     const auto narrow = [&](uint32_t first, uint32_t n, uint32_t) {
@@ -96,19 +103,24 @@ void Ours(benchmark::State& state, bool banded) {
             zv::Rows16To8(deep.data() + first * pitch16, rgb24.data() + first * pitch8, kWidth,
                           static_cast<int>(n), 3, kDepth, true);
     };
-    const auto frame = [&] {
+    const auto border = [&] {
         if constexpr (sizeof(T) == 2) {
-            zv::DemosaicBorder16(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth, kHeight, 0,
-                                 kDepth, 3, false);
+            zv::DemosaicBorderEdgeRows<uint16_t>(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth,
+                                                 kHeight, kDepth, 3, false);
         } else {
-            zv::DemosaicBorder8(kPattern, kBgrCodes, RawFrame8().data(), rgb24.data(), kWidth, kHeight, 0, 8,
-                                3, false);
+            zv::DemosaicBorderEdgeRows<uint8_t>(kPattern, kBgrCodes, RawFrame8().data(), rgb24.data(), kWidth,
+                                                kHeight, 8, 3, false);
         }
+    };
+    // One thread takes the cell rows a few at a time, as the whole-frame kernel does.
+    const auto frame = [&] {
         if (workers.hasWorkers()) {
-            workers.DispatchRange(cells, interior);
+            workers.DispatchRange(cells, interior, border);
             if (sizeof(T) == 2) workers.DispatchRange(kHeight, narrow);
         } else {
-            interior(0, cells, 0);
+            border();
+            for (uint32_t first = 0; first < cells; first += 8)
+                interior(first, std::min(8u, cells - first), 0);
             narrow(0, kHeight, 0);
         }
     };

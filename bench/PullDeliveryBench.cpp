@@ -1,13 +1,16 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
-// resolution (3840 x 2160) as 24-bit RGB: frames per second and processor time per frame of the whole
-// process (grab, pipeline and pull threads together), with the pipeline working alone and with its band
+// resolution (3840 x 2160) as 24-bit RGB: frames per second, processor time and fresh pages per frame of the
+// whole process (grab, pipeline and pull threads together), with the pipeline working alone and with its band
 // workers, with the colour stages on (12-bit samples through the 16-bit pipeline, hue for the colour matrix,
 // contrast for the tone table), and through the capture engine drawn as the live view draws each frame. The
 // program runs itself again with the simulator switched on and the settings kept in a temporary folder, as
-// the library reads both when it loads.
+// the library reads both when it loads. The frame path of the same frames alone (the pipeline linked in, its
+// band workers on) gives the processor time each pull case is held against; the last lines print the ratios.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,7 +28,19 @@
 #include <mutex>
 #include <thread>
 
+#include <map>
+#include <memory>
+#include <random>
+
 #include "driver/api/zenvoycam.h"
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelTable.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/FramePaths.h"
+#include "driver/pipeline/HueSatTables.h"
+#include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/ToneTables.h"
 #include "platform/framehub/FramehubDraw.h"
 
 namespace {
@@ -41,9 +56,20 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Pages the process has touched for the first time (fresh allocations) since it started.
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void Announced(uint32_t, void*) {}
 
 enum class PullCase { PipelineAlone, BandWorkers, ColourStages };
+
+// Processor milliseconds per frame of each case, for the ratios printed at the end.
+std::map<PullCase, double> pullCpuMs;
+std::map<PullCase, double> framePathCpuMs;
 
 void PullFrames(benchmark::State& state, PullCase which) {
     const bool workers = which != PullCase::PipelineAlone;
@@ -79,6 +105,7 @@ void PullFrames(benchmark::State& state, PullCase which) {
     uint64_t gaps = 0;
     uint32_t lastSeq = info.seq;
     const double cpuStart = ProcessCpuSeconds();
+    const long faultsStart = MinorPageFaults();
     for (auto _ : state) {
         hr = Zenvoycam_WaitImageV4(h, kWaitMs, frame.data(), 0, 24, 0, &info);
         if (hr < 0 || info.width != 3840 || info.height != 2160) {
@@ -91,10 +118,16 @@ void PullFrames(benchmark::State& state, PullCase which) {
         ++frames;
     }
     const double cpu = ProcessCpuSeconds() - cpuStart;
+    const long faults = MinorPageFaults() - faultsStart;
     Zenvoycam_Stop(h);
     Zenvoycam_Close(h);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    if (frames != 0) state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(frames);
+    if (frames != 0) {
+        state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(frames);
+        pullCpuMs[which] = cpu * 1e3 / static_cast<double>(frames);
+        // Frame buffers allocated afresh would show here as thousands of pages a frame.
+        state.counters["page_faults_per_frame"] = static_cast<double>(faults) / static_cast<double>(frames);
+    }
     state.counters["sequence_gaps"] = static_cast<double>(gaps);
     // The pipeline's threads: the frame thread, plus one band worker for every other processor.
     const unsigned processors = std::thread::hardware_concurrency();
@@ -113,6 +146,85 @@ BENCHMARK_CAPTURE(PullFrames, band_workers_colour_stages, PullCase::ColourStages
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+
+// The frame path alone on frames like the pulled ones, with band workers: 8-bit Bayer by default, or 12-bit
+// samples through the 16-bit pipeline with hue and contrast. Only the processing itself is timed (wall and
+// process processor time), not the fresh copy of the raw frame each one starts from.
+template <typename T>
+void FramePathAlone(benchmark::State& state, PullCase which) {
+    constexpr int width = 3840, height = 2160;
+    constexpr uint8_t rawKind = sizeof(T) == 1 ? 0 : 2;
+    DetectCpuFeatures();
+    PutPrivateFlag(USE_IPP | USE_SIMD, 0);
+    static const ModelInfo model = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+    PipelineParams params;
+    params.model = &model;
+    params.width = width;
+    params.height = height;
+    params.pixelKind = rawKind;
+    params.outputFormat = kRgb24;
+    params.bgr = true;
+    params.multiThread = true;
+    params.bayerCode = model.bayerPattern;
+    auto p = PL_New<T>(params);
+    PL_Start(*p, processorCount);
+    if (which == PullCase::ColourStages) {
+        p->settings.hue = 20;
+        p->settings.contrast = 20;
+    }
+    BuildHueSatTables(*p);
+    PL_UpdateLut(*p);
+    std::vector<T> source(size_t{width} * height);
+    std::mt19937 rng(1);
+    for (auto& v : source)
+        v = static_cast<T>(rng() & (sizeof(T) == 1 ? 255 : 4095));
+    std::vector<T> raw = source;
+    std::vector<uint8_t> out(zv::RowPitch8(width, 3) * height);
+    const auto process = [&] {
+        if constexpr (sizeof(T) == 1)
+            PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, 1, false, 0);
+        else
+            PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, nullptr, 1, false, 0);
+    };
+    process();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        raw = source;
+        state.ResumeTiming();
+        const double before = ProcessCpuSeconds();
+        process();
+        cpu += ProcessCpuSeconds() - before;
+        benchmark::DoNotOptimize(out.data());
+    }
+    const auto threads = static_cast<double>(p->band.workerCount() + 1);
+    PL_Stop(p.get());
+    const double perFrame = cpu * 1e3 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = perFrame;
+    state.counters["pipeline_threads"] = threads;
+    framePathCpuMs[which] = perFrame;
+}
+
+void FramePathAlone8(benchmark::State& state, PullCase which) {
+    FramePathAlone<uint8_t>(state, which);
+}
+void FramePathAlone16(benchmark::State& state, PullCase which) {
+    FramePathAlone<uint16_t>(state, which);
+}
+
+BENCHMARK_CAPTURE(FramePathAlone8, band_workers, PullCase::BandWorkers)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FramePathAlone16, band_workers_colour_stages, PullCase::ColourStages)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void PrintCpuRatio(const char* what, PullCase which) {
+    if (pullCpuMs[which] <= 0 || framePathCpuMs[which] <= 0) return;
+    std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %u / %u, goal <= 1.5)\n", what,
+                pullCpuMs[which] / framePathCpuMs[which], pullCpuMs[which], framePathCpuMs[which],
+                std::thread::hardware_concurrency(), std::thread::hardware_concurrency());
+}
 
 // The same camera through the capture engine: its thread keeps the latest frame and announces it, and
 // each announced frame is drawn the way the live view draws it (scaled into a 1280 x 720 area).
@@ -207,6 +319,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("processor time per frame, pull / frame path alone:\n");
+    PrintCpuRatio("pull 4K RGB24 with band workers", PullCase::BandWorkers);
+    PrintCpuRatio("pull 4K RGB24 with colour stages", PullCase::ColourStages);
     if (liveViewDisplay) wxEntryCleanup();
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && std::strncmp(config, kFolderPrefix, std::strlen(kFolderPrefix)) == 0)

@@ -35,26 +35,76 @@ struct Frames {
     int Raw(int r, int c) const { return raw[static_cast<size_t>(r) * width + c]; }
 };
 
+// ceil(2^32 / n): (x * it) >> 32 is x / n truncated for every x below 2^29, far above any sum of 8 samples.
+constexpr uint64_t kBorderReciprocal[9] = {0,         1ull << 32, 2147483648, 1431655766, 1073741824,
+                                           858993460, 715827883,  613566757,  536870912};
+
+// The colours but the own one from their neighbour sums: truncated means, limited to the largest sample.
+template <typename T>
+inline void BorderMeans(T* px, int own, const uint32_t sum[3], const uint32_t count[3], uint32_t max) {
+    for (int k = 0; k < 3; ++k) {
+        if (k == own || count[k] == 0) continue;
+        const auto mean = static_cast<uint32_t>((uint64_t{sum[k]} * kBorderReciprocal[count[k]]) >> 32);
+        px[k] = static_cast<T>(mean > max ? max : mean);
+    }
+}
+
+// A pixel on the frame's edge: only the neighbours inside the frame count.
 template <typename T>
 void BorderPixel(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
     T* px = f.Pixel(r, c);
     const int own = codes[(c & 1) * 2 + (r & 1)];
     px[own] = static_cast<T>(f.Raw(r, c));
-    double sum[3] = {};
-    int count[3] = {};
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            const int nr = r + dr, nc = c + dc;
-            if ((dr == 0 && dc == 0) || nr < 0 || nc < 0 || nr >= f.height || nc >= f.width) continue;
+    uint32_t sum[3] = {};
+    uint32_t count[3] = {};
+    const int firstRow = r > 0 ? r - 1 : 0, lastRow = r + 1 < f.height ? r + 1 : r;
+    const int firstColumn = c > 0 ? c - 1 : 0, lastColumn = c + 1 < f.width ? c + 1 : c;
+    for (int nr = firstRow; nr <= lastRow; ++nr) {
+        const T* line = f.raw + static_cast<size_t>(nr) * f.width;
+        for (int nc = firstColumn; nc <= lastColumn; ++nc) {
+            if (nr == r && nc == c) continue;
             const int k = codes[(nc & 1) * 2 + (nr & 1)];
-            sum[k] += f.Raw(nr, nc);
+            sum[k] += line[nc];
             ++count[k];
         }
     }
-    for (int k = 0; k < 3; ++k) {
-        if (k == own || count[k] == 0) continue;
-        const double mean = sum[k] / count[k];
-        px[k] = static_cast<T>(mean > max ? max : static_cast<uint32_t>(mean));
+    BorderMeans(px, own, sum, count, max);
+}
+
+// A border pixel with all eight neighbours inside the frame: the two across, the two along and the four
+// diagonal ones each share a colour code.
+template <typename T>
+void BorderPixelInside(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
+    T* px = f.Pixel(r, c);
+    const T* row = f.raw + static_cast<size_t>(r) * f.width;
+    const T* up = row - f.width;
+    const T* down = row + f.width;
+    const int own = codes[(c & 1) * 2 + (r & 1)];
+    px[own] = row[c];
+    uint32_t sum[3] = {};
+    uint32_t count[3] = {};
+    const int across = codes[((c + 1) & 1) * 2 + (r & 1)];
+    const int along = codes[(c & 1) * 2 + ((r + 1) & 1)];
+    const int diagonal = codes[((c + 1) & 1) * 2 + ((r + 1) & 1)];
+    sum[across] += uint32_t{row[c - 1]} + row[c + 1];
+    count[across] += 2;
+    sum[along] += uint32_t{up[c]} + down[c];
+    count[along] += 2;
+    sum[diagonal] += uint32_t{up[c - 1]} + up[c + 1] + down[c - 1] + down[c + 1];
+    count[diagonal] += 4;
+    BorderMeans(px, own, sum, count, max);
+}
+
+// One frame row of the border pass: every pixel, or with `ends` only columns 0, 1, width - 2, width - 1.
+template <typename T>
+void BorderRow(const Frames<T>& f, const uint8_t* codes, int r, uint32_t max, bool ends) {
+    const bool edgeRow = r == 0 || r == f.height - 1;
+    for (int c = 0; c < f.width; ++c) {
+        if (ends && c == 2) c = f.width - 2;
+        if (edgeRow || c == 0 || c == f.width - 1)
+            BorderPixel(f, codes, r, c, max);
+        else
+            BorderPixelInside(f, codes, r, c, max);
     }
 }
 
@@ -65,13 +115,8 @@ void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int wid
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
     const uint8_t* codes = table + (pattern & 3) * 4;
     const uint32_t max = MaxSample<T>(bitDepth);
-    for (int r = 0; r < height; ++r) {
-        const bool fullRow = r < 2 || r >= height - 2;
-        for (int c = 0; c < width; ++c) {
-            if (!fullRow && c == 2) c = width - 2;
-            BorderPixel(f, codes, r, c, max);
-        }
-    }
+    for (int r = 0; r < height; ++r)
+        BorderRow(f, codes, r, max, r >= 2 && r < height - 2);
 }
 
 // The four kinds of site in the interior; green sites differ by the colour of their row.
@@ -112,7 +157,13 @@ void CellRow(const Frames<T>& f, int r, int cellColumns, bool simd) {
     const T* down = row + f.width;
     int first = 0;
     if constexpr (Comp == 3) {
-        if (simd) first = BilinearRowSse41(up, row, down, f.Pixel(r, 2), cellColumns, S0, Bgr);
+        if (simd && cpuHasAvx2) first = BilinearRowAvx2(up, row, down, f.Pixel(r, 2), cellColumns, S0, Bgr);
+        // SSE4.1 takes what is left of a whole vector of it.
+        if (simd) {
+            const int pixels = 2 * first;
+            first += BilinearRowSse41(up + pixels, row + pixels, down + pixels, f.Pixel(r, 2 + pixels),
+                                      cellColumns - first, S0, Bgr);
+        }
     }
     T* px = f.Pixel(r, 2 + 2 * first);
     for (int k = first, c = 2 + 2 * first; k < cellColumns; ++k, c += 2, px += 2 * Comp) {
@@ -146,10 +197,23 @@ void CellRows(const Frames<T>& f, uint8_t pattern, int cellColumns, int firstCel
 template <typename T>
 void Bilinear(bool bgr, uint8_t pattern, const uint8_t* table, int width, int height, const T* raw, T* out,
               uint8_t bitDepth, uint8_t channels, bool topDown) {
-    Border(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
     // The driver's flag word allows vector kernels; the processor must offer the instruction set too.
-    DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0,
-                          BilinearCellRows(width, height), LogOn(USE_SIMD));
+    const bool simd = LogOn(USE_SIMD);
+    const int cells = BilinearCellRows(width, height);
+    if (!BilinearSplitsBorder(width, height)) {
+        Border(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
+        DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0, cells, simd);
+        return;
+    }
+    // A few cell rows at a time with the border pixels at their ends, which are then still in the cache.
+    constexpr int kCellsAtATime = 8;
+    DemosaicBorderEdgeRows(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
+    for (int first = 0; first < cells; first += kCellsAtATime) {
+        const int last = first + kCellsAtATime < cells ? first + kCellsAtATime : cells;
+        DemosaicBorderRowEnds(pattern, table, raw, out, width, height, bitDepth, channels, topDown, first,
+                              last);
+        DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, first, last, simd);
+    }
 }
 
 }  // namespace
@@ -158,6 +222,43 @@ int BilinearCellRows(int width, int height) {
     if (height <= 4 || width <= 4) return 0;
     return (height - 3) / 2;
 }
+
+bool BilinearSplitsBorder(int width, int height) {
+    return width % 2 == 0 && height % 2 == 0 && BilinearCellRows(width, height) > 0;
+}
+
+template <typename T>
+void DemosaicBorderEdgeRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                            int height, uint8_t bitDepth, uint8_t channels, bool topDown) {
+    if (width < 4 || height < 4 || channels < 3) return;
+    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    const uint32_t max = MaxSample<T>(bitDepth);
+    for (const int r : {0, 1, height - 2, height - 1})
+        BorderRow(f, codes + (pattern & 3) * 4, r, max, false);
+}
+
+template <typename T>
+void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                           int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
+                           int lastCell) {
+    if (width < 4 || height < 4 || channels < 3) return;
+    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
+    const uint32_t max = MaxSample<T>(bitDepth);
+    const int cellRows = BilinearCellRows(width, height);
+    for (int k = firstCell < 0 ? 0 : firstCell; k < lastCell && k < cellRows; ++k) {
+        for (const int r : {2 + 2 * k, 3 + 2 * k})
+            if (r < height - 2) BorderRow(f, codes + (pattern & 3) * 4, r, max, true);
+    }
+}
+
+template void DemosaicBorderEdgeRows<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int,
+                                              int, uint8_t, uint8_t, bool);
+template void DemosaicBorderEdgeRows<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*,
+                                               int, int, uint8_t, uint8_t, bool);
+template void DemosaicBorderRowEnds<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int,
+                                             int, uint8_t, uint8_t, bool, int, int);
+template void DemosaicBorderRowEnds<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
+                                              int, uint8_t, uint8_t, bool, int, int);
 
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,

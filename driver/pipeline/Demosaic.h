@@ -40,9 +40,22 @@ void DemosaicBilinear16Rgb(uint8_t pattern, const ColourCodeTable codes, int wid
 
 // The interior of the bilinear kernel for the cell rows [firstCell, lastCell), so that band workers can
 // share a frame; cell row k covers frame rows 2 + 2k and 3 + 2k. Cell rows outside the frame's are skipped.
-// With `simd` and a processor with SSE4.1, frames of 3 samples per pixel take the vector form, which
-// gives the same bits. The whole-frame kernels above take it while the driver's flag word allows SIMD.
+// With `simd` and a processor with SSE4.1 (and AVX2), frames of 3 samples per pixel take the vector form,
+// which gives the same bits. The whole-frame kernels above take it while the driver's flag word allows SIMD.
 int BilinearCellRows(int width, int height);
+
+// On frames of even width and height with cell rows, every frame row but the border's four full ones is
+// a row of a cell row, and border and cells never write the same pixel: the border pass then splits into
+// the four full rows and the border pixels at the ends of the cell rows' frame rows [firstCell, lastCell),
+// so that whoever does a cell row can do its ends while they are in the cache.
+bool BilinearSplitsBorder(int width, int height);
+template <typename T>
+void DemosaicBorderEdgeRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                            int height, uint8_t bitDepth, uint8_t channels, bool topDown);
+template <typename T>
+void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                           int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
+                           int lastCell);
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
                            uint8_t channels, bool topDown, int firstCell, int lastCell, bool simd);

@@ -13,5 +13,10 @@ int BilinearRowSse41(const uint8_t* up, const uint8_t* row, const uint8_t* down,
                      int cellColumns, int evenSite, bool bgr);
 int BilinearRowSse41(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint16_t* out,
                      int cellColumns, int evenSite, bool bgr);
+// The same with AVX2: multiples of 16 cells for 8-bit samples, of 8 for 16-bit.
+int BilinearRowAvx2(const uint8_t* up, const uint8_t* row, const uint8_t* down, uint8_t* out, int cellColumns,
+                    int evenSite, bool bgr);
+int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint16_t* out,
+                    int cellColumns, int evenSite, bool bgr);
 
 }  // namespace zv

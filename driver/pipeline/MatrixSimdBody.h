@@ -5,12 +5,15 @@
 // gives the vector type V and its operations; every operation works inside 128-bit lanes, so a wide V is
 // several independent groups of eight pixels side by side.
 //
-// Eight pixels (24 samples) at a time per lane: split into red, green and blue planes by byte shuffles,
-// each output a fixed-point sum of 16-bit products (multiply-add of sample pairs) shifted by 14, packed
-// with unsigned saturation and limited to the largest sample, then interleaved again.
+// Eight pixels (24 samples) at a time per lane, computed in place of the interleaved samples, so no
+// planes are split or merged: the outputs go four samples at a time, each four from one byte shuffle of
+// the sources into (first, second) sample pairs of their pixels and one into (third, 0) pairs, two
+// multiply-adds against the coefficients of those four outputs, summed and shifted by 14. Pairs of fours
+// pack with unsigned saturation straight into sample order and are limited to the largest sample.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/MatrixSimd.h"
@@ -18,117 +21,118 @@
 namespace zv {
 namespace {
 
-// Byte shuffle that puts 16-bit word w[i] of its source at word i; -1 leaves a zero.
-struct MatrixWords {
-    int w[8];
-};
+// The fours of an 8-pixel group: the first sample of the source vector each shuffles from (Ops::Source
+// loads 16 bytes from there: samples 0-15 or 8-23 of 8-bit groups, eight samples per four of 16-bit ones).
+constexpr int kMatrixQuadBase8[6] = {0, 0, 0, 8, 8, 8};
+constexpr int kMatrixQuadBase16[6] = {0, 3, 6, 12, 15, 16};
 
-inline void MatrixShuffleBytes(const MatrixWords& words, int8_t bytes[16]) {
-    for (int i = 0; i < 8; ++i) {
-        bytes[2 * i] = static_cast<int8_t>(words.w[i] < 0 ? -128 : 2 * words.w[i]);
-        bytes[2 * i + 1] = static_cast<int8_t>(words.w[i] < 0 ? -128 : 2 * words.w[i] + 1);
-    }
-}
-
-// [plane][source vector] and [output vector][plane] word positions of 8 interleaved 3-sample pixels.
-constexpr MatrixWords kMatrixSplit[3][3] = {
-    {{{0, 3, 6, -1, -1, -1, -1, -1}}, {{-1, -1, -1, 1, 4, 7, -1, -1}}, {{-1, -1, -1, -1, -1, -1, 2, 5}}},
-    {{{1, 4, 7, -1, -1, -1, -1, -1}}, {{-1, -1, -1, 2, 5, -1, -1, -1}}, {{-1, -1, -1, -1, -1, 0, 3, 6}}},
-    {{{2, 5, -1, -1, -1, -1, -1, -1}}, {{-1, -1, 0, 3, 6, -1, -1, -1}}, {{-1, -1, -1, -1, -1, 1, 4, 7}}},
-};
-constexpr MatrixWords kMatrixMerge[3][3] = {
-    {{{0, -1, -1, 1, -1, -1, 2, -1}}, {{-1, 0, -1, -1, 1, -1, -1, 2}}, {{-1, -1, 0, -1, -1, 1, -1, -1}}},
-    {{{-1, 3, -1, -1, 4, -1, -1, 5}}, {{-1, -1, 3, -1, -1, 4, -1, -1}}, {{2, -1, -1, 3, -1, -1, 4, -1}}},
-    {{{-1, -1, 6, -1, -1, 7, -1, -1}}, {{5, -1, -1, 6, -1, -1, 7, -1}}, {{-1, 5, -1, -1, 6, -1, -1, 7}}},
-};
-
-template <typename Ops>
-struct MatrixShuffles {
-    using V = typename Ops::V;
-    V split[3][3];
-    V merge[3][3];
-    MatrixShuffles() {
-        for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b) {
-                alignas(16) int8_t bytes[16];
-                MatrixShuffleBytes(kMatrixSplit[a][b], bytes);
-                split[a][b] = Ops::Broadcast16(bytes);
-                MatrixShuffleBytes(kMatrixMerge[a][b], bytes);
-                merge[a][b] = Ops::Broadcast16(bytes);
-            }
+// Byte shuffle giving, for output sample j = 4 g + i of four g, the 16-bit word pair of samples `a` and
+// `b` of its pixel (b < 0: a zero word), relative to the source vector's first sample.
+template <typename T>
+void MatrixQuadShuffle(int g, int a, int b, int8_t bytes[16]) {
+    const int base = sizeof(T) == 1 ? kMatrixQuadBase8[g] : kMatrixQuadBase16[g];
+    const auto word = [&](int sample, int8_t* out) {
+        if (sample < 0) {
+            out[0] = out[1] = -128;
+        } else if (sizeof(T) == 1) {
+            out[0] = static_cast<int8_t>(sample - base);
+            out[1] = -128;
+        } else {
+            out[0] = static_cast<int8_t>(2 * (sample - base));
+            out[1] = static_cast<int8_t>(2 * (sample - base) + 1);
         }
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int first = 3 * ((4 * g + i) / 3);
+        word(first + a, bytes + 4 * i);
+        word(b < 0 ? -1 : first + b, bytes + 4 * i + 2);
+    }
+}
+
+template <typename Ops, typename T>
+struct MatrixConsts {
+    using V = typename Ops::V;
+    V pairs[6];   // (first, second) samples of each output's pixel
+    V thirds[6];  // (third, 0)
+    V kPair[3];   // coefficients of the fours g with g % 3 = index
+    V kThird[3];
+    V max;
+
+    MatrixConsts(const MatrixSimdCoef& k, uint32_t largest, bool bgr) {
+        for (int g = 0; g < 6; ++g) {
+            alignas(16) int8_t bytes[16];
+            MatrixQuadShuffle<T>(g, 0, 1, bytes);
+            pairs[g] = Ops::Broadcast16(bytes);
+            MatrixQuadShuffle<T>(g, 2, -1, bytes);
+            thirds[g] = Ops::Broadcast16(bytes);
+        }
+        // Sample position s of a pixel holds input red, green or blue: coefficient column of s.
+        const int column[3] = {bgr ? 2 : 0, 1, bgr ? 0 : 2};
+        for (int m = 0; m < 3; ++m) {
+            alignas(16) int32_t pair[4], third[4];
+            for (int i = 0; i < 4; ++i) {
+                const int position = (4 * m + i) % 3;
+                const int row = column[position];
+                const auto c0 = static_cast<uint16_t>(k.c[3 * row + column[0]]);
+                const auto c1 = static_cast<uint16_t>(k.c[3 * row + column[1]]);
+                pair[i] = static_cast<int32_t>(uint32_t{c1} << 16 | c0);
+                third[i] = static_cast<uint16_t>(k.c[3 * row + column[2]]);
+            }
+            kPair[m] = Ops::Broadcast16(reinterpret_cast<const int8_t*>(pair));
+            kThird[m] = Ops::Broadcast16(reinterpret_cast<const int8_t*>(third));
+        }
+        max = Ops::Set16(static_cast<int16_t>(largest));
     }
 };
 
-// One output plane: (in0 k0 + in1 k1 + in2 k2) >> 14, packed with unsigned saturation, limited to max.
-template <typename Ops, typename V>
-inline V MatrixPlane(V in0, V in1, V in2, V k01, V k2, V max) {
-    const V zero = Ops::Zero();
-    const V lo =
-        Ops::Add32(Ops::Madd(Ops::UnpackLo16(in0, in1), k01), Ops::Madd(Ops::UnpackLo16(in2, zero), k2));
-    const V hi =
-        Ops::Add32(Ops::Madd(Ops::UnpackHi16(in0, in1), k01), Ops::Madd(Ops::UnpackHi16(in2, zero), k2));
-    return Ops::MinU16(Ops::PackUs32(Ops::Sar32(lo, 14), Ops::Sar32(hi, 14)), max);
+// Four output samples of four G from the group at `px`, as 32-bit sums shifted back.
+template <int G, typename Ops, typename T, typename V = typename Ops::V>
+[[gnu::always_inline]] inline V MatrixQuad(const MatrixConsts<Ops, T>& c, const T* px) {
+    const V source = Ops::template Source<G>(px);
+    const V sum = Ops::Add32(Ops::Madd(Ops::Shuffle8(source, c.pairs[G]), c.kPair[G % 3]),
+                             Ops::Madd(Ops::Shuffle8(source, c.thirds[G]), c.kThird[G % 3]));
+    return Ops::Sar32(sum, 14);
 }
 
-template <typename Ops, typename V>
-inline V MatrixShuffle3(const V v[3], const V masks[3]) {
-    return Ops::Or(Ops::Or(Ops::Shuffle8(v[0], masks[0]), Ops::Shuffle8(v[1], masks[1])),
-                   Ops::Shuffle8(v[2], masks[2]));
+// Output samples 8 O to 8 O + 7 of the group (both groups of a wide V), limited to max.
+template <int O, typename Ops, typename T, typename V = typename Ops::V>
+[[gnu::always_inline]] inline V MatrixEight(const MatrixConsts<Ops, T>& c, const T* px) {
+    return Ops::MinU16(Ops::PackUs32(MatrixQuad<2 * O>(c, px), MatrixQuad<2 * O + 1>(c, px)), c.max);
 }
 
 // The vector loop over one row from `px`; returns the pixels done (with `checkOver` it stops early at a
 // group holding a sample above max, which the plain loop must take).
 template <typename Ops, typename T>
-int MatrixRowBody(const MatrixShuffles<Ops>& s, const typename Ops::V k01[3], const typename Ops::V k2[3],
-                  typename Ops::V max, bool checkOver, bool bgr, const T* tone, T* px, int width) {
+int MatrixRowBody(const MatrixConsts<Ops, T>& c, bool checkOver, T* px, int width) {
     using V = typename Ops::V;
     constexpr int step = Ops::kPixels;
-    const int red = bgr ? 2 : 0;
     int x = 0;
     for (; x + step <= width; x += step, px += 3 * step) {
-        V v[3];
-        Ops::Load(px, v);
-        if (checkOver) {
-            const V over =
-                Ops::Or(Ops::Or(Ops::SubsU16(v[0], max), Ops::SubsU16(v[1], max)), Ops::SubsU16(v[2], max));
-            if (!Ops::AllZero(over)) break;
-        }
-        V plane[3];
-        for (int p = 0; p < 3; ++p)
-            plane[p] = MatrixShuffle3<Ops>(v, s.split[p]);
-        const V in0 = plane[red], in1 = plane[1], in2 = plane[2 - red];
-        V out[3];
-        out[red] = MatrixPlane<Ops>(in0, in1, in2, k01[0], k2[0], max);
-        out[1] = MatrixPlane<Ops>(in0, in1, in2, k01[1], k2[1], max);
-        out[2 - red] = MatrixPlane<Ops>(in0, in1, in2, k01[2], k2[2], max);
-        for (int o = 0; o < 3; ++o)
-            v[o] = MatrixShuffle3<Ops>(out, s.merge[o]);
-        if (tone == nullptr) {
-            Ops::Store(px, v);
-            continue;
-        }
-        alignas(32) uint16_t values[3 * step];
-        Ops::StoreWords(values, v);
-        for (int i = 0; i < 3 * step; ++i)
-            px[i] = tone[values[i]];
+        if (checkOver && Ops::AnyAbove(px, c.max)) break;
+        const V out[3] = {MatrixEight<0>(c, px), MatrixEight<1>(c, px), MatrixEight<2>(c, px)};
+        Ops::Store(px, out);
     }
     return x;
+}
+
+// Samples through the tone table, four read and written as one word: the matrix keeps them within it.
+template <typename T>
+inline void MatrixToneRun(const T* tone, T* run, size_t count) {
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        T in[4];
+        std::memcpy(in, run + i, sizeof in);
+        const T out[4] = {tone[in[0]], tone[in[1]], tone[in[2]], tone[in[3]]};
+        std::memcpy(run + i, out, sizeof out);
+    }
+    for (; i < count; ++i)
+        run[i] = tone[run[i]];
 }
 
 template <typename Ops, typename T>
 void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int height, T* frame, uint32_t max,
                      bool bgr, const MatrixPixelsFn<T>& rest) {
-    using V = typename Ops::V;
-    static const MatrixShuffles<Ops> shuffles;
-    V k01[3], k2[3];
-    for (int r = 0; r < 3; ++r) {
-        const auto low = static_cast<uint16_t>(k.c[3 * r]);
-        const auto high = static_cast<uint16_t>(k.c[3 * r + 1]);
-        k01[r] = Ops::Set32(static_cast<int32_t>(uint32_t{high} << 16 | low));
-        k2[r] = Ops::Set32(static_cast<uint16_t>(k.c[3 * r + 2]));
-    }
-    const V vmax = Ops::Set16(static_cast<int16_t>(max));
+    const MatrixConsts<Ops, T> consts(k, max, bgr);
     // No sample of the type can pass the largest value of the full depth.
     const bool checkOver = max < (sizeof(T) == 1 ? 255u : 65535u);
     const size_t pitch = RowPitch<T>(width, 3);
@@ -136,8 +140,11 @@ void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int heig
         T* row = frame + pitch * static_cast<size_t>(y);
         int x = 0;
         while (x < width) {
-            x += MatrixRowBody<Ops>(shuffles, k01, k2, vmax, checkOver, bgr, tone,
-                                    row + 3 * static_cast<size_t>(x), width - x);
+            T* run = row + 3 * static_cast<size_t>(x);
+            const int done = MatrixRowBody<Ops>(consts, checkOver, run, width - x);
+            // The tone table over what the vector loop wrote, while it is still in the first-level cache.
+            if (tone != nullptr) MatrixToneRun(tone, run, 3 * static_cast<size_t>(done));
+            x += done;
             // The plain loop takes the row's tail, or the group the vector loop stopped at.
             const int plain = width - x < Ops::kPixels ? width - x : Ops::kPixels;
             rest(row + 3 * static_cast<size_t>(x), plain);

@@ -13,31 +13,35 @@ namespace {
 struct MatrixOpsSse41 {
     using V = __m128i;
     static constexpr int kPixels = 8;
-    static V Zero() { return _mm_setzero_si128(); }
     static V Set16(int16_t v) { return _mm_set1_epi16(v); }
-    static V Set32(int32_t v) { return _mm_set1_epi32(v); }
     static V Broadcast16(const int8_t* bytes) { return _mm_load_si128(reinterpret_cast<const V*>(bytes)); }
     static V Madd(V a, V b) { return _mm_madd_epi16(a, b); }
-    static V UnpackLo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
-    static V UnpackHi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
     static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
     static V Sar32(V a, int n) { return _mm_srai_epi32(a, n); }
     static V PackUs32(V a, V b) { return _mm_packus_epi32(a, b); }
     static V MinU16(V a, V b) { return _mm_min_epu16(a, b); }
-    static V SubsU16(V a, V b) { return _mm_subs_epu16(a, b); }
-    static V Or(V a, V b) { return _mm_or_si128(a, b); }
     static V Shuffle8(V a, V mask) { return _mm_shuffle_epi8(a, mask); }
-    static bool AllZero(V a) { return _mm_testz_si128(a, a) != 0; }
 
-    static void Load(const uint16_t* px, V v[3]) {
-        for (int i = 0; i < 3; ++i)
-            v[i] = _mm_loadu_si128(reinterpret_cast<const V*>(px + 8 * i));
+    static V At(const uint16_t* px) { return _mm_loadu_si128(reinterpret_cast<const V*>(px)); }
+    static V At(const uint8_t* px) { return _mm_loadu_si128(reinterpret_cast<const V*>(px)); }
+
+    // Whether any of the 24 samples from px passes max.
+    static bool AnyAbove(const uint16_t* px, V max) {
+        const V over =
+            _mm_or_si128(_mm_or_si128(_mm_subs_epu16(At(px), max), _mm_subs_epu16(At(px + 8), max)),
+                         _mm_subs_epu16(At(px + 16), max));
+        return _mm_testz_si128(over, over) == 0;
     }
-    static void Load(const uint8_t* px, V v[3]) {
-        const V head = _mm_loadu_si128(reinterpret_cast<const V*>(px));
-        v[0] = _mm_cvtepu8_epi16(head);
-        v[1] = _mm_cvtepu8_epi16(_mm_srli_si128(head, 8));
-        v[2] = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const V*>(px + 16)));
+    static bool AnyAbove(const uint8_t* px, V max) {
+        const V bytes = _mm_packus_epi16(max, max);
+        const V over = _mm_or_si128(_mm_subs_epu8(At(px), bytes), _mm_subs_epu8(At(px + 8), bytes));
+        return _mm_testz_si128(over, over) == 0;
+    }
+
+    // The source vector of four G (kMatrixQuadBase8/16).
+    template <int G, typename T>
+    static V Source(const T* px) {
+        return At(px + (sizeof(T) == 1 ? kMatrixQuadBase8[G] : kMatrixQuadBase16[G]));
     }
     static void Store(uint16_t* px, const V v[3]) {
         for (int i = 0; i < 3; ++i)
@@ -47,7 +51,6 @@ struct MatrixOpsSse41 {
         _mm_storeu_si128(reinterpret_cast<V*>(px), _mm_packus_epi16(v[0], v[1]));
         _mm_storel_epi64(reinterpret_cast<V*>(px + 16), _mm_packus_epi16(v[2], v[2]));
     }
-    static void StoreWords(uint16_t* words, const V v[3]) { Store(words, v); }
 };
 
 }  // namespace

@@ -134,11 +134,13 @@ void RawTable(const T* table, uint8_t bitDepth, size_t samples, T* frame) {
 }
 
 // The bilinear kernel with the band workers: the interior's cell rows shared out, each written by one
-// thread. On frames of even size the frame thread does the border meanwhile (border and cells never
-// meet); on odd sizes the last cells overwrite border pixels, so the border goes first as on one thread.
+// thread. On frames of even size the frame thread does the border's full rows meanwhile, and each thread
+// the border pixels at the ends of its cell rows (border and cells never meet); on odd sizes the last cells
+// overwrite border pixels, so the border goes first as on one thread.
 template <typename T>
 void BilinearInBands(Pipeline<T>& p, uint8_t code, int width, int height, const T* raw, T* out) {
-    const auto border = [&] {
+    const bool split = zv::BilinearSplitsBorder(width, height);
+    if (!split) {
         if constexpr (sizeof(T) == 1) {
             zv::DemosaicBorder8(code, p.channelPos, raw, out, width, height, 0, p.bitDepth, p.comp,
                                 p.upsideDown);
@@ -146,18 +148,24 @@ void BilinearInBands(Pipeline<T>& p, uint8_t code, int width, int height, const 
             zv::DemosaicBorder16(code, p.channelPos, raw, out, width, height, 0, p.bitDepth, p.comp,
                                  p.upsideDown);
         }
+    }
+    const auto edgeRows = [&] {
+        zv::DemosaicBorderEdgeRows<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
+                                      p.upsideDown);
     };
-    const bool alongside = width % 2 == 0 && height % 2 == 0;
-    if (!alongside) border();
     const bool simd = LogOn(USE_SIMD);
     const auto cells = static_cast<uint32_t>(zv::BilinearCellRows(width, height));
     p.band.DispatchRange(
         cells,
         [&](uint32_t first, uint32_t n, uint32_t) {
-            zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown,
-                                         static_cast<int>(first), static_cast<int>(first + n), simd);
+            const auto from = static_cast<int>(first), to = static_cast<int>(first + n);
+            if (split)
+                zv::DemosaicBorderRowEnds<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
+                                             p.upsideDown, from, to);
+            zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown, from, to,
+                                         simd);
         },
-        alongside ? std::function<void()>(border) : std::function<void()>());
+        split ? std::function<void()>(edgeRows) : std::function<void()>());
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 #include "driver/pipeline/ToneColour.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
@@ -127,7 +128,22 @@ namespace {
 template <typename T>
 void ToneRun(const T* tone, T* run, size_t count, uint32_t max) {
     if (max >= MatrixTableStride<T> - 1) {
-        for (size_t i = 0; i < count; ++i)
+        size_t i = 0;
+        if constexpr (sizeof(T) == 1) {
+            // Four samples read and written as one word, two words at a time: fewer loads and stores
+            // and two independent chains of lookups.
+            const auto four = [tone](uint32_t in) {
+                return uint32_t{tone[in & 0xFF]} | uint32_t{tone[(in >> 8) & 0xFF]} << 8 |
+                       uint32_t{tone[(in >> 16) & 0xFF]} << 16 | uint32_t{tone[in >> 24]} << 24;
+            };
+            for (; i + 8 <= count; i += 8) {
+                uint32_t in[2];
+                std::memcpy(in, run + i, 8);
+                const uint32_t out[2] = {four(in[0]), four(in[1])};
+                std::memcpy(run + i, out, 8);
+            }
+        }
+        for (; i < count; ++i)
             run[i] = tone[run[i]];
         return;
     }

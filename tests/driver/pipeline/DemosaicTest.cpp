@@ -207,6 +207,56 @@ TEST(DemosaicBorder, MeansOfTheNeighboursInsideTheFrame) {
     EXPECT_EQ(out.At(1, 1)[0], 4095) << "means are limited to the maximum";
 }
 
+// The border pass against the definition, pixel by pixel: own sample, truncated means of the neighbours of
+// each other colour inside the frame, limited to the maximum; every pattern, both code tables, samples over
+// the full 16-bit range (sums of eight near their largest) and 12-bit limits under samples above them.
+TEST(DemosaicBorder, EveryBorderPixelFollowsTheNeighbourMeans) {
+    struct Case {
+        int w, h, depth;
+    };
+    std::mt19937 rng(21);
+    for (const Case k : {Case{4, 4, 16}, Case{5, 9, 16}, Case{9, 5, 12}, Case{16, 7, 12}, Case{7, 6, 16}}) {
+        std::vector<uint16_t> raw(k.w * k.h);
+        for (auto& v : raw)
+            v = static_cast<uint16_t>(rng() % 2 ? 65535 - rng() % 8 : rng());
+        const uint32_t max = MaxSample<uint16_t>(k.depth);
+        for (int pattern = 0; pattern < 4; ++pattern) {
+            for (const uint8_t* table : {kBgrCodes, kRgbCodes}) {
+                const uint8_t* codes = table + pattern * 4;
+                Picture<uint16_t> out(k.w, k.h, 3);
+                DemosaicBorder16(pattern, table, raw.data(), out.samples.data(), k.w, k.h, 0, k.depth, 3,
+                                 true);
+                for (int r = 0; r < k.h; ++r) {
+                    for (int c = 0; c < k.w; ++c) {
+                        if (r >= 2 && r < k.h - 2 && c >= 2 && c < k.w - 2) continue;
+                        double sum[3] = {};
+                        int count[3] = {};
+                        for (int nr = r - 1; nr <= r + 1; ++nr) {
+                            for (int nc = c - 1; nc <= c + 1; ++nc) {
+                                if ((nr == r && nc == c) || nr < 0 || nc < 0 || nr >= k.h || nc >= k.w)
+                                    continue;
+                                const int colour = codes[(nc & 1) * 2 + (nr & 1)];
+                                sum[colour] += raw[nr * k.w + nc];
+                                ++count[colour];
+                            }
+                        }
+                        const int own = codes[(c & 1) * 2 + (r & 1)];
+                        for (int colour = 0; colour < 3; ++colour) {
+                            const double mean = count[colour] ? sum[colour] / count[colour] : 0;
+                            const uint32_t expected = colour == own ? raw[r * k.w + c]
+                                                      : mean > max  ? max
+                                                                    : static_cast<uint32_t>(mean);
+                            ASSERT_EQ(out.At(r, c)[colour], expected)
+                                << k.w << " x " << k.h << " pattern " << pattern << " at " << r << ", " << c
+                                << " colour " << colour;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DemosaicBilinear, BottomUpOutputMirrorsTheRows) {
     constexpr int w = 12, h = 9;
     std::vector<uint16_t> raw(w * h);
@@ -221,24 +271,43 @@ TEST(DemosaicBilinear, BottomUpOutputMirrorsTheRows) {
             ASSERT_EQ(down.At(r, 0)[k], up.At(h - 1 - r, 0)[k]);
 }
 
+// The whole-frame kernel (which on even sizes splits the border into full rows and the ends of cell rows)
+// against the whole border pass followed by the cells in bands, and the split parts run in bands in the
+// other order (ends of later bands first, full rows last), as threads may finish them.
 TEST(DemosaicBilinear, CellBandsTogetherEqualTheWholeFrame) {
-    constexpr int w = 40, h = 33;
-    std::vector<uint8_t> raw(w * h);
+    struct Size {
+        int w, h;
+    };
     std::mt19937 rng(9);
-    for (auto& v : raw)
-        v = static_cast<uint8_t>(rng());
-    Picture<uint8_t> whole(w, h, 4), banded(w, h, 4);
-    Bilinear(true, 0, w, h, raw.data(), whole.samples.data(), 4, false);
-    DemosaicBorder8(0, kBgrCodes, raw.data(), banded.samples.data(), w, h, 0, 8, 4, false);
-    const int cells = BilinearCellRows(w, h);
-    for (int first = 0; first < cells; first += 5)
-        DemosaicBilinearCells<uint8_t>(true, 0, w, h, raw.data(), banded.samples.data(), 4, false, first,
-                                       first + 5, false);
-    EXPECT_EQ(whole.samples, banded.samples);
+    for (const Size s : {Size{40, 33}, Size{40, 34}, Size{6, 6}, Size{9, 8}, Size{4, 8}, Size{12, 5}}) {
+        std::vector<uint8_t> raw(s.w * s.h);
+        for (auto& v : raw)
+            v = static_cast<uint8_t>(rng());
+        for (int comp : {3, 4}) {
+            Picture<uint8_t> whole(s.w, s.h, comp), banded(s.w, s.h, comp), split(s.w, s.h, comp);
+            Bilinear(true, 0, s.w, s.h, raw.data(), whole.samples.data(), comp, false);
+            DemosaicBorder8(0, kBgrCodes, raw.data(), banded.samples.data(), s.w, s.h, 0, 8, comp, false);
+            const int cells = BilinearCellRows(s.w, s.h);
+            for (int first = 0; first < cells; first += 5)
+                DemosaicBilinearCells<uint8_t>(true, 0, s.w, s.h, raw.data(), banded.samples.data(), comp,
+                                               false, first, first + 5, false);
+            EXPECT_EQ(whole.samples, banded.samples) << s.w << " x " << s.h << ", " << comp << " samples";
+            if (!BilinearSplitsBorder(s.w, s.h)) continue;
+            for (int first = (cells - 1) / 3 * 3; first >= 0; first -= 3) {
+                DemosaicBorderRowEnds<uint8_t>(0, kBgrCodes, raw.data(), split.samples.data(), s.w, s.h, 8,
+                                               comp, false, first, first + 3);
+                DemosaicBilinearCells<uint8_t>(true, 0, s.w, s.h, raw.data(), split.samples.data(), comp,
+                                               false, first, first + 3, false);
+            }
+            DemosaicBorderEdgeRows<uint8_t>(0, kBgrCodes, raw.data(), split.samples.data(), s.w, s.h, 8, comp,
+                                            false);
+            EXPECT_EQ(split.samples, banded.samples) << s.w << " x " << s.h << ", " << comp << " samples";
+        }
+    }
 }
 
 // The vector interior must give the plain loop's bits for every width, pattern and order, with samples
-// over the whole sample range so that no sum may wrap.
+// over the whole sample range so that no sum may wrap; widths up to two AVX2 vectors of 8-bit pixels.
 template <typename T>
 void CheckVectorInterior(std::mt19937& rng) {
     for (int w = 5; w <= 70; ++w) {
@@ -265,8 +334,15 @@ TEST(DemosaicBilinear, VectorInteriorMatchesThePlainLoop) {
     DetectCpuFeatures();
     if (!cpuHasSse41) GTEST_SKIP() << "no SSE4.1";
     std::mt19937 rng(11);
-    CheckVectorInterior<uint8_t>(rng);
-    CheckVectorInterior<uint16_t>(rng);
+    // With AVX2 (then SSE4.1 for what is left of a row), and with SSE4.1 alone.
+    const bool hasAvx2 = cpuHasAvx2;
+    for (bool avx2 : {true, false}) {
+        if (avx2 && !hasAvx2) continue;
+        cpuHasAvx2 = avx2;
+        CheckVectorInterior<uint8_t>(rng);
+        CheckVectorInterior<uint16_t>(rng);
+    }
+    cpuHasAvx2 = hasAvx2;
 
     // The whole-frame kernel takes the vector form while the flag word allows SIMD.
     constexpr int w = 64, h = 12;

@@ -91,35 +91,62 @@ TEST(FastPathIdentity, VectorAndBandedFramesEqualThePlainOneThreadFrames) {
     }
 }
 
-// The matrix kernels with the driver's flag on and off, at every bit depth of a 16-bit pipeline, with
-// samples above the largest value (the plain loop takes those pixels) and on 4-sample pixels (plain
-// loop only).
+// The matrix kernel of one sample type in both orders, with and without tone.
+template <typename T>
+void RunMatrixKernel(bool bgr, bool withTone, const T* tone, const int32_t* tables, FrameSize s, T* frame,
+                     int depth, int comp) {
+    const auto bits = static_cast<uint8_t>(depth);
+    if constexpr (sizeof(T) == 1) {
+        if (withTone)
+            (bgr ? zv::MatrixLut8Bgr : zv::MatrixLut8Rgb)(tone, tables, s.w, s.h, frame, bits, comp);
+        else
+            (bgr ? zv::ToneColor8Bgr : zv::ToneColor8Rgb)(true, tone, tables, s.w, s.h, frame, 0, 100, 0, 128,
+                                                          0, bits, comp);
+    } else {
+        if (withTone)
+            (bgr ? zv::MatrixLut16Bgr : zv::MatrixLut16Rgb)(tone, tables, s.w, s.h, frame, bits, comp);
+        else
+            (bgr ? zv::Matrix16Bgr : zv::Matrix16Rgb)(tables, s.w, s.h, frame, bits, comp);
+    }
+}
+
+// The matrix kernels with the driver's flag on and off, at every bit depth of the sample type, with
+// samples above the largest value (the plain loop takes those pixels), on 4-sample pixels (plain loop
+// only), and with coefficients at the ends of the 16-bit range, where sums come near the 32-bit limit.
+template <typename T>
 void ExpectMatrixKernelsEqualPlain() {
-    const zv::MatrixCoef k = {18000, -900, -700, -1200, 17500, 300, 200, -2400, 19000};
-    for (int depth : {8, 10, 12, 14, 16}) {
-        std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
-        zv::FillMatrixTables(k, static_cast<uint8_t>(depth), tables.data(), zv::MatrixTableStride<uint16_t>);
-        const uint32_t max = zv::MaxSample<uint16_t>(depth);
-        const std::vector<uint16_t> tone = RandomSamples<uint16_t>(max + 1, max, 9);
-        for (int comp : {3, 4}) {
-            for (const FrameSize s : kSizes) {
-                const size_t n = zv::RowPitch16(s.w, comp) * s.h;
-                std::vector<uint16_t> source = RandomSamples<uint16_t>(n, max, 5);
-                // A sample above the largest value, where the tables hold zeros.
-                if (depth < 16) source[n / 2] = static_cast<uint16_t>(max + 7);
-                for (bool withTone : {false, true}) {
-                    std::vector<uint16_t> frames[2] = {source, source};
-                    for (int fast = 0; fast < 2; ++fast) {
-                        SimdFlag simd(fast != 0);
-                        if (withTone)
-                            zv::MatrixLut16Bgr(tone.data(), tables.data(), s.w, s.h, frames[fast].data(),
-                                               static_cast<uint8_t>(depth), comp);
-                        else
-                            zv::Matrix16Rgb(tables.data(), s.w, s.h, frames[fast].data(),
-                                            static_cast<uint8_t>(depth), comp);
+    constexpr size_t stride = zv::MatrixTableStride<T>;
+    const zv::MatrixCoef coefficients[] = {{18000, -900, -700, -1200, 17500, 300, 200, -2400, 19000},
+                                           {32767, -32768, 32767, -32768, 32767, -32768, 16384, 0, -1}};
+    const std::vector<int> depths =
+        sizeof(T) == 1 ? std::vector<int>{7, 8} : std::vector<int>{8, 10, 12, 15, 16};
+    for (const zv::MatrixCoef& k : coefficients) {
+        for (int depth : depths) {
+            std::vector<int32_t> tables(9 * stride, 0);
+            zv::FillMatrixTables(k, static_cast<uint8_t>(depth), tables.data(), stride);
+            const uint32_t max = zv::MaxSample<T>(depth);
+            const std::vector<T> tone = RandomSamples<T>(max + 1, max, 9);
+            for (int comp : {3, 4}) {
+                for (const FrameSize s : kSizes) {
+                    const size_t n = zv::RowPitch<T>(s.w, comp) * s.h;
+                    std::vector<T> source = RandomSamples<T>(n, max, 5);
+                    // Largest samples first, then one above the largest value, where the tables hold zeros.
+                    for (size_t i = 0; i < n && i < 48; ++i)
+                        source[i] = static_cast<T>(max);
+                    if (max < stride - 1) source[n / 2] = static_cast<T>(max + 1);
+                    for (int variant = 0; variant < 4; ++variant) {
+                        const bool bgr = variant & 1, withTone = variant & 2;
+                        std::vector<T> frames[2] = {source, source};
+                        for (int fast = 0; fast < 2; ++fast) {
+                            SimdFlag simd(fast != 0);
+                            RunMatrixKernel<T>(bgr, withTone, tone.data(), tables.data(), s,
+                                               frames[fast].data(), depth, comp);
+                        }
+                        EXPECT_EQ(frames[0], frames[1])
+                            << sizeof(T) * 8 << "-bit samples, " << depth << " bits, comp " << comp << ", "
+                            << s.w << " x " << s.h << ", bgr " << bgr << ", tone " << withTone << ", k[0] "
+                            << k[0];
                     }
-                    EXPECT_EQ(frames[0], frames[1]) << depth << " bits, comp " << comp << ", " << s.w << " x "
-                                                    << s.h << ", tone " << withTone;
                 }
             }
         }
@@ -133,7 +160,8 @@ TEST(FastPathIdentity, MatrixKernelsEqualThePlainLoopAtEveryDepth) {
     for (bool avx2 : {true, false}) {
         if (avx2 && !hasAvx2) continue;
         cpuHasAvx2 = avx2;
-        ExpectMatrixKernelsEqualPlain();
+        ExpectMatrixKernelsEqualPlain<uint8_t>();
+        ExpectMatrixKernelsEqualPlain<uint16_t>();
     }
     cpuHasAvx2 = hasAvx2;
 }

@@ -1,0 +1,85 @@
+// AVX2 form of the bilinear interior for 3 samples per pixel: 32 pixels of a frame row at a time for 8-bit
+// samples, 16 for 16-bit, the first half in the low 128-bit lane (the loop is in DemosaicSimdBody.h). Gives
+// the plain loop's bits.
+#include <immintrin.h>
+
+#include "driver/pipeline/DemosaicSimd.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "driver/pipeline/DemosaicSimdBody.h"
+
+namespace zv {
+namespace {
+
+struct BilinearOpsAvx2 {
+    using V = __m256i;
+    static constexpr int kBytes = 32;
+
+    template <typename T>
+    struct Lanes;
+
+    template <typename T>
+    static V Load(const T* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const V*>(p));
+    }
+    static V Broadcast16(const int8_t* bytes) {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(bytes)));
+    }
+    static V Shuffle8(V a, V mask) { return _mm256_shuffle_epi8(a, mask); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    // Each lane holds three 16-byte parts of its own run: the low lane's run first, then the high lane's.
+    template <typename T>
+    static void Store3(T* out, const V parts[3]) {
+        auto* dst = reinterpret_cast<__m128i*>(out);
+        for (int v = 0; v < 3; ++v) {
+            _mm_storeu_si128(dst + v, _mm256_castsi256_si128(parts[v]));
+            _mm_storeu_si128(dst + 3 + v, _mm256_extracti128_si256(parts[v], 1));
+        }
+    }
+};
+
+template <>
+struct BilinearOpsAvx2::Lanes<uint8_t> {
+    static V Low(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+    static V High(V v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+    template <int N>
+    static V Shift(V v) {
+        return _mm256_srli_epi16(v, N);
+    }
+    static V Pack(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+    static V OddFrom(V even, V odd) {
+        return _mm256_blendv_epi8(even, odd, _mm256_set1_epi16(static_cast<short>(0xFF00)));
+    }
+};
+
+template <>
+struct BilinearOpsAvx2::Lanes<uint16_t> {
+    static V Low(V v) { return _mm256_unpacklo_epi16(v, _mm256_setzero_si256()); }
+    static V High(V v) { return _mm256_unpackhi_epi16(v, _mm256_setzero_si256()); }
+    static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
+    template <int N>
+    static V Shift(V v) {
+        return _mm256_srli_epi32(v, N);
+    }
+    static V Pack(V lo, V hi) { return _mm256_packus_epi32(lo, hi); }
+    static V OddFrom(V even, V odd) { return _mm256_blend_epi16(even, odd, 0xAA); }
+};
+
+}  // namespace
+
+int BilinearRowAvx2(const uint8_t* up, const uint8_t* row, const uint8_t* down, uint8_t* out, int cellColumns,
+                    int evenSite, bool bgr) {
+    return BilinearRowBody<BilinearOpsAvx2>(up, row, down, out, cellColumns, evenSite, bgr);
+}
+
+int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint16_t* out,
+                    int cellColumns, int evenSite, bool bgr) {
+    return BilinearRowBody<BilinearOpsAvx2>(up, row, down, out, cellColumns, evenSite, bgr);
+}
+
+}  // namespace zv
+
+#pragma GCC pop_options
