@@ -54,6 +54,7 @@ class CMainFrame : public wxMDIParentFrame {
     LiveFrames& liveFrames() { return *liveFrames_; }
     MainToolbarControls& toolbarControls() { return *toolbarControls_; }
     MainStatusBar* statusBar() const { return statusBar_; }
+    const AppState& state() const { return state_; }
     // Adds keys to the frame's one accelerator table (a new table replaces the old one whole).
     void AddAccelerators(const std::vector<wxAcceleratorEntry>& entries);
 
