@@ -10,6 +10,7 @@
 #include "app/Profile.h"
 #include "app/ViewSetup.h"
 #include "camera/NoseConfig.h"
+#include "capture/CaptureEngineKey.h"
 #include "capture/TargetFile.h"
 #include "files/SaveRules.h"
 #include "imaging/multi/EdfEngine.h"
@@ -85,6 +86,7 @@ std::optional<AppStartup::Fatal> AppStartup::LoadConfiguration(AppState& state) 
     profile_.SetRegistryKey(state.registryKey, state.config.app);
     SetUserDataNames(state.config.company, state.config.app);
     SetReportTemplateOwner(state.config.company, state.config.app);
+    SetCaptureEngineKey(state.registryKey);
     StartLocalisation(state);
     return std::nullopt;
 }

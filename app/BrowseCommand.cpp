@@ -3,6 +3,7 @@
 
 #include <wx/window.h>
 
+#include "app/BatchSave.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/StatusBarLayouts.h"
@@ -95,7 +96,7 @@ CThumbnailFrame* CurrentThumbnailFrame() {
 }
 
 // The thumbnail window of the open images: one at most, brought to the front when it exists.
-static void OpenThumbnailFrame(CMainFrame& main) {
+static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
     if (g_thumbnailFrame) {
         g_thumbnailFrame->Activate();
         return;
@@ -107,6 +108,11 @@ static void OpenThumbnailFrame(CMainFrame& main) {
             main.statusBar()->SetPaneText(kThumbnailPane, wxString::FromUTF8(view->SelectionStatusText()));
     };
     view->SetStatusChanged(panes);
+    StripProgramHooks hooks;
+    hooks.batchSave = [](const std::vector<CScopeView*>& views) { BatchSaveViews(views); };
+    hooks.closeWithoutAsking = [](wxWindow* child) { PostFrameMessage(child, kMsgCloseWithoutAsking, 0, 0); };
+    hooks.externalProgram = [&state] { return state.general.external; };
+    view->SetProgramHooks(std::move(hooks));
     frame->Bind(wxEVT_ACTIVATE, [&main, panes](wxActivateEvent& event) {
         event.Skip();
         if (!event.GetActive()) return;
@@ -130,7 +136,8 @@ void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kBrowseCommand));
     main.Bind(
-        wxEVT_MENU, [&main](wxCommandEvent&) { OpenThumbnailFrame(main); }, WxCommandId(kThumbnailCommand));
+        wxEVT_MENU, [&main, &state](wxCommandEvent&) { OpenThumbnailFrame(main, state); },
+        WxCommandId(kThumbnailCommand));
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kThumbnailCommand));
     // Browse Containing Folder of an image view: the browser opens on the image's folder.

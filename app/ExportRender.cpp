@@ -25,10 +25,6 @@ DibBuffer ExportSourceAsRgb24(const uint8_t* source) {
 
 }  // namespace
 
-int ExportFontHeight(int height, int zoomPercent) {
-    return std::clamp(zoomPercent, 25, 400) * (height * 16 / 1024) / 100;
-}
-
 DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight) {
     const uint8_t* source = view.Image();
     if (!source) return nullptr;

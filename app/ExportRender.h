@@ -10,7 +10,3 @@ class CScopeView;
 // drawn in at 1:1 with labels of `fontHeight` pixels and `weight` (0 normal, 1 bold, 2 heavy). Deep
 // colour and deep grey sources are reduced to 8 bits per channel first. Null without an image.
 DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight);
-
-// The label height of the export of an image of `height` rows, from ExportOptions\fontzoom
-// (percent, 25..400): one sixty-fourth of the height at 100 %.
-int ExportFontHeight(int height, int zoomPercent);

@@ -16,8 +16,13 @@
 #include "app/LookTexts.h"
 #include "app/NumEdit.h"
 #include "app/SaveFormatTable.h"
+#include "app/SerDlg.h"
+#include "files/FileContext.h"
+#include "files/FitsOptions.h"
+#include "files/RawOptions.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFile.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -44,6 +49,29 @@ wxImageList* MakeFormatCheckImages(wxWindow* window) {
 // The program's own formats, whose options dialogs are not part of the image-file component.
 bool IsOwnFormat(const std::string& ext, bool astronomy) {
     return astronomy ? ext == "ser" || ext == "fit" || ext == "fits" : ext == "raw";
+}
+
+// Sample depth the default-options dialogs of FITS and RAW offer their padding for.
+constexpr int kFormatPageSampleDepth = 12;
+
+// Runs the program's own options dialog of the extension, as defaults; false when it has none here.
+bool RunOwnFormatOptions(const std::string& ext, wxWindow* parent) {
+    if (ext == "ser") {
+        CSerDlg dialog(parent);
+        dialog.ShowModal();
+        return true;
+    }
+    FileContext* files = GetViewEnvironment().files;
+    if (!files) return false;
+    if (ext == "fit" || ext == "fits") {
+        FitsOptionsModel fits(files->settings, true, kFormatPageSampleDepth);
+        RunFitsOptionsDialog(parent, fits);
+        return true;
+    }
+    RawOptionsModel raw(files->settings, true, kFormatPageSampleDepth,
+                        files->rawDefaults ? *files->rawDefaults : RawHeaderOptions());
+    if (RunRawOptionsDialog(parent, raw) && files->rawDefaults) *files->rawDefaults = raw.Options();
+    return true;
 }
 
 }  // namespace
@@ -138,15 +166,21 @@ void CFilefmtPage::UpdateOptionsButton() {
     bool enable = false;
     if (list_->GetSelectedItemCount() == 1) {
         const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        // The program's own format dialogs are not built yet, so only the component's count.
-        enable = !IsOwnFormat(table_[size_t(row)].extension, astronomy_) && iopt_bDlg(FormatNumber(row)) != 0;
+        const std::string& ext = table_[size_t(row)].extension;
+        if (IsOwnFormat(ext, astronomy_))
+            enable = ext == "ser" || GetViewEnvironment().files != nullptr;
+        else
+            enable = iopt_bDlg(FormatNumber(row)) != 0;
     }
     options_->Enable(enable);
 }
 
 void CFilefmtPage::OpenFormatOptions(long row) {
-    if (row < 0 || size_t(row) >= table_.size() || IsOwnFormat(table_[size_t(row)].extension, astronomy_))
+    if (row < 0 || size_t(row) >= table_.size()) return;
+    if (IsOwnFormat(table_[size_t(row)].extension, astronomy_)) {
+        RunOwnFormatOptions(table_[size_t(row)].extension, this);
         return;
+    }
     const int format = FormatNumber(row);
     if (iopt_bDlg(format)) iopt_Dlg(format, this);
 }

@@ -36,6 +36,7 @@
 #include "files/MetadataList.h"
 #include "files/PackedDib.h"
 #include "files/QuickSaveRename.h"
+#include "files/QuickSaveRenameDlg.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -247,8 +248,11 @@ void LiveCapture::ToggleVideoRecording() {
         naming.limitFrameOn = settings.GetInt("Record", "bLimitFrame", 0) != 0;
         naming.limitTime = uint32_t(std::clamp(settings.GetInt("Record", "LimitTime", 60), 1, 36000));
         naming.limitFrame = uint32_t(std::clamp(settings.GetInt("Record", "LimitFrame", 1000), 1, 1000000));
+        naming.showRename = settings.GetInt("Record", "ShowRenameDlg", 0) != 0;
         static uint32_t recordCounter = 0;
-        const auto target = MakeRecordFileName(naming, recordCounter, nullptr, nullptr);
+        const auto target =
+            MakeRecordFileName(naming, recordCounter, nullptr,
+                               [this](const std::string& name) { return AskRecordName(&frame_, name); });
         if (!target) return;
         recordPath_ = target->path;
         if (framehub_record_astro(handle, Utf8ToUtf16(target->path).c_str(), target->timeLimit,

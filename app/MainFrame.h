@@ -55,6 +55,7 @@ class CMainFrame : public wxMDIParentFrame {
     LiveFrames& liveFrames() { return *liveFrames_; }
     MainToolbarControls& toolbarControls() { return *toolbarControls_; }
     MainStatusBar* statusBar() const { return statusBar_; }
+    const AppState& state() const { return state_; }
     // Adds keys to the frame's one accelerator table (a new table replaces the old one whole).
     void AddAccelerators(const std::vector<wxAcceleratorEntry>& entries);
     MainToolbarCustomizer& toolbarCustomizer() { return *toolbarCustomizer_; }

@@ -13,6 +13,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/BatchSave.h"
+#include "app/BatchSaveDlg.h"
 #include "app/CompareFrame.h"
 #include "app/EngineeringDialogs.h"
 #include "app/LibraryApi.h"
@@ -235,8 +236,32 @@ bool PromptSaveModified(const std::vector<CScopeView*>& views, wxWindow* parent)
 }
 
 bool BatchSaveViews(const std::vector<CScopeView*>& views) {
-    for (CScopeView* view : views)
-        if (ViewNeedsSaving(view)) view->FileSave();
+    std::vector<CScopeView*> pending;
+    std::copy_if(views.begin(), views.end(), std::back_inserter(pending), ViewNeedsSaving);
+    const bool allBacked = std::all_of(pending.begin(), pending.end(),
+                                       [](CScopeView* view) { return view->Document().IsFileBacked(); });
+    if (allBacked) {
+        for (CScopeView* view : pending)
+            view->FileSave();
+    } else if (FileContext* files = GetViewEnvironment().files) {
+        // One folder and naming question for every image that has no file yet.
+        const bool astronomy = GetViewEnvironment().astronomy;
+        CBatchSaveDlg dialog(g_mainFrame, files->settings, astronomy,
+                             g_mainFrame ? g_mainFrame->state().target : "NA");
+        if (dialog.ShowModal() == wxID_OK) {
+            const NamingSettings naming = dialog.Naming(QuickSaveNaming(*files));
+            uint32_t sequence = dialog.CounterStart();
+            for (CScopeView* view : pending) {
+                ImageDocument& document = view->Document();
+                if (document.IsFileBacked()) {
+                    view->FileSave();
+                    continue;
+                }
+                const uint32_t counter = dialog.CounterEnabled() ? sequence++ : document.UntitledNumber();
+                document.SaveBatchCopy(naming, counter);
+            }
+        }
+    }
     return std::none_of(views.begin(), views.end(), ViewNeedsSaving);
 }
 

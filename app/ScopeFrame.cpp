@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/ExportOptionsDlg.h"
 #include "app/ExportRender.h"
 #include "app/StatusBarLayouts.h"
 #include "files/SettingsStore.h"
@@ -212,11 +213,13 @@ void CScopeFrame::OnQuickSave(wxCommandEvent&) {
 
 void CScopeFrame::OnMergeToImage(wxCommandEvent&) {
     if (!view_->Image() || !GetViewEnvironment().openNewImage) return;
-    const SettingsStore& settings = view_->Document().Context().settings;
-    const int zoom = std::clamp(settings.GetInt("ExportOptions", "fontzoom", 100), 25, 400);
-    const int weight = std::clamp(settings.GetInt("ExportOptions", "fontweight", 1), 0, 2);
-    const int height = int(DibHeight(*DibHeader(view_->Image())));
-    if (DibBuffer merged = BurnLayersIntoDib(*view_, ExportFontHeight(height, zoom), weight))
+    SettingsStore& settings = view_->Document().Context().settings;
+    // The label options are asked only when there is something to label.
+    CExportOptionsDlg options(this, settings, int(DibHeight(*DibHeader(view_->Image()))));
+    if (settings.GetInt("ExportOptions", "ShowDlg", 1) != 0 && view_->Layers().GetObjectCount() > 0 &&
+        options.ShowModal() != wxID_OK)
+        return;
+    if (DibBuffer merged = BurnLayersIntoDib(*view_, options.FontHeight(), options.FontWeight()))
         GetViewEnvironment().openNewImage(std::move(merged));
 }
 

@@ -1,7 +1,9 @@
 // BrowseFileOps.cpp - file lists on the clipboard, copy and move with replace questions, links, trash.
 #include "browse/BrowseFileOps.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -13,8 +15,11 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "files/FileTexts.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -280,4 +285,25 @@ bool MoveBrowseFileToTrash(const std::string& path) {
         return false;
     }
     return false;
+}
+
+bool LaunchBrowseProgram(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    // Reaped in the background so that no zombie stays behind.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+bool ShowBrowseFileProperties(const std::string& path) {
+    // The URI is percent-encoded, so it holds no comma that dbus-send would split the array at.
+    return LaunchBrowseProgram({"dbus-send", "--session", "--type=method_call",
+                                "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                "org.freedesktop.FileManager1.ShowItemProperties",
+                                "array:string:" + FileUri(path), "string:"});
 }

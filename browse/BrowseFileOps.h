@@ -40,3 +40,10 @@ int CreateBrowseShortcut(const std::string& path, const std::string& folder, con
 // Moves a file to the user's trash (the freedesktop layout), with its restore record. False when
 // it cannot be moved there; the file is then left where it was.
 bool MoveBrowseFileToTrash(const std::string& path);
+
+// Starts a program with these arguments (argv[0] found on PATH, no shell) and reaps it in the
+// background; false when it cannot start.
+bool LaunchBrowseProgram(const std::vector<std::string>& argv);
+// Asks the desktop's file manager over the session bus to show the file's properties; nothing
+// happens when no file manager answers. False when the request cannot be sent.
+bool ShowBrowseFileProperties(const std::string& path);

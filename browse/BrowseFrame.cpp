@@ -1,8 +1,12 @@
 // BrowseFrame.cpp - the browser frame: folders pane and thumbnail grid side by side.
 #include "browse/BrowseFrame.h"
 
+#include <wx/artprov.h>
 #include <wx/filename.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
+
+#include "files/FileTexts.h"
 
 CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList> list,
                            CBrowseView::OpenPath open, const std::string& folder, FolderChanged changed)
@@ -10,16 +14,36 @@ CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList>
     auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
     wxString start = wxString::FromUTF8(folder);
     if (start.empty() || !wxFileName::DirExists(start)) start = wxGetHomeDir();
-    folders_ = new wxGenericDirCtrl(splitter, wxID_ANY, start, wxDefaultPosition, wxDefaultSize,
+    auto* pane = new wxPanel(splitter);
+    historyBar_ =
+        new wxToolBar(pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    historyBar_->AddTool(kBackCommand, wxString::FromUTF8(FileText("ids_back")),
+                         wxArtProvider::GetBitmapBundle(wxART_GO_BACK, wxART_TOOLBAR),
+                         wxString::FromUTF8(FileText("ids_back")));
+    // The language file's "ids_forward" is the Redo command's text, so the forward button says its own.
+    historyBar_->AddTool(kForwardCommand, "Forward",
+                         wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_TOOLBAR), "Forward");
+    historyBar_->Realize();
+    folders_ = new wxGenericDirCtrl(pane, wxID_ANY, start, wxDefaultPosition, wxDefaultSize,
                                     wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(historyBar_, 0, wxEXPAND);
+    column->Add(folders_, 1, wxEXPAND | wxALL, 1);
+    pane->SetSizer(column);
     view_ = new CBrowseView(splitter, std::move(list), std::move(open));
-    splitter->SplitVertically(folders_, view_, 220);
+    splitter->SplitVertically(pane, view_, 220);
+    historyBar_->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { SelectFolder(history_.GoBack()); }, kBackCommand);
+    historyBar_->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { SelectFolder(history_.GoForward()); }, kForwardCommand);
+    UpdateHistoryButtons();
     splitter->SetMinimumPaneSize(80);
     folders_->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent&) { OnFolderChosen(); });
     CallAfter([this] { OnFolderChosen(); });
 }
 
 void CBrowseFrame::SelectFolder(const std::string& folder) {
+    if (folder.empty()) return;
     folders_->SetPath(wxString::FromUTF8(folder));
     OnFolderChosen();
 }
@@ -30,7 +54,14 @@ void CBrowseFrame::OnFolderChosen() {
         wxSetWorkingDirectory(wxString::FromUTF8(folder));
         view_->SetFolder(folder);
         if (changed_) changed_(folder);
+        history_.Visited(folder);
+        UpdateHistoryButtons();
     } else {
         view_->SetFolder({});
     }
+}
+
+void CBrowseFrame::UpdateHistoryButtons() {
+    historyBar_->EnableTool(kBackCommand, history_.CanGoBack());
+    historyBar_->EnableTool(kForwardCommand, history_.CanGoForward());
 }

@@ -3,11 +3,13 @@
 
 #include <wx/dirctrl.h>
 #include <wx/mdi.h>
+#include <wx/toolbar.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "browse/BrowseHistory.h"
 #include "browse/BrowseView.h"
 
 class CBrowseFrame : public wxMDIChildFrame {
@@ -23,10 +25,17 @@ class CBrowseFrame : public wxMDIChildFrame {
     wxGenericDirCtrl* folders() const { return folders_; }
     // Shows a folder in the pane and in the grid.
     void SelectFolder(const std::string& folder);
+    // Back and forward through the folders shown, as the pane's toolbar buttons do.
+    static constexpr int kBackCommand = 30204;
+    static constexpr int kForwardCommand = 30205;
+    wxToolBar* historyBar() const { return historyBar_; }
 
   private:
     void OnFolderChosen();
+    void UpdateHistoryButtons();
 
+    wxToolBar* historyBar_ = nullptr;
+    BrowseFolderHistory history_;
     wxGenericDirCtrl* folders_ = nullptr;
     CBrowseView* view_ = nullptr;
     FolderChanged changed_;

@@ -103,6 +103,14 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         kBrowseDelete);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kBrowseHdr);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            // The item's own file: a link's properties are those of the link.
+            const std::vector<std::string> paths = SelectedPaths();
+            if (paths.size() == 1) ShowBrowseFileProperties(paths[0]);
+        },
+        kBrowseProperties);
     SetDropTarget(MakeDropTarget());
     list_->SetResultsReady([this] { CallAfter(&CBrowseView::ApplyLoaderResults); });
     changeTimer_.Start(changeInterval_);
@@ -473,7 +481,7 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     icons->AppendCheckItem(kBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
     menu.AppendSubMenu(icons, "&Icons");
     menu.Append(kBrowseRefresh, "&Refresh");
-    menu.Append(kBrowseProperties, "&Properties...")->Enable(false);
+    menu.Append(kBrowseProperties, "&Properties...")->Enable(selected == 1);
     menu.AppendSeparator();
     menu.Append(kBrowseSelectAll, "Select &All");
     menu.Append(kBrowseSelectNone, "Select &None")->Enable(selected > 0);

@@ -1,43 +1,19 @@
-// ThumbnailStrip.cpp - drawing, selection and the selection's commands of the thumbnail window.
+// ThumbnailStrip.cpp - drawing and selection of the thumbnail window of the open images.
 #include "browse/ThumbnailStrip.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <wx/clipbrd.h>
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
-#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "browse/ThumbnailBitmap.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
-extern char** environ;
-
 namespace {
-
-enum StripCommand : int {
-    kStripQuickSave = 30248,
-    kStripBatchSave = 31405,
-    kStripClose = 31512,
-    kStripCloseOthers = 31513,
-    kStripDelete = 30231,
-    kStripSelectAll = 30778,
-    kStripSelectNone = 30777,
-    kStripProperties = 31190,
-    kStripCopyPath = 31098,
-    kStripBrowseFolder = 31099,
-    kStripOpenFolder = 31100,
-    kStripExternal = 31478,
-    kStripStitch = 30244,
-    kStripHdr = 30261,
-};
 
 constexpr int kStripSyncTimerId = 1;
 
@@ -69,22 +45,18 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
         UpdateScrollSizes();
     });
     Bind(wxEVT_LEFT_DOWN, &CThumbnailView::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CThumbnailView::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CThumbnailView::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
     Bind(wxEVT_LEFT_DCLICK, &CThumbnailView::OnDoubleClick, this);
     Bind(wxEVT_RIGHT_UP, &CThumbnailView::OnRightUp, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { SyncWithViews(); }, kStripSyncTimerId);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CloseItems(true); }, kStripClose);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CloseItems(false); }, kStripCloseOthers);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SelectAllItems(true); }, kStripSelectAll);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SelectAllItems(false); }, kStripSelectNone);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyFullPath(); }, kStripCopyPath);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OpenContainingFolder(); }, kStripOpenFolder);
+    for (int id : {kStripQuickSave, kStripBatchSave, kStripClose, kStripCloseOthers, kStripDelete,
+                   kStripSelectAll, kStripSelectNone, kStripProperties, kStripCopyPath, kStripBrowseFolder,
+                   kStripOpenFolder, kStripExternal, kStripCompare, kStripHdr})
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
     SyncWithViews();
     // Views tell no one when they come and go; the strip looks twice a second.
     syncTimer_.Start(500);
@@ -211,21 +183,69 @@ void CThumbnailView::OnPaint(wxPaintEvent&) {
         dc.DrawLabel(wxControl::Ellipsize(wxString::FromUTF8(name), dc, wxELLIPSIZE_END, caption.width),
                      caption, wxALIGN_CENTER);
     }
+    if (m_dragging && m_dragCurrent != m_dragStart) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1, wxPENSTYLE_SHORT_DASH));
+        dc.DrawRectangle(wxRect(m_dragStart, m_dragCurrent));
+    }
 }
 
 void CThumbnailView::OnLeftDown(wxMouseEvent& event) {
     SyncWithViews();  // a view may have gone since the last look
     SetFocus();
-    const int hit = HitItem(CalcUnscrolledPosition(event.GetPosition()));
-    if (hit < 0) return;
-    TThumbnail& item = *m_items[size_t(hit)];
-    if (event.ControlDown()) {
-        SetSelected(item, !(item.m_selected & 1));
-        return;
+    const wxPoint point = CalcUnscrolledPosition(event.GetPosition());
+    const int hit = HitItem(point);
+    if (hit >= 0) {
+        TThumbnail& item = *m_items[size_t(hit)];
+        if (event.ControlDown() && (item.m_selected & 1)) {
+            // Ctrl on a selected item only takes it out of the selection; no band starts.
+            SetSelected(item, false);
+            return;
+        }
+        if (!event.ControlDown())
+            for (const auto& other : m_items)
+                if (other.get() != &item) SetSelected(*other, false);
+        SetSelected(item, true);
     }
-    for (const auto& other : m_items)
-        if (other.get() != &item) SetSelected(*other, false);
-    SetSelected(item, true);
+    m_dragStart = m_dragCurrent = point;
+    m_dragging = true;
+    if (!HasCapture()) CaptureMouse();
+}
+
+void CThumbnailView::SelectByBand(bool control) {
+    wxRect band(m_dragStart, m_dragCurrent);
+    for (const auto& item : m_items) {
+        // A band that is a single point meets the item it lies in.
+        const wxRect hitArea = CellRect(size_t(&item - m_items.data())).Deflate(m_spacing);
+        const bool meets = hitArea.Intersects(band) || hitArea.Contains(m_dragStart);
+        if (meets)
+            SetSelected(*item, true);
+        else if (!control)
+            SetSelected(*item, false);
+    }
+}
+
+void CThumbnailView::OnMotion(wxMouseEvent& event) {
+    if (!m_dragging || !HasCapture()) return;
+    m_dragCurrent = CalcUnscrolledPosition(event.GetPosition());
+    SelectByBand(event.ControlDown());
+    Refresh();
+}
+
+void CThumbnailView::OnLeftUp(wxMouseEvent& event) {
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (HasCapture()) ReleaseMouse();
+    m_dragCurrent = CalcUnscrolledPosition(event.GetPosition());
+    if (m_dragCurrent == m_dragStart && !event.ControlDown()) {
+        // A click without a band: only the item under the point stays selected.
+        const int hit = HitItem(m_dragCurrent);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            SetSelected(*m_items[i], int(i) == hit);
+    } else {
+        SelectByBand(event.ControlDown());
+    }
+    Refresh();
 }
 
 void CThumbnailView::OnDoubleClick(wxMouseEvent& event) {
@@ -248,84 +268,10 @@ void CThumbnailView::OnRightUp(wxMouseEvent& event) {
     ShowContextMenu(event.GetPosition());
 }
 
-void CThumbnailView::ShowContextMenu(const wxPoint& where) {
-    const int selected = CountSelected();
-    const bool unselected = size_t(selected) < m_items.size();
-    bool onePath = false;
-    if (selected == 1)
-        for (const auto& item : m_items)
-            if ((item->m_selected & 1) && !item->m_view->SourcePath().empty()) onePath = true;
-    wxMenu menu;
-    // Saving, deleting, properties, the external program and the multi-image jobs of the selection
-    // are not offered by this window yet.
-    menu.Append(kStripQuickSave, "&Quick Save...")->Enable(false);
-    menu.Append(kStripBatchSave, "&Batch Save...")->Enable(false);
-    menu.AppendSeparator();
-    menu.Append(kStripClose, "&Close")->Enable(selected > 0);
-    menu.Append(kStripCloseOthers, "Close Ot&hers")->Enable(unselected);
-    menu.Append(kStripDelete, "&Delete")->Enable(false);
-    menu.AppendSeparator();
-    menu.Append(kStripSelectAll, "Select &All");
-    menu.Append(kStripSelectNone, "Select &None")->Enable(selected > 0);
-    menu.AppendSeparator();
-    menu.Append(kStripProperties, "&File Properties...")->Enable(false);
-    menu.Append(kStripCopyPath, "Cop&y Full Path")->Enable(onePath);
-    menu.Append(kStripBrowseFolder, "&Browse Containing Folder")->Enable(false);
-    menu.Append(kStripOpenFolder, "&Open Containing Folder")->Enable(onePath);
-    menu.Append(kStripExternal, "Externa&l Application")->Enable(false);
-    menu.AppendSeparator();
-    menu.Append(kStripStitch, "S&titch...")->Enable(false);
-    menu.Append(kStripHdr, "&High Dynamic Range (HDR)...")->Enable(false);
-    PopupMenu(&menu, where);
-}
-
-void CThumbnailView::CloseItems(bool selected) {
-    SyncWithViews();  // a view may have gone since the last look
-    std::vector<wxMDIChildFrame*> frames;
-    for (const auto& item : m_items)
-        if (bool(item->m_selected & 1) == selected)
-            if (wxMDIChildFrame* frame = FrameOfView(item->m_view)) frames.push_back(frame);
-    // Each frame closes as the user would close it, with its own save prompt.
-    for (wxMDIChildFrame* frame : frames)
-        frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
-}
-
-void CThumbnailView::CopyFullPath() {
-    SyncWithViews();  // a view may have gone since the last look
-    for (const auto& item : m_items) {
-        if (!(item->m_selected & 1) || item->m_view->SourcePath().empty()) continue;
-        wxClipboardLocker locker;
-        if (!!locker)
-            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(item->m_view->SourcePath())));
-        return;
-    }
-}
-
-void CThumbnailView::OpenContainingFolder() {
-    SyncWithViews();  // a view may have gone since the last look
-    for (const auto& item : m_items) {
-        if (!(item->m_selected & 1)) continue;
-        const std::string& path = item->m_view->SourcePath();
-        if (path.empty()) return;
-        LaunchWithArgument("xdg-open", path.substr(0, path.rfind('/') + 1));
-        return;
-    }
-}
-
 CThumbnailFrame::CThumbnailFrame(wxMDIParentFrame* parent, const wxString& title)
     : wxMDIChildFrame(parent, wxID_ANY, title) {
     view_ = new CThumbnailView(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(view_, 1, wxEXPAND);
     SetSizer(sizer);
-}
-
-bool LaunchWithArgument(const std::string& program, const std::string& argument) {
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
-                               nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // Reaped in the background so that no zombie stays behind.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-    return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/mdi.h>
+#include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
@@ -23,6 +24,39 @@ struct TThumbnail {
     int32_t m_selectOrder = 0;
 };
 
+// The commands of the strip's context menu.
+enum StripCommandId : int {
+    kStripQuickSave = 30248,
+    kStripBatchSave = 31405,
+    kStripClose = 31512,
+    kStripCloseOthers = 31513,
+    kStripDelete = 30231,
+    kStripSelectAll = 30778,
+    kStripSelectNone = 30777,
+    kStripProperties = 31190,
+    kStripCopyPath = 31098,
+    kStripBrowseFolder = 31099,
+    kStripOpenFolder = 31100,
+    kStripExternal = 31478,
+    kStripCompare = 31625,
+    kStripStitch = 30244,
+    kStripHdr = 30261,
+    kStripEdf = 31078,
+    kStripColorComposite = 31409,
+    kStripCurrentReport = 31516,
+    kStripInsertDatabase = 31648,
+};
+
+// What the program lends the strip for the commands whose work it owns.
+struct StripProgramHooks {
+    // Saves the views that need it, asking names only for those without a file.
+    std::function<void(const std::vector<CScopeView*>&)> batchSave;
+    // Closes an image frame without its save question.
+    std::function<void(wxWindow* frame)> closeWithoutAsking;
+    // The external program for images, empty when none is set.
+    std::function<std::string()> externalProgram;
+};
+
 // The grid of the open images: click and Ctrl+click select, double-click brings an image's window
 // to the front; the grid follows the views as they come and go.
 class CThumbnailView : public wxScrolledCanvas {
@@ -42,19 +76,44 @@ class CThumbnailView : public wxScrolledCanvas {
     wxRect CellRect(size_t i) const;
     void SelectAllItems(bool select);
     void SetStatusChanged(std::function<void()> changed) { statusChanged_ = std::move(changed); }
+    void SetProgramHooks(StripProgramHooks hooks) { hooks_ = std::move(hooks); }
+
+    // The context menu, its items enabled for the current selection.
+    std::unique_ptr<wxMenu> BuildContextMenu() const;
+    // The context menu's commands: whether one may run on the current selection, and running it.
+    bool CanRunStripCommand(int id) const;
+    void RunStripCommand(int id);
+    // The views the multi-image jobs work on: the selected images, or all when none is selected,
+    // in grid order, of the bit count of the first one of a supported depth.
+    std::vector<CScopeView*> ProcessingSet() const;
+    // The selected views when they form a comparison (2 or 4 images of one size), else empty.
+    std::vector<CScopeView*> CompareSet() const;
 
   private:
     int Columns() const;
     int HitItem(const wxPoint& point) const;
     void SetSelected(TThumbnail& item, bool on);
     void ShowContextMenu(const wxPoint& where);
+    // The selected items in grid order.
+    std::vector<TThumbnail*> SelectedItems() const;
+    // The only selected item when it is a still image with a file, else null.
+    CScopeView* OnlySelectedFileView() const;
     void CloseItems(bool selected);
+    void QuickSaveSelection();
+    void DeleteSelection();
     void CopyFullPath();
+    void BrowseContainingFolder();
     void OpenContainingFolder();
+    void OpenInExternalProgram();
+    void RunHdr();
     void Changed();
 
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    // Selects the items the rubber band meets; without Ctrl the others are deselected.
+    void SelectByBand(bool control);
     void OnDoubleClick(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
 
@@ -62,9 +121,14 @@ class CThumbnailView : public wxScrolledCanvas {
     int m_spacing;
     int m_captionHeight;
     int32_t m_selectCounter = 0;
+    // The rubber band, in scroll coordinates, while the left button drags it.
+    bool m_dragging = false;
+    wxPoint m_dragStart;
+    wxPoint m_dragCurrent;
     std::vector<std::shared_ptr<TThumbnail>> m_items;
     wxTimer syncTimer_;
     std::function<void()> statusChanged_;
+    StripProgramHooks hooks_;
 };
 
 class CThumbnailFrame : public wxMDIChildFrame {

@@ -107,6 +107,9 @@ class ImageDocument {
     bool QuickSave(const NamingSettings& naming, const LocalTime* captureTime);
     // The same with the naming of the profile, at the current time.
     bool QuickSave();
+    // Batch Save of an image without a file: a new file named by `naming` (the counter for the
+    // counter style, the image's own name when the user gave it one), backed by it from then on.
+    bool SaveBatchCopy(const NamingSettings& naming, uint32_t counter);
     // The path the last successful Quick Save wrote.
     const std::string& LastQuickSavePath() const { return lastQuickSave_; }
     // Enabling of File Save for still views (live views follow their frame's grab state).
@@ -144,6 +147,9 @@ class ImageDocument {
     // The layers to embed in a save, per the view's layers, calibration and capture state.
     std::vector<uint8_t> BuildLayerData(const ImageFileInfo& copy, bool forSaveAs) const;
     void ApplySaveResult(int code);
+    // Writes the image as a new file under a capture name; `askName` offers the rename question.
+    bool SaveUnderCaptureName(const NamingSettings& naming, const LocalTime* captureTime, uint32_t counter,
+                              bool askName);
     // Bytes the layers take in a file: 0 without layers and calibration.
     uint32_t LayerDataSize() const;
     bool ShowOpenFailure(const std::string& path, const std::string& detail);
@@ -175,6 +181,8 @@ class ImageDocument {
 // The Quick Save folder: QuickSave\Path, else the program's folder in the user's documents
 // folder (created when missing), else the current directory.
 std::string QuickSaveFolder(const SettingsStore& settings);
+// The program's folder in the user's documents, made when missing; the current folder without one.
+std::string DefaultImageFolder();
 // The automatic naming of Quick Save: its folder, the capture title, name style and file type.
 NamingSettings QuickSaveNaming(const FileContext& ctx);
 

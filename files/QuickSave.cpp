@@ -33,16 +33,19 @@ bool PrepareQuickSaveFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string QuickSaveFolder(const SettingsStore& settings) {
-    std::string folder = settings.GetString("QuickSave", "Path", "");
-    if (!folder.empty()) return folder;
+std::string DefaultImageFolder() {
     const std::string documents = QuickSaveDocumentsFolder();
     if (!documents.empty()) {
-        folder = documents + "/Vireon";
+        const std::string folder = documents + "/Vireon";
         if (PrepareQuickSaveFolder(folder)) return folder;
     }
     std::error_code error;
     return std::filesystem::current_path(error).string();
+}
+
+std::string QuickSaveFolder(const SettingsStore& settings) {
+    const std::string folder = settings.GetString("QuickSave", "Path", "");
+    return folder.empty() ? DefaultImageFolder() : folder;
 }
 
 NamingSettings QuickSaveNaming(const FileContext& ctx) {
@@ -66,6 +69,17 @@ bool ImageDocument::QuickSave(const NamingSettings& naming, const LocalTime* cap
         lastQuickSave_ = path_;
         return true;
     }
+    return SaveUnderCaptureName(naming, captureTime, untitledNumber_, true);
+}
+
+bool ImageDocument::SaveBatchCopy(const NamingSettings& naming, uint32_t counter) {
+    if (!host_.Image() || kind_ == 3) return false;
+    return SaveUnderCaptureName(naming, nullptr, counter, false);
+}
+
+bool ImageDocument::SaveUnderCaptureName(const NamingSettings& naming, const LocalTime* captureTime,
+                                         uint32_t counter, bool askName) {
+    uint8_t* image = host_.Image();
     ImageFileInfo copy = info_;
     copy.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
     std::vector<uint8_t> layerData = ctx_.astronomy ? std::vector<uint8_t>() : BuildLayerData(copy, false);
@@ -80,13 +94,13 @@ bool ImageDocument::QuickSave(const NamingSettings& naming, const LocalTime* cap
     request.time = captureTime;
     request.layerSize = uint32_t(layerData.size());
     request.deep = IsDeepRgbDib(image);
-    request.counter = untitledNumber_;
+    request.counter = counter;
     std::string path = MakeCaptureFilePath(naming, request, &copy);
     if (path.empty()) {
         ctx_.ui.ShowWarning(FileText("ids_savefilefail3"));
         return false;
     }
-    if (!AskQuickSaveName(ctx_, path)) return false;
+    if (askName && !AskQuickSaveName(ctx_, path)) return false;
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
     const int code = SaveImageFile(ctx_, path, image, copy, captured_, true, false, false);
     if ((code & 3) == 0) return false;
@@ -96,7 +110,7 @@ bool ImageDocument::QuickSave(const NamingSettings& naming, const LocalTime* cap
     path_ = path;
     UpdateTitle();
     host_.AddToRecentFiles(path);
-    lastQuickSave_ = path;
+    if (askName) lastQuickSave_ = path;
     return true;
 }
 

@@ -1,4 +1,4 @@
-// QuickSaveRenameDlg.cpp - the Rename dialog asked before a quick save.
+// QuickSaveRenameDlg.cpp - the Rename dialogs asked before a quick save and before a recording.
 #include "files/QuickSaveRenameDlg.h"
 
 #include <wx/button.h>
@@ -21,13 +21,18 @@ wxString TrimmedRenameText(const wxTextCtrl* edit) {
 }  // namespace
 
 CQuicksaveRenameDlg::CQuicksaveRenameDlg(wxWindow* parent, const std::string& initial)
+    : CQuicksaveRenameDlg(parent, initial, true) {}
+
+CQuicksaveRenameDlg::CQuicksaveRenameDlg(wxWindow* parent, const std::string& initial, bool offerDontShow)
     : wxDialog(parent, wxID_ANY, "Rename") {
     auto* column = new wxBoxSizer(wxVERTICAL);
     edit_ =
         new wxTextCtrl(this, kNameEditId, wxString::FromUTF8(initial), wxDefaultPosition, wxSize(320, -1));
     column->Add(edit_, 0, wxEXPAND | wxALL, 8);
-    dontShow_ = new wxCheckBox(this, kDontShowId, "Don't show the rename dialog later");
-    column->Add(dontShow_, 0, wxLEFT | wxRIGHT, 8);
+    if (offerDontShow) {
+        dontShow_ = new wxCheckBox(this, kDontShowId, "Don't show the rename dialog later");
+        column->Add(dontShow_, 0, wxLEFT | wxRIGHT, 8);
+    }
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(column);
     lingo_dialog(this, "IDD_QUICKSAVERENAME");
@@ -51,6 +56,15 @@ void CQuicksaveRenameDlg::OnOK(wxCommandEvent&) {
         return;
     }
     name = typed;
-    dontShowAgain = dontShow_->GetValue();
+    dontShowAgain = dontShow_ && dontShow_->GetValue();
     EndModal(wxID_OK);
+}
+
+CRecordRenameDlg::CRecordRenameDlg(wxWindow* parent, const std::string& initial)
+    : CQuicksaveRenameDlg(parent, initial, false) {}
+
+std::optional<std::string> AskRecordName(wxWindow* parent, const std::string& name) {
+    CRecordRenameDlg dialog(parent, name);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.name;
 }

@@ -4,11 +4,15 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include "BrowseFrameSupport.h"
 #include "browse/BrowseLayout.h"
+#include "files/FitsFile.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ class BrowseFrameTest : public BrowseFrameFixture {
     // Pumps events until every item is loaded; returns the longest wait of a posted call meanwhile.
     std::chrono::milliseconds LoadAndMeasure(CBrowseFrame* frame) {
         std::chrono::milliseconds longest{0};
-        const auto deadline = BrowseClock::now() + std::chrono::seconds(60);
+        const auto deadline = BrowseClock::now() + std::chrono::seconds(120);
         while (!frame->view()->list().allLoaded() && BrowseClock::now() < deadline) {
             const auto posted = BrowseClock::now();
             bool answered = false;
@@ -44,6 +48,18 @@ class BrowseFrameTest : public BrowseFrameFixture {
         std::ofstream(pictures_.File("broken0.png"));
         std::ofstream(pictures_.File("broken1.jpg")) << "\xff\xd8\xff";
     }
+    // Colour FITS files the astronomy browser lists and reads, and one cut short.
+    void WriteFitsFiles(int count) {
+        for (int k = 0; k < count; ++k) {
+            DibBuffer picture = AllocateDib(320, 240, 24);
+            std::memset(DibPixels(picture.get()), 60 + 40 * k, DibStride(*DibHeader(picture.get())) * 240);
+            FitsWriteParams params;
+            params.writeMetadata = false;
+            ASSERT_EQ(WriteFitsImage(pictures_.File("q" + std::to_string(k) + ".fit"), picture.get(), params),
+                      0);
+        }
+        std::ofstream(pictures_.File("broken2.fit")) << "SIMPLE  =                    T";
+    }
 
     FrameScratchFolder pictures_;
 };
@@ -51,6 +67,7 @@ class BrowseFrameTest : public BrowseFrameFixture {
 TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     StartAstronomyFrame();
     WritePictures(30);
+    WriteFitsFiles(3);
     CBrowseFrame* frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
     // The window's first showing is done before the answers are timed; loading goes on meanwhile.
@@ -63,7 +80,7 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     {
         BrowseList& list = frame->view()->list();
         std::lock_guard<std::recursive_mutex> guard(list.lock());
-        ASSERT_EQ(list.items().size(), 32u);
+        ASSERT_EQ(list.items().size(), 36u);
         for (const BrowseItemPtr& item : list.items())
             EXPECT_EQ(item->large.empty(), item->Name().rfind("broken", 0) == 0) << item->path;
     }
@@ -74,7 +91,7 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     size_t cached = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheHome_.File("")))
         cached += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(cached, 30u);
+    EXPECT_EQ(cached, 33u);
     frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
     LoadAndMeasure(frame);
@@ -131,6 +148,41 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     view->OpenSelected();
     SettleChrome();
     EXPECT_EQ(ScopeViewList().size(), before + 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowseFrameTest, BackAndForwardButtonsWalkTheFoldersShown) {
+    StartAstronomyFrame();
+    for (const char* name : {"a", "b", "c"})
+        std::filesystem::create_directories(pictures_.File(name));
+    CBrowseFrame* frame = Browse(pictures_.File("a"));
+    ASSERT_NE(frame, nullptr);
+    frame->SelectFolder(pictures_.File("b"));
+    frame->SelectFolder(pictures_.File("c"));
+    SettleChrome();
+    wxToolBar* bar = frame->historyBar();
+    auto press = [bar](int id) {
+        if (!bar->GetToolEnabled(id)) return false;
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(bar);
+        bar->ProcessWindowEvent(event);
+        SettleChrome();
+        return true;
+    };
+    auto shows = [frame](const std::string& folder) {
+        std::error_code error;
+        return std::filesystem::equivalent(frame->folders()->GetPath().utf8_string(), folder, error) &&
+               std::filesystem::equivalent(frame->view()->list().folder(), folder, error);
+    };
+    EXPECT_FALSE(bar->GetToolEnabled(CBrowseFrame::kForwardCommand));
+    ASSERT_TRUE(press(CBrowseFrame::kBackCommand));
+    ASSERT_TRUE(press(CBrowseFrame::kBackCommand));
+    EXPECT_TRUE(shows(pictures_.File("a")));
+    ASSERT_TRUE(press(CBrowseFrame::kForwardCommand));
+    EXPECT_TRUE(shows(pictures_.File("b")));
 }
 
 }  // namespace

@@ -3,19 +3,27 @@
 // one question for several modified images and Batch Save.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -25,9 +33,12 @@
 #include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/BatchSave.h"
+#include "app/BatchSaveDlg.h"
+#include "app/ExportOptionsDlg.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/UndoPane.h"
+#include "files/FileTexts.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/SheetList.h"
@@ -610,6 +621,8 @@ TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
     ClickImage(view, 260, 120);
     ASSERT_GT(view->Layers().GetObjectCount(), 0);
 
+    // The stored label options are used without asking.
+    profile_.WriteInt("ExportOptions", "ShowDlg", 0);
     ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
     CScopeView* merged = ScopeViewList().back();
     ASSERT_NE(merged, view);
@@ -653,6 +666,7 @@ TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) 
     ClickImage(view, 60, 120);
     ClickImage(view, 260, 120);
     ASSERT_GT(view->Layers().GetObjectCount(), 0);
+    profile_.WriteInt("ExportOptions", "ShowDlg", 0);
     ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
     CScopeView* merged = ScopeViewList().back();
     ASSERT_NE(merged, view);
@@ -666,4 +680,187 @@ TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) 
         EXPECT_EQ(top[x * 3 + 1], expected) << x;
         EXPECT_EQ(top[x * 3 + 2], expected) << x;
     }
+}
+
+namespace {
+
+// Works the Batch Save naming dialog inside its modal loop; message boxes are read and confirmed.
+class BatchSaveDialogDriver : public wxModalDialogHook {
+  public:
+    explicit BatchSaveDialogDriver(std::function<void(CBatchSaveDlg*)> steps) : steps_(std::move(steps)) {
+        Register();
+    }
+    ~BatchSaveDialogDriver() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        auto* naming = dynamic_cast<CBatchSaveDlg*>(dialog);
+        if (!naming) return wxID_CANCEL;
+        ++dialogs;
+        naming->CallAfter([this, naming] {
+            for (int i = 0; i < 50 && !naming->IsShownOnScreen(); ++i)
+                Settle();
+            steps_(naming);
+            if (naming->IsModal()) naming->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+    int dialogs = 0;
+
+  private:
+    std::function<void(CBatchSaveDlg*)> steps_;
+};
+
+// Works the export options dialog inside its modal loop.
+class OptionsDialogDriver : public wxModalDialogHook {
+  public:
+    explicit OptionsDialogDriver(std::function<void(CExportOptionsDlg*)> steps) : steps_(std::move(steps)) {
+        Register();
+    }
+    ~OptionsDialogDriver() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* options = dynamic_cast<CExportOptionsDlg*>(dialog);
+        if (!options) return wxID_NONE;
+        options->CallAfter([this, options] {
+            for (int i = 0; i < 50 && !options->IsShownOnScreen(); ++i)
+                Settle();
+            steps_(options);
+            if (options->IsModal()) options->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+  private:
+    std::function<void(CExportOptionsDlg*)> steps_;
+};
+
+void ClickBatchButton(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    Settle();
+    mouse.MouseClick();
+    Settle();
+}
+
+// Picks an entry of a list as the user would, with its change notice.
+void PickBatchChoice(CBatchSaveDlg* dialog, int id, int index) {
+    auto* list = static_cast<wxChoice*>(dialog->FindWindow(id));
+    list->SetSelection(index);
+    wxCommandEvent picked(wxEVT_CHOICE, id);
+    picked.SetEventObject(list);
+    picked.SetInt(index);
+    list->ProcessWindowEvent(picked);
+}
+
+}  // namespace
+
+TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
+    CScopeView* backed = OpenPicture(TintedPicture(60, 40), "backed.png");
+    ASSERT_NE(backed, nullptr);
+    std::vector<CScopeView*> untitled;
+    for (int k = 0; k < 2; ++k) {
+        main_->imageFrames().NewImageFrame(backed->CopySelectedImage());
+        Settle();
+        untitled.push_back(ScopeViewList().back());
+        untitled.back()->OnImageModified(true);
+    }
+    backed->OnImageModified(true);
+    const std::string target = folder_.File("batch");
+    answers_.Unregister();
+    std::string sample;
+
+    // Cancel saves nothing, not even the file-backed image.
+    {
+        BatchSaveDialogDriver driver(
+            [](CBatchSaveDlg* dialog) { ClickBatchButton(dialog->FindWindow(wxID_CANCEL)); });
+        ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+        EXPECT_EQ(driver.dialogs, 1);
+        EXPECT_TRUE(backed->Document().IsImageModified());
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+
+    // A prefix with a forbidden character keeps the dialog open; then a sequence from 7.
+    BatchSaveDialogDriver driver([&](CBatchSaveDlg* dialog) {
+        static_cast<wxTextCtrl*>(dialog->FindWindow(CBatchSaveDlg::kFolderEdit))
+            ->SetValue(wxString::FromUTF8(target));
+        PickBatchChoice(dialog, CBatchSaveDlg::kNameStyleList, CBatchSaveDlg::kCounterStyle);
+        auto* counter = static_cast<wxCheckBox*>(dialog->FindWindow(CBatchSaveDlg::kCounterCheck));
+        ASSERT_TRUE(counter->IsEnabled());
+        ClickBatchButton(counter);
+        static_cast<wxSpinCtrl*>(dialog->FindWindow(CBatchSaveDlg::kCounterEdit))->SetValue(7);
+        auto* prefix = static_cast<wxTextCtrl*>(dialog->FindWindow(CBatchSaveDlg::kPrefixEdit));
+        prefix->SetValue("cell:");
+        ClickBatchButton(dialog->FindWindow(wxID_OK));
+        ASSERT_TRUE(dialog->IsModal());
+        prefix->SetValue("cell");
+        PickBatchChoice(dialog, CBatchSaveDlg::kSubfolderList, 0);
+        sample =
+            static_cast<wxTextCtrl*>(dialog->FindWindow(CBatchSaveDlg::kSample))->GetValue().utf8_string();
+        SaveScreenshot(dialog, "batch-save-dialog.png");
+        ClickBatchButton(dialog->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+    answers_.Register();
+    EXPECT_EQ(driver.dialogs, 1);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{FileText("ids_filenr")});
+    EXPECT_EQ(sample, target + "/cell0007.tif");
+    EXPECT_EQ(untitled[0]->SourcePath(), target + "/cell0007.tif");
+    EXPECT_EQ(untitled[1]->SourcePath(), target + "/cell0008.tif");
+    for (CScopeView* view : ScopeViewList())
+        EXPECT_FALSE(view->Document().IsImageModified()) << view->SourcePath();
+    EXPECT_EQ(backed->SourcePath(), folder_.File("backed.png"));
+    EXPECT_TRUE(std::filesystem::exists(target + "/cell0008.tif"));
+    EXPECT_EQ(profile_.ReadInt("Auto", "SeqStart"), 7);
+    EXPECT_EQ(profile_.ReadInt("Auto", "SeqEnable"), 1);
+    EXPECT_EQ(profile_.ReadString("titleext", "title"), "cell");
+}
+
+TEST_F(ImageWorkTest, MergeToImageAsksTheLabelSizeAndCancelMergesNothing) {
+    CScopeView* view = OpenPicture(TintedPicture(320, 1024), "tall.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "25%"}));
+    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    Settle();
+    ClickImage(view, 40, 500);
+    ClickImage(view, 280, 500);
+    ASSERT_GT(view->Layers().GetObjectCount(), 0);
+    profile_.WriteInt("ExportOptions", "fontzoom", 1000);  // read as 400
+    answers_.Unregister();
+    const size_t before = ScopeViewList().size();
+    struct Seen {
+        std::string base, atStart, at150;
+    } seen;
+    auto run = [&](int button) {
+        OptionsDialogDriver options([&](CExportOptionsDlg* dialog) {
+            auto text = [dialog](int id) { return dialog->FindWindow(id)->GetLabel().utf8_string(); };
+            seen.base = text(CExportOptionsDlg::kBaseHeightText);
+            seen.atStart = text(CExportOptionsDlg::kFontHeightText);
+            auto* slider = static_cast<wxSlider*>(dialog->FindWindow(CExportOptionsDlg::kZoomSlider));
+            slider->SetValue(150);
+            wxCommandEvent moved(wxEVT_SLIDER, CExportOptionsDlg::kZoomSlider);
+            moved.SetEventObject(slider);
+            moved.SetInt(150);
+            slider->ProcessWindowEvent(moved);
+            seen.at150 = text(CExportOptionsDlg::kFontHeightText);
+            ClickBatchButton(dialog->FindWindow(button));
+        });
+        return ClickMenu(main_, {"Image", "Merge to Image..."});
+    };
+    ASSERT_TRUE(run(wxID_CANCEL));
+    EXPECT_EQ(seen.base, "16");
+    EXPECT_EQ(seen.atStart, "64");
+    EXPECT_EQ(seen.at150, "24");
+    EXPECT_EQ(ScopeViewList().size(), before);
+    EXPECT_EQ(profile_.ReadInt("ExportOptions", "fontzoom"), 1000);
+    ASSERT_TRUE(run(wxID_OK));
+    answers_.Register();
+    EXPECT_EQ(ScopeViewList().size(), before + 1);
+    EXPECT_EQ(profile_.ReadInt("ExportOptions", "fontzoom"), 150);
 }

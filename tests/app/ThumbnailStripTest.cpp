@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ChromeFrameFixture.h"
 #include "app/BrowseCommand.h"
+#include "app/CompareFrame.h"
 #include "app/StatusBarLayouts.h"
+#include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
+#include "files/FileTexts.h"
+#include "files/ImageDocument.h"
+#include "platform/picfile/DibLayout.h"
 
 namespace {
 
@@ -16,6 +24,70 @@ class ThumbnailStripTest : public ChromeFrameTest {
         const wxRect cell = view->CellRect(k);
         return view->ClientToScreen(
             view->CalcScrolledPosition(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 3)));
+    }
+
+    // Opens the strip with the Thumbnail button.
+    CThumbnailView* OpenStrip() {
+        wxToolBar* tools = main_->GetToolBar();
+        tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxCommandEvent press(wxEVT_TOOL, 31476);
+        press.SetEventObject(tools);
+        tools->ProcessWindowEvent(press);
+        SettleChrome();
+        CThumbnailFrame* strip = CurrentThumbnailFrame();
+        if (!strip) return nullptr;
+        strip->view()->SyncWithViews();
+        return strip->view();
+    }
+
+    // Selects item k alone (or toggles it with Ctrl) with a real click. A click too soon after
+    // another at the same place would be a double click, so a repeated click waits past it.
+    void Click(CThumbnailView* view, size_t k, bool control = false) {
+        const bool wanted = control ? !(view->Items()[k]->m_selected & 1) : true;
+        // The strip's window comes to the front first: an opened image may cover it.
+        if (CurrentThumbnailFrame()) CurrentThumbnailFrame()->Activate();
+        SettleChrome();
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (attempt > 0) wxMilliSleep(600);
+            wxUIActionSimulator mouse;
+            // Successive clicks land a little apart, so that two are never taken for a double click.
+            mouse.MouseMove(ItemCentre(view, k) + wxPoint(0, 12 * (clicks_++ % 3)));
+            SettleChrome();
+            if (control) mouse.KeyDown(WXK_CONTROL);
+            mouse.MouseClick();
+            if (control) mouse.KeyUp(WXK_CONTROL);
+            if (SettleUntil([&] { return bool(view->Items()[k]->m_selected & 1) == wanted; })) return;
+        }
+        ADD_FAILURE() << "item " << k << " did not take the click";
+    }
+
+    // The context menu's item of this label (without mnemonics), as the menu shows it now.
+    static bool StripEnabled(CThumbnailView* view, const char* label) {
+        std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
+        const int id = menu->FindItem(label);
+        EXPECT_NE(id, wxNOT_FOUND) << label;
+        return id != wxNOT_FOUND && menu->IsEnabled(id);
+    }
+    // Chooses the menu item as the popup menu would: the item found by its label sends its command.
+    static bool StripChoose(CThumbnailView* view, const char* label) {
+        std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
+        const int id = menu->FindItem(label);
+        if (id == wxNOT_FOUND || !menu->IsEnabled(id)) return false;
+        wxCommandEvent choose(wxEVT_MENU, id);
+        choose.SetEventObject(menu.get());
+        view->ProcessWindowEvent(choose);
+        SettleChrome();
+        return true;
+    }
+
+    int clicks_ = 0;
+
+    CScopeView* OpenGrey(int width, int height, const std::string& name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, cv::Mat(height, width, CV_8UC1, cv::Scalar(100))));
+        main_->imageFrames().OpenPath(path);
+        SettleChrome();
+        return ScopeViewList().back();
     }
 };
 
@@ -65,6 +137,204 @@ TEST_F(ThumbnailStripTest, ListsTheOpenImagesCountsTheSelectionAndActivatesOnDou
     SettleChrome();
     view->SyncWithViews();
     EXPECT_EQ(view->ItemCount(), 4u);
+}
+
+TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfOneSize) {
+    StartMainFrame();
+    OpenPicture(200, 150, "a.png");
+    OpenPicture(200, 150, "b.png");
+    OpenPicture(300, 150, "c.png");
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ItemCount(), 3u);
+
+    const char* const single[] = {"File Properties...", "Copy Full Path", "Browse Containing Folder",
+                                  "Open Containing Folder"};
+    const char* const disabledHere[] = {
+        "Stitch...",           "EDF...", "Color Composite...", "Current Report", "Insert into Database...",
+        "External Application"};
+    struct Case {
+        std::vector<size_t> selected;
+        bool one, close, compare;
+    };
+    const Case cases[] = {{{}, false, false, false},
+                          {{0}, true, true, false},
+                          {{0, 1}, false, true, true},
+                          {{0, 1, 2}, false, true, false},
+                          {{0, 2}, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.selected));
+        view->SelectAllItems(false);
+        for (size_t k = 0; k < c.selected.size(); ++k)
+            Click(view, c.selected[k], k > 0);
+        ASSERT_EQ(size_t(view->CountSelected()), c.selected.size());
+        for (const char* label : single)
+            EXPECT_EQ(StripEnabled(view, label), c.one) << label;
+        EXPECT_EQ(StripEnabled(view, "Close"), c.close);
+        EXPECT_EQ(StripEnabled(view, "Delete"), c.close);
+        EXPECT_EQ(StripEnabled(view, "Select None"), c.close);
+        EXPECT_EQ(StripEnabled(view, "Close Others"), c.selected.size() < 3);
+        EXPECT_EQ(StripEnabled(view, "Compare"), c.compare);
+        // The merge works on the selection, or on every image when none is selected.
+        EXPECT_EQ(StripEnabled(view, "High Dynamic Range (HDR)..."), c.selected.size() != 1);
+        for (const char* label : disabledHere)
+            EXPECT_FALSE(StripEnabled(view, label)) << label;
+    }
+
+    view->SelectAllItems(false);
+    Click(view, 0);
+    Click(view, 1, true);
+    ASSERT_TRUE(StripChoose(view, "Compare"));
+    ASSERT_TRUE(
+        SettleUntil([&] { return dynamic_cast<CCompareFrame*>(main_->GetActiveChild()) != nullptr; }));
+}
+
+TEST_F(ThumbnailStripTest, DeleteClosesWithoutTheSaveQuestionAndCloseAsksIt) {
+    StartMainFrame();
+    for (const char* name : {"keep.png", "drop.png"})
+        OpenPicture(120, 90, name)->OnImageModified(true);
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ItemCount(), 2u);
+
+    Click(view, 1);
+    answers_.messages.clear();
+    answers_.yesNoAnswer = wxID_NO;
+    ASSERT_TRUE(StripChoose(view, "Delete"));
+    EXPECT_EQ(ScopeViewList().size(), 2u);
+    answers_.yesNoAnswer = wxID_YES;
+    ASSERT_TRUE(StripChoose(view, "Delete"));
+    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().size() == 1; }));
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), folder_.File("keep.png"));
+    EXPECT_EQ(answers_.messages, std::vector<std::string>(2, FileText("ids_deleteitem")));
+    // Deleting closes the window only: the file stays.
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("drop.png")));
+
+    // Close asks the frame's own question; No closes without saving.
+    view->SyncWithViews();
+    Click(view, 0);
+    answers_.messages.clear();
+    answers_.yesNoAnswer = wxID_NO;
+    ASSERT_TRUE(StripChoose(view, "Close"));
+    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().empty(); }));
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    EXPECT_NE(answers_.messages[0], FileText("ids_deleteitem"));
+}
+
+TEST_F(ThumbnailStripTest, HdrMergesTheImagesOfTheFirstDepthAndNamesAFailure) {
+    StartMainFrame();
+    OpenPicture(64, 48, "dark.png");
+    OpenGrey(64, 48, "grey.png");
+    OpenPicture(64, 48, "mid.png");
+    OpenPicture(64, 48, "bright.png");
+    OpenPicture(80, 60, "other.png");
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ItemCount(), 5u);
+
+    // The grey image has another depth than the first: the set is the four colour images.
+    EXPECT_EQ(view->ProcessingSet().size(), 4u);
+    Click(view, 0);
+    Click(view, 1, true);
+    Click(view, 2, true);
+    Click(view, 3, true);
+    ASSERT_EQ(view->ProcessingSet().size(), 3u);
+    answers_.messages.clear();
+    ASSERT_TRUE(StripChoose(view, "High Dynamic Range (HDR)..."));
+    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().size() == 6; }));
+    const BitmapInfoHeader& merged = *DibHeader(ScopeViewList().back()->Image());
+    EXPECT_EQ(merged.biWidth, 64);
+    EXPECT_EQ(DibHeight(merged), 48u);
+    EXPECT_EQ(merged.biBitCount, 24);
+    EXPECT_TRUE(answers_.messages.empty());
+
+    // Two sizes cannot be merged.
+    view->SyncWithViews();
+    view->SelectAllItems(false);
+    Click(view, 3);
+    Click(view, 4, true);
+    ASSERT_TRUE(StripChoose(view, "High Dynamic Range (HDR)..."));
+    EXPECT_EQ(answers_.messages, std::vector<std::string>{FileText("ids_hdrfail")});
+    EXPECT_EQ(ScopeViewList().size(), 6u);
+}
+
+TEST_F(ThumbnailStripTest, ExternalProgramFolderAndSavesWorkOnTheSelectedImage) {
+    StartMainFrame();
+    const std::string record = folder_.File("external.txt");
+    const std::string program = folder_.File("external.sh");
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << record << ".part\"\nmv \"" << record << ".part\" \""
+               << record << "\"\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    CScopeView* image = OpenPicture(120, 90, "it's \"x\"; $(y).png");
+    OpenPicture(120, 90, "other.png");
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    Click(view, 0);
+    EXPECT_FALSE(StripEnabled(view, "External Application"));
+    state_.general.external = program;
+    ASSERT_TRUE(StripChoose(view, "External Application"));
+    ASSERT_TRUE(SettleUntil([&] { return std::filesystem::exists(record); }));
+    std::ifstream got(record);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), image->SourcePath());
+
+    // Browse Containing Folder opens the folder browser on the image's folder.
+    ASSERT_TRUE(StripChoose(view, "Browse Containing Folder"));
+    ASSERT_TRUE(SettleUntil([] { return CurrentBrowseFrame() != nullptr; }));
+    EXPECT_EQ(std::filesystem::path(CurrentBrowseFrame()->folders()->GetPath().utf8_string()),
+              std::filesystem::path(folder_.File("")).parent_path());
+
+    // Batch Save and Quick Save are offered once the selected image changed, and store it.
+    EXPECT_FALSE(StripEnabled(view, "Batch Save..."));
+    image->OnImageModified(true);
+    ASSERT_TRUE(StripChoose(view, "Batch Save..."));
+    EXPECT_FALSE(image->Document().IsImageModified());
+    image->OnImageModified(true);
+    ASSERT_TRUE(StripChoose(view, "Quick Save..."));
+    EXPECT_FALSE(image->Document().IsImageModified());
+}
+
+TEST_F(ThumbnailStripTest, RubberBandSelectsTheItemsItMeetsAndAClickOnNothingClears) {
+    StartMainFrame();
+    for (int k = 0; k < 4; ++k)
+        OpenPicture(160, 120, "band" + std::to_string(k) + ".png");
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ItemCount(), 4u);
+    const wxRect first = view->CellRect(0), third = view->CellRect(2);
+    ASSERT_EQ(third.y, first.y) << "the strip is too narrow for one row of three";
+    auto screen = [view](int x, int y) {
+        return view->ClientToScreen(view->CalcScrolledPosition(wxPoint(x, y)));
+    };
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen(first.x + first.width / 2, first.y + 12));
+    SettleChrome();
+    mouse.MouseDown();
+    SettleChrome();
+    mouse.MouseMove(screen(third.x - 4, first.y + first.height / 2));
+    SettleChrome();
+    mouse.MouseMove(screen(third.x + 12, first.y + first.height / 2));
+    SettleChrome();
+    mouse.MouseUp();
+    SettleChrome();
+    std::vector<bool> selected;
+    for (const auto& item : view->Items())
+        selected.push_back(item->m_selected & 1);
+    EXPECT_EQ(selected, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(main_->statusBar()->PaneText(169).utf8_string(), "3/4");
+
+    // A click where there is no item, released there, clears the selection.
+    const wxPoint empty(first.x + 10, first.GetBottom() + 20);
+    ASSERT_TRUE(wxRect(view->GetClientSize()).Contains(view->CalcScrolledPosition(empty)));
+    wxMilliSleep(600);  // no double click with the press before
+    mouse.MouseMove(screen(empty.x, empty.y));
+    SettleChrome();
+    mouse.MouseClick();
+    ASSERT_TRUE(SettleUntil([&] { return view->CountSelected() == 0; }));
+    EXPECT_EQ(main_->statusBar()->PaneText(169).utf8_string(), "0/4");
 }
 
 }  // namespace

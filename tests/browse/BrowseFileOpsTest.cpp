@@ -133,3 +133,33 @@ TEST(BrowseLaunchTest, AnAwkwardNameReachesTheProgramAsOneArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The properties request goes to the session bus through dbus-send; a stand-in of that name on
+// PATH records its arguments, one a line.
+TEST(BrowseLaunchTest, PropertiesAskTheFileManagerWithAnEncodedUri) {
+    BrowseScratch scratch;
+    const std::string bin = scratch.Image("bin");
+    fs::create_directories(bin);
+    const std::string record = scratch.Image("args.txt");
+    {
+        std::ofstream script(bin + "/dbus-send");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record
+               << ".part\"\nmv \"" << record << ".part\" \"" << record << "\"\n";
+    }
+    fs::permissions(bin + "/dbus-send", fs::perms::owner_all);
+    const std::string oldPath = ::getenv("PATH") ? ::getenv("PATH") : "";
+    ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    const bool sent = ShowBrowseFileProperties("/data/a b,c;$(x).png");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(sent);
+    for (int i = 0; i < 500 && !fs::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadWhole(record),
+              "--session\n--type=method_call\n--dest=org.freedesktop.FileManager1\n/org/freedesktop/"
+              "FileManager1\norg.freedesktop.FileManager1.ShowItemProperties\narray:string:file:///data/"
+              "a%20b%2Cc%3B%24%28x%29.png\nstring:\n");
+}
+
+}  // namespace

@@ -172,4 +172,26 @@ TEST_F(QuickSaveRenameDialogTest, CancelEndsTheQuickSaveAndKeepsThePath) {
     EXPECT_EQ(settings.GetInt("QuickSave", "ShowRenameDlg", -1), 1);
 }
 
+TEST_F(QuickSaveRenameDialogTest, TheRecordingQuestionRefusesForbiddenNamesAndHasNoSwitch) {
+    RenameMessageAnswers answers;
+    bool hasSwitch = true;
+    DriveRenameDialog({
+        [&](CQuicksaveRenameDlg& d) {
+            hasSwitch = d.FindWindow(CQuicksaveRenameDlg::kDontShowId) != nullptr;
+            TypeName(d, "m42|b");
+            ClickInRenameDialog(d.FindWindow(wxID_OK));
+        },
+        [&](CQuicksaveRenameDlg& d) {
+            TypeName(d, "  m42 night ");
+            ClickInRenameDialog(d.FindWindow(wxID_OK));
+        },
+    });
+    EXPECT_EQ(AskRecordName(nullptr, "261213103000"), std::optional<std::string>("m42 night"));
+    EXPECT_FALSE(hasSwitch);
+    EXPECT_EQ(answers.messages, std::vector<std::string>{FileText("ids_filenr")});
+
+    DriveRenameDialog({[](CQuicksaveRenameDlg& d) { ClickInRenameDialog(d.FindWindow(wxID_CANCEL)); }});
+    EXPECT_EQ(AskRecordName(nullptr, "261213103000"), std::nullopt);
+}
+
 }  // namespace

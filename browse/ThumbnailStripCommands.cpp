@@ -1,0 +1,331 @@
+// ThumbnailStripCommands.cpp - the context menu of the thumbnail window and its commands on the selection.
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "browse/BrowseFileOps.h"
+#include "browse/ThumbnailStrip.h"
+#include "files/FileTexts.h"
+#include "files/ImageDocument.h"
+#include "platform/picfile/DibLayout.h"
+#include "platform/pixwork/Pixwork.h"
+#include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+wxMDIChildFrame* StripItemFrame(CScopeView* view) {
+    for (wxWindow* w = view; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame;
+    return nullptr;
+}
+
+// Bit counts the multi-image jobs accept.
+bool IsStripJobDepth(int bitCount) {
+    switch (bitCount) {
+        case 8:
+        case 24:
+        case 30:
+        case 33:
+        case 36:
+        case 42:
+        case 48:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StripViewNeedsSaving(CScopeView* view) {
+    if (!view->HasImage() || view->IsLive()) return false;
+    const ImageDocument& document = view->Document();
+    return document.IsImageModified() || document.IsLayerModified();
+}
+
+bool StripViewHasFile(CScopeView* view) {
+    return !view->IsLive() && view->Document().IsFileBacked() && !view->SourcePath().empty();
+}
+
+std::string StripFolderOf(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::vector<TThumbnail*> CThumbnailView::SelectedItems() const {
+    std::vector<TThumbnail*> selected;
+    for (const auto& item : m_items)
+        if (item->m_selected & 1) selected.push_back(item.get());
+    return selected;
+}
+
+CScopeView* CThumbnailView::OnlySelectedFileView() const {
+    const std::vector<TThumbnail*> selected = SelectedItems();
+    if (selected.size() != 1 || !StripViewHasFile(selected[0]->m_view)) return nullptr;
+    return selected[0]->m_view;
+}
+
+std::vector<CScopeView*> CThumbnailView::ProcessingSet() const {
+    const bool anySelected = CountSelected() > 0;
+    std::vector<CScopeView*> set;
+    int bitCount = 0;
+    for (const auto& item : m_items) {
+        if (anySelected && !(item->m_selected & 1)) continue;
+        CScopeView* view = item->m_view;
+        if (view->IsLive() || !view->HasImage()) continue;
+        const int count = DibHeader(view->Image())->biBitCount;
+        if (bitCount == 0 && IsStripJobDepth(count)) bitCount = count;
+        if (bitCount != 0 && count == bitCount) set.push_back(view);
+    }
+    return set;
+}
+
+std::vector<CScopeView*> CThumbnailView::CompareSet() const {
+    std::vector<CScopeView*> set;
+    int32_t width = 0, height = 0;
+    for (TThumbnail* item : SelectedItems()) {
+        CScopeView* view = item->m_view;
+        if (view->IsLive() || !view->HasImage()) return {};
+        const BitmapInfoHeader& header = *DibHeader(view->Image());
+        const int32_t w = header.biWidth, h = int32_t(DibHeight(header));
+        if (set.empty()) {
+            width = w;
+            height = h;
+        } else if (w != width || h != height) {
+            return {};
+        }
+        set.push_back(view);
+    }
+    if (set.size() != 2 && set.size() != 4) return {};
+    return set;
+}
+
+bool CThumbnailView::CanRunStripCommand(int id) const {
+    const std::vector<TThumbnail*> selected = SelectedItems();
+    switch (id) {
+        case kStripQuickSave:
+            return std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
+                return i->m_view->HasSource() && i->m_view->Kind() != SerVideo;
+            });
+        case kStripBatchSave:
+            return hooks_.batchSave && std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
+                       return StripViewNeedsSaving(i->m_view);
+                   });
+        case kStripClose:
+        case kStripDelete:
+        case kStripSelectNone:
+            return !selected.empty();
+        case kStripCloseOthers:
+            return selected.size() < m_items.size();
+        case kStripSelectAll:
+            return true;
+        case kStripProperties:
+        case kStripOpenFolder:
+            return OnlySelectedFileView() != nullptr;
+        case kStripBrowseFolder:
+            return OnlySelectedFileView() != nullptr && GetViewEnvironment().browseFolder != nullptr;
+        case kStripCopyPath:
+            return selected.size() == 1 && !selected[0]->m_view->IsLive() &&
+                   !selected[0]->m_view->SourcePath().empty();
+        case kStripExternal:
+            return selected.size() == 1 && hooks_.externalProgram && !hooks_.externalProgram().empty();
+        case kStripCompare:
+            return GetViewEnvironment().openCompare != nullptr && !CompareSet().empty();
+        case kStripHdr:
+            return ProcessingSet().size() >= 2;
+        default:
+            // Stitching waits for its wizard; focus stacking, colour composite, reports and the
+            // image database are not part of this program yet.
+            return false;
+    }
+}
+
+void CThumbnailView::RunStripCommand(int id) {
+    SyncWithViews();  // a view may have gone since the menu was shown
+    if (!CanRunStripCommand(id)) return;
+    switch (id) {
+        case kStripQuickSave:
+            QuickSaveSelection();
+            break;
+        case kStripBatchSave: {
+            std::vector<CScopeView*> views;
+            for (TThumbnail* item : SelectedItems())
+                if (!item->m_view->IsLive()) views.push_back(item->m_view);
+            hooks_.batchSave(views);
+            break;
+        }
+        case kStripClose:
+            CloseItems(true);
+            break;
+        case kStripCloseOthers:
+            CloseItems(false);
+            break;
+        case kStripDelete:
+            DeleteSelection();
+            break;
+        case kStripSelectAll:
+            SelectAllItems(true);
+            break;
+        case kStripSelectNone:
+            SelectAllItems(false);
+            break;
+        case kStripProperties:
+            ShowBrowseFileProperties(OnlySelectedFileView()->SourcePath());
+            break;
+        case kStripCopyPath:
+            CopyFullPath();
+            break;
+        case kStripBrowseFolder:
+            BrowseContainingFolder();
+            break;
+        case kStripOpenFolder:
+            OpenContainingFolder();
+            break;
+        case kStripExternal:
+            OpenInExternalProgram();
+            break;
+        case kStripCompare:
+            GetViewEnvironment().openCompare(CompareSet());
+            break;
+        case kStripHdr:
+            RunHdr();
+            break;
+        default:
+            break;
+    }
+}
+
+std::unique_ptr<wxMenu> CThumbnailView::BuildContextMenu() const {
+    // Astronomy mode offers no quick save, comparison or processing here.
+    const bool astronomy = GetViewEnvironment().astronomy;
+    auto menu = std::make_unique<wxMenu>();
+    auto add = [this, &menu](int id, const char* text) {
+        menu->Append(id, wxString::FromUTF8(text))->Enable(CanRunStripCommand(id));
+    };
+    if (!astronomy) add(kStripQuickSave, "&Quick Save...");
+    add(kStripBatchSave, "&Batch Save...");
+    menu->AppendSeparator();
+    add(kStripClose, "&Close");
+    add(kStripCloseOthers, "Close Ot&hers");
+    add(kStripDelete, "&Delete");
+    menu->AppendSeparator();
+    add(kStripSelectAll, "Select &All");
+    add(kStripSelectNone, "Select &None");
+    menu->AppendSeparator();
+    add(kStripProperties, "&File Properties...");
+    add(kStripCopyPath, "Cop&y Full Path");
+    add(kStripBrowseFolder, "&Browse Containing Folder");
+    add(kStripOpenFolder, "&Open Containing Folder");
+    add(kStripExternal, "Externa&l Application");
+    if (!astronomy) {
+        menu->AppendSeparator();
+        add(kStripCompare, "Co&mpare");
+        add(kStripStitch, "S&titch...");
+        add(kStripHdr, "&High Dynamic Range (HDR)...");
+        add(kStripEdf, "ED&F...");
+        add(kStripColorComposite, "Color Co&mposite...");
+        menu->AppendSeparator();
+        add(kStripCurrentReport, "Current &Report");
+        add(kStripInsertDatabase, "&Insert into Database...");
+    }
+    return menu;
+}
+
+void CThumbnailView::ShowContextMenu(const wxPoint& where) {
+    std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    PopupMenu(menu.get(), where);
+}
+
+void CThumbnailView::CloseItems(bool selected) {
+    std::vector<wxMDIChildFrame*> frames;
+    for (const auto& item : m_items)
+        if (bool(item->m_selected & 1) == selected)
+            if (wxMDIChildFrame* frame = StripItemFrame(item->m_view)) frames.push_back(frame);
+    // Each frame closes as the user would close it, with its own save prompt.
+    for (wxMDIChildFrame* frame : frames)
+        frame->GetEventHandler()->CallAfter([frame] { frame->Close(); });
+}
+
+void CThumbnailView::QuickSaveSelection() {
+    // Each image's frame saves it as its own Quick Save command would, notice included.
+    for (TThumbnail* item : SelectedItems()) {
+        CScopeView* view = item->m_view;
+        if (!view->HasSource() || view->Kind() == SerVideo) continue;
+        if (wxMDIChildFrame* frame = StripItemFrame(view)) {
+            wxCommandEvent save(wxEVT_MENU, kStripQuickSave);
+            save.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(save);
+        }
+    }
+}
+
+void CThumbnailView::DeleteSelection() {
+    if (wxMessageBox(wxString::FromUTF8(FileText("ids_deleteitem")), wxTheApp->GetAppDisplayName(),
+                     wxYES_NO | wxICON_QUESTION, wxGetTopLevelParent(this)) != wxYES)
+        return;
+    // The images close without their save question; their files stay where they are.
+    for (TThumbnail* item : SelectedItems())
+        if (wxMDIChildFrame* frame = StripItemFrame(item->m_view))
+            if (hooks_.closeWithoutAsking) hooks_.closeWithoutAsking(frame);
+}
+
+void CThumbnailView::CopyFullPath() {
+    const std::vector<TThumbnail*> selected = SelectedItems();
+    wxClipboardLocker locker;
+    if (!!locker)
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(selected[0]->m_view->SourcePath())));
+}
+
+void CThumbnailView::BrowseContainingFolder() {
+    GetViewEnvironment().browseFolder(StripFolderOf(OnlySelectedFileView()->SourcePath()));
+}
+
+void CThumbnailView::OpenContainingFolder() {
+    LaunchWithArgument("xdg-open", StripFolderOf(OnlySelectedFileView()->SourcePath()));
+}
+
+void CThumbnailView::OpenInExternalProgram() {
+    CScopeView* view = SelectedItems()[0]->m_view;
+    if (view->IsLive()) return;
+    const std::string program = hooks_.externalProgram();
+    // A changed or unsaved image is quick-saved first, so the program gets what the user sees.
+    if (StripViewNeedsSaving(view) || !view->Document().IsFileBacked())
+        if (wxMDIChildFrame* frame = StripItemFrame(view)) {
+            wxCommandEvent save(wxEVT_MENU, kStripQuickSave);
+            save.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(save);
+        }
+    if (StripViewHasFile(view)) LaunchWithArgument(program, view->SourcePath());
+}
+
+void CThumbnailView::RunHdr() {
+    const std::vector<CScopeView*> set = ProcessingSet();
+    std::vector<const uint8_t*> images;
+    for (CScopeView* view : set)
+        images.push_back(view->Image());
+    DibBuffer result;
+    {
+        wxBusyCursor busy;
+        result.reset(pwx_hdr(images.data(), int(images.size())));
+    }
+    if (!result) {
+        wxMessageBox(wxString::FromUTF8(FileText("ids_hdrfail")), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
+        return;
+    }
+    BitmapInfoHeader& header = *DibHeader(result.get());
+    if (header.biClrUsed == 0 && header.biBitCount <= 8) header.biClrUsed = 1u << header.biBitCount;
+    // The merged image keeps the calibration of the last image of the set.
+    const BitmapInfoHeader& last = *DibHeader(set.back()->Image());
+    header.biXPelsPerMeter = last.biXPelsPerMeter;
+    header.biYPelsPerMeter = last.biYPelsPerMeter;
+    if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(result));
+}
+
+bool LaunchWithArgument(const std::string& program, const std::string& argument) {
+    return LaunchBrowseProgram({program, argument});
+}
