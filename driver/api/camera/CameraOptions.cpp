@@ -58,6 +58,9 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         return Failed(opened) ? opened : device->DeviceReset();
     }
     HRESULT result = E_NOTIMPL;
+    if (PutTriggerOptionCode(option, value, result)) return result;
+    if (PutOutputOption(option, value, result)) return result;
+    if (PutTableOption(option, value, result)) return result;
     if (PutImageOption(option, value, result)) return result;
     if (PutPipelineOption(option, value, result)) return result;
     if (PutAeOption(option, value, result)) return result;
@@ -115,6 +118,9 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         return S_OK;
     }
     HRESULT result = E_NOTIMPL;
+    if (GetTriggerOptionCode(option, value, result)) return result;
+    if (GetOutputOption(option, value, result)) return result;
+    if (GetTableOption(option, value, result)) return result;
     if (GetImageOption(option, value, result)) return result;
     if (GetPipelineOption(option, value, result)) return result;
     if (GetAeOption(option, value, result)) return result;
