@@ -175,6 +175,7 @@ class BaseImpl : public ImplBase,
     HRESULT AfReadRegister(uint16_t reg, uint16_t* value) override;
     HRESULT PutLensOption(uint32_t option, int32_t value);
     HRESULT GetLensOption(uint32_t option, int32_t* value);
+    HRESULT PutLensStateOption(int32_t value);
 
     std::thread grabThread;
     std::thread pipelineThread;
