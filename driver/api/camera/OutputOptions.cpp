@@ -164,7 +164,7 @@ HRESULT BaseImpl::PutBandwidthOption(int32_t value) {
 
 HRESULT BaseImpl::PutZeroOffsetOption(int32_t value) {
     const bool deviceOffset = (device->GetCaps() & kCapsZeroOffset) != 0;
-    if (!deviceOffset) {
+    if (!deviceOffset && model->rawOffset == 0) {
         LogOutputOption("%s: zero offset, notimpl");
         return E_NOTIMPL;
     }
@@ -172,7 +172,9 @@ HRESULT BaseImpl::PutZeroOffsetOption(int32_t value) {
     const uint8_t flag = value != 0 ? 1 : 0;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetZeroOffset", flag);
     params->zeroOffset = flag;
-    return device->SetZeroOffset(flag);
+    if (deviceOffset) return device->SetZeroOffset(flag);
+    params->softZeroOffset = flag;
+    return S_OK;
 }
 
 bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) {
@@ -301,7 +303,7 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
             answer = params->bandwidth;
             break;
         case kOutZeroOffset:
-            available = (device->GetCaps() & kCapsZeroOffset) != 0;
+            available = (device->GetCaps() & kCapsZeroOffset) != 0 || model->rawOffset != 0;
             answer = params->zeroOffset;
             break;
         default:
