@@ -130,7 +130,7 @@ struct ModelInfo {
     uint8_t defBlackLevelAuto;
     uint8_t fanOffAtClose;
     uint8_t altContrast;
-    uint8_t reserved2;
+    uint8_t rawOffset;  // subtracted from deep raw samples while the zero offset is on in software
     uint8_t grabRetries;
     uint8_t ispBitDepth;
     uint8_t maxBitDepth;

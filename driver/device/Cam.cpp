@@ -314,3 +314,23 @@ HRESULT Cam::bSetBlackLevelAuto(uint8_t on) {
 HRESULT Cam::bSetAntiBlooming(uint8_t value) {
     return NotImplemented();
 }
+
+HRESULT Cam::SetZeroOffset(uint8_t) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetMotorNumber(uint16_t) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetMotorPos(uint32_t, uint32_t) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetTimedTriggerNum(uint32_t) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetTimedTrigger(uint32_t, const uint16_t[9]) {
+    return NotImplemented();
+}

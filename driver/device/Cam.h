@@ -138,10 +138,17 @@ class Cam {
     virtual HRESULT bSetVoltageBias(uint16_t bias);
     virtual HRESULT bSetBlackLevelAuto(uint8_t on);
     virtual HRESULT bSetAntiBlooming(uint8_t value);
+    virtual HRESULT SetZeroOffset(uint8_t on);
+    virtual HRESULT SetMotorNumber(uint16_t count);
+    virtual HRESULT SetMotorPos(uint32_t index, uint32_t position);
+    virtual HRESULT SetTimedTriggerNum(uint32_t count);
+    // `record`: year - 2000, month, day, hour, minute, second, millisecond, microsecond, nanosecond.
+    virtual HRESULT SetTimedTrigger(uint32_t index, const uint16_t record[9]);
 
     // Device state bytes; byte 5 is the trigger mode (0 video, 1 software, 2 external), byte 7 the
     // frame-memory real-time flag.
     uint8_t state[8] = {1, 0, 0, 1, 1, 0, 5, 0};
+    uint8_t triggerMix = 0;        // external trigger mixed with the software trigger
     uint32_t noPacketTimeout = 0;  // ms, 0 = none
     HRESULT hrOpen = E_UNEXPECTED;
     CamRect roi;  // the region the device reads, from roiRecord

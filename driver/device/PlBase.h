@@ -290,7 +290,10 @@ class PlBase : public Preset {
     int32_t realTime = 0;
     uint32_t ddrDepth = 0;
     uint32_t precise = 0;
-    std::vector<uint32_t> seqExpoTimes;  // position k: the time of sequencer entry k + 1
+    std::vector<uint32_t> seqExpoTimes;   // position k: the time of sequencer entry k + 1
+    std::vector<uint16_t> seqGains;       // position k: the gain of sequencer entry k + 1
+    std::vector<uint64_t> timedTriggers;  // UTC times in ns
+    std::vector<uint32_t> motorPositions;
     uint32_t tec = 0;
     uint32_t skip = 0;
     uint32_t testPattern = 0;

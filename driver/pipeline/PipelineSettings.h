@@ -6,6 +6,7 @@
 // Bits of PipelineSettings::flags.
 namespace PipelineFlag {
 inline constexpr uint32_t kNegative = 1u << 0;
+inline constexpr uint32_t kLinear = 1u << 1;
 inline constexpr uint32_t kRotate90 = 1u << 3;
 inline constexpr uint32_t kRotate180 = 1u << 4;
 inline constexpr uint32_t kRotate270 = 1u << 5;

@@ -175,6 +175,7 @@ class BaseImpl : public ImplBase,
     HRESULT AfReadRegister(uint16_t reg, uint16_t* value) override;
     HRESULT PutLensOption(uint32_t option, int32_t value);
     HRESULT GetLensOption(uint32_t option, int32_t* value);
+    HRESULT PutLensStateOption(int32_t value);
 
     std::thread grabThread;
     std::thread pipelineThread;
@@ -228,6 +229,30 @@ class BaseImpl : public ImplBase,
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
     HRESULT PutDumpCfg(int32_t value);
+    // The trigger-mode and dropped-frame option codes (TriggerOptions.cpp).
+    bool PutTriggerOptionCode(uint32_t option, int32_t value, HRESULT& result);
+    bool GetTriggerOptionCode(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutTriggerOption(int32_t value);
+    int32_t FramesDropped();
+    // Raw output, output format, byte order, linear tone, black level, frame-memory depth, precise frame
+    // rate, bandwidth and zero offset (OutputOptions.cpp).
+    bool PutOutputOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetOutputOption(uint32_t option, int32_t* value, HRESULT& result);
+    int32_t RawOutputMode() const;
+    HRESULT PutRawOption(int32_t value);
+    HRESULT PutOutputFormatOption(int32_t value);
+    HRESULT PutBlackLevelOption(uint32_t option, int32_t value);
+    HRESULT PutByteOrderOption(int32_t value);
+    HRESULT PutPreciseOption(int32_t value);
+    HRESULT PutBandwidthOption(int32_t value);
+    HRESULT PutZeroOffsetOption(int32_t value);
+    // The sequencer, timed triggers, motor positions and hardware events (TableOptions.cpp).
+    bool PutTableOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetTableOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutSequencerOption(uint32_t family, uint32_t step, int32_t value);
+    HRESULT PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value);
+    HRESULT PutMotorOption(uint32_t family, uint32_t index, int32_t value);
+    HRESULT PutHwEventOption(uint32_t type, int32_t value);
     // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (CalibrationOperations.cpp).
     int32_t CalibrationOnce(int kind);
     int32_t CalibrationStatus(int kind, int32_t* value);

@@ -21,6 +21,7 @@ constexpr uint32_t kOptionSettingsValid = 4098;
 constexpr uint32_t kOptionWheelPosition = 73;
 constexpr uint32_t kOptionAfMode = 37;
 constexpr uint32_t kOptionAfState = 39;
+constexpr uint32_t kOptionLensState = 107;
 
 }  // namespace
 
@@ -36,6 +37,7 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     }
     if (model->isAccessory()) return E_NOTIMPL;
     if (option == kOptionAfMode || option == kOptionAfState) return PutLensOption(option, value);
+    if (option == kOptionLensState) return PutLensStateOption(value);
     if (option == kOptionMultithread) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread = %d", "putOption", value);
         const uint8_t on = value != 0 ? 1 : 0;
@@ -58,6 +60,9 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         return Failed(opened) ? opened : device->DeviceReset();
     }
     HRESULT result = E_NOTIMPL;
+    if (PutTriggerOptionCode(option, value, result)) return result;
+    if (PutOutputOption(option, value, result)) return result;
+    if (PutTableOption(option, value, result)) return result;
     if (PutImageOption(option, value, result)) return result;
     if (PutPipelineOption(option, value, result)) return result;
     if (PutAeOption(option, value, result)) return result;
@@ -108,6 +113,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     }
     if (model->isAccessory()) return E_NOTIMPL;
     if (option == kOptionAfMode || option == kOptionAfState) return GetLensOption(option, value);
+    if (option == kOptionLensState) return value == nullptr ? E_POINTER : E_INVALIDARG;
     if (option == kOptionFactory) return E_INVALIDARG;
     if (option == kOptionMultithread) {
         if (value == nullptr) return E_POINTER;
@@ -115,6 +121,9 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         return S_OK;
     }
     HRESULT result = E_NOTIMPL;
+    if (GetTriggerOptionCode(option, value, result)) return result;
+    if (GetOutputOption(option, value, result)) return result;
+    if (GetTableOption(option, value, result)) return result;
     if (GetImageOption(option, value, result)) return result;
     if (GetPipelineOption(option, value, result)) return result;
     if (GetAeOption(option, value, result)) return result;

@@ -46,6 +46,13 @@ void CFrameRate::Note(uint32_t now, bool offeredEvent) {
     }
 }
 
+void CFrameRate::DropHistoryBefore(uint32_t oldest) {
+    while (count_ != 0 && static_cast<int32_t>(At(0).time - oldest) < 0) {
+        start_ = (start_ + 1) % kHistory;
+        --count_;
+    }
+}
+
 bool CFrameRate::WindowTest(bool force, uint32_t now) const {
     if (force || passAll || rate == 0 || count_ == 0) {
         return true;

@@ -31,6 +31,8 @@ class CFrameRate : public CFrameCount {
     void RecordAccepted(uint32_t now);
     bool WindowTest(bool force, uint32_t now) const;
     uint32_t HistorySize() const { return count_; }
+    // Drops the history records older than `oldest` (ms). The caller holds `lock`.
+    void DropHistoryBefore(uint32_t oldest);
 
     // Rate figures at `now` (ms): frames offered and passed over the time of the sample window, or since
     // the first event when the history is too short; rate = frames * 1000 / time. The caller holds `lock`.

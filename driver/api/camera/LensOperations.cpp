@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint64_t kLensNetworkFamilies = 0x1E00000000000;
 constexpr uint32_t kLensOptionAfMode = 37;
+constexpr uint32_t kLensStateBytes = 6;
+constexpr HRESULT kOtherLensState = static_cast<HRESULT>(0x80070017);
 
 }  // namespace
 
@@ -155,6 +157,36 @@ HRESULT BaseImpl::PutLensOption(uint32_t option, int32_t value) {
     if (!started) return E_UNEXPECTED;
     if (value < 0 || value > 4) return E_INVALIDARG;
     autofocus->AF_Set_Mode(static_cast<uint32_t>(value), false, 0, 0);
+    return S_OK;
+}
+
+// Value 1 writes the lens state record to the user EEPROM; any other value restores the aperture and focus
+// target from it when the record belongs to the fitted lens.
+HRESULT BaseImpl::PutLensStateOption(int32_t value) {
+    if (!(model->flag & ModelFlag::kLens)) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: lensstate, notimpl", "putOption");
+        return E_NOTIMPL;
+    }
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: lensstate = %d", "putOption", value);
+    if (!autofocus) return E_UNEXPECTED;
+    const LensInfo lens = autofocus->Info();
+    uint8_t record[kLensStateBytes] = {};
+    if (value == 1) {
+        const uint16_t target = static_cast<uint16_t>(lens.focusTarget);
+        const uint8_t fields[kLensStateBytes] = {1,
+                                                 lens.apertureIndex,
+                                                 static_cast<uint8_t>(lens.lensId),
+                                                 static_cast<uint8_t>(lens.lensId >> 8),
+                                                 static_cast<uint8_t>(target),
+                                                 static_cast<uint8_t>(target >> 8)};
+        const int32_t written = write_EEPROM(0, fields, kLensStateBytes);
+        return written < 0 ? written : S_OK;
+    }
+    const int32_t read = read_EEPROM(0, record, kLensStateBytes);
+    if (read < 0) return read;
+    if (static_cast<uint16_t>(record[2] | record[3] << 8) != lens.lensId) return kOtherLensState;
+    autofocus->apertureIndexRequest = record[1];
+    autofocus->focusTargetRequest = static_cast<int16_t>(record[4] | record[5] << 8);
     return S_OK;
 }
 

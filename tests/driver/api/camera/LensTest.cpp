@@ -138,6 +138,35 @@ TEST(LensController, CamerasWithoutALensRefuseTheLensOperations) {
     EXPECT_EQ(h->put_AFMode(2, 0, 0, 0), E_NOTIMPL);
     EXPECT_EQ(h->get_Option(37, &value), E_NOTIMPL);
     EXPECT_EQ(h->put_Option(37, 2), E_NOTIMPL);
+    EXPECT_EQ(h->put_Option(107, 1), E_NOTIMPL);
+}
+
+TEST(LensController, LensStateIsSavedAndRestoredForTheSameLensOnly) {
+    SimulatedHandle camera(RegisterLensCameraRow());
+    ICam* h = camera.handle();
+    ASSERT_NE(h, nullptr);
+    const LensInfo lens = camera.camera().autofocus->Info();
+    ASSERT_EQ(h->put_Option(107, 1), S_OK);
+    uint8_t record[6] = {};
+    ASSERT_GE(h->read_EEPROM(0, record, 6), 0);
+    EXPECT_EQ(record[0], 1);
+    EXPECT_EQ(record[1], lens.apertureIndex);
+    EXPECT_EQ(record[2] | record[3] << 8, lens.lensId);
+    EXPECT_EQ(static_cast<int16_t>(record[4] | record[5] << 8), static_cast<int16_t>(lens.focusTarget));
+
+    const uint8_t saved[6] = {1, 3, record[2], record[3], 0x2C, 0x01};  // aperture 3, focus 300
+    ASSERT_GE(h->write_EEPROM(0, saved, 6), 0);
+    EXPECT_EQ(h->put_Option(107, 0), S_OK);
+    EXPECT_EQ(camera.camera().autofocus->apertureIndexRequest.load(), 3);
+    EXPECT_EQ(camera.camera().autofocus->focusTargetRequest.load(), 300);
+
+    const uint8_t otherLens[6] = {1, 5, static_cast<uint8_t>(record[2] + 1), record[3], 0, 0};
+    ASSERT_GE(h->write_EEPROM(0, otherLens, 6), 0);
+    EXPECT_EQ(h->put_Option(107, 0), static_cast<HRESULT>(0x80070017));
+    EXPECT_EQ(camera.camera().autofocus->apertureIndexRequest.load(), 3);
+    int32_t value = 0;
+    EXPECT_EQ(h->get_Option(107, nullptr), E_POINTER);
+    EXPECT_EQ(h->get_Option(107, &value), E_INVALIDARG);
 }
 
 }  // namespace

@@ -2,17 +2,22 @@
 // bottom, an 8-bit model, a model with still resolutions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SimulatedHandle.h"
 #include "driver/core/HResult.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/ModelTable.h"
 #include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
 
 namespace {
 
 constexpr uint16_t kZg410Pid = 0x14C8;
 constexpr uint16_t kSmallFramePid = 0x7F31;
 constexpr uint16_t kEightBitPid = 0x7F32;
+constexpr uint16_t kRawOffsetPid = 0x7F33;
 
 const ResolutionRow kSmallFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
 
@@ -42,6 +47,36 @@ uint16_t SmallFrameRow() {
 uint16_t EightBitRow() {
     return RegisterTestRow(kEightBitPid, u"ZG410 8-bit (test)",
                            [](ModelInfo& row) { row.flag &= ~ModelFlag::kDeeperThan8; });
+}
+
+uint16_t RawOffsetRow() {
+    return RegisterTestRow(kRawOffsetPid, u"ZG410 raw offset (test)", [](ModelInfo& row) {
+        row.resTable = kSmallFrames;
+        row.previewCount = 2;
+        row.stillCount = 0;
+        row.rawOffset = 255;
+    });
+}
+
+void IgnoreRowEvent(uint32_t, void*) {}
+
+struct RawFrameFigures {
+    double mean = 0;
+    uint16_t largest = 0;
+};
+
+RawFrameFigures PullRawFigures(ICam* h) {
+    std::vector<uint16_t> samples(128 * 100);
+    RawFrameFigures f;
+    h->Flush();
+    EXPECT_EQ(h->PullImageExt(5000, samples.data(), 0, 0, nullptr), S_OK);  // a frame taken before
+    EXPECT_EQ(h->PullImageExt(5000, samples.data(), 0, 0, nullptr), S_OK);
+    for (uint16_t v : samples) {
+        f.mean += v;
+        f.largest = std::max(f.largest, v);
+    }
+    f.mean /= samples.size();
+    return f;
 }
 
 }  // namespace
@@ -104,4 +139,32 @@ TEST(TestRowCameras, StillSizeByIndexOrBySize) {
     uint32_t preview = 9;
     ASSERT_EQ(cam.get_eSize(&preview), S_OK);
     EXPECT_EQ(preview, 0u) << "the preview resolution stays";
+}
+
+// Without a device that removes it, the zero offset subtracts the model's raw offset in software; samples
+// below it end at 0 instead of wrapping to the top of the 16-bit range.
+TEST(TestRowCameras, SoftwareZeroOffsetStopsAtZero) {
+    SimulatedHandle camera(RawOffsetRow());
+    ICam* h = camera.handle();
+    ASSERT_NE(h, nullptr);
+    int32_t value = -1;
+    EXPECT_EQ(h->get_Option(112, &value), S_OK);
+    EXPECT_EQ(value, 0);
+    ASSERT_EQ(h->put_eSize(0), S_OK);
+    ASSERT_EQ(h->put_Option(4, 1), S_OK);
+    ASSERT_EQ(h->put_Option(6, 1), S_OK);
+    ASSERT_GE(h->put_AutoExpoEnable(0), 0);
+    ASSERT_GE(h->put_ExpoTime(camera.camera().params->expoMin), 0);
+    ASSERT_EQ(h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, IgnoreRowEvent, nullptr,
+                       nullptr, nullptr, 0),
+              S_OK);
+    const RawFrameFigures plain = PullRawFigures(h);
+    ASSERT_EQ(h->put_Option(112, 1), S_OK);
+    const RawFrameFigures offset = PullRawFigures(h);
+    EXPECT_LT(plain.largest, 4096);
+    EXPECT_LT(offset.largest, 4096);
+    EXPECT_LT(offset.mean, plain.mean - std::min(plain.mean, 255.0) / 2);
+    EXPECT_EQ(h->get_Option(112, &value), S_OK);
+    EXPECT_EQ(value, 1);
+    camera.Close();
 }

@@ -820,3 +820,101 @@ TEST_F(SimulatedZg410, InternalCompanionByItsIdentifier) {
 }
 
 }  // namespace
+
+TEST_F(SimulatedZg410, OutputFormatRawOutputAndByteOrder) {
+    int32_t value = -9;
+    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 3), kNotImpl);  // grey output of a colour camera
+    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 6), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 2), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 2), 1);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 12, &value), 0);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 0), 0);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 7), 1);  // clamped to 1
+    EXPECT_EQ(Zenvoycam_put_Option(h, 4, -5), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 4, &value), 0);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 0), 0);
+
+    EXPECT_EQ(Zenvoycam_get_Option(h, 42, &value), 0);
+    EXPECT_EQ(value, 1);                             // blue first
+    ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);  // the whole scene, coloured shapes included
+    Start();
+    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 2), static_cast<int32_t>(0x8000FFFF));
+    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 1), static_cast<int32_t>(0x8000FFFF));
+    const PulledFrame blueFirst = Pull(2);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 42, 0), 0);  // restarts the running camera
+    EXPECT_EQ(Zenvoycam_put_Option(h, 42, 0), 1);
+    const PulledFrame redFirst = Pull(2);
+    ASSERT_EQ(redFirst.width, blueFirst.width);
+    // Mean absolute difference between channel a of the first frame and channel b of the second.
+    const auto apart = [&](int a, int b) {
+        double sum = 0;
+        const size_t n = static_cast<size_t>(blueFirst.width) * blueFirst.height;
+        for (size_t y = 0; y < static_cast<size_t>(blueFirst.height); ++y)
+            for (size_t x = 0; x < static_cast<size_t>(blueFirst.width); ++x)
+                sum += std::abs(blueFirst.pixels[blueFirst.Stride() * y + 3 * x + a] -
+                                redFirst.pixels[redFirst.Stride() * y + 3 * x + b]);
+        return sum / n;
+    };
+    EXPECT_LT(apart(0, 2) * 2, apart(0, 0));
+    EXPECT_LT(apart(2, 0) * 2, apart(2, 2));
+}
+
+TEST_F(SimulatedZg410, BlackLevelFollowsThePixelFormatsScale) {
+    int32_t value = 0;
+    ASSERT_GE(Zenvoycam_put_Option(h, 6, 0), 0);    // 8-bit samples
+    EXPECT_GE(Zenvoycam_put_Option(h, 21, 10), 0);  // stored; sent to the device at the start
+    EXPECT_EQ(Zenvoycam_get_Option(h, 21, &value), 0);
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x80000015, 160), 1);   // 10 in 8 bits is 160 in the sensor's 12
+    EXPECT_EQ(Zenvoycam_put_Option(h, 21, 40), kInvalidArg);  // 640 is past the 12-bit limit
+    ASSERT_EQ(Zenvoycam_put_Option(h, 6, 1), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 21, &value), 0);
+    EXPECT_EQ(value, 160);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 21, nullptr), kPointer);
+}
+
+TEST_F(SimulatedZg410, FrameMemoryDepthLinearToneAndUnavailableRows) {
+    int32_t value = 0;
+    EXPECT_EQ(Zenvoycam_put_Option(h, 28, 2), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 28, 1), 1);  // stored for the next start
+    EXPECT_EQ(Zenvoycam_get_Option(h, 28, &value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 28, 0), 1);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 9, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 9, 1), 0);  // never S_FALSE
+    EXPECT_EQ(Zenvoycam_get_Option(h, 9, &value), 0);
+    EXPECT_EQ(value, 1);
+
+    // Features the ZG410 lacks: precise frame rate and bandwidth, zero offset, sequencer, timed trigger.
+    for (uint32_t option : {44u, 45u, 46u, 50u, 52u, 112u, 124u}) {
+        EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
+        EXPECT_EQ(Zenvoycam_put_Option(h, option, 1), kNotImpl) << option;
+    }
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x01000001, 1000), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x20000000, 1), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x40000000, 1), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x08000000, 1), kInvalidArg);  // no such family
+}
+
+TEST_F(SimulatedZg410, MotorTableAndHardwareEvents) {
+    int32_t value = -1;
+    EXPECT_EQ(Zenvoycam_put_Option(h, 98, 21), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 98, 2), kNotImpl);  // the device has no motors
+    EXPECT_EQ(Zenvoycam_get_Option(h, 98, &value), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x10000000, 5), kInvalidArg);  // past the empty table
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x10000000, 703), kInvalidArg);
+
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000 + 0x4003, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000 + 0x4005, 1), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000, 1), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 0x04000000 + 0x4003, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 0x04000000 + 0x4003, &value), kInvalidArg);
+    Start();
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000, 0), static_cast<int32_t>(0x8000FFFF));
+}

@@ -1,0 +1,246 @@
+// Option codes with tables and sub-indices: the sequencer, timed triggers, motor positions and hardware
+// events.
+#include <ctime>
+
+#include "driver/api/camera/BaseImpl.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
+#include "driver/device/PlBase.h"
+
+namespace {
+
+enum TableOption : uint32_t {
+    kTabSequencerNumber = 52,
+    kTabMotorNumber = 98,
+    kTabTimedTriggerNum = 124,
+};
+
+enum TableFamily : uint32_t {
+    kFamSequencerTime = 0x01000000,
+    kFamSequencerGain = 0x02000000,
+    kFamHwEvent = 0x04000000,
+    kFamMotorPos = 0x10000000,
+    kFamTimedLow = 0x20000000,
+    kFamTimedHigh = 0x40000000,
+};
+
+constexpr uint32_t kNativeBlackLevelOption = 0x80000015;
+constexpr uint32_t kCapsSequencerWithoutPrecise = 0x800;
+constexpr uint32_t kCapsSequencerOption = 0x10000000;
+constexpr uint32_t kCapsTimedTrigger = 0x80000000;
+constexpr uint32_t kCapsSeqTimestamp = 0x00800000 | 0x40000000;
+constexpr uint32_t kMaxSequencerSteps = 255;
+constexpr uint32_t kMaxMotors = 20;
+constexpr uint32_t kMaxMotorPosition = 702;
+
+void LogTableOption(const char* format, uint32_t a, uint32_t b = 0) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", a, b);
+}
+
+bool IsHwEventType(uint32_t type) {
+    return (type >= 0x4000 && type <= 0x4004) || type == 0xF001;
+}
+
+// Splits a UTC time in nanoseconds into the device's nine fields; false when the year does not fit.
+bool FormatNsTime(uint64_t ns, uint16_t fields[9]) {
+    const std::time_t seconds = static_cast<std::time_t>(ns / 1000000000ULL);
+    std::tm utc{};
+    if (gmtime_r(&seconds, &utc) == nullptr) return false;
+    const int year = utc.tm_year + 1900;
+    if (year < 2000 || year > 2000 + 0xFFFF) return false;
+    const uint32_t fraction = static_cast<uint32_t>(ns % 1000000000ULL);
+    fields[0] = static_cast<uint16_t>(year);
+    fields[1] = static_cast<uint16_t>(utc.tm_mon + 1);
+    fields[2] = static_cast<uint16_t>(utc.tm_mday);
+    fields[3] = static_cast<uint16_t>(utc.tm_hour);
+    fields[4] = static_cast<uint16_t>(utc.tm_min);
+    fields[5] = static_cast<uint16_t>(utc.tm_sec);
+    fields[6] = static_cast<uint16_t>(fraction / 1000000);
+    fields[7] = static_cast<uint16_t>(fraction / 1000 % 1000);
+    fields[8] = static_cast<uint16_t>(fraction % 1000);
+    return true;
+}
+
+}  // namespace
+
+HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    const bool hasCaps = (device->GetCaps() & kCapsSequencerOption) != 0;
+    if (family == 0) {
+        if (v < 1 || v > kMaxSequencerSteps) {
+            if (LogOn(LOGMASK_DEBUG))
+                LogPrintf("%s: sequencer number, out of range, %d, [%d, %d]", "putOption", value, 1, 255);
+            return E_INVALIDARG;
+        }
+        if (!hasCaps) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sequencer number, notimpl", "putOption");
+            return E_NOTIMPL;
+        }
+        LogTableOption("%s: sequencer number = %d", v);
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "SetSequencerNumber", v);
+        params->seqExpoTimes.resize(v - 1, 0);
+        params->seqGains.resize(v - 1, 0);
+        return device->SetSequencerNumber(static_cast<uint16_t>(v));
+    }
+    const bool time = family == kFamSequencerTime;
+    if (!time && model->gainMax <= model->gainMin) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sequencer expogain, notimpl", "putOption");
+        return E_NOTIMPL;
+    }
+    LogTableOption(time ? "%s: sequencer expotime = %u, %u" : "%s: sequencer expogain = %u, %u", step, v);
+    const bool inRange =
+        time ? v >= params->expoMin && v <= params->expoMax : v >= model->gainMin && v <= model->gainMax;
+    if (step > kMaxSequencerSteps || !inRange) return E_INVALIDARG;
+    if (!hasCaps) return E_NOTIMPL;
+    if (step == 0) return time ? params->SetExpoTime(v) : params->SetExpoGain(static_cast<uint16_t>(v));
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: %u, %u", time ? "SetSequencerExpotime" : "SetSequencerExpogain", step, v);
+    if (step > params->seqExpoTimes.size()) return E_INVALIDARG;
+    if (device->IsOpen()) {
+        const bool deferred = time && (model->flag & ModelFlag::kPrecise) && params->precise == 0 &&
+                              (device->GetCaps() & kCapsSequencerWithoutPrecise);
+        if (!deferred) {
+            const HRESULT hr = time ? device->bSetSeqExpoTime(step, v)
+                                    : device->bSetSeqExpoGain(step, static_cast<uint16_t>(v));
+            if (Failed(hr)) return hr;
+        }
+    }
+    if (time) {
+        params->seqExpoTimes[step - 1] = v;
+    } else {
+        params->seqGains[step - 1] = static_cast<uint16_t>(v);
+    }
+    return S_OK;
+}
+
+HRESULT BaseImpl::PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value) {
+    const char* const names[] = {"%s: timed trigger num, notimpl", "%s: timed trigger low, notimpl",
+                                 "%s: timed trigger high, notimpl"};
+    const int which = family == 0 ? 0 : family == kFamTimedLow ? 1 : 2;
+    if (!(device->GetCaps() & kCapsTimedTrigger)) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf(names[which], "putOption");
+        return E_NOTIMPL;
+    }
+    auto& table = params->timedTriggers;
+    const uint32_t v = static_cast<uint32_t>(value);
+    if (family == 0) {
+        LogTableOption("%s: timed trigger num = %u", v);
+        if (value < 0) return E_INVALIDARG;
+        table.resize(v, 0);
+        return device->SetTimedTriggerNum(v);
+    }
+    LogTableOption(family == kFamTimedLow ? "%s: timed trigger low = %u" : "%s: timed trigger high = %u", v);
+    if (index >= table.size()) return E_INVALIDARG;
+    if (family == kFamTimedLow) {
+        table[index] = v;
+        return S_OK;
+    }
+    table[index] |= static_cast<uint64_t>(v) << 32;
+    const uint64_t when = table[index];
+    uint16_t record[9] = {};
+    if (when == 0) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: [%u] = 0", "SetTimedTriggerHigh", index);
+    } else {
+        if (!FormatNsTime(when, record)) {
+            if (LogOn(LOGMASK_DEBUG))
+                LogPrintf("%s: invalidarg, %llu", "SetTimedTriggerHigh",
+                          static_cast<unsigned long long>(when));
+            return E_INVALIDARG;
+        }
+        if (LogOn(LOGMASK_DEBUG))
+            LogPrintf("%s: [%u] = %04hu%02hu%02huT%02hu:%02hu:%02hu.%03hu.%03hu.%03hu", "SetTimedTriggerHigh",
+                      index, record[0], record[1], record[2], record[3], record[4], record[5], record[6],
+                      record[7], record[8]);
+        record[0] = static_cast<uint16_t>(record[0] - 2000);
+    }
+    return device->SetTimedTrigger(index, record);
+}
+
+HRESULT BaseImpl::PutMotorOption(uint32_t family, uint32_t index, int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    if (family == 0) {
+        if (v < 1 || v > kMaxMotors) return E_INVALIDARG;
+        LogTableOption("%s: motor number = %d", v);
+        const HRESULT hr = device->SetMotorNumber(static_cast<uint16_t>(v));
+        if (Succeeded(hr)) params->motorPositions.resize(v, 0);
+        return hr;
+    }
+    if (index > kMaxMotors || v < 1 || v > kMaxMotorPosition) return E_INVALIDARG;
+    LogTableOption("%s: motor pos = %u, %u", index, v);
+    if (index >= params->motorPositions.size()) return E_INVALIDARG;
+    const HRESULT hr = device->SetMotorPos(index, v);
+    if (Succeeded(hr)) params->motorPositions[index] = v;
+    return hr;
+}
+
+HRESULT BaseImpl::PutHwEventOption(uint32_t type, int32_t value) {
+    if (!(model->flag & ModelFlag::kEvent)) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: event hardware, notimpl", "putOption");
+        return E_NOTIMPL;
+    }
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: event hardware, type = 0x%x, value = %d", "putOption", type, value);
+    if (type == 0) {
+        if (started) {
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: event hardware, unexpected", "putOption");
+            return E_UNEXPECTED;
+        }
+        hardwareEvents = value != 0;
+        return S_OK;
+    }
+    if (!IsHwEventType(type)) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: event hardware, invalidarg", "putOption");
+        return E_INVALIDARG;
+    }
+    return device->SetHwEvent(static_cast<uint16_t>(type), value != 0 ? 1 : 0);
+}
+
+bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
+    const uint32_t family = option & 0xFF000000;
+    const uint32_t index = option & 0x00FFFFFF;
+    if (family == kFamSequencerTime || family == kFamSequencerGain || option == kTabSequencerNumber) {
+        result = PutSequencerOption(family, index, value);
+    } else if (family == kFamTimedLow || family == kFamTimedHigh || option == kTabTimedTriggerNum) {
+        result = PutTimedTriggerOption(family, index, value);
+    } else if (family == kFamMotorPos || option == kTabMotorNumber) {
+        result = PutMotorOption(family, index, value);
+    } else if (family == kFamHwEvent) {
+        result = PutHwEventOption(index, value);
+    } else if (family != 0 && option != kNativeBlackLevelOption) {
+        result = E_INVALIDARG;  // an unknown family
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool BaseImpl::GetTableOption(uint32_t option, int32_t* value, HRESULT& result) {
+    const uint32_t family = option & 0xFF000000;
+    if (family == kFamSequencerTime || family == kFamSequencerGain || family == kFamHwEvent ||
+        family == kFamMotorPos || family == kFamTimedLow || family == kFamTimedHigh) {
+        result = value == nullptr ? E_POINTER : E_INVALIDARG;
+        return true;
+    }
+    int32_t answer = 0;
+    if (option == kTabSequencerNumber) {
+        if (!(device->GetCaps() & kCapsSequencerOption)) {
+            result = E_NOTIMPL;
+            return true;
+        }
+        answer = static_cast<int32_t>(params->seqExpoTimes.size() + 1);
+    } else if (option == kTabTimedTriggerNum) {
+        if (!(device->GetCaps() & kCapsSeqTimestamp)) {
+            result = E_NOTIMPL;
+            return true;
+        }
+        answer = static_cast<int32_t>(params->timedTriggers.size());
+    } else if (option == kTabMotorNumber) {
+        answer = static_cast<int32_t>(params->motorPositions.size());
+    } else {
+        return false;
+    }
+    result = value == nullptr ? E_POINTER : S_OK;
+    if (value != nullptr) *value = answer;
+    return true;
+}
