@@ -32,7 +32,11 @@
 #include "measure/layers/MagnificationDialogs.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/PropertyList.h"
+#include "measure/layers/PropertyPane.h"
 #include "measure/layers/SheetList.h"
+#include "measure/objects/Mobj.h"
+#include "measure/objects/ObjectLabels.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -162,6 +166,26 @@ class MeasureSetupFrameTest : public ::testing::Test {
         mouse.MouseMove(ScreenAt(x, y));
         SettleChrome();
         mouse.MouseClick();
+        SettleChrome();
+    }
+
+    // Clicks the value cell of a grid item; with `typed`, replaces the cell's text and presses Enter.
+    void ClickGridValue(CPropertyList* grid, wxPGProperty* item, const char* typed = nullptr) {
+        grid->EnsureVisible(item);
+        SettleChrome();
+        const wxRect rect = grid->GetPropertyRect(item, item);
+        const wxPoint top = grid->CalcScrolledPosition(rect.GetPosition());
+        wxUIActionSimulator input;
+        input.MouseMove(
+            grid->ClientToScreen(wxPoint(grid->GetSplitterPosition() + 8, top.y + rect.height / 2)));
+        SettleChrome();
+        input.MouseClick();
+        SettleChrome();
+        if (!typed) return;
+        input.Char('a', wxMOD_CONTROL);
+        SettleChrome();
+        input.Text(typed);
+        input.Char(WXK_RETURN);
         SettleChrome();
     }
 
@@ -386,4 +410,66 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Remove All Grids"}));
     EXPECT_TRUE(view_->GridLines().empty());
     EXPECT_EQ(view_->GetGridMode(), GridDivide);
+}
+
+TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 300);
+    ClickImage(600, 300);
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Object Select"}));
+    ClickImage(400, 300);
+    auto* pane = dynamic_cast<CPropertyPane*>(g_propertyPane);
+    ASSERT_NE(pane, nullptr);
+    CPropertyList* grid = pane->List();
+    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() != nullptr; }));
+    Mobj* line = grid->ShownObject();
+    EXPECT_EQ(line->labelMix, 0x4u);
+    EXPECT_GT(grid->Group(CPropertyList::kGroupGeometry)->GetChildCount(), 0u);
+    ASSERT_EQ(grid->Kept().points.size(), 2u);
+
+    // The colour chosen in the grid becomes the pen's.
+    wxPGProperty* colour = grid->AppearanceItem(2);
+    ASSERT_NE(colour, nullptr);
+    wxVariant green;
+    green << wxColour(0, 255, 0);
+    grid->ChangePropertyValue(colour, green);
+    SettleChrome();
+    EXPECT_EQ(line->logpen.colour, 0x00FF00u);
+
+    // Ticking the name in the label list adds its bit to the label mix.
+    wxPGProperty* label = grid->AppearanceItem(17);
+    ASSERT_NE(label, nullptr);
+    grid->Expand(label);
+    SettleChrome();
+    wxPGProperty* nameTick = nullptr;
+    for (unsigned i = 0; i < label->GetChildCount(); ++i)
+        if (label->Item(i)->GetLabel().utf8_string() == lingo_string_utf8(LabelCaptionKey(kLabelName)))
+            nameTick = label->Item(i);
+    ASSERT_NE(nameTick, nullptr);
+    line->name = u"edge";
+    std::string before;
+    line->FormatLabelText(before);
+    ClickGridValue(grid, nameTick);
+    if (line->labelMix == 0x4u) ClickGridValue(grid, nameTick);
+    EXPECT_EQ(line->labelMix, 0x804u);
+    std::string after;
+    line->FormatLabelText(after);
+    EXPECT_EQ(before.find("edge"), std::string::npos) << before;
+    EXPECT_NE(after.find("edge"), std::string::npos) << after;
+
+    // A pen width above its range stores and shows the largest width.
+    wxPGProperty* width = grid->AppearanceItem(1);
+    ASSERT_NE(width, nullptr);
+    ClickGridValue(grid, width, "12");
+    EXPECT_EQ(line->logpen.widthX, 8);
+    EXPECT_EQ(width->GetValue().GetLong(), 8);
+
+    // A coordinate left of the image lands on its left edge.
+    wxPGProperty* x = grid->CoordinateItem(0, 0);
+    ASSERT_NE(x, nullptr);
+    ClickGridValue(grid, x, "-5");
+    const IRect image = view_->Layers().GetImageRect();
+    EXPECT_EQ(line->bounds.left, image.left);
+    EXPECT_EQ(x->GetValue().GetLong(), image.left);
+    EXPECT_TRUE(SaveWindowShot(main_, "property-grid.png"));
 }
