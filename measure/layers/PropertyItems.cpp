@@ -73,7 +73,8 @@ void CPropLineArrow::OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& 
 CPropLabel::CPropLabel(const wxString& label, const wxString& name) : wxFlagsProperty(label, name) {}
 
 bool CPropLabel::AddOption(const std::string& caption, bool ticked, const std::string& key, int quantity) {
-    if (options_.size() >= 31) return false;
+    // Each option needs a caption of its own: it names the option's check box.
+    if (options_.size() >= 31 || caption.empty()) return false;
     for (const std::string& existing : captions_)
         if (existing == caption) return false;
     captions_.push_back(caption);
