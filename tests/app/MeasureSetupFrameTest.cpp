@@ -37,6 +37,7 @@
 #include "measure/layers/SheetList.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/ObjectLabels.h"
+#include "measure/objects/Text.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -481,4 +482,23 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     EXPECT_EQ(line->bounds.left, image.left);
     EXPECT_EQ(x->GetValue().GetLong(), image.left);
     EXPECT_TRUE(SaveWindowShot(main_, "property-grid.png"));
+
+    // A text's font item carries the font the user picks to the text.
+    auto text = std::make_unique<Text>(IPoint{300, 500});
+    text->bounds = {300, 500, 600, 650};
+    text->text = u"cells";
+    Text* shown = text.get();
+    view_->Layers().AddObject(std::move(text));
+    ClickImage(450, 575);
+    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() == shown; }));
+    wxPGProperty* font = grid->AppearanceItem(8);
+    ASSERT_NE(font, nullptr);
+    wxVariant picked;
+    picked << wxFont(wxFontInfo(30).FaceName("Serif").Bold().Italic());
+    grid->ChangePropertyValue(font, picked);
+    SettleChrome();
+    EXPECT_EQ(shown->font.Face(), u"Serif");
+    EXPECT_EQ(shown->font.height, 30);
+    EXPECT_EQ(shown->font.weight, 700);
+    EXPECT_EQ(shown->font.italic, 1);
 }
