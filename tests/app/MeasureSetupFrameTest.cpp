@@ -26,6 +26,7 @@
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/GridDivideDlg.h"
+#include "measure/layers/LayerDialogs.h"
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
@@ -89,8 +90,19 @@ class MeasureSetupAnswers : public FrameDialogAnswers {
             divide->spacing->SetValue(wxString::FromUTF8(divideSpacing));
             return divide->Accept() ? wxID_OK : wxID_CANCEL;
         }
+        if (auto* choose = dynamic_cast<CLayerChoiceDlg*>(dialog)) {
+            choose->choice->SetSelection(choicePosition);
+            return wxID_OK;
+        }
+        if (auto* manage = dynamic_cast<CLayerManageDlg*>(dialog)) {
+            for (int row : toggledRows)
+                manage->Toggle(row);
+            return wxID_OK;
+        }
         return FrameDialogAnswers::Enter(dialog);
     }
+    int choicePosition = 0;
+    std::vector<int> toggledRows;
     std::vector<std::string> layerNames;
     std::string divideSpacing;
 };
@@ -367,6 +379,25 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[1]->DisplayName()), "walls");
     EXPECT_EQ(pane->List()->GetItemCount(), 3);
     EXPECT_TRUE(SaveWindowShot(main_, "layer-pane.png"));
+
+    // Current... lists the background first: its second entry is the first layer.
+    answers_.choicePosition = 1;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Current..."}));
+    EXPECT_EQ(view_->Layers().CurrentIndex(), 0);
+    // Show/Hide... never hides the current layer; the other one is hidden on OK.
+    answers_.toggledRows = {0, 1};
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Show/Hide..."}));
+    EXPECT_TRUE(view_->Layers().Layers()[0]->IsVisible());
+    EXPECT_FALSE(view_->Layers().Layers()[1]->IsVisible());
+    // Remove... lists the layers only: the current one is refused, another goes after the question.
+    answers_.yesNoAnswer = wxID_YES;
+    answers_.choicePosition = 0;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Remove..."}));
+    ASSERT_EQ(view_->Layers().Layers().size(), 2u);
+    answers_.choicePosition = 1;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Remove..."}));
+    ASSERT_EQ(view_->Layers().Layers().size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");
 }
 
 TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
