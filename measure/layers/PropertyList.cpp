@@ -16,6 +16,7 @@
 #include "measure/objects/Mobj.h"
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/ObjectPairs.h"
+#include "measure/objects/SegmentExport.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -114,6 +115,23 @@ long LabelTicks(CPropLabel& label, uint64_t mix, const std::vector<std::string>&
         if (option.ticked) ticks |= long(1) << option.index;
     }
     return ticks;
+}
+
+// A segment row's options: up to ten values, "..." when there are more, then the three exports.
+wxPGChoices SegmentChoices(const Mobj& object, bool lengths) {
+    const std::vector<std::optional<std::string>> values = SegmentValueTexts(object, lengths);
+    wxPGChoices choices;
+    auto add = [&](const wxString& text) { choices.Add(text, int(choices.GetCount())); };
+    for (size_t i = 0; i < values.size() && i < 10; ++i)
+        add(wxString::FromUTF8(values[i].value_or(std::string())));
+    if (values.size() > 10) add("...");
+    for (const char* key : {"ids_expseglen0", "ids_expseglen1", "ids_expseglen2"})
+        add(LingoText(key));
+    return choices;
+}
+
+bool IsSegmentRow(int id) {
+    return id == 15 || id == 16;
 }
 
 // The top item an edit belongs to: the child of a group, not a part of a font or label item.
@@ -275,12 +293,19 @@ void CPropertyList::RefreshShown() {
 void CPropertyList::Build(const MobjPropertySet& set) {
     BuildAppearance(set);
     for (size_t i = 0; i < set.rows.size(); ++i) {
-        auto* row =
-            new wxStringProperty(wxString::FromUTF8(set.rows[i].caption), wxString::Format("row%zu", i),
-                                 wxString::FromUTF8(set.rows[i].value));
+        const wxString caption = wxString::FromUTF8(set.rows[i].caption);
+        const wxString name = wxString::Format("row%zu", i);
+        const bool segments = IsSegmentRow(set.rows[i].id) && object_;
+        wxPGProperty* row = nullptr;
+        if (segments) {
+            wxPGChoices choices = SegmentChoices(*object_, set.rows[i].id == 15);
+            row = new wxEnumProperty(caption, name, choices, 0);
+        } else {
+            row = new wxStringProperty(caption, name, wxString::FromUTF8(set.rows[i].value));
+        }
         row->SetClientData(reinterpret_cast<void*>(PropertyWord(kTagValues, i)));
         AppendIn(groups_[kGroupGeometry], row);
-        row->ChangeFlag(wxPG_PROP_READONLY, true);
+        if (!segments) row->ChangeFlag(wxPG_PROP_READONLY, true);
     }
     BuildIntensity(set);
     BuildCoordinates(set);
@@ -406,7 +431,12 @@ void CPropertyList::UpdateInPlace(const MobjPropertySet& fresh) {
         if (wxPGProperty* row = GetPropertyByName(wxString::Format("row%zu", i))) {
             if (fresh.rows[i].caption != kept_.rows[i].caption)
                 row->SetLabel(wxString::FromUTF8(fresh.rows[i].caption));
-            SetPropertyValue(row, wxString::FromUTF8(fresh.rows[i].value));
+            if (IsSegmentRow(fresh.rows[i].id) && object_) {
+                row->SetChoices(SegmentChoices(*object_, fresh.rows[i].id == 15));
+                SetPropertyValue(row, long(0));
+            } else {
+                SetPropertyValue(row, wxString::FromUTF8(fresh.rows[i].value));
+            }
         }
     if (fresh.intensity) {
         FormatIntensityCells(cells_, *fresh.intensity);
@@ -438,7 +468,20 @@ void CPropertyList::OnChanged(wxPropertyGridEvent& event) {
     bool repaint = false;
     if (word >> 28 == kTagAppearance) repaint = ApplyAppearanceItem(index, property);
     if (word >> 28 == kTagCoordinates) repaint = ApplyCoordinate(index, int(word >> 24 & 0xF), property);
+    if (word >> 28 == kTagValues) repaint = RunSegmentCommand(index, property);
     if (repaint) RefreshGrid();
+}
+
+bool CPropertyList::RunSegmentCommand(size_t index, wxPGProperty* property) {
+    if (index >= kept_.rows.size() || !IsSegmentRow(kept_.rows[index].id)) return false;
+    const bool lengths = kept_.rows[index].id == 15;
+    const long chosen = property->GetValue().GetLong();
+    const uint32_t count = lengths ? object_->GetSegmentLengthCount() : object_->GetSegmentAngleCount();
+    const long commands = long(std::min<uint32_t>(count, 11));
+    SetPropertyValue(property, long(0));
+    if (chosen >= commands && chosen < commands + 3)
+        ExportSegmentValues(*object_, lengths, int(chosen - commands), this);
+    return true;
 }
 
 void CPropertyList::ApplyStyle(MobjPropertySet::Item& kept, const MobjEdit& edit) {

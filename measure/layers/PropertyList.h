@@ -52,6 +52,8 @@ class CPropertyList : public wxPropertyGrid {
     void OnChanged(wxPropertyGridEvent& event);
     bool ApplyAppearanceItem(size_t index, wxPGProperty* property);
     bool ApplyCoordinate(size_t index, int axis, wxPGProperty* property);
+    // A segment row's export commands follow its values; choosing one runs it.
+    bool RunSegmentCommand(size_t index, wxPGProperty* property);
     void ApplyStyle(MobjPropertySet::Item& kept, const MobjEdit& edit);
     void EditName();
     void EditInDialog();

@@ -3,6 +3,7 @@
 // layer pane's rows and commands.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -12,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -38,6 +40,7 @@
 #include "measure/layers/SheetList.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/ObjectLabels.h"
+#include "measure/objects/SegmentExport.h"
 #include "measure/objects/Text.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -532,4 +535,43 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     EXPECT_EQ(shown->font.height, 30);
     EXPECT_EQ(shown->font.weight, 700);
     EXPECT_EQ(shown->font.italic, 1);
+}
+
+TEST_F(MeasureSetupFrameTest, PropertyGridSegmentRowCopiesTheDistances) {
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
+    for (IPoint p : {IPoint{100, 200}, IPoint{500, 200}, IPoint{150, 250}, IPoint{300, 280}})
+        ClickImage(p.x, p.y);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(ScreenAt(200, 100));
+    SettleChrome();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    SettleChrome();
+    CPropertyList* grid = dynamic_cast<CPropertyPane*>(g_propertyPane)->List();
+    if (!SettleUntil([&] { return grid->ShownObject() != nullptr; })) {
+        ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Object Select"}));
+        ClickImage(300, 200);
+    }
+    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() != nullptr; }));
+    Mobj* list = grid->ShownObject();
+    ASSERT_EQ(list->GetSegmentLengthCount(), 2u);
+
+    // The row lists the two distances, then its commands; the first command copies them.
+    const auto& rows = grid->Kept().rows;
+    auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.id == 15; });
+    ASSERT_NE(row, rows.end());
+    wxPGProperty* item = grid->GetPropertyByName(wxString::Format("row%zu", size_t(row - rows.begin())));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->GetChoices().GetCount(), 5u);
+    EXPECT_EQ(item->GetChoices().GetLabel(0).utf8_string(), "50.00");
+    EXPECT_EQ(item->GetChoices().GetLabel(2).utf8_string(), lingo_string_utf8("ids_expseglen0"));
+    grid->ChangePropertyValue(item, long(2));
+    SettleChrome();
+    EXPECT_EQ(item->GetValue().GetLong(), 0);
+    wxTextDataObject copied;
+    {
+        wxClipboardLocker locker;
+        ASSERT_FALSE(!locker);
+        ASSERT_TRUE(wxTheClipboard->GetData(copied));
+    }
+    EXPECT_EQ(copied.GetText().utf8_string(), FormatSegmentValues(*list, true));
 }
