@@ -33,6 +33,7 @@
 #include "camera/NoseConfig.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
+#include "measure/layers/LayerDialogs.h"
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MagnificationDialogs.h"
@@ -269,6 +270,18 @@ bool CMainFrame::LoadFrame(int resource) {
         Bind(
             wxEVT_UPDATE_UI,
             [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && ShownLayerSet()->CurrentLayer()); }, 30503);
+        // Layer > Current..., Remove... and Show/Hide... need a layer to act on.
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { RunCurrentLayerDialog(this); }, 31106);
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { RunRemoveLayerDialog(this); }, 31105);
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { RunShowHideLayersDialog(this); }, 31104);
+        for (int command : {31104, 31105, 31106})
+            Bind(
+                wxEVT_UPDATE_UI,
+                [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && !ShownLayerSet()->Layers().empty()); },
+                command);
         // A changed magnification table refills the toolbar's magnification box (message 1138).
         MagnificationChangedHook() = [](bool calibrated) {
             if (calibrated) CurrentNosePosition() = -1;

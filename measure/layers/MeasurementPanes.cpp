@@ -1,9 +1,8 @@
 #include "measure/layers/MeasurementPanes.h"
 
-#include <wx/panel.h>
-
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/PropertyPane.h"
 
 wxWindow* g_measurementSheetPane = nullptr;
 wxWindow* g_layerPane = nullptr;
@@ -42,7 +41,7 @@ void CreateMeasurementPanes(wxWindow* frame, wxAuiManager& manager, const std::s
     const wxAuiPaneInfo beside = manager.GetPane(wxString::FromUTF8(besideName));
     g_measurementSheetPane = new CMeasurementPane(frame, 541);
     g_layerPane = new CLayerPane(frame, 520);
-    g_propertyPane = new wxPanel(frame, 535);
+    g_propertyPane = new CPropertyPane(frame, 535);
     ForgetOnDestroy(g_measurementSheetPane, g_measurementSheetPane);
     ForgetOnDestroy(g_layerPane, g_layerPane);
     ForgetOnDestroy(g_propertyPane, g_propertyPane);

@@ -613,7 +613,7 @@ bool Angle::FillResultRows(MobjPropertySet& set, bool) {
     }
     if (set.request & MobjPropertySet::kControlPoints) {
         for (int i = 0; i < std::clamp(count, 0, 4); ++i)
-            set.rows.push_back({lingo_string_utf8("ids_pointname") + " " + std::to_string(i + 1), {}, i});
+            set.AddPoint(lingo_string_utf8("ids_pointname") + " " + std::to_string(i + 1), At(i));
     }
     return true;
 }

@@ -583,7 +583,15 @@ bool Circle::FillResultRows(MobjPropertySet& set, bool) {
         }
     }
     if (set.request & MobjPropertySet::kControlPoints) {
-        auto point = [&](std::string caption, int id) { set.rows.push_back({std::move(caption), {}, id}); };
+        // The coordinates of the point that SetGeometryValue moves for the same row.
+        auto point = [&](std::string caption, int id) {
+            IPoint at = firstPoints[size_t(std::clamp(id, 0, 2))];
+            if (subtype == kCircleTwo2P || subtype == kCircleTwo3P || subtype == kCircleHollowness)
+                at = SequencePoint(id);
+            else if (subtype == kCircleAnnulus3P && id == 3)
+                at = secondPoints[0];
+            set.AddPoint(std::move(caption), at);
+        };
         if (subtype == kCircleCenterRim) {
             point(CircleText("ids_center"), 0);
             point(CircleText("ids_point"), 1);

@@ -606,12 +606,12 @@ bool Line2::FillResultRows(MobjPropertySet& set, bool) {
         };
         if (IsList()) {
             for (size_t i = 0; i < anyPts.size(); ++i)
-                set.rows.push_back({Line2Text("ids_pointname") + " " + std::to_string(i + 1), {}, int(i)});
+                set.AddPoint(Line2Text("ids_pointname") + " " + std::to_string(i + 1), anyPts[i]);
         } else {
             int n = variant == kLine2Parallel4 ? std::clamp(count, 0, 8) / 2 * 2 : std::clamp(count, 0, 4);
             for (int k = 0; k < n; ++k)
-                set.rows.push_back(
-                    {k == 3 && variant == kLine2Vertical3 ? Line2Text("ids_foot") : lineCaption(k), {}, k});
+                set.AddPoint(k == 3 && variant == kLine2Vertical3 ? Line2Text("ids_foot") : lineCaption(k),
+                             Pt(k));
         }
     }
     return true;

@@ -31,6 +31,17 @@ struct IntensityStats {
     uint64_t count = 0;
 };
 
+// The font an appearance item of kind 8 shows and an edit hands back: face, size in points, style.
+struct FontChoice {
+    std::string face;
+    int32_t points = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const FontChoice&) const = default;
+};
+
 // Rows and items an object adds for the property grid and the measurement sheet.
 struct MobjPropertySet {
     static constexpr uint32_t kAppearance = 0x1;
@@ -49,11 +60,19 @@ struct MobjPropertySet {
         int64_t low = 0, high = 0;
         ColorRef defaultColour = 0;
         std::string text;
+        std::optional<FontChoice> font;  // kind 8 only
+    };
+
+    // A control point the property grid edits; its index is the row handed to SetGeometryValue.
+    struct NamedPoint {
+        std::string name;
+        IPoint point;
     };
 
     uint32_t request = 0;
     std::vector<Row> rows;
     std::vector<Item> items;
+    std::vector<NamedPoint> points;
     bool objectRow = false;  // the angle row that refers to the object itself
     // The intensity statistics the property grid turns into its intensity rows.
     std::optional<IntensityStats> intensity;
@@ -61,6 +80,7 @@ struct MobjPropertySet {
     void AddResultRow(std::string caption, std::string value, int id) {
         rows.push_back({std::move(caption), std::move(value), id});
     }
+    void AddPoint(std::string name, IPoint point) { points.push_back({std::move(name), point}); }
 };
 
 // An edited appearance item handed back by the property grid.
@@ -70,4 +90,5 @@ struct MobjEdit {
     uint64_t mix = 0;                     // label list: the new label mix
     std::vector<std::string> labelItems;  // label list: the new user-column keys
     IPoint point;                         // geometry rows
+    std::optional<FontChoice> font;       // the font item
 };

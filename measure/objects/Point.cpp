@@ -168,7 +168,7 @@ bool Point::FillResultRows(MobjPropertySet& set, bool) {
     }
     if (set.request & MobjPropertySet::kMeasuredValues)
         AddPointRow(set, lingo_string_utf8("ids_position"), At());
-    if (set.request & MobjPropertySet::kControlPoints) set.rows.push_back({std::string(), {}, 0});
+    if (set.request & MobjPropertySet::kControlPoints) set.AddPoint(std::string(), At());
     return true;
 }
 

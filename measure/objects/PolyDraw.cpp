@@ -344,7 +344,7 @@ bool Poly::FillResultRows(MobjPropertySet& set, bool) {
     }
     if (set.request & MobjPropertySet::kControlPoints) {
         for (size_t i = 0; i < points.size() && (kind == kPolyRect3P || kind == kPolyEllipse); ++i)
-            set.rows.push_back({std::to_string(i + 1), {}, int(i)});
+            set.AddPoint(std::to_string(i + 1), points[i]);
     }
     return true;
 }

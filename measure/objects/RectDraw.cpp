@@ -288,9 +288,9 @@ bool Rect::FillResultRows(MobjPropertySet& set, bool) {
         if (variant == kRectRectangle || variant == kRectEllipse) AddIntensityRows(set);
     }
     if (set.request & MobjPropertySet::kControlPoints) {
-        set.rows.push_back({text("ids_sheet7"), {}, 0});
-        set.rows.push_back({text("ids_sheet8"), {}, 1});
-        if (IsThreePoint() && pointCount >= 3) set.rows.push_back({"3", {}, 2});
+        set.AddPoint(text("ids_sheet7"), P1());
+        set.AddPoint(text("ids_sheet8"), P2());
+        if (IsThreePoint() && pointCount >= 3) set.AddPoint("3", thirdPoint);
     }
     return true;
 }

@@ -388,7 +388,7 @@ bool Scalebar::FillResultRows(MobjPropertySet& set, bool) {
         set.items.push_back({19, 0, 0, 0, 0, FormatLengthText()});
     }
     if (set.request & MobjPropertySet::kControlPoints)
-        set.rows.push_back({lingo_string_utf8("ids_sheet7"), {}, 0});
+        set.AddPoint(lingo_string_utf8("ids_sheet7"), Anchor());
     return true;
 }
 

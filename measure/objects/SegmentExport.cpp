@@ -102,6 +102,8 @@ void ExportSegmentValues(const Mobj& object, bool lengths, int mode, wxWindow* p
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     std::string path = dialog.GetPath().utf8_string();
+    // No file chosen: nothing is written (not a hidden ".csv" in the working folder).
+    if (path.empty() || path.back() == '/') return;
     if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) path += ".csv";
     if (!WriteSegmentCsv(path, text))
         wxMessageBox(wxString::FromUTF8(path), wxString::FromUTF8(lingo_string_utf8("ids_errorfile")),

@@ -171,6 +171,7 @@ wxFont Text::MakeFont(double pointSize) const {
     wxFontInfo info(std::max(1.0, pointSize));
     info.FaceName(wxString::FromUTF8(Utf16ToUtf8(font.Face())));
     if (font.weight >= 700) info.Bold();
+    info.Italic(font.italic != 0).Underlined(font.underline != 0).Strikethrough(font.strikeOut != 0);
     return wxFont(info);
 }
 
@@ -250,7 +251,10 @@ bool Text::FillResultRows(MobjPropertySet& set, bool) {
         set.items.push_back({11, bPen, 0, 1, 0, lingo_string_utf8("ids_lframe")});
         AddPenRows(set, 0x800000);
         AddBrushRows(set, 0xC0C0C0);
-        set.items.push_back({8, 0, 0, 0, 0, Utf16ToUtf8(font.Face())});
+        MobjPropertySet::Item fontItem{8, 0, 0, 0, 0, Utf16ToUtf8(font.Face())};
+        fontItem.font = FontChoice{Utf16ToUtf8(font.Face()), std::abs(font.height), font.weight >= 700,
+                                   font.italic != 0,         font.underline != 0,   font.strikeOut != 0};
+        set.items.push_back(std::move(fontItem));
         set.items.push_back({9, textColour, 0, 0, 0x0000FF, {}});
         set.items.push_back({10, align, 0, 2, 0, {}});
         set.items.push_back({16, 0, 0, 0, 0, FormatTextPreview(text, true)});
@@ -263,8 +267,8 @@ bool Text::FillResultRows(MobjPropertySet& set, bool) {
                          std::to_string(std::abs(int64_t(bounds.bottom) - bounds.top) / s), 5);
     }
     if (set.request & MobjPropertySet::kControlPoints) {
-        set.rows.push_back({lingo_string_utf8("ids_sheet7"), {}, 0});
-        set.rows.push_back({lingo_string_utf8("ids_sheet8"), {}, 1});
+        set.AddPoint(lingo_string_utf8("ids_sheet7"), {bounds.left, bounds.top});
+        set.AddPoint(lingo_string_utf8("ids_sheet8"), {bounds.right, bounds.bottom});
     }
     return true;
 }
@@ -302,6 +306,18 @@ bool Text::SetStyleValue(const MobjEdit& edit) {
             return change(align, uint32_t(std::clamp<int64_t>(edit.value, 0, 2)));
         case 11:
             return change(bPen, uint32_t(edit.value != 0));
+        case 8: {
+            if (!edit.font) return false;
+            TextFont chosen = font;
+            chosen.SetFace(Utf8ToUtf16(edit.font->face));
+            chosen.height = font.height < 0 ? -edit.font->points : edit.font->points;
+            chosen.weight = edit.font->bold ? 700 : 400;
+            chosen.italic = edit.font->italic ? 1 : 0;
+            chosen.underline = edit.font->underline ? 1 : 0;
+            chosen.strikeOut = edit.font->strikeOut ? 1 : 0;
+            BringFontIntoRange(chosen);
+            return change(font, chosen);
+        }
     }
     return false;
 }

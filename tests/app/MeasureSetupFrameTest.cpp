@@ -3,6 +3,7 @@
 // layer pane's rows and commands.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -12,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -26,13 +28,20 @@
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/GridDivideDlg.h"
+#include "measure/layers/LayerDialogs.h"
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationDialogs.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/PropertyList.h"
+#include "measure/layers/PropertyPane.h"
 #include "measure/layers/SheetList.h"
+#include "measure/objects/Mobj.h"
+#include "measure/objects/ObjectLabels.h"
+#include "measure/objects/SegmentExport.h"
+#include "measure/objects/Text.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -84,8 +93,19 @@ class MeasureSetupAnswers : public FrameDialogAnswers {
             divide->spacing->SetValue(wxString::FromUTF8(divideSpacing));
             return divide->Accept() ? wxID_OK : wxID_CANCEL;
         }
+        if (auto* choose = dynamic_cast<CLayerChoiceDlg*>(dialog)) {
+            choose->choice->SetSelection(choicePosition);
+            return wxID_OK;
+        }
+        if (auto* manage = dynamic_cast<CLayerManageDlg*>(dialog)) {
+            for (int row : toggledRows)
+                manage->Toggle(row);
+            return wxID_OK;
+        }
         return FrameDialogAnswers::Enter(dialog);
     }
+    int choicePosition = 0;
+    std::vector<int> toggledRows;
     std::vector<std::string> layerNames;
     std::string divideSpacing;
 };
@@ -162,6 +182,26 @@ class MeasureSetupFrameTest : public ::testing::Test {
         mouse.MouseMove(ScreenAt(x, y));
         SettleChrome();
         mouse.MouseClick();
+        SettleChrome();
+    }
+
+    // Clicks the value cell of a grid item; with `typed`, replaces the cell's text and presses Enter.
+    void ClickGridValue(CPropertyList* grid, wxPGProperty* item, const char* typed = nullptr) {
+        grid->EnsureVisible(item);
+        SettleChrome();
+        const wxRect rect = grid->GetPropertyRect(item, item);
+        const wxPoint top = grid->CalcScrolledPosition(rect.GetPosition());
+        wxUIActionSimulator input;
+        input.MouseMove(
+            grid->ClientToScreen(wxPoint(grid->GetSplitterPosition() + 8, top.y + rect.height / 2)));
+        SettleChrome();
+        input.MouseClick();
+        SettleChrome();
+        if (!typed) return;
+        input.Char('a', wxMOD_CONTROL);
+        SettleChrome();
+        input.Text(typed);
+        input.Char(WXK_RETURN);
         SettleChrome();
     }
 
@@ -342,6 +382,25 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[1]->DisplayName()), "walls");
     EXPECT_EQ(pane->List()->GetItemCount(), 3);
     EXPECT_TRUE(SaveWindowShot(main_, "layer-pane.png"));
+
+    // Current... lists the background first: its second entry is the first layer.
+    answers_.choicePosition = 1;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Current..."}));
+    EXPECT_EQ(view_->Layers().CurrentIndex(), 0);
+    // Show/Hide... never hides the current layer; the other one is hidden on OK.
+    answers_.toggledRows = {0, 1};
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Show/Hide..."}));
+    EXPECT_TRUE(view_->Layers().Layers()[0]->IsVisible());
+    EXPECT_FALSE(view_->Layers().Layers()[1]->IsVisible());
+    // Remove... lists the layers only: the current one is refused, another goes after the question.
+    answers_.yesNoAnswer = wxID_YES;
+    answers_.choicePosition = 0;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Remove..."}));
+    ASSERT_EQ(view_->Layers().Layers().size(), 2u);
+    answers_.choicePosition = 1;
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Remove..."}));
+    ASSERT_EQ(view_->Layers().Layers().size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");
 }
 
 TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
@@ -356,6 +415,15 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     wxMenuItem* removeAll = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Remove All Grids"});
     ASSERT_NE(removeAll, nullptr);
     EXPECT_FALSE(removeAll->IsEnabled());
+    // Presets and grid settings are listed but greyed until they can be used.
+    for (const char* item : {"Save...", "Management...", "(None)"}) {
+        wxMenuItem* preset = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Preset", item});
+        ASSERT_NE(preset, nullptr) << item;
+        EXPECT_FALSE(preset->IsEnabled()) << item;
+    }
+    wxMenuItem* settings = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Settings..."});
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->IsEnabled());
     EXPECT_TRUE(SaveWindowShot(main_, "auto-grid.png"));
 
     // Merge to Image burns the columns and rows the view draws.
@@ -386,4 +454,124 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Remove All Grids"}));
     EXPECT_TRUE(view_->GridLines().empty());
     EXPECT_EQ(view_->GetGridMode(), GridDivide);
+}
+
+TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 300);
+    ClickImage(600, 300);
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Object Select"}));
+    ClickImage(400, 300);
+    auto* pane = dynamic_cast<CPropertyPane*>(g_propertyPane);
+    ASSERT_NE(pane, nullptr);
+    CPropertyList* grid = pane->List();
+    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() != nullptr; }));
+    Mobj* line = grid->ShownObject();
+    EXPECT_EQ(line->labelMix, 0x4u);
+    EXPECT_GT(grid->Group(CPropertyList::kGroupGeometry)->GetChildCount(), 0u);
+    ASSERT_EQ(grid->Kept().points.size(), 2u);
+
+    // The colour chosen in the grid becomes the pen's.
+    wxPGProperty* colour = grid->AppearanceItem(2);
+    ASSERT_NE(colour, nullptr);
+    wxVariant green;
+    green << wxColour(0, 255, 0);
+    grid->ChangePropertyValue(colour, green);
+    SettleChrome();
+    EXPECT_EQ(line->logpen.colour, 0x00FF00u);
+
+    // Ticking the name in the label list adds its bit to the label mix.
+    wxPGProperty* label = grid->AppearanceItem(17);
+    ASSERT_NE(label, nullptr);
+    grid->Expand(label);
+    SettleChrome();
+    wxPGProperty* nameTick = nullptr;
+    for (unsigned i = 0; i < label->GetChildCount(); ++i)
+        if (label->Item(i)->GetLabel().utf8_string() == lingo_string_utf8(LabelCaptionKey(kLabelName)))
+            nameTick = label->Item(i);
+    ASSERT_NE(nameTick, nullptr);
+    line->name = u"edge";
+    std::string before;
+    line->FormatLabelText(before);
+    ClickGridValue(grid, nameTick);
+    if (line->labelMix == 0x4u) ClickGridValue(grid, nameTick);
+    EXPECT_EQ(line->labelMix, 0x804u);
+    std::string after;
+    line->FormatLabelText(after);
+    EXPECT_EQ(before.find("edge"), std::string::npos) << before;
+    EXPECT_NE(after.find("edge"), std::string::npos) << after;
+
+    // A pen width above its range stores and shows the largest width.
+    wxPGProperty* width = grid->AppearanceItem(1);
+    ASSERT_NE(width, nullptr);
+    ClickGridValue(grid, width, "12");
+    EXPECT_EQ(line->logpen.widthX, 8);
+    EXPECT_EQ(width->GetValue().GetLong(), 8);
+
+    // A coordinate left of the image lands on its left edge.
+    wxPGProperty* x = grid->CoordinateItem(0, 0);
+    ASSERT_NE(x, nullptr);
+    ClickGridValue(grid, x, "-5");
+    const IRect image = view_->Layers().GetImageRect();
+    EXPECT_EQ(line->bounds.left, image.left);
+    EXPECT_EQ(x->GetValue().GetLong(), image.left);
+    EXPECT_TRUE(SaveWindowShot(main_, "property-grid.png"));
+
+    // A text's font item carries the font the user picks to the text.
+    auto text = std::make_unique<Text>(IPoint{300, 500});
+    text->bounds = {300, 500, 600, 650};
+    text->text = u"cells";
+    Text* shown = text.get();
+    view_->Layers().AddObject(std::move(text));
+    ClickImage(450, 575);
+    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() == shown; }));
+    wxPGProperty* font = grid->AppearanceItem(8);
+    ASSERT_NE(font, nullptr);
+    wxVariant picked;
+    picked << wxFont(wxFontInfo(30).FaceName("Serif").Bold().Italic());
+    grid->ChangePropertyValue(font, picked);
+    SettleChrome();
+    EXPECT_EQ(shown->font.Face(), u"Serif");
+    EXPECT_EQ(shown->font.height, 30);
+    EXPECT_EQ(shown->font.weight, 700);
+    EXPECT_EQ(shown->font.italic, 1);
+}
+
+TEST_F(MeasureSetupFrameTest, PropertyGridSegmentRowCopiesTheDistances) {
+    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
+    for (IPoint p : {IPoint{100, 200}, IPoint{500, 200}, IPoint{150, 250}, IPoint{300, 280}})
+        ClickImage(p.x, p.y);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(ScreenAt(200, 100));
+    SettleChrome();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    SettleChrome();
+    CPropertyList* grid = dynamic_cast<CPropertyPane*>(g_propertyPane)->List();
+    if (!SettleUntil([&] { return grid->ShownObject() != nullptr; })) {
+        ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Object Select"}));
+        ClickImage(300, 200);
+    }
+    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() != nullptr; }));
+    Mobj* list = grid->ShownObject();
+    ASSERT_EQ(list->GetSegmentLengthCount(), 2u);
+
+    // The row lists the two distances, then its commands; the first command copies them.
+    const auto& rows = grid->Kept().rows;
+    auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.id == 15; });
+    ASSERT_NE(row, rows.end());
+    wxPGProperty* item = grid->GetPropertyByName(wxString::Format("row%zu", size_t(row - rows.begin())));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->GetChoices().GetCount(), 5u);
+    EXPECT_EQ(item->GetChoices().GetLabel(0).utf8_string(), "50.00");
+    EXPECT_EQ(item->GetChoices().GetLabel(2).utf8_string(), lingo_string_utf8("ids_expseglen0"));
+    grid->ChangePropertyValue(item, long(2));
+    SettleChrome();
+    EXPECT_EQ(item->GetValue().GetLong(), 0);
+    wxTextDataObject copied;
+    {
+        wxClipboardLocker locker;
+        ASSERT_FALSE(!locker);
+        ASSERT_TRUE(wxTheClipboard->GetData(copied));
+    }
+    EXPECT_EQ(copied.GetText().utf8_string(), FormatSegmentValues(*list, true));
 }

@@ -1,6 +1,7 @@
 // Text objects: records of both font layouts, refused counts, damaged records and style items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -112,4 +113,34 @@ TEST(TextObject, StyleItemsAndPreview) {
     set.request = MobjPropertySet::kAppearance;
     t->FillResultRows(set, false);
     EXPECT_EQ(set.items.back().text, "abc");
+}
+
+TEST(TextObject, FontItemShowsAndTakesTheFont) {
+    RecordingLayer layer;
+    auto t = MakeText(layer);
+    MobjPropertySet set;
+    set.request = MobjPropertySet::kAppearance;
+    ASSERT_TRUE(t->FillResultRows(set, false));
+    auto item = std::find_if(set.items.begin(), set.items.end(), [](const auto& i) { return i.kind == 8; });
+    ASSERT_NE(item, set.items.end());
+    ASSERT_TRUE(item->font.has_value());
+    EXPECT_EQ(*item->font, (FontChoice{"Sans", 18, true, false, false, false}));
+
+    // A chosen font is taken with its size brought into range; an unchanged one posts nothing.
+    MobjEdit edit;
+    edit.kind = 8;
+    edit.font = FontChoice{"Serif", 300, false, true, true, false};
+    layer.events.clear();
+    EXPECT_TRUE(t->SetStyleValue(edit));
+    EXPECT_EQ(t->font.Face(), u"Serif");
+    EXPECT_EQ(t->font.height, 144);
+    EXPECT_EQ(t->font.weight, 400);
+    EXPECT_EQ(t->font.italic, 1);
+    EXPECT_EQ(t->font.underline, 1);
+    EXPECT_EQ(layer.events, std::vector<int>{13});
+    EXPECT_TRUE(t->SetStyleValue(edit));
+    EXPECT_EQ(layer.events.size(), 1u);
+    EXPECT_TRUE(t->MakeFont(12).GetUnderlined());
+    edit.font.reset();
+    EXPECT_FALSE(t->SetStyleValue(edit));
 }
