@@ -144,13 +144,11 @@ CRoiPresetNameDlg::CRoiPresetNameDlg(wxWindow* parent, std::vector<std::u16strin
 }
 
 std::u16string CRoiPresetNameDlg::PresetName() const {
-    return PresetNameUtf16(Name().utf8_string());
+    return PresetNameFromDialog(Name(), Capacity());
 }
 
 bool CRoiPresetNameDlg::AcceptName() {
-    wxString name = Name();
-    if (static_cast<int>(name.length()) >= Capacity()) name.Truncate(static_cast<size_t>(Capacity() - 1));
-    const std::u16string entered = PresetNameUtf16(name.utf8_string());
+    const std::u16string entered = PresetName();
     if (oldName_.empty() || entered != oldName_) {
         for (const std::u16string& taken : names_)
             if (taken == entered) {
@@ -158,7 +156,6 @@ bool CRoiPresetNameDlg::AcceptName() {
                 return false;
             }
     }
-    SetAcceptedName(name);
     return true;
 }
 
