@@ -61,6 +61,11 @@ void ProfileSettingsStore::WriteBinary(const std::string& section, const std::st
     profile_.WriteBinary(section, name, value);
 }
 
+std::vector<uint8_t> ProfileSettingsStore::GetBinary(const std::string& section,
+                                                     const std::string& name) const {
+    return profile_.ReadBinary(section, name).value_or(std::vector<uint8_t>{});
+}
+
 void ProfileSettingsStore::WriteString(const std::string& section, const std::string& name,
                                        const std::string& value) {
     profile_.WriteString(section, name, value);

@@ -23,6 +23,7 @@ class ProfileSettingsStore : public SettingsStore {
     void WriteString(const std::string& section, const std::string& name, const std::string& value) override;
     void WriteBinary(const std::string& section, const std::string& name,
                      const std::vector<uint8_t>& value) override;
+    std::vector<uint8_t> GetBinary(const std::string& section, const std::string& name) const override;
 
   private:
     Profile& profile_;

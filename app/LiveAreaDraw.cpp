@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "camera/RoiGroup.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -55,5 +56,16 @@ void DrawLiveAreasGdi(wxDC& dc, const LiveAreas& areas, const LiveVideoGeometry&
         r = {r.left + left, r.top + top, r.right + left, r.bottom + top};
         DrawLiveAreaGdi(dc, r, picture, LiveAreaColour(d.bgr),
                         wxString::FromUTF8(lingo_string_utf8(d.caption)));
+    }
+    if (areas.shown[kAreaRoiSelection] && g.roiAreaAvailable) {
+        const LiveRect& selection = areas.rect[kAreaRoiSelection];
+        uint32_t width = 0, height = 0;
+        RoiSelectionSize(selection, g.digitalBin, &width, &height);
+        LiveIntRect r = LiveAreaClientRect(g, kAreaRoiSelection, selection);
+        r = {r.left + left, r.top + top, r.right + left, r.bottom + top};
+        const wxString caption =
+            wxString::Format("%s (%u%s%u)", wxString::FromUTF8(lingo_string_utf8("ids_roi")), width,
+                             wxString::FromUTF8(lingo_string_utf8("ids_mul")), height);
+        DrawLiveAreaGdi(dc, r, picture, LiveAreaColour(0xFF0000), caption);
     }
 }

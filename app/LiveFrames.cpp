@@ -10,6 +10,7 @@
 #include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
+#include "camera/RoiGroup.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -108,12 +109,14 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                              if (CVideoFrame* live = ActiveVideoFrame())
                                  framehub_put_capture(live->CaptureHandle(), format);
                          }});
+    ConnectRoiGroupToLiveFrames();
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
 
 LiveFrames::~LiveFrames() {
     SetCaptureGroupLink({});
+    SetRoiGroupLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

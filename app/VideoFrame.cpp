@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "camera/CameraPane.h"
+#include "camera/RoiGroup.h"
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
@@ -167,7 +168,9 @@ void CVideoFrame::PerformOpening() {
             PostLiveRecord(GetMDIParent(), kMsgOpenFailed, std::move(report), hr);
         } else {
             camera_ = framehub_get_interface(capture_, nullptr);
-            TheLiveVideoGeometry().roiAreaAvailable = false;
+            uint32_t x = 0, y = 0, w = 0, h = 0;
+            auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+            TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
         }
     }
     const uint32_t family = 0;
@@ -207,9 +210,8 @@ void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
             if (framehub_video_size(capture_, &width, &height)) {
                 g.videoWidth = width;
                 g.videoHeight = height;
-                g.roiActive = false;
-                g.roiWidth = g.roiHeight = g.roiX = g.roiY = 0;
             }
+            RefreshLiveRoiState();
             framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
             SyncLiveAreasFromCamera();
             PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
@@ -226,6 +228,7 @@ void CVideoFrame::ReadLiveGeometry() {
         g.videoWidth = width;
         g.videoHeight = height;
     }
+    RefreshLiveRoiState();
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
     if (source_.kind == 1 && model && model->res[0].width) {
         g.fullWidth = static_cast<int32_t>(model->res[0].width);
@@ -309,6 +312,10 @@ void CVideoFrame::SyncLiveAreasFromCamera() {
     transform.vflip = camera->get_VFlip(&flip) >= 0 && flip != 0;
     transform.rotation = TheLiveVideoGeometry().rotation;
     SyncDriverLiveAreas(camera, colour, false, TheLiveVideoGeometry(), transform, liveAreas_);
-    // A colour camera's white-balance group shows its area.
+    // A colour camera's white-balance group shows its area; the ROI group its selection.
     liveAreas_.shown[kAreaWhiteBalance] = colour;
+    liveAreas_.shown[kAreaRoiSelection] = TheLiveVideoGeometry().roiAreaAvailable;
+    CCameraPane* pane = VideoCameraPane();
+    if (pane && pane->RoiGroup() && TheLiveVideoGeometry().roiAreaAvailable)
+        pane->RoiGroup()->ShowSelectionSize();
 }

@@ -34,6 +34,14 @@ class CVideoFrame : public CScopeFrame {
     // The reticle over the live video (LiveOverlayKind) and its centre in displayed video pixels.
     int ReticleKind() const { return reticleKind_; }
 
+    // The ROI selection (video pixels) while it is shown and the camera can take a ROI.
+    bool RoiSelection(LiveRect* selection) const;
+    void SetRoiSelection(const LiveRect& selection);
+    // Applies the ROI selection as the camera's ROI (true), or returns to the full frame (false).
+    void SetLiveRoi(bool set);
+    // Applies a sensor rectangle as the camera's ROI; the whole video clears the ROI.
+    void ApplyLiveRoi(const LiveIntRect& rect);
+
   protected:
     // The capture and recording commands come before the frame's and the view's own.
     bool TryBefore(wxEvent& event) override;
@@ -56,6 +64,10 @@ class CVideoFrame : public CScopeFrame {
     void FitLiveVideo();
     // Re-reads the measuring areas of a driver camera after the video size changed.
     void SyncLiveAreasFromCamera();
+    // Stores the camera's ROI into the live geometry.
+    void RefreshLiveRoiState();
+    // Areas, zoom, rulers and the ROI group's size text after the ROI changed (LiveRoi.cpp).
+    void AfterLiveRoiChange();
     // The reticle and watermark commands of the live video (LiveOverlayCommands.cpp).
     void BindOverlayCommands();
     void OnReticleCommand(wxCommandEvent& event);
@@ -85,6 +97,9 @@ class CVideoFrame : public CScopeFrame {
 // The one live frame whose camera is open, or null.
 CVideoFrame* ActiveVideoFrame();
 void SetActiveVideoFrame(CVideoFrame* frame);
+
+// Lets the camera pane's ROI group reach the active live frame.
+void ConnectRoiGroupToLiveFrames();
 
 // How the engine's notices reach a window of the program: queued as frame messages.
 void PostEngineMessage(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);

@@ -13,6 +13,7 @@
 #include "camera/CoolingGroups.h"
 #include "camera/ExposureGroup.h"
 #include "camera/PresetGroup.h"
+#include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
 #include "camera/WhiteBalanceGroup.h"
@@ -146,6 +147,7 @@ void CCameraPane::LayoutGroups() {
     triggerGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
+    roiGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
     auto addGroup = [&](const char* caption, CCameraBaseDlg* group) {
         auto* title = new wxStaticText(groupArea_, wxID_ANY, wxString::FromUTF8(lingo_string_utf8(caption)));
@@ -174,6 +176,10 @@ void CCameraPane::LayoutGroups() {
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
+    if (driverLayout) {
+        roiGroup_ = new CCameraRoiDlg(groupArea_, context);
+        addGroup("ids_roi", roiGroup_);
+    }
     if (driverLayout) {
         if (colour)
             blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);

@@ -12,6 +12,7 @@
 
 class CCameraAbbBaseDlg;
 class CCameraExposureBaseDlg;
+class CCameraRoiDlg;
 class CCameraTriggerDlg;
 class CCameraWBBaseDlg;
 class wxScrolledWindow;
@@ -67,6 +68,8 @@ class CCameraPane : public wxPanel {
     CCameraWBBaseDlg* WhiteBalanceGroup() const { return whiteBalanceGroup_; }
     // The black-balance group, when the layout has one.
     CCameraAbbBaseDlg* BlackBalanceGroup() const { return blackBalanceGroup_; }
+    // The ROI group, when the layout has one.
+    CCameraRoiDlg* RoiGroup() const { return roiGroup_; }
     std::vector<CCameraBaseDlg*> Groups() const;
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
@@ -100,4 +103,5 @@ class CCameraPane : public wxPanel {
     CCameraTriggerDlg* triggerGroup_ = nullptr;
     CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;
     CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;
+    CCameraRoiDlg* roiGroup_ = nullptr;
 };

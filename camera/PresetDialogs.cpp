@@ -91,48 +91,20 @@ void ShowPresetError(wxWindow* parent, int code) {
     PresetMessage(parent, PresetLingo(key), wxICON_WARNING);
 }
 
-CPresetNameBaseDlg::CPresetNameBaseDlg(wxWindow* parent, const std::u16string& name, int lengthLimit)
-    : wxDialog(parent, wxID_ANY, "Name"), lengthLimit_(lengthLimit) {
-    edit_ = new wxTextCtrl(this, kNameEdit, PresetWx(name), wxDefaultPosition, wxSize(260, -1));
-    edit_->SetMaxLength(static_cast<unsigned long>(lengthLimit - 1));
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(edit_, 0, wxEXPAND | wxALL, 8);
-    column->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(column);
-    lingo_dialog(this, "IDD_NAME");
-    CentreOnParent();
-    auto enableOk = [this] {
-        if (wxWindow* ok = FindWindow(wxID_OK)) ok->Enable(!EnteredName().empty());
-    };
-    enableOk();
-    edit_->Bind(wxEVT_TEXT, [enableOk](wxCommandEvent&) { enableOk(); });
-    Bind(wxEVT_BUTTON, &CPresetNameBaseDlg::OnOk, this, wxID_OK);
-}
-
-std::u16string CPresetNameBaseDlg::EnteredName() const {
-    wxString text = edit_->GetValue();
-    text.Trim(true).Trim(false);
+std::u16string PresetNameFromDialog(const wxString& text, int capacity) {
     std::u16string name = PresetNameUtf16(text.utf8_string());
-    if (name.size() >= static_cast<size_t>(lengthLimit_)) name.resize(lengthLimit_ - 1);
+    if (capacity > 0 && name.size() >= static_cast<size_t>(capacity))
+        name.resize(static_cast<size_t>(capacity - 1));
     return name;
 }
 
-void CPresetNameBaseDlg::Accept(const std::u16string& name) {
-    name_ = name;
-    EndModal(wxID_OK);
-}
-
-void CPresetNameBaseDlg::OnOk(wxCommandEvent&) {
-    const std::u16string name = EnteredName();
-    if (!name.empty()) Accept(name);
-}
-
 CCameraPresetNameDlg::CCameraPresetNameDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his)
-    : CPresetNameBaseDlg(parent, u"", 128), preset_(preset), his_(his) {}
+    : CNameDlg(parent, wxString(), 128, true), preset_(preset), his_(his) {
+    NameEdit()->SetMaxLength(127);
+}
 
-void CCameraPresetNameDlg::OnOk(wxCommandEvent&) {
-    const std::u16string name = EnteredName();
-    if (name.empty()) return;
+bool CCameraPresetNameDlg::AcceptName() {
+    const std::u16string name = PresetName();
     bool taken = name == PresetNameUtf16(lingo_string_utf8("ids_fset"));
     if (preset_) {
         for (int i = 0; i < preset_->get_PresetCount() && !taken; ++i)
@@ -143,24 +115,25 @@ void CCameraPresetNameDlg::OnOk(wxCommandEvent&) {
     }
     if (taken) {
         PresetMessage(this, PresetLingo("ids_errsamename"), wxICON_WARNING);
-        return;
+        return false;
     }
-    Accept(name);
+    return true;
 }
 
 CCameraPresetRenameDlg::CCameraPresetRenameDlg(wxWindow* parent, const CameraPresetList& records,
                                                const HisPresetList& his, const std::u16string& oldName,
                                                bool driverMode)
-    : CPresetNameBaseDlg(parent, oldName, 128),
+    : CNameDlg(parent, PresetWx(oldName), 128, true),
       records_(records),
       his_(his),
       oldName_(oldName),
-      driverMode_(driverMode) {}
+      driverMode_(driverMode) {
+    NameEdit()->SetMaxLength(127);
+}
 
-void CCameraPresetRenameDlg::OnOk(wxCommandEvent&) {
-    const std::u16string name = EnteredName();
-    if (name.empty()) return;
-    if (!oldName_.empty() && name == oldName_) return Accept(name);
+bool CCameraPresetRenameDlg::AcceptName() {
+    const std::u16string name = PresetName();
+    if (!oldName_.empty() && name == oldName_) return true;
     bool taken = false;
     if (driverMode_) {
         for (const CameraPresetRecord& r : records_)
@@ -171,9 +144,9 @@ void CCameraPresetRenameDlg::OnOk(wxCommandEvent&) {
     }
     if (taken) {
         PresetMessage(this, PresetLingo("ids_errsamename"), wxICON_INFORMATION);
-        return;
+        return false;
     }
-    Accept(name);
+    return true;
 }
 
 CPresetManDlg::CPresetManDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his)
@@ -260,10 +233,10 @@ void CPresetManDlg::OnRename(wxCommandEvent&) {
     CCameraPresetRenameDlg dialog(this, records_, hisPresets_, EntryName(i), preset_ != nullptr);
     if (dialog.ShowModal() != wxID_OK) return;
     if (preset_)
-        records_[i].SetName(dialog.Name());
+        records_[i].SetName(dialog.PresetName());
     else
-        hisPresets_[i].name = dialog.Name();
-    list_->SetItem(i, 1, PresetWx(dialog.Name()));
+        hisPresets_[i].name = dialog.PresetName();
+    list_->SetItem(i, 1, PresetWx(dialog.PresetName()));
 }
 
 void CPresetManDlg::OnRemove(wxCommandEvent&) {

@@ -8,6 +8,7 @@
 
 #include "camera/HisPresetFile.h"
 #include "camera/PresetFile.h"
+#include "view/NameDlg.h"
 
 class IPreset;
 class wxListCtrl;
@@ -15,7 +16,6 @@ class wxListEvent;
 class wxTextCtrl;
 
 enum PresetDialogId : int {
-    kNameEdit = 1039,
     kPresetManList = 1136,
     kPresetManRename = 1340,
     kPresetManRemove = 1343,
@@ -28,44 +28,35 @@ enum PresetDialogId : int {
 // Shows the warning for a preset error code (-2 .. -8, anything else the generic text).
 void ShowPresetError(wxWindow* parent, int code);
 
-// Base of the preset name dialogs: one edit; OK only for a name that is not blank after trimming.
-class CPresetNameBaseDlg : public wxDialog {
-  public:
-    CPresetNameBaseDlg(wxWindow* parent, const std::u16string& name, int lengthLimit);
-    // The entered name, trimmed and cut below the length limit (valid after OK).
-    const std::u16string& Name() const { return name_; }
+// The trimmed name of a name dialog as a preset name, cut to capacity - 1 characters.
+std::u16string PresetNameFromDialog(const wxString& name, int capacity);
 
-  protected:
-    // The trimmed, cut text of the edit.
-    std::u16string EnteredName() const;
-    void Accept(const std::u16string& name);
-    virtual void OnOk(wxCommandEvent& event);
-
-  private:
-    wxTextCtrl* edit_;
-    int lengthLimit_;
-    std::u16string name_;
-};
-
-// The name of a new camera preset: neither the factory entry's text nor a name the list already has.
-class CCameraPresetNameDlg : public CPresetNameBaseDlg {
+// The name of a new camera preset (at most 127 characters): neither the factory entry's text nor a name
+// the list already has.
+class CCameraPresetNameDlg : public CNameDlg {
   public:
     CCameraPresetNameDlg(wxWindow* parent, IPreset* preset, const HisPresetList& his);
+    std::u16string PresetName() const { return PresetNameFromDialog(Name(), Capacity()); }
+
+  protected:
+    bool AcceptName() override;
 
   private:
-    void OnOk(wxCommandEvent& event) override;
     IPreset* preset_;
     const HisPresetList& his_;
 };
 
 // A new name for a preset in the manager: its own name again, or one no other entry has.
-class CCameraPresetRenameDlg : public CPresetNameBaseDlg {
+class CCameraPresetRenameDlg : public CNameDlg {
   public:
     CCameraPresetRenameDlg(wxWindow* parent, const CameraPresetList& records, const HisPresetList& his,
                            const std::u16string& oldName, bool driverMode);
+    std::u16string PresetName() const { return PresetNameFromDialog(Name(), Capacity()); }
+
+  protected:
+    bool AcceptName() override;
 
   private:
-    void OnOk(wxCommandEvent& event) override;
     const CameraPresetList& records_;
     const HisPresetList& his_;
     std::u16string oldName_;

@@ -108,7 +108,7 @@ void CCameraPresetDlg::OnSave(wxCommandEvent&) {
     if (!presets.preset) return;
     CCameraPresetNameDlg dialog(wxGetTopLevelParent(this), presets.preset, hisPresets_);
     if (dialog.ShowModal() != wxID_OK) return;
-    const int result = presets.preset->AddPreset(dialog.Name().c_str());
+    const int result = presets.preset->AddPreset(dialog.PresetName().c_str());
     if (result < 0)
         ShowPresetError(wxGetTopLevelParent(this), result);
     else

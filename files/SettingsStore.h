@@ -18,4 +18,8 @@ class SettingsStore {
     // Binary values (the RAW header layout); a store that keeps none ignores them.
     virtual void WriteBinary(const std::string& section, const std::string& name,
                              const std::vector<uint8_t>& value) {}
+    // A binary value; empty when absent or when the store keeps none.
+    virtual std::vector<uint8_t> GetBinary(const std::string& section, const std::string& name) const {
+        return {};
+    }
 };

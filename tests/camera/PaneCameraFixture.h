@@ -54,7 +54,16 @@ class PaneProfile : public SettingsStore {
         return def;
     }
     void WriteString(const std::string&, const std::string&, const std::string&) override {}
+    void WriteBinary(const std::string& section, const std::string& name,
+                     const std::vector<uint8_t>& value) override {
+        binaries[section + "\\" + name] = value;
+    }
+    std::vector<uint8_t> GetBinary(const std::string& section, const std::string& name) const override {
+        const auto it = binaries.find(section + "\\" + name);
+        return it == binaries.end() ? std::vector<uint8_t>{} : it->second;
+    }
     std::map<std::string, int> ints;
+    std::map<std::string, std::vector<uint8_t>> binaries;
 };
 
 // Opens the simulated camera of `model` (in `kelvin` light when given) at 1920 x 1080 with the 640 x 480

@@ -39,11 +39,11 @@ class PresetGroupTest : public PaneCameraFixture {
     // Types `name` into the open name dialog and presses OK.
     std::vector<PaneDialogDriver::Step> NameSteps(const std::string& name) {
         return {[name] {
-                    auto* dialog = PaneDialogDriver::OpenDialog<CPresetNameBaseDlg>();
-                    return dialog && PaneDialogDriver::Type(dialog, kNameEdit, name)();
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, name)();
                 },
                 [this] {
-                    auto* dialog = PaneDialogDriver::OpenDialog<CPresetNameBaseDlg>();
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
                     return dialog && driver_.Click(dialog, wxID_OK)();
                 }};
     }
@@ -79,7 +79,7 @@ TEST_F(PresetGroupTest, SavedPresetRestoresTheExposureAndTakenNamesAreRefused) {
         steps.push_back(s);
     steps.push_back(driver_.CloseMessage());
     steps.push_back([this] {
-        auto* dialog = PaneDialogDriver::OpenDialog<CPresetNameBaseDlg>();
+        auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
         return dialog && driver_.Click(dialog, wxID_CANCEL)();
     });
     driver_.Run(steps);

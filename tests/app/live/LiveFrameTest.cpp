@@ -13,6 +13,7 @@ extern "C" {
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -34,13 +35,17 @@ extern "C" {
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
 #include "camera/ExposureGroup.h"
+#include "camera/RoiDialogs.h"
+#include "camera/RoiGroup.h"
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/framehub/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/camera/PaneDialogDriver.h"
 
 namespace {
 
@@ -678,6 +683,93 @@ TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
     EXPECT_TRUE(WaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frozen + 3; },
         15000));
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The ROI group of the live ZG410: the size button's dialog sets the selection, Apply makes it the camera's
+// ROI and the live video takes its size; Maximum brings the full frame back.
+TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
+    DoubleClickCamera(0);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    ASSERT_TRUE(WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; }, 15000));
+    const int fullWidth = GetVideoWidth(), fullHeight = GetVideoHeight();
+    CCameraRoiDlg* group = frame_->cameraPane()->RoiGroup();
+    ASSERT_NE(group, nullptr);
+    // The user closes the other panes, drags the camera pane taller and scrolls its groups to the ROI group.
+    frame_->SetSize(1200, 1000);
+    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
+            panes[i].Hide();
+    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+    frame_->dockManager().Update();
+    Settle(20);
+    if (auto* area = dynamic_cast<wxScrolledWindow*>(group->GetParent())) {
+        int unitX = 0, unitY = 1, x = 0, y = 0;
+        area->GetScrollPixelsPerUnit(&unitX, &unitY);
+        area->GetViewStart(&x, &y);
+        area->Scroll(0, y + group->GetPosition().y / std::max(1, unitY));
+        Settle(10);
+    }
+    ASSERT_TRUE(
+        frame_->cameraPane()->GetScreenRect().Contains(group->FindWindow(kRoiPreset)->GetScreenRect()));
+    wxWindow* sizeButton = group->FindWindow(kRoiSizeButton);
+    ASSERT_TRUE(sizeButton->IsEnabled());
+    EXPECT_EQ(sizeButton->GetLabel(), wxString::Format("%d x %d", fullWidth, fullHeight));
+
+    PaneDialogDriver driver;
+    auto inDialog = [](std::function<PaneDialogDriver::Step(wxDialog*)> make) -> PaneDialogDriver::Step {
+        return [make] {
+            auto* dialog = PaneDialogDriver::OpenDialog<CRoiDlg>();
+            return dialog && make(dialog)();
+        };
+    };
+    driver.Run({inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiXOffsetEdit, "640"); }),
+                inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiYOffsetEdit, "360"); }),
+                inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiWidthEdit, "640"); }),
+                inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiHeightEdit, "480"); }),
+                inDialog([&driver](wxDialog* d) { return driver.Click(d, wxID_OK); })});
+    PaneDialogDriver::ClickButton(sizeButton);
+    ASSERT_TRUE(
+        WaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CRoiDlg>(); }, 10000));
+    EXPECT_EQ(sizeButton->GetLabel(), "640 x 480");
+    EXPECT_EQ(GetVideoWidth(), fullWidth) << "the entry changes only the selection";
+
+    PaneDialogDriver::ClickButton(group->FindWindow(kRoiApply));
+    ASSERT_TRUE(WaitFor([] { return GetVideoWidth() == 640 && GetVideoHeight() == 480; }, 5000));
+    auto* camera = static_cast<ICam*>(live->Camera());
+    uint32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_GE(camera->get_Roi(&x, &y, &w, &h), 0);
+    EXPECT_EQ(std::vector<uint32_t>({x, y, w, h}), std::vector<uint32_t>({640, 360, 640, 480}));
+    // The engine's frames now come at the ROI's size.
+    std::vector<uint8_t> dib(framehub_grab_size(640, 480, 0));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return framehub_grab(live->CaptureHandle(), dib.data(), dib.size(), 640, 480, nullptr, 0, 0, 0, 0,
+                                 0, 0) >= 0;
+        },
+        10000));
+    frame_->Raise();
+    const wxImage shot = Screenshot(frame_);
+    shot.SaveFile(TEST_BINARY_DIR "/live-roi.png", wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(HasPicture(shot));
+
+    PaneDialogDriver::ClickButton(group->FindWindow(kRoiMaximum));
+    ASSERT_TRUE(
+        WaitFor([&] { return GetVideoWidth() == fullWidth && GetVideoHeight() == fullHeight; }, 5000));
+    EXPECT_FALSE(TheLiveVideoGeometry().roiActive);
+    dib.resize(framehub_grab_size(fullWidth, fullHeight, 0));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return framehub_grab(live->CaptureHandle(), dib.data(), dib.size(), fullWidth, fullHeight,
+                                 nullptr, 0, 0, 0, 0, 0, 0) >= 0;
+        },
+        10000));
     live->Close(true);
     ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
