@@ -36,6 +36,7 @@
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/DecodeBudget.h"
 #include "records/ReportTemplates.h"
+#include "view/GraphicsSupport.h"
 
 const char* const kCachedTextKeys[29] = {
     "ids_mul",        "ids_framerate", "ids_frame", "ids_gray",        "ids_whitebalance", "ids_blackbalance",
@@ -129,6 +130,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     ReadSettings(state);
     InitEdfEngine();
+    state.switches.alternativeDrawing = StartAlternativeDrawing(profile_);
     ConfigureViewEnvironment(state, profile_);
     StartMeasurement(state);
     OpenPddllKey(c.company, c.app);
@@ -253,6 +255,7 @@ void AppStartup::Shutdown(AppState& state) {
             WriteMagnFile(MagnificationTable(), CurrentMagnificationIndex(), *path);
     }
     ShutdownEdfEngine();
+    ReleaseDirect2D();
     ReleaseViewEnvironment();
     temp_.Remove();
 }
