@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/mdi.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerMessages.h"
@@ -64,6 +65,12 @@ class ScopeViewToolsTest : public ::testing::Test {
         child->Show();
         child->Activate();
         Pump();
+        // On a busy display the window manager sizes the frame later: wait for the view's real size,
+        // so that the picture does not move under the mouse points.
+        for (int i = 0; i < 300 && (view->GetClientSize().x < 300 || view->GetClientSize().y < 250); ++i) {
+            wxMilliSleep(10);
+            Pump();
+        }
         view->OnInitialUpdate();
         view->SetImage(AllocateDib(250, 200, 24));
         view->UpdateImageLayout(255);
