@@ -20,6 +20,7 @@
 #include "view/CommandIds.h"
 #include "view/ResolutionInput.h"
 #include "view/RulerScale.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -291,6 +292,13 @@ void MainStatusBar::OnRightUp(wxMouseEvent& event) {
 }
 
 void MainStatusBar::ShowPaneMenu(int paneId, wxPoint point) {
+    // The scale pane shares the rulers' menu of units and grids.
+    const auto& rulerMenu = GetViewEnvironment().showRulerMenu;
+    if (paneId == kScalePane && rulerMenu) {
+        const wxPoint screen = ClientToScreen(point);
+        rulerMenu(this, {screen.x, screen.y});
+        return;
+    }
     if (paneId != kZoomPane && paneId != kFilePane) return;
     auto resource = LoadMenuResource(resourceFolder_ + "/menus", paneId == kZoomPane ? kZoomMenu : kFileMenu);
     if (!resource || resource->popups.empty()) return;
