@@ -87,7 +87,7 @@ void BM_ViewPaint(benchmark::State& state) {
     wxBitmap target(size.x, size.y);
     wxMemoryDC dc(target);
     const bool graphics = state.range(2) != 0;
-    for (auto _ : state) {
+    auto paint = [&] {
         if (graphics) {
             view->DrawGraphics(dc);
         } else {
@@ -95,7 +95,11 @@ void BM_ViewPaint(benchmark::State& state) {
             view->EraseBackgroundBands(dc);
             view->OnDraw(dc);
         }
-    }
+    };
+    // The first paint builds the uploaded bitmap or the display cache; the loop times later paints.
+    paint();
+    for (auto _ : state)
+        paint();
     state.SetLabel(graphics ? "graphics context" : "DC");
 }
 
