@@ -20,12 +20,6 @@ GraphicsSupportState& GraphicsState() {
     return state;
 }
 
-// Dash patterns in units of the stroke width, as on and off lengths.
-const wxDash kDashPattern[] = {2, 2};
-const wxDash kDotPattern[] = {0, 2};
-const wxDash kDashDotPattern[] = {2, 2, 0, 2};
-const wxDash kDashDotDotPattern[] = {2, 2, 0, 2, 0, 2};
-
 wxColour ColourFromRef(uint32_t ref) {
     return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
@@ -70,30 +64,6 @@ wxGraphicsBitmap CreateGraphicsBitmap(const wxImage& image) {
     wxGraphicsRenderer* renderer = GraphicsState().renderer;
     if (!renderer || !image.IsOk()) return {};
     return renderer->CreateBitmapFromImage(image);
-}
-
-wxGraphicsPen CreateStrokePen(wxGraphicsContext& gc, GraphicsStroke style, const wxColour& colour,
-                              double width) {
-    wxGraphicsPenInfo info(colour, width);
-    info.Join(wxJOIN_MITER).Cap(style == StrokeDot ? wxCAP_ROUND : wxCAP_BUTT);
-    switch (style) {
-        case StrokeDash:
-            info.Dashes(2, kDashPattern);
-            break;
-        case StrokeDot:
-            info.Dashes(2, kDotPattern);
-            break;
-        case StrokeDashDot:
-            info.Dashes(4, kDashDotPattern);
-            break;
-        case StrokeDashDotDot:
-            info.Dashes(6, kDashDotDotPattern);
-            break;
-        default:
-            break;
-    }
-    if (style != StrokeSolid) info.Style(wxPENSTYLE_USER_DASH);
-    return gc.CreatePen(info);
 }
 
 std::optional<GraphicsTextFormat> CreateTextFormat(const std::string& family, double size, int weight) {

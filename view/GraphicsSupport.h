@@ -1,5 +1,5 @@
 // GraphicsSupport.h - process-wide support of the graphics-context drawing path: availability, the
-// shared dash styles, text formats and measuring, and filled and outlined rectangles.
+// text formats and measuring, and filled and outlined rectangles.
 #pragma once
 
 #include <wx/dc.h>
@@ -12,9 +12,6 @@
 
 #include "view/ViewGeometry.h"
 
-// The five shared stroke styles; all but the dot have flat caps.
-enum GraphicsStroke { StrokeSolid, StrokeDash, StrokeDot, StrokeDashDot, StrokeDashDotDot, StrokeStyleCount };
-
 // A text format: the family, the size in DIPs and the weight (400 regular, 700 bold).
 struct GraphicsTextFormat {
     std::string family;
@@ -22,7 +19,7 @@ struct GraphicsTextFormat {
     int weight = 400;
 };
 
-// True when a cairo context can be made; the stroke styles and the desktop DPI are then ready.
+// True when a cairo context can be made; the desktop DPI for text formats is then read.
 bool InitDirect2D();
 void ReleaseDirect2D();
 bool IsDirect2DReady();
@@ -31,10 +28,6 @@ bool IsDirect2DReady();
 std::unique_ptr<wxGraphicsContext> CreateGraphicsContextFor(wxDC& dc);
 // A bitmap of the graphics renderer; invalid when the path is not ready.
 wxGraphicsBitmap CreateGraphicsBitmap(const wxImage& image);
-// A pen of one of the shared stroke styles.
-wxGraphicsPen CreateStrokePen(wxGraphicsContext& gc, GraphicsStroke style, const wxColour& colour,
-                              double width);
-
 // A negative size is taken as DIPs, a positive one as points at the desktop DPI (or `dpi`). Empty
 // when the path is not ready.
 std::optional<GraphicsTextFormat> CreateTextFormat(const std::string& family, double size, int weight);
