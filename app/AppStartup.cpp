@@ -37,6 +37,7 @@
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/DecodeBudget.h"
 #include "records/ReportTemplates.h"
+#include "view/GraphicsSupport.h"
 
 const char* const kCachedTextKeys[29] = {
     "ids_mul",        "ids_framerate", "ids_frame", "ids_gray",        "ids_whitebalance", "ids_blackbalance",
@@ -131,6 +132,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     ReadSettings(state);
     InitEdfEngine();
+    state.switches.alternativeDrawing = StartAlternativeDrawing(profile_);
     ConfigureViewEnvironment(state, profile_);
     StartMeasurement(state);
     OpenPddllKey(c.company, c.app);
@@ -255,6 +257,7 @@ void AppStartup::Shutdown(AppState& state) {
             WriteMagnFile(MagnificationTable(), CurrentMagnificationIndex(), *path);
     }
     ShutdownEdfEngine();
+    ReleaseDirect2D();
     ReleaseViewEnvironment();
     temp_.Remove();
 }

@@ -23,9 +23,14 @@ bool CCompareFrame::Create(wxMDIParentFrame* parent) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(view_, 1, wxEXPAND);
     SetSizer(sizer);
+    view_->SetZoomListener([this](ZoomRatio zoom) {
+        if (GetMDIParent()) SendFrameMessage(GetMDIParent(), kMsgToolbarZoom, zoom.num, zoom.den);
+    });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         e.Skip();
         SendFrameMessage(GetMDIParent(), kCompareStatusLayout, e.GetActive() ? 1 : 0, 0);
+        const ZoomRatio zoom = view_->Zoom();
+        if (e.GetActive() && zoom.den) SendFrameMessage(GetMDIParent(), kMsgToolbarZoom, zoom.num, zoom.den);
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         if (wxWindow* main = GetMDIParent())

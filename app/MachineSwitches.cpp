@@ -1,6 +1,7 @@
 #include "app/MachineSwitches.h"
 
 #include "app/Profile.h"
+#include "view/GraphicsSupport.h"
 
 int ReadAppLogLevel(const Profile& profile) {
     const auto level = profile.ReadMachineDword("AppLogLevel");
@@ -17,4 +18,11 @@ void ReadModeSwitches(const Profile& profile, MachineSwitches& switches) {
     switches.developerMode = ReadHiddenSwitch(profile, "Magic");
     const auto retry = profile.ReadMachineDword("TriggerRetry");
     switches.triggerRetry = !(retry && *retry == 0) && !switches.developerMode;
+}
+
+bool StartAlternativeDrawing(const Profile& profile) {
+    if (!ReadHiddenSwitch(profile, "TPDX")) return false;
+    if (InitDirect2D()) return true;
+    ReleaseDirect2D();
+    return false;
 }

@@ -20,3 +20,5 @@ int ReadAppLogLevel(const Profile& profile);
 // "Magic" and "TriggerRetry"; the log level and drawing switches are read at their own steps.
 void ReadModeSwitches(const Profile& profile, MachineSwitches& switches);
 bool ReadHiddenSwitch(const Profile& profile, const char* name);
+// "TPDX": the views draw through the graphics-context path, when a cairo context can be made.
+bool StartAlternativeDrawing(const Profile& profile);

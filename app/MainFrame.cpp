@@ -23,6 +23,8 @@
 #include "app/MenuResource.h"
 #include "app/Profile.h"
 #include "app/RecentFiles.h"
+#include "app/RulerMenu.h"
+#include "app/ShapeMenuButtons.h"
 #include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
 #include "app/ToolbarCustomize.h"
@@ -249,6 +251,7 @@ bool CMainFrame::LoadFrame(int resource) {
             WxCommandId(kFirstRecentFileCommand + i));
     BindBrowseCommand(*this, state_, profile_);
     InstallFullScreenMode(*this, manager_, profile_);
+    InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -325,8 +328,11 @@ bool CMainFrame::BuildToolBar(int resource) {
         const char* key = ToolbarLabelKey(labels, command);
         const wxString tip = key ? Text(key) : wxString();
         bar->AddTool(WxCommandId(command), tip, ToolImage(this, paths_.resourceFolder, command), tip,
-                     IsCheckToolCommand(command) ? wxITEM_CHECK : wxITEM_NORMAL);
+                     IsShapeMenuButton(command)    ? wxITEM_DROPDOWN
+                     : IsCheckToolCommand(command) ? wxITEM_CHECK
+                                                   : wxITEM_NORMAL);
     }
+    AttachShapeMenus(bar, paths_.resourceFolder);
     bar->SetName(Text("ids_toolbar"));
     toolbarControls_->Bind();
     return bar->Realize();

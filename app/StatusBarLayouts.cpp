@@ -8,6 +8,7 @@
 
 #include <numeric>
 
+#include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
 #include "app/MenuResource.h"
 #include "app/ScopeFrame.h"
@@ -19,6 +20,7 @@
 #include "view/CommandIds.h"
 #include "view/ResolutionInput.h"
 #include "view/RulerScale.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ constexpr int kResolutionPane = 158;
 constexpr int kScalePane = 31259;
 constexpr int kZoomMenu = 345;
 constexpr int kFileMenu = 346;
+constexpr int kCompareLayout = 7;
 constexpr int kResolutionCommand = 30866;
 
 struct LayoutMessage {
@@ -289,6 +292,13 @@ void MainStatusBar::OnRightUp(wxMouseEvent& event) {
 }
 
 void MainStatusBar::ShowPaneMenu(int paneId, wxPoint point) {
+    // The scale pane shares the rulers' menu of units and grids.
+    const auto& rulerMenu = GetViewEnvironment().showRulerMenu;
+    if (paneId == kScalePane && rulerMenu) {
+        const wxPoint screen = ClientToScreen(point);
+        rulerMenu(this, {screen.x, screen.y});
+        return;
+    }
     if (paneId != kZoomPane && paneId != kFilePane) return;
     auto resource = LoadMenuResource(resourceFolder_ + "/menus", paneId == kZoomPane ? kZoomMenu : kFileMenu);
     if (!resource || resource->popups.empty()) return;
@@ -303,6 +313,21 @@ void MainStatusBar::ShowPaneMenu(int paneId, wxPoint point) {
 void MainStatusBar::OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (layout_ == 1) UpdateImagePanes();
+    if (layout_ == kCompareLayout) UpdateComparePanes();
+}
+
+void MainStatusBar::UpdateComparePanes() {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(main_);
+    auto* frame = dynamic_cast<CCompareFrame*>(parent ? parent->GetActiveChild() : nullptr);
+    if (!frame) return;
+    const CCompareView* view = frame->View();
+    const ZoomRatio zoom = view->Zoom();
+    if (zoom.den <= 0) return;
+    SetPaneText(kZoomPane, wxString::FromUTF8(StatusFormat("%s: %d%%", StatusText("ids_zoom").c_str(),
+                                                           MulDiv(zoom.num, 100, zoom.den))));
+    const ViewSize size = view->ImageSize();
+    SetPaneText(kSizePane, wxString::FromUTF8(
+                               StatusFormat("%d %s %d", size.cx, StatusText("ids_mul").c_str(), size.cy)));
 }
 
 void MainStatusBar::UpdateImagePanes() {

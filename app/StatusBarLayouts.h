@@ -54,6 +54,8 @@ class MainStatusBar : public wxStatusBar {
     void ShowPaneMenu(int paneId, wxPoint point);
     // The texts of the image layout from the active image view.
     void UpdateImagePanes();
+    // The comparison's zoom and image size while its frame is active.
+    void UpdateComparePanes();
     int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
 
     wxFrame* main_;

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <numeric>
 
+#include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
 #include "app/ScopeFrame.h"
-#include "view/CommandIds.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
@@ -234,6 +234,13 @@ void MainToolbarControls::ApplyZoomText(const std::string& text) {
                                              lingo_string_utf8("ids_zoom2")};
     const std::optional<ZoomChoice> choice = ParseToolbarZoom(text, fits);
     if (!choice) return;
+    if (auto* compare = dynamic_cast<CCompareFrame*>(main_.GetActiveChild())) {
+        if (choice->fitMode)
+            compare->View()->ZoomToFit(choice->fitMode);
+        else
+            compare->View()->SetZoom(choice->ratio);
+        return;
+    }
     auto* frame = dynamic_cast<CScopeFrame*>(main_.GetActiveChild());
     // The live zoom belongs to the live video; image views zoom only with an image.
     if (!frame || IsLiveKind(frame->Kind()) || !frame->View()->HasImage()) return;

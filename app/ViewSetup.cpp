@@ -46,6 +46,7 @@ void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
     env.logLevel = state.switches.appLogLevel;
     env.ctrlZoom = state.general.ctrlZoom;
     env.guideLines = state.ruler.pixelReadout;
+    env.graphicsDrawing = state.switches.alternativeDrawing;
     env.profile = adapter.get();
 }
 

@@ -45,7 +45,8 @@ CCompareView::~CCompareView() {
 }
 
 bool CCompareView::Create(wxWindow* parent, wxWindowID id) {
-    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS))
+    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize,
+                          wxBORDER_SIMPLE | wxWANTS_CHARS | wxHSCROLL | wxVSCROLL))
         return false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     List().push_back(this);
@@ -57,9 +58,19 @@ bool CCompareView::Create(wxWindow* parent, wxWindowID id) {
             m_fitPending = false;
             ZoomToFit(-4);
         }
+        UpdateScrollBars();
         ClampScroll();
+        UpdateScrollBars();
         Refresh(false);
     });
+    Bind(wxEVT_SCROLLWIN_LINEUP, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_TOP, &CCompareView::OnScrollBar, this);
+    Bind(wxEVT_SCROLLWIN_BOTTOM, &CCompareView::OnScrollBar, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         SetFocus();
         const ViewPoint max = CompareMaxScroll(CellLayout(), m_imageSize, m_zoom);
@@ -183,7 +194,10 @@ void CCompareView::SetZoom(ZoomRatio ratio) {
     const CompareLayout layout = CellLayout();
     m_scroll = CompareScrollKeepingCentre(layout, layout, m_imageSize, m_scroll, m_zoom, ratio);
     m_zoom = ratio;
+    UpdateScrollBars();
     ClampScroll();
+    UpdateScrollBars();
+    if (m_zoomListener) m_zoomListener(m_zoom);
     Refresh(false);
 }
 
@@ -204,7 +218,46 @@ void CCompareView::ScrollBy(ViewSize delta) {
     m_scroll.x += delta.cx;
     m_scroll.y += delta.cy;
     ClampScroll();
-    if (!(m_scroll == before)) Refresh(false);
+    if (m_scroll == before) return;
+    UpdateScrollBars();
+    Refresh(false);
+}
+
+void CCompareView::UpdateScrollBars() {
+    const CompareLayout layout = CellLayout();
+    const ViewSize zoomed = CompareZoomedSize(m_imageSize, m_zoom);
+    const ViewPoint max = CompareMaxScroll(layout, m_imageSize, m_zoom);
+    if (max.x > 0)
+        SetScrollbar(wxHORIZONTAL, m_scroll.x, std::min(zoomed.cx, layout.CellWidth()), zoomed.cx);
+    else
+        SetScrollbar(wxHORIZONTAL, 0, 0, 0);
+    if (max.y > 0)
+        SetScrollbar(wxVERTICAL, m_scroll.y, std::min(zoomed.cy, layout.CellHeight()), zoomed.cy);
+    else
+        SetScrollbar(wxVERTICAL, 0, 0, 0);
+}
+
+void CCompareView::OnScrollBar(wxScrollWinEvent& event) {
+    const int orient = event.GetOrientation();
+    const int page = GetScrollThumb(orient);
+    const int range = GetScrollRange(orient);
+    if (range <= page) return;
+    int& position = orient == wxHORIZONTAL ? m_scroll.x : m_scroll.y;
+    int target = position;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_LINEUP) target -= page / 20;
+    if (type == wxEVT_SCROLLWIN_LINEDOWN) target += page / 20;
+    if (type == wxEVT_SCROLLWIN_PAGEUP) target -= page / 2;
+    if (type == wxEVT_SCROLLWIN_PAGEDOWN) target += page / 2;
+    if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
+        target = event.GetPosition();
+    if (type == wxEVT_SCROLLWIN_TOP) target = 0;
+    if (type == wxEVT_SCROLLWIN_BOTTOM) target = range;
+    target = std::max(0, page > 1 ? std::min(target, range - page) : target);
+    if (target == position) return;
+    position = target;
+    SetScrollPos(orient, position);
+    Refresh(false);
 }
 
 void CCompareView::ClampScroll() {

@@ -3,6 +3,7 @@
 
 #include <wx/window.h>
 
+#include <functional>
 #include <vector>
 
 #include "view/CompareGeometry.h"
@@ -36,6 +37,8 @@ class CCompareView : public wxWindow {
     void ZoomIn();
     void ZoomOut();
     void ScrollBy(ViewSize delta);
+    // Called with the new zoom after every zoom change (the main toolbar's zoom box follows).
+    void SetZoomListener(std::function<void(ZoomRatio)> listener) { m_zoomListener = std::move(listener); }
 
     // A source view is going away: its cell empties; fewer than two sources close the comparison.
     void SourceDestroyed(CScopeView* view);
@@ -46,6 +49,10 @@ class CCompareView : public wxWindow {
     void OnPaint(wxPaintEvent& event);
     void ClampScroll();
     void BindCompareCommands();
+    // Shows a bar along each direction in which the first cell cannot hold the zoomed image, with
+    // the image's zoomed extent as range and the visible part as page, at the scroll position.
+    void UpdateScrollBars();
+    void OnScrollBar(wxScrollWinEvent& event);
 
     std::vector<CScopeView*> m_sources;
     ViewSize m_imageSize;
@@ -54,6 +61,7 @@ class CCompareView : public wxWindow {
     bool m_fitPending = false;
     bool m_panning = false;
     wxPoint m_panFrom;
+    std::function<void(ZoomRatio)> m_zoomListener;
 };
 
 // A source view is going away or changed its image: every comparison showing it follows.

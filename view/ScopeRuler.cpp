@@ -32,6 +32,7 @@ bool CScopeRuler::Create(wxWindow* parent, int thickness) {
     Bind(wxEVT_MOTION, &CScopeRuler::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CScopeRuler::OnLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CScopeRuler::OnCaptureLost, this);
+    Bind(wxEVT_RIGHT_DOWN, &CScopeRuler::OnRightDown, this);
     return true;
 }
 
@@ -210,6 +211,14 @@ int CScopeRuler::HitMarker(wxPoint point) const {
         if (hit(Vertical() ? p.y : p.x)) return int(i);
     }
     return -2;
+}
+
+void CScopeRuler::OnRightDown(wxMouseEvent& event) {
+    if (view_) view_->SetFocus();
+    const auto& show = GetViewEnvironment().showRulerMenu;
+    if (!show || dragActive_) return;
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    show(this, {screen.x, screen.y});
 }
 
 void CScopeRuler::OnLeftDown(wxMouseEvent& event) {

@@ -47,6 +47,8 @@ class CScopeRuler : public wxWindow {
     void DrawMarkerIcon(wxDC& dc, int at, bool origin);
     // The strip around a position along the ruler, the thickness across it.
     wxRect StripAt(int at, int halfWidth) const;
+    // The ruler's menu (units and grids) at the click, shown by the program.
+    void OnRightDown(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -31,7 +31,8 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
       m_openTime(std::chrono::system_clock::now()),
       m_tool(GetViewEnvironment().defaultTool),
       m_document(ViewFileContext(), *this, m_layerStore, kind),
-      m_selectionPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1, wxPENSTYLE_DOT) {
+      m_selectionPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1, wxPENSTYLE_DOT),
+      m_gcEnabled(GetViewEnvironment().graphicsDrawing) {
     m_layers.Init(this, &CScopeView::LayersChanged);
     if (GetViewEnvironment().astronomy)
         m_tftCompress = std::clamp(ProfileInt("Settings", "TftCompress", 1), 0, 2);
@@ -290,6 +291,8 @@ void CScopeView::OnScrollPositionChanged(bool force) {
     if (!force && position == m_scrollPos) return;
     m_scrollPos = position;
     m_model.SetScrollPosition(position);
+    // A picture uploaded in visible parts follows the scroll.
+    if (GraphicsPictureIsPartial()) m_gcBitmapDirty = true;
     SyncSelectionRecord();
     SyncRulersToScroll();
 }
@@ -340,6 +343,7 @@ void CScopeView::OnImageModified(bool redraw) {
 
 void CScopeView::InvalidateDisplayCache() {
     m_displayCache.Invalidate();
+    m_gcBitmapDirty = true;
     NotifyCompareViewsImageChanged(this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <wx/cursor.h>
 #include <wx/dc.h>
+#include <wx/geometry.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
@@ -209,6 +211,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     bool GuideLinesShown() const { return m_guideShown; }
     bool IsDragOutArmed() const { return m_dragOut; }
 
+    // The graphics-context path, chosen when the view was made; false when no context could be
+    // made on `target` (the caller then paints with the DC).
+    bool DrawsWithGraphicsContext() const { return m_gcEnabled; }
+    bool DrawGraphics(wxDC& target);
+
     // Painting. `dc` is prepared for the scroll position (PrepareDC).
     void OnDraw(wxDC& dc) override;
     void DrawDirectGdi(wxDC& dc);
@@ -278,6 +285,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // The space a new image may take: the MDI client area less the frame's borders and caption.
     ViewSize NewImageArea() const;
     void DrawStillPicture(wxDC& dc, const ViewRect& dest, const ViewRect& src);
+    // The still picture as a graphics bitmap, whole (pre-scaled when the image exceeds the largest
+    // bitmap) or, when the zoomed picture does, its visible part.
+    void UpdateGraphicsBitmap(const ViewRect& display);
+    wxImage MakePartialGraphicsImage(const uint8_t* image, const ViewRect& display, ViewRect& crop);
+    bool GraphicsPictureIsPartial() const;
     void LogDrawTiming(std::chrono::steady_clock::time_point start);
     void ReadGridLines();
 
@@ -308,7 +320,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void StartImageDragOut();
     void DragSelection(ViewPoint point);
     void FinishSelectionBand(ViewPoint point);
-    ViewPoint ClientToImage(ViewPoint client) const;
+    // Client pixels to the scrolled coordinates the picture, selection and band are kept in.
+    ViewPoint ClientToScrolled(ViewPoint client) const;
+    ViewPoint ScrolledToImage(ViewPoint scrolled) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
@@ -366,6 +380,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewSize m_keptClient;
     ZoomRatio m_keptZoom;
     ViewPoint m_keptScroll;
+
+    bool m_gcEnabled = false;
+    bool m_gcBitmapDirty = true;
+    wxGraphicsBitmap m_gcBitmap;
+    // Where the bitmap's picture (without its border) goes, relative to the picture's top-left.
+    wxRect2DDouble m_gcDest;
+    wxSize m_gcPictureSize;
+    bool m_gcPartial = false;
 
     struct DrawTiming {
         uint64_t count = 0;

@@ -73,11 +73,16 @@ void CScopeView::BindMouseEvents() {
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { CancelMouseAction(); });
 }
 
-ViewPoint CScopeView::ClientToImage(ViewPoint client) const {
+ViewPoint CScopeView::ClientToScrolled(ViewPoint client) const {
+    const ViewPoint scroll = ScrollPosition();
+    return {client.x + scroll.x, client.y + scroll.y};
+}
+
+ViewPoint CScopeView::ScrolledToImage(ViewPoint scrolled) const {
     const ViewRect display = GetImageDisplayRect();
     const ZoomRatio zoom = m_model.Zoom();
-    return {int(int64_t(client.x - display.left) * zoom.den / zoom.num),
-            int(int64_t(client.y - display.top) * zoom.den / zoom.num)};
+    return {int(int64_t(scrolled.x - display.left) * zoom.den / zoom.num),
+            int(int64_t(scrolled.y - display.top) * zoom.den / zoom.num)};
 }
 
 void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
@@ -100,20 +105,22 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
             }
             break;
         case ToolImageSelection: {
+            // The band and the handles live in the scrolled coordinates of the picture.
+            const ViewPoint scrolled = ClientToScrolled(point);
             m_selHandle = -1;
             if (HasImageSelection()) {
-                const int hit = HitTestAreaHandle(point, GetSelectionClientRect(), GetImageDisplayRect(),
+                const int hit = HitTestAreaHandle(scrolled, GetSelectionClientRect(), GetImageDisplayRect(),
                                                   GetViewEnvironment().handleHalfSize, false);
                 if (hit >= 0) {
                     m_selHandle = hit;
-                    m_rubberBand[0] = m_rubberBand[1] = point;
+                    m_rubberBand[0] = m_rubberBand[1] = scrolled;
                     SetCursor(GetTrackerHandleCursor(hit));
                     CaptureMouse();
                     break;
                 }
             }
             if (IsPointInImage(point)) {
-                m_rubberBand[0] = m_rubberBand[1] = point;
+                m_rubberBand[0] = m_rubberBand[1] = scrolled;
                 m_flags |= kFlagRubberBandShown;
                 SetCursor(wxCursor(wxCURSOR_CROSS));
                 CaptureMouse();
@@ -144,7 +151,8 @@ void CScopeView::PanTo(ViewPoint point) {
     Refresh(false);
 }
 
-void CScopeView::DragSelection(ViewPoint point) {
+void CScopeView::DragSelection(ViewPoint client) {
+    const ViewPoint point = ClientToScrolled(client);
     if (m_selHandle < 0) {
         m_rubberBand[1] = point;
         if (!NormalisedBand(m_rubberBand[0], point).Intersect(GetImageDisplayRect()).IsEmpty())
@@ -186,10 +194,11 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
             SetCursor(wxCursor(wxCURSOR_HAND));
             break;
         case ToolImageSelection: {
-            const int hit = HasImageSelection()
-                                ? HitTestAreaHandle(point, GetSelectionClientRect(), GetImageDisplayRect(),
-                                                    GetViewEnvironment().handleHalfSize, false)
-                                : -1;
+            const int hit =
+                HasImageSelection()
+                    ? HitTestAreaHandle(ClientToScrolled(point), GetSelectionClientRect(),
+                                        GetImageDisplayRect(), GetViewEnvironment().handleHalfSize, false)
+                    : -1;
             SetCursor(hit >= 0 ? GetTrackerHandleCursor(hit) : wxCursor(wxCURSOR_CROSS));
             break;
         }
@@ -211,13 +220,14 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
     }
 }
 
-void CScopeView::FinishSelectionBand(ViewPoint point) {
+void CScopeView::FinishSelectionBand(ViewPoint client) {
+    const ViewPoint point = ClientToScrolled(client);
     m_rubberBand[1] = point;
     m_flags &= ~kFlagRubberBandShown;
     const ViewRect band = NormalisedBand(m_rubberBand[0], point).Intersect(GetImageDisplayRect());
     if (band.IsEmpty()) return;
-    const ViewPoint from = ClientToImage({band.left, band.top});
-    const ViewPoint to = ClientToImage({band.right, band.bottom});
+    const ViewPoint from = ScrolledToImage({band.left, band.top});
+    const ViewPoint to = ScrolledToImage({band.right, band.bottom});
     if (from.x < to.x && from.y < to.y)
         ShowImageSelection({double(from.x), double(from.y), double(to.x), double(to.y)});
 }

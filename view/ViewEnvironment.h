@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/picfile/DibLayout.h"
+#include "view/ViewGeometry.h"
 #include "view/ViewTypes.h"
 
 struct FileContext;
 class CScopeView;
+class wxWindow;
 
 // The profile values the view reads and writes; the application hands its profile in at start-up.
 class ViewProfile {
@@ -39,6 +41,10 @@ struct ViewEnvironment {
     // imgMouse\hv: guide lines beside the cursor of the measurement tools, -1 off, 0 single lines,
     // 1 to 5 a pair that far either side.
     int guideLines = -1;
+    // Views made while this is set draw through the graphics-context path ("TPDX" with cairo ready).
+    bool graphicsDrawing = false;
+    // The largest bitmap side that path uploads whole; larger pictures go up in visible parts.
+    int graphicsMaxBitmap = 32767;
     // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.
     int logLevel = 0;
     ViewProfile* profile = nullptr;
@@ -52,6 +58,8 @@ struct ViewEnvironment {
     std::function<void(DibBuffer)> openNewImage;
     // Opens a comparison frame of these views (the first is the one compared with the others).
     std::function<void(std::vector<CScopeView*>)> openCompare;
+    // Shows the rulers' menu of units and grids at a screen point; null while no main frame is there.
+    std::function<void(wxWindow* ruler, ViewPoint screen)> showRulerMenu;
     // Shows a folder in the folder browser; null while there is none.
     std::function<void(const std::string&)> browseFolder;
     // Puts an opened or saved file at the top of the recent-file list.

@@ -5,6 +5,8 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/CompareFrame.h"
+#include "app/StatusBarLayouts.h"
+#include "app/ToolbarControls.h"
 #include "view/CompareDlg.h"
 
 namespace {
@@ -118,4 +120,47 @@ TEST_F(CompareChromeTest, FourImagesMakeAGridAndTwoCheckedRefuseOk) {
     ASSERT_EQ(CCompareView::List().size(), 1u);
     const auto& sources = CCompareView::List().front()->Sources();
     EXPECT_EQ(std::count(sources.begin(), sources.end(), nullptr), 1);
+}
+
+TEST_F(CompareChromeTest, ScrollBarsStatusPanesAndToolbarZoomFollowTheComparison) {
+    CScopeView* first = OpenPicture(640, 480, "left.png");
+    ASSERT_TRUE(first && OpenPicture(640, 480, "right.png"));
+    CompareAnswer answer({});
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
+    CCompareFrame* compare = ActiveCompare();
+    ASSERT_NE(compare, nullptr);
+    CCompareView* view = compare->View();
+
+    // The toolbar's zoom box drives the comparison and shows its zoom.
+    MainToolbarControls& controls = main_->toolbarControls();
+    controls.ApplyZoomText("400");
+    SettleChrome();
+    EXPECT_EQ(view->Zoom(), (ZoomRatio{4, 1}));
+    EXPECT_EQ(controls.ZoomCombo()->GetValue(), "400%");
+    ASSERT_TRUE(SettleUntil([&] { return main_->statusBar()->PaneText(152) == "Zoom: 400%"; }));
+    EXPECT_EQ(main_->statusBar()->PaneText(154), "640 x 480");
+
+    // Both bars span the zoomed image, with one cell as their page, at the scroll position.
+    SaveWindowShot(main_, "compare-scroll.png");
+    EXPECT_EQ(view->GetScrollRange(wxHORIZONTAL), 2560);
+    EXPECT_EQ(view->GetScrollRange(wxVERTICAL), 1920);
+    EXPECT_EQ(view->GetScrollThumb(wxVERTICAL), view->CellLayout().CellHeight());
+    EXPECT_EQ(view->GetScrollPos(wxVERTICAL), view->ScrollPosition().y);
+    const int page = view->GetScrollThumb(wxVERTICAL);
+    const ViewPoint before = view->ScrollPosition();
+    wxScrollWinEvent down(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+    down.SetEventObject(view);
+    view->ProcessWindowEvent(down);
+    EXPECT_EQ(view->ScrollPosition().y, before.y + page / 2);
+    wxScrollWinEvent bottom(wxEVT_SCROLLWIN_BOTTOM, 0, wxVERTICAL);
+    bottom.SetEventObject(view);
+    view->ProcessWindowEvent(bottom);
+    EXPECT_EQ(view->ScrollPosition().y, 1920 - page);
+
+    // Fitting hides the bars.
+    controls.ApplyZoomText(lingo_string_utf8("ids_zoom2"));
+    SettleChrome();
+    EXPECT_LT(view->Zoom().num, view->Zoom().den);
+    EXPECT_LE(view->GetScrollRange(wxVERTICAL), view->GetScrollThumb(wxVERTICAL));
+    EXPECT_LE(view->GetScrollRange(wxHORIZONTAL), view->GetScrollThumb(wxHORIZONTAL));
 }

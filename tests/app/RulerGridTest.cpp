@@ -2,6 +2,7 @@
 // out of the rulers with the mouse, added, moved, deleted and kept in the profile.
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ChromeFrameFixture.h"
@@ -119,4 +120,56 @@ TEST_F(RulerGridTest, BothRulersMarkTheMousePosition) {
     mouse.MouseMove(main_->ClientToScreen(wxPoint(5, 5)));
     SettleChrome();
     EXPECT_FALSE(top->CursorMarkerShown());
+}
+
+TEST_F(RulerGridTest, RightClickOnARulerShowsUnitsAndGridsThatReachTheView) {
+    struct ShownItem {
+        wxString label;
+        bool enabled, checked;
+    };
+    std::vector<ShownItem> units, grids;
+    std::vector<wxString> top;
+    main_->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        wxMenu* menu = e.GetMenu();
+        if (!menu || !top.empty()) return;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            top.push_back(item->GetItemLabelText());
+        auto list = [this](wxMenu* sub, std::vector<ShownItem>& out) {
+            if (!sub) return;
+            // The states the toolkit shows: every item asked through the main frame.
+            sub->UpdateUI(main_);
+            for (wxMenuItem* item : sub->GetMenuItems())
+                if (!item->IsSeparator())
+                    out.push_back({item->GetItemLabelText(), item->IsEnabled(),
+                                   item->IsCheckable() && item->IsChecked()});
+        };
+        list(menu->FindItemByPosition(0)->GetSubMenu(), units);
+        wxMenu* gridMenu = menu->FindItemByPosition(3)->GetSubMenu();
+        list(gridMenu, grids);
+        // Auto Grids chosen from the open menu, which then closes as the user leaves it.
+        wxTheApp->CallAfter([gridMenu] {
+            for (wxMenuItem* item : gridMenu->GetMenuItems())
+                if (item->GetItemLabelText() == "Auto Grids") gridMenu->SendEvent(item->GetId(), 1);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    });
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(frame_->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
+    SettleChrome();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(SettleUntil([&] { return view_->GetGridMode() == GridAuto; }));
+
+    EXPECT_EQ(top, (std::vector<wxString>{"Length Unit", "Angle Unit...", "", "Grids"}));
+    ASSERT_GE(units.size(), 4u);
+    EXPECT_TRUE(units.front().enabled && units.front().checked);
+    EXPECT_EQ(units[units.size() - 2].label, "Customize...");
+    EXPECT_FALSE(units[units.size() - 2].enabled);
+    EXPECT_EQ(units.back().label, "Angle Unit");
+    EXPECT_TRUE(
+        std::any_of(units.begin(), units.end(), [](const ShownItem& i) { return i.label.Contains("(µm)"); }));
+    ASSERT_EQ(grids.size(), 8u);
+    EXPECT_FALSE(grids[0].enabled);  // Settings...
+    EXPECT_EQ(grids[3].label, "Manual Grids");
+    EXPECT_TRUE(grids[3].enabled && grids[3].checked);
+    EXPECT_FALSE(grids[1].checked);
 }

@@ -74,3 +74,24 @@ TEST_F(StatusBarChromeTest, RightClickOnTheZoomPaneShowsTheZoomMenu) {
     SettleChrome();
     EXPECT_TRUE(shown.empty());
 }
+
+TEST_F(StatusBarChromeTest, RightClickOnTheScalePaneShowsTheUnitsAndGridsMenu) {
+    ASSERT_NE(OpenPicture(320, 240, "scale.png"), nullptr);
+    SettleChrome();
+    std::vector<wxString> shown;
+    main_->Bind(wxEVT_MENU_OPEN, [&shown](wxMenuEvent& e) {
+        if (wxMenu* menu = e.GetMenu(); menu && shown.empty())
+            for (wxMenuItem* item : menu->GetMenuItems())
+                shown.push_back(item->GetItemLabelText());
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    wxRect pane;
+    ASSERT_TRUE(Bar()->GetFieldRect(Bar()->PaneIndex(31259), pane));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(Bar()->ClientToScreen(pane.GetPosition() + wxPoint(5, pane.height / 2)));
+    SettleChrome();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(SettleUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown.front(), "Length Unit");
+    EXPECT_EQ(shown[1], "Angle Unit...");
+}

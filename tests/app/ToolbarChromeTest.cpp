@@ -2,9 +2,11 @@
 // combo typed into by keyboard, the zoom text shown for a ratio, and the magnification list.
 #include <wx/combobox.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "app/CommandIcons.h"
+#include "app/ShapeMenuButtons.h"
 #include "app/ToolbarControls.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/MagnificationTable.h"
@@ -123,4 +125,44 @@ TEST(ToolbarZoomText, ParsesNumbersPercentSignsAndFitTexts) {
     EXPECT_EQ(FormatToolbarZoom(2, 3), "66.7%");
     EXPECT_EQ(FormatToolbarZoom(3, 2), "150%");
     EXPECT_EQ(FormatToolbarZoom(1, 8), "12.5%");
+}
+
+TEST_F(ToolbarChromeTest, ShapeButtonsOpenTheirMenusAndTheChoiceReachesTheView) {
+    CScopeView* view = OpenPicture(320, 240, "shapes.png");
+    ASSERT_NE(view, nullptr);
+    wxToolBar* bar = main_->GetToolBar();
+    int shapeButtons = 0;
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+        wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+        if (!IsShapeMenuButton(CommandOfTool(tool->GetId()))) continue;
+        ++shapeButtons;
+        EXPECT_EQ(tool->GetKind(), wxITEM_DROPDOWN) << tool->GetId();
+        EXPECT_NE(tool->GetDropdownMenu(), nullptr) << tool->GetId();
+    }
+    EXPECT_EQ(shapeButtons, 11);
+
+    std::vector<wxString> shown;
+    bar->Bind(wxEVT_MENU_OPEN, [&shown](wxMenuEvent& e) {
+        wxMenu* menu = e.GetMenu();
+        if (!menu || !shown.empty()) return;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            shown.push_back(item->GetItemLabelText());
+        wxTheApp->CallAfter([menu] {
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (item->GetItemLabelText() == "2 Points") menu->SendEvent(item->GetId(), 1);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    });
+    bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(bar->GetToolEnabled(30927));
+    bar->OnLeftClick(30927, false);
+    ASSERT_TRUE(SettleUntil([&] { return view->Tool() == ToolMeasure; }));
+    EXPECT_EQ(shown, (std::vector<wxString>{"Center+Radius", "2 Points", "3 Points"}));
+
+    // The main menu shows the same way of drawing as chosen.
+    wxMenuBar* menus = main_->GetMenuBar();
+    menus->UpdateMenus();
+    wxMenuItem* item = menus->FindItem(30930);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsChecked());
 }

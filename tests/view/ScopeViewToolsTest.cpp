@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/mdi.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerMessages.h"
@@ -64,6 +65,12 @@ class ScopeViewToolsTest : public ::testing::Test {
         child->Show();
         child->Activate();
         Pump();
+        // On a busy display the window manager sizes the frame later: wait for the view's real size,
+        // so that the picture does not move under the mouse points.
+        for (int i = 0; i < 300 && (view->GetClientSize().x < 300 || view->GetClientSize().y < 250); ++i) {
+            wxMilliSleep(10);
+            Pump();
+        }
         view->OnInitialUpdate();
         view->SetImage(AllocateDib(250, 200, 24));
         view->UpdateImageLayout(255);
@@ -188,4 +195,31 @@ TEST_F(ScopeViewToolsTest, ShiftClickWithoutMovingLeavesNoSelectionAndNoDrag) {
     Mouse(wxEVT_MOTION, 90, 80);
     Mouse(wxEVT_LEFT_UP, 90, 80);
     EXPECT_TRUE(view->HasImageSelection());
+}
+
+TEST_F(ScopeViewToolsTest, SelectionBandAndHandlesFollowTheScrollPosition) {
+    view->SetImage(AllocateDib(1600, 1200, 24));
+    view->UpdateImageLayout(255);
+    view->SetZoom({1, 1});
+    Pump();
+    view->ScrollBy({-200, -150});
+    Pump();
+    ASSERT_EQ(view->ScrollPosition(), (ViewPoint{200, 150}));
+    origin = {0, 0, 0, 0};
+    view->OnToolImageSelect();
+    Mouse(wxEVT_LEFT_DOWN, 10, 10);
+    Mouse(wxEVT_MOTION, 110, 60);
+    Mouse(wxEVT_LEFT_UP, 110, 60);
+    ASSERT_TRUE(view->HasImageSelection());
+    const SelectionRect& s = view->ImageSelection();
+    EXPECT_EQ((std::vector<double>{s.left, s.top, s.right, s.bottom}),
+              (std::vector<double>{210, 160, 310, 210}));
+
+    // The top-left handle sits where the band started on the screen.
+    Mouse(wxEVT_LEFT_DOWN, 10, 10);
+    Mouse(wxEVT_MOTION, 20, 30);
+    Mouse(wxEVT_LEFT_UP, 20, 30);
+    const SelectionRect& moved = view->ImageSelection();
+    EXPECT_EQ((std::vector<double>{moved.left, moved.top, moved.right, moved.bottom}),
+              (std::vector<double>{220, 180, 310, 210}));
 }

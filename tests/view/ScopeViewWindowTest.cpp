@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/picfile/DibLayout.h"
+#include "view/GraphicsSupport.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
@@ -111,6 +112,17 @@ class ScopeViewWindowTest : public ::testing::Test {
         view->EraseBackgroundBands(dc);
         view->OnDraw(dc);
         dc.SelectObject(wxNullBitmap);
+        return target.ConvertToImage();
+    }
+
+    // The same paint through the graphics-context path.
+    wxImage RenderGraphics() {
+        wxSize size = view->GetClientSize();
+        wxBitmap target(size.x, size.y);
+        {
+            wxMemoryDC dc(target);
+            EXPECT_TRUE(view->DrawGraphics(dc));
+        }
         return target.ConvertToImage();
     }
 
@@ -562,4 +574,119 @@ TEST_F(ScopeViewWindowTest, PipetteReadsThePixelUnderTheCursorByItsFormat) {
         EXPECT_EQ(point, c.at);
         EXPECT_FALSE(view->FormatPixelInfoAt({d.right + 5, d.top}, text, point));
     }
+}
+
+TEST_F(ScopeViewWindowTest, GraphicsPathShowsThePictureWholePreScaledAndInVisibleParts) {
+    ASSERT_TRUE(InitDirect2D());
+    view->SetImage(Gradient(250, 200));
+    view->UpdateImageLayout(255);
+    view->SetZoom({1, 1});
+    PumpWindowEvents();
+    ExpectPicture(RenderGraphics(), 0);
+
+    view->SetZoom({4, 1});
+    view->ScrollBy({-37, -21});
+    PumpWindowEvents();
+    ExpectPicture(RenderGraphics(), 1);
+
+    // A zoomed picture above the largest bitmap goes up as its visible part, following the scroll.
+    GetViewEnvironment().graphicsMaxBitmap = 300;
+    view->InvalidateDisplayCache();
+    view->SetZoom({2, 1});
+    PumpWindowEvents();
+    ExpectPicture(RenderGraphics(), 1);
+    view->ScrollBy({40, 30});
+    ExpectPicture(RenderGraphics(), 1);
+
+    // An image above the largest bitmap whose zoomed picture fits goes up pre-scaled.
+    GetViewEnvironment().graphicsMaxBitmap = 220;
+    view->InvalidateDisplayCache();
+    view->SetZoom({1, 2});
+    PumpWindowEvents();
+    ExpectPicture(RenderGraphics(), 2);
+    ReleaseDirect2D();
+}
+
+TEST_F(ScopeViewWindowTest, GraphicsPathDrawsDeepImagesAndTheSelection) {
+    ASSERT_TRUE(InitDirect2D());
+    GetViewEnvironment().imageInterp = 0;
+    DibBuffer deep = AllocateDib(200, 150, 48);
+    const size_t stride = DibStride(*DibHeader(deep.get()));
+    for (int row = 0; row < 150; ++row) {
+        auto* p = reinterpret_cast<uint16_t*>(DibPixels(deep.get()) + stride * row);
+        for (int x = 0; x < 200; ++x) {
+            p[3 * x] = 128 << 8;
+            p[3 * x + 1] = uint16_t((149 - row) << 8 | 0x7F);
+            p[3 * x + 2] = uint16_t(x << 8 | 0xFF);
+        }
+    }
+    view->SetImage(std::move(deep));
+    view->UpdateImageLayout(255);
+    view->SetZoom({1, 1});
+    view->ShowImageSelection({50, 40, 150, 110});
+    PumpWindowEvents();
+    const wxImage drawn = RenderGraphics();
+    const wxImage reference = Render();
+    const ViewRect s = view->GetSelectionClientRect();
+    const wxColour h = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    int outline = 0;
+    for (int x = s.left + 10; x < s.right - 10; ++x)
+        outline += std::abs(drawn.GetBlue(x, s.top) - h.Blue()) < 25 &&
+                   std::abs(drawn.GetRed(x, s.top) - h.Red()) < 25;
+    EXPECT_GT(outline, 10);
+    const ViewRect d = view->GetImageDisplayRect();
+    for (int y = d.top + 2; y < d.bottom - 2; y += 7)
+        for (int x = d.left + 2; x < d.right - 2; x += 7) {
+            if (std::abs(y - s.top) < 5 || std::abs(y - s.bottom) < 5 || std::abs(x - s.left) < 5 ||
+                std::abs(x - s.right) < 5)
+                continue;
+            ASSERT_EQ(drawn.GetRed(x, y), reference.GetRed(x, y)) << x << "," << y;
+            ASSERT_EQ(drawn.GetGreen(x, y), reference.GetGreen(x, y)) << x << "," << y;
+            ASSERT_EQ(drawn.GetRed(x, y), x - d.left) << x << "," << y;
+        }
+    ReleaseDirect2D();
+}
+
+// The cairo helpers behind the graphics-context path.
+class GraphicsSupportTest : public ScopeViewWindowTest {};
+
+TEST_F(GraphicsSupportTest, FrameRectPaintsExactlyTheBorderInItsTwoColours) {
+    ASSERT_TRUE(InitDirect2D());
+    wxImage canvas(12, 12);
+    canvas.SetRGB(wxRect(0, 0, 12, 12), 255, 255, 255);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(canvas));
+        ASSERT_TRUE(gc);
+        D2DFrameRect(*gc, {0, 0, 10, 10}, 0x0000FF, 0xFF0000);
+    }
+    int red = 0, blue = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool border = x < 10 && y < 10 && (x == 0 || y == 0 || x == 9 || y == 9);
+            const bool second = border && (x == 9 || y == 9);
+            const wxColour expected = !border ? *wxWHITE : second ? wxColour(0, 0, 255) : wxColour(255, 0, 0);
+            const wxColour got(canvas.GetRed(x, y), canvas.GetGreen(x, y), canvas.GetBlue(x, y));
+            EXPECT_EQ(got, expected) << x << "," << y;
+            red += got == wxColour(255, 0, 0);
+            blue += got == wxColour(0, 0, 255);
+        }
+    EXPECT_EQ(red + blue, 36);
+    EXPECT_EQ(red, 17);
+}
+
+TEST_F(GraphicsSupportTest, TextFormatsTakeDipsOrPointsAndNeedTheRenderer) {
+    ReleaseDirect2D();
+    EXPECT_FALSE(CreateTextFormat("Sans", 9, 400).has_value());
+    EXPECT_EQ(MeasureTextDWrite("x", {"Sans", 12, 400}), (ViewSize{0, 0}));
+    ASSERT_TRUE(InitDirect2D());
+    EXPECT_DOUBLE_EQ(CreateTextFormat("Sans", -12, 400)->sizeDips, 12);
+    EXPECT_DOUBLE_EQ(CreateTextFormat("Sans", 9, 400, 144)->sizeDips, 18);
+    const ViewSize one = MeasureTextDWrite("Wide text", {"Sans", 12, 400});
+    const ViewSize two = MeasureTextDWrite("Wide text Wide text", {"Sans", 12, 400});
+    EXPECT_GT(one.cx, 0);
+    EXPECT_GT(one.cy, 0);
+    EXPECT_GT(two.cx, one.cx);
+    EXPECT_EQ(two.cy, one.cy);
+    ReleaseDirect2D();
 }

@@ -1,0 +1,117 @@
+// RulerMenu.cpp - the rulers' context menu from resource 221 or 461 with the length units filled in.
+#include "app/RulerMenu.h"
+
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "app/MenuResource.h"
+#include "app/ToolbarControls.h"
+#include "measure/layers/LengthUnits.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+#include "view/CommandIds.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+constexpr int kCustomizeUnitsCommand = 31175;
+// Unit commands run up to the one before Customize...: higher ones are the zoom commands' numbers.
+constexpr int kUnitMenuEntries = kCustomizeUnitsCommand - kFirstLengthUnitCommand;
+constexpr int kAngleUnitCommand = 30233;
+// Unit customisation, the angle unit, grid settings and grid presets: their dialogs are not there yet.
+constexpr int kRulerMenuGreyed[] = {kCustomizeUnitsCommand, kAngleUnitCommand, 30978, 31522, 31523, 30210};
+
+bool IsRulerCheckCommand(int command) {
+    return command == 31000 || command == 30999 || command == 31001 || command == 31525;
+}
+
+std::string DoubledAmpersands(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+void GreyRulerMenuItems(wxMenu& menu) {
+    for (int command : kRulerMenuGreyed)
+        if (wxMenuItem* item = menu.FindItem(WxCommandId(command))) item->Enable(false);
+}
+
+wxMenu* BuildRulerPopup(const MenuNode& popup) {
+    auto* menu = new wxMenu;
+    for (const MenuNode& child : popup.children) {
+        if (child.kind == MenuNode::Kind::Separator)
+            menu->AppendSeparator();
+        else if (child.kind == MenuNode::Kind::Popup)
+            menu->AppendSubMenu(BuildRulerPopup(child), wxString::FromUTF8(child.text));
+        else
+            menu->Append(WxCommandId(child.command), wxString::FromUTF8(child.text), wxString(),
+                         IsRulerCheckCommand(child.command) ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+    GreyRulerMenuItems(*menu);
+    return menu;
+}
+
+void ShowRulerMenu(CMainFrame& main, bool astronomy, const std::string& resourceFolder, wxPoint screen) {
+    auto resource = LoadMenuResource(resourceFolder + "/menus", astronomy ? kAstronomyRulerMenu : kRulerMenu);
+    if (!resource || resource->popups.empty()) return;
+    LocalizeMenu(*resource);
+    std::unique_ptr<wxMenu> menu(BuildRulerPopup(resource->popups.front()));
+    if (!astronomy && menu->GetMenuItemCount() > 0)
+        if (wxMenu* units = menu->FindItemByPosition(0)->GetSubMenu()) BuildUnitMenu(*units);
+    main.PopupMenu(menu.get(), main.ScreenToClient(screen));
+}
+
+}  // namespace
+
+void BuildUnitMenu(wxMenu& popup) {
+    while (popup.GetMenuItemCount() > 0)
+        popup.Destroy(popup.FindItemByPosition(0));
+    const auto& units = LengthUnits();
+    const int current = CurrentLengthUnit();
+    popup
+        .AppendCheckItem(WxCommandId(kFirstLengthUnitCommand), wxString::FromUTF8(Utf16ToUtf8(units[0].name)))
+        ->Check(current == 0);
+    popup.AppendSeparator();
+    for (int i = 1; i < kUnitMenuEntries && units[i].inUse; ++i) {
+        const std::string text = Utf16ToUtf8(units[i].name) + " (" + Utf16ToUtf8(units[i].abbreviation) + ")";
+        popup
+            .AppendCheckItem(WxCommandId(kFirstLengthUnitCommand + i),
+                             wxString::FromUTF8(DoubledAmpersands(text)))
+            ->Check(current == i);
+    }
+    popup.AppendSeparator();
+    popup.Append(WxCommandId(kCustomizeUnitsCommand),
+                 wxString::FromUTF8(lingo_string_utf8("ids_toolbarcustomize")));
+    popup.AppendSeparator();
+    popup.Append(WxCommandId(kAngleUnitCommand), wxString::FromUTF8(lingo_string_utf8("ids_angleunitmenu")));
+    GreyRulerMenuItems(popup);
+}
+
+void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resourceFolder) {
+    GetViewEnvironment().showRulerMenu = [&main, astronomy, resourceFolder](wxWindow*, ViewPoint screen) {
+        ShowRulerMenu(main, astronomy, resourceFolder, wxPoint(screen.x, screen.y));
+    };
+    main.Bind(wxEVT_DESTROY, [&main](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &main) GetViewEnvironment().showRulerMenu = nullptr;
+        event.Skip();
+    });
+    for (int i = 0; i < kUnitMenuEntries; ++i) {
+        main.Bind(
+            wxEVT_MENU,
+            [&main, i](wxCommandEvent&) {
+                main.toolbarControls().ChooseUnit(i);
+                main.toolbarControls().FillUnitCombo(false);
+            },
+            WxCommandId(kFirstLengthUnitCommand + i));
+        main.Bind(
+            wxEVT_UPDATE_UI,
+            [i](wxUpdateUIEvent& event) {
+                event.Enable(true);
+                event.Check(CurrentLengthUnit() == i);
+            },
+            WxCommandId(kFirstLengthUnitCommand + i));
+    }
+}
