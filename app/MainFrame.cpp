@@ -232,7 +232,7 @@ bool CMainFrame::LoadFrame(int resource) {
         *GetMenuBar(), profile_,
         [this](std::vector<wxAcceleratorEntry> keys) { SetShortcutAccelerators(std::move(keys)); });
     toolbarCustomizer_ =
-        std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder, *keyboardShortcuts_);
+        std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder, *keyboardShortcuts_, profile_);
     BindEngineeringCommands(*this, state_, profile_);
     recentFiles_ = std::make_unique<RecentFileList>(profile_);
     recentFiles_->Load(state_.maxRecentFiles);

@@ -17,11 +17,14 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "app/CommandIcons.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/LookTexts.h"
+#include "app/Profile.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -51,6 +54,26 @@ class ToolbarCommandDropTarget : public wxTextDropTarget {
     MainToolbarCustomizer& owner_;
 };
 
+const char* const kToolbarSection = "Toolbar";
+const char* const kToolbarValue = "Layout";
+
+std::vector<std::string> SplitToolbarNumbers(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0; start < text.size();) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        parts.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::optional<int> ParseToolbarNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::string DroppedButtonText(const std::string& text) {
@@ -68,8 +91,8 @@ std::string DroppedButtonText(const std::string& text) {
 }
 
 MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder,
-                                             KeyboardShortcuts& shortcuts)
-    : frame_(frame), resourceFolder_(std::move(resourceFolder)), shortcuts_(shortcuts) {
+                                             KeyboardShortcuts& shortcuts, Profile& profile)
+    : frame_(frame), resourceFolder_(std::move(resourceFolder)), shortcuts_(shortcuts), profile_(profile) {
     wxToolBar* bar = frame_.GetToolBar();
     for (size_t i = 0; i < bar->GetToolsCount(); ++i)
         defaults_.push_back(const_cast<wxToolBarToolBase*>(bar->GetToolByPos(int(i))));
@@ -83,6 +106,34 @@ MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourc
     for (int command : {kCustomizeCommand, kResetCommand})
         frame_.Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
+    RestoreLayout();
+}
+
+// The layout is kept as "removed=<places>;added=<commands>", and not at all while it is the default.
+void MainToolbarCustomizer::SaveLayout() {
+    if (restoring_) return;
+    std::string removed, added;
+    for (size_t i = 0; i < removed_.size(); ++i)
+        if (removed_[i]) removed += (removed.empty() ? "" : ",") + std::to_string(i);
+    for (int command : added_)
+        added += (added.empty() ? "" : ",") + std::to_string(command);
+    profile_.WriteString(
+        kToolbarSection, kToolbarValue,
+        removed.empty() && added.empty() ? std::string() : "removed=" + removed + ";added=" + added);
+}
+
+void MainToolbarCustomizer::RestoreLayout() {
+    const std::string text = profile_.GetString(kToolbarSection, kToolbarValue);
+    const size_t split = text.find(";added=");
+    if (text.rfind("removed=", 0) != 0 || split == std::string::npos) return;
+    restoring_ = true;
+    for (const std::string& place : SplitToolbarNumbers(text.substr(8, split - 8)))
+        if (const auto index = ParseToolbarNumber(place);
+            index && size_t(*index) < removed_.size() && !removed_[*index])
+            ToggleDefaultButton(size_t(*index));
+    for (const std::string& command : SplitToolbarNumbers(text.substr(split + 7)))
+        if (const auto number = ParseToolbarNumber(command)) DropCommand(*number);
+    restoring_ = false;
 }
 
 MainToolbarCustomizer::~MainToolbarCustomizer() {
@@ -153,6 +204,7 @@ void MainToolbarCustomizer::ToggleDefaultButton(size_t place) {
         removed_[place] = true;
     }
     bar->Realize();
+    SaveLayout();
 }
 
 bool MainToolbarCustomizer::DropCommand(int command) {
@@ -166,6 +218,7 @@ bool MainToolbarCustomizer::DropCommand(int command) {
     bar->AddTool(WxCommandId(command), tip, image, tip);
     bar->Realize();
     added_.push_back(command);
+    SaveLayout();
     return true;
 }
 
@@ -181,6 +234,7 @@ void MainToolbarCustomizer::ResetWithQuestion() {
     for (size_t i = 0; i < defaults_.size(); ++i)
         if (removed_[i]) ToggleDefaultButton(i);
     bar->Realize();
+    SaveLayout();
 }
 
 void MainToolbarCustomizer::ShowCustomizeDialog() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class KeyboardShortcuts;
+class Profile;
 class wxButton;
 class wxChoice;
 class wxListBox;
@@ -33,7 +34,9 @@ class MainToolbarCustomizer {
     // Items of the "Add or Remove Buttons" menu: this plus the button's place among the defaults.
     static constexpr int kFirstButtonItem = 0x5F00;
 
-    MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder, KeyboardShortcuts& shortcuts);
+    // The buttons dropped on or taken off the toolbar are kept in the profile and restored here.
+    MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder, KeyboardShortcuts& shortcuts,
+                          Profile& profile);
     ~MainToolbarCustomizer();
 
     // Adds the command's button at the end of the toolbar; false for an unknown command.
@@ -53,10 +56,14 @@ class MainToolbarCustomizer {
     void OnToolbarContextMenu(wxContextMenuEvent& event);
     // The text a button is listed with: its own label, else its command's menu text.
     wxString ButtonText(const wxToolBarToolBase* tool) const;
+    void SaveLayout();
+    void RestoreLayout();
 
     wxFrame& frame_;
     std::string resourceFolder_;
     KeyboardShortcuts& shortcuts_;
+    Profile& profile_;
+    bool restoring_ = false;
     std::vector<int> added_;
     // The toolbar's buttons as it was built, in order; removed ones are kept here, not deleted.
     std::vector<wxToolBarToolBase*> defaults_;

@@ -208,6 +208,16 @@ TEST_F(ToolbarCustomizeTest, ButtonsComeOffAndTheResetAsksFirst) {
     EXPECT_EQ(bar->GetToolsCount(), tools - 1);
     EXPECT_EQ(bar->FindById(firstId), nullptr);
     EXPECT_FALSE(main_->toolbarCustomizer().DefaultButtonShown(0));
+    EXPECT_EQ(profile_.GetString("Toolbar", "Layout"), "removed=0;added=");
+
+    // A restart on the same profile comes back without it.
+    main_->Destroy();
+    SettleChrome();
+    main_ = nullptr;
+    StartMainFrame();
+    bar = main_->GetToolBar();
+    EXPECT_EQ(bar->GetToolsCount(), tools - 1);
+    EXPECT_EQ(bar->FindById(firstId), nullptr);
 
     // Reset Toolbar: Cancel keeps the toolbar as it is, OK puts the button back in its place.
     hook_.answer = wxID_CANCEL;
@@ -220,6 +230,7 @@ TEST_F(ToolbarCustomizeTest, ButtonsComeOffAndTheResetAsksFirst) {
     EXPECT_EQ(hook_.messages.size(), 2u);
     ASSERT_EQ(bar->GetToolsCount(), tools);
     EXPECT_EQ(bar->GetToolByPos(0)->GetId(), firstId);
+    EXPECT_EQ(profile_.GetString("Toolbar", "Layout"), "");
     // Taken off and put back from the same menu.
     ChooseToolbarMenuItem({"Add or Remove Buttons", "Open"});
     ChooseToolbarMenuItem({"Add or Remove Buttons", "Open"});
