@@ -126,10 +126,9 @@ void ShortcutTable::ApplyChanges(const std::string& text) {
             wxAcceleratorEntry entry;
             if (!key.empty() && entry.FromString(wxString::FromUTF8(key))) keys.push_back(entry.ToString());
         }
+        current_[command].clear();
         for (const wxString& key : keys)
-            for (auto& [other, held] : current_)
-                held.erase(std::remove(held.begin(), held.end(), key), held.end());
-        current_[command] = keys;
+            Assign(command, key);
     }
 }
 

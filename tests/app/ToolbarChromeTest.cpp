@@ -14,12 +14,6 @@
 
 namespace {
 
-int CommandOfTool(int id) {
-    return id >= kStandardCommandMoved && id <= kStandardCommandMoved + 0xFFF
-               ? id - kStandardCommandMoved + kStandardCommandFirst
-               : id;
-}
-
 bool SameImage(const wxBitmap& a, const wxBitmap& b) {
     if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
     wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
@@ -56,7 +50,7 @@ TEST_F(ToolbarChromeTest, EveryButtonShowsItsImageFromTheIconTable) {
         const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
         if (tool->IsSeparator() || tool->IsControl()) continue;
         ++buttons;
-        const int command = CommandOfTool(tool->GetId());
+        const int command = CommandOfWxId(tool->GetId());
         ASSERT_NE(FindCommandIcon(command), nullptr) << command;
         const wxBitmap shown = tool->GetNormalBitmap();
         const wxBitmap expected =
@@ -134,7 +128,7 @@ TEST_F(ToolbarChromeTest, ShapeButtonsOpenTheirMenusAndTheChoiceReachesTheView) 
     int shapeButtons = 0;
     for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
         wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
-        if (!IsShapeMenuButton(CommandOfTool(tool->GetId()))) continue;
+        if (!IsShapeMenuButton(CommandOfWxId(tool->GetId()))) continue;
         ++shapeButtons;
         EXPECT_EQ(tool->GetKind(), wxITEM_DROPDOWN) << tool->GetId();
         EXPECT_NE(tool->GetDropdownMenu(), nullptr) << tool->GetId();

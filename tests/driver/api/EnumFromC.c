@@ -7,15 +7,7 @@
 
 #include "driver/api/zenvoycam.h"
 
-static int failures = 0;
-
-#define CHECK(cond)                                                    \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                \
-        }                                                              \
-    } while (0)
+#include "CheckFromC.h"
 
 /* The ASCII text of a UTF-16 field, for comparisons. */
 static void Narrow(const char16_t* text, char* out, size_t size) {

@@ -9,15 +9,7 @@
 
 #include "driver/api/zenvoycam.h"
 
-static int failures = 0;
-
-#define CHECK(cond)                                                    \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                \
-        }                                                              \
-    } while (0)
+#include "CheckFromC.h"
 
 static volatile int imageEvents = 0;
 

@@ -7,15 +7,7 @@
 
 #include "driver/api/zenvoycam.h"
 
-static int failures = 0;
-
-#define CHECK(cond)                                                    \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                \
-        }                                                              \
-    } while (0)
+#include "CheckFromC.h"
 
 enum { kOptionTecTarget = 15, kOptionBinning = 23 };
 
