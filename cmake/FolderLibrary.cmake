@@ -73,11 +73,13 @@ function(folder_tests target)
         list(APPEND props RESOURCE_LOCK "${FT_LOCKS}")
     endif()
     # Each sanitized process pays its start-up and the leak scan at exit, so suites share processes
-    # where they can. The toolkit cannot start again in one process once a suite has shut it down,
-    # so suites that start it, and all suites of programs that take a display, keep their own.
-    set(shared_process TRUE)
+    # where they can. In a program without a display, suites that start the toolkit keep their own
+    # process; a program that takes a display starts it once and keeps it up for all its suites, in
+    # smaller parts, since its cases are slow.
+    set(per_process ${VIREON_CASES_PER_PROCESS})
     if("RESOURCE_GROUPS" IN_LIST props)
-        set(shared_process FALSE)
+        set(per_process ${VIREON_GUI_CASES_PER_PROCESS})
+        set(toolkit_suites)
     endif()
     set(grouped)
     foreach(suite IN LISTS suites)
@@ -87,7 +89,7 @@ function(folder_tests target)
             gtest_discover_tests(${target} TEST_FILTER "${suite}.*" DISCOVERY_MODE PRE_TEST
                                  DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                                  PROPERTIES ${props})
-        elseif(shared_process AND NOT suite IN_LIST toolkit_suites)
+        elseif(NOT suite IN_LIST toolkit_suites)
             list(APPEND grouped ${suite})
         else()
             add_test(NAME ${suite} COMMAND ${target} "--gtest_filter=${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*")
@@ -95,7 +97,7 @@ function(folder_tests target)
             set_property(TEST ${suite} APPEND PROPERTY LABELS ${suite})
         endif()
     endforeach()
-    _add_grouped_suite_tests(${target} "${grouped}" "${case_counts}" "${props}")
+    _add_grouped_suite_tests(${target} "${grouped}" "${case_counts}" ${per_process} "${props}")
     # The program's own list of cases must hold no suite the list above missed.
     add_test(NAME ${target}.suites
              COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> "-DSUITES=${suites}"
@@ -105,10 +107,13 @@ endfunction()
 # Cases per process of a program without windows: enough that start-up and leak scan are paid rarely,
 # few enough that the parts of a large program still run side by side on two cores.
 set(VIREON_CASES_PER_PROCESS 40 CACHE STRING "Test cases per ctest process of a program without windows")
+# Cases per process of a program that takes a display: its cases take seconds each, so parts stay
+# short enough to spread over the jobs and to stay far inside the test timeout.
+set(VIREON_GUI_CASES_PER_PROCESS 8 CACHE STRING "Test cases per ctest process of a program with windows")
 
-# Splits the suites (in order) into parts of about VIREON_CASES_PER_PROCESS cases, by the case counts
-# of the sources, and adds one ctest test per part.
-function(_add_grouped_suite_tests target suites case_counts props)
+# Splits the suites (in order) into parts of about <per_process> cases, by the case counts of the
+# sources, and adds one ctest test per part.
+function(_add_grouped_suite_tests target suites case_counts per_process props)
     if(NOT suites)
         return()
     endif()
@@ -117,7 +122,7 @@ function(_add_grouped_suite_tests target suites case_counts props)
         _case_count_of(${suite} "${case_counts}" count)
         math(EXPR total "${total} + ${count}")
     endforeach()
-    math(EXPR parts "(${total} + ${VIREON_CASES_PER_PROCESS} - 1) / ${VIREON_CASES_PER_PROCESS}")
+    math(EXPR parts "(${total} + ${per_process} - 1) / ${per_process}")
     if(parts LESS 1)
         set(parts 1)
     endif()

@@ -196,7 +196,6 @@ void PressOk(wxDialog* dialog) {
 class MetadataPageTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void StartFrame(bool astronomy) {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

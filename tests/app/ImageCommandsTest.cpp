@@ -152,7 +152,6 @@ using namespace imagecmdtest;
 class ImageCommandsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

@@ -166,7 +166,6 @@ class ImageWorkTest : public ::testing::Test {
         awbOnce_ = reinterpret_cast<decltype(awbOnce_)>(::dlsym(driver, "DllAwbOnce"));
         ASSERT_NE(awbOnce_, nullptr);
     }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

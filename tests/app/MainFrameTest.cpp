@@ -29,7 +29,6 @@ class MainFrameTest : public ::testing::Test {
         ASSERT_TRUE(StartWxForTests()) << "needs an X display";
         wxImage::AddHandler(new wxPNGHandler);
     }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override { ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en")); }
 

@@ -113,7 +113,6 @@ class MeasureSetupAnswers : public FrameDialogAnswers {
 class MeasureSetupFrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {
         setenv("XDG_DATA_HOME", folder_.File("data").c_str(), 1);

@@ -89,7 +89,6 @@ void MtScreenshot(wxWindow* window, const std::string& name) {
 class MeasureToolsFrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

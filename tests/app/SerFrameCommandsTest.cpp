@@ -63,7 +63,6 @@ void SettleSer() {
 class SerFrameCommandsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

@@ -53,7 +53,6 @@ std::vector<uint8_t> ExchangeRaw(const std::string& folder, const std::vector<ui
 class SingleInstanceTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 
     void SetUp() override {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

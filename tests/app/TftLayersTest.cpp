@@ -49,7 +49,6 @@ class TftLayersTest : public ::testing::Test {
         ASSERT_TRUE(StartWxForTests()) << "needs an X display";
         RegisterRectCreator();
     }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
     void SetUp() override { frame_ = new wxFrame(nullptr, wxID_ANY, "tft"); }
     void TearDown() override { frame_->Destroy(); }
 

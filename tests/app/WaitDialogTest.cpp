@@ -14,7 +14,6 @@ namespace {
 class WaitDialogTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 };
 
 TEST_F(WaitDialogTest, CountsWholeSecondsAndClosesAfterTheWait) {

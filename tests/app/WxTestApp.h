@@ -23,3 +23,14 @@ inline bool StartWxForTests() {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
 }
+
+// wx starts once per test program and stays up until its end: GTK cannot start again in a process
+// once it has been cleaned up, and the suites of a program share processes.
+class WxTestProgramEnvironment : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        if (wxTheApp) wxEntryCleanup();
+    }
+};
+inline ::testing::Environment* const kWxTestProgramEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WxTestProgramEnvironment);

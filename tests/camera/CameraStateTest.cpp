@@ -114,7 +114,6 @@ TEST(CameraState, NetworkParameterCodesOutsideTheTableHaveNoRecord) {
 class CameraPaneAttach : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-    static void TearDownTestSuite() { wxEntryCleanup(); }
 };
 
 TEST_F(CameraPaneAttach, TheSameCameraTwiceWritesNothingUntilARebuildIsRequested) {

@@ -163,7 +163,19 @@ class PaneCameraFixture : public ::testing::Test {
     }
 
     // Drags the slider's thumb with the mouse until its position reaches `target` (or passes it).
+    // Drags the thumb with the mouse until the slider reaches the target. Under load a press can land
+    // beside the thumb or reach the toolkit late, so a drag that stops short is taken up again from
+    // where the thumb is.
     static void DragSliderTo(wxSlider* slider, int target) {
+        for (int attempt = 0; attempt < 3 && slider->GetValue() != target; ++attempt) {
+            const int start = slider->GetValue();
+            const int step = target > start ? 1 : -1;
+            DragSliderOnce(slider, target, step);
+            if ((target - slider->GetValue()) * step <= 0) break;
+        }
+    }
+
+    static void DragSliderOnce(wxSlider* slider, int target, int step) {
         const wxRect rect = slider->GetScreenRect();
         const int span = std::max(1, slider->GetMax() - slider->GetMin());
         int x = rect.x + 12 + (rect.width - 24) * (slider->GetValue() - slider->GetMin()) / span;
@@ -173,7 +185,6 @@ class PaneCameraFixture : public ::testing::Test {
         PaneDialogDriver::Settle();
         mouse.MouseDown();
         PaneDialogDriver::Settle();
-        const int step = target > slider->GetValue() ? 1 : -1;
         for (int i = 0; i < rect.width && (target - slider->GetValue()) * step > 0; ++i) {
             x += step;
             mouse.MouseMove(x, y);

@@ -129,15 +129,6 @@ SerHeader ReadSerHeader(const std::string& path) {
     return h;
 }
 
-class WxCaptureEnvironment : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        if (wxTheApp) wxEntryCleanup();
-    }
-};
-::testing::Environment* const kWxCaptureEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WxCaptureEnvironment);
-
 class LiveCaptureTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {

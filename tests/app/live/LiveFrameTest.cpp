@@ -62,16 +62,6 @@ const bool kSimulatorSwitchedOn = [] {
     return true;
 }();
 
-// wx stays up until the whole program ends: starting it again after a clean-up crashes GTK.
-class WxProgramEnvironment : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        if (wxTheApp) wxEntryCleanup();
-    }
-};
-::testing::Environment* const kWxProgramEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WxProgramEnvironment);
-
 class LiveFrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
