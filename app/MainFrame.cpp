@@ -127,7 +127,7 @@ wxString PaneName(int paneId) {
     return wxString::Format("pane%d", paneId);
 }
 
-wxString Text(const char* key) {
+wxString FrameText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
 }
 
@@ -326,20 +326,20 @@ bool CMainFrame::BuildToolBar(int resource) {
         }
         if (toolbarControls_->AddControl(bar, command)) continue;
         const char* key = ToolbarLabelKey(labels, command);
-        const wxString tip = key ? Text(key) : wxString();
+        const wxString tip = key ? FrameText(key) : wxString();
         bar->AddTool(WxCommandId(command), tip, ToolImage(this, paths_.resourceFolder, command), tip,
                      IsShapeMenuButton(command)    ? wxITEM_DROPDOWN
                      : IsCheckToolCommand(command) ? wxITEM_CHECK
                                                    : wxITEM_NORMAL);
     }
     AttachShapeMenus(bar, paths_.resourceFolder);
-    bar->SetName(Text("ids_toolbar"));
+    bar->SetName(FrameText("ids_toolbar"));
     toolbarControls_->Bind();
     return bar->Realize();
 }
 
 void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position) {
-    wxString title = Text(titleKey);
+    wxString title = FrameText(titleKey);
     if (paneId == CCountResultPane::kPaneId) title.Replace("&", "&&");
     manager_.AddPane(pane, wxAuiPaneInfo()
                                .Name(PaneName(paneId))

@@ -13,7 +13,7 @@ std::string CutAtBlank(const std::string& text) {
     return text.substr(0, text.find(' '));
 }
 
-bool IsRawExtension(const std::string& ext) {
+bool IsStoredRawExtension(const std::string& ext) {
     return ext == "dng" || ext == "raw";
 }
 
@@ -123,7 +123,7 @@ FileNamingSettings ReadFileNamingSettings(const Profile& p, bool astronomy,
     if (!isSaveExtension(s.ext, astronomy)) s.ext = fallback;
     if (astronomy) return s;
     s.raw = CutAtBlank(p.GetString("titleext", "raw", "dng"));
-    if (!IsRawExtension(s.raw)) s.raw = "dng";
+    if (!IsStoredRawExtension(s.raw)) s.raw = "dng";
     s.rawByteOrder = p.GetClamped("Settings", "RawByteOrder", 0, 0, 1);
     s.rawStretch = p.GetClamped("Settings", "RawStretch", 1, 0, 1);
     return s;

@@ -10,7 +10,10 @@
 #   by every target of that flavour.
 
 option(VIREON_UNITY "Compile each folder's sources in unity batches" ON)
-set(VIREON_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+# Whole folders in one unit where they are small: every unit reads the large precompiled header
+# again, so fewer units cost less (a folder's cold build takes about half the CPU time it takes in
+# batches of 8). A smaller batch rebuilds faster after one edit.
+set(VIREON_UNITY_BATCH 64 CACHE STRING "Source files per unity batch")
 option(VIREON_PCH "Use shared precompiled headers" ON)
 
 find_program(MOLD_LINKER mold)

@@ -40,12 +40,12 @@ bool EmitFinite(std::string& out, double v) {
     return Emit(out, std::isfinite(v), std::isfinite(v) ? Single(v) : std::string());
 }
 
-std::string Text(const char* key) {
+std::string ValueText(const char* key) {
     return lingo_string_utf8(key);
 }
 
 std::string OrNa(bool ok, const std::string& text) {
-    return ok ? text : Text("ids_na");
+    return ok ? text : ValueText("ids_na");
 }
 
 bool KindIn(int kind, std::initializer_list<int> kinds) {
@@ -327,14 +327,14 @@ void Mobj::AddLengthRow(MobjPropertySet& set, const std::string& caption) const 
 
 void Mobj::AddAreaRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_sheet4"), OrNa(FormatArea(text), text), 1);
+    set.AddResultRow(ValueText("ids_sheet4"), OrNa(FormatArea(text), text), 1);
 }
 
 void Mobj::AddAngleRows(MobjPropertySet& set) const {
     const MeasureSettings& settings = GetMeasureSettings();
     if (!settings.showAllAngle) {
         std::string text;
-        set.AddResultRow(Text("ids_angle"), OrNa(FormatAngle(text), text), 2);
+        set.AddResultRow(ValueText("ids_angle"), OrNa(FormatAngle(text), text), 2);
         return;
     }
     static const char* const kUnits[3] = {"ids_angle0", "ids_angle1", "ids_angle2"};
@@ -343,7 +343,7 @@ void Mobj::AddAngleRows(MobjPropertySet& set) const {
     bool ok = GetAngle(a);
     bool pair = GetSecondAngle(second);
     for (int u = 0; u < 3; ++u) {
-        std::string caption = Text("ids_angle") + " (" + Text(kUnits[u]) + ")";
+        std::string caption = ValueText("ids_angle") + " (" + ValueText(kUnits[u]) + ")";
         std::string value = pair ? PairForm(a * kFactors[u], second * kFactors[u]) : Single(a * kFactors[u]);
         set.AddResultRow(caption, OrNa(ok || pair, value), 2);
     }
@@ -356,20 +356,20 @@ void AddSlopeRow(MobjPropertySet& set, double dx, double dy) {
     else if (dy == 0)
         value = Single(0);
     else
-        value = Text("ids_na");
-    set.AddResultRow(Text("ids_slope"), value, 3);
+        value = ValueText("ids_na");
+    set.AddResultRow(ValueText("ids_slope"), value, 3);
 }
 
 void Mobj::AddWidthRow(MobjPropertySet& set) const {
     int w = std::abs(bounds.right - bounds.left);
     double scale = GetCalibrationScale();
-    set.AddResultRow(Text("ids_width"), scale == 1 ? std::to_string(w) : Single(w / scale), 4);
+    set.AddResultRow(ValueText("ids_width"), scale == 1 ? std::to_string(w) : Single(w / scale), 4);
 }
 
 void Mobj::AddHeightRow(MobjPropertySet& set) const {
     int h = std::abs(bounds.bottom - bounds.top);
     double scale = GetCalibrationScale();
-    set.AddResultRow(Text("ids_height"), scale == 1 ? std::to_string(h) : Single(h / scale), 5);
+    set.AddResultRow(ValueText("ids_height"), scale == 1 ? std::to_string(h) : Single(h / scale), 5);
 }
 
 void Mobj::AddCenterRow(MobjPropertySet& set, const std::string& caption) const {
@@ -379,17 +379,17 @@ void Mobj::AddCenterRow(MobjPropertySet& set, const std::string& caption) const 
 
 void Mobj::AddRadiusRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_radius"), OrNa(FormatRadius(text), text), 7);
+    set.AddResultRow(ValueText("ids_radius"), OrNa(FormatRadius(text), text), 7);
 }
 
 void Mobj::AddDiameterRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_sheet3"), OrNa(FormatDiameter(text), text), 8);
+    set.AddResultRow(ValueText("ids_sheet3"), OrNa(FormatDiameter(text), text), 8);
 }
 
 void Mobj::AddEccentricityRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_ecce"), OrNa(FormatEccentricity(text), text), 9);
+    set.AddResultRow(ValueText("ids_ecce"), OrNa(FormatEccentricity(text), text), 9);
 }
 
 void Mobj::AddDistanceRow(MobjPropertySet& set, const std::string& caption) const {
@@ -417,7 +417,7 @@ void Mobj::AddLastSegmentLengthRow(MobjPropertySet& set, const std::string& capt
 
 void Mobj::AddAngleObjectRow(MobjPropertySet& set) const {
     set.objectRow = true;
-    set.AddResultRow(Text("ids_angle"), {}, 16);
+    set.AddResultRow(ValueText("ids_angle"), {}, 16);
 }
 
 void Mobj::AddMeanSegmentLengthRow(MobjPropertySet& set, const std::string& caption) const {
@@ -427,17 +427,17 @@ void Mobj::AddMeanSegmentLengthRow(MobjPropertySet& set, const std::string& capt
 
 void Mobj::AddMeanSegmentAngleRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_avgang"), OrNa(FormatMeanSegmentAngle(text), text), 18);
+    set.AddResultRow(ValueText("ids_avgang"), OrNa(FormatMeanSegmentAngle(text), text), 18);
 }
 
 void Mobj::AddSegmentLengthStdDevRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_starddev"), OrNa(FormatSegmentLengthStdDev(text), text), 22);
+    set.AddResultRow(ValueText("ids_starddev"), OrNa(FormatSegmentLengthStdDev(text), text), 22);
 }
 
 void Mobj::AddSegmentAngleStdDevRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_starddev"), OrNa(FormatSegmentAngleStdDev(text), text), 22);
+    set.AddResultRow(ValueText("ids_starddev"), OrNa(FormatSegmentAngleStdDev(text), text), 22);
 }
 
 void Mobj::AddSegmentCountRow(MobjPropertySet& set, const std::string& caption) const {
@@ -447,7 +447,7 @@ void Mobj::AddSegmentCountRow(MobjPropertySet& set, const std::string& caption) 
 
 void Mobj::AddHollownessRow(MobjPropertySet& set) const {
     std::string text;
-    set.AddResultRow(Text("ids_hollowness"), OrNa(FormatHollowness(text), text), 26);
+    set.AddResultRow(ValueText("ids_hollowness"), OrNa(FormatHollowness(text), text), 26);
 }
 
 void Mobj::AddIntensityRows(MobjPropertySet& set) {
@@ -476,7 +476,7 @@ bool Mobj::FillResultRows(MobjPropertySet& set, bool useCache) {
                 if (found != luaValues.end()) text = found->second.text;
             }
         }
-        set.AddResultRow(column.caption, text.empty() ? Text("ids_na") : text, 29);
+        set.AddResultRow(column.caption, text.empty() ? ValueText("ids_na") : text, 29);
     }
     return true;
 }

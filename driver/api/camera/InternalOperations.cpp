@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t kTriggerFlags = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
+constexpr uint64_t kTriggerCapableFlags = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
 
 // The table's rate of resolution `index` (entry 0 past the end), 25 where the table gives none.
 int32_t MaxFrameRateOf(const ModelInfo* model, uint32_t index) {
@@ -30,7 +30,7 @@ int32_t BaseImpl::get_MaxFrameRateN(uint32_t index) {
 
 // The setter's own result is not returned: the time is kept either way.
 int32_t BaseImpl::put_ModeTime(int32_t trigger, uint32_t time) {
-    if (!(model->flag & kTriggerFlags)) return E_NOTIMPL;
+    if (!(model->flag & kTriggerCapableFlags)) return E_NOTIMPL;
     const bool triggerMode = trigger != 0;
     (triggerMode ? params->triggerModeTime : params->videoModeTime) = time;
     if ((device->TriggerMode() != 0) == triggerMode) params->SetExpoTime(time);
@@ -40,7 +40,7 @@ int32_t BaseImpl::put_ModeTime(int32_t trigger, uint32_t time) {
 
 int32_t BaseImpl::get_ModeTime(int32_t trigger, uint32_t* time) {
     if (time == nullptr) return E_POINTER;
-    if (!(model->flag & kTriggerFlags)) return E_NOTIMPL;
+    if (!(model->flag & kTriggerCapableFlags)) return E_NOTIMPL;
     *time = trigger != 0 ? params->triggerModeTime : params->videoModeTime;
     return S_OK;
 }

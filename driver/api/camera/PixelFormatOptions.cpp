@@ -3,6 +3,7 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/FrameBytes.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PixelKinds.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kFormatOptionPixelFormat = 26;
-constexpr uint8_t kFormatRaw8 = 0;
 constexpr uint8_t kFormatGmcy8 = 9;
 
 // Deeper formats in order of preference with the model flag bit that offers each.
