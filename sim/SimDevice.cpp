@@ -32,6 +32,7 @@ SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
     std::fill(eeprom_.begin() + 8, eeprom_.begin() + 72, 0);
     registers_[kRegChipId] = identity.chipId;
     registers_[kRegFpgaVersion] = 0x0105;
+    registers_[kRegUpdaterFpgaVersion] = 0x0107;
     registers_[kRegWidth] = identity.width / 4;
     registers_[kRegHeight] = identity.height;
     registers_[kRegTemperature] = 250;
@@ -46,10 +47,12 @@ SimDevice::~SimDevice() {
 }
 
 usb::UsbDeviceInfo SimDevice::info() const {
+    if (inBootLoader()) return {kBootVendorId, kBootProductId, 0x0001, usb::UsbSpeed::High, "sim", busPath_};
     return {identity_.vendorId, identity_.productId, identity_.bcdDevice, identity_.speed, "sim", busPath_};
 }
 
 usb::DeviceDescriptor SimDevice::descriptor() const {
+    const usb::UsbDeviceInfo now = info();
     usb::DeviceDescriptor d{};
     d[0] = 18;
     d[1] = 1;  // device descriptor
@@ -57,12 +60,12 @@ usb::DeviceDescriptor SimDevice::descriptor() const {
     d[3] = identity_.speed >= usb::UsbSpeed::Super ? 0x03 : 0x02;
     d[4] = 0xFF;  // vendor-specific class
     d[7] = identity_.speed >= usb::UsbSpeed::Super ? 9 : 64;
-    d[8] = static_cast<uint8_t>(identity_.vendorId);
-    d[9] = static_cast<uint8_t>(identity_.vendorId >> 8);
-    d[10] = static_cast<uint8_t>(identity_.productId);
-    d[11] = static_cast<uint8_t>(identity_.productId >> 8);
-    d[12] = static_cast<uint8_t>(identity_.bcdDevice);
-    d[13] = static_cast<uint8_t>(identity_.bcdDevice >> 8);
+    d[8] = static_cast<uint8_t>(now.vendorId);
+    d[9] = static_cast<uint8_t>(now.vendorId >> 8);
+    d[10] = static_cast<uint8_t>(now.productId);
+    d[11] = static_cast<uint8_t>(now.productId >> 8);
+    d[12] = static_cast<uint8_t>(now.bcdDevice);
+    d[13] = static_cast<uint8_t>(now.bcdDevice >> 8);
     d[17] = 1;  // one configuration
     return d;
 }
@@ -158,13 +161,15 @@ void SimDevice::startFrame() {
     uint32_t w = regLocked(kRegWidth) * 4u;
     uint32_t h = regLocked(kRegHeight);
     bool high = regLocked(kRegHighBitDepth) != 0;
-    uint32_t n = w * h * (high ? 2 : 1) + kTrailerBytes;
+    const uint32_t trailer = identity_.trailerBytes;
+    uint32_t n = w * h * (high ? 2 : 1) + trailer;
     // The last frame's storage is reused: a fresh 4K frame would cost its page faults every time.
     std::vector<uint8_t> frame = stream_.spareBuffer();
     frame.resize(n);
-    std::fill(frame.end() - kTrailerBytes, frame.end(), uint8_t{0});
+    std::fill(frame.end() - trailer, frame.end(), uint8_t{0});
     FrameSource& source = sensorModel_ ? *sensorModel_ : *source_;
     source.render(frame.data(), w, h, high, sequence_);
+    if (trailer > kTrailerBytes) writeLevelTrailer(frame, w * h, high);
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - born_);
     putLe(frame, n - 20, sequence_, 4);
     putLe(frame, n - 12, static_cast<uint64_t>(us.count()) * kTicksPerMicrosecond, 8);

@@ -74,6 +74,8 @@ class SimDevice {
     std::vector<SimRequest> requests() const;
     std::vector<SimBulkRead> bulkReads() const;
     void clearJournal();
+    // True while the camera is re-enumerated as the boot loader.
+    bool inBootLoader() const;
     uint32_t framesStarted() const;
     void setFrameSource(std::unique_ptr<FrameSource> source);
     // The sensor sees every register write, answers reads and renders the frames once attached.
@@ -82,6 +84,15 @@ class SimDevice {
     int32_t lensMotorPosition() const;
     static constexpr int32_t kLensTravel = 1500;
     static constexpr int32_t kLensSharpAt = 930;
+
+    // The level range a camera with the long trailer reports: by default the levels leaving 0.6 percent of
+    // the samples below and above; after this call the given figures.
+    void setLevelRangeReport(uint8_t low, uint8_t high, bool valid);
+
+    // The FPGA's serial programming port behind bank 1: the design frames it took, and a status of 0x99 from
+    // the given frame on (until the next call).
+    uint32_t fpgaFramesReceived() const;
+    void failFpgaStatusAfter(uint32_t frames);
 
     // Faults.
     void injectShortBlocks(uint32_t frames);  // the next frames end early in a short block mid-frame
@@ -111,6 +122,15 @@ class SimDevice {
     uint32_t flashIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
     uint32_t flashOut(const usb::UsbSetup& setup, const uint8_t* data);
     std::vector<uint8_t>& flashBankLocked(uint8_t bank);
+    // The boot loader (SimBootLoader.cpp): OUT 0x83 re-enumerates the camera as the boot loader, which
+    // takes firmware blocks by OUT 0xA0 until OUT 0xE0 brings the camera back; its other OUT requests are
+    // taken and ignored.
+    uint32_t bootRequest(const usb::UsbSetup& setup, const uint8_t* data);
+    void switchBootMode(bool boot);
+    // The FPGA serial programming port (SimFpgaPort.cpp): short frames while bank 1 is selected; true when
+    // the request was its.
+    bool fpgaPortIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    bool fpgaPortOut(const usb::UsbSetup& setup, const uint8_t* data);
     // The focuser's commands (SimFocuser.cpp).
     uint32_t focuserCommand(const usb::UsbSetup& setup);
     uint32_t wheelCommand(uint16_t index, uint16_t value);
@@ -122,6 +142,8 @@ class SimDevice {
     static uint32_t copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred);
     uint16_t regLocked(uint16_t address) const;
     void applyRegister(uint16_t address, uint16_t value);
+    // Fills the level-range figures of the long trailer (SimLevelRange.cpp).
+    void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
     bool canStartFrame() const;
     void startFrame();
     void serveReads();
@@ -140,12 +162,18 @@ class SimDevice {
     std::vector<uint8_t> uart_;
     std::map<uint8_t, std::vector<uint8_t>> flash_;
     uint8_t flashBank_ = 255;
+    bool bootMode_ = false;
+    uint8_t fpgaOpcode_ = 0;     // the last command the FPGA port took
+    uint32_t fpgaFrames_ = 0;    // design frames taken
+    int64_t fpgaFailFrom_ = -1;  // frames after which the status reads 0x99; -1 never
     std::map<uint16_t, uint16_t> focuser_;
     uint16_t wheelArrival_ = 0;  // position register once the wheel's move ends
     bool wheelMoving_ = false;   // the next position read answers "moving", then the arrival
     int32_t lensRaw_ = 200;      // motor position in the lens's own count
     int32_t lensZero_ = 0;       // raw position the driver zeroed
     uint32_t lensCounter_ = 0;   // focus statistics sent
+    bool levelReportSet_ = false;
+    uint8_t levelReport_[3] = {};  // low, high, valid
     std::deque<std::vector<uint8_t>> events_;
     std::deque<PendingRead> eventReads_;
     std::vector<SimRequest> requests_;

@@ -28,6 +28,7 @@ std::vector<uint8_t> SimDevice::flash(uint8_t bank) const {
 }
 
 uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* transferred) {
+    if (fpgaPortIn(s, data, transferred)) return usb::kOk;
     std::vector<uint8_t>& bytes = flashBankLocked(flashBank_);
     switch (s.request) {
         case 0x32: {
@@ -53,6 +54,7 @@ uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tra
 }
 
 uint32_t SimDevice::flashOut(const usb::UsbSetup& s, const uint8_t* data) {
+    if (fpgaPortOut(s, data)) return usb::kOk;
     switch (s.request) {
         case 0x31: {
             std::vector<uint8_t>& bytes = flashBankLocked(flashBank_);

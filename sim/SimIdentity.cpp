@@ -52,6 +52,8 @@ std::optional<SimIdentity> SimIdentityFor(uint16_t vendorId, uint16_t productId)
     }
     id.hardware = m.code ? m.code : "";
     id.lens = (m.flag & ModelFlag::kLens) != 0;
+    if (m.flag & ModelFlag::kLevelRangeHardware) id.trailerBytes = kLevelTrailerBytes;
+    if (m.maxBitDepth > 8) id.sampleBits = m.maxBitDepth;
     return id;
 }
 

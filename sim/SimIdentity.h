@@ -12,6 +12,8 @@ inline constexpr uint16_t kBootVendorId = 0x04B4;
 inline constexpr uint16_t kBootProductId = 0x00E1;
 // The endpoint a camera with a lens sends its device events on.
 inline constexpr uint8_t kLensEventPipe = 0x82;
+// The trailer of a camera whose image processor reports the level range.
+inline constexpr uint32_t kLevelTrailerBytes = 2176;
 
 // What a simulated product reports about itself before the driver has told it anything.
 struct SimIdentity {
@@ -26,6 +28,10 @@ struct SimIdentity {
     const char* firmware = "";
     const char* hardware = "";
     bool lens = false;  // a lens on the camera's mount, driven through registers 0x3001 to 0x3116
+    // Bytes behind each frame: the frame stamp, or with an image processor that finds the level range, its
+    // figures first (low level at 2112, high at 2120, bit 0 of 2129 valid).
+    uint32_t trailerBytes = 68;
+    uint8_t sampleBits = 12;  // significant bits of the 16-bit samples
 };
 
 // Identity of every product id the driver's model table knows (its shipped rows and any row a test

@@ -12,6 +12,7 @@ inline constexpr uint16_t kRegHeight = 0x0900;
 inline constexpr uint16_t kRegTemperature = 0x4000;
 inline constexpr uint16_t kRegFlushGate = 0xB200;
 inline constexpr uint16_t kRegFpgaVersion = 0xFEFF;
+inline constexpr uint16_t kRegUpdaterFpgaVersion = 0xFE00;  // the firmware updater's
 inline constexpr uint16_t kRegChipId = 0xFF00;
 // The micro-controller's version words: major and minor, patch and year - 2000, month and day.
 inline constexpr uint16_t kRegMcuVersionA = 0xFD00;

@@ -7,6 +7,7 @@
 #include "driver/core/Options.h"
 #include "sim/SimCameras.h"
 #include "sim/SimGuideAdapter.h"
+#include "sim/SimTestRows.h"
 
 namespace sim {
 
@@ -15,6 +16,7 @@ std::shared_ptr<SimBackend> SimulatorIfSwitchedOn() {
     static std::once_flag plugged;
     auto backend = SimBackend::install();
     std::call_once(plugged, [&] {
+        RegisterSimTestRowsIfAsked();
         const char* ids = std::getenv("ZENVOYCAM_SIM_DEVICES");
         // Without a list, one camera of each simulated model.
         PlugDevices(*backend, ids && *ids ? ids : "14C8,1625");

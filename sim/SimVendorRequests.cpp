@@ -82,6 +82,7 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
 }
 
 uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
+    if (bootMode_ || (s.request == 0x83 && s.value == 0 && s.index == 0)) return bootRequest(s, data);
     switch (s.request) {
         case 0x0B: {
             auto w = usb::RegisterGuard::unguardWrite(guard_, s.value, s.index);

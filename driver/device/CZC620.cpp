@@ -5,6 +5,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/FamilyRegisters.h"
+#include "driver/device/FrameBytes.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/SonyCmosGeometry.h"
 #include "driver/device/Zc620Registers.h"
@@ -45,7 +46,8 @@ HRESULT CZC620::CheckDevice() {
 }
 
 int32_t CZC620::GrabFrame(FrameRecord* f, uint32_t width, uint32_t height, usb::SyncEvent* stop) {
-    f->trailerSize = 68;
+    f->trailerSize =
+        (Cam::model->flag & ModelFlag::kLevelRangeHardware) ? kLevelRangeTrailerBytes : kStampTrailerBytes;
     const uint32_t bytes = TransferSize(*f, width, height);
     const uint32_t timeout = GrabTimeout(expoMax);
     return GrabWithTrailer(f, bytes, timeout, stop);

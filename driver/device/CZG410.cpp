@@ -3,6 +3,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/FamilyRegisters.h"
+#include "driver/device/FrameBytes.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/SonyCmosGeometry.h"
 #include "driver/device/Zg410Registers.h"
@@ -28,7 +29,8 @@ HRESULT CZG410::CheckDevice() {
 }
 
 int32_t CZG410::GrabFrame(FrameRecord* f, uint32_t width, uint32_t height, usb::SyncEvent* stop) {
-    f->trailerSize = 68;
+    f->trailerSize =
+        (Cam::model->flag & ModelFlag::kLevelRangeHardware) ? kLevelRangeTrailerBytes : kStampTrailerBytes;
     const uint32_t bytes = TransferSize(*f, width, height);
     const uint32_t timeout = GrabTimeout(expoMax);
     const int32_t result = GrabWithTrailer(f, bytes, timeout, stop);

@@ -143,6 +143,10 @@ HRESULT Cam::GetSequencerOn(uint8_t* on) {
     return NotImplemented();
 }
 
+HRESULT Cam::SetSequencer(uint8_t) {
+    return NotImplemented();
+}
+
 HRESULT Cam::bSetSeqExpoTime(uint32_t index, uint32_t us) {
     return NotImplemented();
 }

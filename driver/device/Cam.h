@@ -91,6 +91,7 @@ class Cam {
     virtual CamList* GetReadoutOffsets(CamList* list);
     virtual HRESULT bSetGlobalReset(uint8_t value);
     virtual HRESULT GetSequencerOn(uint8_t* on);
+    virtual HRESULT SetSequencer(uint8_t on);
     virtual HRESULT SetSequencerNumber(uint16_t n) = 0;
     virtual HRESULT bSetSeqExpoTime(uint32_t index, uint32_t us);
     virtual HRESULT bSetSeqExpoGain(uint32_t index, uint16_t gain);

@@ -77,6 +77,13 @@ class PlBase : public Preset {
     uint32_t DefectSlot() const;
     // Repairs the listed defects of a raw frame of the current resolution (not binned) before the pipeline.
     void FixDefects(uint8_t* data, uint8_t format, const int32_t* rect, uint32_t bin);
+    // The level range a device with its own level stretch reports in the trailer behind a frame of width x
+    // height samples (the region's size when `rect` is given) of `sampleBytes` bytes each
+    // (PlBaseLevelRange.cpp). The pipeline takes it; the second result after automatic mode is chosen is
+    // stored as a fixed range for the next open.
+    void ApplyDeviceLevelRange(const uint8_t* frame, const int32_t* rect, uint32_t width, uint32_t height,
+                               uint32_t sampleBytes);
+    void SaveLevelRange(const uint8_t low[4], const uint8_t high[4]);
     bool HasHdrFormat() const;
 
     // Runs `body` on the pipeline that exists, preferring the 8-bit one; one of them must exist.

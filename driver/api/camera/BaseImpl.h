@@ -521,6 +521,8 @@ class BaseImpl : public ImplBase,
     int32_t UpdateCommand(uint32_t bank, uint32_t sector) override;
     int32_t fw_Write(uint32_t length, const uint8_t* data) override;
     int32_t fw_Read(uint32_t length, uint8_t* buffer) override;
+    int32_t UpdateProgram(uint32_t action, const uint8_t* image, uint32_t length,
+                          void (*progress)(uint32_t percent, void* context), void* context) override;
 };
 
 // Thread priority 0 normal to 3 time-critical as a nice level (BaseImplThreads.cpp): of thread `tid`

@@ -42,6 +42,9 @@ class IUpdate : public ZenvoycamUnknown {
     virtual int32_t UpdateCommand(uint32_t bank, uint32_t sector) = 0;
     virtual int32_t fw_Write(uint32_t length, const uint8_t* data) = 0;
     virtual int32_t fw_Read(uint32_t length, uint8_t* buffer) = 0;
+    // Runs an action of the FPGA's serial programming engine with the programming image.
+    virtual int32_t UpdateProgram(uint32_t action, const uint8_t* image, uint32_t length,
+                                  void (*progress)(uint32_t percent, void* context), void* context) = 0;
 
   protected:
     ~IUpdate() = default;

@@ -14,6 +14,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
 #include "driver/device/FirmwarePackage.h"
+#include "driver/device/UsbPath.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {
@@ -27,9 +28,15 @@ constexpr size_t kUpdateIdUnits = 264;
 constexpr auto kUpdateBusyLimit = std::chrono::seconds(5);
 constexpr uint64_t kUpdateNetworkFamilies = uint64_t{0xF} << 45;
 constexpr uint64_t kUpdateBootloaderModels = uint64_t{3} << 58;
+constexpr uint16_t kUpdateBootVendor = 0x04B4;
+constexpr uint16_t kUpdateBootProduct = 0x00E1;
+constexpr auto kUpdateBootWait = std::chrono::milliseconds(10000);
+// The switch requests carry no data, but a named-value write needs an argument to point at.
+constexpr uint8_t kUpdateNoArgument = 0;
 
 struct UpdateRun {
-    ICam* camera = nullptr;
+    ICam* camera = nullptr;  // the open handle: the camera's, or its boot loader's once switched
+    UsbPathParts port;       // where the camera sits: its boot loader must appear there
     IUpdate* update = nullptr;
     ICam* led = nullptr;
     UpdateProgressCallback progress = nullptr;
@@ -177,6 +184,82 @@ int32_t WriteFlashImage(UpdateRun& run, bool noVerify, uint32_t bank, const uint
     return std::equal(data, data + size, back.begin()) ? S_OK : kUpdateMismatch;
 }
 
+// The cameras' id with ";updatefw=" appended, opened; null when the text is too long or nothing opens.
+ICam* OpenForUpdate(const std::u16string& id) {
+    const std::u16string text = id + u";updatefw=";
+    if (text.size() > kUpdateIdUnits) return nullptr;
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %s", "Api_Open", registry::Utf16ToUtf8(text).c_str());
+    return OpenByText(text.c_str());
+}
+
+// The id of the boot loader listed on the camera's own port, or empty. A boot loader elsewhere on the bus
+// belongs to another device and is never written.
+std::u16string BootLoaderOnPort(const UsbPathParts& port) {
+    for (const DeviceEntry& entry : ScanDevices()) {
+        UsbPathParts parts;
+        if (!ParseUsbDevicePath(entry.id, parts)) continue;
+        if (parts.vid == kUpdateBootVendor && parts.pid == kUpdateBootProduct &&
+            parts.backend == port.backend && parts.busPath == port.busPath)
+            return entry.id;
+    }
+    return {};
+}
+
+// Switches the camera to its boot loader and opens that; `budget` percent are reported on the way.
+int32_t EnterBootloader(UpdateRun& run, double budget) {
+    const double share = budget / 10;
+    if (!InBootloader(run.camera)) {
+        const int32_t hr = run.camera->WritePtr("bootloader", &kUpdateNoArgument, 0);
+        if (hr < 0) return hr;
+        run.camera->Close();
+        run.camera = nullptr;
+        run.update = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        while (!run.camera) {
+            SleepMs(1000);
+            if (budget > share) {
+                budget -= share;
+                run.Add(share);
+            }
+            const std::u16string boot = BootLoaderOnPort(run.port);
+            if (!boot.empty()) {
+                SleepMs(1000);
+                run.camera = OpenForUpdate(boot);
+                int32_t status = 0;
+                if (run.camera && run.camera->get_Option(kOpenStatusOption, &status) >= 0 && status < 0)
+                    return status;
+            }
+            if (!run.camera && std::chrono::steady_clock::now() - start >= kUpdateBootWait) break;
+        }
+    }
+    if (budget > 0) run.Add(budget);
+    if (!run.camera) return kUpdateTimeout;
+    run.update = Companion<IUpdate>(run.camera, Iid::Update);
+    run.inBootloader = InBootloader(run.camera);
+    return run.update ? S_OK : E_NOTIMPL;
+}
+
+// Brings the camera back from its boot loader: done once the boot loader has left the bus.
+int32_t LeaveBootloader(UpdateRun& run, double budget) {
+    const double share = budget / 10;
+    const int32_t hr = run.camera->WritePtr("rebootloader", &kUpdateNoArgument, 0);
+    if (hr < 0) return hr;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        SleepMs(1000);
+        if (budget > share) {
+            budget -= share;
+            run.Add(share);
+        }
+        if (BootLoaderOnPort(run.port).empty()) {
+            SleepMs(1000);
+            run.Add(budget);
+            return S_OK;
+        }
+        if (std::chrono::steady_clock::now() - start >= kUpdateBootWait) return kUpdateTimeout;
+    }
+}
+
 int32_t ProgramImages(UpdateRun& run, const FirmwarePackage& p) {
     if (p.sensorSize != 0 && !run.inBootloader) {
         const double step = 10.0 / p.sensorSize;
@@ -191,38 +274,51 @@ int32_t ProgramImages(UpdateRun& run, const FirmwarePackage& p) {
     }
     bool fpgaWritten = false;
     if (p.fpgaSize != 0 && !run.inBootloader) {
-        // Programming the FPGA through its serial port is not offered by any camera of this system.
-        if (p.mpfSpi) return E_NOTIMPL;
-        const double step = 10.0 / p.fpgaSize;
-        int32_t hr = run.update->UpdateSelect(1);
-        if (run.led) run.led->put_LEDState(0, 2, 1500);
-        if (hr >= 0) hr = EraseFlash(run, 255, p.fpgaSize, step);
-        if (hr < 0) return hr;
-        SleepMs(10);
-        if (run.led) run.led->put_LEDState(0, 2, 500);
-        hr = WriteFlashImage(run, p.spi != 0, 255, p.Image(p.fpgaOffset), p.fpgaSize, 58.0 / p.fpgaSize);
-        if (hr < 0) return hr;
-        run.update->UpdateSelect(0);
-        fpgaWritten = true;
+        if (p.mpfSpi) {
+            if (run.led) run.led->put_LEDState(0, 2, 500);
+            // The engine reports its own percentages; the run's share is not raised.
+            const int32_t hr =
+                run.update->UpdateProgram(4, p.Image(p.fpgaOffset), p.fpgaSize, run.progress, run.context);
+            if (hr < 0) return hr;
+        } else {
+            const double step = 10.0 / p.fpgaSize;
+            int32_t hr = run.update->UpdateSelect(1);
+            if (run.led) run.led->put_LEDState(0, 2, 1500);
+            if (hr >= 0) hr = EraseFlash(run, 255, p.fpgaSize, step);
+            if (hr < 0) return hr;
+            SleepMs(10);
+            if (run.led) run.led->put_LEDState(0, 2, 500);
+            hr = WriteFlashImage(run, p.spi != 0, 255, p.Image(p.fpgaOffset), p.fpgaSize, 58.0 / p.fpgaSize);
+            if (hr < 0) return hr;
+            run.update->UpdateSelect(0);
+            fpgaWritten = true;
+        }
     } else {
         run.Add(68);
     }
     bool armed = false;
     if (p.firmwareSize != 0) {
-        // Packages for the network families and the older transfer, and cameras that take their firmware
-        // only in the boot loader, need paths no camera of this system offers.
-        if (p.gige || p.iic || run.inBootloader || (run.modelFlag & kUpdateBootloaderModels))
-            return E_NOTIMPL;
+        // Packages for the network families and the older transfer need paths no camera of this system
+        // offers.
+        if (p.gige || p.iic) return E_NOTIMPL;
         const double step = 20.0 / (2.0 * p.firmwareSize);
-        int32_t hr = run.update->UpdateSelect(0);
-        if (hr < 0) return hr;
-        SleepMs(10);
-        hr = EraseFlash(run, 255, p.firmwareSize, step);
-        if (hr < 0) return hr;
-        SleepMs(10);
+        const double switchShare = p.firmwareSize * step * 0.5;
+        int32_t hr = S_OK;
+        if (!(run.modelFlag & kUpdateBootloaderModels) && !run.inBootloader) {
+            hr = run.update->UpdateSelect(0);
+            if (hr < 0) return hr;
+            SleepMs(10);
+            hr = EraseFlash(run, 255, p.firmwareSize, step);
+            if (hr < 0) return hr;
+            SleepMs(10);
+        } else {
+            hr = EnterBootloader(run, switchShare);
+            if (hr < 0) return hr;
+        }
         if (run.led) run.led->put_LEDState(0, 2, 500);
         hr = WriteFlashImage(run, false, 255, p.Image(p.firmwareOffset), p.firmwareSize, step);
         if (hr < 0) return hr;
+        if (InBootloader(run.camera)) LeaveBootloader(run, switchShare);
         armed = true;
     } else {
         run.Add(20);
@@ -260,10 +356,7 @@ int32_t UpdateFirmwareHelper(const std::u16string& id, const std::u16string& pat
                              UpdateProgressCallback progress, void* context) {
     FirmwarePackage package;
     if (!LoadFirmwarePackage(path, package) || !ImagesFit(package)) return E_INVALIDARG;
-    const std::u16string text = id + u";updatefw=";
-    if (text.size() > kUpdateIdUnits) return E_INVALIDARG;
-    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %s", "Api_Open", registry::Utf16ToUtf8(text).c_str());
-    ICam* camera = OpenByText(text.c_str());
+    ICam* camera = OpenForUpdate(id);
     if (!camera) return E_INVALIDARG;
     int32_t status = 0;
     if (camera->get_Option(kOpenStatusOption, &status) >= 0 && status < 0) {
@@ -272,6 +365,7 @@ int32_t UpdateFirmwareHelper(const std::u16string& id, const std::u16string& pat
     }
     UpdateRun run;
     run.camera = camera;
+    ParseUsbDevicePath(id, run.port);
     run.progress = progress;
     run.context = context;
     run.inBootloader = InBootloader(camera);
@@ -284,7 +378,8 @@ int32_t UpdateFirmwareHelper(const std::u16string& id, const std::u16string& pat
     run.update = Companion<IUpdate>(camera, Iid::Update);
     if (!(run.modelFlag & kUpdateBootloaderModels) && !run.inBootloader) run.led = camera;
     const int32_t result = run.update ? ProgramImages(run, package) : E_NOTIMPL;
+    // The LED handle is the first one, still open whenever it was chosen.
     if (run.led) run.led->put_LEDState(0, 0, 0);
-    camera->Close();
+    if (run.camera) run.camera->Close();
     return result;
 }

@@ -6,6 +6,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
 #include "driver/device/CUsb.h"
+#include "driver/device/SpiProgrammer.h"
 
 namespace {
 
@@ -83,4 +84,12 @@ int32_t BaseImpl::fw_Read(uint32_t length, uint8_t* buffer) {
         if (Failed(hr)) return hr;
     }
     return static_cast<int32_t>(length);
+}
+
+int32_t BaseImpl::UpdateProgram(uint32_t action, const uint8_t* image, uint32_t length,
+                                void (*progress)(uint32_t percent, void* context), void* context) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u, %u", "UpdateProgram", action, length);
+    if (!usbDevice) return E_NOTIMPL;
+    if (action > 0xFF) return E_INVALIDARG;
+    return UpdateProgramFlash(*usbDevice, static_cast<uint8_t>(action), image, length, progress, context);
 }

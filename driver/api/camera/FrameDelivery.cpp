@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "driver/api/camera/FrontBufferPool.h"
 #include "driver/api/camera/RawFrame.h"
@@ -17,6 +18,7 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PipelineSettings.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/YuvConverters.h"
 
 static_assert(sizeof(FrameInfo) == sizeof(ZenvoycamFrameInfoV4));
 
@@ -36,6 +38,29 @@ void PreviewSize(const PlBase& params, uint32_t& width, uint32_t& height) {
     const uint8_t slot = params.resolution < kModelMaxResolutions ? params.resolution : 0;
     width = params.model->res[slot].width;
     height = params.model->res[slot].height;
+}
+
+// The picture size the RGB path works on: the region's or the preview's, after software binning.
+void RgbPathSize(const PlBase& params, const int32_t* rect, uint32_t bin, uint32_t& width, uint32_t& height) {
+    width = rect ? static_cast<uint32_t>(rect[2] - rect[0]) : 0;
+    height = rect ? static_cast<uint32_t>(rect[3] - rect[1]) : 0;
+    if (!rect) PreviewSize(params, width, height);
+    width = BinnedDimension(width, bin);
+    height = BinnedDimension(height, bin);
+}
+
+// A packed 4:2:2 frame into the RGB path's output: rows padded to 4 bytes.
+void ConvertPackedYuv(const uint8_t* data, uint8_t* out, uint32_t width, uint32_t height, uint8_t format) {
+    const auto convert = format == kFormatUyvy ? zv::UyvyToRgb24 : zv::VuyyToRgb24;
+    const uint32_t stride = PaddedStride(width, 24);
+    if (stride == width * 3) {
+        convert(data, out, width, height);
+        return;
+    }
+    std::vector<uint8_t> packed(size_t{width} * height * 3);
+    convert(data, packed.data(), width, height);
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(out + size_t{y} * stride, packed.data() + size_t{y} * width * 3, size_t{width} * 3);
 }
 
 bool TriggerModeOn(const PlBase& params) {
@@ -197,14 +222,22 @@ void FrameDelivery::DispatchFrame8(uint8_t* data, uint8_t* out, const int32_t* r
     if (!params.pipe8) return;
     Pipeline8& p = *params.pipe8;
     if (params.model->isMono()) {
+        if (params.model->flag & ModelFlag::kLevelRangeHardware) {
+            uint32_t w = 0, h = 0;
+            PreviewSize(params, w, h);
+            params.ApplyDeviceLevelRange(data, rect, w, h, 1);
+        }
         PL_ProcessMono(p, data, out, rect, bin, still, info.flags);
+    } else if (format == kFormatUyvy || format == kFormatVuyy) {
+        if (out == nullptr) return;
+        uint32_t w = 0, h = 0;
+        RgbPathSize(params, rect, bin, w, h);
+        ConvertPackedYuv(data, out, w, h, format);
+        PL_ProcessRgbFrame(p, out, rect, bin, data, info.flags);
     } else if (format == kFormatRgb888) {
         if (out == nullptr) return;
-        uint32_t w = rect ? static_cast<uint32_t>(rect[2] - rect[0]) : 0;
-        uint32_t h = rect ? static_cast<uint32_t>(rect[3] - rect[1]) : 0;
-        if (!rect) PreviewSize(params, w, h);
-        w = BinnedDimension(w, bin);
-        h = BinnedDimension(h, bin);
+        uint32_t w = 0, h = 0;
+        RgbPathSize(params, rect, bin, w, h);
         const uint32_t stride = PaddedStride(w, 24);
         for (uint32_t y = 0; y < h; ++y)
             std::memcpy(out + size_t{y} * stride, data + size_t{y} * w * 3, w * 3);
@@ -228,6 +261,11 @@ void FrameDelivery::DoPipeLine(uint8_t* data, const FrameInfo& info, uint8_t for
             out48 != nullptr ? out48 : (SixteenBitKind(params.rgb) ? out : nullptr));
         uint16_t* samples = reinterpret_cast<uint16_t*>(data);
         if (params.model->isMono()) {
+            if (params.model->flag & ModelFlag::kLevelRangeHardware) {
+                uint32_t w = 0, h = 0;
+                PreviewSize(params, w, h);
+                params.ApplyDeviceLevelRange(data, rect, w, h, 2);
+            }
             PL_ProcessMono(p, samples, out, wide, rect, bin, still, info.flags);
         } else {
             PL_ProcessFrame(p, samples, out, wide, rect, bin, still, info.flags);

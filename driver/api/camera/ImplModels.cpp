@@ -8,6 +8,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/device/CFilterWheel.h"
+#include "driver/device/CFwUpdater.h"
 #include "driver/device/CLEDLIGHTSOURCE.h"
 #include "driver/device/CZC620.h"
 #include "driver/device/CZF100.h"
@@ -29,6 +30,11 @@ class ImplZF100 final : public ImplUsb<CZF100> {
 };
 
 class ImplLEDLIGHTSOURCE final : public ImplUsb<CLEDLIGHTSOURCE> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplFwUpdater final : public ImplUsb<CFwUpdater> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -62,5 +68,6 @@ void RegisterCameraClasses() {
         ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
         ModelTable::Instance().SetFactory("FILTERWHEEL", NewCamera<ImplFILTERWHEEL>);
         ModelTable::Instance().SetFactory("LEDLIGHTSOURCE", NewCamera<ImplLEDLIGHTSOURCE>);
+        ModelTable::Instance().SetFactory("FwUpdater", NewCamera<ImplFwUpdater>);
     });
 }

@@ -271,6 +271,10 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
             if (Succeeded(result)) *value = static_cast<int32_t>(level);
             return true;
         }
+        case kOutNativeBlackLevel:
+            available = (model->flag & ModelFlag::kBlackLevel) != 0;
+            answer = static_cast<int32_t>(params->blackLevel);
+            break;
         case kOutDdrDepth:
             answer = static_cast<int32_t>(params->ddrDepth);
             break;

@@ -11,6 +11,7 @@
 namespace {
 
 enum TableOption : uint32_t {
+    kTabSequencerOnOff = 51,
     kTabSequencerNumber = 52,
     kTabMotorNumber = 98,
     kTabTimedTriggerNum = 124,
@@ -207,6 +208,14 @@ bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
         result = PutMotorOption(family, index, value);
     } else if (family == kFamHwEvent) {
         result = PutHwEventOption(index, value);
+    } else if (option == kTabSequencerOnOff) {
+        if (!(device->GetCaps() & kCapsSequencerOption)) {
+            LogTableOption("%s: sequencer onoff, notimpl", 0);
+            result = E_NOTIMPL;
+        } else {
+            LogTableOption("%s: sequencer onoff = %d", static_cast<uint32_t>(value));
+            result = device->SetSequencer(value != 0 ? 1 : 0);
+        }
     } else if (family != 0 && option != kNativeBlackLevelOption) {
         result = E_INVALIDARG;  // an unknown family
     } else {
@@ -223,6 +232,23 @@ bool BaseImpl::GetTableOption(uint32_t option, int32_t* value, HRESULT& result) 
         return true;
     }
     int32_t answer = 0;
+    if (option == kTabSequencerOnOff) {
+        if (!(device->GetCaps() & kCapsSequencerOption)) {
+            result = E_NOTIMPL;
+            return true;
+        }
+        if (value == nullptr) {
+            result = E_POINTER;
+            return true;
+        }
+        uint8_t on = 0;
+        result = device->GetSequencerOn(&on);
+        if (Succeeded(result)) {
+            *value = on ? 1 : 0;
+            result = S_OK;
+        }
+        return true;
+    }
     if (option == kTabSequencerNumber) {
         if (!(device->GetCaps() & kCapsSequencerOption)) {
             result = E_NOTIMPL;

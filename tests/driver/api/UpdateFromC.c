@@ -1,6 +1,7 @@
-/* Firmware update from a C program on the simulated ZC620: a package with only a firmware image is
-   written with the progress reports 10, 78, rising shares and 100; damaged, foreign and malformed
-   requests are refused. Arguments: a firmware-only package for any model, and one for another model. */
+/* Firmware update from a C program on the simulated ZC620 or the firmware updater: a package with only a
+   firmware image is written with the progress reports 10, 78, rising shares and 100; damaged, foreign and
+   malformed requests are refused. Arguments: a firmware-only package for any model, and one for another
+   model. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

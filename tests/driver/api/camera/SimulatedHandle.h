@@ -18,14 +18,15 @@
 // kept in a folder of the test's own.
 class SimulatedHandle {
   public:
-    explicit SimulatedHandle(uint16_t productId, const sim::SimSensorOptions& options = {}) {
+    explicit SimulatedHandle(uint16_t productId, const sim::SimSensorOptions& options = {},
+                             const std::u16string& args = u"") {
         const std::string folder = std::string(TEST_BINARY_DIR) + "/settings";
         std::filesystem::create_directories(folder);
         registry::SetUserConfigRoot(folder);
         backend_ = sim::SimBackend::install();
         sim_ = sim::PlugSimCamera(*backend_, productId, options);
         RegisterCameraClasses();
-        handle_ = OpenUsb(MakeUsbDevicePath(sim_.device->info()), u"");
+        handle_ = OpenUsb(MakeUsbDevicePath(sim_.device->info()), args);
     }
     ~SimulatedHandle() {
         if (handle_) handle_->Close();

@@ -869,7 +869,10 @@ TEST_F(SimulatedZg410, BlackLevelFollowsThePixelFormatsScale) {
     EXPECT_GE(Zenvoycam_put_Option(h, 21, 10), 0);  // stored; sent to the device at the start
     EXPECT_EQ(Zenvoycam_get_Option(h, 21, &value), 0);
     EXPECT_EQ(value, 10);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x80000015, 160), 1);   // 10 in 8 bits is 160 in the sensor's 12
+    EXPECT_EQ(Zenvoycam_put_Option(h, 0x80000015, 160), 1);  // 10 in 8 bits is 160 in the sensor's 12
+    EXPECT_EQ(Zenvoycam_get_Option(h, 0x80000015, &value), 0);
+    EXPECT_EQ(value, 160);
+    EXPECT_EQ(Zenvoycam_get_Option(h, 0x80000015, nullptr), kPointer);
     EXPECT_EQ(Zenvoycam_put_Option(h, 21, 40), kInvalidArg);  // 640 is past the 12-bit limit
     ASSERT_EQ(Zenvoycam_put_Option(h, 6, 1), 0);
     EXPECT_EQ(Zenvoycam_get_Option(h, 21, &value), 0);
@@ -891,7 +894,7 @@ TEST_F(SimulatedZg410, FrameMemoryDepthLinearToneAndUnavailableRows) {
     EXPECT_EQ(value, 1);
 
     // Features the ZG410 lacks: precise frame rate and bandwidth, zero offset, sequencer, timed trigger.
-    for (uint32_t option : {44u, 45u, 46u, 50u, 52u, 112u, 124u}) {
+    for (uint32_t option : {44u, 45u, 46u, 50u, 51u, 52u, 112u, 124u}) {
         EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
         EXPECT_EQ(Zenvoycam_put_Option(h, option, 1), kNotImpl) << option;
     }

@@ -1,0 +1,55 @@
+// The boot loader a camera re-enumerates as to take new firmware, and the switch back.
+#include "platform/usb/UsbError.h"
+#include "sim/SimDevice.h"
+#include "sim/SimRegisters.h"
+
+namespace sim {
+namespace {
+
+constexpr uint8_t kBootEnter = 0x83;
+constexpr uint8_t kBootWrite = 0xA0;
+constexpr uint8_t kBootLeave = 0xE0;
+constexpr uint32_t kBootAddressBias = 0x8000;
+constexpr uint16_t kBootIndexBase = 0x1000;
+constexpr uint8_t kBootFirmwareBank = 255;
+
+}  // namespace
+
+bool SimDevice::inBootLoader() const {
+    std::lock_guard lock(mutex_);
+    return bootMode_;
+}
+
+void SimDevice::switchBootMode(bool boot) {
+    bootMode_ = boot;
+    failAll(usb::kErrDeviceFailure);
+    stream_.drop();
+    ++generation_;
+    exclusiveHolders_ = sharedHolders_ = 0;
+    framesLeft_ = 0;
+    paused_ = false;
+    registers_[kRegRun] = 0;
+}
+
+uint32_t SimDevice::bootRequest(const usb::UsbSetup& s, const uint8_t* data) {
+    if (!bootMode_) {
+        if (s.request == kBootEnter) switchBootMode(true);
+        return usb::kOk;
+    }
+    if (s.request == kBootLeave) {
+        switchBootMode(false);
+        return usb::kOk;
+    }
+    if (s.request != kBootWrite) return usb::kOk;
+    // value = address - 0x8000 (16 bits), index = 0x1000 + the high bits of address + 0x8000.
+    if (s.index < kBootIndexBase || !data) return usb::kErrDeviceFailure;
+    const uint64_t biased = (uint64_t{s.index - kBootIndexBase} << 16) | s.value;
+    if (biased < kBootAddressBias) return usb::kErrDeviceFailure;
+    const uint64_t address = biased - kBootAddressBias;
+    std::vector<uint8_t>& bytes = flashBankLocked(kBootFirmwareBank);
+    if (address + s.length > bytes.size()) return usb::kErrDeviceFailure;
+    std::copy_n(data, s.length, bytes.begin() + static_cast<std::ptrdiff_t>(address));
+    return usb::kOk;
+}
+
+}  // namespace sim

@@ -1,0 +1,38 @@
+// Test rows of the simulator: copies of the ZG410 row with the capabilities a test asks for.
+#include "sim/SimTestRows.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/core/ModelInfo.h"
+#include "driver/core/ModelTable.h"
+
+namespace sim {
+namespace {
+
+constexpr uint16_t kSimZg410Pid = 0x14C8;
+const ResolutionRow kSimTestRowFrames[] = {{128, 100, 30, 1, 1}};
+
+}  // namespace
+
+void RegisterSimTestRowsIfAsked() {
+    const char* asked = std::getenv("ZENVOYCAM_SIM_TEST_ROWS");
+    if (!asked || std::strcmp(asked, "1") != 0) return;
+    ModelTable& table = ModelTable::Instance();
+    if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
+    const ModelEntry* plain = table.Find(kVendorFamily, kSimZg410Pid);
+    if (!plain) return;
+    ModelInfo row = plain->info;
+    row.name = u"ZG410 mono level range (simulated)";
+    row.pid[0] = kSimLevelRangeMonoPid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.flag |= ModelFlag::kMono | ModelFlag::kLevelRangeHardware;
+    row.resTable = kSimTestRowFrames;
+    row.previewCount = 1;
+    row.stillCount = 0;
+    // The factory follows the row's code when the device classes register later.
+    table.Register(row, plain->factory);
+}
+
+}  // namespace sim

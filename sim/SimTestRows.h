@@ -1,0 +1,15 @@
+// Camera rows the simulator adds to the model table on request, for capabilities no shipped model has.
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+// A 128 x 100 monochrome ZG410 whose image processor finds the level range and reports it behind each
+// frame.
+inline constexpr uint16_t kSimLevelRangeMonoPid = 0x7F34;
+
+// Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's.
+void RegisterSimTestRowsIfAsked();
+
+}  // namespace sim

@@ -1,0 +1,127 @@
+// Firmware updates of a camera that takes its firmware only in its boot loader, and of the dedicated
+// updater device: what ends up in the simulated flash, and the way there.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SimulatedHandle.h"
+#include "driver/api/camera/FirmwareUpdate.h"
+#include "driver/core/ModelInfo.h"
+#include "driver/core/ModelTable.h"
+#include "driver/device/FirmwarePackage.h"
+#include "platform/registry/Utf16Text.h"
+
+namespace {
+
+constexpr uint16_t kBootLoaderRowPid = 0x7F35;
+constexpr uint16_t kUpdaterPid = 0x158E;
+constexpr uint64_t kBootLoaderFirmwareBit = uint64_t{1} << 58;
+constexpr uint32_t kBootFirmwareBytes = 1300;  // two whole 512-byte blocks and a padded third
+
+// A ZG410 that takes new firmware only through its boot loader.
+uint16_t BootLoaderRow() {
+    if (!ModelTable::Instance().Find(kVendorFamily, kBootLoaderRowPid)) {
+        RegisterCameraClasses();
+        const ModelEntry* plain = ModelTable::Instance().Find(kVendorFamily, 0x14C8);
+        ModelInfo row = plain->info;
+        row.name = u"ZG410 boot loader update (test)";
+        row.pid[0] = kBootLoaderRowPid;
+        row.pid[1] = 0;
+        row.flag |= kBootLoaderFirmwareBit;
+        EXPECT_TRUE(ModelTable::Instance().Register(row, plain->factory));
+    }
+    return kBootLoaderRowPid;
+}
+
+// A firmware-only package for every model, written to the test's folder; its image in `image`.
+std::u16string FirmwareOnlyPackage(const char* name, uint32_t bytes, std::vector<uint8_t>& image) {
+    image.resize(bytes);
+    for (uint32_t i = 0; i < bytes; ++i)
+        image[i] = static_cast<uint8_t>(i * 13 + 5);
+    const std::string descriptor = "MODEL *\nFIRMWARE 1.2.3 0 " + std::to_string(bytes) + "\n";
+    const std::vector<uint8_t> file = BuildFirmwarePackage(descriptor, image);
+    const std::string path = std::string(TEST_BINARY_DIR) + "/" + name;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    if (out) {
+        std::fwrite(file.data(), 1, file.size(), out);
+        std::fclose(out);
+    }
+    return registry::Utf8ToUtf16(path);
+}
+
+void RecordUpdateProgress(uint32_t percent, void* context) {
+    static_cast<std::vector<uint32_t>*>(context)->push_back(percent);
+}
+
+void ExpectProgressShape(const std::vector<uint32_t>& reports) {
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_EQ(reports[0], 10u);
+    EXPECT_EQ(reports[1], 78u);
+    EXPECT_EQ(reports.back(), 100u);
+    for (size_t i = 1; i < reports.size(); ++i)
+        EXPECT_GE(reports[i], reports[i - 1]);
+}
+
+}  // namespace
+
+// The camera re-enumerates as the boot loader, takes the firmware in 512-byte blocks there and comes back
+// as itself; the handle the update opened on the boot loader is closed again.
+TEST(BootLoaderUpdate, FirmwareGoesThroughTheBootLoaderOnTheCamerasPort) {
+    SimulatedHandle camera(BootLoaderRow());
+    ASSERT_NE(camera.handle(), nullptr);
+    const std::u16string id = MakeUsbDevicePath(camera.device().info());
+    camera.Close();
+    std::vector<uint8_t> image;
+    const std::u16string package = FirmwareOnlyPackage("boot_update.pkg", kBootFirmwareBytes, image);
+    camera.device().clearJournal();
+    std::vector<uint32_t> reports;
+    EXPECT_EQ(UpdateFirmwareHelper(id, package, RecordUpdateProgress, &reports), 0);
+    ExpectProgressShape(reports);
+
+    EXPECT_FALSE(camera.device().inBootLoader());
+    const std::vector<uint8_t> flash = camera.device().flash(255);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+    EXPECT_EQ(flash[kBootFirmwareBytes], 0xFF) << "the last block padded";
+    std::vector<uint16_t> blockValues;
+    bool entered = false, left = false;
+    for (const sim::SimRequest& r : camera.device().requests()) {
+        if (r.in) continue;
+        if (r.request == 0x83 && r.value == 0) entered = true;
+        if (r.request == 0xE0) left = true;
+        if (r.request == 0xA0) {
+            EXPECT_EQ(r.length, 512u);
+            blockValues.push_back(r.value);
+        }
+        EXPECT_NE(r.request, 0x31) << "no block went to the camera itself";
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(blockValues, (std::vector<uint16_t>{0x8000, 0x8200, 0x8400}));
+    // The camera opens as itself again.
+    ICam* again = OpenUsb(id, u"");
+    ASSERT_NE(again, nullptr);
+    again->Close();
+}
+
+// The dedicated updater is identified by its chip id and written like a camera: 4096-byte blocks,
+// verified, with the progress of a firmware-only package.
+TEST(BootLoaderUpdate, TheUpdaterDeviceTakesAFirmwareOnlyPackage) {
+    SimulatedHandle updater(kUpdaterPid);
+    ICam* h = updater.handle();
+    ASSERT_NE(h, nullptr);
+    char fpga[64] = {};
+    EXPECT_GE(updater.camera().get_FpgaVersion(fpga), 0);
+    EXPECT_STREQ(fpga, "1.7") << "read from 0xFE00";
+    const std::u16string id = MakeUsbDevicePath(updater.device().info());
+    updater.Close();
+    std::vector<uint8_t> image;
+    const std::u16string package = FirmwareOnlyPackage("updater_update.pkg", 9000, image);
+    std::vector<uint32_t> reports;
+    EXPECT_EQ(UpdateFirmwareHelper(id, package, RecordUpdateProgress, &reports), 0);
+    ExpectProgressShape(reports);
+    const std::vector<uint8_t> flash = updater.device().flash(255);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+}
