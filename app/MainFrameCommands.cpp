@@ -118,6 +118,8 @@ void CMainFrame::BindCommandStateFallback() {
         wxObject* source = event.GetEventObject();
         if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();
         const int id = event.GetId();
+        // The toolbar window's own state is not a command's: greying it would grey every button.
+        if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
         bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
                                    [id](int command) { return WxCommandId(command) == id; });
         handled |= event.GetId() == WxCommandId(kMainHelpContents) && helpExists();
