@@ -162,6 +162,10 @@ CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
     source.model = reinterpret_cast<const ZenvoycamModelV2*>(frame_.Source().model);
     source.digitalBin = TheLiveVideoGeometry().digitalBin;
     source.displayName = Utf16ToUtf8(frame_.DeviceName());
+    // The frame type chosen on the astronomy toolbar goes into the picture's header.
+    if (source.astronomy && g_mainFrame && g_mainFrame->GetToolBar() &&
+        g_mainFrame->toolbarControls().ImageTypeCombo())
+        source.imageType = g_mainFrame->toolbarControls().ImageTypeText();
     if (source.kind == 2 && g_mainFrame && g_mainFrame->cameraPane()) {
         // The device record holds the model text at byte 192 and the serial text at byte 64.
         const NetCameraInfo& net = g_mainFrame->cameraPane()->State().netInfo;

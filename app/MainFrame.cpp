@@ -316,7 +316,7 @@ bool CMainFrame::BuildToolBar(int resource) {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, WxCommandId(kToolBarId));
     if (!bar) return false;
     const auto labels = ToolbarLabelTable(state_.astronomy());
-    toolbarControls_ = std::make_unique<MainToolbarControls>(*this);
+    toolbarControls_ = std::make_unique<MainToolbarControls>(*this, &state_, &profile_);
     for (int command : *buttons) {
         // The resume image belongs to the freeze button, which shows it in place of pause.
         if (command == kResumeButton) continue;

@@ -1,6 +1,6 @@
-// MainFrameCommands.cpp - the main frame's command states, Paste as New File, the drop target for files
-// and images, the save question for several modified images and Batch Save, and the hooks the image views
-// call back into the main frame.
+// MainFrameCommands.cpp - the main frame's command states, Paste as New File, the drop target for files,
+// images and live views, the save question for several modified images and Batch Save, and the hooks
+// the image views call back into the main frame.
 #include <wx/button.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
@@ -21,12 +21,14 @@
 #include "app/MainFrame.h"
 #include "app/PreferencesSheet.h"
 #include "app/RecentFiles.h"
+#include "app/VideoFrame.h"
 #include "files/FitsSave.h"
 #include "files/ImageDocument.h"
 #include "files/MetadataPage.h"
 #include "imaging/ops/AutoClippingDlg.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
+#include "view/LiveViewDrag.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
@@ -50,8 +52,10 @@ class MainDropTarget : public wxDropTarget {
         auto* composite = new wxDataObjectComposite;
         files_ = new wxFileDataObject;
         image_ = new wxCustomDataObject(wxDataFormat(kDibTransferFormat));
+        liveView_ = new wxCustomDataObject(wxDataFormat(kLiveViewDragFormat));
         composite->Add(files_, true);
         composite->Add(image_);
+        composite->Add(liveView_);
         composite_ = composite;
         SetDataObject(composite);
     }
@@ -64,6 +68,10 @@ class MainDropTarget : public wxDropTarget {
             if (!dib) return wxDragNone;
             frame_.imageFrames().NewImageFrame(std::move(dib));
             return wxDragCopy;
+        }
+        if (composite_->GetReceivedFormat() == wxDataFormat(kLiveViewDragFormat)) {
+            CaptureFromDroppedLiveView();
+            return wxDragNone;
         }
         bool any = false;
         for (const wxString& name : files_->GetFilenames()) {
@@ -83,11 +91,24 @@ class MainDropTarget : public wxDropTarget {
     }
 
   private:
+    // A live view of this program dropped here: the frame showing it captures an image.
+    void CaptureFromDroppedLiveView() {
+        uint64_t viewId = 0;
+        bool still = false;
+        if (!ReadLiveViewDragPayload(static_cast<const uint8_t*>(liveView_->GetData()), liveView_->GetSize(),
+                                     &viewId, &still))
+            return;
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !live->View() || live->View()->ViewId() != viewId) return;
+        live->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, LiveCapture::kCaptureImage));
+    }
+
     CMainFrame& frame_;
     bool astronomy_;
     wxDataObjectComposite* composite_;
     wxFileDataObject* files_;
     wxCustomDataObject* image_;
+    wxCustomDataObject* liveView_;
 };
 
 }  // namespace
@@ -97,6 +118,8 @@ void CMainFrame::BindCommandStateFallback() {
         wxObject* source = event.GetEventObject();
         if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();
         const int id = event.GetId();
+        // The toolbar window's own state is not a command's: greying it would grey every button.
+        if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
         bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
                                    [id](int command) { return WxCommandId(command) == id; });
         handled |= event.GetId() == WxCommandId(kMainHelpContents) && helpExists();

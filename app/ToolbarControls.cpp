@@ -1,4 +1,4 @@
-// The main toolbar's zoom, length-unit and magnification combos.
+// The main toolbar's zoom, length-unit, magnification, target and image-type combos.
 #include "app/ToolbarControls.h"
 
 #include <wx/dcclient.h>
@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <utility>
 
+#include "app/AppState.h"
 #include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
+#include "app/Profile.h"
 #include "app/ScopeFrame.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/LengthUnits.h"
@@ -28,6 +31,12 @@ constexpr const char* kToolbarZoomList[] = {"10%", "20%",  "25%",  "33%",  "50%"
 constexpr int kMsgMagnificationChanged = 1138;
 constexpr int kMsgLengthUnitsChanged = 1230;
 constexpr int kEventUnitsRefilled = 17;
+// The frame types: text key, and the English name that is the saved value's default.
+constexpr std::pair<const char*, const char*> kImageTypes[] = {{"ids_lightf", "Light Frame"},
+                                                               {"ids_biasf", "Bias Frame"},
+                                                               {"ids_darkf", "Dark Frame"},
+                                                               {"ids_flatf", "Flat Frame"},
+                                                               {"ids_tricolor", "Tricolor Image"}};
 
 bool IsZoomBlank(char c) {
     return c == ' ' || c == '\t';
@@ -134,6 +143,21 @@ std::vector<std::string> UnitComboItems() {
     return items;
 }
 
+std::vector<std::string> ImageTypeComboItems() {
+    std::vector<std::string> items;
+    for (const auto& [key, english] : kImageTypes)
+        items.push_back(lingo_string_utf8(key));
+    return items;
+}
+
+int TargetComboSelection(const std::vector<std::string>& targets, const std::string& current) {
+    if (current != "NA") {
+        const auto found = std::find(targets.begin(), targets.end(), current);
+        if (found != targets.end()) return int(found - targets.begin());
+    }
+    return int(targets.size());
+}
+
 int MainToolbarControls::TextWidth(const wxString& text) const {
     wxClientDC dc(&main_);
     dc.SetFont(main_.GetFont());
@@ -182,11 +206,74 @@ bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
         FillMagnificationCombo(true);
         return true;
     }
+    if (!state_ || !profile_ || !state_->astronomy()) return false;
+    const int listWidth = std::max(dips(80), TextWidth(ToolbarText("ids_na")) + dips(24));
+    if (command == kTargetCombo) {
+        int width = listWidth;
+        for (const std::string& name : state_->targets)
+            width = std::max(width, TextWidth(wxString::FromUTF8(name)) + dips(24) + dips(24));
+        target_ = new wxComboBox(bar, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                                 wxCB_READONLY);
+        target_->SetToolTip(ToolbarText("ids_target"));
+        bar->AddControl(target_, ToolbarText("ids_target"));
+        FillTargetCombo();
+        return true;
+    }
+    if (command == kImageTypeCombo) {
+        int width = listWidth;
+        const std::vector<std::string> items = ImageTypeComboItems();
+        for (const std::string& item : items)
+            width = std::max(width, TextWidth(wxString::FromUTF8(item)) + dips(24) + dips(24));
+        imageType_ = new wxComboBox(bar, id, wxString(), wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                                    wxCB_READONLY);
+        for (const std::string& item : items)
+            imageType_->Append(wxString::FromUTF8(item));
+        const std::string saved = profile_->GetString("Settings", "ImageType", kImageTypes[0].second);
+        const auto found = std::find(items.begin(), items.end(), saved);
+        imageType_->SetSelection(found == items.end() ? 0 : int(found - items.begin()));
+        imageType_->SetToolTip(ToolbarText("ids_imagetype"));
+        bar->AddControl(imageType_, ToolbarText("ids_imagetype"));
+        return true;
+    }
     return false;
+}
+
+void MainToolbarControls::FillTargetCombo() {
+    if (!target_ || !state_) return;
+    target_->Clear();
+    for (const std::string& name : state_->targets)
+        target_->Append(wxString::FromUTF8(name));
+    target_->Append(ToolbarText("ids_na"));
+    target_->SetSelection(TargetComboSelection(state_->targets, state_->target));
+    target_->Refresh();
+}
+
+void MainToolbarControls::ChooseTarget(int index) {
+    if (!state_ || !profile_) return;
+    state_->target =
+        index >= 0 && index < int(state_->targets.size()) ? state_->targets[size_t(index)] : "NA";
+    profile_->WriteString("Settings", "Target", state_->target);
+}
+
+void MainToolbarControls::ChooseImageType() {
+    if (!profile_) return;
+    profile_->WriteString("Settings", "ImageType", ImageTypeText());
+}
+
+std::string MainToolbarControls::ImageTypeText() const {
+    if (!imageType_ || imageType_->GetSelection() < 0) return "NA";
+    return imageType_->GetString(unsigned(imageType_->GetSelection())).utf8_string();
 }
 
 void MainToolbarControls::Bind() {
     main_.Bind(EVT_FRAME_MESSAGE, &MainToolbarControls::OnFrameMessage, this);
+    // The combos take a choice at any time; the toolbar answers for them before the frame's rule that
+    // greys commands nobody handles.
+    for (wxComboBox* combo : {zoom_, unit_, magnification_, target_, imageType_}) {
+        if (!combo) continue;
+        combo->GetParent()->Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, combo->GetId());
+    }
     if (zoom_) {
         zoom_->Bind(wxEVT_TEXT_ENTER,
                     [this](wxCommandEvent&) { ApplyZoomText(zoom_->GetValue().utf8_string()); });
@@ -200,6 +287,9 @@ void MainToolbarControls::Bind() {
     if (magnification_)
         magnification_->Bind(
             wxEVT_COMBOBOX, [this](wxCommandEvent&) { ChooseMagnification(magnification_->GetSelection()); });
+    if (target_)
+        target_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ChooseTarget(target_->GetSelection()); });
+    if (imageType_) imageType_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ChooseImageType(); });
 }
 
 void MainToolbarControls::OnFrameMessage(FrameMessageEvent& event) {

@@ -1,7 +1,8 @@
-// ToolbarControls.h - the zoom, length-unit and magnification combos of the main toolbar.
+// ToolbarControls.h - the zoom, length-unit, magnification, target and image-type combos of the main toolbar.
 #pragma once
-// The main toolbar's combos (zoom, length unit, magnification): their lists, the rules for the
-// text typed or chosen in them, and the controls that replace the plain buttons.
+// The main toolbar's combos (zoom, length unit and magnification; target and image type in astronomy
+// mode): their lists, the rules for the text typed or chosen in them, and the controls that replace
+// the plain buttons.
 
 #include <wx/combobox.h>
 #include <wx/toolbar.h>
@@ -14,6 +15,8 @@
 #include "view/ZoomSteps.h"
 
 class FrameMessageEvent;
+class Profile;
+struct AppState;
 struct NoseConfig;
 
 // A zoom typed or chosen: a fit mode (-1 width, -2 height, -3 window) or a ratio.
@@ -37,6 +40,10 @@ std::vector<std::string> MagnificationComboItems(const std::optional<NoseConfig>
 int MagnificationComboSelection(const std::optional<NoseConfig>& nose);
 // The pixel unit, then each unit in use as "name (short name)" (the name alone when they agree).
 std::vector<std::string> UnitComboItems();
+// The five localised frame types of astronomy images.
+std::vector<std::string> ImageTypeComboItems();
+// The item of the current target among the target names, else the last item (the "ids_na" one).
+int TargetComboSelection(const std::vector<std::string>& targets, const std::string& current);
 
 // The combos on the main toolbar and what choosing in them does to the active child frame.
 class MainToolbarControls {
@@ -44,8 +51,14 @@ class MainToolbarControls {
     static constexpr int kZoomCombo = 30980;
     static constexpr int kUnitCombo = 30232;
     static constexpr int kMagnificationCombo = 31075;
+    static constexpr int kTargetCombo = 31456;
+    static constexpr int kImageTypeCombo = 31022;
 
-    explicit MainToolbarControls(wxMDIParentFrame& main) : main_(main) {}
+    // `state` and `profile` hold the astronomy target and the image type; without them the two combos
+    // are not made.
+    explicit MainToolbarControls(wxMDIParentFrame& main, AppState* state = nullptr,
+                                 Profile* profile = nullptr)
+        : main_(main), state_(state), profile_(profile) {}
 
     // Adds the control of a combo command to the toolbar; false for other commands.
     bool AddControl(wxToolBar* bar, int command);
@@ -55,6 +68,8 @@ class MainToolbarControls {
     wxComboBox* ZoomCombo() const { return zoom_; }
     wxComboBox* UnitCombo() const { return unit_; }
     wxComboBox* MagnificationCombo() const { return magnification_; }
+    wxComboBox* TargetCombo() const { return target_; }
+    wxComboBox* ImageTypeCombo() const { return imageType_; }
     const std::string& ZoomText() const { return zoomText_; }
 
     void UpdateToolbarZoom(unsigned num, unsigned den);
@@ -65,6 +80,14 @@ class MainToolbarControls {
     void ChooseUnit(int index);
     // Selects and applies the unit whose short name is the current objective's unit.
     void SyncUnitComboToMagnification();
+    // The target names and "ids_na", the current target selected.
+    void FillTargetCombo();
+    // The target of the item (an index outside the list: "NA") becomes the current one and is kept.
+    void ChooseTarget(int index);
+    // The chosen item's text (nothing chosen: "NA") is kept as the image type.
+    void ChooseImageType();
+    // The image type shown, "NA" without the combo.
+    std::string ImageTypeText() const;
 
   private:
     void OnFrameMessage(FrameMessageEvent& event);
@@ -75,5 +98,9 @@ class MainToolbarControls {
     wxComboBox* zoom_ = nullptr;
     wxComboBox* unit_ = nullptr;
     wxComboBox* magnification_ = nullptr;
+    wxComboBox* target_ = nullptr;
+    wxComboBox* imageType_ = nullptr;
+    AppState* state_;
+    Profile* profile_;
     std::string zoomText_ = "100%";
 };

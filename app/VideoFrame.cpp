@@ -2,6 +2,7 @@
 #include "app/VideoFrame.h"
 
 #include <wx/dcclient.h>
+#include <wx/utils.h>
 
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -77,6 +79,11 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
     return true;
+}
+
+bool CVideoFrame::CanDragLiveOut(bool still) {
+    if (!capture_ || wxIsBusy()) return false;
+    return framehub_can_grab(capture_, still ? kFramehubRgb24 : framehub_get_capture(capture_));
 }
 
 bool CVideoFrame::TryBefore(wxEvent& event) {

@@ -41,6 +41,8 @@ class CVideoFrame : public CScopeFrame {
     void SetLiveRoi(bool set);
     // Applies a sensor rectangle as the camera's ROI; the whole video clears the ROI.
     void ApplyLiveRoi(const LiveIntRect& rect);
+    // ViewFrameHost: a still or a frame in the capture format can be taken from the video now.
+    bool CanDragLiveOut(bool still) override;
 
   protected:
     // The capture and recording commands come before the frame's and the view's own.

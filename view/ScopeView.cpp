@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -23,10 +24,16 @@ int ProfileInt(const std::string& section, const std::string& name, int def) {
     return int(profile->ReadInt(section, name).value_or(def));
 }
 
+uint64_t NextScopeViewId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
 }  // namespace
 
 CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
     : m_kind(kind),
+      m_viewId(NextScopeViewId()),
       m_frame(frame),
       m_openTime(std::chrono::system_clock::now()),
       m_tool(GetViewEnvironment().defaultTool),

@@ -45,6 +45,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
 
     ViewKind Kind() const { return m_kind; }
     bool IsLive() const { return IsLiveKind(m_kind); }
+    // A number no other view of this process has; a dragged live view is named by it.
+    uint64_t ViewId() const { return m_viewId; }
     // The state word with the document's modified marks.
     uint32_t Flags() const;
     GridMode GetGridMode() const { return m_gridMode; }
@@ -316,7 +318,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void AfterImageReplaced(bool sizeChanged);
     void BindResolutionCommands();
     void PanTo(ViewPoint point);
-    // Hands the whole image to a drag-and-drop as "image/bmp".
+    // Hands the whole image to a drag-and-drop as "image/bmp"; a live view hands its id and the still flag.
     void StartImageDragOut();
     void DragSelection(ViewPoint point);
     void FinishSelectionBand(ViewPoint point);
@@ -328,6 +330,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void OnScrollWin(wxScrollWinEvent& event);
 
     ViewKind m_kind;
+    uint64_t m_viewId;
     ViewFrameHost* m_frame;
     std::chrono::system_clock::time_point m_openTime;
     GridMode m_gridMode = GridNone;
@@ -361,6 +364,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint m_guidePoint;
     // Shift or Ctrl pressed on the image: moving past the drag distance drags the image out.
     bool m_dragOut = false;
+    bool m_dragOutStill = false;
     ViewPoint m_dragOutStart;
     int m_reticle = 0;
     ViewPoint m_overlayCentre{-1, -1};

@@ -1,14 +1,24 @@
-// ScopeViewDragOut.cpp - dragging the whole image out of a still view as "image/bmp".
+// ScopeViewDragOut.cpp - dragging the whole image out of a still view as "image/bmp", or a live view by
+// its id for a capture where it is dropped.
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 
 #include "view/DibClipboard.h"
+#include "view/LiveViewDrag.h"
 #include "view/ScopeView.h"
 
 void CScopeView::StartImageDragOut() {
     m_dragOut = false;
     if (HasCapture()) ReleaseMouse();
-    if (IsLive() || !m_image) return;
+    if (IsLive()) {
+        const std::vector<uint8_t> payload = MakeLiveViewDragPayload(m_viewId, m_dragOutStill);
+        wxCustomDataObject data{wxDataFormat(kLiveViewDragFormat)};
+        if (!data.SetData(payload.size(), payload.data())) return;
+        wxDropSource source(data, this);
+        source.DoDragDrop(wxDrag_AllowMove);
+        return;
+    }
+    if (!m_image) return;
     const std::vector<uint8_t> bytes = DibToBmpBytes(m_image.get());
     if (bytes.empty()) return;
     wxCustomDataObject data{wxDataFormat(kDibTransferFormat)};

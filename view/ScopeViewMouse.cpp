@@ -86,6 +86,15 @@ ViewPoint CScopeView::ScrolledToImage(ViewPoint scrolled) const {
 }
 
 void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
+    // Shift on a live view drags out a still of its video, Ctrl a frame in the capture format.
+    if (IsLive() && m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) &&
+        !wxWindow::GetCapture() && m_frame && m_frame->CanDragLiveOut((flags & kMouseShift) != 0)) {
+        m_dragOut = true;
+        m_dragOutStill = (flags & kMouseShift) != 0;
+        m_dragOutStart = point;
+        CaptureMouse();
+        return;
+    }
     if (!HasSource() || m_tool == ToolPipette) return;
     if (CalibrationMouseDown(point)) return;
     // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.

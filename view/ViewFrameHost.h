@@ -25,4 +25,7 @@ class ViewFrameHost {
     virtual void SetFrameSliderPosition(int position) {}
     // The frame shown (index from 0) of `count`, for the main frame's status bar.
     virtual void OnSerFramePosition(int index, int count) {}
+    // Whether a live view may be dragged out now: a still (Shift) or a frame in the capture format (Ctrl)
+    // can be taken from its video.
+    virtual bool CanDragLiveOut(bool still) { return false; }
 };

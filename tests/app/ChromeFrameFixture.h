@@ -82,13 +82,14 @@ class ChromeFrameTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     // Profile values the frame should start with go in before this runs.
-    void StartMainFrame() {
+    void StartMainFrame(bool astronomy = false) {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
         ApplyProductDefaults(state_.config);
+        state_.config.astronomy = astronomy;
         InitBuiltInLengthUnits();
         ConfigureViewEnvironment(state_, profile_);
         main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
+        ASSERT_TRUE(main_->LoadFrame(astronomy ? 129 : 128));
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();

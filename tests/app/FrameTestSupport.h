@@ -6,9 +6,14 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/tokenzr.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,3 +61,44 @@ class FrameScratchFolder {
   private:
     std::string path_;
 };
+
+// A drag with Shift or Ctrl held, as a hand does it: press at `from`, move past the drag distance and on
+// to `to`, release. Once the drag has begun the toolkit runs its own loop until the drop, so the rest of
+// the moves and the release come from a timer inside that loop. Returns once `done` holds or after 10 s.
+inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::function<bool()>& done) {
+    auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    };
+    wxUIActionSimulator hand;
+    hand.MouseMove(from);
+    settle();
+    hand.KeyDown(key);
+    hand.MouseDown();
+    settle();
+    int step = 0;
+    wxTimer steps;
+    steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator inner;
+        ++step;
+        if (step <= 2) {
+            inner.MouseMove(from + (to - from) * step / 2);
+        } else {
+            inner.MouseUp();
+            steps.Stop();
+        }
+    });
+    steps.Start(80);
+    hand.MouseMove(from + wxPoint(12, 12));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end && (step <= 2 || !done())) {
+        settle();
+        wxMilliSleep(10);
+    }
+    steps.Stop();
+    hand.KeyUp(key);
+    settle();
+    return done();
+}

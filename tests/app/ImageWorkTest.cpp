@@ -9,6 +9,8 @@
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -17,6 +19,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -862,4 +865,108 @@ TEST_F(ImageWorkTest, MergeToImageAsksTheLabelSizeAndCancelMergesNothing) {
     answers_.Register();
     EXPECT_EQ(ScopeViewList().size(), before + 1);
     EXPECT_EQ(profile_.ReadInt("ExportOptions", "fontzoom"), 150);
+}
+
+namespace {
+
+// A small window of another part of the desktop whose press starts a drag of chosen "image/bmp" bytes.
+class BitmapDragSource : public wxFrame {
+  public:
+    BitmapDragSource(wxWindow* over, wxPoint where)
+        : wxFrame(over, wxID_ANY, "source", where, wxSize(90, 90)) {
+        Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            if (!e.LeftIsDown() || dragged_ || bytes.empty()) return;
+            dragged_ = true;
+            wxCustomDataObject data{wxDataFormat(kDibTransferFormat)};
+            data.SetData(bytes.size(), bytes.data());
+            wxDropSource source(data, this);
+            source.DoDragDrop(wxDrag_CopyOnly);
+            finished = true;
+        });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { dragged_ = false; });
+    }
+    std::vector<uint8_t> bytes;
+    // The drag has ended: whatever the drop opens is open by then.
+    bool finished = false;
+
+  private:
+    bool dragged_ = false;
+};
+
+}  // namespace
+
+TEST_F(ImageWorkTest, ImageDraggedOutOfAViewWithShiftOpensAsANewImageWhereDropped) {
+    CScopeView* view = OpenPicture(TintedPicture(200, 150), "drag.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    main_->Raise();
+    Settle();
+    const ViewRect display = view->GetImageDisplayRect();
+    const wxPoint start = view->ClientToScreen(wxPoint(display.left + 50, display.top + 50));
+    ASSERT_TRUE(DragWithKeyHeld(WXK_SHIFT, start, start + wxPoint(120, 80),
+                                [] { return ScopeViewList().size() == 2; }));
+    EXPECT_EQ(ImageBytes(ScopeViewList().back()), ImageBytes(view));
+}
+
+TEST_F(ImageWorkTest, BitmapsDroppedOnTheMainWindowOpenOnlyWhenSound) {
+    answers_.yesNoAnswer = wxID_NO;
+    auto bitmap = [](int32_t width, int32_t height, uint16_t bits, uint32_t size, size_t pixels) {
+        BitmapInfoHeader h{};
+        h.biSize = size;
+        h.biWidth = width;
+        h.biHeight = height;
+        h.biPlanes = 1;
+        h.biBitCount = bits;
+        std::vector<uint8_t> bytes(sizeof h + pixels);
+        std::memcpy(bytes.data(), &h, sizeof h);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t views;
+    };
+    const Case cases[] = {{"sound", bitmap(100, 100, 24, 40, 30000), 1},
+                          {"short pixels", bitmap(100, 100, 24, 40, 1000), 0},
+                          {"small header", bitmap(100, 100, 24, 12, 30000), 0},
+                          {"seven bits", bitmap(10, 10, 7, 40, 4096), 0}};
+    const wxPoint corner = main_->GetScreenRect().GetBottomRight() - wxPoint(200, 200);
+    auto* source = new BitmapDragSource(main_, corner);
+    source->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        source->bytes = c.bytes;
+        source->finished = false;
+        source->Raise();
+        Settle();
+        const wxPoint from = source->GetScreenRect().GetPosition() + wxPoint(45, 45);
+        const wxPoint to = main_->GetScreenRect().GetPosition() + wxPoint(500, 400);
+        ASSERT_TRUE(DragWithKeyHeld(WXK_CONTROL, from, to, [source] { return source->finished; }));
+        Settle();
+        EXPECT_EQ(ScopeViewList().size(), c.views);
+        if (!ScopeViewList().empty()) {
+            EXPECT_EQ(DibHeader(ScopeViewList().back()->Image())->biWidth, 100);
+            ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+        }
+    }
+    source->Destroy();
+    Settle();
+}
+
+TEST_F(ImageWorkTest, ControlF4ClosesTheActiveImage) {
+    CScopeView* view = OpenPicture(TintedPicture(200, 150), "keys.png");
+    ASSERT_NE(view, nullptr);
+    main_->Raise();
+    Settle();
+    wxUIActionSimulator keys;
+    keys.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(30, 30));
+    Settle();
+    keys.MouseClick();
+    Settle();
+    keys.Char(WXK_F4, wxMOD_CONTROL);
+    for (int i = 0; i < 500 && !ScopeViewList().empty(); ++i) {
+        Settle();
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(ScopeViewList().empty());
 }

@@ -1,5 +1,6 @@
 // The main toolbar in the real main frame: an image on every button from the icon table, the zoom
-// combo typed into by keyboard, the zoom text shown for a ratio, and the magnification list.
+// combo typed into by keyboard, the zoom text shown for a ratio, the magnification list, and the
+// astronomy target and image-type combos.
 #include <wx/combobox.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -64,6 +65,11 @@ TEST_F(ToolbarChromeTest, EveryButtonShowsItsImageFromTheIconTable) {
 TEST_F(ToolbarChromeTest, TypedZoomAppliesOnlyWellFormedPercentages) {
     CScopeView* view = OpenPicture(640, 480, "zoom.png");
     ASSERT_NE(view, nullptr);
+    // The command states of the toolbar leave the combos open to the user.
+    main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(main_->toolbarControls().ZoomCombo()->IsEnabled());
+    EXPECT_TRUE(main_->toolbarControls().UnitCombo()->IsEnabled());
+    EXPECT_TRUE(main_->toolbarControls().MagnificationCombo()->IsEnabled());
     struct Case {
         const char* text;
         ZoomRatio expected;
@@ -159,4 +165,63 @@ TEST_F(ToolbarChromeTest, ShapeButtonsOpenTheirMenusAndTheChoiceReachesTheView) 
     wxMenuItem* item = menus->FindItem(30930);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->IsChecked());
+}
+
+namespace {
+
+// Picks an item of a toolbar combo as the toolkit reports a choice.
+void ChooseComboItem(wxComboBox* combo, int index) {
+    combo->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+    chosen.SetEventObject(combo);
+    chosen.SetInt(index);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    SettleChrome();
+}
+
+class AstronomyToolbarChromeTest : public ChromeFrameTest {};
+
+}  // namespace
+
+TEST_F(AstronomyToolbarChromeTest, TargetAndImageTypeCombosShowAndKeepTheChoice) {
+    state_.targets = {"Moon", "M31"};
+    state_.target = "M31";
+    profile_.WriteString("Settings", "ImageType", "Dark Frame");
+    StartMainFrame(true);
+    MainToolbarControls& controls = main_->toolbarControls();
+    wxComboBox* target = controls.TargetCombo();
+    wxComboBox* type = controls.ImageTypeCombo();
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(type, nullptr);
+    main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(target->IsEnabled());
+    EXPECT_TRUE(type->IsEnabled());
+
+    ASSERT_EQ(target->GetCount(), 3u);
+    EXPECT_EQ(target->GetString(2), wxString::FromUTF8(lingo_string_utf8("ids_na")));
+    EXPECT_EQ(target->GetSelection(), 1);
+    ASSERT_EQ(type->GetCount(), 5u);
+    EXPECT_EQ(type->GetString(4), "Tricolor Image");
+    EXPECT_EQ(type->GetSelection(), 2);
+
+    // A target picked becomes the current one and is kept; the "N/A" item gives "NA".
+    ChooseComboItem(target, 0);
+    EXPECT_EQ(state_.target, "Moon");
+    EXPECT_EQ(profile_.GetString("Settings", "Target"), "Moon");
+    ChooseComboItem(target, 2);
+    EXPECT_EQ(state_.target, "NA");
+    EXPECT_EQ(profile_.GetString("Settings", "Target"), "NA");
+    ChooseComboItem(type, 3);
+    EXPECT_EQ(profile_.GetString("Settings", "ImageType"), "Flat Frame");
+    EXPECT_EQ(controls.ImageTypeText(), "Flat Frame");
+}
+
+TEST_F(AstronomyToolbarChromeTest, UnknownTargetAndForeignImageTypeFallBack) {
+    state_.targets = {"Moon"};
+    state_.target = "Vega";
+    profile_.WriteString("Settings", "ImageType", "Lichtbild");
+    StartMainFrame(true);
+    EXPECT_EQ(main_->toolbarControls().TargetCombo()->GetSelection(), 1);
+    EXPECT_EQ(main_->toolbarControls().ImageTypeCombo()->GetSelection(), 0);
+    EXPECT_EQ(TargetComboSelection({"Moon", "NA"}, "NA"), 2);
 }

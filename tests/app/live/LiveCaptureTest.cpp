@@ -453,3 +453,19 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
 }
 
 }  // namespace
+
+TEST_F(LiveCaptureTest, LiveVideoDraggedOntoTheMainWindowCapturesAnImage) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    live->Activate();
+    frame_->Raise();
+    CaptureSettle(5);
+    CScopeView* view = live->View();
+    const wxPoint centre = view->GetScreenRect().GetPosition() + view->GetSize() / 2;
+    // Shift drags out a still of the video; dropped on the main window it is captured into a new image.
+    ASSERT_TRUE(DragWithKeyHeld(WXK_SHIFT, centre, centre + wxPoint(160, 90),
+                                [] { return !ScopeViewList().empty(); }));
+    ASSERT_NE(NewestImageView()->Image(), nullptr);
+    EXPECT_EQ(DibHeader(NewestImageView()->Image())->biWidth, 1920);
+}
