@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../FfprobeStream.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureWorkers.h"
 #include "platform/framehub/FramehubAvi.h"
@@ -116,27 +117,6 @@ TEST(CaptureWorkerPool, AFailedDngWriteIsReportedAndTheJobsAfterItAreWritten) {
     std::filesystem::remove_all(folder);
 }
 
-namespace {
-
-std::string ProbeQueuedAvi(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -select_streams v:0 -show_entries "
-        "stream=codec_name,pix_fmt,nb_frames,r_frame_rate -of csv=p=0 '" +
-        path + "' 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
-}  // namespace
-
 // Frames queued for a time-lapse AVI are written by the queue's thread at the fixed rate; the close
 // request waits behind them, a frame of another size is left out, and frames without a file are dropped.
 TEST(AviCaptureQueue, FramesBeforeTheCloseRequestMakeTheFileAtItsRate) {
@@ -185,7 +165,7 @@ TEST(AviCaptureQueue, FramesBeforeTheCloseRequestMakeTheFileAtItsRate) {
             std::lock_guard guard(lock);
             EXPECT_EQ(closed, std::vector<bool>{true});
         }
-        EXPECT_EQ(ProbeQueuedAvi(path), c.probe);
+        EXPECT_EQ(FfprobeStream(path, "codec_name,pix_fmt,nb_frames,r_frame_rate", false), c.probe);
     }
     // A file that cannot be made gives no handle.
     const std::u16string below = u"/proc/version/x.avi";

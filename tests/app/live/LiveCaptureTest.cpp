@@ -32,6 +32,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include "../../FfprobeStream.h"
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "app/ImageFrames.h"
@@ -101,20 +102,7 @@ bool ClickCaptureMenu(wxFrame* frame, const std::string& top, const std::string&
 
 // What ffprobe says of the video stream: "width,height,nb_read_frames,codec,r_frame_rate".
 std::string ProbeVideo(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=width,height,nb_read_frames,codec_name,avg_frame_rate -of csv=p=0 '" +
-        path + "' 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return FfprobeStream(path, "width,height,nb_read_frames,codec_name,avg_frame_rate", true);
 }
 
 struct SerHeader {
@@ -607,24 +595,6 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     EXPECT_TRUE(person.messages.empty()) << person.messages[0];
 }
 
-// What ffprobe counts in the file's video stream: "codec,frames,rate".
-std::string ProbeTimeLapseAvi(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -select_streams v:0 -show_entries "
-        "stream=codec_name,nb_frames,r_frame_rate -of csv=p=0 '" +
-        path + "' 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
 TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBeforeANewStart) {
     OpenMainFrame(false);
     CVideoFrame* live = OpenCamera();
@@ -671,7 +641,7 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
     frame_->GetMenuBar()->UpdateMenus();
     EXPECT_TRUE(
         CaptureMenuItem(frame_->GetMenuBar(), "File", "Start Time-lapse (Auto Capture)...")->IsEnabled());
-    EXPECT_EQ(ProbeTimeLapseAvi(movie + ".avi"), "mjpeg,5/1,5");
+    EXPECT_EQ(FfprobeStream(movie + ".avi", "codec_name,nb_frames,r_frame_rate", false), "mjpeg,5/1,5");
     EXPECT_EQ(person.messages.size(), 1u);
 }
 
