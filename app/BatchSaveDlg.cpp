@@ -1,13 +1,10 @@
 // BatchSaveDlg.cpp - the Batch Save naming dialog: folder, sub-folder, name style, prefix, type, sample.
 #include "app/BatchSaveDlg.h"
 
-#include <unistd.h>
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -16,9 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "app/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
@@ -62,11 +58,6 @@ std::vector<std::string> BatchSubfolderStyles(bool astronomy) {
     return {
         FileText("ids_none"), target, date, ymd, target + "/" + date, target + "/" + ymd, date + "/" + target,
         ymd + "/" + target};
-}
-
-void BatchWarn(wxWindow* parent, wxWindow* focus, const std::string& text, long icon) {
-    if (focus) focus->SetFocus();
-    wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | icon, parent);
 }
 
 }  // namespace
@@ -223,37 +214,14 @@ void CBatchSaveDlg::UpdateSample() {
 }
 
 bool CBatchSaveDlg::CheckFolder() {
-    namespace fs = std::filesystem;
-    std::string text = BatchTrim(folderEdit_->GetValue().utf8_string());
-    fs::path folder(text);
-    if (!text.empty() && folder.is_relative()) {
-        std::string base = BatchTrim(settings_.GetString(astronomy_ ? "Autoastro" : "Auto", "Path", ""));
-        if (base.empty()) base = DefaultImageFolder();
-        folder = fs::path(base) / folder;
-    }
-    if (text.empty() || !folder.is_absolute()) {
-        BatchWarn(this, folderEdit_, FileText("ids_invaliddir"), wxICON_WARNING);
+    const std::string folder =
+        QualifyNamingPath(folderEdit_->GetValue().utf8_string(), settings_, astronomy_);
+    if (folder.empty()) {
+        ShowNamingMessage(this, folderEdit_, FileText("ids_invaliddir"), wxICON_WARNING);
         return false;
     }
-    folder = folder.lexically_normal();
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-        fs::create_directories(folder, error);
-        if (error) {
-            const bool denied =
-                error == std::errc::permission_denied || error == std::errc::read_only_file_system;
-            BatchWarn(this, folderEdit_, denied ? FileText("ids_writabledir") : error.message(),
-                      wxICON_WARNING);
-            return false;
-        }
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        BatchWarn(this, folderEdit_, FileText("ids_writabledir"), wxICON_WARNING);
-        return false;
-    }
-    folder_ = folder.string();
-    while (folder_.size() > 1 && folder_.back() == '/')
-        folder_.pop_back();
+    if (!EnsureWritableFolder(this, folderEdit_, folder)) return false;
+    folder_ = folder;
     return true;
 }
 
@@ -262,7 +230,7 @@ void CBatchSaveDlg::OnOK(wxCommandEvent&) {
     subfolder_ = std::max(0, subfolderList_->GetSelection());
     const std::string prefix = BatchTrim(prefixEdit_->GetValue().utf8_string());
     if (!IsValidFileNamePart(prefix)) {
-        BatchWarn(this, prefixEdit_, FileText("ids_filenr"), wxICON_INFORMATION);
+        ShowNamingMessage(this, prefixEdit_, FileText("ids_filenr"), wxICON_INFORMATION);
         return;
     }
     prefix_ = prefix;

@@ -18,11 +18,14 @@
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
+#include "app/TimeLapseWizard.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/AviCaptureQueue.h"
 #include "capture/CaptureMetadataFill.h"
 #include "capture/CaptureSubfolder.h"
 #include "capture/CaptureWorkers.h"
+#include "capture/FrameCallbackLatch.h"
 #include "capture/LiveGrab.h"
 #include "capture/LiveVideoGeometry.h"
 #include "capture/RecordNaming.h"
@@ -38,6 +41,7 @@
 #include "files/QuickSaveRename.h"
 #include "files/QuickSaveRenameDlg.h"
 #include "files/SettingsStore.h"
+#include "platform/framehub/FramehubAvi.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -78,7 +82,49 @@ double LiveFreeGigabytes(const std::string& folder) {
     return error ? 0.0 : double(space.available) / 1048576.0 / 1024.0;
 }
 
+// The live frame of `handle` in the capture format, cut to `selection` when one is given; the
+// resolution is stored as `dpi`. Null when there is no frame of the live size. Any thread.
+DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveRect* selection, int dpi,
+                      FramehubGrabInfo* info) {
+    int width = 0, height = 0;
+    if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
+    const LiveIntRect rect = LiveGrabRectangle(width, height, format, selection != nullptr, selection);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
+    const size_t size = framehub_grab_size(width, height, format);
+    DibBuffer full(static_cast<uint8_t*>(std::calloc(1, size)));
+    if (!full) return nullptr;
+    if (framehub_grab(handle, full.get(), size, width, height, info, format, still ? 1 : 0, rect.left,
+                      rect.top, width - rect.right, height - rect.bottom) < 0)
+        return nullptr;
+    DibHeader(full.get())->biXPelsPerMeter = dpi;
+    DibHeader(full.get())->biYPelsPerMeter = dpi;
+    if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
+    return CropGrabbedDib(full.get(), rect);
+}
+
+void FillGrabMetadata(const CaptureMetadataSource& source, const FramehubGrabInfo& info, bool still,
+                      CaptureMetadata* metadata) {
+    *metadata = CaptureMetadata{};
+    CaptureFrameInfo frameInfo;
+    frameInfo.flags = CaptureFrameInfo::kTimeAndSequence;
+    frameInfo.sequence = info.sequence;
+    frameInfo.timestamp = info.timestamp;
+    FillCaptureMetadata(ProgramMetadataList().Snapshot(), source, metadata, &frameInfo, still);
+}
+
 }  // namespace
+
+AviCaptureQueue& ProgramAviQueue() {
+    static AviCaptureQueue queue(nullptr, [](bool ok) {
+        wxAppConsole* app = wxAppConsole::GetInstance();
+        if (!app) return;
+        app->CallAfter([ok] {
+            if (CVideoFrame* live = ActiveVideoFrame(); live && live->Capture())
+                live->Capture()->OnAviClosed(ok);
+        });
+    });
+    return queue;
+}
 
 CaptureWorkers& ProgramCaptureWorkers() {
     static CaptureWorkers workers([] {
@@ -99,11 +145,18 @@ CaptureWorkers& ProgramCaptureWorkers() {
 }
 
 LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
-    : frame_(frame), state_(state), statusTimer_(this, kStatusTimer), timeLapseTimer_(this, kTimeLapseTimer) {
+    : frame_(frame),
+      state_(state),
+      statusTimer_(this, kStatusTimer),
+      timeLapseTimer_(this, kTimeLapseTimer),
+      batchTimer_(this, kBatchTimer) {
     framehub_put_ser_writer(&MakeSerRecordSink);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { AutoCaptureTick(); }, kTimeLapseTimer);
-    for (int id : {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave, kTimeLapse}) {
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { NextBatchRecording(); }, kBatchTimer);
+    for (int id :
+         {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave, kTimeLapse, kBatchRecord}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
     }
@@ -113,45 +166,26 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
 }
 
 LiveCapture::~LiveCapture() {
+    // A running AVI time-lapse gets its file finished behind the frames already queued.
+    if (timeLapse_ && job_.avi) ProgramAviQueue().EnqueueAviFrame(nullptr);
     StopTimeLapse();
     statusTimer_.Stop();
     frame_.View()->Unbind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
 }
 
 DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop) {
-    FramehubHandle handle = frame_.CaptureHandle();
-    int width = 0, height = 0;
-    if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
     LiveRect selection{};
     const LiveRect* chosen = nullptr;
-    if (frame_.View()->HasImageSelection()) {
+    if (crop && frame_.View()->HasImageSelection()) {
         const auto& s = frame_.View()->ImageSelection();
         selection = {s.left, s.top, s.right, s.bottom};
         chosen = &selection;
     }
-    const LiveIntRect rect = LiveGrabRectangle(width, height, format, crop, chosen);
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
-    const size_t size = framehub_grab_size(width, height, format);
-    DibBuffer full(static_cast<uint8_t*>(std::calloc(1, size)));
-    if (!full) return nullptr;
-    FramehubGrabInfo info{};
-    if (framehub_grab(handle, full.get(), size, width, height, &info, format, still ? 1 : 0, rect.left,
-                      rect.top, width - rect.right, height - rect.bottom) < 0)
-        return nullptr;
     const int dpi = frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureDPI", 0);
-    DibHeader(full.get())->biXPelsPerMeter = dpi;
-    DibHeader(full.get())->biYPelsPerMeter = dpi;
-    if (metadata) {
-        *metadata = CaptureMetadata{};
-        CaptureFrameInfo frameInfo;
-        frameInfo.flags = CaptureFrameInfo::kTimeAndSequence;
-        frameInfo.sequence = info.sequence;
-        frameInfo.timestamp = info.timestamp;
-        FillCaptureMetadata(ProgramMetadataList().Snapshot(), LiveMetadataSource(), metadata, &frameInfo,
-                            still);
-    }
-    if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
-    return CropGrabbedDib(full.get(), rect);
+    FramehubGrabInfo info{};
+    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info);
+    if (dib && metadata) FillGrabMetadata(LiveMetadataSource(), info, still, metadata);
+    return dib;
 }
 
 CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
@@ -226,7 +260,7 @@ bool LiveCapture::SaveLiveFrameAs(bool plainFrame) {
 
 bool LiveCapture::RecordingAllowed() const {
     FramehubHandle handle = frame_.CaptureHandle();
-    return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle);
+    return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle) && !timeLapse_;
 }
 
 void LiveCapture::SetRunModeRecording() {
@@ -235,39 +269,87 @@ void LiveCapture::SetRunModeRecording() {
         g_mainFrame->cameraPane()->SetRunMode(recording, kRunModeRecording);
 }
 
+std::optional<RecordTarget> LiveCapture::NextRecordTarget(bool allowRename) {
+    const SettingsStore& settings = frame_.View()->Document().Context().settings;
+    RecordNaming naming;
+    naming.folder = LiveRecordFolder(settings, state_.astronomy(), state_.target);
+    naming.title = settings.GetString("Record", "Title", "");
+    const int style = settings.GetInt("Record", "Format", 4);
+    naming.nameStyle = style < 0 || style > 6 ? 4 : style;
+    naming.container = settings.GetInt("Record", "Ext", 0);
+    naming.limitTimeOn = settings.GetInt("Record", "bLimitTime", 0) != 0;
+    naming.limitFrameOn = settings.GetInt("Record", "bLimitFrame", 0) != 0;
+    naming.limitTime = uint32_t(std::clamp(settings.GetInt("Record", "LimitTime", 60), 1, 36000));
+    naming.limitFrame = uint32_t(std::clamp(settings.GetInt("Record", "LimitFrame", 1000), 1, 1000000));
+    naming.showRename = allowRename && settings.GetInt("Record", "ShowRenameDlg", 0) != 0;
+    static uint32_t recordCounter = 0;
+    return MakeRecordFileName(naming, recordCounter, nullptr,
+                              [this](const std::string& name) { return AskRecordName(&frame_, name); });
+}
+
+bool LiveCapture::StartRecording(bool allowRename) {
+    FramehubHandle handle = frame_.CaptureHandle();
+    const auto target = NextRecordTarget(allowRename);
+    if (!target) return false;
+    recordPath_ = target->path;
+    const bool started = framehub_record_astro(handle, Utf8ToUtf16(target->path).c_str(), target->timeLimit,
+                                               target->frameLimit) >= 0;
+    // Nothing was recorded: the file that could not be made is named.
+    if (!started) ShowPathFailure(target->path);
+    SetRunModeRecording();
+    return started;
+}
+
 void LiveCapture::ToggleVideoRecording() {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return;
-    if (framehub_frecording(handle)) {
+    if (framehub_frecording(handle))
         framehub_stop_record(handle);
-    } else if (RecordingAllowed() && !timeLapse_) {
-        const SettingsStore& settings = frame_.View()->Document().Context().settings;
-        RecordNaming naming;
-        naming.folder = LiveRecordFolder(settings, state_.astronomy(), state_.target);
-        naming.title = settings.GetString("Record", "Title", "");
-        const int style = settings.GetInt("Record", "Format", 4);
-        naming.nameStyle = style < 0 || style > 6 ? 4 : style;
-        naming.container = settings.GetInt("Record", "Ext", 0);
-        naming.limitTimeOn = settings.GetInt("Record", "bLimitTime", 0) != 0;
-        naming.limitFrameOn = settings.GetInt("Record", "bLimitFrame", 0) != 0;
-        naming.limitTime = uint32_t(std::clamp(settings.GetInt("Record", "LimitTime", 60), 1, 36000));
-        naming.limitFrame = uint32_t(std::clamp(settings.GetInt("Record", "LimitFrame", 1000), 1, 1000000));
-        naming.showRename = settings.GetInt("Record", "ShowRenameDlg", 0) != 0;
-        static uint32_t recordCounter = 0;
-        const auto target =
-            MakeRecordFileName(naming, recordCounter, nullptr,
-                               [this](const std::string& name) { return AskRecordName(&frame_, name); });
-        if (!target) return;
-        recordPath_ = target->path;
-        if (framehub_record_astro(handle, Utf8ToUtf16(target->path).c_str(), target->timeLimit,
-                                  target->frameLimit) < 0) {
-            // Nothing was recorded: the file that could not be made is named.
-            char text[1024];
-            std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), target->path.c_str());
-            frame_.View()->Document().Context().ui.ShowWarning(text);
-        }
-    }
+    else if (RecordingAllowed())
+        StartRecording(true);
     SetRunModeRecording();
+}
+
+bool LiveCapture::BatchAllowed() const {
+    return RecordingAllowed() && frame_.Source().kind == 1;
+}
+
+void LiveCapture::ToggleBatchRecording() {
+    if (batch_) {
+        batch_ = false;
+        batchTimer_.Stop();
+        if (frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle()))
+            framehub_stop_record(frame_.CaptureHandle());
+        SetRunModeRecording();
+        return;
+    }
+    if (!BatchAllowed()) return;
+    const SettingsStore& settings = frame_.View()->Document().Context().settings;
+    batch_ = true;
+    batchIndex_ = 0;
+    batchCount_ = uint32_t(std::clamp(settings.GetInt("BatchRecord", "Number", 10), 2, 10000));
+    batchInterval_ = uint32_t(std::clamp(settings.GetInt("BatchRecord", "Inteval", 10), 0, 36000));
+    // A batch whose first recording cannot start ends at once (it would block stills and time-lapses).
+    if (!StartRecording(false)) batch_ = false;
+}
+
+void LiveCapture::NextBatchRecording() {
+    batchTimer_.Stop();
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!batch_ || batchIndex_ >= batchCount_ || !BatchAllowed() || framehub_frecording(handle)) return;
+    if (!StartRecording(false)) batch_ = false;
+}
+
+void LiveCapture::ContinueBatchRecording() {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!batch_ || !handle || framehub_frecording(handle)) return;
+    if (++batchIndex_ < batchCount_) {
+        batchTimer_.StartOnce(std::max<uint32_t>(batchInterval_ * 1000, 1));
+        return;
+    }
+    batch_ = false;
+    batchCount_ = 0;
+    batchInterval_ = 0;
 }
 
 void LiveCapture::OnRecordEnded() {
@@ -275,10 +357,13 @@ void LiveCapture::OnRecordEnded() {
     if (!handle) return;
     SetRunModeRecording();
     if (framehub_record_failed(handle)) {
-        char text[1024];
-        std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), recordPath_.c_str());
-        frame_.View()->Document().Context().ui.ShowWarning(text);
+        // A file that cannot be written ends the batch too.
+        batch_ = false;
+        batchTimer_.Stop();
+        ShowPathFailure(recordPath_);
+        return;
     }
+    ContinueBatchRecording();
 }
 
 std::string LiveCapture::RecordStatus() const {
@@ -301,28 +386,100 @@ void LiveCapture::ShowStatus(const std::string& text) {
     if (main && main->GetStatusBar()) main->SetStatusText(wxString::FromUTF8(text));
 }
 
+void LiveCapture::ShowPathFailure(const std::string& path) {
+    char text[1024];
+    std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), path.c_str());
+    frame_.View()->Document().Context().ui.ShowWarning(text);
+}
+
+bool LiveCapture::PrepareMicroscopeTimeLapse() {
+    FramehubHandle handle = frame_.CaptureHandle();
+    SettingsStore& settings = frame_.View()->Document().Context().settings;
+    CAutoSheet sheet(&frame_, framehub_get_capture(handle) == kFramehubRaw, job_, settings);
+    if (!sheet.Run()) return false;
+    totalImages_ = job_.limitCount ? job_.totalImages : kTimeLapseNoLimit;
+    if (!job_.avi) {
+        imageFolder_ = job_.path;
+        std::error_code error;
+        std::filesystem::create_directories(imageFolder_, error);
+        return true;
+    }
+    int width = 0, height = 0;
+    if (!framehub_video_size(handle, &width, &height)) return false;
+    // A monochrome driver camera (get_MonoMode answers S_OK) records grey pictures.
+    auto* camera = frame_.Source().kind == 1 ? static_cast<ICam*>(frame_.Camera()) : nullptr;
+    const bool grey = camera && camera->get_MonoMode() == 0;
+    FramehubAvi* avi = framehub_avi_open(Utf8ToUtf16(job_.path).c_str(), width, height,
+                                         job_.mjpg ? job_.quality : -1, job_.frameRate, grey);
+    if (!avi) {
+        // Frames would only be dropped: the time-lapse does not start and the file is named.
+        ShowPathFailure(job_.path);
+        return false;
+    }
+    ProgramAviQueue().Open(avi);
+    return true;
+}
+
 void LiveCapture::ToggleTimeLapse() {
     if (timeLapse_) {
+        if (job_.avi) ProgramAviQueue().EnqueueAviFrame(nullptr);
         StopTimeLapse();
         return;
     }
-    if (!state_.astronomy() || !CanGrab()) return;
-    const SettingsStore& settings = frame_.View()->Document().Context().settings;
-    const int interval = std::clamp(settings.GetInt("Autoastro", "AutoastroInteval", 6), 1, 86400);
-    const bool limit = settings.GetInt("Autoastro", "bAutoastroTimes", 1) != 0;
-    const int count = std::clamp(settings.GetInt("Autoastro", "AutoastroTimes", 100), 1, 99999);
-    std::string folder = settings.GetString("Autoastro", "Path", "");
-    if (folder.empty()) folder = QuickSaveFolder(settings);
-    folder = AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Autoastro", "Subdir", 6), 0, 7),
-                                      state_.target, CaptureLocalDate());
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    imageFolder_ = folder;
-    totalImages_ = limit ? count : 2147483647;
-    remaining_ = totalImages_;
-    discarded_ = 0;
+    FramehubHandle handle = frame_.CaptureHandle();
+    // A previous time-lapse's AVI file is still being finished, or a recording runs.
+    if (!CanGrab() || ProgramAviQueue().IsOpen() || framehub_frecording(handle)) return;
+    const FileContext& ctx = frame_.View()->Document().Context();
+    const SettingsStore& settings = ctx.settings;
+    if (state_.astronomy()) {
+        job_ = TimeLapseJob{};
+        job_.captureAll = settings.GetInt("Autoastro", "AutoastroAll", 0) != 0;
+        job_.intervalSeconds = std::clamp(settings.GetInt("Autoastro", "AutoastroInteval", 6), 1, 86400);
+        const bool limit = settings.GetInt("Autoastro", "bAutoastroTimes", 1) != 0;
+        const int count = std::clamp(settings.GetInt("Autoastro", "AutoastroTimes", 100), 1, 99999);
+        std::string folder = settings.GetString("Autoastro", "Path", "");
+        if (folder.empty()) folder = QuickSaveFolder(settings);
+        imageFolder_ =
+            AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Autoastro", "Subdir", 6), 0, 7),
+                                     state_.target, CaptureLocalDate());
+        totalImages_ = limit ? count : kTimeLapseNoLimit;
+    } else if (!PrepareMicroscopeTimeLapse()) {
+        return;
+    }
+    // What each tick needs, taken now: the engine's thread reads only this copy.
+    {
+        std::lock_guard lock(tickLock_);
+        tick_ = TickSnapshot{};
+        tick_.handle = handle;
+        tick_.avi = job_.avi;
+        // Astronomy captures keep the format they always had; microscope ones take the pane's.
+        tick_.format = job_.avi || state_.astronomy() ? 0 : framehub_get_capture(handle);
+        tick_.dpi = settings.GetInt("Settings", "CaptureDPI", 0);
+        tick_.source = LiveMetadataSource();
+        tick_.naming = QuickSaveNaming(ctx);
+        tick_.naming.folder = imageFolder_;
+        tick_.naming.rawExt = settings.GetString("titleext", "raw", "dng");
+        if (!state_.astronomy())
+            tick_.naming.dateSubfolder = std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2);
+        tick_.counterEnabled = job_.counterEnabled;
+        tick_.nextCounter = job_.counterStart;
+        tick_.astronomy = ctx.astronomy;
+        tick_.fitsStretch = settings.GetInt("Settings", "FitsStretch", 1) != 0;
+        tick_.timestampFile = settings.GetInt("Timestamp", "Txt", 0) != 0;
+        tick_.timestampEnabled = ctx.timestampEnabled;
+        remaining_ = totalImages_;
+        discarded_ = 0;
+        tick_.running = true;
+        tick_.run = ++runCount_;
+    }
     timeLapse_ = true;
-    timeLapseTimer_.Start(interval * 1000);
+    latch_.Reset();
+    if (job_.captureAll) {
+        framehub_control_framerate(handle, 1);
+        framehub_put_frame_callback(handle, &LiveCapture::OnEngineFrame, this);
+    } else {
+        timeLapseTimer_.Start(job_.intervalSeconds * 1000);
+    }
     if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(true, 0x8);
 }
 
@@ -330,54 +487,111 @@ void LiveCapture::StopTimeLapse() {
     timeLapseTimer_.Stop();
     if (!timeLapse_) return;
     timeLapse_ = false;
+    {
+        std::lock_guard lock(tickLock_);
+        tick_.running = false;
+    }
+    if (FramehubHandle handle = frame_.CaptureHandle()) {
+        framehub_control_framerate(handle, 0);
+        framehub_put_frame_callback(handle, nullptr, nullptr);
+    }
+    // Waits until no frame callback uses this frame; then later frames are handled again.
+    latch_.StopAndDrain();
     if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(false, 0x8);
 }
 
-void LiveCapture::AutoCaptureTick() {
-    if (!timeLapse_) return;
+void LiveCapture::OnAviClosed(bool ok) {
+    if (job_.avi && timeLapse_) StopTimeLapse();
+    if (!ok && job_.avi) ShowPathFailure(job_.path);
+}
+
+LiveCapture::TickResult LiveCapture::RunTick(uint32_t* run) {
+    std::lock_guard lock(tickLock_);
+    if (run) *run = tick_.run;
+    if (!tick_.running) return TickResult::Idle;
     if (--remaining_ < 0) {
-        StopTimeLapse();
-        return;
+        tick_.running = false;
+        return TickResult::Done;
     }
     CaptureWorkers& workers = ProgramCaptureWorkers();
-    if (!workers.HasMemoryForCapture()) {
+    if (tick_.avi ? !ProgramAviQueue().HasMemoryForCapture() : !workers.HasMemoryForCapture()) {
         ++discarded_;
-        return;
+        return TickResult::Discarded;
     }
-    CaptureJob job;
-    job.dib =
-        framehub_can_grab(frame_.CaptureHandle(), 0) ? GrabFrame(false, 0, &job.metadata, false) : nullptr;
-    if (!job.dib) {
-        // A frame that cannot be grabbed ends the series with a notice.
-        StopTimeLapse();
+    FramehubGrabInfo info{};
+    DibBuffer dib = framehub_can_grab(tick_.handle, tick_.format)
+                        ? GrabLiveDib(tick_.handle, tick_.format, false, nullptr, tick_.dpi, &info)
+                        : nullptr;
+    if (!dib) {
+        tick_.running = false;
+        return TickResult::Failed;
+    }
+    if (tick_.avi) {
+        ProgramAviQueue().EnqueueAviFrame(std::move(dib));
+    } else {
+        CaptureJob job;
+        job.format = tick_.format;
+        job.dib = std::move(dib);
+        FillGrabMetadata(tick_.source, info, false, &job.metadata);
+        CaptureNameRequest request;
+        request.locked = true;
+        request.useRawExt = job.format == kFramehubRaw;
+        request.deep = job.format == kFramehubRgb48;
+        request.counter = tick_.counterEnabled ? tick_.nextCounter++ : 0;
+        job.path = MakeCaptureFilePath(tick_.naming, request, &job.saveInfo);
+        job.astronomy = tick_.astronomy;
+        job.fitsStretch = tick_.fitsStretch;
+        job.timestampFile = tick_.timestampFile;
+        if (!tick_.timestampEnabled) job.saveInfo.Set<uint64_t>(picrec::kFrameTimeStamp, 0);
+        if (!job.path.empty()) workers.QueueCaptureForSaving(std::move(job));
+    }
+    if (remaining_ > 0) return TickResult::Taken;
+    tick_.running = false;
+    return TickResult::Done;
+}
+
+void LiveCapture::FinishTimeLapse(TickResult result) {
+    if (result != TickResult::Done && result != TickResult::Failed) return;
+    if (timeLapse_) ToggleTimeLapse();
+    // A frame that cannot be grabbed ends the series with a notice.
+    if (result == TickResult::Failed)
         frame_.View()->Document().Context().ui.ShowWarning(LiveText("ids_videoautofail"));
-        return;
-    }
-    const FileContext& ctx = frame_.View()->Document().Context();
-    NamingSettings naming = QuickSaveNaming(ctx);
-    naming.folder = imageFolder_;
-    CaptureNameRequest request;
-    request.folder = imageFolder_;
-    request.locked = true;
-    job.path = MakeCaptureFilePath(naming, request, &job.saveInfo);
-    job.astronomy = ctx.astronomy;
-    job.fitsStretch = ctx.settings.GetInt("Settings", "FitsStretch", 1) != 0;
-    job.timestampFile = ctx.settings.GetInt("Timestamp", "Txt", 0) != 0;
-    if (!ctx.timestampEnabled) job.saveInfo.Set<uint64_t>(picrec::kFrameTimeStamp, 0);
-    if (!job.path.empty()) workers.QueueCaptureForSaving(std::move(job));
-    if (remaining_ == 0) StopTimeLapse();
+}
+
+void LiveCapture::AutoCaptureTick() {
+    if (timeLapse_) FinishTimeLapse(RunTick());
+}
+
+void LiveCapture::OnEngineFrame(void* context) {
+    auto* self = static_cast<LiveCapture*>(context);
+    FrameCallbackGuard guard(self->latch_);
+    if (!guard.Entered()) return;
+    uint32_t run = 0;
+    const TickResult result = self->RunTick(&run);
+    // The end is handled on the user-interface thread, unless the user stopped this series and
+    // started another meanwhile; the callback is removed before this object goes.
+    if (result == TickResult::Done || result == TickResult::Failed)
+        self->CallAfter([self, result, run] {
+            if (run == self->runCount_) self->FinishTimeLapse(result);
+        });
 }
 
 std::string LiveCapture::TimeLapseStatus() const {
     if (!timeLapse_) return {};
     char text[256];
-    const int taken = totalImages_ - std::max(remaining_, 0);
-    if (totalImages_ == 2147483647)
+    int32_t remaining = 0, discarded = 0;
+    {
+        std::lock_guard lock(tickLock_);
+        remaining = remaining_;
+        discarded = discarded_;
+    }
+    const int taken = totalImages_ - std::max(remaining, 0);
+    if (totalImages_ == kTimeLapseNoLimit)
         std::snprintf(text, sizeof text, "%s: %d; %s: %d", LiveText("ids_autocapture").c_str(), taken,
-                      LiveText("ids_discard").c_str(), discarded_);
+                      LiveText("ids_discard").c_str(), discarded);
     else
         std::snprintf(text, sizeof text, "%s: %d/%d; %s: %d", LiveText("ids_autocapture").c_str(), taken,
-                      totalImages_, LiveText("ids_discard").c_str(), discarded_);
+                      totalImages_, LiveText("ids_discard").c_str(), discarded);
     std::string status = text;
     if (const size_t queued = ProgramCaptureWorkers().Queued())
         status += "; " + LiveText("ids_bgfile") + ": " + std::to_string(queued);
@@ -409,6 +623,9 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
         case kTimeLapse:
             ToggleTimeLapse();
             break;
+        case kBatchRecord:
+            ToggleBatchRecording();
+            break;
         case kLiveSave:
         case kLiveSaveAs:
             SaveLiveFrameAs(false);
@@ -427,13 +644,16 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
 void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
     if (event.GetId() == kRecord) {
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
-        event.Enable(recording || (RecordingAllowed() && !timeLapse_));
+        event.Enable(recording || RecordingAllowed());
+        return;
+    }
+    if (event.GetId() == kBatchRecord) {
+        event.Enable(batch_ || BatchAllowed());
         return;
     }
     if (event.GetId() == kTimeLapse) {
-        // Microscope mode sets a time-lapse up in its wizard, which this program does not offer yet.
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
-        event.Enable(timeLapse_ || (state_.astronomy() && CanGrab() && !recording));
+        event.Enable(timeLapse_ || (CanGrab() && !recording && !ProgramAviQueue().IsOpen()));
         return;
     }
     event.Enable(CanGrab());

@@ -5,10 +5,17 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "capture/CaptureMetadataFill.h"
+#include "capture/FrameCallbackLatch.h"
+#include "capture/RecordNaming.h"
+#include "capture/TimeLapseJob.h"
 #include "files/CaptureMetadata.h"
+#include "files/CaptureNaming.h"
+#include "platform/framehub/Framehub.h"
 #include "platform/picfile/DibLayout.h"
 
 class CVideoFrame;
@@ -26,6 +33,8 @@ class LiveCapture : public wxEvtHandler {
     static constexpr int kStatusTimer = 64;
     static constexpr int kTimeLapse = 30844;
     static constexpr int kTimeLapseTimer = 3;
+    static constexpr int kBatchRecord = 31452;
+    static constexpr int kBatchTimer = 66;
 
     LiveCapture(CVideoFrame& frame, const AppState& state);
     ~LiveCapture() override;
@@ -39,20 +48,29 @@ class LiveCapture : public wxEvtHandler {
     bool QuickSaveLiveFrame(std::string& path, bool plainFrame);
     bool SaveLiveFrameAs(bool plainFrame);
     void ToggleVideoRecording();
+    // Batch Record: BatchRecord\Number recordings of a driver camera, BatchRecord\Inteval seconds
+    // apart; the command again ends the batch.
+    void ToggleBatchRecording();
+    bool BatchRunning() const { return batch_; }
+    wxTimer& BatchTimer() { return batchTimer_; }
     bool RecordingAllowed() const;
     // The view's record-state message: a recording ended.
     void OnRecordEnded();
     // The status text of the running recording, empty when none.
     std::string RecordStatus() const;
 
-    // Automatic capture of astronomy mode: one frame every Autoastro\AutoastroInteval seconds into
-    // the image folder through the capture workers, AutoastroTimes frames when its limit is on.
+    // Time-lapse: in astronomy mode one frame every Autoastro\AutoastroInteval seconds into the
+    // image folder through the capture workers, AutoastroTimes frames when its limit is on; in
+    // microscope mode as the time-lapse wizard sets it up, into numbered images or one AVI file.
     void ToggleTimeLapse();
     void AutoCaptureTick();
     void StopTimeLapse();
     bool TimeLapseRunning() const { return timeLapse_; }
     wxTimer& TimeLapseTimer() { return timeLapseTimer_; }
     std::string TimeLapseStatus() const;
+    const TimeLapseJob& Job() const { return job_; }
+    // The time-lapse's AVI file was finished by its writer.
+    void OnAviClosed(bool ok);
 
   private:
     // The live source as the capture metadata reads it.
@@ -63,6 +81,42 @@ class LiveCapture : public wxEvtHandler {
     void OnStatusTimer(wxTimerEvent& event);
     void SetRunModeRecording();
     void ShowStatus(const std::string& text);
+    // The next recording's file and limits by the Record settings; nullopt when the user cancelled.
+    std::optional<RecordTarget> NextRecordTarget(bool allowRename);
+    // Starts recording into the next file; false (after naming the file) when it could not start.
+    bool StartRecording(bool allowRename);
+    bool BatchAllowed() const;
+    void NextBatchRecording();
+    void ContinueBatchRecording();
+    // Runs the wizard and prepares the microscope job; false when nothing is to start.
+    bool PrepareMicroscopeTimeLapse();
+    void ShowPathFailure(const std::string& path);
+
+    // What a time-lapse tick needs, taken by the user-interface thread at the start, so that ticks
+    // on the capture engine's thread read no window state.
+    struct TickSnapshot {
+        bool running = false;
+        uint32_t run = 0;  // which series
+        FramehubHandle handle = nullptr;
+        bool avi = false;
+        int format = 0;
+        int dpi = 0;
+        CaptureMetadataSource source;
+        NamingSettings naming;
+        bool counterEnabled = false;
+        uint32_t nextCounter = 1;
+        bool astronomy = false;
+        bool fitsStretch = true;
+        bool timestampFile = false;
+        bool timestampEnabled = false;
+    };
+    enum class TickResult { Idle, Taken, Discarded, Done, Failed };
+    // One tick on any thread: grab the frame and queue it, or end the series.
+    TickResult RunTick(uint32_t* run = nullptr);
+    // User-interface thread: ends the series after a last or failed tick.
+    void FinishTimeLapse(TickResult result);
+    // The capture engine's per-frame callback in capture-every-frame mode.
+    static void OnEngineFrame(void* context);
 
     CVideoFrame& frame_;
     const AppState& state_;
@@ -71,12 +125,26 @@ class LiveCapture : public wxEvtHandler {
     wxTimer timeLapseTimer_;
     bool timeLapse_ = false;
     int32_t totalImages_ = 0;
-    int32_t remaining_ = 0;
-    int32_t discarded_ = 0;
     std::string imageFolder_;
+    TimeLapseJob job_;
+    wxTimer batchTimer_;
+    bool batch_ = false;
+    uint32_t batchIndex_ = 0;
+    uint32_t batchCount_ = 0;
+    uint32_t batchInterval_ = 0;
+    mutable std::mutex tickLock_;
+    TickSnapshot tick_;      // under tickLock_
+    int32_t remaining_ = 0;  // under tickLock_
+    int32_t discarded_ = 0;  // under tickLock_
+    FrameCallbackLatch latch_;
+    uint32_t runCount_ = 0;  // series started, user-interface thread
 };
 
 class CaptureWorkers;
 // The program's one save queue of automatically captured frames; a failed write is shown with
 // "ids_savefilefail2" and the path.
 CaptureWorkers& ProgramCaptureWorkers();
+class AviCaptureQueue;
+// The program's one queue of time-lapse AVI frames; a finished file stops the time-lapse of the
+// active live frame.
+AviCaptureQueue& ProgramAviQueue();

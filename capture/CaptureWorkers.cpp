@@ -16,12 +16,6 @@ namespace {
 
 constexpr uint64_t kCaptureMemoryFloor = 1073741824ull;
 
-uint64_t CaptureFreeMemory() {
-    struct sysinfo info {};
-    if (::sysinfo(&info) != 0) return 0;
-    return (uint64_t(info.freeram) + uint64_t(info.bufferram)) * info.mem_unit;
-}
-
 double CaptureExposureSeconds(const CaptureMetadata& m, bool bothAtLeastOne) {
     if (bothAtLeastOne ? (m.exposureNumerator < 1 || m.exposureDenominator < 1) : m.exposureDenominator == 0)
         return 0;
@@ -38,6 +32,12 @@ void AppendCaptureTimestamp(const CaptureJob& job) {
 }
 
 }  // namespace
+
+uint64_t CaptureFreeMemory() {
+    struct sysinfo info {};
+    if (::sysinfo(&info) != 0) return 0;
+    return (uint64_t(info.freeram) + uint64_t(info.bufferram)) * info.mem_unit;
+}
 
 int CaptureWorkerCount(long processors) {
     return processors >= 13 ? 3 : processors >= 9 ? 2 : 1;

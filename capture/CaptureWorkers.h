@@ -36,6 +36,8 @@ struct CaptureWorkerHooks {
     std::function<void(const std::string& path)> saveFailed;
 };
 
+// Bytes of free physical memory by sysinfo; 0 when it cannot be read.
+uint64_t CaptureFreeMemory();
 // Workers for a processor count: one, a second from 9 processors, a third from 13.
 int CaptureWorkerCount(long processors);
 // Whether another frame may be grabbed: with 1 GiB of free memory always, else while at most three

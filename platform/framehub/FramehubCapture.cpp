@@ -202,3 +202,11 @@ std::u16string framehub_filepath(FramehubHandle handle) {
     FramehubRecorder* recorder = RecorderOf(handle);
     return recorder ? registry::Utf8ToUtf16(recorder->Path()) : std::u16string();
 }
+
+void framehub_put_frame_callback(FramehubHandle handle, void (*callback)(void* context), void* context) {
+    if (handle) handle->SetFrameCallback(callback, context);
+}
+
+void framehub_control_framerate(FramehubHandle handle, int everyFrame) {
+    if (handle) handle->SetEveryFrame(everyFrame != 0);
+}

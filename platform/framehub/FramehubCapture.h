@@ -33,6 +33,12 @@ int framehub_get_capture(FramehubHandle handle);
 // Whether a frame can be grabbed now in the format.
 bool framehub_can_grab(FramehubHandle handle, int format);
 
+// The per-frame callback of a live frame: called on the engine's thread after every new frame (never
+// inside the engine's frame lock, so it may grab). Null removes it, waiting for a call in progress.
+void framehub_put_frame_callback(FramehubHandle handle, void (*callback)(void* context), void* context);
+// 1: every delivered frame is wanted (capture every frame), 0: back to normal pacing.
+void framehub_control_framerate(FramehubHandle handle, int everyFrame);
+
 // Where a SER recording goes: the program's SER writer behind a small interface, since the file
 // format lives above the engine. Frames come as raw DIBs (8-bit "RGGB", bottom-up rows).
 class FramehubSerSink {

@@ -39,29 +39,51 @@ bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, in
     mp4_ = mp4;
     width_ = width;
     height_ = height;
+    fixedRate_ = false;
+    return OpenFile(mp4 ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_MJPEG,
+                    mp4 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUVJ420P, quality, 25);
+}
+
+bool FramehubVideoEncoder::OpenFixedRateAvi(const std::string& path, int width, int height, int quality,
+                                            int frameRate, bool grey) {
+    Release();
+    path_ = path;
+    mp4_ = false;
+    width_ = width;
+    height_ = height;
+    fixedRate_ = true;
+    if (frameRate < 1) return false;
+    if (quality < 0)
+        return OpenFile(AV_CODEC_ID_RAWVIDEO, grey ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24, 100, frameRate);
+    // MJPEG carries grey pictures as neutral colour.
+    return OpenFile(AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, quality, frameRate);
+}
+
+bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, int frameRate) {
     frames_ = 0;
     lastMillis_ = -1;
     lastInterval_ = 0;
-    if (width < 2 || height < 2) return false;
-    if (avformat_alloc_output_context2(&format_, nullptr, mp4 ? "mp4" : "avi", path.c_str()) < 0 || !format_)
+    if (width_ < 2 || height_ < 2) return false;
+    if (avformat_alloc_output_context2(&format_, nullptr, mp4_ ? "mp4" : "avi", path_.c_str()) < 0 ||
+        !format_)
         return false;
-    const AVCodec* codec = avcodec_find_encoder(mp4 ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_MJPEG);
+    const AVCodec* codec = avcodec_find_encoder(AVCodecID(codecId));
     if (!codec) return Release(), false;
     stream_ = avformat_new_stream(format_, nullptr);
     codec_ = avcodec_alloc_context3(codec);
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!stream_ || !codec_ || !frame_ || !packet_) return Release(), false;
-    codec_->width = width & ~1;
-    codec_->height = height & ~1;
-    codec_->pix_fmt = mp4 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUVJ420P;
-    // MP4 frames carry their arrival time in milliseconds; AVI frames are numbered and the rate is
-    // written into the header when the file is finished.
-    codec_->time_base = mp4 ? AVRational{1, 1000} : AVRational{1, 25};
-    codec_->framerate = {25, 1};
+    codec_->width = width_ & ~1;
+    codec_->height = height_ & ~1;
+    codec_->pix_fmt = AVPixelFormat(pixelFormat);
+    // MP4 frames carry their arrival time in milliseconds; AVI frames are numbered, and unless the rate
+    // is fixed it is written into the header when the file is finished.
+    codec_->time_base = mp4_ ? AVRational{1, 1000} : AVRational{1, frameRate};
+    codec_->framerate = {frameRate, 1};
     codec_->flags |= AV_CODEC_FLAG_QSCALE;
     // Quality 100 is the finest quantiser (1), quality 1 the coarsest (31).
-    const int q = mp4 ? 4 : 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
+    const int q = mp4_ ? 4 : 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
     codec_->global_quality = FF_QP2LAMBDA * q;
     // A fragment ends at every key frame: a cut file loses at most the last ten frames.
     codec_->gop_size = 10;
@@ -69,8 +91,11 @@ bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, in
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec_, codec, nullptr) < 0) return Release(), false;
     stream_->time_base = codec_->time_base;
-    stream_->avg_frame_rate = {25, 1};
+    stream_->avg_frame_rate = {frameRate, 1};
     if (avcodec_parameters_from_context(stream_->codecpar, codec_) < 0) return Release(), false;
+    // Grey samples are marked as such; untagged 8-bit pictures would need a palette in every frame.
+    if (codecId == AV_CODEC_ID_RAWVIDEO && pixelFormat == AV_PIX_FMT_GRAY8)
+        stream_->codecpar->codec_tag = MKTAG('Y', '8', '0', '0');
     frame_->format = codec_->pix_fmt;
     frame_->width = codec_->width;
     frame_->height = codec_->height;
@@ -78,9 +103,9 @@ bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, in
     scaler_ = sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_BGR24, codec_->width, codec_->height,
                              codec_->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler_) return Release(), false;
-    if (avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Release(), false;
+    if (avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) return Release(), false;
     AVDictionary* options = nullptr;
-    if (mp4) av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    if (mp4_) av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     const int header = avformat_write_header(format_, &options);
     av_dict_free(&options);
     if (header < 0) return Release(), false;
@@ -128,7 +153,7 @@ bool FramehubVideoEncoder::Close(double framesPerSecond) {
     ok = av_write_trailer(format_) >= 0 && ok;
     if (format_->pb) ok = avio_closep(&format_->pb) >= 0 && ok;
     Release();
-    if (!mp4_ && framesPerSecond > 0) ok = PatchAviFrameRate(path_, framesPerSecond) && ok;
+    if (!mp4_ && !fixedRate_ && framesPerSecond > 0) ok = PatchAviFrameRate(path_, framesPerSecond) && ok;
     return ok;
 }
 

@@ -22,6 +22,10 @@ class FramehubVideoEncoder {
 
     // Creates the file and writes its header; `quality` is the MJPEG quality 1..100 (AVI only).
     bool Open(const std::string& path, bool mp4, int width, int height, int quality = 90);
+    // An AVI at a fixed rate of `frameRate` frames per second: MJPEG at `quality` 1..100, or
+    // uncompressed when `quality` is negative; `grey` keeps one grey sample per pixel.
+    bool OpenFixedRateAvi(const std::string& path, int width, int height, int quality, int frameRate,
+                          bool grey);
     // `millis` is the frame's time since the first frame.
     bool Write(const uint8_t* bgr, int stride, int64_t millis);
     // Finishes the file; for an AVI the header's rate becomes frames ÷ seconds when known.
@@ -30,11 +34,13 @@ class FramehubVideoEncoder {
     int64_t Frames() const { return frames_; }
 
   private:
+    bool OpenFile(int codecId, int pixelFormat, int quality, int frameRate);
     bool Drain(bool flush);
     void Release();
 
     std::string path_;
     bool mp4_ = false;
+    bool fixedRate_ = false;
     int width_ = 0, height_ = 0;
     int64_t frames_ = 0;
     int64_t lastMillis_ = 0;

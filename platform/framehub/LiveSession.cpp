@@ -133,6 +133,10 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         if (sink_) sink_(latest_);
     }
     ++framesReceived_;
+    {
+        std::lock_guard lock(callbackLock_);
+        if (callback_) callback_(callbackContext_);
+    }
     // One notice at a time: the next is queued only after the view drew the latest frame.
     if (post_ && frameMessage_ && !notified_.exchange(true)) post_(view_, frameMessage_, 1, 0);
 }

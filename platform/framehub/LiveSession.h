@@ -82,6 +82,16 @@ class LiveSession {
         std::lock_guard lock(frameLock_);
         sink_ = std::move(sink);
     }
+    // Called on the engine thread after every new frame, outside the frame lock; null removes it.
+    // Removing waits for a call in progress to end.
+    void SetFrameCallback(void (*callback)(void*), void* context) {
+        std::lock_guard lock(callbackLock_);
+        callback_ = callback;
+        callbackContext_ = context;
+    }
+    // Whether every delivered frame is wanted (capture-every-frame time-lapse).
+    void SetEveryFrame(bool on) { everyFrame_.store(on); }
+    bool EveryFrame() const { return everyFrame_.load(); }
     uint64_t FramesReceived() const { return framesReceived_.load(); }
     uint64_t FramesDrawn() const;
 
@@ -124,6 +134,10 @@ class LiveSession {
     mutable std::mutex frameLock_;
     LiveFrame latest_;
     std::function<void(const LiveFrame&)> sink_;
+    std::mutex callbackLock_;
+    void (*callback_)(void*) = nullptr;
+    void* callbackContext_ = nullptr;
+    std::atomic<bool> everyFrame_{false};
     uint32_t drawnSequence_ = 0;
     uint64_t framesDrawn_ = 0;
 };

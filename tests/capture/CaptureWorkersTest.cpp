@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "../FfprobeStream.h"
+#include "capture/AviCaptureQueue.h"
 #include "capture/CaptureWorkers.h"
+#include "platform/framehub/FramehubAvi.h"
 #include "platform/framehub/FramehubRecorder.h"
 
 namespace {
@@ -111,5 +114,61 @@ TEST(CaptureWorkerPool, AFailedDngWriteIsReportedAndTheJobsAfterItAreWritten) {
     std::ifstream stamps(folder + "/timestamp.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(stamps)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "1234567\t7\tsecond.tif\r\n1234567\t7\tthird.raw\r\n");
+    std::filesystem::remove_all(folder);
+}
+
+// Frames queued for a time-lapse AVI are written by the queue's thread at the fixed rate; the close
+// request waits behind them, a frame of another size is left out, and frames without a file are dropped.
+TEST(AviCaptureQueue, FramesBeforeTheCloseRequestMakeTheFileAtItsRate) {
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("avi-queue-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        int quality;
+        bool mono;
+        const char* probe;
+    };
+    const Case cases[] = {{80, false, "mjpeg,yuvj420p,5/1,5"},
+                          {-1, false, "rawvideo,bgr24,5/1,5"},
+                          {-1, true, "rawvideo,gray,5/1,5"}};
+    for (const Case& c : cases) {
+        std::mutex lock;
+        std::vector<bool> closed;
+        AviCaptureQueue queue([] { return uint64_t(1) << 40; },
+                              [&](bool ok) {
+                                  std::lock_guard guard(lock);
+                                  closed.push_back(ok);
+                              });
+        queue.EnqueueAviFrame(WorkerTestFrame(32, 16, false));  // no file yet: dropped once taken
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (queue.Queued() != 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::string path = folder + "/tl" + std::to_string(c.quality) + (c.mono ? "m" : "") + ".avi";
+        FramehubAvi* avi =
+            framehub_avi_open(std::u16string(path.begin(), path.end()).c_str(), 32, 16, c.quality, 5, c.mono);
+        ASSERT_NE(avi, nullptr);
+        queue.Open(avi);
+        EXPECT_TRUE(queue.IsOpen());
+        for (int i = 0; i < 5; ++i) {
+            queue.EnqueueAviFrame(WorkerTestFrame(32, 16, false));
+            if (i == 2) queue.EnqueueAviFrame(WorkerTestFrame(40, 16, false));
+        }
+        queue.EnqueueAviFrame(nullptr);
+        while (queue.IsOpen() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(queue.IsOpen());
+        // A second close request with no file open does nothing.
+        queue.EnqueueAviFrame(nullptr);
+        while (queue.Queued() != 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        {
+            std::lock_guard guard(lock);
+            EXPECT_EQ(closed, std::vector<bool>{true});
+        }
+        EXPECT_EQ(FfprobeStream(path, "codec_name,pix_fmt,nb_frames,r_frame_rate", false), c.probe);
+    }
+    // A file that cannot be made gives no handle.
+    const std::u16string below = u"/proc/version/x.avi";
+    EXPECT_EQ(framehub_avi_open(below.c_str(), 32, 16, 80, 5, false), nullptr);
     std::filesystem::remove_all(folder);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../FfprobeStream.h"
 #include "capture/SerRecordSink.h"
 #include "driver/api/zenvoycam.h"
 #include "files/FileDemosaic.h"
@@ -17,20 +18,7 @@
 namespace {
 
 std::string ProbeStream(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=codec_name,width,height,avg_frame_rate,nb_read_frames -of csv=p=0 '" +
-        path + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    return FfprobeStream(path, "codec_name,width,height,avg_frame_rate,nb_read_frames", true);
 }
 
 }  // namespace

@@ -23,6 +23,16 @@
 #include <string>
 #include <thread>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include "../../FfprobeStream.h"
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "app/ImageFrames.h"
@@ -35,6 +45,10 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeViewList.h"
+
+#include "app/TimeLapseWizard.h"
+#include "capture/AviCaptureQueue.h"
+#include "capture/CaptureWorkers.h"
 
 namespace {
 
@@ -88,20 +102,7 @@ bool ClickCaptureMenu(wxFrame* frame, const std::string& top, const std::string&
 
 // What ffprobe says of the video stream: "width,height,nb_read_frames,codec,r_frame_rate".
 std::string ProbeVideo(const std::string& path) {
-    const std::string command =
-        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=width,height,nb_read_frames,codec_name,avg_frame_rate -of csv=p=0 '" +
-        path + "' 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return FfprobeStream(path, "width,height,nb_read_frames,codec_name,avg_frame_rate", true);
 }
 
 struct SerHeader {
@@ -469,3 +470,271 @@ TEST_F(LiveCaptureTest, LiveVideoDraggedOntoTheMainWindowCapturesAnImage) {
     ASSERT_NE(NewestImageView()->Image(), nullptr);
     EXPECT_EQ(DibHeader(NewestImageView()->Image())->biWidth, 1920);
 }
+
+namespace {
+
+// Lets the time-lapse wizard show and answers every message box with OK, keeping its text.
+class WizardMessageRecorder : public wxModalDialogHook {
+  public:
+    WizardMessageRecorder() { Register(); }
+    ~WizardMessageRecorder() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+};
+
+CAutoSheet* ShownTimeLapseWizard() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* sheet = dynamic_cast<CAutoSheet*>(window); sheet && sheet->IsShownOnScreen()) return sheet;
+    return nullptr;
+}
+
+// The user's choice in a control: its value set and its change event sent, as a click or a selection does.
+void ChooseRadio(wxWindow* page, int id) {
+    auto* radio = static_cast<wxRadioButton*>(page->FindWindow(id));
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+    event.SetEventObject(radio);
+    radio->ProcessWindowEvent(event);
+}
+void TypeInto(wxWindow* page, int id, const std::string& text) {
+    static_cast<wxTextCtrl*>(page->FindWindow(id))->SetValue(wxString::FromUTF8(text));
+}
+void ChooseEntry(wxWindow* page, int id, int index) {
+    auto* choice = static_cast<wxChoice*>(page->FindWindow(id));
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(choice);
+    choice->ProcessWindowEvent(event);
+}
+
+// Runs `steps` one after the other whenever the wizard is shown, each ending with a click on the
+// wizard's Next/Finish button; returns once the wizard has closed (or after 20 s).
+void DriveTimeLapseWizard(std::vector<std::function<void(CAutoSheet&)>> steps,
+                          const std::function<void()>& open) {
+    size_t next = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CAutoSheet* sheet = ShownTimeLapseWizard();
+        if (!sheet || next >= steps.size()) return;
+        user.Stop();
+        steps[next++](*sheet);
+        wxWindow* forward = sheet->FindWindow(wxID_FORWARD);
+        sheet->Raise();
+        wxYield();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(forward->GetScreenRect().GetPosition() + forward->GetSize() / 2);
+        wxYield();
+        mouse.MouseClick();
+        wxYield();
+        user.Start(60);
+    });
+    user.Start(60);
+    open();
+    user.Stop();
+}
+
+TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    const std::string folder = scratch_.File("series");
+    WizardMessageRecorder person;
+    DriveTimeLapseWizard(
+        {[](CAutoSheet& sheet) {
+             wxWindow* page = sheet.Step1();
+             ChooseRadio(page, CAutoStep1Page::kImageRadio);
+             ChooseRadio(page, CAutoStep1Page::kTimeSlotRadio);
+             TypeInto(page, CAutoStep1Page::kIntervalEdit, "1");
+             static_cast<wxCheckBox*>(page->FindWindow(CAutoStep1Page::kLimitCheck))->SetValue(true);
+             TypeInto(page, CAutoStep1Page::kTotalEdit, "5");
+         },
+         [&](CAutoSheet& sheet) {
+             wxWindow* page = sheet.Step2();
+             TypeInto(page, CAutoStep2Page::kFolderEdit, folder);
+             ChooseEntry(page, CAutoStep2Page::kSubfolderList, 0);
+             ChooseEntry(page, CAutoStep2Page::kNameStyleList, CAutoStep2Page::kCounterStyle);
+             TypeInto(page, CAutoStep2Page::kPrefixEdit, "TL");
+             auto* types = static_cast<wxChoice*>(page->FindWindow(CAutoStep2Page::kTypeList));
+             int tif = -1;
+             for (unsigned i = 0; i < types->GetCount() && tif < 0; ++i)
+                 if (types->GetString(i).StartsWith("tif ")) tif = int(i);
+             ChooseEntry(page, CAutoStep2Page::kTypeList, tif);
+             static_cast<wxCheckBox*>(page->FindWindow(CAutoStep2Page::kCounterCheck))->SetValue(true);
+             static_cast<wxSpinCtrl*>(page->FindWindow(CAutoStep2Page::kCounterEdit))->SetValue(1);
+         }},
+        [&] { ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start Time-lapse (Auto Capture)...")); });
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(capture->TimeLapseRunning()) << (person.messages.empty() ? "" : person.messages[0]);
+    EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
+    EXPECT_EQ(profile_.GetInt("Auto", "Times", 0), 5);
+    EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+
+    // The test fires timer 3 itself (the running timer may fire too on a slow machine): the fifth
+    // frame ends the series.
+    for (int tick = 0; tick < 10 && capture->TimeLapseRunning(); ++tick)
+        capture->TimeLapseTimer().Notify();
+    EXPECT_FALSE(capture->TimeLapseRunning());
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    std::vector<std::string> names;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] {
+            names.clear();
+            std::error_code missing;
+            size_t partial = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, missing)) {
+                names.push_back(entry.path().filename().string());
+                if (names.back().front() == '.') ++partial;
+            }
+            return names.size() >= 5 && partial == 0 && ProgramCaptureWorkers().Queued() == 0;
+        },
+        30000))
+        << names.size();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"TL0001.tif", "TL0002.tif", "TL0003.tif", "TL0004.tif",
+                                               "TL0005.tif"}));
+    CaptureSettle(5);
+    EXPECT_TRUE(person.messages.empty()) << person.messages[0];
+}
+
+TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBeforeANewStart) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    const std::string movie = scratch_.File("films/movie");
+    WizardMessageRecorder person;
+    auto videoPage = [&](const char* quality) {
+        return [&movie, quality](CAutoSheet& sheet) {
+            wxWindow* page = sheet.Step3();
+            TypeInto(page, CAutoStep3Page::kFileEdit, movie);
+            ChooseRadio(page, CAutoStep3Page::kMjpgRadio);
+            TypeInto(page, CAutoStep3Page::kQualityEdit, quality);
+            TypeInto(page, CAutoStep3Page::kRateEdit, "5");
+        };
+    };
+    DriveTimeLapseWizard(
+        {[](CAutoSheet& sheet) {
+             wxWindow* page = sheet.Step1();
+             ChooseRadio(page, CAutoStep1Page::kAviRadio);
+             ChooseRadio(page, CAutoStep1Page::kTimeSlotRadio);
+             TypeInto(page, CAutoStep1Page::kIntervalEdit, "1");
+             static_cast<wxCheckBox*>(page->FindWindow(CAutoStep1Page::kLimitCheck))->SetValue(true);
+             TypeInto(page, CAutoStep1Page::kTotalEdit, "5");
+         },
+         videoPage("24"), videoPage("80")},
+        [&] { ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start Time-lapse (Auto Capture)...")); });
+    // Quality 24 kept the wizard on its page with the range message; 80 was taken.
+    ASSERT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_outofrange")});
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(capture->TimeLapseRunning());
+    EXPECT_EQ(capture->Job().path, movie + ".avi");
+    EXPECT_EQ(profile_.GetInt("Auto", "Quality", 0), 80);
+    for (int tick = 0; tick < 5; ++tick)
+        capture->TimeLapseTimer().Notify();
+    EXPECT_FALSE(capture->TimeLapseRunning());
+    // Until the writer has finished the file (2139), no new time-lapse starts.
+    if (ProgramAviQueue().IsOpen()) {
+        frame_->GetMenuBar()->UpdateMenus();
+        EXPECT_FALSE(
+            CaptureMenuItem(frame_->GetMenuBar(), "File", "Start Time-lapse (Auto Capture)...")->IsEnabled());
+    }
+    ASSERT_TRUE(CaptureWaitFor([] { return !ProgramAviQueue().IsOpen(); }, 20000));
+    CaptureSettle(5);
+    frame_->GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(
+        CaptureMenuItem(frame_->GetMenuBar(), "File", "Start Time-lapse (Auto Capture)...")->IsEnabled());
+    EXPECT_EQ(FfprobeStream(movie + ".avi", "codec_name,nb_frames,r_frame_rate", false), "mjpeg,5/1,5");
+    EXPECT_EQ(person.messages.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Automatic capture of every frame, started and stopped twenty times while the resolution changes
+// under it: the engine's thread grabs and queues frames while the user-interface thread stops the
+// series and restarts the video (run under ASan, so a torn-down state in use shows).
+TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
+    OpenMainFrame(true);
+    profile_.WriteInt("Autoastro", "AutoastroAll", 1);
+    profile_.WriteInt("Autoastro", "bAutoastroTimes", 1);
+    profile_.WriteInt("Autoastro", "AutoastroTimes", 2);
+    profile_.WriteString("Autoastro", "Path", scratch_.File("every"));
+    profile_.WriteInt("Autoastro", "Subdir", 0);
+    profile_.WriteString("titleext", "ext", "jpg");
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    WizardMessageRecorder person;
+    LiveCapture* capture = live->Capture();
+    for (int run = 0; run < 20; ++run) {
+        ASSERT_TRUE(CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000))
+            << run;
+        ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture")) << run;
+        EXPECT_FALSE(capture->TimeLapseTimer().IsRunning());
+        SendFrameMessage(live, kMsgResolutionChanged, (run + 1) % 2, 0);
+        // The series ends by its count of two frames or by a frame lost to the size change; else the
+        // user stops it.
+        if (!CaptureWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300))
+            ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture")) << run;
+        EXPECT_FALSE(capture->TimeLapseRunning());
+        EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    }
+    SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+    ASSERT_TRUE(CaptureWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 60000));
+    // A frame lost to a size change ends its series with the notice.
+    for (const std::string& message : person.messages)
+        EXPECT_EQ(message, lingo_string_utf8("ids_videoautofail"));
+    std::error_code missing;
+    EXPECT_FALSE(std::filesystem::is_empty(scratch_.File("every"), missing));
+}
+
+}  // namespace
+
+namespace {
+
+// Batch Record with BatchRecord\Number 1 makes two recordings (the least a batch takes), the second
+// started by the batch's timer right after the first ended at its frame limit.
+TEST_F(LiveCaptureTest, BatchRecordMakesAtLeastTwoRecordingsOneAfterTheOther) {
+    OpenMainFrame(true);
+    profile_.WriteInt("BatchRecord", "Number", 1);
+    profile_.WriteInt("BatchRecord", "Inteval", 0);
+    profile_.WriteInt("Record", "Ext", 0);
+    profile_.WriteInt("Record", "Format", 6);
+    profile_.WriteString("Record", "Title", "B-");
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 5);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    // The first recording takes the size of frames that already come at the new resolution.
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t before = info.framesReceived;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
+        10000));
+    WizardMessageRecorder person;
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Batch Record"));
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(CaptureWaitFor([capture] { return !capture->BatchRunning(); }, 60000));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.substr(0, 2), "B-") << name;
+        const SerHeader header = ReadSerHeader(scratch_.File("records/" + name));
+        EXPECT_TRUE(header.ok) << name;
+        EXPECT_EQ(header.frames, 5) << name;
+    }
+    EXPECT_TRUE(person.messages.empty());
+    // The recording bit is clear again after the batch.
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+}
+
+}  // namespace
