@@ -7,6 +7,11 @@ void ImplTriggerSync::Arm(int32_t state) {
     syncState_ = state;
 }
 
+bool ImplTriggerSync::Armed() {
+    std::lock_guard<std::mutex> lock(syncMutex_);
+    return syncState_ > 0;
+}
+
 void ImplTriggerSync::Abort() {
     {
         std::lock_guard<std::mutex> lock(syncMutex_);

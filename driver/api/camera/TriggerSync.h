@@ -18,6 +18,8 @@ class ImplTriggerSync {
     bool Satisfy();
     // waitMs 0xFFFFFFFF without limit, 0 not at all; kAborted when aborted, else S_OK.
     HRESULT Wait(uint32_t waitMs);
+    // True while a caller is armed and waits for its frame.
+    bool Armed();
 
   private:
     std::mutex syncMutex_;

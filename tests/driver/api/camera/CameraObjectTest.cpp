@@ -379,7 +379,10 @@ TEST(CameraObject, StopAbortsAWaitingTriggerSync) {
     std::vector<uint8_t> picture(1920 * 1080 * 3);
     std::atomic<int32_t> result{0};
     std::thread waiter([&] { result = h->TriggerSync(0xFFFFFFFF, picture.data(), 24, 0, nullptr); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Stop only once the waiter is armed: a stop before it would refuse the call instead.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!cam.camera().Armed() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     h->Stop(0);
     waiter.join();
     EXPECT_EQ(result.load(), static_cast<int32_t>(0x800704C7));
