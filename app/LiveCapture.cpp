@@ -19,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "app/TimeLapseWizard.h"
+#include "app/ToolbarControls.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "capture/AviCaptureQueue.h"
