@@ -78,8 +78,6 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // Milliseconds without a frame after which a software trigger of a single-trigger model is sent
     // again, for the trigger exposure in use.
     uint32_t TimeoutLimitMs() const;
-    // The capture format grabs take: 0 RGB24, 1 RAW, 2 RGB48.
-    int CaptureFormat() const { return captureFormat_; }
 
   private:
     uint64_t ModelFlags() const;
