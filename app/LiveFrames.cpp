@@ -108,6 +108,14 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                          [](int format) {
                              if (CVideoFrame* live = ActiveVideoFrame())
                                  framehub_put_capture(live->CaptureHandle(), format);
+                         },
+                         [](int mode, int state) {
+                             if (CVideoFrame* live = ActiveVideoFrame())
+                                 framehub_put_trigger(live->CaptureHandle(), mode, state);
+                         },
+                         [] {
+                             CVideoFrame* live = ActiveVideoFrame();
+                             return live && framehub_frecording(live->CaptureHandle());
                          }});
     ConnectRoiGroupToLiveFrames();
     monitor_ =

@@ -153,7 +153,9 @@ void CVideoFrame::CountTriggerFrames() {
     const uint64_t seen = std::exchange(triggerFramesSeen_, info.framesReceived);
     CCameraPane* pane = VideoCameraPane();
     CCameraTriggerDlg* group = pane ? pane->TriggerGroup() : nullptr;
-    if (!group || AppTriggerSession().mode == kTriggerVideo || info.framesReceived < seen) return;
+    int mode = 0, state = 0;
+    if (!group || !framehub_get_trigger(capture_, &mode, &state) || mode == 0 || info.framesReceived < seen)
+        return;
     for (uint64_t i = seen; i < info.framesReceived && group == pane->TriggerGroup(); ++i)
         group->OnTriggerFrame(true);
 }

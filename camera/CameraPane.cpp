@@ -132,12 +132,14 @@ void CCameraPane::LayoutGroups() {
     const bool heating = driverLayout && state_.caps[CapIsHeat] != 0;
     // Driver and network cameras adjust hue, saturation, brightness, contrast and gamma.
     const bool colourAdjust = driverLayout || type == 2 || type == 3 || type == 6 || type == 7 || type == 11;
+    // Network cameras whose bandwidth can be limited.
+    const bool bandwidth = (type == 2 || type == 3 || type == 6 || type == 11) && state_.caps[CapSupportBps];
     // Every camera but the trigger cameras has the capture group on top.
     const bool captureGroup = type != 8 && type != 13 && type != 15;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
-                       (colourAdjust ? 1 << 13 : 0);
+                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -161,7 +163,7 @@ void CCameraPane::LayoutGroups() {
     };
     if (captureGroup) addGroup("ids_capres", new CCameraPreviewDlg(groupArea_, context, button_));
     if (trigger) {
-        triggerGroup_ = new CCameraTriggerDlg(groupArea_, context);
+        triggerGroup_ = new CCameraTriggerDlg(groupArea_, context, button_);
         addGroup("ids_capres", triggerGroup_);
     }
     if (exposure) {
@@ -176,6 +178,7 @@ void CCameraPane::LayoutGroups() {
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
+    if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
     if (driverLayout) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);
         addGroup("ids_roi", roiGroup_);
@@ -221,6 +224,10 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
     if (para >= 6 && para <= 10)
         for (CCameraBaseDlg* group : Groups())
             if (auto* colour = dynamic_cast<CCameraHSBDlg*>(group)) colour->OnNetParaChanged(para, value);
+    if (para == 15)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))
+                bandwidth->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

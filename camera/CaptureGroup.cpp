@@ -69,6 +69,10 @@ class StillInterface {
 
 }  // namespace
 
+const CaptureGroupLink& CurrentCaptureGroupLink() {
+    return TheCaptureGroupLink();
+}
+
 void SetCaptureGroupLink(CaptureGroupLink link) {
     TheCaptureGroupLink() = std::move(link);
 }

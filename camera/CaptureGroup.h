@@ -29,8 +29,14 @@ struct CaptureGroupLink {
     std::function<void(int command)> command;
     // The capture format (0 RGB24, 1 RAW, 2 RGB48) the live frame's grabs take.
     std::function<void(int format)> captureFormat;
+    // The trigger mode and trigger cycle state of the live frame's camera, kept by its capture engine.
+    std::function<void(int mode, int state)> trigger;
+    // Whether the live frame records.
+    std::function<bool()> recording;
 };
 void SetCaptureGroupLink(CaptureGroupLink link);
+// The link in use; the trigger group reaches the live frame through it as well.
+const CaptureGroupLink& CurrentCaptureGroupLink();
 
 // The capture formats a camera offers (0 RGB24, 1 RAW, 2 RGB48) and the one chosen from the stored value.
 struct CaptureFormatChoice {

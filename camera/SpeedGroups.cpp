@@ -1,6 +1,8 @@
-// SpeedGroups.cpp - the speed and frame-rate groups of driver cameras.
+// SpeedGroups.cpp - the speed and frame-rate groups of driver cameras and the bandwidth group of network
+// cameras.
 #include "camera/SpeedGroups.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -12,6 +14,7 @@ namespace {
 
 constexpr uint64_t kSpeedPreciseFlag = uint64_t{1} << 38;
 constexpr uint32_t kOptMaxPreciseRate = 44, kOptPreciseRate = 45, kOptBandwidth = 46, kOptMinPreciseRate = 50;
+constexpr uint32_t kNetParaBandwidth = 15;
 
 }  // namespace
 
@@ -131,4 +134,100 @@ void CCameraFramerateDlg::OnScroll(wxCommandEvent& event) {
         DriverCamera()->put_Option(kOptBandwidth, bandwidthSlider_->GetValue());
         RefreshValues(false);
     }
+}
+
+std::string FormatNetBandwidth(int32_t value) {
+    if (value == 0) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
+    return text;
+}
+
+CCameraBpsDlg::CCameraBpsDlg(wxWindow* parent, const CameraGroupContext& context)
+    : CCameraBaseDlg(parent, context) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    slider_ = new wxSlider(this, kSpeedSlider, 0, 0, 1);
+    column->Add(slider_, 0, wxEXPAND);
+    auto* limits = new wxBoxSizer(wxHORIZONTAL);
+    minimum_ = new wxStaticText(this, kBpsMinimum, "0");
+    value_ =
+        new wxStaticText(this, kBpsValue, "0", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    maximum_ = new wxStaticText(this, kBpsMaximum, "0", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    limits->Add(minimum_, 0, wxALL, 2);
+    limits->Add(value_, 1, wxALL, 2);
+    limits->Add(maximum_, 0, wxALL, 2);
+    column->Add(limits, 0, wxEXPAND);
+    column->Add(new wxButton(this, kBpsDefaults, "Defaults"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
+    SetSizer(column);
+    Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        if (!Serves()) return;
+        ShowValue(slider_->GetValue());
+        PutPara(kNetParaBandwidth, slider_->GetValue());
+    });
+    // The mouse holds the slider from the press to the release, wherever it is let go.
+    slider_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        changing_ = Serves();
+    });
+    slider_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        OnRelease();
+    });
+    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent& event) {
+        event.Skip();
+        OnRelease();
+    });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (!Serves()) return;
+            const int32_t def = Para(kNetParaBandwidth)->defaultValue;
+            ShowValue(def);
+            slider_->SetValue(def);
+            PutPara(kNetParaBandwidth, def);
+        },
+        kBpsDefaults);
+}
+
+bool CCameraBpsDlg::Serves() const {
+    return IsNetwork() && ParaSupported(kNetParaBandwidth);
+}
+
+void CCameraBpsDlg::ShowValue(int32_t value) {
+    value_->SetLabel(FormatNetBandwidth(value));
+    Layout();
+}
+
+void CCameraBpsDlg::UpdateControls() {
+    EnableItems({kSpeedSlider, kBpsDefaults}, Serves());
+    if (!Serves()) {
+        for (wxStaticText* label : {minimum_, maximum_, value_})
+            label->SetLabel("0");
+        return;
+    }
+    const NetCameraParam& limits = *Para(kNetParaBandwidth);
+    maximum_->SetLabel(FormatNetBandwidth(limits.maximum));
+    minimum_->SetLabel(FormatNetBandwidth(limits.minimum));
+    slider_->SetRange(limits.minimum, std::max(limits.minimum, limits.maximum));
+    int32_t value = 0;
+    if (!GetPara(kNetParaBandwidth, &value)) return;
+    slider_->SetValue(value);
+    ShowValue(value);
+}
+
+void CCameraBpsDlg::OnRelease() {
+    changing_ = false;
+    if (!Serves()) return;
+    int32_t value = 0;
+    // The camera may have adjusted the value; a notice that came meanwhile is already shown.
+    if (GetPara(kNetParaBandwidth, &value) && IsNetwork() && !changing_) {
+        slider_->SetValue(value);
+        ShowValue(value);
+    }
+}
+
+void CCameraBpsDlg::OnNetParaChanged(int para, int32_t value) {
+    if (!IsNetwork() || para != static_cast<int>(kNetParaBandwidth) || changing_) return;
+    slider_->SetValue(value);
+    ShowValue(value);
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <string>
 
+#include "camera/CaptureGroup.h"
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
@@ -31,7 +32,8 @@ namespace {
 
 constexpr uint32_t kTrigOptionTrigger = 11, kTrigOptionAePolicy = 16;
 constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
-constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40;
+constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40, kTrigRunModeRecording = 0x1;
+constexpr uint32_t kTrigRunModeStill = 0x4, kTrigRunModeBusy = 0xE19, kTrigRunModeAny = 0xE1D;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
 
 wxString TrigLingo(const char* key) {
@@ -52,9 +54,27 @@ TriggerSession& AppTriggerSession() {
     return session;
 }
 
-CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context)
-    : CCameraBaseDlg(parent, context), timeout_(this) {
+CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context, int quickSaveButton)
+    : CCameraBaseDlg(parent, context), quickSaveButton_(quickSaveButton), timeout_(this) {
     auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* captureRow = new wxBoxSizer(wxHORIZONTAL);
+    snap_ = new wxButton(this, kCaptureSnap, "Snap");
+    record_ = new wxButton(this, kCaptureRecord, "Record");
+    captureRow->Add(snap_, 1, wxALL, 2);
+    captureRow->Add(record_, 1, wxALL, 2);
+    column->Add(captureRow, 0, wxEXPAND);
+    auto addChoice = [&](const char* label, int id) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        auto* combo = new wxChoice(this, id);
+        row->Add(combo, 1, wxEXPAND | wxALL, 1);
+        column->Add(row, 0, wxEXPAND);
+        return combo;
+    };
+    resolution_ = addChoice("Resolution:", kTriggerResolution);
+    format_ = addChoice("Format:", kTriggerFormat);
+    const int storedFormat = ProfileInt("CameraTrigger", "eCapture", 0);
+    captureFormat_ = storedFormat >= 0 && storedFormat <= 2 ? storedFormat : 0;
     auto* radios = new wxBoxSizer(wxHORIZONTAL);
     videoRadio_ = new wxRadioButton(this, kTriggerVideoRadio, "Video Mode", wxDefaultPosition, wxDefaultSize,
                                     wxRB_GROUP);
@@ -129,6 +149,10 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     });
     Bind(wxEVT_TIMER, &CCameraTriggerDlg::OnTimeoutTimer, this);
     Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnTriggerSource, this, kTriggerSource);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnSnap, this, kCaptureSnap);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnRecord, this, kCaptureRecord);
+    Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnResolution, this, kTriggerResolution);
+    Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnFormat, this, kTriggerFormat);
 }
 
 uint64_t CCameraTriggerDlg::ModelFlags() const {
@@ -144,6 +168,8 @@ void CCameraTriggerDlg::InitControls() {
     captions_[0] = single_->GetLabel();
     captions_[1] = loop_->GetLabel();
     captions_[2] = multiple_->GetLabel();
+    if (quickSaveButton_ == 1) record_->SetLabel(TrigLingo("ids_quicksave"));
+    if (quickSaveButton_ == 2) snap_->SetLabel(TrigLingo("ids_quicksave"));
     count_->ChangeValue(wxString::Format("%d", ProfileInt("CameraTrigger", "SeqNum", 1)));
     exposureSlider_->SetValue(0);
     ShowModeControls();
@@ -160,6 +186,12 @@ void CCameraTriggerDlg::UpdateControls() {
         kAutoExposureBox,   kExposureSlider,   kExposureButton,      kGainSlider,          kGainButton,
         kTriggerVideoRadio, kTriggerModeRadio, kTriggerSingle,       kTriggerLoop,         kTriggerMultiple,
         kTriggerCount,      kTriggerSeconds,   kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit};
+    recordPending_ = false;
+    const bool handle = State().captureHandle != nullptr;
+    snap_->Enable(handle);
+    record_->Enable(handle);
+    if (quickSaveButton_ != 1) record_->SetLabel("Record");
+    FillResolutions();
     if (!camera) {
         EnableItems(cameraItems, false);
         source_->Disable();
@@ -277,13 +309,25 @@ void CCameraTriggerDlg::ShowModeControls() {
 void CCameraTriggerDlg::PutModeTime(int mode, uint32_t us) {
     (mode == 0 ? videoExposure_ : triggerExposure_) = us;
     ICam* camera = DriverCamera();
-    // The mode this group last set stands when the camera does not report its trigger option.
-    int32_t option = AppTriggerSession().mode;
     if (!camera) return;
+    // The driver keeps one time per mode and applies the one of the mode in force.
+    void* out = nullptr;
+    if (camera->QueryInterface(ZenvoycamIid::Internal, &out) >= 0 && out) {
+        auto* internal = static_cast<IInternal*>(out);
+        const int32_t hr = internal->put_ModeTime(mode, us);
+        internal->Release();
+        if (hr >= 0) return;
+    }
+    // Without kept mode times only the time of the mode in force is written; the other is written when
+    // its mode is entered. The mode this group last set stands when the camera does not report it.
+    int32_t option = AppTriggerSession().mode;
     camera->get_Option(kTrigOptionTrigger, &option);
-    // The driver keeps the time of the mode in force, so only that one is written now; the other is
-    // written when its mode is entered.
     if ((option == 0) == (mode == 0)) camera->put_ExpoTime(us);
+}
+
+void CCameraTriggerDlg::TellEngine(int state) const {
+    const CaptureGroupLink& link = CurrentCaptureGroupLink();
+    if (DriverCamera() && link.trigger) link.trigger(AppTriggerSession().mode, state);
 }
 
 void CCameraTriggerDlg::ApplyTriggerOptions() {
@@ -430,6 +474,7 @@ bool CCameraTriggerDlg::NeedsNextTrigger() const {
 
 void CCameraTriggerDlg::EndCycle() {
     AppTriggerSession().state = kTriggerIdle;
+    TellEngine(kTriggerIdle);
     single_->SetLabel(captions_[0]);
     loop_->SetLabel(captions_[1]);
     multiple_->SetLabel(captions_[2]);
@@ -442,6 +487,7 @@ void CCameraTriggerDlg::OnVideoMode(wxCommandEvent&) {
     session.mode = kTriggerVideo;
     session.state = kTriggerIdle;
     session.mix = false;
+    TellEngine(kTriggerIdle);
     ReadGain();
     ApplyTriggerOptions();
     ApplyTriggerMode();
@@ -456,6 +502,7 @@ void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
     const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
     session.mode = external && source_->GetSelection() != 0 ? kTriggerExternal : kTriggerSoftware;
     session.mix = false;
+    TellEngine(kTriggerIdle);
     if (const uint32_t t = ReadTriggerExposure()) triggerExposure_ = t;
     ApplyTriggerOptions();
     ApplyTriggerMode();
@@ -491,6 +538,7 @@ void CCameraTriggerDlg::OnSingle(wxCommandEvent&) {
     session.state = kTriggerOne;
     single_->SetLabel(TrigLingo("ids_stop"));
     EnableTriggerInputs();
+    TellEngine(session.state);
     ApplyTimeAndGain(t, g);
     SendTrigger(1);
 }
@@ -511,6 +559,7 @@ void CCameraTriggerDlg::OnLoop(wxCommandEvent&) {
     session.state = kTriggerLooping;
     loop_->SetLabel(TrigLingo("ids_stop"));
     EnableTriggerInputs();
+    TellEngine(session.state);
     ApplyTimeAndGain(t, g);
     // Single-trigger models and cameras without loop support are triggered frame by frame.
     const bool perFrame = NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle);
@@ -552,6 +601,7 @@ void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
         multiple_->SetLabel(TrigLingo("ids_stop"));
     }
     EnableTriggerInputs();
+    TellEngine(session.state);
     counter_ = 0;
     ApplyTimeAndGain(t, g);
     if (!software) return;
@@ -596,6 +646,13 @@ void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
     }
 }
 
+uint32_t CCameraTriggerDlg::TimeoutLimitMs() const {
+    // The model's share of the exposure, base and margin; these presets stand when it names none.
+    int numbers[3] = {102, 4000, 8000};
+    if (ICam* camera = DriverCamera()) camera->ReadPtr("triggertimeout", numbers, 0);
+    return TriggerTimeoutMs(triggerExposure_, numbers[0], numbers[1], numbers[2]);
+}
+
 void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent&) {
     const TriggerSession& session = AppTriggerSession();
     ICam* camera = DriverCamera();
@@ -603,20 +660,45 @@ void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent&) {
     if (!camera || !(flags & kTrigFlagSingle) || !SoftwareTriggerAvailable()) return;
     if (!(session.state == kTriggerOne || (session.state == kTriggerBurst && counter_ < requestedCount_)))
         return;
-    int numbers[3] = {102, 4000, 8000};
-    camera->ReadPtr("triggertimeout", numbers, 0);
-    const uint32_t limit = TriggerTimeoutMs(triggerExposure_, numbers[0], numbers[1], numbers[2]);
+    const uint32_t limit = TimeoutLimitMs();
     const int64_t now = wxGetLocalTimeMillis().GetValue();
     if (now - session.lastTriggerTick > int64_t{limit}) SendTrigger(1);
 }
 
-void CCameraTriggerDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
+void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     TriggerSession& session = AppTriggerSession();
+    if (changed & kTrigRunModeAny) {
+        const bool handle = State().captureHandle != nullptr;
+        if (handle) {
+            resolution_->Enable(!(set & kTrigRunModeStill) && !(set & kTrigRunModeBusy) &&
+                                resolution_->GetCount() > 0);
+            format_->Enable(!(set & kTrigRunModeStill));
+        }
+        if ((changed & kTrigRunModeRecording) && quickSaveButton_ != 1) {
+            recordPending_ = false;
+            record_->SetLabel((set & kTrigRunModeRecording) ? TrigLingo("ids_stop") : wxString("Record"));
+        }
+        EnableItems({kTriggerVideoRadio, kTriggerModeRadio}, handle && !(set & kTrigRunModeAny));
+    }
     if (!DriverCamera()) return;
+    // A trigger recording that ended by itself (its time or frame limit) ends the triggering too.
+    if ((changed & kTrigRunModeRecording) && !(set & kTrigRunModeRecording) &&
+        session.state == kTriggerRecording) {
+        DriverCamera()->Trigger(0);
+        EndCycle();
+    }
     if (changed & kTrigRunModeRestarted) {
+        // The video may have restarted at another resolution.
+        uint32_t index = 0;
+        if (DriverCamera()->get_eSize(&index) >= 0 && index < resolution_->GetCount()) {
+            filling_ = true;
+            resolution_->SetSelection(static_cast<int>(index));
+            filling_ = false;
+        }
         ReadRanges();
         session.state = kTriggerIdle;
         if (session.mode != kTriggerVideo) {
+            TellEngine(kTriggerIdle);
             ApplyTriggerOptions();
             ApplyTriggerMode();
         }
@@ -626,6 +708,130 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
         session.mix = false;
         PutModeTime(0, videoExposure_);
     }
+}
+
+void CCameraTriggerDlg::FillResolutions() {
+    filling_ = true;
+    resolution_->Clear();
+    if (ICam* camera = DriverCamera()) {
+        const int32_t count = camera->get_ResolutionNumber();
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t w = 0, h = 0;
+            if (camera->get_Resolution(static_cast<uint32_t>(i), &w, &h) >= 0)
+                resolution_->Append(wxString::Format("%d %s %d", w, TrigLingo("ids_mul"), h));
+        }
+        uint32_t index = 0;
+        if (camera->get_eSize(&index) >= 0 && index < resolution_->GetCount())
+            resolution_->SetSelection(static_cast<int>(index));
+    }
+    resolution_->Enable(resolution_->GetCount() > 0);
+    FillCaptureFormats();
+    filling_ = false;
+}
+
+void CCameraTriggerDlg::FillCaptureFormats() {
+    format_->Clear();
+    if (!State().captureHandle) {
+        format_->Disable();
+        return;
+    }
+    format_->Enable();
+    uint32_t fourcc = 0, bits = 0;
+    ICam* camera = DriverCamera();
+    if (camera && camera->get_RawFormat(&fourcc, &bits) < 0) fourcc = bits = 0;
+    const CaptureFormatChoice choice = ChooseCaptureFormats(camera != nullptr, fourcc, bits, captureFormat_,
+                                                            ProfileInt("Settings", "CaptureRGB48", 1) != 0);
+    const char* names[3] = {"RGB24", "RAW", "RGB48"};
+    for (int format : choice.listed)
+        format_->Append(names[format]);
+    captureFormat_ = choice.chosen;
+    format_->SetStringSelection(names[captureFormat_]);
+    if (CurrentCaptureGroupLink().captureFormat) CurrentCaptureGroupLink().captureFormat(captureFormat_);
+}
+
+void CCameraTriggerDlg::OnFormat(wxCommandEvent&) {
+    if (filling_) return;
+    const char* names[3] = {"RGB24", "RAW", "RGB48"};
+    int format = -1;
+    for (int i = 0; i < 3; ++i)
+        if (format_->GetStringSelection() == names[i]) format = i;
+    if (format < 0) {
+        captureFormat_ = 0;
+        return;
+    }
+    captureFormat_ = format;
+    if (!DriverCamera()) return;
+    if (CurrentCaptureGroupLink().captureFormat) CurrentCaptureGroupLink().captureFormat(format);
+    WriteProfileInt("CameraTrigger", "eCapture", format);
+}
+
+void CCameraTriggerDlg::OnResolution(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    const int selection = resolution_->GetSelection();
+    if (filling_ || !camera || selection < 0) return;
+    uint32_t current = 0;
+    if (camera->get_eSize(&current) < 0 || current == static_cast<uint32_t>(selection)) return;
+    ApplyModeExposures();
+    if (CurrentCaptureGroupLink().resolution)
+        CurrentCaptureGroupLink().resolution(static_cast<uint32_t>(selection), false);
+}
+
+void CCameraTriggerDlg::ApplyModeExposures() {
+    PutModeTime(0, videoExposure_);
+    if (const uint32_t t = ReadTriggerExposure()) PutModeTime(1, t);
+}
+
+void CCameraTriggerDlg::OnSnap(wxCommandEvent&) {
+    const CaptureGroupLink& link = CurrentCaptureGroupLink();
+    if (link.command)
+        link.command(quickSaveButton_ == 2 ? CCameraPreviewDlg::kQuickSaveCommand
+                                           : CCameraPreviewDlg::kCaptureImageCommand);
+}
+
+void CCameraTriggerDlg::OnRecord(wxCommandEvent&) {
+    const CaptureGroupLink& link = CurrentCaptureGroupLink();
+    if (!link.command) return;
+    if (quickSaveButton_ == 1) {
+        link.command(CCameraPreviewDlg::kQuickSaveCommand);
+        return;
+    }
+    if (AppTriggerSession().mode != kTriggerVideo) {
+        OnTriggerRecord();
+        return;
+    }
+    // One press starts one recording: a second press before the state changes sends nothing.
+    if (recordPending_) return;
+    recordPending_ = true;
+    ApplyModeExposures();
+    link.command(CCameraPreviewDlg::kRecordCommand);
+}
+
+void CCameraTriggerDlg::OnTriggerRecord() {
+    TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    const CaptureGroupLink& link = CurrentCaptureGroupLink();
+    if (!camera || !link.command || !link.recording) return;
+    if (session.state == kTriggerRecording) {
+        camera->Trigger(0);
+        EndCycle();
+        // Only a running recording is stopped: the live frame's command would start a new one.
+        if (link.recording()) link.command(CCameraPreviewDlg::kRecordCommand);
+        return;
+    }
+    if (session.state != kTriggerIdle || !SoftwareTriggerAvailable()) return;
+    const uint32_t t = ReadTriggerExposure();
+    if (!t) return;
+    const int g = ReadTriggerGain();
+    if (g < 0) return;
+    // The live frame starts the recording as its Start/Stop Record command does.
+    if (!link.recording()) link.command(CCameraPreviewDlg::kRecordCommand);
+    if (!link.recording()) return;
+    session.state = kTriggerRecording;
+    EnableTriggerInputs();
+    TellEngine(session.state);
+    ApplyTimeAndGain(t, g);
+    const bool perFrame = NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle);
+    SendTrigger(perFrame ? 1 : kTrigContinuous);
 }
 
 void CCameraTriggerDlg::OnAutoExposure(wxCommandEvent&) {

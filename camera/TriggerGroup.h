@@ -1,9 +1,10 @@
 // TriggerGroup.h - the capture group of trigger cameras: video and trigger mode, the software trigger cycles.
 #pragma once
 
-// Trigger cameras show this group first in the pane. In video mode it sets auto exposure, exposure
-// and gain like the exposure group; in trigger mode it takes the trigger exposure and gain as typed
-// values and runs the software trigger: one frame, continuous frames or a counted burst.
+// Trigger cameras show this group first in the pane, in place of the capture group: Snap, Record, the
+// resolution and the capture format. In video mode it sets auto exposure, exposure and gain like the
+// exposure group; in trigger mode it takes the trigger exposure and gain as typed values and runs the
+// software trigger: one frame, continuous frames, continuous frames while recording or a counted burst.
 
 #include <wx/timer.h>
 
@@ -29,6 +30,8 @@ enum TriggerGroupId : int {
     kTriggerLoop = 1468,
     kTriggerMultiple = 1471,
     kTriggerCount = 1474,
+    kTriggerResolution = 1147,
+    kTriggerFormat = 1166,
 };
 
 enum TriggerMode : int { kTriggerVideo = 0, kTriggerSoftware = 1, kTriggerExternal = 2 };
@@ -53,7 +56,8 @@ TriggerSession& AppTriggerSession();
 
 class CCameraTriggerDlg : public CCameraBaseDlg {
   public:
-    CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context);
+    // quickSaveButton: 1 the Record button quick-saves, 2 the Snap button, 0 neither.
+    CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context, int quickSaveButton = 0);
 
     void InitControls() override;
     void OnCameraOpened() override;
@@ -71,6 +75,9 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint16_t ExpectedFrames() const { return requestedCount_; }
     uint16_t CountedFrames() const { return counter_; }
     uint32_t VideoExposure() const { return videoExposure_; }
+    // Milliseconds without a frame after which a software trigger of a single-trigger model is sent
+    // again, for the trigger exposure in use.
+    uint32_t TimeoutLimitMs() const;
 
   private:
     uint64_t ModelFlags() const;
@@ -88,6 +95,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void EnableExposureControls();
     // Writes the exposure kept for video mode (0) or trigger mode (1); applied at once in that mode.
     void PutModeTime(int mode, uint32_t us);
+    // Tells the capture engine the trigger mode and the cycle `state`.
+    void TellEngine(int state) const;
     // 0 when the fields hold no valid exposure (the user was told when that needs telling).
     uint32_t ReadTriggerExposure();
     // -1 when the gain field holds no valid gain (the user was told).
@@ -108,13 +117,28 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void OnExposureButton(wxCommandEvent& event);
     void OnGainButton(wxCommandEvent& event);
     void OnTimeoutTimer(wxTimerEvent& event);
+    void FillResolutions();
+    void FillCaptureFormats();
+    // Writes the video-mode exposure and a valid typed trigger exposure to the camera.
+    void ApplyModeExposures();
+    void OnSnap(wxCommandEvent& event);
+    void OnRecord(wxCommandEvent& event);
+    void OnTriggerRecord();
+    void OnResolution(wxCommandEvent& event);
+    void OnFormat(wxCommandEvent& event);
 
     uint16_t gainMin_ = 0, gainMax_ = 0, gainDefault_ = 0;
     uint32_t exposureMin_ = 0, exposureMax_ = 0, exposureDefault_ = 0, sliderMax_ = 0;
     uint32_t shownExposure_ = 0, videoExposure_ = 0, triggerExposure_ = 0;
     uint16_t counter_ = 0, requestedCount_ = 2;
-    bool filling_ = false, dragging_ = false;
+    bool filling_ = false, dragging_ = false, recordPending_ = false;
+    int quickSaveButton_ = 0;
+    int captureFormat_ = 0;
 
+    wxButton* snap_ = nullptr;
+    wxButton* record_ = nullptr;
+    wxChoice* resolution_ = nullptr;
+    wxChoice* format_ = nullptr;
     wxRadioButton* videoRadio_ = nullptr;
     wxRadioButton* triggerRadio_ = nullptr;
     wxCheckBox* autoBox_ = nullptr;

@@ -252,6 +252,17 @@ void framehub_put_size(FramehubHandle handle, int width, int height) {
     if (handle) handle->SetDisplaySize(width, height);
 }
 
+void framehub_put_trigger(FramehubHandle handle, int mode, int state) {
+    if (handle && mode >= 0 && mode <= 2 && state >= 0 && state <= 4) handle->SetTrigger(mode, state);
+}
+
+bool framehub_get_trigger(FramehubHandle handle, int* mode, int* state) {
+    if (!handle || !mode || !state) return false;
+    *mode = handle->TriggerMode();
+    *state = handle->TriggerState();
+    return true;
+}
+
 bool framehub_info(FramehubHandle handle, FramehubInfo* info) {
     if (!handle || !info) return false;
     info->framesReceived = handle->FramesReceived();

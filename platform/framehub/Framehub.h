@@ -78,6 +78,11 @@ int framehub_put_esize(FramehubHandle handle, uint32_t index, int still);
 // The displayed size the program computed (rotation, ROI and digital binning applied).
 void framehub_put_size(FramehubHandle handle, int width, int height);
 
+// The program's trigger mode (0 video, 1 software, 2 external) and trigger cycle state (0 idle, 1 single,
+// 2 loop, 3 trigger and record, 4 multiple) of the handle's camera; the live frame reads them back.
+void framehub_put_trigger(FramehubHandle handle, int mode, int state);
+bool framehub_get_trigger(FramehubHandle handle, int* mode, int* state);
+
 struct FramehubInfo {
     uint64_t framesReceived;
     uint64_t framesDrawn;

@@ -137,8 +137,10 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         std::lock_guard lock(callbackLock_);
         if (callback_) callback_(callbackContext_);
     }
-    // One notice at a time: the next is queued only after the view drew the latest frame.
-    if (post_ && frameMessage_ && !notified_.exchange(true)) post_(view_, frameMessage_, 1, 0);
+    // One notice at a time: the next is queued only after the view drew the latest frame. In trigger mode
+    // every frame is announced, so the program counts each triggered frame even while the view draws none.
+    if (post_ && frameMessage_ && (!notified_.exchange(true) || TriggerMode() != 0))
+        post_(view_, frameMessage_, 1, 0);
 }
 
 void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) {

@@ -99,6 +99,11 @@ class LiveSession {
     void SetCaptureFormat(int format) { captureFormat_.store(format); }
     int CaptureFormat() const { return captureFormat_.load(); }
 
+    // The program's trigger mode (0 video, 1 software, 2 external) and its trigger cycle's state.
+    void SetTrigger(int mode, int state) { trigger_.store(mode << 8 | (state & 0xFF)); }
+    int TriggerMode() const { return trigger_.load() >> 8; }
+    int TriggerState() const { return trigger_.load() & 0xFF; }
+
     // Kinds 4 (file) and 6 (URL stream): what to open at the start.
     void SetVideoTarget(std::string target) { target_ = std::move(target); }
 
@@ -126,6 +131,8 @@ class LiveSession {
     std::atomic<int> state_{0};
     std::atomic<bool> notified_{false};
     std::atomic<uint64_t> framesReceived_{0};
+    // Mode and state in one word, so a reader never sees one without the other.
+    std::atomic<int> trigger_{0};
     std::atomic<int> displayWidth_{0};
     std::atomic<int> displayHeight_{0};
     std::atomic<int> captureFormat_{0};

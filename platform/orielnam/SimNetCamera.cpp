@@ -19,15 +19,24 @@ struct SimNetParam {
     int32_t minimum, maximum, defaultValue;
 };
 
-// Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour and the red,
-// green and blue gains.
+// Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour, the bandwidth
+// (in 1/1024 MB/s) and the red, green and blue gains.
 constexpr struct {
     uint32_t code;
     SimNetParam param;
-} kSimNetParams[] = {{1, {0, 100, 1000000, 20000}}, {2, {0, 100, 1600, 100}}, {11, {0, 0, 1, 0}},
-                     {6, {0, -100, 100, 0}},        {7, {0, -180, 180, 0}},   {8, {0, 0, 255, 128}},
-                     {9, {0, -64, 64, 0}},          {10, {0, 20, 180, 100}},  {19, {0, 0, 511, 256}},
-                     {20, {0, 0, 511, 256}},        {21, {0, 0, 511, 256}},   {38, {0, 0, 1, 1}}};
+} kSimNetParams[] = {{1, {0, 100, 1000000, 20000}},
+                     {2, {0, 100, 1600, 100}},
+                     {11, {0, 0, 1, 0}},
+                     {6, {0, -100, 100, 0}},
+                     {7, {0, -180, 180, 0}},
+                     {8, {0, 0, 255, 128}},
+                     {9, {0, -64, 64, 0}},
+                     {10, {0, 20, 180, 100}},
+                     {15, {0, 1024, 40960, 20480}},
+                     {19, {0, 0, 511, 256}},
+                     {20, {0, 0, 511, 256}},
+                     {21, {0, 0, 511, 256}},
+                     {38, {0, 0, 1, 1}}};
 
 }  // namespace
 

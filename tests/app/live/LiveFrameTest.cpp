@@ -6,6 +6,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
@@ -14,6 +16,7 @@ extern "C" {
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -25,6 +28,7 @@ extern "C" {
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "../WxTestApp.h"
 #include "app/LibraryApi.h"
@@ -34,11 +38,16 @@ extern "C" {
 #include "app/OpenUrlDlg.h"
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
+#include "camera/CaptureGroup.h"
+#include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
+#include "camera/ExposureScale.h"
 #include "camera/RoiDialogs.h"
 #include "camera/RoiGroup.h"
+#include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/ProgramModule.h"
@@ -230,20 +239,46 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(GetVideoWidth(), 0);
 }
 
-// The trigger group of the live ZG410 in the pane of the main window: Trigger Mode shows the software
-// trigger controls, and Video Mode brings the free-running video back.
-TEST_F(LiveFrameTest, TheTriggerGroupSwitchesTheLiveCameraBetweenModes) {
-    DoubleClickCamera(0);
-    CVideoFrame* live = ActiveVideoFrame();
-    ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-    FramehubInfo info{};
-    ASSERT_TRUE(
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
-    CCameraTriggerDlg* group = frame_->cameraPane()->TriggerGroup();
-    ASSERT_NE(group, nullptr);
-    auto click = [&](int id) {
-        wxWindow* item = group->FindWindow(id);
+// The trigger group of the live ZG410 in the camera pane of the main window, driven with mouse and keys.
+class LiveTriggerTest : public LiveFrameTest {
+  protected:
+    // Opens the live camera, waits for its video and gives the camera pane the height its groups need,
+    // as a user closing the other panes and dragging the pane taller does.
+    void OpenTriggerGroup() {
+        AppTriggerSession() = TriggerSession{};
+        DoubleClickCamera(0);
+        live_ = ActiveVideoFrame();
+        ASSERT_NE(live_, nullptr);
+        ASSERT_TRUE(WaitFor([this] { return live_->CaptureHandle() != nullptr; }, 3000));
+        FramehubInfo info{};
+        ASSERT_TRUE(WaitFor(
+            [&] { return framehub_info(live_->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
+        camera_ = static_cast<ICam*>(framehub_get_interface(live_->CaptureHandle(), nullptr));
+        ASSERT_NE(camera_, nullptr);
+        // The smallest resolution keeps each frame quick under the sanitizers.
+        SendFrameMessage(live_, kMsgResolutionChanged, camera_->get_ResolutionNumber() - 1, 0);
+        const uint64_t restarted = FramesReceived();
+        ASSERT_TRUE(WaitFor([&] { return FramesReceived() >= restarted + 2; }, 5000));
+        group_ = frame_->cameraPane()->TriggerGroup();
+        ASSERT_NE(group_, nullptr);
+        frame_->SetSize(1200, 1000);
+        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
+        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+        frame_->dockManager().Update();
+        Settle(20);
+        ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(
+            group_->FindWindow(kTriggerCount)->GetScreenRect()));
+    }
+
+    void CloseLive() {
+        live_->Close(true);
+        ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    }
+
+    void Click(int id) {
+        wxWindow* item = group_->FindWindow(id);
         ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
         frame_->Raise();
         Settle(5);
@@ -252,47 +287,311 @@ TEST_F(LiveFrameTest, TheTriggerGroupSwitchesTheLiveCameraBetweenModes) {
         Settle(5);
         mouse.MouseClick();
         Settle(10);
-    };
-    auto type = [&](int id, const char* text) {
-        auto* field = dynamic_cast<wxTextCtrl*>(group->FindWindow(id));
-        ASSERT_NE(field, nullptr);
-        field->SetFocus();
-        field->SelectAll();
-        Settle(5);
-        wxUIActionSimulator keys;
-        keys.Char(WXK_DELETE);
-        keys.Text(text);
-        Settle(5);
-        ASSERT_EQ(field->GetValue(), text);
-    };
-    const TriggerSession& session = AppTriggerSession();
-    // The user closes the other panes and drags the camera pane taller, so that its groups show.
-    frame_->SetSize(1200, 1000);
-    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
-    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
-    frame_->dockManager().Update();
-    Settle(20);
-    ASSERT_TRUE(
-        frame_->cameraPane()->GetScreenRect().Contains(group->FindWindow(kTriggerCount)->GetScreenRect()));
-    click(kTriggerModeRadio);
-    ASSERT_EQ(session.mode, kTriggerSoftware);
-    EXPECT_FALSE(group->FindWindow(kTriggerSource)->IsEnabled());
-    EXPECT_FALSE(group->FindWindow(kAutoExposureBox)->IsShown());
-    EXPECT_TRUE(group->FindWindow(kTriggerSingle)->IsEnabled());
-    type(kTriggerCount, "3");
+    }
 
-    click(kTriggerVideoRadio);
+    void Type(int id, const char* text) { ASSERT_TRUE(PaneDialogDriver::Type(group_, id, text)()); }
+
+    void TypeTime(const char* s, const char* ms, const char* us) {
+        Type(kTriggerSeconds, s);
+        Type(kTriggerMilliseconds, ms);
+        Type(kTriggerMicroseconds, us);
+    }
+
+    uint64_t FramesReceived() const {
+        FramehubInfo info{};
+        return framehub_info(live_->CaptureHandle(), &info) ? info.framesReceived : 0;
+    }
+
+    // The frame count once no frame came for `quietMs` (the frame events handled meanwhile).
+    uint64_t FramesOnceQuiet(int quietMs = 400) {
+        uint64_t last = FramesReceived();
+        auto since = std::chrono::steady_clock::now();
+        const auto end = since + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            Settle(1);
+            wxMilliSleep(5);
+            if (const uint64_t now = FramesReceived(); now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMs)) {
+                break;
+            }
+        }
+        return last;
+    }
+
+    std::pair<int, int> EngineTrigger() const {
+        int mode = -1, state = -1;
+        EXPECT_TRUE(framehub_get_trigger(live_->CaptureHandle(), &mode, &state));
+        return {mode, state};
+    }
+
+    int32_t TriggerOption() const {
+        int32_t option = -1;
+        EXPECT_EQ(camera_->get_Option(11, &option), 0);
+        return option;
+    }
+
+    bool WaitForState(int state) {
+        return WaitFor([state] { return AppTriggerSession().state == state; }, 10000);
+    }
+
+    // Mean grey of the centre of the live view's picture, from a frame taken after the last change.
+    double LiveCentreGrey() {
+        const uint64_t from = FramesReceived();
+        EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= from + 4; }, 10000));
+        const wxImage picture = EngineDrawing(live_->CaptureHandle());
+        double sum = 0;
+        int count = 0;
+        for (int y = picture.GetHeight() * 2 / 5; y < picture.GetHeight() * 3 / 5; ++y)
+            for (int x = picture.GetWidth() * 2 / 5; x < picture.GetWidth() * 3 / 5; ++x, ++count)
+                sum += (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y)) / 3.0;
+        return sum / count;
+    }
+
+    CVideoFrame* live_ = nullptr;
+    ICam* camera_ = nullptr;
+    CCameraTriggerDlg* group_ = nullptr;
+    PaneDialogDriver driver_;
+};
+
+// Trigger Mode stops the free-running video; Single gives one frame, Multiple the counted frames of one
+// trigger each (the model refuses a count above 1), then the group is idle; Video Mode ends a running Loop.
+TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
+    OpenTriggerGroup();
+    const TriggerSession& session = AppTriggerSession();
+    Click(kTriggerModeRadio);
+    ASSERT_EQ(session.mode, kTriggerSoftware);
+    EXPECT_EQ(TriggerOption(), 1);
+    EXPECT_EQ(EngineTrigger(), std::make_pair(1, 0));
+    EXPECT_FALSE(group_->FindWindow(kTriggerSource)->IsEnabled());
+    EXPECT_FALSE(group_->FindWindow(kAutoExposureBox)->IsShown());
+    TypeTime("0", "20", "0");
+    const uint64_t idle = FramesOnceQuiet();
+
+    Click(kTriggerSingle);
+    ASSERT_TRUE(WaitForState(kTriggerIdle));
+    EXPECT_EQ(FramesOnceQuiet(), idle + 1);
+    EXPECT_EQ(EngineTrigger(), std::make_pair(1, 0));
+    uint32_t time = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 20000u);
+
+    Type(kTriggerCount, "3");
+    Click(kTriggerMultiple);
+    EXPECT_EQ(session.state, kTriggerBurst);
+    EXPECT_FALSE(group_->FindWindow(kTriggerSingle)->IsEnabled());
+    ASSERT_TRUE(WaitForState(kTriggerIdle));
+    EXPECT_EQ(group_->CountedFrames(), 3);
+    EXPECT_EQ(group_->ExpectedFrames(), 3);
+    EXPECT_EQ(FramesOnceQuiet(), idle + 4);
+    EXPECT_EQ(profile_.GetInt("CameraTrigger", "SeqNum", 0), 3);
+
+    // The timeout of a lost trigger at 1 s: 102 % of the exposure plus 4 s, or the exposure plus 8 s.
+    TypeTime("1", "0", "0");
+    Click(kTriggerSingle);
+    EXPECT_EQ(group_->TimeoutLimitMs(), 9000u);
+    EXPECT_TRUE(WaitForState(kTriggerIdle));
+
+    TypeTime("0", "20", "0");
+    Click(kTriggerLoop);
+    EXPECT_EQ(session.state, kTriggerLooping);
+    const uint64_t looping = FramesReceived();
+    EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= looping + 3; }, 10000));
+    Click(kTriggerVideoRadio);
     EXPECT_EQ(session.mode, kTriggerVideo);
-    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
-    const uint64_t before = info.framesReceived;
-    EXPECT_TRUE(WaitFor(
-        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
-        5000));
+    EXPECT_EQ(session.state, kTriggerIdle);
+    EXPECT_EQ(TriggerOption(), 0);
+    EXPECT_EQ(EngineTrigger(), std::make_pair(0, 0));
+    EXPECT_TRUE(group_->FindWindow(kAutoExposureBox)->IsShown());
+    const uint64_t video = FramesReceived();
+    EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= video + 3; }, 5000));
     Screenshot(frame_).SaveFile(TEST_BINARY_DIR "/live-trigger-group.png", wxBITMAP_TYPE_PNG);
-    live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    CloseLive();
+}
+
+// In video mode with auto exposure off, the exposure typed in the exposure button's dialog becomes the
+// camera's video-mode time and the live picture brightens with it; the speed slider and the gain texts.
+TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
+    OpenTriggerGroup();
+    auto* autoBox = dynamic_cast<wxCheckBox*>(group_->FindWindow(kAutoExposureBox));
+    ASSERT_NE(autoBox, nullptr);
+    if (autoBox->GetValue()) Click(kAutoExposureBox);
+    int32_t on = 1;
+    ASSERT_EQ(camera_->get_AutoExpoEnable(&on), 0);
+    ASSERT_EQ(on, 0);
+    auto typeExposure = [&](const char* ms) {
+        driver_.Run({[&, ms] {
+                         auto* dialog = PaneDialogDriver::OpenDialog<CExposureTimeDlg>();
+                         return dialog && PaneDialogDriver::Type(dialog, kEntryMilliseconds, ms)();
+                     },
+                     [&] {
+                         auto* dialog = PaneDialogDriver::OpenDialog<CExposureTimeDlg>();
+                         if (!dialog) return false;
+                         PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                         return true;
+                     }});
+        Click(kExposureButton);
+        EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    };
+    typeExposure("10");
+    const double at10 = LiveCentreGrey();
+    typeExposure("20");
+    void* out = nullptr;
+    ASSERT_GE(camera_->QueryInterface(ZenvoycamIid::Internal, &out), 0);
+    auto* internal = static_cast<IInternal*>(out);
+    uint32_t videoTime = 0;
+    EXPECT_EQ(internal->get_ModeTime(0, &videoTime), 0);
+    internal->Release();
+    EXPECT_EQ(videoTime, 20000u);
+    uint32_t real = 0;
+    ASSERT_EQ(camera_->get_RealExpoTime(&real), 0);
+    // The sensor exposes whole lines: the real time lies within one line time (well under 100 us here).
+    EXPECT_NEAR(double(real), 20000.0, 100.0);
+    EXPECT_EQ(group_->FindWindow(kExposureButton)->GetLabel(), FormatExposureTime(real).c_str());
+    const double at20 = LiveCentreGrey();
+    ASSERT_GT(at10, 5.0);
+    ASSERT_LT(at20, 250.0);
+    EXPECT_NEAR(at20 / at10, 2.0, 0.3) << at10 << " -> " << at20;
+
+    CCameraSpeedDlg* speed = nullptr;
+    for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
+        if (auto* found = dynamic_cast<CCameraSpeedDlg*>(group)) speed = found;
+    ASSERT_NE(speed, nullptr);
+    auto* slider = dynamic_cast<wxSlider*>(speed->FindWindow(kSpeedSlider));
+    ASSERT_TRUE(slider && slider->IsEnabled());
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), 2);
+    wxUIActionSimulator keys;
+    slider->SetFocus();
+    Settle(5);
+    keys.Char(WXK_END);
+    Settle(5);
+    uint16_t level = 9;
+    ASSERT_EQ(camera_->get_Speed(&level), 0);
+    EXPECT_EQ(level, 2);
+    keys.Char(WXK_HOME);
+    Settle(5);
+    ASSERT_EQ(camera_->get_Speed(&level), 0);
+    EXPECT_EQ(level, 0);
+
+    uint16_t minimum = 0, maximum = 0, def = 0;
+    ASSERT_EQ(camera_->get_ExpoAGainRange(&minimum, &maximum, &def), 0);
+    ASSERT_GE(maximum, 2 * minimum);
+    driver_.Run({[&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CGainDlg>();
+                     return dialog &&
+                            PaneDialogDriver::Type(dialog, kEntryMilliseconds, std::to_string(2 * minimum))();
+                 },
+                 [&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CGainDlg>();
+                     if (!dialog) return false;
+                     PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                     return true;
+                 }});
+    Click(kGainButton);
+    EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    uint16_t gain = 0;
+    ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
+    EXPECT_EQ(gain, 2 * minimum);
+    // The gain display preference: percent, multiple, decibel (10 log10 of the multiple).
+    const char* expected[] = {"200%", "2.00", "3.01dB"};
+    for (int show = 0; show < 3; ++show) {
+        profile_.WriteInt("Settings", "GainShow", show);
+        group_->RefreshValues(false);
+        EXPECT_EQ(group_->FindWindow(kGainButton)->GetLabel(), expected[show]);
+    }
+    Screenshot(frame_).SaveFile(TEST_BINARY_DIR "/live-trigger-video-mode.png", wxBITMAP_TYPE_PNG);
+    CloseLive();
+}
+
+// Record in trigger mode records the triggered frames until Record is pressed again; the resolution and
+// format lists of the group are those of the camera.
+TEST_F(LiveTriggerTest, RecordInTriggerModeRecordsTriggeredFramesUntilStopped) {
+    const std::filesystem::path folder = std::filesystem::path(TEST_BINARY_DIR) / "trigger-records";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    profile_.WriteString("Record", "Path", folder.string());
+    profile_.WriteInt("Record", "Subdir", 0);
+    profile_.WriteInt("Record", "Ext", 0);
+    OpenTriggerGroup();
+    auto* resolution = dynamic_cast<wxChoice*>(group_->FindWindow(kTriggerResolution));
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_EQ(int(resolution->GetCount()), camera_->get_ResolutionNumber());
+    auto* format = dynamic_cast<wxChoice*>(group_->FindWindow(kTriggerFormat));
+    ASSERT_TRUE(format && format->IsEnabled());
+    EXPECT_EQ(format->GetString(0), "RGB24");
+
+    Click(kTriggerModeRadio);
+    ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
+    TypeTime("0", "20", "0");
+    FramesOnceQuiet();
+    FramehubHandle handle = live_->CaptureHandle();
+    Click(kCaptureRecord);
+    ASSERT_TRUE(framehub_frecording(handle));
+    EXPECT_EQ(AppTriggerSession().state, kTriggerRecording);
+    EXPECT_EQ(EngineTrigger(), std::make_pair(1, int{kTriggerRecording}));
+    EXPECT_EQ(group_->FindWindow(kCaptureRecord)->GetLabel(), lingo_string_utf8("ids_stop"));
+    EXPECT_FALSE(group_->FindWindow(kTriggerSingle)->IsEnabled());
+    // The group triggers frame after frame while the recording runs.
+    const uint64_t recordFrom = FramesReceived();
+    EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= recordFrom + 3; }, 10000));
+
+    Click(kCaptureRecord);
+    EXPECT_FALSE(framehub_frecording(handle));
+    EXPECT_EQ(AppTriggerSession().state, kTriggerIdle);
+    EXPECT_EQ(group_->FindWindow(kCaptureRecord)->GetLabel(), "Record");
+    const uint64_t stopped = FramesOnceQuiet();
+    EXPECT_EQ(FramesOnceQuiet(), stopped);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.file_size() > 0) ++files;
+    EXPECT_EQ(files, 1u);
+    CloseLive();
+}
+
+// Bad trigger times and counts are told and write nothing; the camera stays idle.
+TEST_F(LiveTriggerTest, BadTimesAndCountsAreToldAndWriteNothing) {
+    OpenTriggerGroup();
+    Click(kTriggerModeRadio);
+    ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
+    TypeTime("0", "20", "0");
+    const uint64_t idle = FramesOnceQuiet();
+    uint32_t before = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&before), 0);
+    struct Case {
+        int field;
+        const char* text;
+        int button;
+        std::string message;
+    } cases[] = {
+        {kTriggerSeconds, "-1", kTriggerSingle, lingo_string_utf8("ids_exptimeinvalid")},
+        {kTriggerSeconds, "nan", kTriggerLoop, lingo_string_utf8("ids_exptimeinvalid")},
+        {kTriggerSeconds, "4295", kTriggerSingle, ""},
+        {kTriggerCount, "65535", kTriggerMultiple,
+         wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_intminmax")), 1, 65534).utf8_string()},
+        {kTriggerCount, "12a", kTriggerMultiple, lingo_string_utf8("ids_integerinvalid")},
+    };
+    for (const Case& c : cases) {
+        TypeTime("0", "20", "0");
+        Type(kTriggerCount, "2");
+        Type(c.field, c.text);
+        driver_.messages.clear();
+        driver_.Run({driver_.CloseMessage()});
+        Click(c.button);
+        EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000)) << c.text;
+        ASSERT_EQ(driver_.messages.size(), 1u) << c.text;
+        if (!c.message.empty()) {
+            EXPECT_EQ(driver_.messages[0], c.message) << c.text;
+        }
+        EXPECT_EQ(AppTriggerSession().state, kTriggerIdle) << c.text;
+        uint32_t after = 0;
+        ASSERT_EQ(camera_->get_ExpoTime(&after), 0);
+        EXPECT_EQ(after, before) << c.text;
+    }
+    EXPECT_EQ(FramesOnceQuiet(), idle);
+    EXPECT_EQ(profile_.GetInt("CameraTrigger", "SeqNum", -1), -1);
+    CloseLive();
 }
 
 // The message the preferences post after the shown groups changed: the next attachment of the same
@@ -333,6 +632,70 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     EXPECT_EQ(GetVideoWidth(), 640);
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNetwork);
     EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 6);
+    live->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    g_orielnam = OrielnamApi{};
+}
+
+// The bandwidth group of the network camera: limits and value in MB/s, the slider sets the camera's
+// bandwidth, Defaults puts it back, and the camera's change notices move the slider.
+TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
+    LibraryBinding binding;
+    ZenvoycamApi zen;
+    ASSERT_TRUE(binding.Bind(ProgramFolder(), "zenvoycam.dll", "orielnam.dll", zen, g_orielnam).ok);
+    DoubleClickCamera(1);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    CCameraBpsDlg* group = nullptr;
+    for (CCameraBaseDlg* found : frame_->cameraPane()->Groups())
+        if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(found)) group = bandwidth;
+    ASSERT_NE(group, nullptr);
+    auto label = [&](int id) { return group->FindWindow(id)->GetLabel().utf8_string(); };
+    EXPECT_EQ(label(kBpsMinimum), "1.0");
+    EXPECT_EQ(label(kBpsMaximum), "40.0");
+    EXPECT_EQ(label(kBpsValue), "20.0");
+    auto* handle = static_cast<OrielnamHandle>(framehub_get_interface(live->CaptureHandle(), nullptr));
+    auto bandwidth = [&] {
+        int32_t value = -1;
+        EXPECT_GE(g_orielnam.get_Para(handle, 15, &value), 0);
+        return value;
+    };
+
+    frame_->SetSize(1200, 1000);
+    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
+    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+    frame_->dockManager().Update();
+    Settle(20);
+    auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kSpeedSlider));
+    ASSERT_TRUE(slider && slider->IsEnabled());
+    ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(slider->GetScreenRect()));
+    // The keyboard moves the slider to its right end: the camera takes the position.
+    frame_->Raise();
+    slider->SetFocus();
+    Settle(5);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_END);
+    Settle(10);
+    EXPECT_EQ(slider->GetValue(), slider->GetMax());
+    EXPECT_EQ(bandwidth(), 40960);
+    EXPECT_EQ(label(kBpsValue), "40.0");
+
+    frame_->cameraPane()->OnNetParaChanged(15, 4096);
+    EXPECT_EQ(slider->GetValue(), 4096);
+    EXPECT_EQ(label(kBpsValue), "4.0");
+
+    wxWindow* defaults = group->FindWindow(kBpsDefaults);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(defaults->GetScreenRect().GetPosition() + defaults->GetSize() / 2);
+    Settle(5);
+    mouse.MouseClick();
+    Settle(10);
+    EXPECT_EQ(bandwidth(), 20480);
+    EXPECT_EQ(slider->GetValue(), 20480);
+    EXPECT_EQ(label(kBpsValue), "20.0");
     live->Close(true);
     EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};
