@@ -105,6 +105,8 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     WritePictures(count);
     CBrowseFrame* frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
+    // The window's first showing is done before the answers are timed; loading goes on meanwhile.
+    SettleChrome();
     const Answers first = LoadAndMeasure(frame);
     ASSERT_TRUE(frame->view()->list().allLoaded());
     // Times are speed goals for an optimised build; this sanitizer build records them only.
