@@ -7,9 +7,12 @@
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/StatusBarLayouts.h"
+#include "app/VideoFrame.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
+#include "capture/LiveVideoGeometry.h"
 #include "files/FileTexts.h"
+#include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
 #include "view/ViewEnvironment.h"
 
@@ -95,6 +98,10 @@ CThumbnailFrame* CurrentThumbnailFrame() {
     return g_thumbnailFrame;
 }
 
+void RefreshThumbnailLiveCells() {
+    if (g_thumbnailFrame) g_thumbnailFrame->view()->RefreshLiveCells();
+}
+
 // The thumbnail window of the open images: one at most, brought to the front when it exists.
 static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
     if (g_thumbnailFrame) {
@@ -112,6 +119,17 @@ static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
     hooks.batchSave = [](const std::vector<CScopeView*>& views) { BatchSaveViews(views); };
     hooks.closeWithoutAsking = [](wxWindow* child) { PostFrameMessage(child, kMsgCloseWithoutAsking, 0, 0); };
     hooks.externalProgram = [&state] { return state.general.external; };
+    hooks.liveSource = [](StripLiveSource& source) {
+        CVideoFrame* video = ActiveVideoFrame();
+        if (!video || !video->CaptureHandle()) return false;
+        source.view = video->View();
+        source.handle = video->CaptureHandle();
+        source.width = GetVideoWidth(TheLiveVideoGeometry());
+        source.height = GetVideoHeight(TheLiveVideoGeometry());
+        source.name = Utf16ToUtf8(video->DeviceName());
+        return true;
+    };
+    hooks.makeDropTarget = [&main] { return main.NewFileDropTarget(); };
     view->SetProgramHooks(std::move(hooks));
     frame->Bind(wxEVT_ACTIVATE, [&main, panes](wxActivateEvent& event) {
         event.Skip();

@@ -18,6 +18,8 @@ void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile
 CBrowseFrame* CurrentBrowseFrame();
 // The thumbnail window of the open images, or null.
 CThumbnailFrame* CurrentThumbnailFrame();
+// Draws the live cells of the thumbnail window again, when it is open; called for each new live frame.
+void RefreshThumbnailLiveCells();
 
 // Whether a file of this extension (without dot) is listed by the browser in the mode.
 bool IsBrowsableExtension(const std::string& extension, bool astronomy);

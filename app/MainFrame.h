@@ -13,6 +13,7 @@
 #include "app/ImageFrames.h"
 #include "app/MainFrameModel.h"
 
+class wxDropTarget;
 class CCameraPane;
 class CCountResultPane;
 class LiveFrames;
@@ -61,6 +62,8 @@ class CMainFrame : public wxMDIParentFrame {
     MainToolbarCustomizer& toolbarCustomizer() { return *toolbarCustomizer_; }
     // The user's extra shortcuts, kept apart from the fixed ones so that they can be replaced.
     void SetShortcutAccelerators(std::vector<wxAcceleratorEntry> entries);
+    // A drop target that opens dropped files and images as the main window does, for other windows.
+    wxDropTarget* NewFileDropTarget();
 
   private:
     bool BuildMenuBar(int resource);

@@ -183,13 +183,17 @@ void CMainFrame::BindImageCommands() {
         WxCommandId(kAboutBoxCommand));
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kAboutBoxCommand));
-    SetDropTarget(new MainDropTarget(*this, state_.astronomy()));
+    SetDropTarget(NewFileDropTarget());
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;
     environment.openNewImage = [this](DibBuffer image) { imageFrames_->NewImageFrame(std::move(image)); };
     environment.openCompare = [this](std::vector<CScopeView*> sources) {
         OpenCompareFrame(this, std::move(sources));
     };
+}
+
+wxDropTarget* CMainFrame::NewFileDropTarget() {
+    return new MainDropTarget(*this, state_.astronomy());
 }
 
 PromptSaveAnswer& PromptSaveAnswerValue() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppState.h"
+#include "app/BrowseCommand.h"
 #include "app/LiveAreaDraw.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
@@ -130,6 +131,7 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
         case static_cast<int>(kMsgFrameEvent):
             if (event.WParam() == 1) {
                 View()->Refresh(false);
+                RefreshThumbnailLiveCells();
                 CountTriggerFrames();
             }
             break;

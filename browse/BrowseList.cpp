@@ -255,6 +255,7 @@ void BrowseList::CancelPass() {
     pass_.reset();
     results_.clear();
     passEnded_ = false;
+    ++generation_;
 }
 
 void BrowseList::StartPass(int startIndex) {
@@ -272,6 +273,7 @@ void BrowseList::StartPass(int startIndex) {
         // In the workers' order, so that no result of the old pass ends the new one.
         std::lock_guard<std::mutex> results(resultsLock_);
         std::lock_guard<std::mutex> current(passLock_);
+        pass->generation = generation_;
         pass_ = pass;
         passEnded_ = pass->jobs.empty();
     }
@@ -309,12 +311,16 @@ void BrowseList::LoaderThread() {
         if (index >= pass->jobs.size()) continue;
         LoaderResult result = LoadItem(pass->jobs[index]);
         std::lock_guard<std::mutex> guard(resultsLock_);
+        bool current = false;
         {
-            std::lock_guard<std::mutex> current(passLock_);
-            if (pass_ != pass) continue;  // cancelled or restarted: a later pass decodes it again
+            std::lock_guard<std::mutex> passes(passLock_);
+            // A cancelled listing drops the result; a pass restarted by scrolling keeps it, as the
+            // window applies a result only while its item is listed and not yet loaded.
+            if (!pass_ || pass_->generation != pass->generation) continue;
+            current = pass_ == pass;
         }
         results_.push_back(std::move(result));
-        if (pass->done.fetch_add(1) + 1 == pass->jobs.size()) passEnded_ = true;
+        if (current && pass->done.fetch_add(1) + 1 == pass->jobs.size()) passEnded_ = true;
         if (resultsReady_) resultsReady_();
     }
 }

@@ -98,6 +98,8 @@ class BrowseList {
         std::string imagePath;
     };
     struct LoaderPass {
+        // Passes of one listing share it; a cancel (folder change, exit) starts a new one.
+        uint64_t generation = 0;
         std::vector<LoaderJob> jobs;
         std::atomic<size_t> next{0};
         std::atomic<size_t> done{0};
@@ -131,6 +133,7 @@ class BrowseList {
     std::mutex resultsLock_;
     std::vector<LoaderResult> results_;
     bool passEnded_ = false;
+    uint64_t generation_ = 0;
     BrowseResultsReady resultsReady_;
     std::vector<std::thread> threads_;
 };

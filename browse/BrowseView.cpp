@@ -499,19 +499,19 @@ void CBrowseView::OnKey(wxKeyEvent& event) {
     const int page = GetClientSize().y, line = CellHeight() / 4 + 1;
     switch (event.GetKeyCode()) {
         case WXK_PAGEUP:
-            Scroll(x, y - page);
+            Scroll(x, std::max(0, y - page));
             break;
         case WXK_PAGEDOWN:
             Scroll(x, y + page);
             break;
         case WXK_UP:
-            Scroll(x, y - line);
+            Scroll(x, std::max(0, y - line));
             break;
         case WXK_DOWN:
             Scroll(x, y + line);
             break;
         case WXK_LEFT:
-            Scroll(x - line, y);
+            Scroll(std::max(0, x - line), y);
             break;
         case WXK_RIGHT:
             Scroll(x + line, y);

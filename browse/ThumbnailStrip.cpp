@@ -3,6 +3,7 @@
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
+#include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -10,17 +11,14 @@
 #include <cstdio>
 
 #include "browse/ThumbnailBitmap.h"
+#include "files/FileTexts.h"
+#include "platform/framehub/FramehubDraw.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
 namespace {
 
 constexpr int kStripSyncTimerId = 1;
-
-bool IsStripKind(const CScopeView* view) {
-    const ViewKind kind = view->Kind();
-    return (kind == StillImage || kind == StitchResult || kind == FocusStackResult) && view->HasImage();
-}
 
 wxMDIChildFrame* FrameOfView(CScopeView* view) {
     for (wxWindow* w = view; w; w = w->GetParent())
@@ -50,6 +48,7 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
     Bind(wxEVT_LEFT_DCLICK, &CThumbnailView::OnDoubleClick, this);
     Bind(wxEVT_RIGHT_UP, &CThumbnailView::OnRightUp, this);
+    Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnKey, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { SyncWithViews(); }, kStripSyncTimerId);
     for (int id : {kStripQuickSave, kStripBatchSave, kStripClose, kStripCloseOthers, kStripDelete,
@@ -66,28 +65,44 @@ CThumbnailView::~CThumbnailView() {
     syncTimer_.Stop();
 }
 
+void CThumbnailView::SetProgramHooks(StripProgramHooks hooks) {
+    hooks_ = std::move(hooks);
+    if (hooks_.makeDropTarget && !GetDropTarget()) SetDropTarget(hooks_.makeDropTarget());
+    SyncWithViews();
+}
+
+bool CThumbnailView::LiveSourceOf(const CScopeView* view, StripLiveSource& live) const {
+    return hooks_.liveSource && hooks_.liveSource(live) && live.view == view;
+}
+
 void CThumbnailView::SyncWithViews() {
-    const std::vector<CScopeView*>& views = ScopeViewList();
+    // The live picture first, then the still images of kind 0, 4 or 5 that have an image.
+    std::vector<CScopeView*> shown;
+    StripLiveSource live;
+    if (hooks_.liveSource && hooks_.liveSource(live) && live.view) shown.push_back(live.view);
+    for (CScopeView* view : ScopeViewList()) {
+        const ViewKind kind = view->Kind();
+        if ((kind == StillImage || kind == StitchResult || kind == FocusStackResult) && view->HasImage())
+            shown.push_back(view);
+    }
     bool changed = false;
     const size_t before = m_items.size();
     std::erase_if(m_items, [&](const std::shared_ptr<TThumbnail>& item) {
-        const bool gone =
-            std::find(views.begin(), views.end(), item->m_view) == views.end() || !IsStripKind(item->m_view);
-        return gone;
+        return std::find(shown.begin(), shown.end(), item->m_view) == shown.end();
     });
     changed = m_items.size() != before;
-    for (CScopeView* view : views) {
-        if (!IsStripKind(view)) continue;
+    for (CScopeView* view : shown) {
         auto found =
             std::find_if(m_items.begin(), m_items.end(), [view](const auto& i) { return i->m_view == view; });
         if (found == m_items.end()) {
             auto item = std::make_shared<TThumbnail>();
             item->m_view = view;
-            m_items.push_back(item);
-            found = m_items.end() - 1;
+            // The live picture comes first, the still images follow in the order they appeared.
+            found = m_items.insert(view == live.view ? m_items.begin() : m_items.end(), item);
             changed = true;
         }
         TThumbnail& item = **found;
+        if (view->IsLive()) continue;
         if (item.m_imageShown != view->Image()) {
             item.m_imageShown = view->Image();
             item.m_picture = MakeThumbnail(view->Image(), m_cellSize, m_cellSize);
@@ -156,38 +171,76 @@ void CThumbnailView::OnPaint(wxPaintEvent&) {
     SyncWithViews();  // a view may have gone since the last look
     wxAutoBufferedPaintDC dc(this);
     DoPrepareDC(dc);
+    // Only the cells the update region meets are drawn: a new live frame repaints its cell alone.
+    wxRect dirty = GetUpdateRegion().GetBox();
+    dirty.SetPosition(CalcUnscrolledPosition(dirty.GetPosition()));
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
     dc.Clear();
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const TThumbnail& item = *m_items[i];
         const wxRect cell = CellRect(i);
-        if (item.m_selected & 1) {
-            const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-            dc.SetBrush(wxBrush(highlight));
-            dc.SetPen(wxPen(highlight));
-            dc.DrawRectangle(wxRect(cell).Deflate(m_spacing));
-            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
-        } else {
-            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-        }
-        if (!item.m_picture.empty())
-            dc.DrawBitmap(ThumbnailBitmap(item.m_picture),
-                          cell.x + m_spacing + (m_cellSize - item.m_picture.width) / 2,
-                          cell.y + m_spacing + (m_cellSize - item.m_picture.height) / 2);
-        const wxRect caption(cell.x + m_spacing, cell.y + m_spacing + m_cellSize, m_cellSize,
-                             m_captionHeight);
-        const std::string& path = item.m_view->SourcePath();
-        const std::string name = path.substr(path.rfind('/') + 1);
-        dc.DrawLabel(wxControl::Ellipsize(wxString::FromUTF8(name), dc, wxELLIPSIZE_END, caption.width),
-                     caption, wxALIGN_CENTER);
+        if (cell.Intersects(dirty)) DrawItem(dc, *m_items[i], cell);
     }
     if (m_dragging && m_dragCurrent != m_dragStart) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1, wxPENSTYLE_SHORT_DASH));
         dc.DrawRectangle(wxRect(m_dragStart, m_dragCurrent));
     }
+}
+
+void CThumbnailView::DrawItem(wxDC& dc, const TThumbnail& item, const wxRect& cell) {
+    if (item.m_selected & 1) {
+        const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        dc.SetBrush(wxBrush(highlight));
+        dc.SetPen(wxPen(highlight));
+        dc.DrawRectangle(wxRect(cell).Deflate(m_spacing));
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    } else {
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    }
+    const int left = cell.x + m_spacing, top = cell.y + m_spacing;
+    if (item.m_view->IsLive()) {
+        StripLiveSource live;
+        if (!LiveSourceOf(item.m_view, live) || live.width <= 0 || live.height <= 0) return;
+        // A larger video is shrunk to fit the picture area, a smaller one keeps its size.
+        int width = live.width, height = live.height;
+        if (width > m_cellSize || height > m_cellSize) {
+            const double scale = std::max(double(width) / m_cellSize, double(height) / m_cellSize);
+            width = int(width / scale);
+            height = int(height / scale);
+        }
+        framehub_draw_gdi(live.handle, dc, left + (m_cellSize - width) / 2, top + (m_cellSize - height) / 2,
+                          width, height);
+    } else if (!item.m_picture.empty()) {
+        dc.DrawBitmap(ThumbnailBitmap(item.m_picture), left + (m_cellSize - item.m_picture.width) / 2,
+                      top + (m_cellSize - item.m_picture.height) / 2);
+    }
+    const wxRect area(left, top + m_cellSize, m_cellSize, m_captionHeight);
+    dc.DrawLabel(wxControl::Ellipsize(ItemCaption(item), dc, wxELLIPSIZE_END, area.width), area,
+                 wxALIGN_CENTER);
+}
+
+wxString CThumbnailView::ItemCaption(const TThumbnail& item) const {
+    StripLiveSource live;
+    if (item.m_view->IsLive() && LiveSourceOf(item.m_view, live))
+        return wxString::Format("%s [%s]", wxString::FromUTF8(FileText("ids_video")),
+                                wxString::FromUTF8(live.name));
+    const std::string& path = item.m_view->SourcePath();
+    return wxString::FromUTF8(path.substr(path.rfind('/') + 1));
+}
+
+void CThumbnailView::RefreshLiveCells() {
+    // The band being dragged is drawn over the cells: its paint comes with the next mouse move.
+    StripLiveSource live;
+    if (HasCapture() || !hooks_.liveSource || !hooks_.liveSource(live) || !live.view) return;
+    // Only pointers are compared: an item's view may have gone since the last look.
+    auto found =
+        std::find_if(m_items.begin(), m_items.end(), [&](const auto& i) { return i->m_view == live.view; });
+    if (found == m_items.end()) return SyncWithViews();
+    wxRect cell = CellRect(size_t(found - m_items.begin()));
+    cell.SetPosition(CalcScrolledPosition(cell.GetPosition()));
+    RefreshRect(cell, false);
 }
 
 void CThumbnailView::OnLeftDown(wxMouseEvent& event) {
@@ -266,6 +319,41 @@ void CThumbnailView::OnRightUp(wxMouseEvent& event) {
         return;
     }
     ShowContextMenu(event.GetPosition());
+}
+
+void CThumbnailView::OnKey(wxKeyEvent& event) {
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    const int page = m_cellSize + 2 * m_spacing + m_captionHeight, line = std::max(1, page / 10);
+    switch (event.GetKeyCode()) {
+        case WXK_PAGEUP:
+            Scroll(x, std::max(0, y - page));
+            break;
+        case WXK_PAGEDOWN:
+            Scroll(x, y + page);
+            break;
+        case WXK_UP:
+            Scroll(x, std::max(0, y - line));
+            break;
+        case WXK_DOWN:
+            Scroll(x, y + line);
+            break;
+        case WXK_LEFT:
+            Scroll(std::max(0, x - line), y);
+            break;
+        case WXK_RIGHT:
+            Scroll(x + line, y);
+            break;
+        case WXK_HOME:
+            Scroll(0, y);
+            break;
+        case WXK_END:
+            Scroll(GetVirtualSize().x, y);
+            break;
+        default:
+            event.Skip();
+            break;
+    }
 }
 
 CThumbnailFrame::CThumbnailFrame(wxMDIParentFrame* parent, const wxString& title)

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "browse/Thumbnail.h"
+#include "platform/framehub/Framehub.h"
 
 class CScopeView;
+class wxDropTarget;
 
 // One open image of the strip.
 struct TThumbnail {
@@ -47,6 +49,16 @@ enum StripCommandId : int {
     kStripInsertDatabase = 31648,
 };
 
+// The live picture: the live frame's view, the capture engine's handle, the video's size and the
+// device's name.
+struct StripLiveSource {
+    CScopeView* view = nullptr;
+    FramehubHandle handle = nullptr;
+    int width = 0;
+    int height = 0;
+    std::string name;
+};
+
 // What the program lends the strip for the commands whose work it owns.
 struct StripProgramHooks {
     // Saves the views that need it, asking names only for those without a file.
@@ -55,6 +67,10 @@ struct StripProgramHooks {
     std::function<void(wxWindow* frame)> closeWithoutAsking;
     // The external program for images, empty when none is set.
     std::function<std::string()> externalProgram;
+    // The live picture; false while no live frame shows one.
+    std::function<bool(StripLiveSource&)> liveSource;
+    // A drop target that opens dropped files and images as the main window does.
+    std::function<wxDropTarget*()> makeDropTarget;
 };
 
 // The grid of the open images: click and Ctrl+click select, double-click brings an image's window
@@ -76,7 +92,12 @@ class CThumbnailView : public wxScrolledCanvas {
     wxRect CellRect(size_t i) const;
     void SelectAllItems(bool select);
     void SetStatusChanged(std::function<void()> changed) { statusChanged_ = std::move(changed); }
-    void SetProgramHooks(StripProgramHooks hooks) { hooks_ = std::move(hooks); }
+    // Takes the program's hooks, registers its drop target and lists the live views they show.
+    void SetProgramHooks(StripProgramHooks hooks);
+    // The caption under an item's picture: the file name, or "Video [device]" for the live picture.
+    wxString ItemCaption(const TThumbnail& item) const;
+    // Draws the cells of the live views again, after the capture engine has a new frame.
+    void RefreshLiveCells();
 
     // The context menu, its items enabled for the current selection.
     std::unique_ptr<wxMenu> BuildContextMenu() const;
@@ -90,6 +111,10 @@ class CThumbnailView : public wxScrolledCanvas {
     std::vector<CScopeView*> CompareSet() const;
 
   private:
+    // The live picture of this view, when it is the live frame's view.
+    bool LiveSourceOf(const CScopeView* view, StripLiveSource& live) const;
+    // Draws one cell's picture and caption.
+    void DrawItem(wxDC& dc, const TThumbnail& item, const wxRect& cell);
     int Columns() const;
     int HitItem(const wxPoint& point) const;
     void SetSelected(TThumbnail& item, bool on);
@@ -116,6 +141,8 @@ class CThumbnailView : public wxScrolledCanvas {
     void SelectByBand(bool control);
     void OnDoubleClick(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    // Page Up and Down scroll by a cell's height, the arrows by a tenth of it, Home and End sideways.
+    void OnKey(wxKeyEvent& event);
 
     int m_cellSize;
     int m_spacing;

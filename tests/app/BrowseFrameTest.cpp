@@ -4,6 +4,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,45 +21,79 @@ using BrowseClock = std::chrono::steady_clock;
 
 class BrowseFrameTest : public BrowseFrameFixture {
   protected:
-    // Pumps events until every item is loaded; returns the longest wait of a posted call meanwhile.
-    std::chrono::milliseconds LoadAndMeasure(CBrowseFrame* frame) {
-        std::chrono::milliseconds longest{0};
-        const auto deadline = BrowseClock::now() + std::chrono::seconds(120);
+    struct Answers {
+        std::chrono::milliseconds posted{0};    // longest wait of a posted call
+        std::chrono::milliseconds scrolled{0};  // longest scroll with its repaint
+        std::chrono::milliseconds loaded{0};    // until every item was loaded
+    };
+
+    // Pumps events until every item is loaded, posting a call and scrolling meanwhile.
+    Answers LoadAndMeasure(CBrowseFrame* frame) {
+        Answers answers;
+        const auto start = BrowseClock::now();
+        // Generous: the sanitizer build decodes on idle-priority threads of a machine busy with others.
+        const size_t count = frame->view()->list().items().size();
+        const auto deadline = start + std::chrono::seconds(60 + 3 * count / 2);
+        auto since = [](BrowseClock::time_point from) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(BrowseClock::now() - from);
+        };
         while (!frame->view()->list().allLoaded() && BrowseClock::now() < deadline) {
             const auto posted = BrowseClock::now();
             bool answered = false;
             main_->CallAfter([&] { answered = true; });
             while (!answered)
                 wxTheApp->Yield(true);
-            longest = std::max(
-                longest, std::chrono::duration_cast<std::chrono::milliseconds>(BrowseClock::now() - posted));
+            answers.posted = std::max(answers.posted, since(posted));
+            const auto scrolled = BrowseClock::now();
             frame->view()->Scroll(0, frame->view()->GetViewStart().y + 20);
+            frame->view()->Update();
+            answers.scrolled = std::max(answers.scrolled, since(scrolled));
         }
+        answers.loaded = since(start);
         SettleChrome();
-        return longest;
+        return answers;
     }
 
+    // Files of 1024 x 768 in turn PNG, JPEG and 16-bit TIFF through the picture library and colour FITS
+    // through the program's reader, and four empty or cut files; BROWSE_TEST_FILES=200 gives the full
+    // folder of the speed goal, for a run on a quiet machine.
+    static int FileCount() {
+        const char* asked = ::getenv("BROWSE_TEST_FILES");
+        return asked && std::atoi(asked) > 8 ? std::atoi(asked) : 36;
+    }
     void WritePictures(int count) {
-        for (int k = 0; k < count; ++k) {
-            const bool deep = k % 3 == 1;
-            cv::Mat picture(768, 1024, deep ? CV_16UC1 : CV_8UC3, cv::Scalar::all(deep ? 20000 : 40 + k));
-            const char* ext = deep ? ".tif" : k % 3 == 0 ? ".png" : ".jpg";
-            ASSERT_TRUE(cv::imwrite(pictures_.File("p" + std::to_string(1000 + k) + ext), picture));
+        for (int k = 0; k < count - 4; ++k) {
+            const std::string name = pictures_.File("p" + std::to_string(1000 + k));
+            switch (k % 4) {
+                case 0:
+                case 1: {
+                    const cv::Mat colour(768, 1024, CV_8UC3, cv::Scalar(40 + k, 90, 200 - k));
+                    ASSERT_TRUE(cv::imwrite(name + (k % 4 ? ".jpg" : ".png"), colour));
+                    break;
+                }
+                case 2:
+                    ASSERT_TRUE(
+                        cv::imwrite(name + ".tif", cv::Mat(768, 1024, CV_16UC1, cv::Scalar(200 * k))));
+                    break;
+                default: {
+                    DibBuffer picture = AllocateDib(1024, 768, 24);
+                    std::memset(DibPixels(picture.get()), k, DibStride(*DibHeader(picture.get())) * 768);
+                    FitsWriteParams params;
+                    params.writeMetadata = false;
+                    ASSERT_EQ(WriteFitsImage(name + ".fit", picture.get(), params), 0);
+                    break;
+                }
+            }
         }
         std::ofstream(pictures_.File("broken0.png"));
         std::ofstream(pictures_.File("broken1.jpg")) << "\xff\xd8\xff";
-    }
-    // Colour FITS files the astronomy browser lists and reads, and one cut short.
-    void WriteFitsFiles(int count) {
-        for (int k = 0; k < count; ++k) {
-            DibBuffer picture = AllocateDib(320, 240, 24);
-            std::memset(DibPixels(picture.get()), 60 + 40 * k, DibStride(*DibHeader(picture.get())) * 240);
-            FitsWriteParams params;
-            params.writeMetadata = false;
-            ASSERT_EQ(WriteFitsImage(pictures_.File("q" + std::to_string(k) + ".fit"), picture.get(), params),
-                      0);
-        }
         std::ofstream(pictures_.File("broken2.fit")) << "SIMPLE  =                    T";
+        std::ofstream(pictures_.File("broken3.tif")) << "II*";
+    }
+    void WriteSmallPictures(int count) {
+        for (int k = 0; k < count; ++k)
+            ASSERT_TRUE(cv::imwrite(pictures_.File("p" + std::to_string(1000 + k) + ".png"),
+                                    cv::Mat(240, 320, CV_8UC3, cv::Scalar::all(40 + k))));
     }
 
     FrameScratchFolder pictures_;
@@ -66,42 +101,57 @@ class BrowseFrameTest : public BrowseFrameFixture {
 
 TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     StartAstronomyFrame();
-    WritePictures(30);
-    WriteFitsFiles(3);
+    const int count = FileCount();
+    WritePictures(count);
     CBrowseFrame* frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
     // The window's first showing is done before the answers are timed; loading goes on meanwhile.
     SettleChrome();
-    const std::chrono::milliseconds longest = LoadAndMeasure(frame);
+    const Answers first = LoadAndMeasure(frame);
     ASSERT_TRUE(frame->view()->list().allLoaded());
-    // Answer times are a speed goal for an optimised build; this sanitizer build records them only.
-    RecordProperty("longest_answer_ms", int(longest.count()));
+    // Times are speed goals for an optimised build; this sanitizer build records them only.
+    RecordProperty("load_ms", int(first.loaded.count()));
+    RecordProperty("longest_posted_ms", int(first.posted.count()));
+    RecordProperty("longest_scroll_ms", int(first.scrolled.count()));
+    frame->view()->Scroll(0, 0);
     SaveWindowShot(main_, "browse-frame.png");
+    std::vector<std::string> readable;
     {
         BrowseList& list = frame->view()->list();
         std::lock_guard<std::recursive_mutex> guard(list.lock());
-        ASSERT_EQ(list.items().size(), 36u);
-        for (const BrowseItemPtr& item : list.items())
-            EXPECT_EQ(item->large.empty(), item->Name().rfind("broken", 0) == 0) << item->path;
+        ASSERT_EQ(list.items().size(), size_t(count));
+        for (const BrowseItemPtr& item : list.items()) {
+            const bool broken = item->Name().rfind("broken", 0) == 0;
+            EXPECT_EQ(item->large.empty(), broken) << item->path;
+            if (!broken) readable.push_back(item->path);
+        }
     }
     frame->Close(true);
     SettleChrome();
 
-    // Every readable picture has its cache file; a second visit loads them all again.
+    // Every readable picture has its cache file. Their contents are then spoilt with their times kept:
+    // a second visit still shows every thumbnail, so it read the cache and decoded nothing.
     size_t cached = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheHome_.File("")))
         cached += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(cached, 33u);
+    EXPECT_EQ(cached, size_t(count - 4));
+    for (const std::string& path : readable) {
+        const auto time = std::filesystem::last_write_time(path);
+        std::ofstream(path, std::ios::trunc) << "spoilt";
+        std::filesystem::last_write_time(path, time);
+    }
     frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
-    LoadAndMeasure(frame);
+    const Answers second = LoadAndMeasure(frame);
+    RecordProperty("cached_load_ms", int(second.loaded.count()));
     std::lock_guard<std::recursive_mutex> guard(frame->view()->list().lock());
-    EXPECT_EQ(frame->view()->list().items()[10]->large.width, 96);
+    for (const BrowseItemPtr& item : frame->view()->list().items())
+        EXPECT_EQ(item->large.empty(), item->Name().rfind("broken", 0) == 0) << item->path;
 }
 
 TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     StartAstronomyFrame();
-    WritePictures(4);
+    WriteSmallPictures(6);
     CBrowseFrame* frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
     LoadAndMeasure(frame);

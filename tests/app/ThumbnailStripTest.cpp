@@ -338,3 +338,37 @@ TEST_F(ThumbnailStripTest, RubberBandSelectsTheItemsItMeetsAndAClickOnNothingCle
 }
 
 }  // namespace
+
+namespace {
+
+// Five images in a window a few cells wide wrap into rows; Page Down, Down and Page Up move the view by a
+// cell's height, a tenth of it and back, and Page Up at the top stays at the top.
+TEST_F(ThumbnailStripTest, NarrowWindowWrapsTheImagesAndKeysScrollByCellsAndLines) {
+    StartMainFrame();
+    for (int k = 0; k < 5; ++k)
+        OpenPicture(64, 32, "row" + std::to_string(k) + ".png");
+    main_->SetSize(0, 0, 520, 560);
+    SettleChrome();
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ItemCount(), 5u);
+    const int cellW = view->FromDIP(136), cellH = view->CellRect(0).height;
+    const int columns = std::max(1, view->GetClientSize().x / cellW);
+    ASSERT_LT(columns, 5);
+    EXPECT_EQ(view->GetVirtualSize().y, (5 + columns - 1) / columns * cellH);
+    ASSERT_GT(view->GetVirtualSize().y, view->GetClientSize().y + cellH / 10 + cellH) << "nothing to scroll";
+
+    view->SetFocus();
+    SettleChrome();
+    wxUIActionSimulator keys;
+    auto press = [&](int key, int expected) {
+        keys.Char(key);
+        return SettleUntil([&] { return view->GetViewStart().y == expected; });
+    };
+    EXPECT_TRUE(press(WXK_PAGEDOWN, cellH));
+    EXPECT_TRUE(press(WXK_DOWN, cellH + cellH / 10));
+    EXPECT_TRUE(press(WXK_PAGEUP, cellH / 10));
+    EXPECT_TRUE(press(WXK_PAGEUP, 0));
+}
+
+}  // namespace

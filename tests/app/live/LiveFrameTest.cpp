@@ -19,6 +19,7 @@ extern "C" {
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -31,12 +32,14 @@ extern "C" {
 #include <utility>
 
 #include "../WxTestApp.h"
+#include "app/BrowseCommand.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/OpenUrlDlg.h"
 #include "app/Profile.h"
+#include "browse/ThumbnailStrip.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/ExposureDialogs.h"
@@ -237,6 +240,60 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
     EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
     EXPECT_EQ(GetVideoWidth(), 0);
+}
+
+// The thumbnail window shows the live camera first, captioned with its name, and draws each new frame
+// into that cell while the live window lies behind it; the still image follows with its file name.
+TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFrames) {
+    const std::string still =
+        (std::filesystem::temp_directory_path() / ("strip-" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(wxImage(40, 30).SaveFile(still, wxBITMAP_TYPE_PNG));
+    frame_->imageFrames().OpenPath(still);
+    std::filesystem::remove(still);
+    DoubleClickCamera(0);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    FramehubInfo info{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return live->CaptureHandle() && framehub_info(live->CaptureHandle(), &info) &&
+                   info.framesDrawn >= 1;
+        },
+        5000));
+
+    wxToolBar* tools = frame_->GetToolBar();
+    wxCommandEvent press(wxEVT_TOOL, 31476);
+    press.SetEventObject(tools);
+    tools->ProcessWindowEvent(press);
+    ASSERT_TRUE(WaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
+    CThumbnailView* strip = CurrentThumbnailFrame()->view();
+    ASSERT_TRUE(WaitFor([&] { return strip->ItemCount() == 2; }, 2000));
+    EXPECT_EQ(strip->Items()[0]->m_view, live->View());
+    EXPECT_EQ(strip->ItemCaption(*strip->Items()[0]), "Video [Zenvoy_ZC410]");
+    EXPECT_EQ(strip->ItemCaption(*strip->Items()[1]), still.substr(still.rfind('/') + 1));
+
+    // The strip's window covers the live one, whose view then draws nothing: the engine's next frame
+    // notice follows a drawing, so frames that keep being drawn are drawn by the strip's live cell.
+    const wxRect cell = strip->CellRect(0);
+    const int pad = strip->FromDIP(4), side = strip->FromDIP(128);
+    const wxPoint area =
+        strip->ClientToScreen(strip->CalcScrolledPosition(cell.GetPosition() + wxPoint(pad, pad))) -
+        strip->GetScreenPosition();
+    const wxImage shot = Screenshot(strip);
+    shot.SaveFile(TEST_BINARY_DIR "/thumbnail-live.png", wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(HasPicture(shot.GetSubImage(wxRect(area, wxSize(side, side)))));
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t before = info.framesDrawn;
+    EXPECT_TRUE(WaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 2; }, 10000))
+        << "drawn " << info.framesDrawn - before;
+
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    strip->SyncWithViews();
+    EXPECT_EQ(strip->ItemCount(), 1u);
+    CurrentThumbnailFrame()->Close(true);
+    Settle(5);
 }
 
 // The trigger group of the live ZG410 in the camera pane of the main window, driven with mouse and keys.
