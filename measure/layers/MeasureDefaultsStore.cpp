@@ -349,7 +349,7 @@ void SetBuiltinMeasureDefaults() {
     GetUnitDisplaySettings() = UnitDisplaySettings{};
     GetSheetSettings().showSubobjects = true;
     statisticSwitches = StatisticSwitches{};
-    RebuildLabelFont(0);
+    SetLabelFontPoints(0);
     GetColumnTable() = DefaultColumnTable(MdsDpi());
 }
 
@@ -370,10 +370,9 @@ void LoadMeasureDefaults() {
     MdsReadFlag("DrawSize_Unit", units.appendUnit);
     MdsReadFlag("DrawSize_Space", units.space);
     MdsReadFlag("ShowAllAngle", settings.showAllAngle);
+    // The font itself is made when a label is first drawn.
     if (const auto points = MdsDword("Label_FontSize"))
-        RebuildLabelFont(std::clamp(int32_t(*points), 4, 144));
-    else
-        RebuildLabelFont(std::clamp(LabelFontSize(), 4, 144));
+        SetLabelFontPoints(std::clamp(int32_t(*points), 4, 144));
     MdsReadColour("Label_Color", settings.labelColour);
     MdsReadFlag("Auto_Name", settings.autoName);
     units.cursorStyle = MdsClampedInt("Cursor", units.cursorStyle, 0, 3);
@@ -389,7 +388,8 @@ void SaveMeasureDefaults() {
     MdsWriteDword("DrawSize_Unit", units.appendUnit ? 1 : 0);
     MdsWriteDword("DrawSize_Space", units.space ? 1 : 0);
     MdsWriteDword("ShowAllAngle", settings.showAllAngle ? 1 : 0);
-    MdsWriteDword("Label_FontSize", uint32_t(LabelFontSize()));
+    // The default size is not written, so that it follows the interface font.
+    if (const int points = LabelFontPointsSet()) MdsWriteDword("Label_FontSize", uint32_t(points));
     MdsWriteDword("Label_Color", settings.labelColour);
     MdsWriteDword("Auto_Name", settings.autoName ? 1 : 0);
     MdsWriteDword("Cursor", uint32_t(units.cursorStyle));

@@ -203,6 +203,8 @@ std::string CMeasureListPage::AskBundlePath(bool save) {
                         filter, save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};
     wxString path = dialog.GetPath();
+    // No name chosen: nothing is read or written (an extension alone would name a hidden file here).
+    if (path.empty()) return {};
     if (save && dialog.GetFilterIndex() == 0 && !path.Lower().EndsWith(".jmt")) path += ".jmt";
     return path.utf8_string();
 }

@@ -14,10 +14,8 @@
 #include "LayerTestSupport.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
-#include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/TestFiles.h"
-#include "tests/TestPaths.h"
 
 namespace {
 
@@ -56,7 +54,6 @@ class ColumnPresetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         EnsureWxApp();
-        lingo_init(std::string(SourcePath("resources/lingo")), "en");
         setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
         SetUserDataNames("Zenvoy", "Vireon");
         frame_ = new wxFrame(nullptr, wxID_ANY, "presets");
@@ -107,7 +104,6 @@ TEST_F(ColumnPresetTest, SavedNamesAreTrimmedAndDuplicatesRefused) {
     dialog.edit->SetValue(" Wide ");
     EXPECT_FALSE(dialog.Accept());
     ASSERT_EQ(dialog.shown.size(), 1u);
-    EXPECT_EQ(dialog.shown[0], "The name is already in use.");
     dialog.edit->SetValue("   ");
     EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
 

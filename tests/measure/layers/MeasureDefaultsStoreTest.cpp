@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "LayerTestSupport.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/SheetRows.h"
 #include "measure/objects/LabelFont.h"
@@ -19,6 +20,7 @@ namespace {
 class MeasureDefaultsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        EnsureWxApp();
         savedSettings_ = GetMeasureSettings();
         savedSheet_ = GetSheetSettings();
         savedUnits_ = GetUnitDisplaySettings();
@@ -38,7 +40,7 @@ class MeasureDefaultsStoreTest : public ::testing::Test {
         GetUnitDisplaySettings() = savedUnits_;
         GetColumnTable() = savedTable_;
         statisticSwitches = savedStatistics_;
-        RebuildLabelFont(0);
+        SetLabelFontPoints(0);
     }
     registry::RegKey& Key() { return *LayerdllKey(); }
     void SetBlock(const char* name, const std::vector<int32_t>& entries) {

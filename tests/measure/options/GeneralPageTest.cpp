@@ -16,17 +16,9 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/TestPaths.h"
 
-namespace {
+#include "OptionsTestSupport.h"
 
-void StartGeneralPageWx() {
-    static int argc = 1;
-    static char name[] = "vireon_options_tests";
-    static char* argv[] = {name, nullptr};
-    if (wxTheApp) return;
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-}
+namespace {
 
 class RecordingGeneralPage : public CGeneralPage {
   public:
@@ -40,7 +32,7 @@ class RecordingGeneralPage : public CGeneralPage {
 }  // namespace
 
 TEST(MeasureGeneralPageTest, RefusedNumbersKeepThePageAndGoodOnesApply) {
-    StartGeneralPageWx();
+    StartOptionsWx();
     ASSERT_TRUE(lingo_init(std::string(SourcePath("resources/lingo")), "en"));
     GetStyleDefaults(StylePrefix::Poly).freehandSpacing = 16;
     GetMeasureSettings().decimals = 2;

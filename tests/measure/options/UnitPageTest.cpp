@@ -14,17 +14,9 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/TestPaths.h"
 
-namespace {
+#include "OptionsTestSupport.h"
 
-void StartUnitPageWx() {
-    static int argc = 1;
-    static char name[] = "vireon_options_tests";
-    static char* argv[] = {name, nullptr};
-    if (wxTheApp) return;
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-}
+namespace {
 
 class RecordingAddunitDlg : public CAddunitDlg {
   public:
@@ -61,7 +53,7 @@ void ClickUnitButton(wxWindow* button) {
 class UnitOptionsPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        StartUnitPageWx();
+        StartOptionsWx();
         ASSERT_TRUE(lingo_init(std::string(SourcePath("resources/lingo")), "en"));
         InitBuiltInLengthUnits();
         SetCurrentLengthUnit(0);
