@@ -20,6 +20,7 @@
 #include "measure/layers/LengthUnitFile.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
+#include "measure/layers/MeasureDefaultsStore.h"
 #include "measure/layers/MeasureEvents.h"
 #include "measure/objects/Angle.h"
 #include "measure/objects/Circle.h"
@@ -161,13 +162,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     SetMeasureAstronomyMode(state.astronomy());
     if (state.astronomy()) return;
     SetSettingsLocaliser([](const char* key) { return lingo_string(key); });
-    LoadUnitFile();
-    LoadLabelDefaultsFile();
-    LoadUserMeasureTypeFile();
-    LoadUserColumnFile();
-    LoadSheetRowFile();
-    LoadLuaMeasureFile();
-    LoadColumnPresetFile();
+    InitMeasureSettings(state.config.company, state.config.app);
     InstallLayerSetEventCallback(state.general.autoMeasurePane);
     LoadNoseConfig(OptionalInt(profile_.ReadInt("Settings", "CurNose")));
     if (const auto path = GetUserDataPath(".magn"))
@@ -243,7 +238,10 @@ void AppStartup::RunAfterMainFrame(AppState& state) {
 }
 
 void AppStartup::Shutdown(AppState& state) {
-    if (!state.astronomy()) SaveUnitFile();
+    if (!state.astronomy()) {
+        SaveUnitFile();
+        SaveMeasureDefaults();
+    }
     profile_.WriteString("titleext", "title", state.naming.title);
     if (!state.naming.ext.empty()) profile_.WriteString("titleext", "ext", state.naming.ext);
     if (!state.naming.raw.empty()) profile_.WriteString("titleext", "raw", state.naming.raw);

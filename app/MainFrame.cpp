@@ -40,7 +40,9 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MagnificationDialogs.h"
 #include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/SheetExport.h"
+#include "measure/options/DefOptionSheet.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -259,6 +261,13 @@ bool CMainFrame::LoadFrame(int resource) {
     if (!state_.astronomy()) {
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { RunMagnificationDialog(this); }, 30881);
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageGeneral, this); }, 30862);
+        MeasurementOptionsOpener() = ShowMeasurementOptions;
+        // Magnification... and Measurement... work on program-wide tables: always available.
+        for (int command : {30881, 30862})
+            Bind(
+                wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
         // Layer > New... and Rename... act on the shown image's layers.
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { NewLayerWithDialog(this); }, 30505);

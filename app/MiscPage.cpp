@@ -14,6 +14,7 @@
 #include "app/LookTexts.h"
 #include "app/Profile.h"
 #include "imaging/multi/ModuleSiblingFile.h"
+#include "measure/layers/LengthUnits.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -191,6 +192,11 @@ void CMiscPage::BuildTree() {
                                 "ids_cross7", "ids_cross9"})
             sizes.push_back(LookText(key));
         AddProfileRadio(cross, sizes, "imgMouse", "hv", -1, -1, 5, -1);
+        cursorType_ = tree_->InsertGroupItem(LookText("ids_type"), 0, cursor);
+        AddRadioGroup(cursorType_,
+                      {LookText("ids_cursorcross"), LookText("ids_cursorcrosshair"),
+                       LookText("ids_cursorpoint"), LookText("ids_cursornull")},
+                      std::clamp(ExchangeCursorStyle(nullptr), 0, 3));
     }
     uiStyle_ = tree_->InsertGroupItem(LookText("ids_miscuistyle"), 0, root);
     std::vector<wxString> styles;
@@ -359,6 +365,10 @@ void CMiscPage::SaveOptions() {
     }
     profile_.WriteInt("Settings", "AeSheet", RadioIndex(aeSheet_));
     general.ctrlZoom = RadioIndex(ctrlZoom_) == 1;
+    if (cursorType_.IsOk()) {
+        const int style = RadioIndex(cursorType_);
+        if (style >= 0) ExchangeCursorStyle(&style);
+    }
     profile_.WriteInt("Settings", "CtrlZoom", general.ctrlZoom ? 1 : 0);
     const int style = RadioIndex(uiStyle_);
     if (style != CurrentUiStyle()) {

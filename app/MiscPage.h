@@ -77,6 +77,7 @@ class CMiscPage : public CPreferencePage {
     wxTreeItemId measurePane_, foldersPane_, dblclickFolders_, cameraPaneStartup_;
     wxTreeItemId videoInterp_, imageInterp_, frontEnd_, backEnd_;
     wxTreeItemId greySum_, greyStdDev_, fullScreenToolbarItem_, fullScreenFitItem_, ctrlZoom_;
+    wxTreeItemId cursorType_;  // the measurement cursor style, microscope mode only
     wxTreeItemId uiStyle_, language_Group_, recentFiles_, clearRecentItem_, saveDirectoryItem_;
     std::vector<ProfileCheck> checks_;
     std::vector<ProfileRadio> radios_;

@@ -7,6 +7,7 @@
 #include "app/MenuResource.h"
 #include "app/ToolbarControls.h"
 #include "measure/layers/LengthUnits.h"
+#include "measure/options/DefOptionSheet.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
@@ -18,8 +19,8 @@ constexpr int kCustomizeUnitsCommand = 31175;
 // Unit commands run up to the one before Customize...: higher ones are the zoom commands' numbers.
 constexpr int kUnitMenuEntries = kCustomizeUnitsCommand - kFirstLengthUnitCommand;
 constexpr int kAngleUnitCommand = 30233;
-// Unit customisation, the angle unit, grid settings and grid presets: their dialogs are not there yet.
-constexpr int kRulerMenuGreyed[] = {kCustomizeUnitsCommand, kAngleUnitCommand, 30978, 31522, 31523, 30210};
+// Grid settings and grid presets: their dialogs are not there yet.
+constexpr int kRulerMenuGreyed[] = {30978, 31522, 31523, 30210};
 
 bool IsRulerCheckCommand(int command) {
     return command == 31000 || command == 30999 || command == 31001 || command == 31525;
@@ -98,6 +99,17 @@ void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resou
         if (event.GetEventObject() == &main) GetViewEnvironment().showRulerMenu = nullptr;
         event.Skip();
     });
+    if (!astronomy) {
+        main.Bind(
+            wxEVT_MENU, [&main](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageAngleUnit, &main); },
+            WxCommandId(kAngleUnitCommand));
+        main.Bind(
+            wxEVT_MENU, [&main](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageLengthUnit, &main); },
+            WxCommandId(kCustomizeUnitsCommand));
+        for (int command : {kAngleUnitCommand, kCustomizeUnitsCommand})
+            main.Bind(
+                wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
+    }
     for (int i = 0; i < kUnitMenuEntries; ++i) {
         main.Bind(
             wxEVT_MENU,

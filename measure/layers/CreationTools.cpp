@@ -1,3 +1,4 @@
+#include <wx/cursor.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -74,12 +75,12 @@ void CPointTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
 
 void CPointTool::OnMouseMove(wxWindow* view, uint32_t, IPoint point) {
     if (view && InsideClientArea(view, point) && CheckPointInImage(point, view))
-        view->SetCursor(wxCursor(wxCURSOR_CROSS));
+        view->SetCursor(ToolCursor());
 }
 
 void CTrackingTool::OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) {
     if (!view || !InsideClientArea(view, point) || !CheckPointInImage(point, view)) return;
-    view->SetCursor(wxCursor(wxCURSOR_CROSS));
+    view->SetCursor(ToolCursor());
     if (!held) return;
     IPoint p = point;
     ClientToImagePoint(p, view);

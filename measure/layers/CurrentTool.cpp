@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <wx/cursor.h>
+
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/LengthUnits.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/MobjDetach.h"
@@ -169,4 +172,17 @@ bool IsObjectInToolHands(const Mobj& object) {
     for (CTool* tool : t.All)
         if (tool != &t.select && tool->held == &object) return true;
     return IsSelectToolDragging() && object.IsSelected();
+}
+
+wxCursor ToolCursor() {
+    switch (GetUnitDisplaySettings().cursorStyle) {
+        case 1:
+            return wxCursor(wxCURSOR_BULLSEYE);
+        case 2:
+            return wxCursor(wxCURSOR_POINT_LEFT);
+        case 3:
+            return wxCursor(wxCURSOR_ARROW);
+        default:
+            return wxCursor(wxCURSOR_CROSS);
+    }
 }

@@ -31,3 +31,7 @@ void DetachFromTools(Mobj* object);
 bool IsObjectInToolHands(const Mobj& object);
 // The select tool drags the selection, a handle or a part.
 bool IsSelectToolDragging();
+
+class wxCursor;
+// The drawing tools' cursor of the "Cursor" setting: 0 cross, 1 crosshair, 2 point, 3 arrow.
+wxCursor ToolCursor();

@@ -31,7 +31,7 @@ constexpr SheetPaneButton kSheetPaneButtons[] = {
     {CMeasurementPane::kExportHtml, wxART_HELP_PAGE, "ids_toolbarhtml", true},
     {CMeasurementPane::kCsvAppend, wxART_FILE_SAVE_AS, "ids_csvplus", true},
     {CMeasurementPane::kShowSubobjects, wxART_LIST_VIEW, "ids_showsub", false},
-    {CMeasurementPane::kSettings, wxART_EXECUTABLE_FILE, "ids_settings", false},
+    {CMeasurementPane::kSettings, wxART_EXECUTABLE_FILE, "ids_settings", true},
 };
 
 void ShowSheetExportFailure(wxWindow* parent, const std::string& detail) {
@@ -80,7 +80,18 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportHtml(); }, kExportHtml);
     Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnCsvAppend(); }, kCsvAppend);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (MeasurementOptionsOpener()) MeasurementOptionsOpener()(3, this);
+        },
+        kSettings);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { UpdateExportButtons(); });
+}
+
+std::function<void(int page, wxWindow* parent)>& MeasurementOptionsOpener() {
+    static std::function<void(int, wxWindow*)> opener;
+    return opener;
 }
 
 void CMeasurementPane::UpdateExportButtons() {
@@ -90,6 +101,9 @@ void CMeasurementPane::UpdateExportButtons() {
         if (wxWindow* button = FindWindow(command); button && button->IsEnabled() != enable)
             button->Enable(enable);
     }
+    const bool options = bool(MeasurementOptionsOpener());
+    if (wxWindow* button = FindWindow(kSettings); button && button->IsEnabled() != options)
+        button->Enable(options);
 }
 
 void CMeasurementPane::OnExportExcel() {

@@ -3,6 +3,8 @@
 
 #include <wx/panel.h>
 
+#include <functional>
+
 class CMeasureList;
 
 // The measurement sheet pane: a column of command buttons (exports and display commands) left of
@@ -21,7 +23,8 @@ class CMeasurementPane : public wxPanel {
     CMeasurementPane(wxWindow* parent, wxWindowID id);
 
     CMeasureList* List() const { return list_; }
-    // Enables the export buttons while the shown layer set holds at least one object.
+    // Enables the export buttons while the shown layer set holds at least one object, and the settings
+    // button while the measurement options can be opened.
     void UpdateExportButtons();
 
     void OnExportExcel();
@@ -33,3 +36,7 @@ class CMeasurementPane : public wxPanel {
   private:
     CMeasureList* list_ = nullptr;
 };
+
+// Opens the measurement options at a page (3: the measurement sheet page); set by the program while
+// the options exist, null otherwise.
+std::function<void(int page, wxWindow* parent)>& MeasurementOptionsOpener();

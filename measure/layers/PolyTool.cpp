@@ -1,4 +1,5 @@
 // The polygon-family creation tool and its vertex insertion and removal on the selected polygon.
+#include <wx/cursor.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -130,7 +131,7 @@ void CPolyTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
 
 void CPolyTool::OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) {
     if (!view || !InsideClientArea(view, point) || !CheckPointInImage(point, view)) return;
-    view->SetCursor(wxCursor(wxCURSOR_CROSS));
+    view->SetCursor(ToolCursor());
     IPoint p = point;
     ClientToImagePoint(p, view);
     if (held && point != lastMove) {

@@ -5,10 +5,12 @@
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 
+#include "measure/layers/ColumnPresetDialogs.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
+#include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/MobjSelection.h"
 #include "measure/layers/SheetRows.h"
 #include "measure/settings/SettingsLists.h"
@@ -18,8 +20,11 @@
 namespace {
 
 constexpr int kHideCommand = 31575;
+constexpr int kSelectColumnsCommand = 31576;
 constexpr int kFirstPresetCommand = 31600;
-constexpr int kLastPresetCommand = 31619;
+constexpr int kLastPresetCommand = kFirstPresetCommand + int(kColumnPresetMenuLimit) - 1;
+constexpr int kSavePresetCommand = 31598;
+constexpr int kPresetManagementCommand = 31599;
 
 }  // namespace
 
@@ -30,11 +35,26 @@ CMeasureList::CMeasureList(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CMeasureList::OnHeaderRClick, this);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { HideColumn(headerColumn_); }, kHideCommand);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (MeasurementOptionsOpener()) MeasurementOptionsOpener()(3, this);
+        },
+        kSelectColumnsCommand);
     // Commands past the twentieth preset are not routed.
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& event) { ApplyPreset(size_t(event.GetId() - kFirstPresetCommand)); },
         kFirstPresetCommand, kLastPresetCommand);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            SaveColumnWidths();
+            SaveColumnPresetWithDialog(this, GetColumnTable(), FromDIP(96));
+        },
+        kSavePresetCommand);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunColumnPresetManagement(this); }, kPresetManagementCommand);
     GetMeasureEventHooks().sheet = [this](LayerSet* set, int code, const void* payload) {
         OnMeasureEvent(set, code, payload);
     };
@@ -247,11 +267,17 @@ void CMeasureList::OnMeasureEvent(LayerSet* set, int code, const void* payload) 
 void CMeasureList::OnHeaderRClick(wxListEvent& event) {
     headerColumn_ = event.GetColumn();
     wxMenu menu;
+    menu.Append(kSelectColumnsCommand, "&Select...");
+    menu.Enable(kSelectColumnsCommand, bool(MeasurementOptionsOpener()));
     menu.Append(kHideCommand, "&Hide");
     menu.Enable(kHideCommand, headerColumn_ >= 0 && headerColumn_ < GetColumnCount());
     auto* presets = new wxMenu;
+    presets->Append(kSavePresetCommand, "&Save...");
+    presets->Append(kPresetManagementCommand, "&Management...");
+    presets->AppendSeparator();
     if (ColumnPresetList && !ColumnPresetList->empty()) {
-        for (size_t n = 0; n < ColumnPresetList->size(); ++n) {
+        // Only the first presets have a command of their own.
+        for (size_t n = 0; n < std::min(ColumnPresetList->size(), kColumnPresetMenuLimit); ++n) {
             presets->Append(kFirstPresetCommand + int(n),
                             wxString::FromUTF8(Utf16ToUtf8((*ColumnPresetList)[n].name)));
         }

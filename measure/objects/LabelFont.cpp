@@ -1,5 +1,6 @@
 #include "measure/objects/LabelFont.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +11,7 @@ namespace {
 
 struct LabelFontState {
     int points = 0;
+    int chosen = 0;  // the size set by the settings; 0 for the default
     std::unique_ptr<wxFont> font;
 };
 
@@ -27,6 +29,7 @@ int DefaultPoints() {
 
 void RebuildLabelFont(int points) {
     LabelFontState& state = State();
+    state.chosen = std::max(points, 0);
     state.points = points > 0 ? points : DefaultPoints();
     wxString face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
     auto font = std::make_unique<wxFont>(wxFontInfo(double(state.points)).FaceName(face));
@@ -35,11 +38,22 @@ void RebuildLabelFont(int points) {
 
 const wxFont* GetLabelFont() {
     LabelFontState& state = State();
-    if (!state.font) RebuildLabelFont(state.points);
+    if (!state.font) RebuildLabelFont(state.chosen);
     return state.font.get();
 }
 
 int LabelFontSize() {
     GetLabelFont();
     return State().points;
+}
+
+void SetLabelFontPoints(int points) {
+    LabelFontState& state = State();
+    state.chosen = std::max(points, 0);
+    state.points = 0;
+    state.font.reset();
+}
+
+int LabelFontPointsSet() {
+    return State().chosen;
 }

@@ -7,3 +7,7 @@ class wxFont;
 const wxFont* GetLabelFont();
 void RebuildLabelFont(int points);
 int LabelFontSize();
+// Sets the size without making the font (0: the default size); the font is made when first used.
+void SetLabelFontPoints(int points);
+// The size set, 0 while the default applies; asks nothing of the window system.
+int LabelFontPointsSet();

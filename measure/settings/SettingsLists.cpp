@@ -96,7 +96,96 @@ void LoadList(SettingsFile kind, std::unique_ptr<Container>& owner, Read read) {
     if (!list->empty()) owner = std::move(list);
 }
 
+template <typename Container>
+std::string ListImage(SettingsFile kind, const Container* list) {
+    if (!list) return {};
+    json array = json::array();
+    try {
+        for (const auto& entry : *list)
+            array.push_back(ToJson(entry));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return MagicJsonText(kind, array).value_or(std::string());
+}
+
+template <typename Container, typename Read>
+void ReplaceFromImage(std::unique_ptr<Container>& owner, const std::string& bytes, Read read) {
+    auto fresh = std::make_unique<Container>();
+    read(*fresh, bytes);
+    if (fresh->empty())
+        owner.reset();
+    else
+        owner = std::move(fresh);
+}
+
 }  // namespace
+
+std::string SettingsListImage(SettingsFile kind) {
+    switch (kind) {
+        case SettingsFile::UserMeasureTypes:
+            return ListImage(kind, UserMeasureTypeList.get());
+        case SettingsFile::UserColumns:
+            return ListImage(kind, UserColumnList.get());
+        case SettingsFile::SheetRows:
+            return ListImage(kind, SheetRowList.get());
+        case SettingsFile::LuaMeasureDefs:
+            return ListImage(kind, LuaMeasureDefList.get());
+        case SettingsFile::ColumnPresets:
+            return ListImage(kind, ColumnPresetList.get());
+        case SettingsFile::LabelDefaults:
+            return ListImage(kind, LabelDefaultsList.get());
+    }
+    return {};
+}
+
+void ReplaceSettingsListFromImage(SettingsFile kind, const std::string& bytes) {
+    switch (kind) {
+        case SettingsFile::UserMeasureTypes:
+            ReplaceFromImage(UserMeasureTypeList, bytes, ReadUserMeasureTypes);
+            SaveUserMeasureTypeFile();
+            break;
+        case SettingsFile::UserColumns:
+            ReplaceFromImage(UserColumnList, bytes, ReadUserColumns);
+            SaveUserColumnFile();
+            break;
+        case SettingsFile::SheetRows:
+            ReplaceFromImage(SheetRowList, bytes, ReadSheetRows);
+            SaveSheetRowFile();
+            break;
+        case SettingsFile::LuaMeasureDefs:
+            ReplaceFromImage(LuaMeasureDefList, bytes, ReadLuaMeasureDefs);
+            SaveLuaMeasureFile();
+            break;
+        case SettingsFile::ColumnPresets:
+            ReplaceFromImage(ColumnPresetList, bytes, ReadColumnPresets);
+            SaveColumnPresetFile();
+            break;
+        case SettingsFile::LabelDefaults:
+            ReplaceFromImage(LabelDefaultsList, bytes, ReadLabelDefaults);
+            SaveLabelDefaultsFile();
+            break;
+    }
+}
+
+void PruneLuaLabelItems() {
+    auto vanished = [](const LabelItem& item) {
+        if (item.guid == "name") return false;
+        if (!LuaMeasureDefList) return true;
+        return std::none_of(LuaMeasureDefList->begin(), LuaMeasureDefList->end(),
+                            [&item](const LuaMeasureDef& d) { return d.guid == item.guid; });
+    };
+    size_t removed = 0;
+    if (LabelDefaultsList)
+        for (TypeLabelDefaults& entry : *LabelDefaultsList)
+            removed += std::erase_if(entry.label, vanished);
+    if (removed) SaveLabelDefaultsFile();
+    removed = 0;
+    if (UserMeasureTypeList)
+        for (UserMeasureType& type : *UserMeasureTypeList)
+            removed += std::erase_if(type.label, vanished);
+    if (removed) SaveUserMeasureTypeFile();
+}
 
 void ReadLabelDefaults(std::list<TypeLabelDefaults>& target, const std::string& bytes) {
     ReadDocument(target, SettingsFile::LabelDefaults, bytes, LabelDefaultsFromJson);

@@ -8,6 +8,8 @@
 
 #include "measure/settings/MeasureRecords.h"
 
+enum class SettingsFile;
+
 // The six process-wide lists of the measurement settings. Each owner is absent (null) or holds a
 // list; readers of a list treat both as having no entries. They are used on the user-interface
 // thread only.
@@ -30,6 +32,17 @@ void ReadColumnPresets(std::vector<ColumnPreset>& target, const std::string& byt
 
 // The ".jct" bytes of a preset list; empty when a name is not valid text.
 std::string ColumnPresetFileText(const std::vector<ColumnPreset>& presets);
+
+// The file image of the user measurement types, user columns, rows (statistic rows included), Lua
+// definitions or column presets: what their saver writes; empty when the list is absent.
+std::string SettingsListImage(SettingsFile kind);
+// Replaces that list by the entries of a file image and saves its file; an image without valid
+// entries leaves the list absent and deletes the file.
+void ReplaceSettingsListFromImage(SettingsFile kind, const std::string& bytes);
+
+// Removes label items naming Lua definitions that no longer exist from the object label defaults and
+// the compound types, saving each file that changed.
+void PruneLuaLabelItems();
 
 // Start-up loaders, in this order: the Lua definitions resolve their references against the three
 // lists loaded before them.

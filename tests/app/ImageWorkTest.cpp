@@ -300,8 +300,8 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     CScopeView* view = OpenPicture(TintedPicture(64, 48), "menus.png");
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
+    EXPECT_TRUE(MenuEnabled(main_, {"Measurements", "Measurement..."}));
     // Commands whose work is not there yet stay grey in the menu and on the toolbar.
-    EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Measurement..."}));
     EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);

@@ -33,6 +33,7 @@
 #include "app/TreeOptionsCtrl.h"
 #include "files/FitsSave.h"
 #include "files/MetadataList.h"
+#include "measure/layers/LengthUnits.h"
 
 namespace {
 
@@ -339,6 +340,27 @@ TEST_F(PreferencesSheetTest, AstronomyModeHasNinePagesAndOpensOnTheAskedPage) {
     EXPECT_EQ(book->GetSelection(), 8);
     EXPECT_TRUE(sheet.Pages()[8]->WasShown());
     EXPECT_FALSE(sheet.Pages()[0]->WasShown());
+}
+
+TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
+    StartMainFrame();
+    const int before = ExchangeCursorStyle(nullptr);
+    driver_.step = [&](wxDialog* dialog) {
+        ShowSheetPage(dialog, 7);
+        CMiscPage* misc = SheetPage<CMiscPage>(dialog);
+        CTreeOptionsCtrl* tree = misc->Tree();
+        const wxTreeItemId type = ChildWithLabel(tree, misc->FindItem("Measurement cursor"), "Type");
+        ASSERT_TRUE(type.IsOk());
+        ToggleOption(tree, ChildWithLabel(tree, type, "Crosshair"));
+        ClickLookButton(dialog->FindWindow(wxID_OK));
+    };
+    wxUIActionSimulator keys;
+    keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
+    main_->SetFocus();
+    SettleLook();
+    keys.Char('p', wxMOD_CONTROL);
+    SettleLook();
+    EXPECT_EQ(ExchangeCursorStyle(&before), 1);
 }
 
 class InterfaceStyleTest : public LookFrameTest {

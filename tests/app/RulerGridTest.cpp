@@ -163,7 +163,7 @@ TEST_F(RulerGridTest, RightClickOnARulerShowsUnitsAndGridsThatReachTheView) {
     ASSERT_GE(units.size(), 4u);
     EXPECT_TRUE(units.front().enabled && units.front().checked);
     EXPECT_EQ(units[units.size() - 2].label, "Customize...");
-    EXPECT_FALSE(units[units.size() - 2].enabled);
+    EXPECT_TRUE(units[units.size() - 2].enabled);
     EXPECT_EQ(units.back().label, "Angle Unit");
     EXPECT_TRUE(
         std::any_of(units.begin(), units.end(), [](const ShownItem& i) { return i.label.Contains("(µm)"); }));

@@ -15,6 +15,8 @@
 
 #include "measure/settings/SettingsLists.h"
 
+#include "OptionsTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,16 +149,6 @@ class RecordingLuaDlg : public CLuaDlg {
     void ShowInformation(const std::u16string& text) override { shown.push_back(text); }
 };
 
-void EnsureWxApp() {
-    static int argc = 1;
-    static char name[] = "vireon_options_tests";
-    static char* argv[] = {name, nullptr};
-    if (wxTheApp) return;
-    wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    wxTheApp->CallOnInit();
-}
-
 template <typename Control>
 Control* Find(wxWindow& dialog, int id) {
     return dynamic_cast<Control*>(dialog.FindWindow(id));
@@ -169,7 +161,7 @@ void Send(wxWindow* control, wxEventType type) {
 }
 
 TEST_F(LuaDefinitionTest, DialogFillsItsCombosAndAcceptsAScript) {
-    EnsureWxApp();
+    StartOptionsWx();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "options");
     std::list<LuaMeasureDef> existing;
     auto* dialog = new RecordingLuaDlg(frame, existing);

@@ -1,0 +1,262 @@
+// MeasureListPage.cpp - statistic rows, column order and visibility, bundle export and import.
+#include "measure/options/MeasureListPage.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "measure/layers/MeasureDefaultsStore.h"
+#include "measure/layers/MeasureTableBundle.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/SheetList.h"
+#include "measure/options/LuamanDlg.h"
+#include "measure/settings/SettingsLists.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/LingoDialog.h"
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+struct StatisticSwitchSpec {
+    int control;
+    const char* label;
+    const char* value;
+    bool StatisticSwitches::*flag;
+};
+
+// In the order the switches are written.
+constexpr StatisticSwitchSpec kStatisticSwitchSpecs[6] = {
+    {CMeasureListPage::kCount, "Count", "StaCount", &StatisticSwitches::count},
+    {CMeasureListPage::kMean, "Mean", "StaMean", &StatisticSwitches::mean},
+    {CMeasureListPage::kPopulation, "Standard Deviation", "StaPopulation", &StatisticSwitches::population},
+    {CMeasureListPage::kMax, "Maximum", "StaMax", &StatisticSwitches::max},
+    {CMeasureListPage::kMin, "Minimum", "StaMin", &StatisticSwitches::min},
+    {CMeasureListPage::kSample, "Sample Standard Deviation", "StaSample", &StatisticSwitches::sample},
+};
+
+wxString ListPageText(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+CMeasureList* SheetListOfPane() {
+    auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
+    return pane ? pane->List() : nullptr;
+}
+
+// The sheet takes a new column table: rows emptied, columns rebuilt, rows listed again.
+void RebuildSheetColumns() {
+    if (CMeasureList* list = SheetListOfPane()) {
+        list->DeleteAllItems();
+        list->BuildColumns();
+        list->ResetRows();
+    }
+}
+
+bool SameColumnTable(const ColumnTable& a, const ColumnTable& b) {
+    return a.width == b.width && a.visible == b.visible && a.caption == b.caption && a.key == b.key;
+}
+
+}  // namespace
+
+CMeasureListPage::CMeasureListPage(wxWindow* parent)
+    : CMeasureOptionPage(parent, "ids_measurelist"), copy_(GetColumnTable()) {
+    auto* statisticsBox = new wxStaticBoxSizer(
+        wxVERTICAL, this, "Statistics (Add the following rows to the measurement sheet)");
+    auto* switches = new wxGridSizer(3, wxSize(12, 4));
+    for (size_t i = 0; i < 6; ++i) {
+        const StatisticSwitchSpec& spec = kStatisticSwitchSpecs[i];
+        statistics[i] = new wxCheckBox(statisticsBox->GetStaticBox(), spec.control, spec.label);
+        statistics[i]->SetValue(statisticSwitches.*spec.flag);
+        switches->Add(statistics[i]);
+    }
+    statisticsBox->Add(switches, 0, wxALL, 6);
+
+    auto* columnsBox =
+        new wxStaticBoxSizer(wxHORIZONTAL, this, "Define the columns of the measurement sheet");
+    wxWindow* box = columnsBox->GetStaticBox();
+    columns = new wxCheckListBox(box, kColumns, wxDefaultPosition, FromDIP(wxSize(240, 260)));
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    auto addButton = [&](int id, const char* label, bool built) {
+        auto* button = new wxButton(box, id, label);
+        button->Enable(built);
+        buttons->Add(button, 0, wxEXPAND | wxBOTTOM, 4);
+        return button;
+    };
+    up = addButton(kUp, "Up", true);
+    down = addButton(kDown, "Down", true);
+    addButton(kDefault, "Default", true);
+    addButton(kExport, "Export...", true);
+    addButton(kImport, "Import...", true);
+    // The dialogs of compound objects, user columns and user rows are not part of the program yet.
+    addButton(kCustomObject, "Custom Object...", false);
+    addButton(kCustomColumn, "Custom Column...", false);
+    addButton(kCustomRow, "Custom Row...", false);
+    addButton(kCustomCalculation, "Custom Caculation...", true);
+    columnsBox->Add(columns, 1, wxEXPAND | wxALL, 6);
+    columnsBox->Add(buttons, 0, wxALL, 6);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(statisticsBox, 0, wxEXPAND | wxALL, 8);
+    column->Add(columnsBox, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetSizer(column);
+    lingo_dialog_controls(this, "IDD_MEASURELIST");
+    FillColumnList(nullptr, false);
+
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetModified(); });
+    columns->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { SetModified(); });
+    columns->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnColumnSelChange(); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnUp(); }, kUp);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDown(); }, kDown);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefault(); }, kDefault);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); }, kExport);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, kImport);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomCalculation(); }, kCustomCalculation);
+}
+
+void CMeasureListPage::ReadCheckMarks() {
+    for (unsigned i = 0; i < columns->GetCount(); ++i)
+        copy_.visible[i] = columns->IsChecked(i) ? 1 : 0;
+}
+
+void CMeasureListPage::FillColumnList(const ColumnKey* select, bool readBack) {
+    if (readBack) ReadCheckMarks();
+    columns->Clear();
+    for (int k = 0; k < kSheetColumnCount && (k == 0 || !copy_.key[size_t(k)].IsZero()); ++k) {
+        columns->Append(wxString::FromUTF8(Utf16ToUtf8(copy_.caption[size_t(k)])));
+        columns->Check(unsigned(k), copy_.visible[size_t(k)] != 0);
+        if (select && copy_.key[size_t(k)] == *select) columns->SetSelection(k);
+    }
+    OnColumnSelChange();
+}
+
+void CMeasureListPage::OnColumnSelChange() {
+    const int s = columns->GetSelection();
+    up->Enable(s > 2);
+    down->Enable(s > 1 && s + 1 < int(columns->GetCount()));
+}
+
+void CMeasureListPage::SwapPositions(int a, int b) {
+    ReadCheckMarks();
+    std::swap(copy_.width[size_t(a)], copy_.width[size_t(b)]);
+    std::swap(copy_.visible[size_t(a)], copy_.visible[size_t(b)]);
+    std::swap(copy_.caption[size_t(a)], copy_.caption[size_t(b)]);
+    std::swap(copy_.key[size_t(a)], copy_.key[size_t(b)]);
+    const ColumnKey moved = copy_.key[size_t(columns->GetSelection() == a ? b : a)];
+    FillColumnList(&moved, false);
+    SetModified();
+}
+
+void CMeasureListPage::OnUp() {
+    const int s = columns->GetSelection();
+    if (s < 3) return;
+    SwapPositions(s - 1, s);
+}
+
+void CMeasureListPage::OnDown() {
+    const int s = columns->GetSelection();
+    if (s < 2 || s + 1 >= kSheetColumnCount || copy_.key[size_t(s) + 1].IsZero()) return;
+    SwapPositions(s, s + 1);
+}
+
+void CMeasureListPage::OnDefault() {
+    for (int k = 0; k < kSheetColumnCount; ++k) {
+        const size_t at = size_t(k);
+        copy_.caption[at].clear();
+        copy_.key[at] = ColumnKey{};
+        copy_.visible[at] = 0;
+        if (k < kQuantityCount) {
+            copy_.key[at] = ColumnKey::Quantity(k);
+            copy_.caption[at] = lingo_string(QuantityCaptionKey(k));
+            copy_.visible[at] = k <= 12 ? 1 : 0;
+        }
+    }
+    int position = kQuantityCount;
+    if (UserColumnList)
+        for (UserColumnDef& user : *UserColumnList) {
+            if (position >= kSheetColumnCount) break;
+            copy_.key[size_t(position)] = ColumnKey::User(user.guid);
+            copy_.caption[size_t(position)] = user.name;
+            copy_.visible[size_t(position)] = 1;
+            user.shown = true;
+            ++position;
+        }
+    FillColumnList(nullptr, false);
+    SetModified();
+}
+
+std::string CMeasureListPage::AskBundlePath(bool save) {
+    const wxString filter =
+        wxString::Format("%s|%s|*.*", save ? "Measure Table File|*.jmt" : "Measure Table Files|*.jmt",
+                         ListPageText("ids_allfiles"));
+    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, save ? wxTheApp->GetAppName() : wxString(),
+                        filter, save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return {};
+    wxString path = dialog.GetPath();
+    // No name chosen: nothing is read or written (an extension alone would name a hidden file here).
+    if (path.empty()) return {};
+    if (save && dialog.GetFilterIndex() == 0 && !path.Lower().EndsWith(".jmt")) path += ".jmt";
+    return path.utf8_string();
+}
+
+void CMeasureListPage::OnExport() {
+    const std::string path = AskBundlePath(true);
+    if (path.empty()) return;
+    ReadCheckMarks();
+    if (!ExportMeasureTable(copy_, path)) ShowWarning(ListPageText("ids_jmtexportfail"));
+}
+
+void CMeasureListPage::OnImport() {
+    const std::string path = AskBundlePath(false);
+    if (path.empty()) return;
+    if (CMeasureList* list = SheetListOfPane()) list->SaveColumnWidths();
+    if (ImportMeasureTable(path) != MeasureTableImport::kDone) {
+        ShowWarning(ListPageText("ids_jmtimportfail"));
+        return;
+    }
+    copy_ = GetColumnTable();
+    FillColumnList(nullptr, false);
+    RebuildSheetColumns();
+}
+
+void CMeasureListPage::OnCustomCalculation() {
+    std::list<LuaMeasureDef> copy;
+    if (LuaMeasureDefList) copy = *LuaMeasureDefList;
+    CLuamanDlg dialog(this, std::move(copy));
+    dialog.ShowModal();
+}
+
+bool CMeasureListPage::OnApply() {
+    bool changed = false;
+    for (size_t i = 0; i < 6; ++i) {
+        const StatisticSwitchSpec& spec = kStatisticSwitchSpecs[i];
+        const bool on = statistics[i]->GetValue();
+        if (on == statisticSwitches.*spec.flag) continue;
+        statisticSwitches.*spec.flag = on;
+        WriteLayerdllFlag(spec.value, on);
+        changed = true;
+    }
+    if (changed) {
+        RebuildStatisticRows();
+        if (CMeasureList* list = SheetListOfPane()) {
+            list->ResetRows();
+            list->ShowSelectedRow();
+        }
+    }
+    ReadCheckMarks();
+    if (!SameColumnTable(copy_, GetColumnTable())) {
+        GetColumnTable() = copy_;
+        RebuildSheetColumns();
+    }
+    return true;
+}
