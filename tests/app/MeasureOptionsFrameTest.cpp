@@ -80,10 +80,10 @@ Page* OptionsPage(wxDialog* dialog) {
 
 // The person at the screen: each dialog that opens runs the next step inside its own modal loop;
 // message boxes are read and confirmed.
-class OptionsDialogDriver : public wxModalDialogHook {
+class MeasureOptionsDialogDriver : public wxModalDialogHook {
   public:
-    OptionsDialogDriver() { Register(); }
-    ~OptionsDialogDriver() override { Unregister(); }
+    MeasureOptionsDialogDriver() { Register(); }
+    ~MeasureOptionsDialogDriver() override { Unregister(); }
 
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
@@ -139,7 +139,7 @@ class MeasureOptionsFrameTest : public ChromeFrameTest {
     }
     int EventCount(int code) const { return int(std::count(events_.begin(), events_.end(), code)); }
 
-    OptionsDialogDriver driver_;
+    MeasureOptionsDialogDriver driver_;
     std::vector<int> events_;
     ColumnTable savedTable_;
     std::function<void(int, wxWindow*, const void*)> savedApplication_;
