@@ -110,6 +110,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                                  framehub_put_capture(live->CaptureHandle(), format);
                          }});
     ConnectRoiGroupToLiveFrames();
+    ConnectCountdownToLiveFrames();
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }

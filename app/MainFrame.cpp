@@ -26,6 +26,7 @@
 #include "app/RulerMenu.h"
 #include "app/ShapeMenuButtons.h"
 #include "app/StatusBarLayouts.h"
+#include "app/TargetList.h"
 #include "app/ToolbarControls.h"
 #include "app/ToolbarCustomize.h"
 #include "app/ToolbarResource.h"
@@ -325,6 +326,10 @@ bool CMainFrame::BuildToolBar(int resource) {
             continue;
         }
         if (toolbarControls_->AddControl(bar, command)) continue;
+        if (command == kTargetComboCommand) {
+            AddTargetCombo(bar, state_, profile_);
+            continue;
+        }
         const char* key = ToolbarLabelKey(labels, command);
         const wxString tip = key ? Text(key) : wxString();
         bar->AddTool(WxCommandId(command), tip, ToolImage(this, paths_.resourceFolder, command), tip,
