@@ -118,6 +118,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                              return live && framehub_frecording(live->CaptureHandle());
                          }});
     ConnectRoiGroupToLiveFrames();
+    ConnectCountdownToLiveFrames();
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }

@@ -13,6 +13,7 @@
 #include "app/LookTexts.h"
 #include "app/MiscPage.h"
 #include "app/PreferencePage.h"
+#include "app/TargetPage.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
                   pending("ids_batchrecord"),
                   pending("ids_autocapture"),
                   file,
-                  pending("ids_target"),
+                  new CTargetPage(book, context_.state, parent),
                   pending("ids_grids"),
                   pending("ids_video"),
                   metadata,

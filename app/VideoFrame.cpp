@@ -76,6 +76,10 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     View()->Bind(wxEVT_SIZE, &CVideoFrame::OnViewSize, this);
     BindOverlayCommands();
     BindFreezeCommand();
+    BindSt4Command();
+    countdownTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { FormatExposureCountdown(); }, countdownTimer_.GetId());
     created_ = true;
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
@@ -133,6 +137,8 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
                 View()->Refresh(false);
                 RefreshThumbnailLiveCells();
                 CountTriggerFrames();
+                // A long exposure counts again from each new frame.
+                OnCountdownFrame();
             }
             break;
         case kMsgPerformOpening:
@@ -259,6 +265,8 @@ void CVideoFrame::DetachCamera() {
 }
 
 void CVideoFrame::ReleaseCapture() {
+    CloseSt4Dialog();
+    StartExposureCountdown(0, 0);
     if (!capture_) return;
     // Joins the engine thread before anything of the view goes away.
     framehub_free(capture_);

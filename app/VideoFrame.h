@@ -1,6 +1,9 @@
 // VideoFrame.h - the live child frame of a camera, network stream or video file.
 #pragma once
 
+#include <wx/timer.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "platform/framehub/Framehub.h"
 
 struct AppState;
+class CSt4Dlg;
 
 // The live child frame: a camera, network stream or broadcast (kind LiveCamera) or a video file
 // (kind Playback) whose view is the drawing target of the capture engine. It opens the source on
@@ -43,6 +47,13 @@ class CVideoFrame : public CScopeFrame {
     void ApplyLiveRoi(const LiveIntRect& rect);
     // ViewFrameHost: a still or a frame in the capture format can be taken from the video now.
     bool CanDragLiveOut(bool still) override;
+    // Starts (mode 1 long exposure, 2 triggered exposure, 3 delay) or stops (mode 0) the countdown of one
+    // exposure of `total` tenths of a second in the main window's countdown pane (LiveCountdown.cpp).
+    void StartExposureCountdown(uint32_t total, uint32_t mode);
+    // Shows the countdown's elapsed time over its total, while it covers three seconds or more.
+    void FormatExposureCountdown();
+    // The open ST4 guide test dialog, or null.
+    CSt4Dlg* St4Dialog() const { return st4Dialog_; }
 
   protected:
     // The capture and recording commands come before the frame's and the view's own.
@@ -81,6 +92,13 @@ class CVideoFrame : public CScopeFrame {
     void BindFreezeCommand();
     void OnFreeze(wxCommandEvent& event);
     void OnUpdateFreeze(wxUpdateUIEvent& event);
+    // The ST4 guide test of a camera with a guide port (LiveSt4Command.cpp).
+    void BindSt4Command();
+    void OnSt4Test(wxCommandEvent& event);
+    void OnUpdateSt4Test(wxUpdateUIEvent& event);
+    void CloseSt4Dialog();
+    // A new frame restarts a long exposure's countdown.
+    void OnCountdownFrame();
 
     const AppState& state_;
     LiveSourceDescriptor source_;
@@ -94,6 +112,10 @@ class CVideoFrame : public CScopeFrame {
     LiveAreas liveAreas_;
     int reticleKind_ = 0;
     double reticleX_ = -1, reticleY_ = -1;
+    CSt4Dlg* st4Dialog_ = nullptr;
+    uint32_t countdownMode_ = 0, countdownTotal_ = 0, countdownFrames_ = 0;
+    int64_t countdownStart_ = 0;
+    wxTimer countdownTimer_;
 };
 
 // The one live frame whose camera is open, or null.
@@ -102,6 +124,8 @@ void SetActiveVideoFrame(CVideoFrame* frame);
 
 // Lets the camera pane's ROI group reach the active live frame.
 void ConnectRoiGroupToLiveFrames();
+// Lets a new exposure time of the camera pane restart the active live frame's countdown.
+void ConnectCountdownToLiveFrames();
 
 // How the engine's notices reach a window of the program: queued as frame messages.
 void PostEngineMessage(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);

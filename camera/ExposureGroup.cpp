@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "camera/AeOptionDlg.h"
+#include "camera/ExposureCountdownLink.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
 #include "files/SettingsStore.h"
@@ -240,6 +241,8 @@ void CCameraExposureBaseDlg::ShowExposureTime() {
     else if (GetPara(1, &reported))
         value = static_cast<uint32_t>(reported);
     if (value != shownExposure_) {
+        // A new real exposure of a driver camera restarts the live frame's countdown.
+        if (DriverCamera()) NotifyExposureCountdown(value);
         shownExposure_ = value;
         exposureButton_->SetLabel(FormatExposureTime(value));
         exposureButton_->Refresh();

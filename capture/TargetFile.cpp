@@ -1,3 +1,4 @@
+// TargetFile.cpp - reading and writing the astronomy target list, and the rule for a target's name.
 #include "capture/TargetFile.h"
 
 #include <cstring>
@@ -63,4 +64,11 @@ std::optional<std::vector<std::u16string>> LoadTargetFile() {
     const auto path = GetUserDataPath(".tgt");
     if (!path) return std::nullopt;
     return ReadTargetFile(*path);
+}
+
+bool IsValidTargetName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || std::strchr("<>:\"/\\|?*", c)) return false;
+    return true;
 }

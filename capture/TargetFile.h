@@ -1,3 +1,4 @@
+// TargetFile.h - the astronomy target list file and the rule for a target's name.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,10 @@
 std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& path);
 // Writes the whole file through a temporary one; nothing is reported.
 void WriteTargetFile(const std::string& path, const std::vector<std::u16string>& names);
+
+// A target name is one valid file-name part (it may name a capture sub-folder): not empty, "." or
+// "..", and none of < > : " / \ | ? * or control characters.
+bool IsValidTargetName(const std::string& name);
 
 // The per-user ".tgt" file's names, or nullopt when it cannot be read.
 std::optional<std::vector<std::u16string>> LoadTargetFile();

@@ -102,17 +102,11 @@ TEST_F(CoolingGroupTest, FahrenheitShowsTheRangeInFahrenheit) {
     ClickItem(group_->FindWindow(kCoolOn));
     Enter("14");
     EXPECT_EQ(Target(), -100);
+    // 104.5 degrees Fahrenheit is 40.3 degrees Celsius: above the camera's -50.0 .. 40.0.
     driver_.Run({driver_.CloseMessage()});
-    Enter("1000");
+    Enter("104.5");
     ASSERT_TRUE(driver_.Finished());
-    int32_t range = 0;
-    const bool ranged = camera_->get_Option(109, &range) >= 0;
-    const double low = (ranged ? static_cast<int16_t>(range & 0xFFFF) : -500) / 10.0 * 1.8 + 32;
-    const double high =
-        (ranged ? static_cast<int16_t>(static_cast<uint32_t>(range) >> 16) : 400) / 10.0 * 1.8 + 32;
-    EXPECT_EQ(
-        driver_.messages.at(0),
-        wxString::Format("The target temperature must lie between %.1f and %.1f.", low, high).utf8_string());
+    EXPECT_EQ(driver_.messages.at(0), "The target temperature must lie between -58.0 and 104.0.");
     EXPECT_EQ(Target(), -100);
 }
 

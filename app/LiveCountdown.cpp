@@ -1,0 +1,76 @@
+// LiveCountdown.cpp - the countdown of long exposures, triggered exposures and delays in the status bar.
+#include <algorithm>
+#include <chrono>
+
+#include "app/MainFrame.h"
+#include "app/StatusBarLayouts.h"
+#include "app/VideoFrame.h"
+#include "camera/ExposureCountdownLink.h"
+#include "capture/ExposureCountdown.h"
+#include "driver/api/zenvoycam.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr int kCountdownPane = 31263;
+constexpr uint32_t kCountdownLeastTenths = 30;  // shorter countdowns are not shown
+constexpr int kCountdownRefreshMs = 100;
+constexpr int kCountdownDriverCamera = 1;
+constexpr uint32_t kCountdownLong = 1, kCountdownDelay = 3;
+
+int64_t CountdownNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetCountdownPane(const wxString& text) {
+    if (g_mainFrame && g_mainFrame->statusBar()) g_mainFrame->statusBar()->SetPaneText(kCountdownPane, text);
+}
+
+}  // namespace
+
+void CVideoFrame::StartExposureCountdown(uint32_t total, uint32_t mode) {
+    countdownMode_ = mode;
+    auto* camera = static_cast<ICam*>(camera_);
+    if (source_.kind == kCountdownDriverCamera && camera && mode != 0) {
+        const int32_t field = mode == kCountdownLong ? camera->get_Field() : 1;
+        countdownFrames_ = field > 0 ? uint32_t(field) : 1;
+        countdownTotal_ = total;
+        countdownStart_ = CountdownNowMs();
+    } else {
+        countdownFrames_ = countdownTotal_ = 0;
+        countdownStart_ = 0;
+    }
+    if (uint64_t{countdownTotal_} * countdownFrames_ >= kCountdownLeastTenths) {
+        FormatExposureCountdown();
+        if (!countdownTimer_.IsRunning()) countdownTimer_.Start(kCountdownRefreshMs);
+    } else {
+        countdownTimer_.Stop();
+        SetCountdownPane(wxString());
+    }
+}
+
+void CVideoFrame::OnCountdownFrame() {
+    if (countdownMode_ != kCountdownLong) return;
+    countdownStart_ = CountdownNowMs();
+    FormatExposureCountdown();
+}
+
+void CVideoFrame::FormatExposureCountdown() {
+    if (uint64_t{countdownTotal_} * countdownFrames_ < kCountdownLeastTenths) return;
+    const int64_t tenths = (CountdownNowMs() - countdownStart_) / 100;
+    const uint32_t elapsed = uint32_t(std::clamp<int64_t>(tenths, 0, countdownTotal_));
+    const ExposureCountdownText text =
+        FormatExposureCountdownTime(elapsed, countdownTotal_, countdownFrames_, lingo_string_utf8("ids_mul"));
+    const char* label = countdownMode_ == kCountdownDelay ? "ids_delay" : "ids_exposure";
+    SetCountdownPane(wxString::Format("%s: %u%%; %s", wxString::FromUTF8(lingo_string_utf8(label)),
+                                      text.percent, wxString::FromUTF8(text.time)));
+}
+
+void ConnectCountdownToLiveFrames() {
+    SetExposureCountdownLink([](uint32_t realMicroseconds) {
+        if (CVideoFrame* frame = ActiveVideoFrame(); frame && frame->CaptureHandle())
+            frame->StartExposureCountdown(realMicroseconds / 100000, kCountdownLong);
+    });
+}

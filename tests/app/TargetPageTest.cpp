@@ -1,0 +1,252 @@
+// TargetPageTest.cpp - the astronomy targets: the toolbar combo of the main window and the Target page.
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WxTestApp.h"
+#include "app/AppStartup.h"
+#include "app/MainFrame.h"
+#include "app/PreferencesSheet.h"
+#include "app/ProductConfig.h"
+#include "app/Profile.h"
+#include "app/TargetList.h"
+#include "app/TargetPage.h"
+#include "capture/TargetFile.h"
+#include "files/FitsSave.h"
+#include "measure/settings/UserDataPath.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "view/CommandIds.h"
+
+namespace {
+
+void SettleTargets() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// The person at the screen: message boxes are read and confirmed, the name dialog gets the next of `names`
+// typed into it; file dialogs are cancelled (the page is given its files) and other dialogs run.
+class TargetDialogAnswers : public wxModalDialogHook {
+  public:
+    TargetDialogAnswers() { Register(); }
+    ~TargetDialogAnswers() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_CANCEL;
+        if (auto* name = dynamic_cast<CTargetNameDlg*>(dialog)) {
+            name->CallAfter([this, name] { TypeNextName(name); });
+            return wxID_NONE;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<std::string> messages;
+    std::vector<std::string> names;
+    bool okWasEnabled = false;
+
+  private:
+    // Types the next name and clicks OK; a refused name leaves the dialog open, which is then cancelled.
+    void TypeNextName(CTargetNameDlg* dialog) {
+        for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
+            SettleTargets();
+        okWasEnabled = dialog->OkButton()->IsEnabled();
+        const std::string name = names.empty() ? std::string() : names.front();
+        if (!names.empty()) names.erase(names.begin());
+        dialog->NameEdit()->SetFocus();
+        SettleTargets();
+        wxUIActionSimulator keys;
+        keys.Text(name.c_str());
+        SettleTargets();
+        const size_t before = messages.size();
+        if (dialog->OkButton()->IsEnabled()) {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(dialog->OkButton()->GetScreenRect().GetPosition() +
+                            dialog->OkButton()->GetSize() / 2);
+            SettleTargets();
+            mouse.MouseClick();
+            for (int i = 0; i < 50 && dialog->IsModal() && messages.size() == before; ++i)
+                SettleTargets();
+        }
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }
+};
+
+class AstronomyTargetTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "targets-test-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldDataHome_ = old ? old : "";
+        setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+        SetUserDataNames("Calvexa", "Astryn");
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.astronomy = true;
+        // What start-up gives without a target file.
+        state_.targets = DefaultAstronomyTargets();
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(129));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        SettleTargets();
+    }
+
+    void TearDown() override {
+        if (main_) main_->Destroy();
+        SettleTargets();
+        framehub_fini();
+        if (oldDataHome_.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+
+    wxComboBox* Combo() const { return dynamic_cast<wxComboBox*>(main_->FindWindow(WxCommandId(31456))); }
+    std::vector<std::string> ComboItems() const {
+        std::vector<std::string> items;
+        for (unsigned i = 0; i < Combo()->GetCount(); ++i)
+            items.push_back(Combo()->GetString(i).utf8_string());
+        return items;
+    }
+    std::string TargetFile() const { return *GetUserDataPath(".tgt"); }
+
+    static void Click(wxWindow* button) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        SettleTargets();
+        mouse.MouseClick();
+        SettleTargets();
+    }
+
+    // Runs the sheet on the Target page; `work` acts on the page, then OK is clicked.
+    void WithTargetPage(const std::function<void(CTargetPage*)>& work) {
+        CPreferencesSheet sheet(main_, {profile_, state_, ProgramMetadataList(), nullptr, nullptr}, 0, 4);
+        auto* page = dynamic_cast<CTargetPage*>(sheet.Pages()[4]);
+        ASSERT_NE(page, nullptr);
+        sheet.CallAfter([&] {
+            for (int i = 0; i < 50 && !sheet.IsShownOnScreen(); ++i)
+                SettleTargets();
+            work(page);
+            Click(sheet.FindWindow(wxID_OK));
+            if (sheet.IsModal()) sheet.EndModal(wxID_CANCEL);
+        });
+        sheet.ShowModal();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    std::string folder_;
+    std::string oldDataHome_;
+    TargetDialogAnswers answers_;
+};
+
+TEST_F(AstronomyTargetTest, ToolbarOffersTheDefaultsAndKeepsTheChoice) {
+    ASSERT_NE(Combo(), nullptr);
+    std::vector<std::string> expected = DefaultAstronomyTargets();
+    expected.push_back(lingo_string_utf8("ids_na"));
+    EXPECT_EQ(ComboItems(), expected);
+    EXPECT_EQ(Combo()->GetSelection(), 10);
+    EXPECT_FALSE(std::filesystem::exists(TargetFile())) << "the defaults are not written at start-up";
+
+    Combo()->SetSelection(4);
+    wxCommandEvent choose(wxEVT_COMBOBOX, Combo()->GetId());
+    choose.SetInt(4);
+    Combo()->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(state_.target, "Mars");
+    EXPECT_EQ(profile_.GetString("Settings", "Target"), "Mars");
+
+    // A list without the current target leaves the combo on the "not chosen" entry.
+    SetTargetList(state_, {"M31"}, main_);
+    EXPECT_EQ(ComboItems(), (std::vector<std::string>{"M31", lingo_string_utf8("ids_na")}));
+    EXPECT_EQ(Combo()->GetSelection(), 1);
+    EXPECT_EQ(profile_.GetString("Settings", "Target"), "Mars");
+    EXPECT_EQ(ReadTargetFile(TargetFile()), std::vector<std::u16string>{u"M31"});
+    // An empty list leaves the "not chosen" entry alone.
+    SetTargetList(state_, {}, main_);
+    EXPECT_EQ(Combo()->GetCount(), 1u);
+    const auto size = std::filesystem::file_size(TargetFile());
+    EXPECT_EQ(size, 36u);
+    EXPECT_EQ(ReadTargetFile(TargetFile()), std::vector<std::u16string>{});
+}
+
+TEST_F(AstronomyTargetTest, PageAddsOnlyNewValidNamesAndApplyWritesTheList) {
+    answers_.names = {"Mars", "mars", "a/b", ".."};
+    WithTargetPage([&](CTargetPage* page) {
+        for (int i = 0; i < 4; ++i)
+            Click(page->FindWindow(CTargetPage::kAdd));
+    });
+    EXPECT_FALSE(answers_.okWasEnabled) << "OK waits for a name";
+    const std::string filenr = lingo_string_utf8("ids_filenr");
+    EXPECT_EQ(answers_.messages,
+              (std::vector<std::string>{"The target \"Mars\" is already in the list.", filenr, filenr}));
+    std::vector<std::string> expected = DefaultAstronomyTargets();
+    expected.push_back("mars");
+    EXPECT_EQ(state_.targets, expected);
+    ASSERT_TRUE(std::filesystem::exists(TargetFile()));
+    EXPECT_EQ(ReadTargetFile(TargetFile())->back(), u"mars");
+    EXPECT_EQ(Combo()->GetString(10), "mars");
+    EXPECT_EQ(Combo()->GetCount(), 12u);
+}
+
+TEST_F(AstronomyTargetTest, PageOrdersRemovesAndImportsAndAnUnchangedListWritesNothing) {
+    const std::string imported = folder_ + "/other.tgt";
+    WriteTargetFile(imported, {u"Vega", u"Deneb", u"Altair"});
+    WithTargetPage([&](CTargetPage* page) {
+        page->chooseFile = [&](bool) { return imported; };
+        Click(page->FindWindow(CTargetPage::kImport));
+        auto* list = dynamic_cast<wxListCtrl*>(page->FindWindow(CTargetPage::kTargetList));
+        ASSERT_EQ(list->GetItemCount(), 3);
+        EXPECT_FALSE(page->FindWindow(CTargetPage::kRemove)->IsEnabled());
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(2, row));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
+        SettleTargets();
+        mouse.MouseClick();
+        SettleTargets();
+        ASSERT_TRUE(page->FindWindow(CTargetPage::kUp)->IsEnabled());
+        Click(page->FindWindow(CTargetPage::kUp));
+        EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Altair", "Deneb"}));
+        Click(page->FindWindow(CTargetPage::kRemove));
+        EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Deneb"}));
+        EXPECT_EQ(list->GetItemText(1, 0), "2");
+    });
+    EXPECT_EQ(state_.targets, (std::vector<std::string>{"Vega", "Deneb"}));
+
+    // A damaged file changes nothing; applying the same list again writes nothing.
+    std::filesystem::remove(TargetFile());
+    std::string damaged = imported;
+    WriteTargetFile(damaged, {u"Sirius"});
+    std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) - 1);
+    WithTargetPage([&](CTargetPage* page) {
+        page->chooseFile = [&](bool) { return damaged; };
+        Click(page->FindWindow(CTargetPage::kImport));
+        EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Deneb"}));
+    });
+    EXPECT_FALSE(std::filesystem::exists(TargetFile()));
+    EXPECT_TRUE(answers_.messages.empty());
+}
+
+}  // namespace
