@@ -13,6 +13,7 @@
 #include "app/LookTexts.h"
 #include "app/MiscPage.h"
 #include "app/PreferencePage.h"
+#include "app/VideoOverlaySheet.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
                   file,
                   pending("ids_target"),
                   pending("ids_grids"),
-                  pending("ids_video"),
+                  new CMarkerTxtPage(book, true),
                   metadata,
                   misc};
     else

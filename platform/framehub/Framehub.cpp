@@ -10,6 +10,7 @@
 
 #include "platform/framehub/DriverDeviceSource.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
@@ -209,6 +210,7 @@ int32_t framehub_stop(FramehubHandle handle) {
 void framehub_free(FramehubHandle handle) {
     FramehubForgetRecording(handle);
     framehub_forget_water(handle);
+    framehub_forget_markers(handle);
     delete handle;
 }
 
