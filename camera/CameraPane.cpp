@@ -16,6 +16,7 @@
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
+#include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -115,9 +116,9 @@ void CCameraPane::LayoutGroups() {
     const bool exposure = exposureOptions || type == 2 || type == 6 || type == 11;
     const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
     const bool rgbGain = astronomy_ || (store_ && store_->GetInt("Settings", "RGBGain", 0) != 0);
-    int whiteBalance = 0;  // 1 temperature and tint, 2 network one push, 3 network switch
-    if (driverLayout && colour && !rgbGain)
-        whiteBalance = 1;
+    int whiteBalance = 0;  // 1 temperature and tint, 2 network one push, 3 network switch, 4 gains
+    if (driverLayout && colour)
+        whiteBalance = rgbGain ? 4 : 1;
     else if (type == 2)
         whiteBalance = 2;
     else if (type == 3)
@@ -146,6 +147,7 @@ void CCameraPane::LayoutGroups() {
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
+    whiteBalanceGainGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
     roiGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
@@ -172,6 +174,10 @@ void CCameraPane::LayoutGroups() {
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
     if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
     if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (whiteBalance == 4) {
+        whiteBalanceGainGroup_ = new CCameraWBRgbgainDlg(groupArea_, context);
+        addGroup("ids_whitebalance", whiteBalanceGainGroup_);
+    }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
