@@ -135,7 +135,7 @@ void CCameraPane::LayoutGroups() {
     const bool colourAdjust = driverLayout || type == 2 || type == 3 || type == 6 || type == 7 || type == 11;
     // Every camera but the trigger cameras has the capture group on top.
     const bool captureGroup = type != 8 && type != 13 && type != 15;
-    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
+    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 14) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0);
