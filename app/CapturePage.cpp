@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kMsgLiveSettingsChanged = 1926;
-
 // An unsigned decimal integer with nothing after it.
 bool ReadCaptureDpi(const wxString& text, unsigned long& value) {
     const std::string digits = text.utf8_string();
@@ -106,7 +104,7 @@ bool CCapturePage::OnApply() {
     profile_.WriteInt("Settings", "FousNew", focusNew_->GetValue() ? 1 : 0);
     profile_.WriteInt("Settings", "CaptureMono", mono_->GetValue() ? 1 : 0);
     profile_.WriteInt("Settings", "CaptureRGB48", rgb48_->GetValue() ? 1 : 0);
-    if (CVideoFrame* live = ActiveVideoFrame()) PostFrameMessage(live, kMsgLiveSettingsChanged, 3, 0);
+    if (CVideoFrame* live = ActiveVideoFrame()) PostFrameMessage(live, kMsgOverlaySettingsChanged, 3, 0);
     SetModified(false);
     return true;
 }

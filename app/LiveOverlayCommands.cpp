@@ -1,6 +1,9 @@
-// LiveOverlayCommands.cpp - the reticle and watermark commands of a live frame and the reticle drawing.
+// LiveOverlayCommands.cpp - the reticle, watermark and marker commands of a live frame, and the reticle
+// and automatic grid drawn over its video.
 #include <wx/dc.h>
 
+#include "app/AppState.h"
+#include "app/LiveGrid.h"
 #include "app/MainFrame.h"
 #include "app/VideoFrame.h"
 #include "app/WatermarkDlg.h"
@@ -8,6 +11,9 @@
 #include "capture/LiveReticle.h"
 #include "capture/LiveVideoGeometry.h"
 #include "files/SettingsStore.h"
+#include "measure/layers/LengthUnits.h"
+#include "platform/framehub/FramehubMarkers.h"
+#include "view/GridGeometry.h"
 
 namespace {
 
@@ -96,4 +102,32 @@ void CVideoFrame::OnVideoWatermark(wxCommandEvent&) {
 
 void CVideoFrame::OnUpdateVideoWatermark(wxUpdateUIEvent& event) {
     event.Enable(capture_ != nullptr && framehub_get_state(capture_) == 1);
+}
+
+void CVideoFrame::DrawLiveGrid(wxDC& dc, int left, int top, int width, int height) {
+    if (View()->GetGridMode() != GridAuto || width <= 0 || height <= 0) return;
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    // Astronomy mode and the pixel unit draw the pixel grid.
+    const double unitsPerMetre =
+        state_.astronomy() || CurrentLengthUnit() == 0 ? 0 : CurrentLengthUnitEntry().scale;
+    const int dpi = View()->GetDPI().y > 0 ? View()->GetDPI().y : 96;
+    dc.SetPen(GridProfilePen());
+    for (int x : LiveGridOffsets(g, true, unitsPerMetre, dpi))
+        if (x < width) dc.DrawLine(left + x, top, left + x, top + height);
+    for (int y : LiveGridOffsets(g, false, unitsPerMetre, dpi))
+        if (y < height) dc.DrawLine(left, top + y, left + width, top + y);
+}
+
+void CVideoFrame::OnOverlaySettingsChanged(int what) {
+    if (!capture_) return;
+    if (what == 1) {
+        MarkerGeometry geometry{};
+        marker_get_geo(&geometry);
+        framehub_put_markergeo(capture_, &geometry);
+    } else if (what == 2) {
+        MarkerText text{};
+        marker_get_txt(&text);
+        framehub_put_markertxt(capture_, &text);
+    }
+    View()->Refresh(false);
 }

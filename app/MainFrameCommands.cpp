@@ -22,6 +22,7 @@
 #include "app/PreferencesSheet.h"
 #include "app/RecentFiles.h"
 #include "app/VideoFrame.h"
+#include "app/VideoOverlaySheet.h"
 #include "files/FitsSave.h"
 #include "files/ImageDocument.h"
 #include "files/MetadataPage.h"
@@ -170,6 +171,7 @@ void CMainFrame::BindImageCommands() {
         kPreferences);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kPreferences);
+    BindVideoOverlayCommand(*this, state_.astronomy());
     // Ctrl+P in the frame's own table as well: the menu's shortcut does not reach it from every window.
     std::vector<wxAcceleratorEntry> keys = EngineeringAccelerators();
     keys.emplace_back(wxACCEL_CTRL, 'P', kPreferences);

@@ -14,6 +14,7 @@
 #include "app/MiscPage.h"
 #include "app/PreferencePage.h"
 #include "app/TargetPage.h"
+#include "app/VideoOverlaySheet.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
                   file,
                   new CTargetPage(book, context_.state, parent),
                   pending("ids_grids"),
-                  pending("ids_video"),
+                  new CMarkerTxtPage(book, true),
                   metadata,
                   misc};
     else

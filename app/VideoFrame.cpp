@@ -124,6 +124,9 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgResolutionChanged:
             OnResolutionChanged(static_cast<uint32_t>(event.WParam()), event.LParam() != 0);
             break;
+        case kMsgOverlaySettingsChanged:
+            OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
+            break;
         default:
             event.Skip();
             break;
@@ -309,6 +312,7 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     dc.DrawRectangle(0, y + h, client.x, client.y - y - h);
     dc.DrawRectangle(0, y, x, h);
     dc.DrawRectangle(x + w, y, client.x - x - w, h);
+    DrawLiveGrid(dc, x, y, w, h);
     if (auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
         // The auto-exposure area shows while auto exposure runs.
         int32_t autoExposure = 0;

@@ -88,6 +88,10 @@ class CVideoFrame : public CScopeFrame {
     void OnVideoWatermark(wxCommandEvent& event);
     void OnUpdateVideoWatermark(wxUpdateUIEvent& event);
     void DrawReticle(wxDC& dc, int left, int top, int width, int height);
+    // The automatic grid of the view's grid mode over the live picture.
+    void DrawLiveGrid(wxDC& dc, int left, int top, int width, int height);
+    // Message 1926: 1 hands the marker geometry, 2 the overlay texts to the engine; then a repaint.
+    void OnOverlaySettingsChanged(int what);
     // Freeze of the live video (LiveFreezeCommand.cpp).
     void BindFreezeCommand();
     void OnFreeze(wxCommandEvent& event);

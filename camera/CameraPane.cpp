@@ -16,6 +16,7 @@
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
+#include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -115,9 +116,9 @@ void CCameraPane::LayoutGroups() {
     const bool exposure = exposureOptions || type == 2 || type == 6 || type == 11;
     const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
     const bool rgbGain = astronomy_ || (store_ && store_->GetInt("Settings", "RGBGain", 0) != 0);
-    int whiteBalance = 0;  // 1 temperature and tint, 2 network one push, 3 network switch
-    if (driverLayout && colour && !rgbGain)
-        whiteBalance = 1;
+    int whiteBalance = 0;  // 1 temperature and tint, 2 network one push, 3 network switch, 4 gains
+    if (driverLayout && colour)
+        whiteBalance = rgbGain ? 4 : 1;
     else if (type == 2)
         whiteBalance = 2;
     else if (type == 3)
@@ -136,7 +137,7 @@ void CCameraPane::LayoutGroups() {
     const bool bandwidth = (type == 2 || type == 3 || type == 6 || type == 11) && state_.caps[CapSupportBps];
     // Every camera but the trigger cameras has the capture group on top.
     const bool captureGroup = type != 8 && type != 13 && type != 15;
-    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 2) |
+    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 14) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0);
@@ -148,6 +149,7 @@ void CCameraPane::LayoutGroups() {
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
+    whiteBalanceGainGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
     roiGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
@@ -174,6 +176,10 @@ void CCameraPane::LayoutGroups() {
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
     if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
     if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (whiteBalance == 4) {
+        whiteBalanceGainGroup_ = new CCameraWBRgbgainDlg(groupArea_, context);
+        addGroup("ids_whitebalance", whiteBalanceGainGroup_);
+    }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)

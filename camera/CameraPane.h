@@ -15,6 +15,7 @@ class CCameraExposureBaseDlg;
 class CCameraRoiDlg;
 class CCameraTriggerDlg;
 class CCameraWBBaseDlg;
+class CCameraWBRgbgainDlg;
 class wxScrolledWindow;
 class SettingsStore;
 
@@ -66,6 +67,7 @@ class CCameraPane : public wxPanel {
     CCameraTriggerDlg* TriggerGroup() const { return triggerGroup_; }
     // The white-balance group, when the layout has one.
     CCameraWBBaseDlg* WhiteBalanceGroup() const { return whiteBalanceGroup_; }
+    CCameraWBRgbgainDlg* WhiteBalanceGainGroup() const { return whiteBalanceGainGroup_; }
     // The black-balance group, when the layout has one.
     CCameraAbbBaseDlg* BlackBalanceGroup() const { return blackBalanceGroup_; }
     // The ROI group, when the layout has one.
@@ -102,6 +104,7 @@ class CCameraPane : public wxPanel {
     CCameraExposureBaseDlg* exposureGroup_ = nullptr;
     CCameraTriggerDlg* triggerGroup_ = nullptr;
     CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;
+    CCameraWBRgbgainDlg* whiteBalanceGainGroup_ = nullptr;
     CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;
     CCameraRoiDlg* roiGroup_ = nullptr;
 };

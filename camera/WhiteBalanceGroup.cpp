@@ -232,16 +232,20 @@ void CCameraWBBaseDlg::OnContinuous(wxCommandEvent&) {
 }
 
 void CCameraWBBaseDlg::OnOptions(wxCommandEvent&) {
-    ICam* camera = DriverCamera();
+    RunWbIntervalOptions(this, DriverCamera(), Store(), continuous_ && continuous_->GetValue(),
+                         [this](int interval) { WriteProfileInt("CameraWB", "AwbContinous", interval); });
+}
+
+void RunWbIntervalOptions(wxWindow* parent, ICam* camera, const SettingsStore* store, bool continuous,
+                          const std::function<void(int)>& remember) {
     if (!camera) return;
     int32_t current = 0;
     camera->get_Option(kOptionAwbContinuous, &current);
-    if (current <= 0) current = WbContinuousInterval(Store());
-    CWbOptionDlg dialog(this, current);
+    if (current <= 0) current = WbContinuousInterval(store);
+    CWbOptionDlg dialog(parent, current);
     if (dialog.ShowModal() != wxID_OK) return;
-    WriteProfileInt("CameraWB", "AwbContinous", dialog.interval);
-    if (continuous_->GetValue() && dialog.interval != current)
-        camera->put_Option(kOptionAwbContinuous, dialog.interval);
+    remember(dialog.interval);
+    if (continuous && dialog.interval != current) camera->put_Option(kOptionAwbContinuous, dialog.interval);
 }
 
 CWbOptionDlg::CWbOptionDlg(wxWindow* parent, int value)

@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+
 #include "camera/CameraGroup.h"
 
 class wxCheckBox;
@@ -28,6 +30,10 @@ enum WhiteBalanceId : int {
 
 // The continuous interval of the profile (CameraWB\AwbContinous, default 1000) clamped to 100..600000.
 int WbContinuousInterval(const SettingsStore* store);
+// Options... of the driver groups: the interval dialog; a new interval is kept with `remember` and, while
+// continuous mode is on, sent to the camera.
+void RunWbIntervalOptions(wxWindow* parent, ICam* camera, const SettingsStore* store, bool continuous,
+                          const std::function<void(int)>& remember);
 
 class CCameraWBBaseDlg : public CCameraBaseDlg {
   public:

@@ -7,6 +7,8 @@
 
 #include "view/ZoomSteps.h"
 
+class wxPen;
+
 // Offsets from the picture's edge, in screen pixels at the zoom, of the automatic grid's lines along
 // an axis of `extent` pixels: every 10 ruler steps in pixels, or every major step of the calibrated
 // unit when the image has a finite resolution above 0 and the unit a scale (`unitsPerMetre` > 0). A
@@ -23,3 +25,7 @@ std::vector<int> DivisionPositions(double spacing, int extent);
 // value (as palette index), deep grey and deep colour images the components shifted to their depth,
 // 24- and 32-bit images its three bytes. False when nothing was burnt.
 bool BurnGridLine(uint8_t* dib, int position, bool vertical, uint32_t colour);
+
+// The pen of the drawn grids from the profile's section "Ruler": "GridStyle" (1 dash, 2 dot, 3 dash-dot,
+// else solid), "GridPixel" (width, 0 draws one pixel) and "clrGrid" (colour, red by default).
+wxPen GridProfilePen();

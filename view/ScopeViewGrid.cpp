@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "measure/objects/Geometry.h"
+#include "view/GridGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
@@ -19,22 +20,6 @@ bool IsGridRecordOf(const GridLineRecord& r, bool vertical) {
 ViewSize GridPictureSize(const uint8_t* image) {
     if (!image) return {};
     return {DibHeader(image)->biWidth, int(DibHeight(*DibHeader(image)))};
-}
-
-wxPen ManualGridPen() {
-    ViewProfile* profile = GetViewEnvironment().profile;
-    auto value = [profile](const char* name, int def) {
-        return profile ? int(profile->ReadInt("Ruler", name).value_or(def)) : def;
-    };
-    const uint32_t colour = uint32_t(value("clrGrid", 255));
-    const int style = value("GridStyle", 0);
-    const int width = std::clamp(value("GridPixel", 0), 0, 3);
-    wxPenStyle penStyle = style == 1   ? wxPENSTYLE_SHORT_DASH
-                          : style == 2 ? wxPENSTYLE_DOT
-                          : style == 3 ? wxPENSTYLE_DOT_DASH
-                                       : wxPENSTYLE_SOLID;
-    return wxPen(wxColour(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff), std::max(width, 1),
-                 penStyle);
 }
 
 }  // namespace
@@ -138,7 +123,7 @@ void CScopeView::DrawManualGridGdi(wxDC& dc) {
     const ViewRect display = GetImageDisplayRect();
     if (display.IsEmpty()) return;
     const ZoomRatio zoom = m_model.Zoom();
-    dc.SetPen(ManualGridPen());
+    dc.SetPen(GridProfilePen());
     if (m_gridMode == GridManual) {
         for (const GridLineRecord& r : m_gridLines) {
             if (r.flags & kGridRecordDivide) continue;

@@ -28,7 +28,13 @@ int GridProfileInt(const char* name, int fallback) {
     return profile ? int(profile->ReadInt("Ruler", name).value_or(fallback)) : fallback;
 }
 
-wxPen GridCommandPen() {
+int GridScreenDpi(const wxWindow& window) {
+    return window.GetDPI().y > 0 ? window.GetDPI().y : 96;
+}
+
+}  // namespace
+
+wxPen GridProfilePen() {
     const uint32_t colour = uint32_t(GridProfileInt("clrGrid", 255));
     const int style = GridProfileInt("GridStyle", 0);
     const int width = std::clamp(GridProfileInt("GridPixel", 0), 0, 3);
@@ -39,12 +45,6 @@ wxPen GridCommandPen() {
     return wxPen(wxColour(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff), std::max(width, 1),
                  penStyle);
 }
-
-int GridScreenDpi(const wxWindow& window) {
-    return window.GetDPI().y > 0 ? window.GetDPI().y : 96;
-}
-
-}  // namespace
 
 void CScopeView::SetGridMode(GridMode mode) {
     if (mode == GridManual && !m_gridLines.empty() && (m_gridLines.front().flags & kGridRecordDivide))
@@ -73,7 +73,7 @@ void CScopeView::DrawGridOverlayGdi(wxDC& dc) {
     if (m_gridMode != GridAuto && m_gridMode != GridDivide) return;
     const ViewRect d = GetImageDisplayRect();
     if (d.IsEmpty() || !m_image) return;
-    dc.SetPen(GridCommandPen());
+    dc.SetPen(GridProfilePen());
     if (m_gridMode == GridAuto) {
         for (int x : AutoGridScreenOffsets(d.Width()))
             dc.DrawLine(d.left + x, d.top, d.left + x, d.bottom);

@@ -10,6 +10,7 @@
 
 #include "platform/framehub/DriverDeviceSource.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
@@ -152,10 +153,12 @@ FramehubPost framehub_get_post() {
 FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const FramehubSource* source) {
     if (!source || !source->id) return nullptr;
     std::u16string driver;
+    bool rgbGain = false;
     {
         std::lock_guard lock(engineLock);
         if (!engine) return nullptr;
         driver = engine->driverLibrary;
+        rgbGain = engine->record.rgbGain != 0;
     }
     auto session =
         std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
@@ -175,7 +178,9 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
     }
     // Driver cameras; the engine's own device families have no device here.
     if (source->kind != 1) return nullptr;
-    if (session->Camera().Open(driver, source->id) < 0) return nullptr;
+    // White balance by gains: the driver's open marker "@" selects its gain mode.
+    const std::u16string id = rgbGain ? u"@" + std::u16string(source->id) : std::u16string(source->id);
+    if (session->Camera().Open(driver, id) < 0) return nullptr;
     return session.release();
 }
 
@@ -209,6 +214,7 @@ int32_t framehub_stop(FramehubHandle handle) {
 void framehub_free(FramehubHandle handle) {
     FramehubForgetRecording(handle);
     framehub_forget_water(handle);
+    framehub_forget_markers(handle);
     delete handle;
 }
 

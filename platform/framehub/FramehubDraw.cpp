@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 
@@ -42,5 +43,6 @@ bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width,
     if (!drawn) return false;
     framehub_blend_water(handle, picture.GetData(), width, height);
     dc.DrawBitmap(wxBitmap(picture), x, y, false);
+    framehub_draw_markers(handle, dc, x, y, width, height, picture.GetData());
     return true;
 }

@@ -72,7 +72,7 @@ class PaneCameraFixture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
-    void OpenCamera(const ModelInfo* model, const char* kelvin = nullptr) {
+    void OpenCamera(const ModelInfo* model, const char* kelvin = nullptr, const char16_t* openArgs = u"") {
         ASSERT_TRUE(lingo_init(SourcePath("resources/lingo"), "en"));
         const std::string folder = std::string(BuildPath("tests/camera")) + "/pane-camera-settings";
         std::filesystem::create_directories(folder);
@@ -83,7 +83,7 @@ class PaneCameraFixture : public ::testing::Test {
         backend_ = sim::SimBackend::install();
         sim_ = sim::PlugSimCamera(*backend_, model->pid[0]);
         RegisterCameraClasses();
-        camera_ = OpenUsb(MakeUsbDevicePath(sim_.device->info()), u"");
+        camera_ = OpenUsb(MakeUsbDevicePath(sim_.device->info()), openArgs);
         unsetenv("ZENVOYCAM_SIM_LIGHT_KELVIN");
         ASSERT_NE(camera_, nullptr);
         ASSERT_GE(camera_->put_AutoExpoEnable(0), 0);

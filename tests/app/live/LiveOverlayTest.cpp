@@ -1,7 +1,10 @@
 // Overlays of the live video in astronomy mode on the simulated ZG410: the Crosshairs reticle of the View
-// menu and a watermark chosen in the Video Watermark dialog show in the live view; files the engine
-// cannot draw are refused and keep the watermark in place.
+// menu, the automatic grid of the ruler menu, the marker and date of the Video Overlay sheet and a
+// watermark chosen in the Video Watermark dialog show in the live view; files the engine cannot draw are
+// refused and keep the watermark in place.
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
@@ -20,15 +23,19 @@
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
+#include "app/LiveGrid.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/VideoFrame.h"
+#include "app/VideoOverlaySheet.h"
+#include "app/ViewSetup.h"
 #include "camera/CameraPane.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "capture/LiveReticle.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubDraw.h"
+#include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
@@ -100,6 +107,8 @@ class LiveOverlayTest : public ::testing::Test {
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = true;
         state_.config.driverLibrary = "zenvoycam.dll";
+        // The views read the grid settings from the profile, as after start-up.
+        ConfigureViewEnvironment(state_, profile_);
         frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         ASSERT_TRUE(frame_->LoadFrame(129));
         frame_->SetSize(1200, 800);
@@ -113,9 +122,18 @@ class LiveOverlayTest : public ::testing::Test {
     void TearDown() override {
         if (frame_) frame_->Destroy();
         PaneDialogDriver::Settle();
+        ReleaseViewEnvironment();
         // Destroyed windows go at idle time: none may stay on the screen for the next test's screenshot.
         wxTheApp->ProcessIdle();
         framehub_fini();
+        // The engine's overlay settings last for the run: the next test starts without marker and date.
+        const MarkerGeometry noMarker{0, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
+        marker_set_geo(&noMarker);
+        MarkerText noDate{};
+        marker_get_txt(&noDate);
+        noDate.dateType = 0;
+        noDate.showClarity = 0;
+        marker_set_txt(&noDate);
     }
 
     static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
@@ -191,11 +209,67 @@ class LiveOverlayTest : public ::testing::Test {
     PaneDialogDriver driver_;
 };
 
-TEST_F(LiveOverlayTest, CrosshairsAndWatermarkShowOverTheLiveVideo) {
+TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo) {
+    // Distinct colours: blue reticle, cyan grid, red marker (its default), green date (its default).
+    profile_.WriteInt("Ruler", "clrReticule", 0xFF0000);
+    profile_.WriteInt("Ruler", "clrGrid", 0xFFFF00);
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(ClickMenuItem("View", "Crosshairs"));
     EXPECT_EQ(live->ReticleKind(), kOverlayCrosshairs);
+
+    // Auto Grids from the ruler's context menu.
+    frame_->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& e) {
+        wxMenu* menu = e.GetMenu();
+        if (!menu) return;
+        wxTheApp->CallAfter([menu] {
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (item->GetItemLabelText() == "Auto Grids") menu->SendEvent(item->GetId(), 1);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+    });
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(live->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
+    PaneDialogDriver::Settle();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
+
+    // Video Overlay: the date in short form at the right bottom, then a cross-and-circle marker.
+    auto pick = [](wxWindow* page, int id, int index) {
+        auto* list = dynamic_cast<wxChoice*>(page->FindWindow(id));
+        if (!list) return false;
+        list->SetSelection(index);
+        wxCommandEvent picked(wxEVT_CHOICE, id);
+        picked.SetEventObject(list);
+        picked.SetInt(index);
+        list->ProcessWindowEvent(picked);
+        return true;
+    };
+    auto sheet = [] { return PaneDialogDriver::OpenDialog<CVideoOverlaySheet>(); };
+    driver_.Run({[&] {
+                     if (!sheet()) return false;
+                     wxWindow* text = sheet()->GetBookCtrl()->GetPage(0);
+                     return pick(text, CMarkerTxtPage::kDateTypeId, 3) &&
+                            pick(text, CMarkerTxtPage::kPositionId, 3);
+                 },
+                 [&] {
+                     sheet()->GetBookCtrl()->SetSelection(1);
+                     PaneDialogDriver::Settle();
+                     return pick(sheet()->GetBookCtrl()->GetPage(1), CMarkerGeoPage::kTypeId, 5);
+                 },
+                 [&] {
+                     PaneDialogDriver::ClickButton(sheet()->FindWindow(wxID_OK));
+                     return true;
+                 }});
+    ASSERT_TRUE(ClickMenuItem("Capture", "Video Overlay..."));
+    ASSERT_TRUE(WaitFor([&] { return driver_.Finished() && !sheet(); }, 5000));
+    MarkerGeometry geometry{};
+    marker_get_geo(&geometry);
+    EXPECT_EQ(geometry.type, 5);
+    MarkerText text{};
+    marker_get_txt(&text);
+    EXPECT_EQ(text.dateType, 1);
+    EXPECT_EQ(text.position, 4);
 
     const std::string bmp = WriteBmp("overlay-watermark.bmp", 64, 48, 24);
     driver_.Run({[&] {
@@ -224,19 +298,48 @@ TEST_F(LiveOverlayTest, CrosshairsAndWatermarkShowOverTheLiveVideo) {
     ASSERT_TRUE(shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-overlays.png", wxBITMAP_TYPE_PNG));
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const wxPoint origin = PictureOrigin(view);
+    const int w = std::min(view->GetClientSize().x, GetZoomedVideoWidth(g));
+    const int h = std::min(view->GetClientSize().y, GetZoomedVideoHeight(g));
+    auto isColour = [&shot](int x, int y, bool red, bool green, bool blue) {
+        auto on = [](int v, bool want) { return want ? v > 190 : v < 70; };
+        return on(shot.GetRed(x, y), red) && on(shot.GetGreen(x, y), green) && on(shot.GetBlue(x, y), blue);
+    };
     // The watermark sits at the video's top-left: magenta at half strength over the scene, so red and
-    // blue stay at least half and well above green.
-    const int wx = origin.x + 2, wy = origin.y + 2;
-    EXPECT_GE(shot.GetRed(wx, wy), 127);
-    EXPECT_GE(shot.GetBlue(wx, wy), 127);
-    // The crosshairs' diagonals run through the centre of the visible video in the reticle colour (red).
-    const int cx = origin.x + std::min(view->GetClientSize().x, GetZoomedVideoWidth(g)) / 2;
-    const int cy = origin.y + std::min(view->GetClientSize().y, GetZoomedVideoHeight(g)) / 2;
-    int redNearCentre = 0;
-    for (int d = -6; d <= 6; ++d)
-        for (int x = cx + 20 + d; x <= cx + 20 + d; ++x)
-            if (shot.GetRed(x, cy + 20) > 200 && shot.GetGreen(x, cy + 20) < 60) ++redNearCentre;
-    EXPECT_GE(redNearCentre, 1);
+    // blue stay at least half.
+    EXPECT_GE(shot.GetRed(origin.x + 2, origin.y + 2), 127);
+    EXPECT_GE(shot.GetBlue(origin.x + 2, origin.y + 2), 127);
+    // The crosshairs' diagonals run through the centre of the visible video in the reticle colour.
+    const int cx = origin.x + w / 2, cy = origin.y + h / 2;
+    int reticle = 0;
+    for (int x = cx + 14; x <= cx + 26; ++x)
+        reticle += isColour(x, cy + 20, false, false, true);
+    EXPECT_GE(reticle, 1);
+    // The first grid column runs over the whole height, ten pixel steps of the live zoom in.
+    const int dpi = view->GetDPI().y > 0 ? view->GetDPI().y : 96;
+    const std::vector<int> columns = LiveGridOffsets(g, true, 0, dpi);
+    ASSERT_FALSE(columns.empty());
+    int grid = 0;
+    for (int y = origin.y; y < origin.y + h; ++y)
+        grid += isColour(origin.x + columns[0], y, false, true, true);
+    EXPECT_GE(grid, h * 3 / 4);
+    // The marker's cross spans half the width at the centre row, its circle 30 % of half the smaller side.
+    int cross = 0;
+    for (int x = cx - w / 4 + 4; x < cx + w / 4 - 4; ++x)
+        cross += isColour(x, cy, true, false, false);
+    EXPECT_GE(cross, (w / 2 - 8) * 3 / 4);
+    const double r = 30.0 * std::min(w, h) / 200;
+    bool circle = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            circle |= isColour(int(cx + r * 0.866) + dx, int(cy - r * 0.5) + dy, true, false, false);
+    EXPECT_TRUE(circle);
+    // The date in green at the right bottom.
+    int date = 0;
+    for (int y = origin.y + h - 40; y < origin.y + h; ++y)
+        for (int x = origin.x + w - 240; x < origin.x + w; ++x)
+            date += isColour(x, y, false, true, false);
+    EXPECT_GE(date, 20);
+    EXPECT_FALSE(FormatMarkerDate(1, wxDateTime::Now()).empty());
 }
 
 TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneStays) {
