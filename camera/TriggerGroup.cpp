@@ -34,6 +34,7 @@ constexpr uint32_t kTrigOptionTrigger = 11, kTrigOptionAePolicy = 16;
 constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
 constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40, kTrigRunModeRecording = 0x1;
 constexpr uint32_t kTrigRunModeStill = 0x4, kTrigRunModeBusy = 0xE19, kTrigRunModeAny = 0xE1D;
+constexpr int kNextTriggerTimer = 0x7E01;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
 
 wxString TrigLingo(const char* key) {
@@ -55,7 +56,10 @@ TriggerSession& AppTriggerSession() {
 }
 
 CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context, int quickSaveButton)
-    : CCameraBaseDlg(parent, context), quickSaveButton_(quickSaveButton), timeout_(this) {
+    : CCameraBaseDlg(parent, context),
+      quickSaveButton_(quickSaveButton),
+      timeout_(this),
+      nextTrigger_(this, kNextTriggerTimer) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* captureRow = new wxBoxSizer(wxHORIZONTAL);
     snap_ = new wxButton(this, kCaptureSnap, "Snap");
@@ -202,6 +206,7 @@ void CCameraTriggerDlg::UpdateControls() {
         loop_->SetLabel(captions_[1]);
         multiple_->SetLabel(captions_[2]);
         timeout_.Stop();
+        nextTrigger_.Stop();
         return;
     }
     filling_ = true;
@@ -632,14 +637,14 @@ void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
             break;
         case kTriggerLooping:
         case kTriggerRecording:
-            if (NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle)) SendTrigger(1);
+            if (NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle)) nextTrigger_.StartOnce(1);
             break;
         case kTriggerBurst:
             ++counter_;
             if (counter_ >= requestedCount_)
                 EndCycle();
             else if (NeedsNextTrigger())
-                SendTrigger(1);
+                nextTrigger_.StartOnce(1);
             break;
         default:
             break;
@@ -653,7 +658,18 @@ uint32_t CCameraTriggerDlg::TimeoutLimitMs() const {
     return TriggerTimeoutMs(triggerExposure_, numbers[0], numbers[1], numbers[2]);
 }
 
-void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent&) {
+void CCameraTriggerDlg::SendNextTrigger() {
+    const TriggerSession& session = AppTriggerSession();
+    if (session.state == kTriggerLooping || session.state == kTriggerRecording ||
+        (session.state == kTriggerBurst && counter_ < requestedCount_))
+        SendTrigger(1);
+}
+
+void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent& event) {
+    if (event.GetId() == kNextTriggerTimer) {
+        SendNextTrigger();
+        return;
+    }
     const TriggerSession& session = AppTriggerSession();
     ICam* camera = DriverCamera();
     const uint64_t flags = ModelFlags();

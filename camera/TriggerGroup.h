@@ -117,6 +117,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void OnExposureButton(wxCommandEvent& event);
     void OnGainButton(wxCommandEvent& event);
     void OnTimeoutTimer(wxTimerEvent& event);
+    // Sends the next trigger of a loop, recording or burst, once the frame's event has returned.
+    void SendNextTrigger();
     void FillResolutions();
     void FillCaptureFormats();
     // Writes the video-mode exposure and a valid typed trigger exposure to the camera.
@@ -155,4 +157,7 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     wxTextCtrl* count_ = nullptr;
     wxString captions_[3];
     wxTimer timeout_;
+    // Defers the next trigger to the event loop, so a stream of triggered frames leaves the user's input
+    // its turn instead of chaining frame event to trigger to frame event.
+    wxTimer nextTrigger_;
 };
