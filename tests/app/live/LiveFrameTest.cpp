@@ -436,8 +436,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
 
     Type(kTriggerCount, "3");
     Click(kTriggerMultiple);
-    EXPECT_EQ(session.state, kTriggerBurst);
-    EXPECT_FALSE(group_->FindWindow(kTriggerSingle)->IsEnabled());
+    // A burst of three short frames may already be over once the click has been handled.
     ASSERT_TRUE(WaitForState(kTriggerIdle));
     EXPECT_EQ(group_->CountedFrames(), 3);
     EXPECT_EQ(group_->ExpectedFrames(), 3);
