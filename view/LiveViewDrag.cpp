@@ -1,3 +1,4 @@
+// LiveViewDrag.cpp - builds and checks the drag payload that names a live view of this process.
 #include "view/LiveViewDrag.h"
 
 #include <cstring>
