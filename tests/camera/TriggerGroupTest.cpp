@@ -86,7 +86,13 @@ class TriggerGroupTest : public PaneCameraFixture {
     void DeliverFrame() {
         std::vector<uint8_t> pixels(size_t{640} * 480 * 3 + 4096);
         ZenvoycamFrameInfoV4 info{};
-        ASSERT_EQ(camera_->PullImageExt(5000, pixels.data(), 24, 0, &info), 0);
+        // The next trigger leaves from a timer, so the event loop runs while the frame is awaited.
+        int32_t result = -1;
+        for (int tries = 0; tries < 100 && result != 0; ++tries) {
+            PaneDialogDriver::Settle();
+            result = camera_->PullImageExt(50, pixels.data(), 24, 0, &info);
+        }
+        ASSERT_EQ(result, 0);
         group_->OnTriggerFrame(true);
         PaneDialogDriver::Settle();
     }
