@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-// Fetching an image from a URL into memory. Only http and https are allowed, also for redirects;
-// certificates are checked; the size and the time are limited; an HTTP error status is a failure.
+// Fetching an image from a URL into memory. Only http and https are allowed; redirects are not
+// followed; certificates are checked; the size is limited. An HTTP error status still delivers its
+// body (the image decoder judges it); the user ends a slow transfer by cancelling.
 struct DownloadLimits {
     size_t maxBytes = size_t(512) << 20;
-    long timeoutSeconds = 300;
-    long connectTimeoutSeconds = 30;
-    long maxRedirects = 5;
 };
 
 struct DownloadResult {

@@ -5,14 +5,11 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include <atomic>
-#include <thread>
-
+#include "files/DownloadProgressDlg.h"
 #include "files/ImageSaver.h"
 #include "files/QuickSaveRenameDlg.h"
 
@@ -75,27 +72,7 @@ void WxFileUi::SetBusy(bool busy) {
 }
 
 DownloadResult WxFileUi::FetchUrl(const std::string& url) {
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    std::atomic<int> percent{0};
-    DownloadResult result;
-    std::thread worker([&] {
-        result = DownloadUrl(
-            url, DownloadLimits{},
-            [&](uint64_t received, uint64_t total) {
-                if (total > 0) percent = int(received * 100 / total);
-            },
-            &cancel);
-        done = true;
-    });
-    wxProgressDialog progress("Download", wxString::FromUTF8(url), 100, parent_,
-                              wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
-    while (!done) {
-        if (!progress.Update(std::min(percent.load(), 99))) cancel = true;
-        wxMilliSleep(50);
-    }
-    worker.join();
-    return result;
+    return DownloadWithProgress(parent_, url);
 }
 
 bool WxFileUi::AskFileName(std::string& name, bool& dontShowAgain) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -54,7 +55,12 @@ class ScriptedUi : public FileUi {
         return reminderAnswer;
     }
     void SetBusy(bool) override {}
+    // A test may fetch through the real progress dialog; otherwise the plain transfer runs.
+    DownloadResult FetchUrl(const std::string& url) override {
+        return fetch ? fetch(url) : FileUi::FetchUrl(url);
+    }
 
+    std::function<DownloadResult(const std::string&)> fetch;
     std::vector<std::string> warnings;
     std::vector<std::string> questions;
     std::vector<uint32_t> reminders;
