@@ -5,6 +5,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/StatusBarLayouts.h"
+#include "app/TabCloseButton.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -13,11 +14,18 @@ constexpr int kCompareStatusLayout = 1166;
 
 }  // namespace
 
+void CCompareFrame::SetTitle(const wxString& title) {
+    if (title == GetTitle()) return;
+    wxMDIChildFrame::SetTitle(title);
+    ShowTabCloseButton(*this);
+}
+
 bool CCompareFrame::Create(wxMDIParentFrame* parent) {
     const std::string& title = lingo_string_utf8("ids_compare");
     if (!wxMDIChildFrame::Create(parent, wxID_ANY,
                                  title.empty() ? wxString("Compare") : wxString::FromUTF8(title)))
         return false;
+    ShowTabCloseButton(*this);
     view_ = new CCompareView;
     if (!view_->Create(this, kCompareViewId)) return false;
     auto* sizer = new wxBoxSizer(wxVERTICAL);

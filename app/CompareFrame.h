@@ -17,6 +17,7 @@ class CCompareFrame : public wxMDIChildFrame {
 
     bool Create(wxMDIParentFrame* parent);
     CCompareView* View() const { return view_; }
+    void SetTitle(const wxString& title) override;
 
   protected:
     bool TryBefore(wxEvent& event) override;

@@ -7,6 +7,7 @@
 #include "app/ExportOptionsDlg.h"
 #include "app/ExportRender.h"
 #include "app/StatusBarLayouts.h"
+#include "app/TabCloseButton.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
@@ -33,6 +34,7 @@ CScopeFrame::CScopeFrame(ViewKind kind, int rulerThickness, int sliderHeight)
 
 bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     if (!wxMDIChildFrame::Create(parent, wxID_ANY, title)) return false;
+    ShowTabCloseButton(*this);
     view_ = new CScopeView(this, kind_);
     if (!view_->Create(this)) return false;
     view_->SetId(WxCommandId(kViewId));
@@ -139,6 +141,12 @@ void CScopeFrame::UpdateToolbarZoom(ZoomRatio zoom) {
 void CScopeFrame::OnCursorMarker(ViewPoint screen, bool shown) {
     hRuler_->SetCursorMarker(screen, shown);
     vRuler_->SetCursorMarker(screen, shown);
+}
+
+void CScopeFrame::SetTitle(const wxString& title) {
+    if (title == GetTitle()) return;
+    wxMDIChildFrame::SetTitle(title);
+    ShowTabCloseButton(*this);
 }
 
 void CScopeFrame::SetFrameTitle(const std::string& title) {

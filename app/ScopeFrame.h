@@ -36,6 +36,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
 
     void RecalcLayout();
     void InvalidateRulersAndView();
+    // The tab keeps its close button when the title changes.
+    void SetTitle(const wxString& title) override;
 
     // ViewFrameHost
     void OnViewZoom(ZoomRatio zoom) override;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "FrameTestSupport.h"
+#include "TabCloseProbe.h"
 #include "WxTestApp.h"
 #include "app/BatchSave.h"
 #include "app/BatchSaveDlg.h"
@@ -951,6 +952,30 @@ TEST_F(ImageWorkTest, BitmapsDroppedOnTheMainWindowOpenOnlyWhenSound) {
     }
     source->Destroy();
     Settle();
+}
+
+TEST_F(ImageWorkTest, TheTabsCloseButtonClosesItsImage) {
+    CScopeView* first = OpenPicture(TintedPicture(120, 90), "first.png");
+    CScopeView* second = OpenPicture(TintedPicture(200, 150), "second.png");
+    ASSERT_TRUE(first && second);
+    auto* frame = dynamic_cast<wxMDIChildFrame*>(first->GetParent());
+    ASSERT_NE(frame, nullptr);
+    // A renamed tab keeps its button.
+    frame->SetTitle("renamed.png");
+    main_->Raise();
+    Settle();
+    wxRect button = TabCloseButtonScreenRect(*frame);
+    ASSERT_FALSE(button.IsEmpty());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
+    Settle();
+    mouse.MouseClick();
+    for (int i = 0; i < 500 && ScopeViewList().size() > 1; ++i) {
+        Settle();
+        wxMilliSleep(10);
+    }
+    ASSERT_EQ(ScopeViewList().size(), 1u);
+    EXPECT_EQ(ScopeViewList().front(), second);
 }
 
 TEST_F(ImageWorkTest, ControlF4ClosesTheActiveImage) {
