@@ -1,6 +1,7 @@
 // ToolbarCustomize.cpp - the toolbar's context menu, dragging commands onto it and its reset.
 #include "app/ToolbarCustomize.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -90,6 +91,15 @@ std::string DroppedButtonText(const std::string& text) {
     return result;
 }
 
+namespace {
+
+gboolean AskForToolbarMenu(GtkToolbar*, gint, gint, gint, gpointer customizer) {
+    static_cast<MainToolbarCustomizer*>(customizer)->ShowContextMenu();
+    return TRUE;
+}
+
+}  // namespace
+
 MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder,
                                              KeyboardShortcuts& shortcuts, Profile& profile)
     : frame_(frame), resourceFolder_(std::move(resourceFolder)), shortcuts_(shortcuts), profile_(profile) {
@@ -99,13 +109,22 @@ MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourc
     removed_.assign(defaults_.size(), false);
     bar->SetDropTarget(new ToolbarCommandDropTarget(*this));
     bar->Bind(wxEVT_CONTEXT_MENU, &MainToolbarCustomizer::OnToolbarContextMenu, this);
+    // A right click on a button arrives as the tool's right click; on the bar's free part the
+    // toolkit asks for its own context menu. Both show ours.
+    bar->Bind(wxEVT_TOOL_RCLICKED, [this](wxCommandEvent&) { ShowContextMenu(); });
+    g_signal_connect(bar->GTKGetToolbar(), "popup-context-menu", G_CALLBACK(AskForToolbarMenu), this);
     frame_.Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ShowCustomizeDialog(); }, kCustomizeCommand);
     frame_.Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ResetWithQuestion(); }, kResetCommand);
-    for (int command : {kCustomizeCommand, kResetCommand})
+    for (int command : {kCustomizeCommand, kResetCommand, kButtonsSubmenu})
         frame_.Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
+    // The button items of the context menu are always available (the frame greys unknown ids).
+    if (!defaults_.empty())
+        frame_.Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kFirstButtonItem,
+            kFirstButtonItem + int(defaults_.size()) - 1);
     RestoreLayout();
 }
 
@@ -162,7 +181,7 @@ std::unique_ptr<wxMenu> MainToolbarCustomizer::BuildContextMenu() {
     }
     if (listed) buttons->AppendSeparator();
     buttons->Append(kResetCommand, LookText("ids_toolbarreset"));
-    menu->AppendSubMenu(buttons, LookText("ids_addrbtn"));
+    menu->Append(kButtonsSubmenu, LookText("ids_addrbtn"), buttons);
     menu->AppendSeparator();
     menu->Append(kResetCommand, LookText("ids_toolbarreset"));
     // Handled by the menu itself: the commands stay with the toolbar whoever shows the menu.
@@ -181,8 +200,15 @@ std::unique_ptr<wxMenu> MainToolbarCustomizer::BuildContextMenu() {
 }
 
 void MainToolbarCustomizer::OnToolbarContextMenu(wxContextMenuEvent&) {
-    std::unique_ptr<wxMenu> menu = BuildContextMenu();
-    frame_.PopupMenu(menu.get());
+    ShowContextMenu();
+}
+
+void MainToolbarCustomizer::ShowContextMenu() {
+    // Shown once the toolkit has finished with the click, not inside its handler.
+    frame_.CallAfter([this] {
+        std::unique_ptr<wxMenu> menu = BuildContextMenu();
+        frame_.PopupMenu(menu.get());
+    });
 }
 
 bool MainToolbarCustomizer::DefaultButtonShown(size_t place) const {

@@ -33,6 +33,8 @@ class MainToolbarCustomizer {
     static constexpr int kResetCommand = 30203;
     // Items of the "Add or Remove Buttons" menu: this plus the button's place among the defaults.
     static constexpr int kFirstButtonItem = 0x5F00;
+    // The context menu's "Add or Remove Buttons" submenu item.
+    static constexpr int kButtonsSubmenu = kFirstButtonItem - 1;
 
     // The buttons dropped on or taken off the toolbar are kept in the profile and restored here.
     MainToolbarCustomizer(wxFrame& frame, std::string resourceFolder, KeyboardShortcuts& shortcuts,
@@ -51,6 +53,9 @@ class MainToolbarCustomizer {
     // Takes a default button off the toolbar or puts it back in its place.
     void ToggleDefaultButton(size_t place);
     bool DefaultButtonShown(size_t place) const;
+
+    // Shows the toolbar's context menu at the mouse (a right click on the toolbar).
+    void ShowContextMenu();
 
   private:
     void OnToolbarContextMenu(wxContextMenuEvent& event);

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "FrameTestSupport.h"
-#include "TabCloseProbe.h"
+#include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/BatchSave.h"
 #include "app/BatchSaveDlg.h"

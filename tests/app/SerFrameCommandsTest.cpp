@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "FrameTestSupport.h"
+#include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
-#include "app/StatusBarLayouts.h"
 #include "app/ProductConfig.h"
 #include "app/ScopeFrame.h"
+#include "app/StatusBarLayouts.h"
 #include "files/FileTexts.h"
 #include "files/SerFile.h"
 #include "files/SerWriter.h"
@@ -103,10 +104,15 @@ class SerFrameCommandsTest : public ::testing::Test {
         return tool && tool->IsEnabled();
     }
 
-    // The click on an enabled toolbar button, as the toolkit's toolbar reports it.
+    // A mouse click on an enabled toolbar button.
     bool ClickTool(const char* label) {
         if (!ToolEnabled(label)) return false;
-        main_->GetToolBar()->OnLeftClick(ToolLabelled(label)->GetId(), false);
+        const wxRect button = ToolScreenRect(*main_->GetToolBar(), ToolLabelled(label)->GetId());
+        if (button.IsEmpty()) return false;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
+        SettleSer();
+        mouse.MouseClick();
         SettleSer();
         return true;
     }

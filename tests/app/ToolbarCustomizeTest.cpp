@@ -4,10 +4,12 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
+#include "GtkProbe.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/ToolbarCustomize.h"
 #include "view/CommandIds.h"
@@ -68,6 +70,31 @@ class CustomizeDialogAnswers : public wxModalDialogHook {
     int answer = wxID_OK;
 };
 
+// Types its keys into a popup menu once it is open: from a timer, which runs while the menu holds
+// its own event loop.
+class MenuTypist : public wxEvtHandler {
+  public:
+    explicit MenuTypist(std::vector<int> keys) : keys_(std::move(keys)) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator typing;
+            for (int key : keys_) {
+                typing.Char(key);
+                SettleChrome();
+            }
+            typed = true;
+        });
+    }
+    void OnMenuOpen(wxMenuEvent& event) {
+        event.Skip();
+        if (!typed && !timer_.IsRunning()) timer_.StartOnce(150);
+    }
+    bool typed = false;
+
+  private:
+    std::vector<int> keys_;
+    wxTimer timer_;
+};
+
 class ToolbarCustomizeTest : public ChromeFrameTest {
   protected:
     void SetUp() override { answers_.Unregister(); }
@@ -86,23 +113,57 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
         SettleChrome();
     }
 
-    // The toolbar's context menu as a right click shows it: the item at a label path is chosen.
-    // Returns the labels of the menu's top level; an item missing from it leaves the path unchosen.
+    // A right click on the toolbar's first button opens its context menu; the item at a label
+    // path is then chosen with the keyboard as a user would. Returns the labels of the menu's top
+    // level; an item missing from it leaves the menu closed unchosen.
     std::vector<wxString> ChooseToolbarMenuItem(std::initializer_list<const char*> path) {
         std::unique_ptr<wxMenu> menu = main_->toolbarCustomizer().BuildContextMenu();
         std::vector<wxString> shown;
         for (wxMenuItem* item : menu->GetMenuItems())
             shown.push_back(item->GetItemLabelText());
+        // Keys that walk to the item: Down to each item (separators are skipped), Right into a submenu.
+        std::vector<int> keys;
         wxMenu* level = menu.get();
-        wxMenuItem* found = nullptr;
         for (const char* label : path) {
-            found = nullptr;
-            for (wxMenuItem* item : level ? level->GetMenuItems() : wxMenuItemList())
-                if (item->GetItemLabelText() == label) found = item;
-            if (!found) return shown;
+            wxMenuItem* found = nullptr;
+            int downs = 0;
+            for (wxMenuItem* item : level ? level->GetMenuItems() : wxMenuItemList()) {
+                if (item->IsSeparator()) continue;
+                ++downs;
+                if (item->GetItemLabelText() == label) {
+                    found = item;
+                    break;
+                }
+            }
+            if (!found) {
+                keys.assign(1, WXK_ESCAPE);
+                break;
+            }
+            // A submenu opened by Right already selects its first item.
+            keys.insert(keys.end(), size_t(level == menu.get() ? downs : downs - 1), WXK_DOWN);
             level = found->GetSubMenu();
+            keys.push_back(level ? WXK_RIGHT : WXK_RETURN);
         }
-        if (found) menu->SendEvent(found->GetId(), found->IsCheckable() ? !found->IsChecked() : -1);
+        // A greyed button takes no clicks: the right click goes to the first one that works.
+        wxToolBar* bar = main_->GetToolBar();
+        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxRect button;
+        for (size_t i = 0; i < bar->GetToolsCount() && button.IsEmpty(); ++i) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+            if (tool->IsButton() && tool->IsEnabled()) button = ToolScreenRect(*bar, tool->GetId());
+        }
+        if (button.IsEmpty()) return shown;
+        MenuTypist typist(std::move(keys));
+        main_->Bind(wxEVT_MENU_OPEN, &MenuTypist::OnMenuOpen, &typist);
+        wxUIActionSimulator mouse;
+        // From outside, so the button sees the pointer arrive (a new window may open under it).
+        mouse.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height * 3));
+        SettleChrome();
+        mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
+        SettleChrome();
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(SettleUntil([&] { return typist.typed; }));
+        main_->Unbind(wxEVT_MENU_OPEN, &MenuTypist::OnMenuOpen, &typist);
         SettleChrome();
         return shown;
     }

@@ -1,8 +1,9 @@
-// Finds the close button on a child frame's tab through the toolkit, as a user sees it.
-#include "TabCloseProbe.h"
+// Finds where the toolkit shows a tab's close button or a toolbar's tool, as a user sees them.
+#include "GtkProbe.h"
 
 #include <gtk/gtk.h>
 #include <wx/mdi.h>
+#include <wx/toolbar.h>
 
 namespace {
 
@@ -17,6 +18,15 @@ GtkWidget* FindNamedChild(GtkWidget* widget, const char* name) {
     return found;
 }
 
+wxRect WidgetScreenRect(GtkWidget* widget) {
+    if (!widget || !gtk_widget_get_mapped(widget)) return {};
+    GtkAllocation area;
+    gtk_widget_get_allocation(widget, &area);
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+    return wxRect(x + area.x, y + area.y, area.width, area.height);
+}
+
 }  // namespace
 
 wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame) {
@@ -24,10 +34,13 @@ wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame) {
     GtkNotebook* notebook = GTK_NOTEBOOK(client->GetHandle());
     GtkWidget* label = gtk_notebook_get_tab_label(notebook, frame.GetHandle());
     GtkWidget* button = label ? FindNamedChild(label, "tab-close") : nullptr;
-    if (!button || !gtk_widget_get_mapped(button)) return {};
-    GtkAllocation area;
-    gtk_widget_get_allocation(button, &area);
-    gint x = 0, y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
-    return wxRect(x + area.x, y + area.y, area.width, area.height);
+    return WidgetScreenRect(button);
+}
+
+wxRect ToolScreenRect(wxToolBar& toolbar, int id) {
+    const int position = toolbar.GetToolPos(id);
+    if (position < 0) return {};
+    // Every tool, separator and control is one item of the toolkit's toolbar, in the same order.
+    GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar.GTKGetToolbar(), position);
+    return item ? WidgetScreenRect(GTK_WIDGET(item)) : wxRect();
 }

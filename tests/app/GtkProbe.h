@@ -3,6 +3,10 @@
 #include <wx/gdicmn.h>
 
 class wxMDIChildFrame;
+class wxToolBar;
 
 // Where a child frame's tab close button is on the screen; an empty rectangle when it has none.
 wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame);
+
+// Where the toolbar's tool `id` is on the screen; an empty rectangle when it is not shown.
+wxRect ToolScreenRect(wxToolBar& toolbar, int id);
