@@ -185,7 +185,7 @@ TEST_F(EngineGroupsTest, FbsExposureSliderIsLinearInMilliseconds) {
     EXPECT_EQ(Item<wxButton>(group, kExposureButton)->GetLabel(), wxString::Format("%dms", value));
 }
 
-TEST_F(EngineGroupsTest, HisAutoExposureIsFollowedWhileTheGroupIsShown) {
+TEST_F(EngineGroupsTest, HisAutoExposureIsFollowedAndDefaultsRestoreTheDevicesDefaults) {
     Attach(u"engine:his12", 2);
     auto* group = ShowPaneGroup<CCameraExposureFbsHisSamDlg>(pane_);
     ASSERT_NE(group, nullptr);
@@ -197,6 +197,13 @@ TEST_F(EngineGroupsTest, HisAutoExposureIsFollowedWhileTheGroupIsShown) {
     EXPECT_TRUE(WaitFor([&] { return group->Exposure() > 20u && group->Exposure() == uint32_t(His(17)); }));
     EXPECT_EQ(Item<wxButton>(group, kExposureButton)->GetLabel(), wxString::Format("%dms", His(17)));
     framehub_stop(handle_);
+    // Defaults also puts the device's own auto-exposure default (off) back.
+    ClickItem(Item<wxButton>(group, kExposureDefaults));
+    EXPECT_EQ(His(19), 0);
+    EXPECT_FALSE(Item<wxCheckBox>(group, kAutoExposureBox)->GetValue());
+    EXPECT_EQ(His(17), 20);
+    EXPECT_EQ(Item<wxButton>(group, kExposureButton)->GetLabel(), "20ms");
+    EXPECT_TRUE(Item<wxWindow>(group, kExposureSlider)->IsEnabled());
 }
 
 TEST(SamExposureText, MillisecondsWithTheLocalesSeparator) {
