@@ -159,7 +159,7 @@ double EngineDevice::Brightness() const {
     return 255.0 * kEngineSceneGrey * exposure * gain;
 }
 
-void EngineDevice::RunAutomatics() {
+uint32_t EngineDevice::RunAutomatics() {
     // Automatic exposure: the exposure time that brings green to the target level, within its range.
     const int exposureProperty = family_ == kEngineFbs ? 12 : family_ == kEngineSam ? 6 : 17;
     const int autoProperty = family_ == kEngineHis ? 19 : 7;
@@ -173,7 +173,7 @@ void EngineDevice::RunAutomatics() {
     // Automatic white balance: gains that make red and blue as strong as green.
     const int mode = table_.at(family_ == kEngineFbs ? 8 : family_ == kEngineSam ? 13 : 16).value;
     const bool balance = mode == 1 || mode == 2 || (mode == 3 && !wbOnceDone_);
-    if (!balance) return;
+    if (!balance) return 0;
     auto set = [this](int32_t property, double neutral, double tint) {
         Property& p = table_.at(property);
         p.value = std::clamp(static_cast<int32_t>(std::lround(neutral / tint)), p.minimum, p.maximum);
@@ -182,6 +182,7 @@ void EngineDevice::RunAutomatics() {
         set(69, 18, kEngineSceneTint[0]);
         set(71, 20, kEngineSceneTint[2]);
     } else if (family_ == kEngineSam) {
+        const int32_t before[3] = {table_.at(18).value, table_.at(19).value, table_.at(20).value};
         set(18, 128, kEngineSceneTint[0]);
         set(20, 128, kEngineSceneTint[2]);
         table_.at(19).value = 64;
@@ -189,6 +190,9 @@ void EngineDevice::RunAutomatics() {
             wbOnceDone_ = true;
             table_.at(13).value = 2;
         }
+        const bool changed = before[0] != table_.at(18).value || before[1] != table_.at(19).value ||
+                             before[2] != table_.at(20).value;
+        return changed ? 0x1 : 0;
     } else if (hisVersion_ >= 10) {
         set(28, 128, kEngineSceneTint[0]);
         set(30, 128, kEngineSceneTint[2]);
@@ -198,13 +202,15 @@ void EngineDevice::RunAutomatics() {
         const int32_t blue = std::clamp(static_cast<int32_t>(std::lround(64 / kEngineSceneTint[2])), 1, 127);
         table_.at(14).value = PackRedBlue(red, blue);
     }
+    return 0;
 }
 
-void EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber) {
+uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber) {
     double level[3];
+    uint32_t events = 0;
     {
         std::lock_guard lock(lock_);
-        RunAutomatics();
+        events = RunAutomatics();
         double factor[3];
         WhiteBalanceFactors(factor);
         const double green = Brightness();
@@ -229,6 +235,7 @@ void EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber) {
                 row[x * 3 + c] = mark ? static_cast<uint8_t>(bgr[c] / 4) : bgr[c];
         }
     }
+    return events;
 }
 
 int32_t EngineDevice::getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,

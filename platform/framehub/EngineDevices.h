@@ -38,8 +38,9 @@ class EngineDevice : public IVideoProcAmp {
     int32_t Range(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* defaultValue) const;
 
     // Renders the next frame (24-bit BGR, top row first, rows padded to 4 bytes) after running the
-    // automatic exposure and white balance once.
-    void Render(std::vector<uint8_t>& buffer, uint32_t frameNumber);
+    // automatic exposure and white balance once. Returns the camera event bits the engine reports for
+    // it: 0x1 when a sam device's automatic white balance changed its gains.
+    uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber);
 
     // The gain of a his device (0..100) lives in its video amplifier.
     int32_t getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
@@ -61,7 +62,8 @@ class EngineDevice : public IVideoProcAmp {
     // Channel factors of the white-balance gains (red, green, blue; 1 at the neutral gains).
     void WhiteBalanceFactors(double factor[3]) const;
     double Brightness() const;
-    void RunAutomatics();
+    // The event bits of what the automatics changed.
+    uint32_t RunAutomatics();
 
     std::u16string id_, name_;
     int family_;

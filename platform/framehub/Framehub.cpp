@@ -212,6 +212,7 @@ int32_t framehub_start(FramehubHandle handle, int, int, int) {
     {
         std::lock_guard lock(engineLock);
         if (engine) message = engine->record.msgFrameEvent;
+        if (engine) handle->SetEventMessage(engine->record.msgCameraParameter);
     }
     return handle->Start(message, enginePost.load());
 }

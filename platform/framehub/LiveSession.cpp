@@ -105,7 +105,8 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     if (kind_ == 3) {
         // The engine's own devices deliver 25 frames a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        engine_->Render(buffer, engineFrames_++);
+        const uint32_t events = engine_->Render(buffer, engineFrames_++);
+        if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
         *width = EngineDevice::kWidth;
         *height = EngineDevice::kHeight;
         return true;

@@ -50,6 +50,8 @@ class LiveSession {
     NetworkCamera& Network() { return network_; }
     // Kind 3: the engine's own device behind the handle.
     void SetEngine(std::shared_ptr<EngineDevice> device) { engine_ = std::move(device); }
+    // The message an engine device's camera event bits are posted to the view with (0: none).
+    void SetEventMessage(uint32_t message) { eventMessage_ = message; }
     EngineDevice* Engine() const { return engine_.get(); }
     int Kind() const { return kind_; }
     int Family() const { return family_; }
@@ -131,6 +133,7 @@ class LiveSession {
     NetworkCamera network_;
     std::shared_ptr<EngineDevice> engine_;
     uint32_t engineFrames_ = 0;
+    uint32_t eventMessage_ = 0;
     std::vector<uint8_t> pushed_;
     std::string target_;
     std::thread thread_;

@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/Framehub.h"
@@ -17,6 +19,20 @@ namespace {
 constexpr int32_t kTestNotImpl = static_cast<int32_t>(0x80004001);
 constexpr int32_t kTestInvalidArg = static_cast<int32_t>(0x80070057);
 
+// The camera event bits the engine posted (message 2138), from its thread.
+std::mutex engineEventsLock;
+std::vector<intptr_t> engineEvents;
+
+void RecordEngineEvent(void*, uint32_t message, intptr_t wParam, intptr_t) {
+    std::lock_guard lock(engineEventsLock);
+    if (message == 2138) engineEvents.push_back(wParam);
+}
+
+size_t EngineEventCount() {
+    std::lock_guard lock(engineEventsLock);
+    return engineEvents.size();
+}
+
 class FramehubEngineDevices : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -26,11 +42,15 @@ class FramehubEngineDevices : public ::testing::Test {
         record.company = u"Calvexa";
         record.application = u"Vireon";
         record.driverLibrary = u"none.dll";
+        record.msgFrameEvent = 2124;
+        record.msgCameraParameter = 2138;
         ASSERT_EQ(framehub_init(&record), 0);
+        framehub_put_post(&RecordEngineEvent);
     }
     void TearDown() override {
         for (FramehubHandle h : handles_)
             framehub_free(h);
+        framehub_put_post(nullptr);
         framehub_fini();
         unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
     }
@@ -117,6 +137,7 @@ TEST_F(FramehubEngineDevices, FramesFollowExposureAndTheAutomaticWhiteBalance) {
     ASSERT_TRUE(WaitFrames(sam, 2));
     const auto warm = Means(sam);
     EXPECT_GT(warm[0], warm[2] * 1.4);
+    EXPECT_EQ(EngineEventCount(), 0u);
     ASSERT_EQ(framehub_put_sam(sam, 6, 20000), 0);
     ASSERT_EQ(framehub_put_sam(sam, 13, 1), 0);
     FramehubInfo info{};
@@ -129,4 +150,7 @@ TEST_F(FramehubEngineDevices, FramesFollowExposureAndTheAutomaticWhiteBalance) {
     int32_t red = 0;
     EXPECT_EQ(framehub_get_sam(sam, 18, &red), 0);
     EXPECT_LT(red, 128);
+    // The balance changed the gains once, which the engine reported with event bit 1.
+    std::lock_guard lock(engineEventsLock);
+    EXPECT_EQ(engineEvents, std::vector<intptr_t>{1});
 }
