@@ -12,6 +12,7 @@
 #include "camera/ColorAdjustGroup.h"
 #include "camera/CoolingGroups.h"
 #include "camera/EngineExposureGroup.h"
+#include "camera/EngineFamily.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
 #include "camera/PresetGroup.h"
@@ -84,7 +85,9 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
         if (camera && netDeviceReader_ && !netDeviceReader_(camera, &s.netInfo)) s.netInfo = NetCameraInfo{};
         ProbeNetworkCamera(s.netInfo, s.caps);
     } else if (probed && kind == CameraEngine) {
-        ProbeEngineDevice(family, false, s.caps);
+        auto* engine = static_cast<FramehubHandle>(captureHandle);
+        ProbeEngineDevice(family, !(family & 0xB) && EngineUvcWhiteBalance(engine), s.caps);
+        ProbeEngineRanges(engine, family, s.caps);
     }
     if (probed) SaveCaps();
     s.kind = kind;

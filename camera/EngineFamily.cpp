@@ -3,6 +3,7 @@
 
 #include "camera/CameraAttach.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/VideoProcAmp.h"
 
 EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily) {
     EngineFamilyProbe probe;
@@ -26,4 +27,26 @@ EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily) {
         }
     }
     return probe;
+}
+
+bool EngineUvcWhiteBalance(FramehubHandle handle) {
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(handle, kIidVideoProcAmp));
+    int32_t minimum = 0, maximum = 0, step = 0, defaultValue = 0, flags = 0;
+    return amp && amp->getRange_WhiteBalance(&minimum, &maximum, &step, &defaultValue, &flags) >= 0 &&
+           (flags & 0x3);
+}
+
+void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& caps) {
+    int32_t minimum = 0, maximum = 0, defaultValue = 0;
+    auto hisRange = [&](int32_t property) {
+        return framehub_range_his(handle, property, &minimum, &maximum, &defaultValue) >= 0 &&
+               maximum > minimum;
+    };
+    if (!(family & 0x1) && (family & 0x10) && hisRange(50)) caps[CapSupportBps] = 1;
+    if (!(family & 0x3) && (family & 0x8)) {
+        if (framehub_range_sam(handle, 39, &minimum, &maximum, &defaultValue) >= 0)
+            caps[CapSupportLightSource] = 1;
+    } else if (!(family & 0x1) && (family & 0x2) && hisRange(51)) {
+        caps[CapSupportLightSource] = 1;
+    }
 }

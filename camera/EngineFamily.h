@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "camera/CameraState.h"
 #include "platform/framehub/Framehub.h"
 
 struct EngineFamilyProbe {
@@ -17,3 +18,9 @@ struct EngineFamilyProbe {
 
 // sourceFamily: 1 fbs, 2 his, 3 sam; anything else gives no bits.
 EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily);
+
+// Whether a plain UVC device's video amplifier offers an automatic or manual white balance.
+bool EngineUvcWhiteBalance(FramehubHandle handle);
+// The switches an engine device's property ranges give: bandwidth (his from version 10, property 50)
+// and light source (his property 51, sam property 39).
+void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& caps);

@@ -53,6 +53,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(20, hisVersion_, hisVersion_, hisVersion_);
         table_.at(20).readOnly = true;
         if (hisVersion_ >= 10) {
+            Define(50, 1, 100, 100);  // bandwidth, percent
             Define(28, 0, 255, 128);
             Define(29, 0, 255, 128);
             Define(30, 0, 255, 128);

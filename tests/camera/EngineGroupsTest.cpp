@@ -99,6 +99,8 @@ TEST_F(EngineGroupsTest, AttachingDerivesTheDeviceTypeAndTheFamilysGroups) {
         EXPECT_EQ(flags_, c.flags);
         EXPECT_EQ(pane_->State().caps[CapDeviceType], c.type);
         EXPECT_EQ(profile_.ints["CameraPane\\DeviceType"], c.type);
+        // Only the his device of version 12 has a bandwidth range.
+        EXPECT_EQ(pane_->State().caps[CapSupportBps], c.type == 14 ? 1 : 0);
         ASSERT_NE(pane_->EngineExposureGroup(), nullptr);
         EXPECT_TRUE(pane_->EngineExposureGroup()->FindWindow(kExposureSlider)->IsEnabled());
         EXPECT_EQ(pane_->SamWhiteBalanceGroup() != nullptr, c.samGroup);
