@@ -217,8 +217,8 @@ void AppStartup::EnumerateDevices(AppState& state) {
     state.devices.clear();
     FramehubDevice* devices = framehub_enum_device();
     for (FramehubDevice* d = devices; d && d->id; ++d)
-        state.devices.push_back(
-            {Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind, d->model});
+        state.devices.push_back({Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind,
+                                 d->model, d->family});
     framehub_free_dsvi(devices);
 }
 

@@ -18,6 +18,7 @@ struct DeviceTableEntry {
     std::string name;
     int kind = 0;
     intptr_t model = 0;  // the driver's model record of a driver camera
+    int family = 0;      // engine devices (kind 3): 1 fbs, 2 his, 3 sam
     bool operator==(const DeviceTableEntry&) const = default;
 };
 

@@ -152,6 +152,7 @@ void LiveFrames::OnDeviceCommand(wxCommandEvent& event) {
     request.name = Utf8ToUtf16(device.name);
     request.kind = device.kind;
     request.model = device.model;
+    request.family = device.family;
     PostLiveRecord(&main_, kMsgOpenDeviceRequest, std::move(request));
 }
 
@@ -217,8 +218,8 @@ bool LiveFrames::EnumerateCaptureDevices() {
     std::vector<DeviceTableEntry> devices;
     FramehubDevice* list = framehub_enum_device();
     for (FramehubDevice* d = list; d && d->id; ++d)
-        devices.push_back(
-            {Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind, d->model});
+        devices.push_back({Utf16ToUtf8(d->id), d->name ? Utf16ToUtf8(d->name) : std::string(), d->kind,
+                           d->model, d->family});
     framehub_free_dsvi(list);
     if (devices == state_.devices) return false;
     state_.devices = std::move(devices);

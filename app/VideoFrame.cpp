@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "camera/CameraPane.h"
+#include "camera/EngineFamily.h"
 #include "camera/RoiGroup.h"
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
@@ -193,7 +194,8 @@ void CVideoFrame::PerformOpening() {
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
         }
     }
-    const uint32_t family = 0;
+    const uint32_t family =
+        source_.kind == 3 && capture_ ? ProbeEngineFamily(capture_, source_.family).flags : 0;
     if (CCameraPane* pane = VideoCameraPane())
         pane->SetCamera(capture_, source_.kind <= 2 ? camera_ : nullptr, source_.kind, family,
                         reinterpret_cast<const void*>(source_.model));
@@ -325,6 +327,7 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
 }
 
 void CVideoFrame::SyncLiveAreasFromCamera() {
+    if (source_.kind == 3) SyncEngineLiveAreas();
     auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
     if (!camera) return;
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);

@@ -77,6 +77,9 @@ class CVideoFrame : public CScopeFrame {
     void FitLiveVideo();
     // Re-reads the measuring areas of a driver camera after the video size changed.
     void SyncLiveAreasFromCamera();
+    // The engine device's white-balance (and for sam auto-exposure) areas: set to their defaults and sent
+    // by the family's rules (LiveEngineAreas.cpp).
+    void SyncEngineLiveAreas();
     // Stores the camera's ROI into the live geometry.
     void RefreshLiveRoiState();
     // Areas, zoom, rulers and the ROI group's size text after the ROI changed (LiveRoi.cpp).

@@ -11,6 +11,9 @@
 #include "camera/CaptureGroup.h"
 #include "camera/ColorAdjustGroup.h"
 #include "camera/CoolingGroups.h"
+#include "camera/EngineExposureGroup.h"
+#include "camera/EngineFamily.h"
+#include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
@@ -82,7 +85,9 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
         if (camera && netDeviceReader_ && !netDeviceReader_(camera, &s.netInfo)) s.netInfo = NetCameraInfo{};
         ProbeNetworkCamera(s.netInfo, s.caps);
     } else if (probed && kind == CameraEngine) {
-        ProbeEngineDevice(family, false, s.caps);
+        auto* engine = static_cast<FramehubHandle>(captureHandle);
+        ProbeEngineDevice(family, !(family & 0xB) && EngineUvcWhiteBalance(engine), s.caps);
+        ProbeEngineRanges(engine, family, s.caps);
     }
     if (probed) SaveCaps();
     s.kind = kind;
@@ -137,10 +142,12 @@ void CCameraPane::LayoutGroups() {
     const bool bandwidth = (type == 2 || type == 3 || type == 6 || type == 11) && state_.caps[CapSupportBps];
     // Every camera but the trigger cameras has the capture group on top.
     const bool captureGroup = type != 8 && type != 13 && type != 15;
+    // The engine's fbs (5), older his (10), sam (12) and his (14) devices.
+    const int engineType = type == 5 || type == 10 || type == 12 || type == 14 ? type : 0;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 14) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
-                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0);
+                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -152,6 +159,9 @@ void CCameraPane::LayoutGroups() {
     whiteBalanceGainGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
     roiGroup_ = nullptr;
+    engineExposureGroup_ = nullptr;
+    engineWbGroup_ = nullptr;
+    samWbGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
     auto addGroup = [&](const char* caption, CCameraBaseDlg* group) {
         auto* title = new wxStaticText(groupArea_, wxID_ANY, wxString::FromUTF8(lingo_string_utf8(caption)));
@@ -171,6 +181,20 @@ void CCameraPane::LayoutGroups() {
     if (exposure) {
         exposureGroup_ = new CCameraExposureBaseDlg(groupArea_, context, exposureOptions);
         addGroup("ids_expandgain", exposureGroup_);
+    }
+    if (engineType) {
+        engineExposureGroup_ = new CCameraExposureFbsHisSamDlg(groupArea_, context);
+        addGroup("ids_expandgain", engineExposureGroup_);
+        if (engineType == 12) {
+            samWbGroup_ = new CCameraWBSamDlg(groupArea_, context);
+            addGroup("ids_whitebalance", samWbGroup_);
+        } else {
+            engineWbGroup_ =
+                engineType == 14
+                    ? static_cast<CCameraWBFbsHisBaseDlg*>(new CCameraWBHisDlg(groupArea_, context))
+                    : new CCameraWBFbsNxpDlg(groupArea_, context);
+            addGroup("ids_whitebalance", engineWbGroup_);
+        }
     }
     if (whiteBalance == 1) whiteBalanceGroup_ = new CCameraWBTemptintDlg(groupArea_, context);
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);

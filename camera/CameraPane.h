@@ -11,6 +11,9 @@
 #include "camera/CameraState.h"
 
 class CCameraAbbBaseDlg;
+class CCameraExposureFbsHisSamDlg;
+class CCameraWBFbsHisBaseDlg;
+class CCameraWBSamDlg;
 class CCameraExposureBaseDlg;
 class CCameraRoiDlg;
 class CCameraTriggerDlg;
@@ -72,6 +75,10 @@ class CCameraPane : public wxPanel {
     CCameraAbbBaseDlg* BlackBalanceGroup() const { return blackBalanceGroup_; }
     // The ROI group, when the layout has one.
     CCameraRoiDlg* RoiGroup() const { return roiGroup_; }
+    // The groups of the engine's fbs, his and sam devices, when the layout has them.
+    CCameraExposureFbsHisSamDlg* EngineExposureGroup() const { return engineExposureGroup_; }
+    CCameraWBFbsHisBaseDlg* EngineWhiteBalanceGroup() const { return engineWbGroup_; }
+    CCameraWBSamDlg* SamWhiteBalanceGroup() const { return samWbGroup_; }
     std::vector<CCameraBaseDlg*> Groups() const;
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
@@ -107,4 +114,7 @@ class CCameraPane : public wxPanel {
     CCameraWBRgbgainDlg* whiteBalanceGainGroup_ = nullptr;
     CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;
     CCameraRoiDlg* roiGroup_ = nullptr;
+    CCameraExposureFbsHisSamDlg* engineExposureGroup_ = nullptr;
+    CCameraWBFbsHisBaseDlg* engineWbGroup_ = nullptr;
+    CCameraWBSamDlg* samWbGroup_ = nullptr;
 };

@@ -12,6 +12,8 @@ cmake --build "$BUILD" -j "$(nproc)" --target vireon
 
 # The driver's simulator backend stands in for the cameras.
 export ZENVOYCAM_SIM=1
+# The engine's simulated fbs, his and sam devices are listed after the cameras (0 hides them).
+export FRAMEHUB_SIM_ENGINE_DEVICES=${FRAMEHUB_SIM_ENGINE_DEVICES:-1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running Vireon under Xvfb (xvfb-run); stop it with Ctrl+C."

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/framehub/DriverDeviceSource.h"
+#include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
@@ -105,6 +106,7 @@ FramehubDevice* framehub_enum_device() {
         std::u16string id, name;
         int32_t kind;
         intptr_t model;
+        int32_t family = 0;
     };
     std::vector<Listed> listed;
     for (const auto& d : EnumerateDriverDevices(driver))
@@ -112,6 +114,8 @@ FramehubDevice* framehub_enum_device() {
     if (networkCameras)
         for (const auto& d : EnumerateNetworkDevices(network))
             listed.push_back({d.id, d.name, 2, 0});
+    for (const auto& d : SimulatedEngineDevices())
+        listed.push_back({d->Id(), d->Name(), 3, 0, d->Family()});
     if (listed.empty()) return nullptr;
     auto* devices = static_cast<FramehubDevice*>(std::calloc(listed.size() + 1, sizeof(FramehubDevice)));
     if (!devices) return nullptr;
@@ -121,6 +125,7 @@ FramehubDevice* framehub_enum_device() {
         devices[i].kind = listed[i].kind;
         devices[i].index = static_cast<int32_t>(i);
         devices[i].model = listed[i].model;
+        devices[i].family = listed[i].family;
     }
     return devices;
 }
@@ -176,7 +181,13 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
         session->SetVideoTarget(registry::Utf16ToUtf8(source->id));
         return session.release();
     }
-    // Driver cameras; the engine's own device families have no device here.
+    if (source->kind == 3) {
+        // The engine's own devices: only the simulated ones exist here.
+        auto device = FindEngineDevice(source->id);
+        if (!device) return nullptr;
+        session->SetEngine(std::move(device));
+        return session.release();
+    }
     if (source->kind != 1) return nullptr;
     // White balance by gains: the driver's open marker "@" selects its gain mode.
     const std::u16string id = rgbGain ? u"@" + std::u16string(source->id) : std::u16string(source->id);
@@ -201,6 +212,7 @@ int32_t framehub_start(FramehubHandle handle, int, int, int) {
     {
         std::lock_guard lock(engineLock);
         if (engine) message = engine->record.msgFrameEvent;
+        if (engine) handle->SetEventMessage(engine->record.msgCameraParameter);
     }
     return handle->Start(message, enginePost.load());
 }
@@ -226,8 +238,12 @@ void framehub_put_state(FramehubHandle handle, int state) {
     if (handle && (state == 1 || state == 2)) handle->SetFrozen(state == 2);
 }
 
-void* framehub_get_interface(FramehubHandle handle, const void*) {
+void* framehub_get_interface(FramehubHandle handle, const void* iid) {
     if (handle && handle->Kind() == 2) return handle->Network().Handle();
+    if (handle && handle->Kind() == 3) {
+        const bool amplifier = iid && std::strcmp(static_cast<const char*>(iid), kIidVideoProcAmp) == 0;
+        return amplifier && handle->Engine() ? static_cast<IVideoProcAmp*>(handle->Engine()) : nullptr;
+    }
     if (!handle || handle->Kind() != 1 || !handle->Camera().IsOpen()) return nullptr;
     return handle->Camera().Handle();
 }
@@ -238,6 +254,8 @@ bool framehub_video_size(FramehubHandle handle, int* width, int* height) {
 
 int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
     if (!handle || still) return 0;
+    // The engine's own devices have one resolution.
+    if (handle->Kind() == 3) return index == 0 ? 1 : 0;
     uint32_t current = 0;
     if (handle->Camera().GetResolution(&current) >= 0 && current == index) return 1;
     const bool wasRunning = handle->State() != 0;

@@ -11,9 +11,10 @@
 struct FramehubDevice {
     char16_t* id;  // null ends an enumerated array
     char16_t* name;
-    int32_t kind;  // 1 driver camera, 3 UVC camera
+    int32_t kind;  // 1 driver camera, 2 network camera, 3 engine device
     int32_t index;
     intptr_t model;  // the driver's model record
+    int32_t family;  // kind 3: 1 fbs, 2 his, 3 sam
 };
 
 // Copies the record; 0 on success, -1 when the record is null or the engine already runs.
@@ -69,7 +70,8 @@ void framehub_free(FramehubHandle handle);
 // 0 stopped, 1 previewing, 2 frozen.
 int framehub_get_state(FramehubHandle handle);
 void framehub_put_state(FramehubHandle handle, int state);
-// The driver camera object behind a driver camera, else null.
+// The driver camera object behind a driver camera, the library's handle of a network camera, and for
+// an engine device the interface whose id text `iid` names (kIidVideoProcAmp), else null.
 void* framehub_get_interface(FramehubHandle handle, const void* iid);
 // The current video size in sensor orientation; false when there is none.
 bool framehub_video_size(FramehubHandle handle, int* width, int* height);

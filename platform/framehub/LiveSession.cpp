@@ -36,6 +36,8 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     }
     if (IsVideoSource()) {
         hr = reader_.Open(target_, kind_ == 6);
+    } else if (kind_ == 3) {
+        if (!engine_) return static_cast<int32_t>(0x80004005);
     } else {
         if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
         hr = camera_.StartPull();
@@ -68,6 +70,10 @@ bool LiveSession::VideoSize(int* width, int* height) {
     int32_t w = 0, h = 0;
     if (kind_ == 2) {
         return network_.Size(width, height);
+    } else if (kind_ == 3) {
+        if (!engine_) return false;
+        w = EngineDevice::kWidth;
+        h = EngineDevice::kHeight;
     } else if (IsVideoSource()) {
         w = reader_.Width();
         h = reader_.Height();
@@ -94,6 +100,15 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
             return false;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(reader_.FrameMicros()));
+        return true;
+    }
+    if (kind_ == 3) {
+        // The engine's own devices deliver 25 frames a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        const uint32_t events = engine_->Render(buffer, engineFrames_++);
+        if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
+        *width = EngineDevice::kWidth;
+        *height = EngineDevice::kHeight;
         return true;
     }
     int32_t w = 0, h = 0;

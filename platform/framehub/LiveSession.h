@@ -8,12 +8,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/framehub/DriverCamera.h"
+#include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/VideoFileReader.h"
 
@@ -46,6 +48,11 @@ class LiveSession {
     bool VideoSize(int* width, int* height);
     DriverCamera& Camera() { return camera_; }
     NetworkCamera& Network() { return network_; }
+    // Kind 3: the engine's own device behind the handle.
+    void SetEngine(std::shared_ptr<EngineDevice> device) { engine_ = std::move(device); }
+    // The message an engine device's camera event bits are posted to the view with (0: none).
+    void SetEventMessage(uint32_t message) { eventMessage_ = message; }
+    EngineDevice* Engine() const { return engine_.get(); }
     int Kind() const { return kind_; }
     int Family() const { return family_; }
     void* ViewWindow() const { return view_; }
@@ -124,6 +131,9 @@ class LiveSession {
     DriverCamera camera_;
     VideoFileReader reader_;
     NetworkCamera network_;
+    std::shared_ptr<EngineDevice> engine_;
+    uint32_t engineFrames_ = 0;
+    uint32_t eventMessage_ = 0;
     std::vector<uint8_t> pushed_;
     std::string target_;
     std::thread thread_;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "camera/EngineExposureDialogs.h"
+#include "camera/EntryChecks.h"
 #include "camera/EntryInput.h"
 #include "camera/ExposureDialogs.h"
 #include "platform/lingo/Lingo.h"
@@ -112,6 +114,27 @@ TEST_F(EntryDialogTest, SecondsDialogAddsItsFieldsAndRangeChecksTheWholeSum) {
     EXPECT_EQ(dialog.result, 1999999u);
     ASSERT_EQ(driver_.messages.size(), 1u);
     EXPECT_EQ(driver_.messages[0], "The exposure time must lie between 0.1ms and 1000s.");
+}
+
+TEST_F(EntryDialogTest, EngineDevicesTakeWholeMillisecondsOrTruncatedMicroseconds) {
+    CExposureTimeSamDlg sam(owner_, 10, 1000000, 1500);
+    EXPECT_EQ(static_cast<wxStaticText*>(sam.FindWindow(kEntryRangeLine))->GetLabel(),
+              "Range: [0.01, 1000] ms");
+    EXPECT_EQ(DialogFieldText(&sam, kEntryMilliseconds), "1.5");
+    EXPECT_EQ(TypeEntries(sam, kEntryMilliseconds, {"0.009", "1,5", "1.0009"}), wxID_OK);
+    EXPECT_EQ(sam.result, 1000u);
+    ASSERT_EQ(driver_.messages.size(), 2u);
+    EXPECT_EQ(driver_.messages[0], "The exposure time must lie between 0.01ms and 1s.");
+    EXPECT_EQ(driver_.messages[1], Lingo("ids_exptimeinvalid"));
+    driver_.messages.clear();
+    // fbs and his devices: whole milliseconds; the bounds are told in microseconds' terms.
+    CExposureTimeFbsHisDlg fbs(owner_, 1, 999, 16);
+    EXPECT_EQ(static_cast<wxStaticText*>(fbs.FindWindow(kEntryRangeLine))->GetLabel(), "Range: [1, 999] ms");
+    EXPECT_EQ(TypeEntries(fbs, kEntryMilliseconds, {"1000", "2.5", "40"}), wxID_OK);
+    EXPECT_EQ(fbs.result, 40u);
+    ASSERT_EQ(driver_.messages.size(), 2u);
+    EXPECT_EQ(driver_.messages[0], "The exposure time must lie between 1ms and 999ms.");
+    EXPECT_EQ(driver_.messages[1], Lingo("ids_exptimeinvalid"));
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// LiveEngineAreas - the measuring areas of an engine device: defaults, sent by the family's rules.
+#include "app/VideoFrame.h"
+
+#include "app/MainFrame.h"
+#include "camera/CameraPane.h"
+#include "camera/EngineWhiteBalance.h"
+#include "capture/LiveAreaSend.h"
+
+void CVideoFrame::SyncEngineLiveAreas() {
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    const uint32_t family = pane ? pane->State().family : 0;
+    if (!capture_ || !(family & 0xB)) return;
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const LiveRect video{0, 0, double(GetVideoWidth(g)), double(GetVideoHeight(g))};
+    const LiveRect area = DefaultLiveArea(video);
+    const LiveAreaCamera camera{3, nullptr, capture_, family};
+    liveAreas_.rect[kAreaWhiteBalance] = area;
+    // The rectangle shows while the white-balance group balances on it (its ROI mode).
+    const CEngineWbRows* group = pane->EngineWhiteBalanceGroup();
+    if (!group) group = pane->SamWhiteBalanceGroup();
+    liveAreas_.shown[kAreaWhiteBalance] = group && group->SelectedMode() == 2;
+    ApplyWbArea(camera, g, CameraTransform{}, area);
+    if (family & 0x8) {
+        liveAreas_.rect[kAreaAutoExposure] = area;
+        ApplyAeArea(camera, g, CameraTransform{}, area);
+    }
+    // A his device of version 10 or later balances on the new rectangle at once: show its gains.
+    if ((family & 0x10) && pane->EngineWhiteBalanceGroup()) {
+        pane->EngineWhiteBalanceGroup()->ClearTicks();
+        pane->EngineWhiteBalanceGroup()->RefreshGains();
+    }
+}

@@ -1,0 +1,52 @@
+// EngineFamily - family bits of an engine device from its family and his version.
+#include "camera/EngineFamily.h"
+
+#include "camera/CameraAttach.h"
+#include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/VideoProcAmp.h"
+
+EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily) {
+    EngineFamilyProbe probe;
+    if (sourceFamily == 1) {
+        probe.flags = 0x1;
+    } else if (sourceFamily == 3) {
+        probe.flags = 0x8;
+    } else if (sourceFamily == 2) {
+        int32_t version = 0;
+        if (framehub_get_his(handle, 20, &version) >= 0 && version > 0) probe.hisVersion = version;
+        const int v = probe.hisVersion;
+        probe.flags = v >= 40 ? 0x32 : HisFamilyFlags(v);
+        int32_t minimum = 0, maximum = 0, defaultValue = 0, zone = 0;
+        if (v >= 40 && framehub_range_his(handle, 35, &minimum, &maximum, &defaultValue) >= 0) {
+            probe.zoneColumns = maximum & 0xFF;
+            probe.zoneRows = (maximum >> 8) & 0xFF;
+            if (probe.zoneColumns && probe.zoneRows) {
+                if (framehub_get_his(handle, 35, &zone) >= 0) probe.zoneIndex = zone;
+                probe.flags = v >= 80 ? 0x232 : v >= 60 ? 0xB2 : 0x72;
+            }
+        }
+    }
+    return probe;
+}
+
+bool EngineUvcWhiteBalance(FramehubHandle handle) {
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(handle, kIidVideoProcAmp));
+    int32_t minimum = 0, maximum = 0, step = 0, defaultValue = 0, flags = 0;
+    return amp && amp->getRange_WhiteBalance(&minimum, &maximum, &step, &defaultValue, &flags) >= 0 &&
+           (flags & 0x3);
+}
+
+void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& caps) {
+    int32_t minimum = 0, maximum = 0, defaultValue = 0;
+    auto hisRange = [&](int32_t property) {
+        return framehub_range_his(handle, property, &minimum, &maximum, &defaultValue) >= 0 &&
+               maximum > minimum;
+    };
+    if (!(family & 0x1) && (family & 0x10) && hisRange(50)) caps[CapSupportBps] = 1;
+    if (!(family & 0x3) && (family & 0x8)) {
+        if (framehub_range_sam(handle, 39, &minimum, &maximum, &defaultValue) >= 0)
+            caps[CapSupportLightSource] = 1;
+    } else if (!(family & 0x1) && (family & 0x2) && hisRange(51)) {
+        caps[CapSupportLightSource] = 1;
+    }
+}

@@ -1,0 +1,322 @@
+// EngineDevices - the simulated fbs, his and sam devices: property tables, automatics and rendering.
+#include "platform/framehub/EngineDevices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kEngineInvalidArg = static_cast<int32_t>(0x80070057);
+constexpr int32_t kEngineNotImpl = static_cast<int32_t>(0x80004001);
+
+// The scene: a grey surface under warm light (red strong, blue weak), which the white balance evens out.
+constexpr double kEngineSceneGrey = 0.3;
+constexpr double kEngineSceneTint[3] = {1.3, 1.0, 0.75};  // red, green, blue
+
+int EngineRowStride(int width) {
+    return (width * 24 + 31) / 32 * 4;
+}
+
+// Packs a his device's red (low byte) and blue (next byte) gains.
+int32_t PackRedBlue(int32_t red, int32_t blue) {
+    return blue * 256 + red;
+}
+
+}  // namespace
+
+EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, int hisVersion)
+    : id_(std::move(id)), name_(std::move(name)), family_(family), hisVersion_(hisVersion) {
+    const int32_t w = kWidth, h = kHeight;
+    if (family_ == kEngineFbs) {
+        Define(7, 0, 1, 0);      // auto exposure
+        Define(8, 0, 2, 1);      // white-balance mode
+        Define(12, 1, 999, 16);  // exposure, ms
+        Define(14, 0, 63, 0);    // gain
+        Define(68, 0, 19, 9);    // exposure target
+        Define(69, 0, 63, 18);   // red gain
+        Define(71, 0, 63, 20);   // blue gain
+        Define(113, 0, w, w * 2 / 5);
+        Define(114, 0, w, w * 3 / 5);
+        Define(115, 0, h, h * 2 / 5);
+        Define(116, 0, h, h * 3 / 5);
+    } else if (family_ == kEngineHis) {
+        Define(4, 10, 245, 120);  // exposure target
+        Define(6, 0, w, w * 2 / 5);
+        Define(7, 0, w, w / 5);
+        Define(8, 0, h, h * 2 / 5);
+        Define(10, 0, h, h / 5);
+        Define(16, 0, 2, 1);      // white-balance mode
+        Define(17, 1, 1000, 20);  // exposure, ms
+        Define(19, 0, 1, 0);      // auto exposure
+        Define(20, hisVersion_, hisVersion_, hisVersion_);
+        table_.at(20).readOnly = true;
+        if (hisVersion_ >= 10) {
+            Define(50, 1, 100, 100);  // bandwidth, percent
+            Define(28, 0, 255, 128);
+            Define(29, 0, 255, 128);
+            Define(30, 0, 255, 128);
+        } else {
+            Define(14, PackRedBlue(1, 1), PackRedBlue(127, 127), PackRedBlue(64, 64));
+        }
+    } else {
+        Define(5, 100, 1600, 100);      // gain, percent
+        Define(6, 10, 1000000, 10000);  // exposure, µs
+        Define(7, 0, 1, 0);             // auto exposure
+        Define(8, 16, 208, 120);        // exposure target
+        Define(9, 0, w, w * 2 / 5);     // auto-exposure area: left, top, right, bottom
+        Define(10, 0, h, h * 2 / 5);
+        Define(11, 0, w, w * 3 / 5);
+        Define(12, 0, h, h * 3 / 5);
+        Define(13, 0, 3, 1);          // white-balance mode, 3 one balance on the area
+        Define(14, 0, w, w * 2 / 5);  // white-balance area: left, top, right, bottom
+        Define(15, 0, h, h * 2 / 5);
+        Define(16, 0, w, w * 3 / 5);
+        Define(17, 0, h, h * 3 / 5);
+        Define(18, 1, 255, 128);
+        Define(19, 1, 255, 64);
+        Define(20, 1, 255, 128);
+    }
+}
+
+void EngineDevice::Define(int32_t property, int32_t minimum, int32_t maximum, int32_t defaultValue) {
+    table_[property] = Property{defaultValue, minimum, maximum, defaultValue};
+}
+
+bool EngineDevice::InRange(int32_t property, const Property& p, int32_t value) const {
+    if (family_ == kEngineHis && hisVersion_ < 10 && property == 14) {
+        const int32_t red = value & 0xFF, blue = value >> 8;
+        return value >= 0 && blue <= 0xFF && red >= (p.minimum & 0xFF) && red <= (p.maximum & 0xFF) &&
+               blue >= (p.minimum >> 8) && blue <= (p.maximum >> 8);
+    }
+    return value >= p.minimum && value <= p.maximum;
+}
+
+int32_t EngineDevice::Get(int32_t property, int32_t* value) const {
+    std::lock_guard lock(lock_);
+    const auto it = table_.find(property);
+    if (!value || it == table_.end()) return kEngineInvalidArg;
+    *value = it->second.value;
+    return 0;
+}
+
+int32_t EngineDevice::Put(int32_t property, int32_t value) {
+    std::lock_guard lock(lock_);
+    const auto it = table_.find(property);
+    if (it == table_.end() || it->second.readOnly || !InRange(property, it->second, value))
+        return kEngineInvalidArg;
+    it->second.value = value;
+    if ((family_ == kEngineSam && property == 13) || (family_ == kEngineFbs && property == 8) ||
+        (family_ == kEngineHis && property == 16))
+        wbOnceDone_ = false;
+    return 0;
+}
+
+int32_t EngineDevice::Range(int32_t property, int32_t* minimum, int32_t* maximum,
+                            int32_t* defaultValue) const {
+    std::lock_guard lock(lock_);
+    const auto it = table_.find(property);
+    if (it == table_.end() || !minimum || !maximum || !defaultValue) return kEngineInvalidArg;
+    *minimum = it->second.minimum;
+    *maximum = it->second.maximum;
+    *defaultValue = it->second.defaultValue;
+    return 0;
+}
+
+void EngineDevice::WhiteBalanceFactors(double factor[3]) const {
+    factor[0] = factor[1] = factor[2] = 1.0;
+    if (family_ == kEngineFbs) {
+        factor[0] = table_.at(69).value / 18.0;
+        factor[2] = table_.at(71).value / 20.0;
+    } else if (family_ == kEngineSam) {
+        factor[0] = table_.at(18).value / 128.0;
+        factor[1] = table_.at(19).value / 64.0;
+        factor[2] = table_.at(20).value / 128.0;
+    } else if (hisVersion_ >= 10) {
+        factor[0] = table_.at(28).value / 128.0;
+        factor[1] = table_.at(29).value / 128.0;
+        factor[2] = table_.at(30).value / 128.0;
+    } else {
+        const int32_t packed = table_.at(14).value;
+        factor[0] = (packed & 0xFF) / 64.0;
+        factor[2] = (packed >> 8) / 64.0;
+    }
+}
+
+// Green level (0..255 and beyond) the scene gives at the current exposure and gain.
+double EngineDevice::Brightness() const {
+    double exposure = 1.0, gain = 1.0;
+    if (family_ == kEngineFbs) {
+        exposure = table_.at(12).value / 16.0;
+        gain = 1.0 + table_.at(14).value / 16.0;
+    } else if (family_ == kEngineSam) {
+        exposure = table_.at(6).value / 10000.0;
+        gain = table_.at(5).value / 100.0;
+    } else {
+        exposure = table_.at(17).value / 20.0;
+        gain = 1.0 + hisGain_ / 25.0;
+    }
+    return 255.0 * kEngineSceneGrey * exposure * gain;
+}
+
+uint32_t EngineDevice::RunAutomatics() {
+    // Automatic exposure: the exposure time that brings green to the target level, within its range.
+    const int exposureProperty = family_ == kEngineFbs ? 12 : family_ == kEngineSam ? 6 : 17;
+    const int autoProperty = family_ == kEngineHis ? 19 : 7;
+    if (table_.at(autoProperty).value) {
+        const int32_t t = table_.at(family_ == kEngineFbs ? 68 : family_ == kEngineSam ? 8 : 4).value;
+        const double target = family_ == kEngineFbs ? 40.0 + 10.0 * t : t;
+        Property& e = table_.at(exposureProperty);
+        const double wanted = e.value * target / std::max(1.0, Brightness());
+        e.value = std::clamp(static_cast<int32_t>(std::lround(wanted)), e.minimum, e.maximum);
+    }
+    // Automatic white balance: gains that make red and blue as strong as green.
+    const int mode = table_.at(family_ == kEngineFbs ? 8 : family_ == kEngineSam ? 13 : 16).value;
+    const bool balance = mode == 1 || mode == 2 || (mode == 3 && !wbOnceDone_);
+    if (!balance) return 0;
+    auto set = [this](int32_t property, double neutral, double tint) {
+        Property& p = table_.at(property);
+        p.value = std::clamp(static_cast<int32_t>(std::lround(neutral / tint)), p.minimum, p.maximum);
+    };
+    if (family_ == kEngineFbs) {
+        set(69, 18, kEngineSceneTint[0]);
+        set(71, 20, kEngineSceneTint[2]);
+    } else if (family_ == kEngineSam) {
+        const int32_t before[3] = {table_.at(18).value, table_.at(19).value, table_.at(20).value};
+        set(18, 128, kEngineSceneTint[0]);
+        set(20, 128, kEngineSceneTint[2]);
+        table_.at(19).value = 64;
+        if (mode == 3) {
+            wbOnceDone_ = true;
+            table_.at(13).value = 2;
+        }
+        const bool changed = before[0] != table_.at(18).value || before[1] != table_.at(19).value ||
+                             before[2] != table_.at(20).value;
+        return changed ? 0x1 : 0;
+    } else if (hisVersion_ >= 10) {
+        set(28, 128, kEngineSceneTint[0]);
+        set(30, 128, kEngineSceneTint[2]);
+        table_.at(29).value = 128;
+    } else {
+        const int32_t red = std::clamp(static_cast<int32_t>(std::lround(64 / kEngineSceneTint[0])), 1, 127);
+        const int32_t blue = std::clamp(static_cast<int32_t>(std::lround(64 / kEngineSceneTint[2])), 1, 127);
+        table_.at(14).value = PackRedBlue(red, blue);
+    }
+    return 0;
+}
+
+uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber) {
+    double level[3];
+    uint32_t events = 0;
+    {
+        std::lock_guard lock(lock_);
+        events = RunAutomatics();
+        double factor[3];
+        WhiteBalanceFactors(factor);
+        const double green = Brightness();
+        for (int c = 0; c < 3; ++c)
+            level[c] = std::clamp(green * kEngineSceneTint[c] * factor[c], 0.0, 255.0);
+    }
+    const int stride = EngineRowStride(kWidth);
+    buffer.assign(static_cast<size_t>(stride) * kHeight, 0);
+    const uint8_t bgr[3] = {static_cast<uint8_t>(std::lround(level[2])),
+                            static_cast<uint8_t>(std::lround(level[1])),
+                            static_cast<uint8_t>(std::lround(level[0]))};
+    // A dark mark moves along the middle row band, so successive frames differ.
+    constexpr int kMark = 24;
+    const int markX = static_cast<int>(frameNumber * 8 % static_cast<uint32_t>(kWidth - kMark));
+    const int markY = kHeight / 2 - kMark / 2;
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = buffer.data() + static_cast<size_t>(y) * stride;
+        const bool markRow = y >= markY && y < markY + kMark;
+        for (int x = 0; x < kWidth; ++x) {
+            const bool mark = markRow && x >= markX && x < markX + kMark;
+            for (int c = 0; c < 3; ++c)
+                row[x * 3 + c] = mark ? static_cast<uint8_t>(bgr[c] / 4) : bgr[c];
+        }
+    }
+    return events;
+}
+
+int32_t EngineDevice::getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
+                                    int32_t* flags) {
+    if (family_ != kEngineHis) return kEngineNotImpl;
+    if (!minimum || !maximum || !step || !defaultValue || !flags) return kEngineInvalidArg;
+    *minimum = 0;
+    *maximum = 100;
+    *step = 1;
+    *defaultValue = 0;
+    *flags = 2;
+    return 0;
+}
+
+int32_t EngineDevice::get_Gain(int32_t* value, int32_t* flags) {
+    if (family_ != kEngineHis) return kEngineNotImpl;
+    if (!value || !flags) return kEngineInvalidArg;
+    std::lock_guard lock(lock_);
+    *value = hisGain_;
+    *flags = 2;
+    return 0;
+}
+
+int32_t EngineDevice::put_Gain(int32_t value, int32_t) {
+    if (family_ != kEngineHis) return kEngineNotImpl;
+    if (value < 0 || value > 100) return kEngineInvalidArg;
+    std::lock_guard lock(lock_);
+    hisGain_ = value;
+    return 0;
+}
+
+// The white balance of these families lives in their own properties, not in the amplifier.
+int32_t EngineDevice::getRange_WhiteBalance(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*) {
+    return kEngineNotImpl;
+}
+
+int32_t EngineDevice::get_WhiteBalance(int32_t*, int32_t*) {
+    return kEngineNotImpl;
+}
+
+int32_t EngineDevice::put_WhiteBalance(int32_t, int32_t) {
+    return kEngineNotImpl;
+}
+
+namespace {
+
+std::mutex engineDevicesLock;
+std::vector<std::shared_ptr<EngineDevice>> engineDevices;
+
+bool EngineDevicesEnabled() {
+    const char* on = std::getenv("FRAMEHUB_SIM_ENGINE_DEVICES");
+    return on && std::strcmp(on, "1") == 0;
+}
+
+void MakeEngineDevices() {
+    engineDevices = {
+        std::make_shared<EngineDevice>(u"engine:fbs", u"Simulated fbs camera", kEngineFbs, 0),
+        std::make_shared<EngineDevice>(u"engine:his5", u"Simulated his camera 5", kEngineHis, 5),
+        std::make_shared<EngineDevice>(u"engine:his12", u"Simulated his camera 12", kEngineHis, 12),
+        std::make_shared<EngineDevice>(u"engine:sam", u"Simulated sam camera", kEngineSam, 0),
+    };
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<EngineDevice>> SimulatedEngineDevices() {
+    if (!EngineDevicesEnabled()) return {};
+    std::lock_guard lock(engineDevicesLock);
+    if (engineDevices.empty()) MakeEngineDevices();
+    return engineDevices;
+}
+
+std::shared_ptr<EngineDevice> FindEngineDevice(const std::u16string& id) {
+    for (const auto& device : SimulatedEngineDevices())
+        if (device->Id() == id) return device;
+    return nullptr;
+}
+
+void ResetSimulatedEngineDevices() {
+    std::lock_guard lock(engineDevicesLock);
+    // Devices still held by an open handle keep their table; new look-ups get fresh devices.
+    if (!engineDevices.empty()) MakeEngineDevices();
+}

@@ -1,0 +1,83 @@
+// EngineDevices.h - the engine's own simulated devices of the fbs, his and sam families.
+#pragma once
+
+// Devices the capture engine drives itself, grouped in three families that each number their
+// properties their own way. Here they are simulated: each keeps a property table (value, range,
+// default), renders a grey scene with a moving mark through its exposure, gain and white-balance
+// gains, and runs its automatic exposure and white balance on every frame it renders.
+// They are listed only when the environment variable FRAMEHUB_SIM_ENGINE_DEVICES is set to 1, after the
+// driver's and the network library's cameras, so nothing else the engine lists changes without it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/framehub/VideoProcAmp.h"
+
+// The family numbers a live source carries (kind 3).
+enum EngineFamily : int { kEngineFbs = 1, kEngineHis = 2, kEngineSam = 3 };
+
+class EngineDevice : public IVideoProcAmp {
+  public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    // hisVersion: the his family's version (property 20); ignored for the other families.
+    EngineDevice(std::u16string id, std::u16string name, int family, int hisVersion);
+
+    const std::u16string& Id() const { return id_; }
+    const std::u16string& Name() const { return name_; }
+    int Family() const { return family_; }
+
+    // HRESULTs: E_INVALIDARG for a property the family lacks, a read-only one or a value out of range.
+    int32_t Get(int32_t property, int32_t* value) const;
+    int32_t Put(int32_t property, int32_t value);
+    int32_t Range(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* defaultValue) const;
+
+    // Renders the next frame (24-bit BGR, top row first, rows padded to 4 bytes) after running the
+    // automatic exposure and white balance once. Returns the camera event bits the engine reports for
+    // it: 0x1 when a sam device's automatic white balance changed its gains.
+    uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber);
+
+    // The gain of a his device (0..100) lives in its video amplifier.
+    int32_t getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
+                          int32_t* flags) override;
+    int32_t get_Gain(int32_t* value, int32_t* flags) override;
+    int32_t put_Gain(int32_t value, int32_t flags) override;
+    int32_t getRange_WhiteBalance(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*) override;
+    int32_t get_WhiteBalance(int32_t*, int32_t*) override;
+    int32_t put_WhiteBalance(int32_t, int32_t) override;
+
+  private:
+    struct Property {
+        int32_t value, minimum, maximum, defaultValue;
+        bool readOnly = false;
+    };
+    void Define(int32_t property, int32_t minimum, int32_t maximum, int32_t defaultValue);
+    bool InRange(int32_t property, const Property& p, int32_t value) const;
+    int32_t& At(int32_t property) { return table_.at(property).value; }
+    // Channel factors of the white-balance gains (red, green, blue; 1 at the neutral gains).
+    void WhiteBalanceFactors(double factor[3]) const;
+    double Brightness() const;
+    // The event bits of what the automatics changed.
+    uint32_t RunAutomatics();
+
+    std::u16string id_, name_;
+    int family_;
+    int hisVersion_;
+    mutable std::mutex lock_;
+    std::map<int32_t, Property> table_;
+    int32_t hisGain_ = 0;
+    bool wbOnceDone_ = false;
+};
+
+// The simulated devices, created at the first call and kept for the process, so their properties
+// outlive a live frame the way a real device's do; empty unless FRAMEHUB_SIM_ENGINE_DEVICES is 1.
+std::vector<std::shared_ptr<EngineDevice>> SimulatedEngineDevices();
+// The simulated device of an id, or null.
+std::shared_ptr<EngineDevice> FindEngineDevice(const std::u16string& id);
+// Puts every simulated device back to its defaults.
+void ResetSimulatedEngineDevices();

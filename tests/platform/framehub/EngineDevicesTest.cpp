@@ -1,0 +1,156 @@
+// The engine's simulated fbs, his and sam devices: listed only when switched on, the family calls
+// refuse other families and bad values, and their frames follow exposure and white balance.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/LiveSession.h"
+
+namespace {
+
+constexpr int32_t kTestNotImpl = static_cast<int32_t>(0x80004001);
+constexpr int32_t kTestInvalidArg = static_cast<int32_t>(0x80070057);
+
+// The camera event bits the engine posted (message 2138), from its thread.
+std::mutex engineEventsLock;
+std::vector<intptr_t> engineEvents;
+
+void RecordEngineEvent(void*, uint32_t message, intptr_t wParam, intptr_t) {
+    std::lock_guard lock(engineEventsLock);
+    if (message == 2138) engineEvents.push_back(wParam);
+}
+
+size_t EngineEventCount() {
+    std::lock_guard lock(engineEventsLock);
+    return engineEvents.size();
+}
+
+class FramehubEngineDevices : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
+        ResetSimulatedEngineDevices();
+        CaptureEngineInit record{};
+        record.company = u"Calvexa";
+        record.application = u"Vireon";
+        record.driverLibrary = u"none.dll";
+        record.msgFrameEvent = 2124;
+        record.msgCameraParameter = 2138;
+        ASSERT_EQ(framehub_init(&record), 0);
+        framehub_put_post(&RecordEngineEvent);
+    }
+    void TearDown() override {
+        for (FramehubHandle h : handles_)
+            framehub_free(h);
+        framehub_put_post(nullptr);
+        framehub_fini();
+        unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
+    }
+    FramehubHandle Open(const char16_t* id, int family) {
+        const FramehubSource source{id, u"engine", 3, family, nullptr};
+        FramehubHandle h = framehub_device(nullptr, nullptr, 0, &source);
+        if (h) handles_.push_back(h);
+        return h;
+    }
+    // Channel means (red, green, blue) of the latest frame outside the moving mark's band.
+    static std::array<double, 3> Means(FramehubHandle h) {
+        std::array<double, 3> means{};
+        h->ReadLatestFrame([&](const LiveFrame& f) {
+            const uint8_t* px = f.pixels.data() + static_cast<size_t>(f.stride) * 10 + 30;
+            means = {double(px[2]), double(px[1]), double(px[0])};
+        });
+        return means;
+    }
+    static bool WaitFrames(FramehubHandle h, uint64_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        FramehubInfo info{};
+        while (framehub_info(h, &info) && info.framesReceived < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    std::vector<FramehubHandle> handles_;
+};
+
+}  // namespace
+
+TEST_F(FramehubEngineDevices, ListedAfterTheOtherCamerasOnlyWhenSwitchedOn) {
+    FramehubDevice* devices = framehub_enum_device();
+    ASSERT_NE(devices, nullptr);
+    int listed = 0;
+    for (FramehubDevice* d = devices; d->id; ++d, ++listed)
+        EXPECT_EQ(d->kind, 3);
+    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(std::u16string(devices[1].id), u"engine:his5");
+    EXPECT_EQ(devices[1].family, 2);
+    EXPECT_EQ(devices[3].family, 3);
+    framehub_free_dsvi(devices);
+    unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
+    EXPECT_EQ(framehub_enum_device(), nullptr);
+    EXPECT_EQ(Open(u"engine:sam", 3), nullptr);
+}
+
+TEST_F(FramehubEngineDevices, FamilyCallsReachOnlyTheirFamilyAndRefuseBadValues) {
+    FramehubHandle his = Open(u"engine:his5", 2);
+    ASSERT_NE(his, nullptr);
+    int32_t value = 0, low = 0, high = 0, def = 0;
+    EXPECT_EQ(framehub_get_his(his, 20, &value), 0);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(framehub_put_his(his, 20, 12), kTestInvalidArg);  // the version is read-only
+    EXPECT_EQ(framehub_put_his(his, 14, 25 * 256 + 40), 0);
+    EXPECT_EQ(framehub_get_his(his, 14, &value), 0);
+    EXPECT_EQ(value, 6440);
+    EXPECT_EQ(framehub_put_his(his, 14, 25 * 256 + 200), kTestInvalidArg);  // red beyond its byte range
+    EXPECT_EQ(framehub_range_his(his, 17, &low, &high, &def), 0);
+    EXPECT_LT(low, high);
+    EXPECT_EQ(framehub_get_his(his, 28, &value), kTestInvalidArg);  // only from version 10 on
+    EXPECT_EQ(framehub_get_sam(his, 6, &value), kTestNotImpl);
+    EXPECT_EQ(framehub_put_fbs(his, 12, 5), kTestNotImpl);
+    EXPECT_EQ(framehub_get_his(nullptr, 20, &value), kTestNotImpl);
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(his, kIidVideoProcAmp));
+    ASSERT_NE(amp, nullptr);
+    EXPECT_EQ(amp->put_Gain(101, 2), kTestInvalidArg);
+    EXPECT_EQ(framehub_get_interface(his, "{00000000-0000-0000-0000-000000000000}"), nullptr);
+    FramehubHandle fbs = Open(u"engine:fbs", 1);
+    ASSERT_NE(fbs, nullptr);
+    EXPECT_EQ(framehub_put_fbs(fbs, 12, 1000), kTestInvalidArg);
+    EXPECT_EQ(framehub_range_his(fbs, 17, &low, &high, &def), kTestNotImpl);
+    int w = 0, h = 0;
+    EXPECT_TRUE(framehub_video_size(fbs, &w, &h));
+    EXPECT_EQ(w, EngineDevice::kWidth);
+}
+
+TEST_F(FramehubEngineDevices, FramesFollowExposureAndTheAutomaticWhiteBalance) {
+    FramehubHandle sam = Open(u"engine:sam", 3);
+    ASSERT_NE(sam, nullptr);
+    ASSERT_EQ(framehub_put_sam(sam, 13, 0), 0);  // manual: the warm light shows
+    ASSERT_EQ(framehub_start(sam, 0, 0, 0), 0);
+    ASSERT_TRUE(WaitFrames(sam, 2));
+    const auto warm = Means(sam);
+    EXPECT_GT(warm[0], warm[2] * 1.4);
+    EXPECT_EQ(EngineEventCount(), 0u);
+    ASSERT_EQ(framehub_put_sam(sam, 6, 20000), 0);
+    ASSERT_EQ(framehub_put_sam(sam, 13, 1), 0);
+    FramehubInfo info{};
+    framehub_info(sam, &info);
+    ASSERT_TRUE(WaitFrames(sam, info.framesReceived + 2));
+    const auto balanced = Means(sam);
+    EXPECT_NEAR(balanced[1], warm[1] * 2, 2);
+    EXPECT_NEAR(balanced[0], balanced[1], balanced[1] * 0.03);
+    EXPECT_NEAR(balanced[2], balanced[1], balanced[1] * 0.03);
+    int32_t red = 0;
+    EXPECT_EQ(framehub_get_sam(sam, 18, &red), 0);
+    EXPECT_LT(red, 128);
+    // The balance changed the gains once, which the engine reported with event bit 1.
+    std::lock_guard lock(engineEventsLock);
+    EXPECT_EQ(engineEvents, std::vector<intptr_t>{1});
+}
