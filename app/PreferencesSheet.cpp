@@ -13,6 +13,7 @@
 #include "app/LookTexts.h"
 #include "app/MiscPage.h"
 #include "app/PreferencePage.h"
+#include "app/RecordPages.h"
 #include "app/TargetPage.h"
 #include "app/VideoOverlaySheet.h"
 
@@ -58,9 +59,9 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
     auto* file = new CFilefmtPage(book, context_.state.saveFormats, astronomy);
     auto* metadata = new HostedMetadataPage(book, context_.metadata, context_.storeMetadata);
     if (astronomy)
-        pages_ = {pending("ids_record"),
+        pages_ = {new CRecordPage(book, context_.profile, context_.state),
                   pending("ids_batchrecord"),
-                  pending("ids_autocapture"),
+                  new CAutoastroPage(book, context_.profile, context_.state, captureFormat_),
                   file,
                   new CTargetPage(book, context_.state, parent),
                   pending("ids_grids"),
@@ -68,8 +69,8 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
                   metadata,
                   misc};
     else
-        pages_ = {pending("ids_quicksave"),
-                  pending("ids_quickrecord"),
+        pages_ = {new CQuickSavePage(book, context_.profile, context_.state),
+                  new CQuickRecordPage(book, context_.profile, context_.state),
                   file,
                   pending("ids_report"),
                   pending("ids_grids"),
