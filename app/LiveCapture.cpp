@@ -6,7 +6,6 @@
 #include <wx/msgdlg.h>
 #include <wx/pen.h>
 #include <wx/statusbr.h>
-#include <wx/time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -245,7 +244,6 @@ LiveCapture::AutoSaveSetup LiveCapture::CurrentAutoSaveSetup(const NamingSetting
 }
 
 void LiveCapture::PublishTriggerSave() {
-    triggerPublished_ = wxGetLocalTimeMillis().GetValue();
     const FileContext& ctx = frame_.View()->Document().Context();
     const SettingsStore& settings = ctx.settings;
     TriggerSaveSnapshot snapshot;
@@ -537,6 +535,7 @@ void LiveCapture::ContinueBatchRecording() {
         return;
     }
     batch_ = false;
+    batchTimer_.Stop();
     batchCount_ = 0;
     batchInterval_ = 0;
 }
@@ -816,8 +815,6 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
 }
 
 void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
-    // Triggered frames follow what the user chose a moment ago.
-    if (wxGetLocalTimeMillis().GetValue() - triggerPublished_ >= 250) PublishTriggerSave();
     if (event.GetId() == kRecord) {
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
         event.Enable(recording || RecordingAllowed());

@@ -85,7 +85,8 @@ class LiveCapture : public wxEvtHandler {
     // saves triggered frames and ticks a capture-every-frame series, follows the source.
     void OnSourceOpened();
     void OnSourceClosing();
-    // Takes what saving a triggered frame needs from the windows and settings of now.
+    // Takes what saving a triggered frame needs from the windows and settings of now; the status
+    // timer repeats it, so a changed choice holds from the next tick.
     void PublishTriggerSave();
 
   private:
@@ -182,7 +183,6 @@ class LiveCapture : public wxEvtHandler {
     FrameCallbackLatch latch_;
     uint32_t runCount_ = 0;  // series started, user-interface thread
     FramehubHandle callbackHandle_ = nullptr;
-    int64_t triggerPublished_ = 0;  // milliseconds, user-interface thread
 };
 
 // Closing the program while a time-lapse runs ("ids_exacp") or captured frames wait to be written

@@ -49,12 +49,12 @@
 #include "view/ScopeViewList.h"
 
 #include "app/TimeLapseWizard.h"
+#include "capture/AviCaptureQueue.h"
+#include "capture/CaptureWorkers.h"
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
-#include "capture/AviCaptureQueue.h"
-#include "capture/CaptureWorkers.h"
 
 namespace {
 
@@ -894,6 +894,45 @@ TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsk
     }
     EXPECT_TRUE(capture->TimeLapseRunning());
     EXPECT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
+}
+
+}  // namespace
+
+namespace {
+
+// A Start/Stop Record that cannot start while a batch waits for its next recording counts as one of
+// the batch: with two recordings asked, the batch ends after the failed one, and the user is told.
+TEST_F(LiveCaptureTest, AFailedRecordDuringABatchCountsAsOneOfItsRecordings) {
+    OpenMainFrame(true);
+    profile_.WriteInt("BatchRecord", "Number", 2);
+    profile_.WriteInt("BatchRecord", "Inteval", 3600);
+    profile_.WriteInt("Record", "Ext", 0);
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 3);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t before = info.framesReceived;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
+        10000));
+    WizardMessageRecorder person;
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Batch Record"));
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(CaptureWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
+    ASSERT_TRUE(capture->BatchRunning());
+
+    // The record folder now lies below a regular file.
+    const std::string blocker = scratch_.File("blocker");
+    std::ofstream(blocker) << "x";
+    profile_.WriteString("Record", "Path", blocker + "/records");
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
+    EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
+    EXPECT_FALSE(capture->BatchRunning());
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_NE(person.messages[0].find(blocker), std::string::npos) << person.messages[0];
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 }
 
 }  // namespace
