@@ -15,7 +15,9 @@
 #include "app/PreferencePage.h"
 #include "app/RecordPages.h"
 #include "app/TargetPage.h"
+#include "app/VideoFrame.h"
 #include "app/VideoOverlaySheet.h"
+#include "platform/framehub/FramehubCapture.h"
 
 namespace {
 
@@ -126,6 +128,9 @@ bool CPreferencesSheet::ApplyPages() {
 }
 
 void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int firstPage) {
-    CPreferencesSheet sheet(parent, std::move(context), 0, firstPage);
+    // The automatic-capture page lists the file types of the live camera's capture format.
+    CVideoFrame* live = ActiveVideoFrame();
+    const int format = live && live->CaptureHandle() ? framehub_get_capture(live->CaptureHandle()) : 0;
+    CPreferencesSheet sheet(parent, std::move(context), format, firstPage);
     sheet.ShowModal();
 }

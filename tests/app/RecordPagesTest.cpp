@@ -162,6 +162,12 @@ TEST_F(RecordPagesTest, AutomaticCapturePageKeepsModeAndCountForTheRunOnly) {
     ASSERT_TRUE(page->OnApply());
     EXPECT_TRUE(state_.capture.autoAstroAll);
     EXPECT_EQ(state_.capture.autoAstroInterval, 86400);
+
+    // A RAW capture format saves automatic captures as FITS only.
+    auto* raw = Show(new CAutoastroPage(frame_, profile_, state_, 1));
+    auto* types = static_cast<wxChoice*>(raw->FindWindow(NamingForm::kTypeList));
+    ASSERT_EQ(types->GetCount(), 1u);
+    EXPECT_EQ(types->GetString(0), "fit (FITS)");
 }
 
 // Quick Save: the numbered sample always shows 0001; Apply stores folder, sub-folder, naming, the RAW type
