@@ -48,8 +48,10 @@ std::string BatchSubfolderText(const char* pattern, std::initializer_list<const 
     return text;
 }
 
+}  // namespace
+
 // The sub-folder styles: three in microscope mode, eight in astronomy mode.
-std::vector<std::string> BatchSubfolderStyles(bool astronomy) {
+std::vector<std::string> CaptureSubfolderStyles(bool astronomy) {
     const std::string date = BatchSubfolderText("%s(YYYYMMDD)", {"ids_date"});
     const std::string ymd =
         BatchSubfolderText("%s(YYYY)/%s(MM)/%s(DD)", {"ids_year", "ids_month", "ids_day"});
@@ -60,7 +62,11 @@ std::vector<std::string> BatchSubfolderStyles(bool astronomy) {
         ymd + "/" + target};
 }
 
-}  // namespace
+std::vector<std::string> CaptureNameStyles() {
+    std::vector<std::string> styles(std::begin(kBatchTimeStyles), std::end(kBatchTimeStyles));
+    styles.push_back(FileText("ids_nameformatnnnn"));
+    return styles;
+}
 
 std::vector<std::string> CaptureFormatList(bool astronomy, bool allowBmp) {
     std::vector<std::string> list;
@@ -106,7 +112,7 @@ CBatchSaveDlg::CBatchSaveDlg(wxWindow* parent, SettingsStore& settings, bool ast
     folderGrid->Add(new wxStaticText(folderBox->GetStaticBox(), wxID_ANY, "Sub:"), 0,
                     wxALIGN_CENTER_VERTICAL);
     subfolderList_ = new wxChoice(folderBox->GetStaticBox(), kSubfolderList);
-    for (const std::string& style : BatchSubfolderStyles(astronomy))
+    for (const std::string& style : CaptureSubfolderStyles(astronomy))
         subfolderList_->Append(wxString::FromUTF8(style));
     subfolderList_->SetSelection(subfolder_);
     folderGrid->Add(subfolderList_, 1, wxEXPAND);

@@ -15,6 +15,11 @@ class wxChoice;
 class wxSpinCtrl;
 class wxTextCtrl;
 
+// The sub-folder styles: three in microscope mode, eight in astronomy mode.
+std::vector<std::string> CaptureSubfolderStyles(bool astronomy);
+// The six time styles of file names, then the numbered style.
+std::vector<std::string> CaptureNameStyles();
+
 // The capture file types, "ext (NAME)": every writable capture format of the image-file
 // component, then "fit (FITS)" in astronomy mode, or "bmp (BMP)" in microscope mode when allowed.
 std::vector<std::string> CaptureFormatList(bool astronomy, bool allowBmp);

@@ -2,7 +2,9 @@
 #include "app/LiveCapture.h"
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/pen.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -11,17 +13,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
 #include "app/LibraryApi.h"
+#include "app/LiveGrid.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
+#include "app/NamingFolderChecks.h"
 #include "app/TimeLapseWizard.h"
 #include "app/ToolbarControls.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureMetadataFill.h"
 #include "capture/CaptureSubfolder.h"
@@ -42,12 +48,16 @@
 #include "files/QuickSaveRename.h"
 #include "files/QuickSaveRenameDlg.h"
 #include "files/SettingsStore.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubAvi.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "view/CommandIds.h"
+#include "view/GridGeometry.h"
+#include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
@@ -86,7 +96,7 @@ double LiveFreeGigabytes(const std::string& folder) {
 // The live frame of `handle` in the capture format, cut to `selection` when one is given; the
 // resolution is stored as `dpi`. Null when there is no frame of the live size. Any thread.
 DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveRect* selection, int dpi,
-                      FramehubGrabInfo* info) {
+                      FramehubGrabInfo* info, const std::function<void(uint8_t*)>& overlay = {}) {
     int width = 0, height = 0;
     if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
     const LiveIntRect rect = LiveGrabRectangle(width, height, format, selection != nullptr, selection);
@@ -99,6 +109,8 @@ DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveR
         return nullptr;
     DibHeader(full.get())->biXPelsPerMeter = dpi;
     DibHeader(full.get())->biYPelsPerMeter = dpi;
+    // Drawn on the whole frame, so that a cut keeps what lies inside it.
+    if (overlay) overlay(full.get());
     if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
     return CropGrabbedDib(full.get(), rect);
 }
@@ -145,6 +157,19 @@ CaptureWorkers& ProgramCaptureWorkers() {
     return workers;
 }
 
+bool ConfirmCaptureExit(wxWindow* parent) {
+    const char* key = nullptr;
+    if (CVideoFrame* live = ActiveVideoFrame();
+        live && live->Capture() && live->Capture()->TimeLapseRunning())
+        key = "ids_exacp";
+    else if (ProgramCaptureWorkers().Queued() > 0 || ProgramAviQueue().Queued() > 0)
+        key = "ids_exdeq";
+    if (!key) return true;
+    return wxMessageBox(wxString::FromUTF8(LiveText(key)),
+                        wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxYES_NO | wxICON_QUESTION,
+                        parent) == wxYES;
+}
+
 LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
     : frame_(frame),
       state_(state),
@@ -164,17 +189,144 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
     Bind(wxEVT_TIMER, &LiveCapture::OnStatusTimer, this, kStatusTimer);
     frame_.View()->Bind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
     statusTimer_.Start(1234);
+    OnSourceOpened();
 }
 
 LiveCapture::~LiveCapture() {
     // A running AVI time-lapse gets its file finished behind the frames already queued.
     if (timeLapse_ && job_.avi) ProgramAviQueue().EnqueueAviFrame(nullptr);
     StopTimeLapse();
+    OnSourceClosing();
     statusTimer_.Stop();
     frame_.View()->Unbind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
 }
 
-DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop) {
+void LiveCapture::OnSourceOpened() {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (handle == callbackHandle_) return;
+    OnSourceClosing();
+    if (!handle) return;
+    PublishTriggerSave();
+    callbackHandle_ = handle;
+    framehub_put_frame_callback(handle, &LiveCapture::OnEngineFrame, this);
+}
+
+void LiveCapture::OnSourceClosing() {
+    // Removing the callback waits for a call in progress.
+    if (callbackHandle_) framehub_put_frame_callback(callbackHandle_, nullptr, nullptr);
+    callbackHandle_ = nullptr;
+}
+
+LiveCapture::AutoSaveSetup LiveCapture::CurrentAutoSaveSetup(const NamingSettings& naming) const {
+    const FileContext& ctx = frame_.View()->Document().Context();
+    const SettingsStore& settings = ctx.settings;
+    AutoSaveSetup setup;
+    setup.dpi = settings.GetInt("Settings", "CaptureDPI", 0);
+    setup.source = LiveMetadataSource();
+    setup.naming = naming;
+    setup.naming.rawExt = settings.GetString("titleext", "raw", "dng");
+    setup.astronomy = ctx.astronomy;
+    setup.fitsStretch = settings.GetInt("Settings", "FitsStretch", 1) != 0;
+    setup.timestampFile = settings.GetInt("Timestamp", "Txt", 0) != 0;
+    setup.timestampEnabled = ctx.timestampEnabled;
+    // Microscope images carry the live calibration as a layer set without objects.
+    const double calibration = TheLiveVideoGeometry().pixelsPerMetre;
+    if (!state_.astronomy() && calibration > 2.220446049250313e-16) {
+        LayerSet calibrationOnly;
+        calibrationOnly.SetResolution(calibration);
+        std::vector<uint8_t> blob(calibrationOnly.GetBlobSize(false));
+        if (!blob.empty() && calibrationOnly.SaveToBlob(blob.data(), false)) {
+            setup.calibration = calibration;
+            setup.layers = std::move(blob);
+        }
+    }
+    return setup;
+}
+
+void LiveCapture::PublishTriggerSave() {
+    const FileContext& ctx = frame_.View()->Document().Context();
+    const SettingsStore& settings = ctx.settings;
+    TriggerSaveSnapshot snapshot;
+    snapshot.driverCamera = frame_.Source().kind == 1;
+    int target = std::clamp(settings.GetInt("Auto", "seqmode", 0), 0, 2);
+    if (target == 1 && settings.GetInt("Settings", "TriggerSeqNew", 0) == 0) target = 0;
+    snapshot.toDisk = target == 2;
+    snapshot.mix = AppTriggerSession().mix;
+    if (frame_.View()->HasImageSelection()) {
+        const auto& s = frame_.View()->ImageSelection();
+        snapshot.crop = true;
+        snapshot.selection = {s.left, s.top, s.right, s.bottom};
+    }
+    snapshot.counterEnabled = settings.GetInt("Sequence", "SeqEnable", 0) != 0;
+    // Triggered frames go into the automatic-capture folder of the mode.
+    NamingSettings naming = QuickSaveNaming(ctx);
+    if (state_.astronomy()) {
+        std::string folder = settings.GetString("Autoastro", "Path", "");
+        if (folder.empty()) folder = QuickSaveFolder(settings);
+        naming.folder =
+            AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Autoastro", "Subdir", 6), 0, 7),
+                                     state_.target, CaptureLocalDate());
+    } else {
+        naming.folder = NamingSectionFolder(settings, "Auto");
+        naming.dateSubfolder = std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2);
+    }
+    snapshot.save = CurrentAutoSaveSetup(naming);
+    const uint32_t start = uint32_t(std::max(0, settings.GetInt("Sequence", "SeqStart", 1)));
+    std::lock_guard lock(tickLock_);
+    // A new start value begins the numbering again.
+    if (!trigger_.counterEnabled && snapshot.counterEnabled) seqCounter_ = 0;
+    trigger_ = std::move(snapshot);
+    seqStart_ = start;
+}
+
+void LiveCapture::QueueAutoSave(const AutoSaveSetup& setup, DibBuffer dib, const FramehubGrabInfo& info,
+                                int format, uint32_t counter) {
+    CaptureJob job;
+    job.format = format;
+    job.dib = std::move(dib);
+    FillGrabMetadata(setup.source, info, false, &job.metadata);
+    CaptureNameRequest request;
+    request.locked = true;
+    request.useRawExt = format == kFramehubRaw;
+    request.deep = format == kFramehubRgb48;
+    request.counter = counter;
+    request.layerSize = uint32_t(setup.layers.size());
+    job.path = MakeCaptureFilePath(setup.naming, request, &job.saveInfo);
+    if (setup.calibration > 0) {
+        job.saveInfo.SetResolution(setup.calibration);
+        job.layers = setup.layers;
+    }
+    job.astronomy = setup.astronomy;
+    job.fitsStretch = setup.fitsStretch;
+    job.timestampFile = setup.timestampFile;
+    if (!setup.timestampEnabled) job.saveInfo.Set<uint64_t>(picrec::kFrameTimeStamp, 0);
+    if (!job.path.empty()) ProgramCaptureWorkers().QueueCaptureForSaving(std::move(job));
+}
+
+bool LiveCapture::SaveTriggeredFrame(FramehubHandle handle) {
+    int mode = 0, state = 0;
+    if (!framehub_get_trigger(handle, &mode, &state)) return false;
+    // A software trigger cycle of its own frames (a trigger recording's frames go into its video), or
+    // an external trigger while no software cycle runs.
+    const bool cycle = state == kTriggerOne || state == kTriggerLooping || state == kTriggerBurst;
+    std::lock_guard lock(tickLock_);
+    const bool triggered = (cycle && (mode == kTriggerSoftware || trigger_.mix)) ||
+                           (state == kTriggerIdle && mode == kTriggerExternal);
+    if (!trigger_.driverCamera || !triggered) return false;
+    const int format = framehub_get_capture(handle);
+    if (!trigger_.toDisk && format != kFramehubRaw) return false;
+    if (!ProgramCaptureWorkers().HasMemoryForCapture()) return true;
+    FramehubGrabInfo info{};
+    DibBuffer dib = GrabLiveDib(handle, format, false, trigger_.crop ? &trigger_.selection : nullptr,
+                                trigger_.save.dpi, &info);
+    if (!dib) return true;
+    const uint32_t counter = trigger_.counterEnabled ? seqStart_ + seqCounter_++ : 0;
+    QueueAutoSave(trigger_.save, std::move(dib), info, format, counter);
+    return true;
+}
+
+DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop,
+                                 const std::function<void(uint8_t*)>& overlay) {
     LiveRect selection{};
     const LiveRect* chosen = nullptr;
     if (crop && frame_.View()->HasImageSelection()) {
@@ -184,7 +336,7 @@ DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metada
     }
     const int dpi = frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureDPI", 0);
     FramehubGrabInfo info{};
-    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info);
+    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info, overlay);
     if (dib && metadata) FillGrabMetadata(LiveMetadataSource(), info, still, metadata);
     return dib;
 }
@@ -222,9 +374,38 @@ bool LiveCapture::CanGrab() const {
     return frame_.CaptureHandle() && framehub_can_grab(frame_.CaptureHandle(), 0);
 }
 
+void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
+    CScopeView* view = frame_.View();
+    const GridMode mode = view->GetGridMode();
+    if (mode == GridManual || mode == GridDivide) {
+        view->BurnManualGridLines(dib);
+        return;
+    }
+    if (mode != GridAuto) return;
+    // The lines the live view draws at its zoom, taken back to image pixels.
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    if (g.zoomNum <= 0 || g.zoomDen <= 0) return;
+    const double unitsPerMetre =
+        state_.astronomy() || CurrentLengthUnit() == 0 ? 0 : CurrentLengthUnitEntry().scale;
+    const int dpi = view->GetDPI().y > 0 ? view->GetDPI().y : 96;
+    const wxColour colour = GridProfilePen().GetColour();
+    const uint32_t colorref =
+        uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;
+    for (bool vertical : {true, false})
+        for (int offset : LiveGridOffsets(g, vertical, unitsPerMetre, dpi))
+            BurnGridLine(dib, int(int64_t(offset) * g.zoomDen / g.zoomNum), vertical, colorref);
+}
+
 void LiveCapture::CaptureImage() {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(false, framehub_get_capture(frame_.CaptureHandle()), &metadata, true);
+    const int format = framehub_get_capture(frame_.CaptureHandle());
+    // The grid shown over the live video goes into the captured pixels when the user asks for it.
+    const bool grid = format != kFramehubRaw && frame_.View()->Document().Context().settings.GetInt(
+                                                    "Settings", "CaptureWithGrid", 0) != 0;
+    DibBuffer dib =
+        GrabFrame(false, format, &metadata, true,
+                  grid ? std::function<void(uint8_t*)>([this](uint8_t* full) { BurnLiveGrid(full); })
+                       : std::function<void(uint8_t*)>());
     if (!dib) return;
     auto& open = GetViewEnvironment().openNewImage;
     if (open) open(std::move(dib));
@@ -235,7 +416,10 @@ bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
     if (!dib) return false;
     const FileContext& ctx = frame_.View()->Document().Context();
-    const NamingSettings naming = QuickSaveNaming(ctx);
+    NamingSettings naming = QuickSaveNaming(ctx);
+    // The Quick Save page's date sub-folder.
+    if (!state_.astronomy())
+        naming.dateSubfolder = std::clamp(ctx.settings.GetInt("Auto", "Subdir", 0), 0, 2);
     ImageFileInfo info;
     CopyMetadataToSaveInfoFull(info, &metadata);
     info.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
@@ -304,10 +488,12 @@ bool LiveCapture::StartRecording(bool allowRename) {
 void LiveCapture::ToggleVideoRecording() {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return;
-    if (framehub_frecording(handle))
+    if (framehub_frecording(handle)) {
         framehub_stop_record(handle);
-    else if (RecordingAllowed())
-        StartRecording(true);
+    } else if (RecordingAllowed() && !StartRecording(true)) {
+        // No end report follows a recording that did not start: a batch counts it here and goes on.
+        ContinueBatchRecording();
+    }
     SetRunModeRecording();
 }
 
@@ -349,6 +535,7 @@ void LiveCapture::ContinueBatchRecording() {
         return;
     }
     batch_ = false;
+    batchTimer_.Stop();
     batchCount_ = 0;
     batchInterval_ = 0;
 }
@@ -434,10 +621,12 @@ void LiveCapture::ToggleTimeLapse() {
     const SettingsStore& settings = ctx.settings;
     if (state_.astronomy()) {
         job_ = TimeLapseJob{};
-        job_.captureAll = settings.GetInt("Autoastro", "AutoastroAll", 0) != 0;
-        job_.intervalSeconds = std::clamp(settings.GetInt("Autoastro", "AutoastroInteval", 6), 1, 86400);
-        const bool limit = settings.GetInt("Autoastro", "bAutoastroTimes", 1) != 0;
-        const int count = std::clamp(settings.GetInt("Autoastro", "AutoastroTimes", 100), 1, 99999);
+        // Mode, interval and count as the automatic-capture page left them for this run.
+        const CaptureSettings& capture = state_.capture;
+        job_.captureAll = capture.autoAstroAll;
+        job_.intervalSeconds = std::clamp(capture.autoAstroInterval, 1, 86400);
+        const bool limit = capture.autoAstroUseCount;
+        const int count = std::clamp(capture.autoAstroCount, 1, 99999);
         std::string folder = settings.GetString("Autoastro", "Path", "");
         if (folder.empty()) folder = QuickSaveFolder(settings);
         imageFolder_ =
@@ -453,21 +642,16 @@ void LiveCapture::ToggleTimeLapse() {
         tick_ = TickSnapshot{};
         tick_.handle = handle;
         tick_.avi = job_.avi;
+        tick_.everyFrame = job_.captureAll;
         // Astronomy captures keep the format they always had; microscope ones take the pane's.
         tick_.format = job_.avi || state_.astronomy() ? 0 : framehub_get_capture(handle);
-        tick_.dpi = settings.GetInt("Settings", "CaptureDPI", 0);
-        tick_.source = LiveMetadataSource();
-        tick_.naming = QuickSaveNaming(ctx);
-        tick_.naming.folder = imageFolder_;
-        tick_.naming.rawExt = settings.GetString("titleext", "raw", "dng");
+        NamingSettings naming = QuickSaveNaming(ctx);
+        naming.folder = imageFolder_;
         if (!state_.astronomy())
-            tick_.naming.dateSubfolder = std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2);
+            naming.dateSubfolder = std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2);
+        tick_.save = CurrentAutoSaveSetup(naming);
         tick_.counterEnabled = job_.counterEnabled;
         tick_.nextCounter = job_.counterStart;
-        tick_.astronomy = ctx.astronomy;
-        tick_.fitsStretch = settings.GetInt("Settings", "FitsStretch", 1) != 0;
-        tick_.timestampFile = settings.GetInt("Timestamp", "Txt", 0) != 0;
-        tick_.timestampEnabled = ctx.timestampEnabled;
         remaining_ = totalImages_;
         discarded_ = 0;
         tick_.running = true;
@@ -476,8 +660,8 @@ void LiveCapture::ToggleTimeLapse() {
     timeLapse_ = true;
     latch_.Reset();
     if (job_.captureAll) {
+        OnSourceOpened();
         framehub_control_framerate(handle, 1);
-        framehub_put_frame_callback(handle, &LiveCapture::OnEngineFrame, this);
     } else {
         timeLapseTimer_.Start(job_.intervalSeconds * 1000);
     }
@@ -492,10 +676,7 @@ void LiveCapture::StopTimeLapse() {
         std::lock_guard lock(tickLock_);
         tick_.running = false;
     }
-    if (FramehubHandle handle = frame_.CaptureHandle()) {
-        framehub_control_framerate(handle, 0);
-        framehub_put_frame_callback(handle, nullptr, nullptr);
-    }
+    if (FramehubHandle handle = frame_.CaptureHandle()) framehub_control_framerate(handle, 0);
     // Waits until no frame callback uses this frame; then later frames are handled again.
     latch_.StopAndDrain();
     if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(false, 0x8);
@@ -514,38 +695,24 @@ LiveCapture::TickResult LiveCapture::RunTick(uint32_t* run) {
         tick_.running = false;
         return TickResult::Done;
     }
-    CaptureWorkers& workers = ProgramCaptureWorkers();
-    if (tick_.avi ? !ProgramAviQueue().HasMemoryForCapture() : !workers.HasMemoryForCapture()) {
+    if (tick_.avi ? !ProgramAviQueue().HasMemoryForCapture()
+                  : !ProgramCaptureWorkers().HasMemoryForCapture()) {
         ++discarded_;
         return TickResult::Discarded;
     }
     FramehubGrabInfo info{};
     DibBuffer dib = framehub_can_grab(tick_.handle, tick_.format)
-                        ? GrabLiveDib(tick_.handle, tick_.format, false, nullptr, tick_.dpi, &info)
+                        ? GrabLiveDib(tick_.handle, tick_.format, false, nullptr, tick_.save.dpi, &info)
                         : nullptr;
     if (!dib) {
         tick_.running = false;
         return TickResult::Failed;
     }
-    if (tick_.avi) {
+    if (tick_.avi)
         ProgramAviQueue().EnqueueAviFrame(std::move(dib));
-    } else {
-        CaptureJob job;
-        job.format = tick_.format;
-        job.dib = std::move(dib);
-        FillGrabMetadata(tick_.source, info, false, &job.metadata);
-        CaptureNameRequest request;
-        request.locked = true;
-        request.useRawExt = job.format == kFramehubRaw;
-        request.deep = job.format == kFramehubRgb48;
-        request.counter = tick_.counterEnabled ? tick_.nextCounter++ : 0;
-        job.path = MakeCaptureFilePath(tick_.naming, request, &job.saveInfo);
-        job.astronomy = tick_.astronomy;
-        job.fitsStretch = tick_.fitsStretch;
-        job.timestampFile = tick_.timestampFile;
-        if (!tick_.timestampEnabled) job.saveInfo.Set<uint64_t>(picrec::kFrameTimeStamp, 0);
-        if (!job.path.empty()) workers.QueueCaptureForSaving(std::move(job));
-    }
+    else
+        QueueAutoSave(tick_.save, std::move(dib), info, tick_.format,
+                      tick_.counterEnabled ? tick_.nextCounter++ : 0);
     if (remaining_ > 0) return TickResult::Taken;
     tick_.running = false;
     return TickResult::Done;
@@ -566,7 +733,11 @@ void LiveCapture::AutoCaptureTick() {
 void LiveCapture::OnEngineFrame(void* context) {
     auto* self = static_cast<LiveCapture*>(context);
     FrameCallbackGuard guard(self->latch_);
-    if (!guard.Entered()) return;
+    if (!guard.Entered() || self->SaveTriggeredFrame(self->callbackHandle_)) return;
+    {
+        std::lock_guard lock(self->tickLock_);
+        if (!self->tick_.running || !self->tick_.everyFrame) return;
+    }
     uint32_t run = 0;
     const TickResult result = self->RunTick(&run);
     // The end is handled on the user-interface thread, unless the user stopped this series and
@@ -600,6 +771,7 @@ std::string LiveCapture::TimeLapseStatus() const {
 }
 
 void LiveCapture::OnStatusTimer(wxTimerEvent&) {
+    PublishTriggerSave();
     if (timeLapse_) {
         ShowStatus(TimeLapseStatus());
         return;
@@ -653,6 +825,12 @@ void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
         return;
     }
     if (event.GetId() == kTimeLapse) {
+        if (dynamic_cast<wxMenu*>(event.GetEventObject())) {
+            const char* key = state_.astronomy()
+                                  ? (timeLapse_ ? "ids_stopacapture" : "ids_startacapture")
+                                  : (timeLapse_ ? "ids_videostoptimelapse" : "ids_videostarttimelapse");
+            event.SetText(wxString::FromUTF8(LiveText(key)) + "\tF7");
+        }
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
         event.Enable(timeLapse_ || (CanGrab() && !recording && !ProgramAviQueue().IsOpen()));
         return;

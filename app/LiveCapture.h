@@ -5,20 +5,25 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "capture/CaptureMetadataFill.h"
 #include "capture/FrameCallbackLatch.h"
+#include "capture/LiveGrab.h"
 #include "capture/RecordNaming.h"
 #include "capture/TimeLapseJob.h"
 #include "files/CaptureMetadata.h"
 #include "files/CaptureNaming.h"
 #include "platform/framehub/Framehub.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/picfile/DibLayout.h"
 
 class CVideoFrame;
+class wxWindow;
 class FrameMessageEvent;
 struct AppState;
 
@@ -41,9 +46,13 @@ class LiveCapture : public wxEvtHandler {
 
     // The live frame in the capture format (0 RGB24, 1 RAW, 2 RGB48), cut to the view's selection
     // when `crop` is set; null when there is no frame of the live size.
-    DibBuffer GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop);
+    // `overlay` draws into the whole frame before the cut.
+    DibBuffer GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop,
+                        const std::function<void(uint8_t*)>& overlay = {});
     bool CanGrab() const;
     void CaptureImage();
+    // Draws the grid shown over the live video into a whole grabbed frame.
+    void BurnLiveGrid(uint8_t* dib) const;
     // Quick Save of the live frame; true with `path` set when a file was written.
     bool QuickSaveLiveFrame(std::string& path, bool plainFrame);
     bool SaveLiveFrameAs(bool plainFrame);
@@ -72,6 +81,14 @@ class LiveCapture : public wxEvtHandler {
     // The time-lapse's AVI file was finished by its writer.
     void OnAviClosed(bool ok);
 
+    // The frame's source was opened or is about to close: the engine's per-frame callback, which
+    // saves triggered frames and ticks a capture-every-frame series, follows the source.
+    void OnSourceOpened();
+    void OnSourceClosing();
+    // Takes what saving a triggered frame needs from the windows and settings of now; the status
+    // timer repeats it, so a changed choice holds from the next tick.
+    void PublishTriggerSave();
+
   private:
     // The live source as the capture metadata reads it.
     CaptureMetadataSource LiveMetadataSource() const;
@@ -92,24 +109,48 @@ class LiveCapture : public wxEvtHandler {
     bool PrepareMicroscopeTimeLapse();
     void ShowPathFailure(const std::string& path);
 
-    // What a time-lapse tick needs, taken by the user-interface thread at the start, so that ticks
-    // on the capture engine's thread read no window state.
-    struct TickSnapshot {
-        bool running = false;
-        uint32_t run = 0;  // which series
-        FramehubHandle handle = nullptr;
-        bool avi = false;
-        int format = 0;
+    // How an automatically captured frame is named and written, taken on the user-interface thread.
+    struct AutoSaveSetup {
         int dpi = 0;
         CaptureMetadataSource source;
         NamingSettings naming;
-        bool counterEnabled = false;
-        uint32_t nextCounter = 1;
         bool astronomy = false;
         bool fitsStretch = true;
         bool timestampFile = false;
         bool timestampEnabled = false;
+        double calibration = 0;       // microscope: pixels per metre of the live video, 0 when none
+        std::vector<uint8_t> layers;  // the calibration-only layer blob going with it
     };
+    // Names the grabbed frame and queues it for the capture workers (any thread).
+    static void QueueAutoSave(const AutoSaveSetup& setup, DibBuffer dib, const FramehubGrabInfo& info,
+                              int format, uint32_t counter);
+    AutoSaveSetup CurrentAutoSaveSetup(const NamingSettings& naming) const;
+
+    // What a time-lapse tick needs, taken by the user-interface thread at the start, so that ticks
+    // on the capture engine's thread read no window state.
+    struct TickSnapshot {
+        bool running = false;
+        bool everyFrame = false;
+        uint32_t run = 0;  // which series
+        FramehubHandle handle = nullptr;
+        bool avi = false;
+        int format = 0;
+        AutoSaveSetup save;
+        bool counterEnabled = false;
+        uint32_t nextCounter = 1;
+    };
+    // What saving a triggered frame needs, published by the user-interface thread.
+    struct TriggerSaveSnapshot {
+        bool driverCamera = false;
+        bool toDisk = false;  // output target 2: saved by the workers
+        bool mix = false;
+        bool crop = false;
+        LiveRect selection{};
+        bool counterEnabled = false;
+        AutoSaveSetup save;
+    };
+    // Engine thread: grabs and queues a triggered frame; false when the frame is not one to save.
+    bool SaveTriggeredFrame(FramehubHandle handle);
     enum class TickResult { Idle, Taken, Discarded, Done, Failed };
     // One tick on any thread: grab the frame and queue it, or end the series.
     TickResult RunTick(uint32_t* run = nullptr);
@@ -133,12 +174,20 @@ class LiveCapture : public wxEvtHandler {
     uint32_t batchCount_ = 0;
     uint32_t batchInterval_ = 0;
     mutable std::mutex tickLock_;
-    TickSnapshot tick_;      // under tickLock_
-    int32_t remaining_ = 0;  // under tickLock_
-    int32_t discarded_ = 0;  // under tickLock_
+    TickSnapshot tick_;            // under tickLock_
+    int32_t remaining_ = 0;        // under tickLock_
+    int32_t discarded_ = 0;        // under tickLock_
+    TriggerSaveSnapshot trigger_;  // under tickLock_
+    uint32_t seqCounter_ = 0;      // under tickLock_: triggered frames numbered so far
+    uint32_t seqStart_ = 1;        // under tickLock_: Sequence\SeqStart
     FrameCallbackLatch latch_;
     uint32_t runCount_ = 0;  // series started, user-interface thread
+    FramehubHandle callbackHandle_ = nullptr;
 };
+
+// Closing the program while a time-lapse runs ("ids_exacp") or captured frames wait to be written
+// ("ids_exdeq") asks first; false when the user keeps the program running.
+bool ConfirmCaptureExit(wxWindow* parent);
 
 class CaptureWorkers;
 // The program's one save queue of automatically captured frames; a failed write is shown with

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 #include "app/BrowseCommand.h"
+#include "app/LiveCapture.h"
 
 #include <wx/artprov.h>
 #include <wx/menu.h>
@@ -429,6 +430,10 @@ std::vector<wxMDIChildFrame*> CMainFrame::ChildFrames() const {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !ConfirmCaptureExit(this)) {
+        event.Veto();
+        return;
+    }
     // Several modified images are asked about once; the answer then holds for each of them.
     const std::vector<CScopeView*> views = ScopeViewList();
     if (event.CanVeto() && !PromptSaveModified(views, this)) {

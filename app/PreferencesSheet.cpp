@@ -13,8 +13,11 @@
 #include "app/LookTexts.h"
 #include "app/MiscPage.h"
 #include "app/PreferencePage.h"
+#include "app/RecordPages.h"
 #include "app/TargetPage.h"
+#include "app/VideoFrame.h"
 #include "app/VideoOverlaySheet.h"
+#include "platform/framehub/FramehubCapture.h"
 
 namespace {
 
@@ -58,9 +61,9 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
     auto* file = new CFilefmtPage(book, context_.state.saveFormats, astronomy);
     auto* metadata = new HostedMetadataPage(book, context_.metadata, context_.storeMetadata);
     if (astronomy)
-        pages_ = {pending("ids_record"),
+        pages_ = {new CRecordPage(book, context_.profile, context_.state),
                   pending("ids_batchrecord"),
-                  pending("ids_autocapture"),
+                  new CAutoastroPage(book, context_.profile, context_.state, captureFormat_),
                   file,
                   new CTargetPage(book, context_.state, parent),
                   pending("ids_grids"),
@@ -68,8 +71,8 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
                   metadata,
                   misc};
     else
-        pages_ = {pending("ids_quicksave"),
-                  pending("ids_quickrecord"),
+        pages_ = {new CQuickSavePage(book, context_.profile, context_.state),
+                  new CQuickRecordPage(book, context_.profile, context_.state),
                   file,
                   pending("ids_report"),
                   pending("ids_grids"),
@@ -125,6 +128,9 @@ bool CPreferencesSheet::ApplyPages() {
 }
 
 void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int firstPage) {
-    CPreferencesSheet sheet(parent, std::move(context), 0, firstPage);
+    // The automatic-capture page lists the file types of the live camera's capture format.
+    CVideoFrame* live = ActiveVideoFrame();
+    const int format = live && live->CaptureHandle() ? framehub_get_capture(live->CaptureHandle()) : 0;
+    CPreferencesSheet sheet(parent, std::move(context), format, firstPage);
     sheet.ShowModal();
 }

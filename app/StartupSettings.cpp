@@ -61,7 +61,7 @@ TriggerSettings ReadTriggerSettings(const Profile& p) {
 }
 
 void ReadAstronomyCaptureSettings(const Profile& p, CaptureSettings& s) {
-    s.recordFormat = p.GetClamped("Record", "Format", 4, 0, 4);
+    s.recordFormat = p.GetClamped("Record", "Format", 4, 0, 6);
     s.recordContainer = p.GetClamped("Record", "Ext", 0, 0, 2);
     s.recordTitle = p.GetString("Record", "Title");
     RemoveInvalidFileNameChars(s.recordTitle);

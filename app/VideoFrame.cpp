@@ -192,6 +192,7 @@ void CVideoFrame::PerformOpening() {
             uint32_t x = 0, y = 0, w = 0, h = 0;
             auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
+            if (liveCapture_) liveCapture_->OnSourceOpened();
         }
     }
     const uint32_t family =
@@ -273,6 +274,10 @@ void CVideoFrame::ReleaseCapture() {
     CloseSt4Dialog();
     StartExposureCountdown(0, 0);
     if (!capture_) return;
+    if (liveCapture_) {
+        if (liveCapture_->TimeLapseRunning()) liveCapture_->ToggleTimeLapse();
+        liveCapture_->OnSourceClosing();
+    }
     // Joins the engine thread before anything of the view goes away.
     framehub_free(capture_);
     capture_ = nullptr;

@@ -4,7 +4,7 @@
 
 // Recording and automatic astronomy capture values kept by the application object.
 struct CaptureSettings {
-    int recordFormat = 4;     // 0..4
+    int recordFormat = 4;     // 0..6, 6 numbered
     int recordContainer = 0;  // 0..2
     std::string recordTitle;
     int limitFrame = 1000;  // 1..1000000

@@ -23,6 +23,7 @@ TEST(StartupSettings, ValuesAreClampedToTheirRangesAtTheRead) {
     p.WriteInt("Autoastro", "AutoastroTimes", 0);
     p.WriteInt("Autoastro", "AutoastroInteval", 100000);
     p.WriteInt("Db", "Decimal", 9);
+    p.WriteInt("Record", "Format", 6);
     const GeneralSettings general = ReadGeneralSettings(p, false, 1);
     EXPECT_EQ(general.frontEnd, 2);
     EXPECT_EQ(general.backEnd, 1024);
@@ -32,6 +33,8 @@ TEST(StartupSettings, ValuesAreClampedToTheirRangesAtTheRead) {
     CaptureSettings capture;
     ReadAstronomyCaptureSettings(p, capture);
     EXPECT_EQ(capture.limitFrame, 1);
+    // The numbered style survives start-up.
+    EXPECT_EQ(capture.recordFormat, 6);
     EXPECT_EQ(capture.autoAstroCount, 1);
     EXPECT_EQ(capture.autoAstroInterval, 86400);
     EXPECT_EQ(ReadMicroscopeRecordSettings(p).measureFormat, "%.6f");

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <wx/app.h>
+#include <wx/aui/framemanager.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -41,6 +42,7 @@
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "camera/CameraPane.h"
+#include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -49,6 +51,10 @@
 #include "app/TimeLapseWizard.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureWorkers.h"
+#include "files/ImageFileInfo.h"
+#include "measure/layers/LayerSet.h"
+#include "platform/picfile/PicFile.h"
+#include "platform/picfile/PicFileRecord.h"
 
 namespace {
 
@@ -270,6 +276,36 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
     live->View()->HideSelection();
 
+    // With "Capture with grids" the automatic grid shown over the video is drawn into the capture.
+    profile_.WriteInt("Settings", "CaptureWithGrid", 1);
+    live->Activate();
+    CaptureSettle(5);
+    {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
+        ASSERT_NE(grids, nullptr);
+        grids->GetMenu()->SendEvent(grids->GetId(), -1);
+        CaptureSettle(5);
+    }
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    image = NewestImageView();
+    const BitmapInfoHeader& grid = *DibHeader(image->Image());
+    const int gridRows = int(DibHeight(grid));
+    const size_t stride = DibStride(grid);
+    const uint8_t* pixels = image->Image() + grid.biSize;
+    int redColumns = 0;
+    for (int x = 0; x < grid.biWidth; ++x) {
+        bool red = true;
+        for (int y = 0; y < gridRows && red; ++y) {
+            const uint8_t* bgr = pixels + size_t(y) * stride + size_t(x) * 3;
+            red = bgr[0] == 0 && bgr[1] == 0 && bgr[2] == 255;
+        }
+        redColumns += red ? 1 : 0;
+    }
+    EXPECT_GT(redColumns, 1);
+    profile_.WriteInt("Settings", "CaptureWithGrid", 0);
+
     // Quick Save writes the live frame into the Quick Save folder and says so in the status bar.
     live->Activate();
     CaptureSettle(5);
@@ -399,9 +435,10 @@ namespace {
 
 TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStops) {
     OpenMainFrame(true);
-    profile_.WriteInt("Autoastro", "AutoastroInteval", 1);
-    profile_.WriteInt("Autoastro", "bAutoastroTimes", 1);
-    profile_.WriteInt("Autoastro", "AutoastroTimes", 3);
+    // The automatic-capture page keeps mode, interval and count for the running program.
+    state_.capture.autoAstroInterval = 1;
+    state_.capture.autoAstroUseCount = true;
+    state_.capture.autoAstroCount = 3;
     profile_.WriteString("Autoastro", "Path", scratch_.File("auto"));
     // Target then date; with no target chosen only the date folder.
     profile_.WriteInt("Autoastro", "Subdir", 4);
@@ -412,7 +449,7 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     ASSERT_NE(live, nullptr);
     FrameDialogAnswers person;
 
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
     LiveCapture* capture = live->Capture();
     ASSERT_TRUE(capture->TimeLapseRunning());
     EXPECT_TRUE(capture->TimeLapseTimer().IsRunning());
@@ -544,6 +581,8 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     const std::string folder = scratch_.File("series");
+    // The live video calibrated, as a chosen magnification makes it.
+    TheLiveVideoGeometry().pixelsPerMetre = 2.5e6;
     WizardMessageRecorder person;
     DriveTimeLapseWizard(
         {[](CAutoSheet& sheet) {
@@ -600,6 +639,17 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
                                                "TL0005.tif"}));
     CaptureSettle(5);
     EXPECT_TRUE(person.messages.empty()) << person.messages[0];
+
+    // Each image carries the live calibration as a layer set without objects.
+    ImageFileInfo info;
+    info.Set<uint32_t>(picrec::kLayerDataSize, 1);
+    DibBuffer opened(PicFile_Open(folder + "/TL0003.tif", info.data()));
+    ASSERT_TRUE(opened);
+    ASSERT_GT(info.LayerDataSize(), 0u);
+    LayerSet calibration;
+    EXPECT_TRUE(calibration.LoadFromBlob(info.LayerData(), info.LayerDataSize()));
+    PicFile_Free(info.LayerData());
+    EXPECT_DOUBLE_EQ(calibration.calibration.resolution, 2.5e6);
 }
 
 TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBeforeANewStart) {
@@ -661,9 +711,9 @@ namespace {
 // series and restarts the video (run under ASan, so a torn-down state in use shows).
 TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
     OpenMainFrame(true);
-    profile_.WriteInt("Autoastro", "AutoastroAll", 1);
-    profile_.WriteInt("Autoastro", "bAutoastroTimes", 1);
-    profile_.WriteInt("Autoastro", "AutoastroTimes", 2);
+    state_.capture.autoAstroAll = true;
+    state_.capture.autoAstroUseCount = true;
+    state_.capture.autoAstroCount = 2;
     profile_.WriteString("Autoastro", "Path", scratch_.File("every"));
     profile_.WriteInt("Autoastro", "Subdir", 0);
     profile_.WriteString("titleext", "ext", "jpg");
@@ -674,13 +724,13 @@ TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
     for (int run = 0; run < 20; ++run) {
         ASSERT_TRUE(CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000))
             << run;
-        ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture")) << run;
+        ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture")) << run;
         EXPECT_FALSE(capture->TimeLapseTimer().IsRunning());
         SendFrameMessage(live, kMsgResolutionChanged, (run + 1) % 2, 0);
         // The series ends by its count of two frames or by a frame lost to the size change; else the
         // user stops it.
         if (!CaptureWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300))
-            ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture")) << run;
+            ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture")) << run;
         EXPECT_FALSE(capture->TimeLapseRunning());
         EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     }
@@ -734,6 +784,154 @@ TEST_F(LiveCaptureTest, BatchRecordMakesAtLeastTwoRecordingsOneAfterTheOther) {
     }
     EXPECT_TRUE(person.messages.empty());
     // The recording bit is clear again after the batch.
+    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Clicks a control of the camera pane's trigger group with the simulated mouse.
+void ClickTriggerControl(wxFrame* frame, wxWindow* group, int id) {
+    wxWindow* item = group->FindWindow(id);
+    ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
+    frame->Raise();
+    CaptureSettle(5);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
+    CaptureSettle(5);
+    mouse.MouseClick();
+    CaptureSettle(10);
+}
+
+// Answers every message box with `answer` and keeps its text.
+class ExitQuestionAnswer : public wxModalDialogHook {
+  public:
+    explicit ExitQuestionAnswer(int answer) : answer_(answer) { Register(); }
+    ~ExitQuestionAnswer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        messages.push_back(box->GetMessage().utf8_string());
+        return answer_;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+
+  private:
+    int answer_;
+};
+
+size_t FilesIn(const std::string& folder) {
+    std::error_code error;
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        count += entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
+// Software-triggered frames are saved by the workers into the automatic-capture folder only when the
+// output target is "Save to disk", and still are after a time-lapse was stopped. Closing the program
+// during a time-lapse asks first.
+TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsksWhileOneRuns) {
+    AppTriggerSession() = TriggerSession{};
+    OpenMainFrame(true);
+    const std::string folder = scratch_.File("triggered");
+    profile_.WriteString("Autoastro", "Path", folder);
+    profile_.WriteInt("Autoastro", "Subdir", 0);
+    state_.capture.autoAstroAll = false;
+    state_.capture.autoAstroInterval = 3600;
+    profile_.WriteString("titleext", "ext", "jpg");
+    profile_.WriteInt("Auto", "seqmode", 0);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
+    ASSERT_TRUE(capture->TimeLapseRunning());
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
+    ASSERT_FALSE(capture->TimeLapseRunning());
+
+    // The trigger group in view, as a user makes the camera pane tall enough.
+    auto* group = frame_->cameraPane()->TriggerGroup();
+    ASSERT_NE(group, nullptr);
+    frame_->SetSize(1200, 1000);
+    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
+    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+    frame_->dockManager().Update();
+    CaptureSettle(20);
+    ClickTriggerControl(frame_, group, kTriggerModeRadio);
+    ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
+    for (int id : {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds})
+        static_cast<wxTextCtrl*>(group->FindWindow(id))->ChangeValue(id == kTriggerMilliseconds ? "20" : "0");
+    auto singleFrame = [&] {
+        ClickTriggerControl(frame_, group, kTriggerSingle);
+        EXPECT_TRUE(CaptureWaitFor([] { return AppTriggerSession().state == kTriggerIdle; }, 10000));
+        CaptureWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 10000);
+    };
+
+    // Shown in the video window only: nothing is written.
+    singleFrame();
+    CaptureSettle(20);
+    EXPECT_EQ(FilesIn(folder), 0u);
+
+    // Saved to disk, as the Output page stores it.
+    profile_.WriteInt("Auto", "seqmode", 2);
+    capture->PublishTriggerSave();
+    singleFrame();
+    EXPECT_TRUE(CaptureWaitFor([&] { return FilesIn(folder) == 1; }, 10000));
+    singleFrame();
+    EXPECT_TRUE(CaptureWaitFor([&] { return FilesIn(folder) == 2; }, 10000));
+    ClickTriggerControl(frame_, group, kTriggerVideoRadio);
+
+    // Closing the program while a time-lapse runs asks first; No keeps it running.
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
+    {
+        ExitQuestionAnswer person(wxID_NO);
+        EXPECT_FALSE(frame_->Close());
+        EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_exacp")});
+    }
+    EXPECT_TRUE(capture->TimeLapseRunning());
+    EXPECT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
+}
+
+}  // namespace
+
+namespace {
+
+// A Start/Stop Record that cannot start while a batch waits for its next recording counts as one of
+// the batch: with two recordings asked, the batch ends after the failed one, and the user is told.
+TEST_F(LiveCaptureTest, AFailedRecordDuringABatchCountsAsOneOfItsRecordings) {
+    OpenMainFrame(true);
+    profile_.WriteInt("BatchRecord", "Number", 2);
+    profile_.WriteInt("BatchRecord", "Inteval", 3600);
+    profile_.WriteInt("Record", "Ext", 0);
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 3);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const uint64_t before = info.framesReceived;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
+        10000));
+    WizardMessageRecorder person;
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Batch Record"));
+    LiveCapture* capture = live->Capture();
+    ASSERT_TRUE(CaptureWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
+    ASSERT_TRUE(capture->BatchRunning());
+
+    // The record folder now lies below a regular file.
+    const std::string blocker = scratch_.File("blocker");
+    std::ofstream(blocker) << "x";
+    profile_.WriteString("Record", "Path", blocker + "/records");
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
+    EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
+    EXPECT_FALSE(capture->BatchRunning());
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_NE(person.messages[0].find(blocker), std::string::npos) << person.messages[0];
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 }
 

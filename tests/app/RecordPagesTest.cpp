@@ -1,0 +1,204 @@
+// RecordPagesTest.cpp - the Record, Quick Record, automatic-capture and Quick Save preference pages.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/AppState.h"
+#include "app/NamingForm.h"
+#include "app/Profile.h"
+#include "app/RecordPages.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+class PageMessageRecorder : public wxModalDialogHook {
+  public:
+    PageMessageRecorder() { Register(); }
+    ~PageMessageRecorder() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_CANCEL;
+        messages.push_back(box->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> messages;
+};
+
+class RecordPagesTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        frame_ = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(760, 640));
+    }
+    void TearDown() override { frame_->Destroy(); }
+
+    template <class Page>
+    Page* Show(Page* page) {
+        page->SetSize(frame_->GetClientSize());
+        page->Activate();
+        return page;
+    }
+    static void Type(wxWindow* page, int id, const std::string& text) {
+        static_cast<wxTextCtrl*>(page->FindWindow(id))->ChangeValue(wxString::FromUTF8(text));
+    }
+    static void Choose(wxWindow* page, int id, int index) {
+        static_cast<wxChoice*>(page->FindWindow(id))->SetSelection(index);
+    }
+    static void Check(wxWindow* page, int id, bool on) {
+        auto* box = static_cast<wxCheckBox*>(page->FindWindow(id));
+        box->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, id);
+        event.SetEventObject(box);
+        event.SetInt(on);
+        box->ProcessWindowEvent(event);
+    }
+    static std::string Sample(wxWindow* page) {
+        wxTextCtrl* edit = static_cast<wxTextCtrl*>(page->FindWindow(NamingForm::kPrefixEdit));
+        edit->SetValue(edit->GetValue());  // the text event redraws the sample
+        return static_cast<wxTextCtrl*>(page->FindWindow(NamingForm::kSample))->GetValue().utf8_string();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    FrameScratchFolder scratch_;
+    wxFrame* frame_ = nullptr;
+};
+
+// The Record page refuses a bad limit or title and stores nothing then; a good form stores the naming,
+// the container and only the limits that are switched on.
+TEST_F(RecordPagesTest, RecordPageChecksItsLimitsAndStoresNamingAndContainer) {
+    state_.config.astronomy = true;
+    auto* page = Show(new CRecordPage(frame_, profile_, state_));
+    EXPECT_FALSE(page->FindWindow(CRecordPage::kOptions)->IsEnabled());
+    EXPECT_FALSE(page->FindWindow(CRecordPage::kTimeLimit)->IsEnabled());
+    Type(page, NamingForm::kFolderEdit, scratch_.File("records"));
+    Choose(page, NamingForm::kSubfolderList, 0);
+    Choose(page, NamingForm::kNameStyleList, NamingForm::kCounterStyle);
+    Choose(page, NamingForm::kTypeList, 2);
+    Type(page, NamingForm::kPrefixEdit, "T");
+    Check(page, CRecordPage::kTimeLimitCheck, true);
+    EXPECT_TRUE(page->FindWindow(CRecordPage::kTimeLimit)->IsEnabled());
+    EXPECT_EQ(Sample(page), scratch_.File("records") + "/T-0001.mp4");
+
+    struct Refusal {
+        int edit;
+        std::string text;
+        const char* key;
+    };
+    for (const Refusal& c : {Refusal{CRecordPage::kTimeLimit, "12a", "ids_integerinvalid"},
+                             Refusal{CRecordPage::kTimeLimit, "36001", "ids_outofrange"},
+                             Refusal{CRecordPage::kTimeLimit, "0", "ids_outofrange"},
+                             Refusal{NamingForm::kPrefixEdit, "T?", "ids_filenr"}}) {
+        Type(page, CRecordPage::kTimeLimit, "120");
+        Type(page, NamingForm::kPrefixEdit, "T");
+        Type(page, c.edit, c.text);
+        PageMessageRecorder person;
+        EXPECT_FALSE(page->OnApply()) << c.text;
+        EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8(c.key)}) << c.text;
+        EXPECT_EQ(profile_.GetInt("Record", "Format", -1), -1) << c.text;
+    }
+    Type(page, CRecordPage::kTimeLimit, "120");
+    Type(page, NamingForm::kPrefixEdit, " T ");
+    Type(page, CRecordPage::kFrameLimit, "bad");  // not read while its switch is off
+    PageMessageRecorder person;
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_TRUE(person.messages.empty());
+    EXPECT_EQ(profile_.GetString("Record", "Path", ""), scratch_.File("records"));
+    EXPECT_EQ(profile_.GetString("Record", "Title", ""), "T");
+    EXPECT_EQ(profile_.GetInt("Record", "Format", -1), 6);
+    EXPECT_EQ(profile_.GetInt("Record", "Ext", -1), 2);
+    EXPECT_EQ(profile_.GetInt("Record", "LimitTime", -1), 120);
+    EXPECT_EQ(profile_.GetInt("Record", "bLimitTime", -1), 1);
+    EXPECT_EQ(profile_.GetInt("Record", "LimitFrame", -1), -1);
+    EXPECT_EQ(profile_.GetInt("Record", "bLimitFrame", -1), 0);
+    EXPECT_EQ(state_.capture.recordFormat, 6);
+    EXPECT_EQ(state_.capture.recordContainer, 2);
+    EXPECT_EQ(state_.capture.limitTime, 120);
+}
+
+// The interval of the automatic-capture page spans 1..86400 s; mode, interval and count are kept for the
+// running program only, the folder and naming in the profile.
+TEST_F(RecordPagesTest, AutomaticCapturePageKeepsModeAndCountForTheRunOnly) {
+    state_.config.astronomy = true;
+    auto* page = Show(new CAutoastroPage(frame_, profile_, state_, 0));
+    Type(page, NamingForm::kFolderEdit, scratch_.File("auto"));
+    Check(page, CAutoastroPage::kLimitCheck, true);
+    Type(page, CAutoastroPage::kCount, "5");
+    Type(page, CAutoastroPage::kInterval, "86401");
+    PageMessageRecorder person;
+    EXPECT_FALSE(page->OnApply());
+    EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_outofrange")});
+    Type(page, CAutoastroPage::kInterval, "86400");
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_EQ(state_.capture.autoAstroInterval, 86400);
+    EXPECT_EQ(state_.capture.autoAstroCount, 5);
+    EXPECT_TRUE(state_.capture.autoAstroUseCount);
+    EXPECT_EQ(profile_.GetString("Autoastro", "Path", ""), scratch_.File("auto"));
+    for (const char* value : {"AutoastroInteval", "AutoastroTimes", "bAutoastroTimes", "AutoastroAll"})
+        EXPECT_EQ(profile_.GetInt("Autoastro", value, -1), -1) << value;
+
+    // Every frame greys the interval, which is then not read.
+    auto* every = static_cast<wxRadioButton*>(page->FindWindow(CAutoastroPage::kEveryFrame));
+    every->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, CAutoastroPage::kEveryFrame);
+    click.SetEventObject(every);
+    every->ProcessWindowEvent(click);
+    EXPECT_FALSE(page->FindWindow(CAutoastroPage::kInterval)->IsEnabled());
+    Type(page, CAutoastroPage::kInterval, "x");
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_TRUE(state_.capture.autoAstroAll);
+    EXPECT_EQ(state_.capture.autoAstroInterval, 86400);
+
+    // A RAW capture format saves automatic captures as FITS only.
+    auto* raw = Show(new CAutoastroPage(frame_, profile_, state_, 1));
+    auto* types = static_cast<wxChoice*>(raw->FindWindow(NamingForm::kTypeList));
+    ASSERT_EQ(types->GetCount(), 1u);
+    EXPECT_EQ(types->GetString(0), "fit (FITS)");
+}
+
+// Quick Save: the numbered sample always shows 0001; Apply stores folder, sub-folder, naming, the RAW type
+// and the rename switch. Quick Record greys its rename switch while quick recording is off.
+TEST_F(RecordPagesTest, QuickSaveAndQuickRecordPagesStoreTheirChoices) {
+    profile_.WriteInt("Sequence", "SeqStart", 42);
+    auto* save = Show(new CQuickSavePage(frame_, profile_, state_));
+    Type(save, NamingForm::kFolderEdit, scratch_.File("quick"));
+    Choose(save, NamingForm::kSubfolderList, 1);
+    Choose(save, NamingForm::kNameStyleList, NamingForm::kCounterStyle);
+    Type(save, NamingForm::kPrefixEdit, "Q");
+    Choose(save, CQuickSavePage::kRawTypeList, 1);
+    static_cast<wxCheckBox*>(save->FindWindow(CQuickSavePage::kShowRename))->SetValue(true);
+    const std::string sample = Sample(save);
+    EXPECT_EQ(sample.substr(sample.rfind('/') + 1, 5), "Q0001");
+    ASSERT_TRUE(save->OnApply());
+    EXPECT_EQ(profile_.GetString("QuickSave", "Path", ""), scratch_.File("quick"));
+    EXPECT_EQ(profile_.GetInt("Auto", "Subdir", -1), 1);
+    EXPECT_EQ(profile_.GetInt("Auto", "filenameFormat", -1), 6);
+    EXPECT_EQ(profile_.GetString("titleext", "title", ""), "Q");
+    EXPECT_EQ(profile_.GetString("titleext", "raw", ""), "raw");
+    EXPECT_EQ(profile_.GetInt("QuickSave", "ShowRenameDlg", -1), 1);
+
+    auto* record = Show(new CQuickRecordPage(frame_, profile_, state_));
+    EXPECT_FALSE(record->FindWindow(CQuickRecordPage::kShowRename)->IsEnabled());
+    EXPECT_FALSE(record->FindWindow(1478)->IsEnabled());
+    Check(record, CQuickRecordPage::kEnable, true);
+    EXPECT_TRUE(record->FindWindow(CQuickRecordPage::kShowRename)->IsEnabled());
+    ASSERT_TRUE(record->OnApply());
+    EXPECT_EQ(profile_.GetInt("Record", "QuickRecord", -1), 1);
+    EXPECT_TRUE(state_.microscope.quickRecord);
+}
+
+}  // namespace
