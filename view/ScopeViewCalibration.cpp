@@ -79,6 +79,12 @@ void CScopeView::SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zo
     m_livePicture = picture;
     m_liveDisplay = display;
     m_liveZoom = zoom.num > 0 && zoom.den > 0 ? zoom : ZoomRatio{};
+    // A new video size leaves the line outside the picture or at another scale: it starts again.
+    if (m_calibDlg && HasOverlayPicture() && m_calibDrag < 0 &&
+        (picture.cx != m_calibImageSize.cx || picture.cy != m_calibImageSize.cy)) {
+        PlaceDefaultCalibrationLine();
+        m_calibDlg->SetMeasuredLine(m_calibLine[0], m_calibLine[1], m_calibLine[2], m_calibLine[3]);
+    }
 }
 
 bool CScopeView::HasOverlayPicture() const {
