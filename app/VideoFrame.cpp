@@ -281,6 +281,7 @@ void CVideoFrame::ReleaseCapture() {
     // Joins the engine thread before anything of the view goes away.
     framehub_free(capture_);
     capture_ = nullptr;
+    UpdateLivePicture();
     OnCameraOpened(false);
 }
 
@@ -304,10 +305,9 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     wxPaintDC dc(View());
     const wxSize client = View()->GetClientSize();
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
-    const int w = capture_ ? GetZoomedVideoWidth(g) : 0;
-    const int h = capture_ ? GetZoomedVideoHeight(g) : 0;
-    const int x = w < client.x ? (client.x - w) / 2 : 0;
-    const int y = h < client.y ? (client.y - h) / 2 : 0;
+    const ViewRect picture = LivePictureRect();
+    const int x = picture.left, y = picture.top, w = picture.Width(), h = picture.Height();
+    UpdateLivePicture();
     const bool drawn = w > 0 && h > 0 && framehub_draw_gdi(capture_, dc, x, y, w, h);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetViewBackgroundColor()));
@@ -328,7 +328,21 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
         const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
         DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !(model && (model->flag & 0x10)));
     }
+    View()->DrawCalibrationGdi(dc);
     DrawReticle(dc, x, y, w, h);
+    DrawFocusZone(dc, x, y);
+    DrawFocusStatus(dc);
+    View()->DrawPixelReadoutGdi(dc);
+}
+
+ViewRect CVideoFrame::LivePictureRect() const {
+    const wxSize client = View()->GetClientSize();
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const int w = capture_ ? GetZoomedVideoWidth(g) : 0;
+    const int h = capture_ ? GetZoomedVideoHeight(g) : 0;
+    const int x = w < client.x ? (client.x - w) / 2 : 0;
+    const int y = h < client.y ? (client.y - h) / 2 : 0;
+    return {x, y, x + w, y + h};
 }
 
 void CVideoFrame::SyncLiveAreasFromCamera() {

@@ -3,9 +3,11 @@
 
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/LiveCapture.h"
 #include "app/LiveMessages.h"
@@ -47,6 +49,14 @@ class CVideoFrame : public CScopeFrame {
     void ApplyLiveRoi(const LiveIntRect& rect);
     // ViewFrameHost: a still or a frame in the capture format can be taken from the video now.
     bool CanDragLiveOut(bool still) override;
+    // ViewFrameHost: a press on the live picture picks the camera's focus zone (LiveFocusZone.cpp).
+    bool OnLivePress(ViewPoint client) override;
+    // ViewFrameHost: Calibrate... refuses binned or reduced video and asks below 100 % (LiveCalibrate.cpp).
+    bool ConfirmLiveCalibration() override;
+    // ViewFrameHost: a pixel of the latest frame for the pipette (LivePixelReadout.cpp).
+    bool LivePixelAt(ViewPoint picture, uint8_t* rgb) override;
+    // The focus zone last picked (-1 none).
+    int FocusZone() const { return focusZone_; }
     // Starts (mode 1 long exposure, 2 triggered exposure, 3 delay) or stops (mode 0) the countdown of one
     // exposure of `total` tenths of a second in the main window's countdown pane (LiveCountdown.cpp).
     void StartExposureCountdown(uint32_t total, uint32_t mode);
@@ -91,6 +101,13 @@ class CVideoFrame : public CScopeFrame {
     void OnVideoWatermark(wxCommandEvent& event);
     void OnUpdateVideoWatermark(wxUpdateUIEvent& event);
     void DrawReticle(wxDC& dc, int left, int top, int width, int height);
+    // Where the zoomed live picture lies in the view's client area (empty without video).
+    ViewRect LivePictureRect() const;
+    // Tells the view where the live picture lies, for its calibration line.
+    void UpdateLivePicture();
+    // The picked focus zone's outline for three seconds, and the camera's focus state at the top right.
+    void DrawFocusZone(wxDC& dc, int left, int top);
+    void DrawFocusStatus(wxDC& dc);
     // The automatic grid of the view's grid mode over the live picture.
     void DrawLiveGrid(wxDC& dc, int left, int top, int width, int height);
     // Message 1926: 1 hands the marker geometry, 2 the overlay texts to the engine; then a repaint.
@@ -118,6 +135,12 @@ class CVideoFrame : public CScopeFrame {
     std::unique_ptr<LiveCapture> liveCapture_;
     LiveAreas liveAreas_;
     int reticleKind_ = 0;
+    int focusZone_ = -1;
+    // The scale the rulers were last given for the live video.
+    double rulerPixelsPerMetre_ = 0;
+    // The latest frame the pipette read its pixel from.
+    std::vector<uint8_t> pixelGrab_;
+    std::chrono::steady_clock::time_point focusZoneTime_;
     double reticleX_ = -1, reticleY_ = -1;
     CSt4Dlg* st4Dialog_ = nullptr;
     uint32_t countdownMode_ = 0, countdownTotal_ = 0, countdownFrames_ = 0;

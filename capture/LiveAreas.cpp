@@ -102,7 +102,8 @@ LiveIntRect LiveAreaClientRect(const LiveVideoGeometry& g, int index, const Live
 
 int FocusZoneAtPoint(double x, double y, int columns, int rows, int videoWidth, int videoHeight) {
     if (columns <= 0 || rows <= 0) return -1;
-    const int zw = std::max(1, videoWidth / columns), zh = std::max(1, videoHeight / rows);
+    const int zw = videoWidth / columns, zh = videoHeight / rows;
+    if (zw <= 0 || zh <= 0) return -1;
     const int column = std::clamp(static_cast<int>(static_cast<float>(x) / zw), 0, columns - 1);
     const int row = std::clamp(static_cast<int>(static_cast<float>(y) / zh), 0, rows - 1);
     return row * columns + column;
@@ -120,4 +121,18 @@ bool FocusZoneOutline(int index, int columns, int rows, int64_t elapsedMs, const
             left + LiveMulDiv(double(column + 1) * zw, g.zoomNum, g.zoomDen),
             top + LiveMulDiv(double(row + 1) * zh, g.zoomNum, g.zoomDen)};
     return true;
+}
+
+int NetFocusZoneColumns(uint32_t grid) {
+    return static_cast<int>((grid >> 16) & 0xFF);
+}
+
+int NetFocusZoneRows(uint32_t grid) {
+    return static_cast<int>(grid & 0xFFFF);
+}
+
+const char* NetFocusStateKey(int code) {
+    static const char* const keys[] = {"ids_affocused", "ids_affocusing", "ids_afdefocus", "ids_up",
+                                       "ids_down"};
+    return code >= 1 && code <= 5 ? keys[code - 1] : nullptr;
 }

@@ -40,8 +40,14 @@ void SyncDriverLiveAreas(ICam* camera, bool colour, bool supportsFocus, const Li
 // An area in client pixels of the zoomed picture (origin at its top-left), truncated towards zero.
 LiveIntRect LiveAreaClientRect(const LiveVideoGeometry& g, int index, const LiveRect& area);
 
-// The zone of a click at (x, y) displayed video pixels in a grid of columns x rows; -1 without a grid.
+// The zone of a click at (x, y) displayed video pixels in a grid of columns x rows; column and row stay
+// inside the grid. -1 without a grid or with zones under one pixel.
 int FocusZoneAtPoint(double x, double y, int columns, int rows, int videoWidth, int videoHeight);
+// A network camera's zone grid word: columns in bits 16..23, rows in bits 0..15.
+int NetFocusZoneColumns(uint32_t grid);
+int NetFocusZoneRows(uint32_t grid);
+// The text key of a network camera's focus state (1 focused ... 5 down), or null.
+const char* NetFocusStateKey(int code);
 // The outline of the selected zone in client pixels (picture at left, top); false when there is none to
 // draw: no selection, no grid, or 3000 ms or more since the selection.
 bool FocusZoneOutline(int index, int columns, int rows, int64_t elapsedMs, const LiveVideoGeometry& g,

@@ -206,6 +206,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // or the pixel names no colour.
     bool FormatPixelInfoAt(ViewPoint client, std::string& text, ViewPoint& imagePoint) const;
     bool FormatPixelInfo(std::string& text, ViewPoint& imagePoint) const;
+    // The readout of a live view: the pixel of the latest frame under a client point.
+    bool FormatLivePixelInfoAt(ViewPoint client, std::string& text, ViewPoint& imagePoint) const;
     // The readout next to the cursor, in the scrolled coordinates of the picture.
     void DrawPixelReadoutGdi(wxDC& dc);
     // The guide lines across the client area while a measurement tool follows the mouse.
@@ -242,6 +244,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SaveManualGridLines();
     bool IsGridLineDragActive() const { return m_gridDrag; }
 
+    // The live picture the frame draws: displayed video size, where it lies in the client area and its
+    // zoom. An empty display means no video.
+    void SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zoom);
     // Calibrate...: the modeless dialog over a line whose ends the user drags (ScopeViewCalibration.cpp).
     void OpenCalibrateDialog();
     CCalibrateDlg* CalibrateDialog() const { return m_calibDlg; }
@@ -270,6 +275,12 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindCalibrationCommands();
     void DetachCalibrateDialog();
     ViewPoint CalibrationPointToView(double x, double y) const;
+    // The picture the calibration line and the pixel readout lie on: the image, or the live video while
+    // one is shown.
+    bool HasOverlayPicture() const;
+    ViewSize OverlayPictureSize() const;
+    ViewRect OverlayDisplayRect() const;
+    ZoomRatio OverlayZoom() const;
     // 0 and 1 the ends, 2 the line, -1 nothing; `client` in client pixels.
     int HitTestCalibrationLine(ViewPoint client) const;
     // True when the calibration line took the press or the move.
@@ -379,6 +390,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint m_calibDragPoint;
     ViewSize m_calibImageSize;
     bool m_keepCalibDlg = false;
+    ViewSize m_livePicture;
+    ViewRect m_liveDisplay;
+    ZoomRatio m_liveZoom;
     bool m_zoomKept = false;
     bool m_restorePending = false;
     ViewSize m_keptClient;

@@ -1,5 +1,5 @@
-// ScopeViewCalibration.cpp - the calibration line of a still view: Calibrate..., the default line, its
-// end points dragged with the mouse, its drawing and the dialog it feeds.
+// ScopeViewCalibration.cpp - the calibration line of a still or live view: Calibrate..., the default line,
+// its end points dragged with the mouse, its drawing and the dialog it feeds.
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -61,8 +61,9 @@ void CScopeView::BindCalibrationCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource() && !m_layers.GetImageRect().IsEmpty() && !m_calibDlg &&
-                     !GetViewEnvironment().astronomy);
+            const bool picture =
+                IsLive() ? HasOverlayPicture() : HasSource() && !m_layers.GetImageRect().IsEmpty();
+            e.Enable(picture && !m_calibDlg && !GetViewEnvironment().astronomy);
         },
         kCalibrateCommand);
 }
@@ -74,10 +75,42 @@ void CScopeView::DetachCalibrateDialog() {
     m_calibDlg = nullptr;
 }
 
+void CScopeView::SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zoom) {
+    m_livePicture = picture;
+    m_liveDisplay = display;
+    m_liveZoom = zoom.num > 0 && zoom.den > 0 ? zoom : ZoomRatio{};
+    // A new video size leaves the line outside the picture or at another scale: it starts again.
+    if (m_calibDlg && HasOverlayPicture() && m_calibDrag < 0 &&
+        (picture.cx != m_calibImageSize.cx || picture.cy != m_calibImageSize.cy)) {
+        PlaceDefaultCalibrationLine();
+        m_calibDlg->SetMeasuredLine(m_calibLine[0], m_calibLine[1], m_calibLine[2], m_calibLine[3]);
+    }
+}
+
+bool CScopeView::HasOverlayPicture() const {
+    if (!IsLive()) return HasSource();
+    return !m_liveDisplay.IsEmpty() && m_livePicture.cx > 0 && m_livePicture.cy > 0;
+}
+
+ViewSize CScopeView::OverlayPictureSize() const {
+    return IsLive() ? m_livePicture : m_model.Picture();
+}
+
+ViewRect CScopeView::OverlayDisplayRect() const {
+    return IsLive() ? m_liveDisplay : GetImageDisplayRect();
+}
+
+ZoomRatio CScopeView::OverlayZoom() const {
+    return IsLive() ? m_liveZoom : m_model.Zoom();
+}
+
 void CScopeView::OpenCalibrateDialog() {
-    if (m_calibDlg || !HasSource()) return;
+    if (m_calibDlg || !HasOverlayPicture()) return;
     const ZoomRatio zoom = m_model.Zoom();
-    if (zoom.num < zoom.den) {
+    // The live frame knows the camera: it refuses binned or reduced video and asks below 100 %.
+    if (IsLive()) {
+        if (!m_frame || !m_frame->ConfirmLiveCalibration()) return;
+    } else if (zoom.num < zoom.den) {
         char text[512];
         std::snprintf(text, sizeof text, lingo_string_utf8("ids_videozoomfloat").c_str(),
                       double(zoom.num) / zoom.den * 100.0);
@@ -96,12 +129,12 @@ void CScopeView::OpenCalibrateDialog() {
 }
 
 void CScopeView::PlaceDefaultCalibrationLine() {
-    const ViewSize picture = m_model.Picture();
+    const ViewSize picture = OverlayPictureSize();
     m_calibImageSize = picture;
     const wxSize client = GetClientSize();
-    const ViewRect d = GetImageDisplayRect();
+    const ViewRect d = OverlayDisplayRect();
     const ViewPoint scroll = ScrollPosition();
-    const ZoomRatio z = m_model.Zoom();
+    const ZoomRatio z = OverlayZoom();
     const double toImage = double(z.den) / z.num;
     const double y = (client.y < d.Height() ? scroll.y + client.y / 2 : client.y / 2 - d.top) * toImage;
     m_calibLine[1] = m_calibLine[3] = y;
@@ -115,8 +148,8 @@ void CScopeView::PlaceDefaultCalibrationLine() {
 }
 
 ViewPoint CScopeView::CalibrationPointToView(double x, double y) const {
-    const ViewRect d = GetImageDisplayRect();
-    const ZoomRatio z = m_model.Zoom();
+    const ViewRect d = OverlayDisplayRect();
+    const ZoomRatio z = OverlayZoom();
     return {int(z.num * x / z.den) + d.left, int(z.num * y / z.den) + d.top};
 }
 
@@ -157,12 +190,12 @@ bool CScopeView::CalibrationMouseMove(ViewPoint point) {
         SetCursor(wxCursor(part == 2 ? wxCURSOR_SIZING : wxCURSOR_SIZENWSE));
         return true;
     }
-    const ZoomRatio z = m_model.Zoom();
+    const ZoomRatio z = OverlayZoom();
     const double dx = double(point.x - m_calibDragPoint.x) * z.den / z.num;
     const double dy = double(point.y - m_calibDragPoint.y) * z.den / z.num;
     if (std::fabs(dx) < 0.01 && std::fabs(dy) < 0.01) return true;
     m_calibDragPoint = point;
-    const ViewSize picture = m_model.Picture();
+    const ViewSize picture = OverlayPictureSize();
     MoveCalibrationLine(m_calibDrag, dx, dy, m_calibLine, picture.cx, picture.cy);
     if (m_calibDlg)
         m_calibDlg->SetMeasuredLine(m_calibLine[0], m_calibLine[1], m_calibLine[2], m_calibLine[3]);
@@ -184,7 +217,7 @@ void CScopeView::DrawCalibrationGdi(wxDC& dc) {
     const wxColour red(255, 0, 0);
     dc.SetPen(wxPen(red, 1));
     dc.DrawLine(a.x, a.y, b.x, b.y);
-    const ViewRect d = GetImageDisplayRect();
+    const ViewRect d = OverlayDisplayRect();
     if (m_calibDlg->EndPointStyle() == kCalibrationEndHStyle) {
         dc.SetPen(wxPen(red, 1, wxPENSTYLE_DOT));
         if (a.y == b.y) {

@@ -216,7 +216,7 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource());
+            e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolPan);
         },
         30775);
@@ -225,7 +225,8 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource());
+            // A live view reads its pixels from the latest frame.
+            e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolPipette);
         },
         kPipetteToolCommand);

@@ -86,6 +86,9 @@ ViewPoint CScopeView::ScrolledToImage(ViewPoint scrolled) const {
 }
 
 void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
+    // A click on a live picture may pick the camera's focus zone first (not with the measurement tools).
+    if (IsLive() && m_tool != ToolMeasure && m_tool != ToolPipette && m_frame && m_frame->OnLivePress(point))
+        return;
     // Shift on a live view drags out a still of its video, Ctrl a frame in the capture format.
     if (IsLive() && m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) &&
         !wxWindow::GetCapture() && m_frame && m_frame->CanDragLiveOut((flags & kMouseShift) != 0)) {
@@ -93,6 +96,11 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         m_dragOutStill = (flags & kMouseShift) != 0;
         m_dragOutStart = point;
         CaptureMouse();
+        return;
+    }
+    // On a live view only the calibration line takes a press.
+    if (IsLive()) {
+        if (m_tool != ToolPipette && HasOverlayPicture()) CalibrationMouseDown(point);
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
@@ -186,7 +194,7 @@ void CScopeView::DragSelection(ViewPoint client) {
 }
 
 void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
-    if (HasSource() && CalibrationMouseMove(point)) return;
+    if (HasOverlayPicture() && CalibrationMouseMove(point)) return;
     if (HasCapture()) {
         if (m_dragOut) {
             if (std::abs(point.x - m_dragOutStart.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X) ||
@@ -196,6 +204,11 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         }
         if (m_panning) return PanTo(point);
         if (m_tool == ToolImageSelection) return DragSelection(point);
+    }
+    if (IsLive() && m_tool == ToolPipette) {
+        // The readout follows the mouse over the live picture too.
+        Refresh(false);
+        return;
     }
     if (!HasSource()) return;
     switch (m_tool) {

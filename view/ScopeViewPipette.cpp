@@ -32,8 +32,26 @@ unsigned PipettePaletteIndex(const uint8_t* row, int x, int bits) {
 
 }  // namespace
 
+bool CScopeView::FormatLivePixelInfoAt(ViewPoint client, std::string& text, ViewPoint& imagePoint) const {
+    const ViewRect d = m_liveDisplay;
+    if (!m_frame || !HasOverlayPicture() || client.x < d.left || client.x >= d.right || client.y < d.top ||
+        client.y >= d.bottom)
+        return false;
+    const int x = int(int64_t(client.x - d.left) * m_liveZoom.den / m_liveZoom.num);
+    const int y = int(int64_t(client.y - d.top) * m_liveZoom.den / m_liveZoom.num);
+    uint8_t rgb[3];
+    if (x >= m_livePicture.cx || y >= m_livePicture.cy || !m_frame->LivePixelAt({x, y}, rgb)) return false;
+    imagePoint = {x, y};
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "XY: %d, %d\r\nRGB: %hhu, %hhu, %hhu\r\n%s: %hhu", x, y, rgb[0],
+                  rgb[1], rgb[2], PipetteGrayName().c_str(), uint8_t(PipetteLuma(rgb[0], rgb[1], rgb[2])));
+    text = buffer;
+    return true;
+}
+
 bool CScopeView::FormatPixelInfoAt(ViewPoint client, std::string& text, ViewPoint& imagePoint) const {
     text.clear();
+    if (m_tool == ToolPipette && IsLive()) return FormatLivePixelInfoAt(client, text, imagePoint);
     if (m_tool != ToolPipette || IsLive() || !m_image || !IsPointInImage(client)) return false;
     const ViewRect display = GetImageDisplayRect();
     const ViewPoint scroll = ScrollPosition();
@@ -88,8 +106,8 @@ void CScopeView::DrawPixelReadoutGdi(wxDC& dc) {
     std::string text;
     ViewPoint p;
     if (!FormatPixelInfo(text, p) || text.empty()) return;
-    const ViewRect display = GetImageDisplayRect();
-    const ZoomRatio zoom = m_model.Zoom();
+    const ViewRect display = OverlayDisplayRect();
+    const ZoomRatio zoom = OverlayZoom();
     const int ax = int(int64_t(zoom.num) * p.x / zoom.den) + display.left;
     const int ay = int(int64_t(zoom.num) * p.y / zoom.den) + display.top;
     wxString label = wxString::FromUTF8(text);

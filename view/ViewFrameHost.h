@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "view/ViewGeometry.h"
@@ -28,4 +29,10 @@ class ViewFrameHost {
     // Whether a live view may be dragged out now: a still (Shift) or a frame in the capture format (Ctrl)
     // can be taken from its video.
     virtual bool CanDragLiveOut(bool still) { return false; }
+    // A left press on a live view at a client point: true when the frame took it (a focus zone pick).
+    virtual bool OnLivePress(ViewPoint client) { return false; }
+    // Calibrate... on a live view: false when the video cannot be calibrated now or the user declined.
+    virtual bool ConfirmLiveCalibration() { return false; }
+    // The colour of a pixel of the live video (displayed video pixels) in the latest frame.
+    virtual bool LivePixelAt(ViewPoint picture, uint8_t* rgb) { return false; }
 };

@@ -124,10 +124,11 @@ OrielnamResult Orielnam_put_Para(OrielnamHandle h, uint32_t para, int32_t value)
     return camera ? camera->PutPara(para, value) : kHandleError;
 }
 OrielnamResult Orielnam_get_Size(OrielnamHandle h, int32_t* width, int32_t* height) {
-    if (!OrielnamCamera(h)) return kHandleError;
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return kHandleError;
     if (!width || !height) return static_cast<OrielnamResult>(0x80070057);
-    *width = SimNetCamera::kWidth;
-    *height = SimNetCamera::kHeight;
+    *width = camera->Width();
+    *height = camera->Height();
     return 0;
 }
 OrielnamResult Orielnam_get_CapSize(OrielnamHandle, int32_t*, int32_t*) {

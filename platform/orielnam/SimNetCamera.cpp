@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,7 @@ struct SimNetParam {
 };
 
 // Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour, the bandwidth
-// (in 1/1024 MB/s) and the red, green and blue gains.
+// (in 1/1024 MB/s), the focus mode (1 zone pick), the focus zone and the red, green and blue gains.
 constexpr struct {
     uint32_t code;
     SimNetParam param;
@@ -33,10 +34,21 @@ constexpr struct {
                      {9, {0, -64, 64, 0}},
                      {10, {0, 20, 180, 100}},
                      {15, {0, 1024, 40960, 20480}},
+                     {26, {0, 0, 3, 1}},
+                     {27, {0, 0, SimNetCamera::kFocusZoneGrid, 0}},
                      {19, {0, 0, 511, 256}},
                      {20, {0, 0, 511, 256}},
                      {21, {0, 0, 511, 256}},
                      {38, {0, 0, 1, 1}}};
+
+// The picture size ORIELNAM_SIM_SIZE asks for ("<width>x<height>", each 16..4096), else 640 x 480.
+void SimNetPictureSize(int* width, int* height) {
+    const char* text = std::getenv("ORIELNAM_SIM_SIZE");
+    int w = 0, h = 0;
+    if (!text || std::sscanf(text, "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 4096 || h > 4096) return;
+    *width = w;
+    *height = h;
+}
 
 }  // namespace
 
@@ -46,6 +58,7 @@ bool SimNetCameraEnabled() {
 }
 
 SimNetCamera::SimNetCamera() {
+    SimNetPictureSize(&width_, &height_);
     std::memcpy(record_ + 192, "SIMNET-640", 11);
     std::memcpy(record_ + 64, "SN0001", 7);
     std::memcpy(record_ + kSimNetFlagsOffset, &kDeviceFlags, sizeof kDeviceFlags);
@@ -98,23 +111,23 @@ OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
 }
 
 void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
-    constexpr int stride = kWidth * 3;
-    std::vector<uint8_t> frame(static_cast<size_t>(stride) * kHeight);
+    const int width = width_, height = height_, stride = width * 3;
+    std::vector<uint8_t> frame(static_cast<size_t>(stride) * height);
     for (uint32_t sequence = 0; running_.load(); ++sequence) {
         // Brightness follows exposure time times gain, relative to their defaults.
         int32_t exposure = 20000, gain = 100;
         GetPara(1, &exposure);
         GetPara(2, &gain);
         const double scale = double(exposure) / 20000.0 * double(gain) / 100.0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 uint8_t* p = frame.data() + static_cast<size_t>(y) * stride + x * 3;
-                p[0] = static_cast<uint8_t>(std::min(255.0, x * 255 / kWidth * scale));
-                p[1] = static_cast<uint8_t>(std::min(255.0, y * 255 / kHeight * scale));
+                p[0] = static_cast<uint8_t>(std::min(255.0, x * 255 / width * scale));
+                p[1] = static_cast<uint8_t>(std::min(255.0, y * 255 / height * scale));
                 p[2] = static_cast<uint8_t>(std::min(255.0, 96 * scale));
             }
-        const int markX = static_cast<int>(sequence % 32) * kWidth / 32;
-        for (int y = kHeight / 2; y < kHeight / 2 + 16; ++y)
+        const int markX = static_cast<int>(sequence % 32) * width / 32;
+        for (int y = height / 2; y < height / 2 + 16; ++y)
             std::memset(frame.data() + static_cast<size_t>(y) * stride + markX * 3, 255, 16 * 3);
         callback(context, frame.data(), static_cast<int32_t>(frame.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(40));

@@ -2,8 +2,9 @@
 #pragma once
 
 // The simulated network camera of the network-camera library: one camera ("sim://net0") when the
-// environment variable ORIELNAM_SIM is 1, colour with white balance by gains (device flag 0x40), pushing
-// 640 x 480 BGR frames with a moving mark at 25 frames a second.
+// environment variable ORIELNAM_SIM is 1, colour with white balance by gains (device flag 0x40) and a grid
+// of 3 x 2 focus zones, pushing 640 x 480 BGR frames (another size through ORIELNAM_SIM_SIZE, "1000x600")
+// with a moving mark at 25 frames a second.
 
 #include <atomic>
 #include <cstdint>
@@ -20,12 +21,16 @@ class SimNetCamera {
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr uint32_t kDeviceFlags = 0x40;
+    // Focus-zone columns (bits 16..23) and rows (bits 0..15), the range top of the zone parameter.
+    static constexpr int32_t kFocusZoneGrid = (3 << 16) | 2;
 
     SimNetCamera();
     ~SimNetCamera();
 
     // The 1672-byte device record.
     const uint8_t* DeviceRecord() const { return record_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     OrielnamResult StartPush(OrielnamFrameCallback callback, void* context);
     OrielnamResult Stop();
     OrielnamResult GetPara(uint32_t para, int32_t* value) const;
@@ -36,6 +41,7 @@ class SimNetCamera {
     void Push(OrielnamFrameCallback callback, void* context);
 
     uint8_t record_[1672] = {};
+    int width_ = kWidth, height_ = kHeight;
     std::thread thread_;
     std::atomic<bool> running_{false};
     mutable std::mutex valuesLock_;

@@ -31,6 +31,11 @@ TEST(LiveFocusZone, ClickSelectsAZoneAndItsOutlineLastsThreeSeconds) {
     EXPECT_EQ(FocusZoneAtPoint(-20, -5, 3, 2, 1000, 600), 0);
     EXPECT_EQ(FocusZoneAtPoint(500, 599, 3, 2, 1000, 600), 4);
     EXPECT_EQ(FocusZoneAtPoint(10, 10, 0, 2, 1000, 600), -1);
+    // Zones narrower than a pixel pick nothing.
+    EXPECT_EQ(FocusZoneAtPoint(1, 1, 3, 2, 2, 600), -1);
+    // A network camera's grid word: 3 columns above, 2 rows below.
+    EXPECT_EQ(NetFocusZoneColumns((3u << 16) | 2u), 3);
+    EXPECT_EQ(NetFocusZoneRows((3u << 16) | 2u), 2);
 
     LiveVideoGeometry g;
     g.videoWidth = 1000;

@@ -1,0 +1,102 @@
+// LiveFocusZone.cpp - the focus zone a click on the live video picks, its outline and the focus state text.
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#include "app/LibraryApi.h"
+#include "app/MainFrame.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveAreas.h"
+#include "capture/LiveVideoGeometry.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr int kNetParaFocusMode = 26;
+constexpr int kNetParaFocusZone = 27;
+constexpr int kNetParaFocusModeEfl = 42;
+
+// The attached network camera's record when the live frame shows one, else null.
+const CameraState* FocusZoneNetCamera(int sourceKind) {
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    if (sourceKind != CameraNetwork || !pane || pane->State().kind != CameraNetwork) return nullptr;
+    return &pane->State();
+}
+
+// The zone grid word of a network camera that picks zones by a click; 0 when it has none.
+uint32_t FocusZoneNetGrid(const NetCameraInfo& info) {
+    const NetCameraParam* zone = NetCameraParamFor(info, kNetParaFocusZone);
+    const auto grid = static_cast<uint32_t>(zone->maximum);
+    return zone->unsupported == 0 && grid > 2 ? grid : 0;
+}
+
+int FocusZoneDips(const wxWindow& window, int dips) {
+    const int dpi = window.GetDPI().x > 0 ? window.GetDPI().x : 96;
+    return dips * dpi / 96;
+}
+
+}  // namespace
+
+bool CVideoFrame::OnLivePress(ViewPoint client) {
+    const CameraState* state = FocusZoneNetCamera(source_.kind);
+    if (!capture_ || !state || !g_orielnam.get_Para || !g_orielnam.put_Para) return false;
+    const uint32_t grid = FocusZoneNetGrid(state->netInfo);
+    if (!grid) return false;
+    // The zone pick needs the camera's zone focus mode.
+    const bool efl = (state->netInfo.flags & 0x10000) != 0;
+    int32_t mode = 0;
+    if (g_orielnam.get_Para(camera_, efl ? kNetParaFocusModeEfl : kNetParaFocusMode, &mode) < 0) return false;
+    if (efl ? (mode != 2 && mode != 3) : mode != 1) return false;
+    const ViewRect picture = LivePictureRect();
+    if (picture.IsEmpty() || client.x < picture.left || client.x >= picture.right || client.y < picture.top ||
+        client.y >= picture.bottom)
+        return false;
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const double x = double(client.x - picture.left) * g.zoomDen / g.zoomNum;
+    const double y = double(client.y - picture.top) * g.zoomDen / g.zoomNum;
+    const int index = FocusZoneAtPoint(x, y, NetFocusZoneColumns(grid), NetFocusZoneRows(grid),
+                                       GetVideoWidth(g), GetVideoHeight(g));
+    if (index < 0) return false;
+    focusZone_ = index;
+    focusZoneTime_ = std::chrono::steady_clock::now();
+    View()->Refresh(false);
+    g_orielnam.put_Para(camera_, kNetParaFocusZone, index);
+    return true;
+}
+
+void CVideoFrame::DrawFocusZone(wxDC& dc, int left, int top) {
+    const CameraState* state = FocusZoneNetCamera(source_.kind);
+    if (focusZone_ < 0 || !state) return;
+    const uint32_t grid = FocusZoneNetGrid(state->netInfo);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - focusZoneTime_);
+    LiveIntRect r{};
+    if (!FocusZoneOutline(focusZone_, NetFocusZoneColumns(grid), NetFocusZoneRows(grid), elapsed.count(),
+                          TheLiveVideoGeometry(), left, top, &r))
+        return;
+    const wxColour red(255, 0, 0);
+    dc.SetPen(wxPen(red, 1));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const wxString label = wxString::FromUTF8(lingo_string_utf8("ids_farea"));
+    dc.SetFont(View()->GetFont());
+    dc.SetTextForeground(red);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // In the first row the label hangs inside the zone from its top; below, it sits above the zone.
+    const bool firstRow = focusZone_ / NetFocusZoneColumns(grid) == 0;
+    dc.DrawText(label, r.left, firstRow ? r.top : r.top - dc.GetTextExtent(label).y);
+}
+
+void CVideoFrame::DrawFocusStatus(wxDC& dc) {
+    const CameraState* state = FocusZoneNetCamera(source_.kind);
+    if (!state || !(state->netInfo.flags & 0x18100)) return;
+    const char* key = NetFocusStateKey(state->focusPosition);
+    if (!key) return;
+    const wxString text = wxString::FromUTF8(lingo_string_utf8(key));
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    dc.SetTextForeground(wxColour(255, 0, 0));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int margin = FocusZoneDips(*View(), 10);
+    const wxSize client = View()->GetClientSize();
+    dc.DrawText(text, client.x - margin - dc.GetTextExtent(text).x, margin);
+}

@@ -1,0 +1,341 @@
+// Clicks on the live view of a real main window: a click on the simulated network camera's video picks
+// its focus zone and outlines it, the rulers count from the video's corner, the pipette reads its pixels;
+// Calibrate... on the shrunk video asks first, then lays a calibration line over the video whose end the user
+// drags.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../WxTestApp.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "capture/LiveVideoGeometry.h"
+#include "measure/layers/CalibrateDlg.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "tests/camera/PaneDialogDriver.h"
+#include "view/ScopeRuler.h"
+#include "view/ScopeView.h"
+
+namespace {
+
+const bool kClickSimulatorOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-click-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
+    }
+    return true;
+}();
+
+class LiveViewClickTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        static LibraryBinding binding;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(kClickSimulatorOn);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.driverLibrary = "zenvoycam.dll";
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(128));
+        frame_->SetSize(1200, 800);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        PaneDialogDriver::Settle();
+    }
+
+    void TearDown() override {
+        // Hidden at once: a destroyed window may stay on the screen until idle time, under the next
+        // test's screenshots.
+        if (frame_) frame_->Hide();
+        if (frame_) frame_->Destroy();
+        PaneDialogDriver::Settle();
+        wxTheApp->ProcessIdle();
+        framehub_fini();
+        unsetenv("ORIELNAM_SIM_SIZE");
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            PaneDialogDriver::Settle();
+            wxMilliSleep(5);
+        }
+        return condition();
+    }
+
+    // Double-clicks a row of the camera list and waits for the live frame's first frames.
+    CVideoFrame* OpenCamera(int row) {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) return nullptr;
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
+            ++y;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            PaneDialogDriver::Settle();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            PaneDialogDriver::Settle();
+            mouse.MouseDblClick();
+            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        FramehubInfo info{};
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 2; }, 5000);
+        return live;
+    }
+
+    // The video's top-left in the view's client area.
+    static wxPoint PictureOrigin(wxWindow* view) {
+        const LiveVideoGeometry& g = TheLiveVideoGeometry();
+        const wxSize client = view->GetClientSize();
+        const int w = GetZoomedVideoWidth(g), h = GetZoomedVideoHeight(g);
+        return {w < client.x ? (client.x - w) / 2 : 0, h < client.y ? (client.y - h) / 2 : 0};
+    }
+
+    void ClickView(wxWindow* view, wxPoint client) {
+        frame_->Raise();
+        PaneDialogDriver::Settle();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view->ClientToScreen(client));
+        PaneDialogDriver::Settle();
+        mouse.MouseClick();
+        PaneDialogDriver::Settle();
+    }
+
+    wxImage Screenshot(wxWindow* window) {
+        frame_->Raise();
+        window->Refresh(false);
+        window->Update();
+        PaneDialogDriver::Settle();
+        const wxRect rect = window->GetScreenRect();
+        wxBitmap shot(rect.width, rect.height);
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.SelectObject(wxNullBitmap);
+        return shot.ConvertToImage();
+    }
+
+    // Clicks an enabled item of the main window's menu bar by its labels.
+    bool ClickMenu(const char* top, const char* label) {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        const int index = bar->FindMenu(top);
+        if (index == wxNOT_FOUND) return false;
+        for (wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
+            if (item->GetItemLabelText() == label) {
+                if (!item->IsEnabled()) return false;
+                item->GetMenu()->SendEvent(item->GetId(), -1);
+                PaneDialogDriver::Settle();
+                return true;
+            }
+        return false;
+    }
+
+    // Answers the next message box with a button (wxID_YES, wxID_NO ...), keeping its text.
+    PaneDialogDriver::Step Answer(int button) {
+        return [this, button] {
+            wxGenericMessageDialog* box = PaneDialogDriver::OpenMessage();
+            if (!box) return false;
+            driver_.messages.push_back(box->GetMessage().utf8_string());
+            if (wxWindow* found = box->FindWindow(button))
+                PaneDialogDriver::ClickButton(found);
+            else
+                box->EndModal(button);
+            return true;
+        };
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+    PaneDialogDriver driver_;
+};
+
+int32_t NetPara(void* camera, uint32_t para) {
+    int32_t value = -1;
+    EXPECT_GE(g_orielnam.get_Para(camera, para, &value), 0);
+    return value;
+}
+
+// A 1000-pixel video in 3 x 2 zones of 333 pixels: the last pixel column lies past three whole zones
+// and still belongs to the last one.
+TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndPipetteFollowTheVideo) {
+    setenv("ORIELNAM_SIM_SIZE", "1000x600", 1);
+    frame_->SetSize(0, 0, 1600, 1000);
+    CVideoFrame* live = OpenCamera(1);
+    ASSERT_NE(live, nullptr);
+    live->Maximize();
+    ASSERT_TRUE(
+        WaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }, 3000))
+        << "the view is too small for the whole video at 100 %";
+    ASSERT_EQ(GetVideoWidth(), 1000);
+    void* camera = frame_->cameraPane()->State().camera;
+    ASSERT_NE(camera, nullptr);
+    CScopeView* view = live->View();
+    const wxPoint origin = PictureOrigin(view);
+
+    // Outside the focus-zone mode a click picks nothing.
+    ASSERT_GE(g_orielnam.put_Para(camera, 26, 0), 0);
+    ClickView(view, origin + wxPoint(999, 0));
+    EXPECT_EQ(live->FocusZone(), -1);
+    EXPECT_EQ(NetPara(camera, 27), 0);
+
+    ASSERT_GE(g_orielnam.put_Para(camera, 26, 1), 0);
+    ClickView(view, origin + wxPoint(999, 0));
+    EXPECT_EQ(live->FocusZone(), 2);
+    EXPECT_EQ(NetPara(camera, 27), 2);
+    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red.
+    const wxImage shot = Screenshot(view);
+    int red = 0;
+    for (int y = origin.y + 40; y < origin.y + 260; ++y) {
+        const int x = origin.x + 666;
+        if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) ++red;
+    }
+    EXPECT_GT(red, 200);
+
+    ClickView(view, origin + wxPoint(400, 599));
+    EXPECT_EQ(live->FocusZone(), 4);
+    EXPECT_EQ(NetPara(camera, 27), 4);
+    // A click on the margin beside the video picks nothing.
+    if (origin.x > 2) {
+        ClickView(view, wxPoint(origin.x - 2, origin.y + 10));
+        EXPECT_EQ(NetPara(camera, 27), 4);
+    }
+
+    // The top ruler counts video pixels from the picture's left edge: its long zero tick stands there.
+    CScopeRuler* ruler = live->HorizontalRuler();
+    const wxImage scale = Screenshot(ruler);
+    const int zeroTick = ruler->GetClientSize().y + origin.x;
+    int dark = 0;
+    for (int y = 3; y < ruler->GetClientSize().y - 3; ++y)
+        if (scale.GetRed(zeroTick, y) < 100) ++dark;
+    EXPECT_GE(dark, ruler->GetClientSize().y - 8);
+
+    // The pipette reads the pixel under the mouse from the latest frame; the simulated camera's blue grows
+    // with x and its green with y over a red of 96.
+    ASSERT_TRUE(ClickMenu("View", "Pipette"));
+    frame_->Raise();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(view->ClientToScreen(origin + wxPoint(500, 200)));
+    std::string text;
+    ViewPoint pixel;
+    EXPECT_TRUE(WaitFor([&] { return view->FormatPixelInfo(text, pixel); }, 3000));
+    EXPECT_EQ(text, "XY: 500, 200\r\nRGB: 96, 85, 127\r\n" + lingo_string_utf8("ids_gray") + ": 93");
+    ASSERT_TRUE(ClickMenu("View", "Track"));
+    live->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEndTheUserDrags) {
+    // A video larger than the view is shown shrunk.
+    setenv("ORIELNAM_SIM_SIZE", "1400x1000", 1);
+    CVideoFrame* live = OpenCamera(1);
+    ASSERT_NE(live, nullptr);
+    CScopeView* view = live->View();
+    ASSERT_TRUE(
+        WaitFor([] { return TheLiveVideoGeometry().zoomNum < TheLiveVideoGeometry().zoomDen; }, 3000));
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const int percent = g.zoomNum * 100 / g.zoomDen;
+
+    // No keeps the video uncalibrated.
+    driver_.Run({Answer(wxID_NO)});
+    ASSERT_TRUE(ClickMenu("Measurements", "Calibrate..."));
+    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 3000));
+    ASSERT_EQ(driver_.messages.size(), 1u);
+    EXPECT_NE(driver_.messages[0].find(std::to_string(percent) + "%"), std::string::npos)
+        << driver_.messages[0];
+    EXPECT_EQ(view->CalibrateDialog(), nullptr);
+
+    driver_.Run({Answer(wxID_YES)});
+    ASSERT_TRUE(ClickMenu("Measurements", "Calibrate..."));
+    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 3000));
+    CCalibrateDlg* dialog = view->CalibrateDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The line runs over 10 % to 90 % of the video's width, at half its height.
+    const double* line = view->CalibrationLine();
+    const int w = GetZoomedVideoWidth(g), h = GetZoomedVideoHeight(g);
+    EXPECT_NEAR(line[0], 0.1 * w * g.zoomDen / g.zoomNum, 1e-6);
+    EXPECT_NEAR(line[2], 0.9 * w * g.zoomDen / g.zoomNum, 1e-6);
+    EXPECT_NEAR(line[1], h / 2 * double(g.zoomDen) / g.zoomNum, 1.0);
+    EXPECT_EQ(line[1], line[3]);
+    // While open the command is greyed.
+    EXPECT_FALSE(ClickMenu("Measurements", "Calibrate..."));
+
+    // The view draws the line in red over the video.
+    const wxPoint origin = PictureOrigin(view);
+    const int lineY = origin.y + int(g.zoomNum * line[1] / g.zoomDen);
+    const wxSize client = view->GetClientSize();
+    wxBitmap drawn(client.x, client.y);
+    {
+        wxMemoryDC memory(drawn);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        view->DrawCalibrationGdi(memory);
+    }
+    const wxImage shot = drawn.ConvertToImage();
+    const int checkX = origin.x + w / 4;
+    bool red = false;
+    for (int y = lineY - 1; y <= lineY + 1; ++y)
+        red = red || (shot.GetRed(checkX, y) > 200 && shot.GetGreen(checkX, y) < 60);
+    EXPECT_TRUE(red);
+
+    // The user drags the right end 100 client pixels to the left (out of the focus-zone mode, in which a
+    // click picks a zone first).
+    ASSERT_GE(g_orielnam.put_Para(frame_->cameraPane()->State().camera, 26, 0), 0);
+    const wxPoint end(origin.x + int(g.zoomNum * line[2] / g.zoomDen), lineY);
+    frame_->Raise();
+    PaneDialogDriver::Settle();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(view->ClientToScreen(end));
+    PaneDialogDriver::Settle();
+    mouse.MouseDown();
+    PaneDialogDriver::Settle();
+    for (int step = 1; step <= 10; ++step) {
+        mouse.MouseMove(view->ClientToScreen(end - wxPoint(10 * step, 0)));
+        PaneDialogDriver::Settle();
+    }
+    mouse.MouseUp();
+    PaneDialogDriver::Settle();
+    EXPECT_NEAR(line[2], 0.9 * w * g.zoomDen / g.zoomNum - 100.0 * g.zoomDen / g.zoomNum, 1e-6);
+    const double pixels = line[2] - line[0];
+    EXPECT_EQ(dialog->pixels->GetValue().utf8_string(), wxString::Format("%.3f", pixels).utf8_string());
+
+    dialog->Close(true);
+    PaneDialogDriver::Settle();
+    live->Close(true);
+    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+}  // namespace
