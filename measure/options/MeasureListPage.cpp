@@ -15,6 +15,7 @@
 #include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/SheetList.h"
 #include "measure/options/LuamanDlg.h"
+#include "measure/settings/LabelListSync.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"
@@ -233,7 +234,12 @@ void CMeasureListPage::OnCustomCalculation() {
     std::list<LuaMeasureDef> copy;
     if (LuaMeasureDefList) copy = *LuaMeasureDefList;
     CLuamanDlg dialog(this, std::move(copy));
-    dialog.ShowModal();
+    if (dialog.ShowModal() != wxID_OK) return;
+    // The label lists follow the new definitions, and the default-properties page shows them.
+    EnsureTypeLabelDefaults();
+    SyncTypeLabelItems();
+    SyncCompoundLabelItems();
+    SendRebuildGridMessage(wxGetTopLevelParent(this));
 }
 
 bool CMeasureListPage::OnApply() {
