@@ -45,6 +45,9 @@ class CMeasureListPage : public CMeasureOptionPage {
   protected:
     // The bundle's path from a file dialog; empty when cancelled.
     virtual std::string AskBundlePath(bool save);
+    // The column and row dialogs on a working list; false when cancelled.
+    virtual bool EditUserColumns(std::list<UserColumnDef>& working);
+    virtual bool EditSheetRows(std::list<SheetRowDef>& working);
 
   private:
     void FillColumnList(const ColumnKey* select, bool readBack);
@@ -58,5 +61,10 @@ class CMeasureListPage : public CMeasureOptionPage {
     void OnImport();
     void OnCustomCalculation();
 
+  public:
+    void OnCustomColumn();
+    void OnCustomRow();
+
+  private:
     ColumnTable copy_;
 };
