@@ -9,13 +9,18 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/Layer.h"
+#include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureDefaultsStore.h"
 #include "measure/layers/MeasureTableBundle.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/MouseTool.h"
 #include "measure/layers/SheetList.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/Geometry.h"
+#include "measure/options/CompoundTypeDialogs.h"
 #include "measure/options/LuamanDlg.h"
 #include "measure/options/UserListDialogs.h"
 #include "measure/settings/LabelListSync.h"
@@ -152,8 +157,7 @@ CMeasureListPage::CMeasureListPage(wxWindow* parent)
     addButton(kDefault, "Default", true);
     addButton(kExport, "Export...", true);
     addButton(kImport, "Import...", true);
-    // The compound object dialogs are not part of the program yet.
-    addButton(kCustomObject, "Custom Object...", false);
+    addButton(kCustomObject, "Custom Object...", true);
     addButton(kCustomColumn, "Custom Column...", true);
     addButton(kCustomRow, "Custom Row...", true);
     addButton(kCustomCalculation, "Custom Caculation...", true);
@@ -186,6 +190,8 @@ CMeasureListPage::CMeasureListPage(wxWindow* parent)
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomColumn(); }, kCustomColumn);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomRow(); }, kCustomRow);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomObject(); }, kCustomObject);
 }
 
 void CMeasureListPage::ReadCheckMarks() {
@@ -357,6 +363,40 @@ void CMeasureListPage::OnCustomColumn() {
     FillColumnList(nullptr, false);
     RebuildSheetColumns();
     SetModified();
+}
+
+bool CMeasureListPage::EditCompoundTypes() {
+    std::list<UserMeasureType> working;
+    if (UserMeasureTypeList) working = *UserMeasureTypeList;
+    CMeatypeDlg dialog(this, std::move(working));
+    return dialog.ShowModal() == wxID_OK;
+}
+
+void CMeasureListPage::OnCustomObject() {
+    if (!EditCompoundTypes()) return;
+    // Groups of removed types fall apart into plain objects.
+    if (LayerSet* set = ShownLayerSet()) {
+        for (const auto& layer : set->Layers())
+            std::erase_if(layer->groups, [](const ObjectGroup& group) {
+                return !group.compoundType.empty() && !FindCompoundType(group.compoundType);
+            });
+        set->InvalidateView();
+    }
+    // The compound tool holds the new record of its type, or leaves a type that is gone.
+    CMeaobjTool& tool = GetCompoundTool();
+    const UserMeasureType* kept = nullptr;
+    if (UserMeasureTypeList)
+        for (const UserMeasureType& type : *UserMeasureTypeList)
+            if (type.guid == tool.typeName) kept = &type;
+    tool.compoundType = kept;
+    if (!kept) {
+        tool.typeName.clear();
+        if (GetToolState().currentType == kDrawCompound) SetCurrentToolType(1);
+    }
+    if (CMeasureList* list = SheetListOfPane()) {
+        list->ResetRows();
+        list->ShowSelectedRow();
+    }
 }
 
 void CMeasureListPage::OnCustomRow() {

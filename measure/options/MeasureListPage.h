@@ -48,6 +48,8 @@ class CMeasureListPage : public CMeasureOptionPage {
     // The column and row dialogs on a working list; false when cancelled.
     virtual bool EditUserColumns(std::list<UserColumnDef>& working);
     virtual bool EditSheetRows(std::list<SheetRowDef>& working);
+    // The compound type dialog; true when it committed a new list.
+    virtual bool EditCompoundTypes();
 
   private:
     void FillColumnList(const ColumnKey* select, bool readBack);
@@ -64,6 +66,7 @@ class CMeasureListPage : public CMeasureOptionPage {
   public:
     void OnCustomColumn();
     void OnCustomRow();
+    void OnCustomObject();
 
   private:
     ColumnTable copy_;
