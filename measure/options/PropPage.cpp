@@ -446,7 +446,9 @@ void PpApplySpecialGroups(const PpReader& read) {
     t.logpen.style = read.Style("TEXT_logpen.lopnStyle");
     t.filled = read.Bool("TEXT_bBrush");
     t.fillColour = read.Colour("TEXT_logbrush.lbColor", t.fillColour);
-    if (wxPGProperty* item = read.Item("TEXT_logfont")) {
+    // Taken only once the user (or Defaults) changed it: a face that is not installed would
+    // otherwise come back as another one.
+    if (wxPGProperty* item = read.Item("TEXT_logfont"); item && item->HasFlag(wxPG_PROP_MODIFIED)) {
         wxFont font;
         font << item->GetValue();
         if (font.IsOk()) {
@@ -636,6 +638,7 @@ void CPropPage::OnDefaults() {
         wxVariant font;
         font << PpFontOf(BuiltinTextFont());
         item->SetValue(font);
+        item->SetModifiedStatus(true);
     }
     PpResetColour(read.Item("TEXT_color"), 0x0000FF);
     number("TEXT_format", 1);
