@@ -16,6 +16,9 @@
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjStyleDefaults.h"
 #include "measure/objects/ObjectLabels.h"
+#include "measure/objects/Scalebar.h"
+#include "measure/objects/Text.h"
+#include "measure/settings/LabelListSync.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -180,6 +183,50 @@ void LoadStyleDefaults(StylePrefix prefix) {
     if (values & kMdsCumulative) MdsReadFlag(MdsName(prefix, "cumulative"), d.cumulative);
 }
 
+void LoadScalebarDefaults() {
+    ScalebarDefaults& d = GetScalebarDefaults();
+    const auto width = MdsDword("SCALEBAR_logpen.lopnWidth.x.Percent");
+    d.widthPercent = width && *width >= 25 && *width <= 400 ? int32_t(*width) : 100;
+    MdsReadColour("SCALEBAR_logpen.lopnColor", d.lineColour);
+    const uint32_t font = MdsDword("SCALEBAR_fontsizePercent").value_or(uint32_t(d.fontPercent));
+    d.fontPercent = int32_t(std::clamp<uint32_t>(font, 25, 400));
+    MdsReadColour("SCALEBAR_color", d.textColour);
+    MdsReadColour("SCALEBAR_bkcolor", d.backColour);
+    MdsReadFlag("SCALEBAR_bkmode", d.transparent);
+    MdsReadFlag("SCALEBAR_mag", d.magnification);
+    if (const auto style = MdsDword("SCALEBAR_hstyle"))
+        d.endStyle = *style;
+    else if (const auto older = MdsDword("SCALEBAR_nohstyle"))
+        d.endStyle = *older == 0 ? 1 : 0;
+    d.weight = std::min<uint32_t>(MdsDword("SCALEBAR_fnWeight").value_or(d.weight), 2);
+    d.rotation = MdsClampedInt("SCALEBAR_rotate", d.rotation, 0, 3);
+}
+
+void LoadTextDefaults() {
+    TextDefaults& d = GetTextDefaults();
+    MdsReadFlag("TEXT_bPen", d.framed);
+    MdsReadColour("TEXT_logpen.lopnColor", d.logpen.colour);
+    MdsReadPenStyle("TEXT_logpen.lopnStyle", d.logpen.style);
+    MdsReadPenWidth("TEXT_logpen.lopnWidth.x", d.logpen.widthX);
+    MdsReadFlag("TEXT_bBrush", d.filled);
+    MdsReadColour("TEXT_logbrush.lbColor", d.fillColour);
+    const TextFont builtin = BuiltinTextFont();
+    if (d.font.height == 0) d.font = builtin;
+    const int64_t height =
+        int64_t(int32_t(MdsDword("TEXT_logfont.lfHeight").value_or(uint32_t(d.font.height))));
+    const int64_t magnitude = height < 0 ? -height : height;
+    d.font.height = magnitude < 4 ? -4 : magnitude > 144 ? -144 : int32_t(height);
+    const uint32_t weight = MdsDword("TEXT_logfont.lfWeight").value_or(400);
+    d.font.weight = weight == 700 ? 700 : 400;
+    d.font.italic = uint8_t(MdsDword("TEXT_logfont.lfItalic").value_or(0) & 0xff);
+    registry::RegKey* key = LayerdllKey();
+    const auto face = key ? key->QueryString("TEXT_logfont.lfFaceName") : std::nullopt;
+    d.font.SetFace(face && !face->empty() && face->size() <= 31 ? *face : builtin.Face());
+    MdsReadColour("TEXT_color", d.textColour);
+    const auto format = MdsDword("TEXT_format");
+    d.align = format && *format <= 2 ? *format : 1;
+}
+
 void MdsWriteDword(const std::string& name, uint32_t value) {
     if (registry::RegKey* key = LayerdllKey()) key->SetDword(name, value);
 }
@@ -226,6 +273,35 @@ void SaveStyleDefaults(StylePrefix prefix) {
     if (values & kMdsRandomConnection)
         MdsWriteDword(MdsName(prefix, "Random_Connection"), IntegerSquareRoot(uint32_t(d.freehandSpacing)));
     if (values & kMdsCumulative) flag("cumulative", d.cumulative);
+}
+
+void SaveScalebarAndTextDefaults() {
+    const ScalebarDefaults& b = GetScalebarDefaults();
+    MdsWriteDword("SCALEBAR_logpen.lopnStyle", 0);
+    MdsWriteDword("SCALEBAR_logpen.lopnWidth.x.Percent", uint32_t(b.widthPercent));
+    MdsWriteDword("SCALEBAR_logpen.lopnColor", b.lineColour);
+    MdsWriteDword("SCALEBAR_fontsizePercent", uint32_t(b.fontPercent));
+    MdsWriteDword("SCALEBAR_color", b.textColour);
+    MdsWriteDword("SCALEBAR_bkcolor", b.backColour);
+    MdsWriteDword("SCALEBAR_bkmode", b.transparent ? 1 : 0);
+    MdsWriteDword("SCALEBAR_mag", b.magnification ? 1 : 0);
+    MdsWriteDword("scalebar_hstyle", b.endStyle);
+    MdsWriteDword("SCALEBAR_fnWeight", b.weight);
+    MdsWriteDword("SCALEBAR_rotate", uint32_t(b.rotation));
+    const TextDefaults& t = GetTextDefaults();
+    const TextFont font = t.font.height != 0 ? t.font : BuiltinTextFont();
+    MdsWriteDword("TEXT_bPen", t.framed ? 1 : 0);
+    MdsWriteDword("TEXT_logpen.lopnColor", t.logpen.colour);
+    MdsWriteDword("TEXT_logpen.lopnStyle", t.logpen.style);
+    MdsWriteDword("TEXT_logpen.lopnWidth.x", uint32_t(t.logpen.widthX));
+    MdsWriteDword("TEXT_bBrush", t.filled ? 1 : 0);
+    MdsWriteDword("TEXT_logbrush.lbColor", t.fillColour);
+    MdsWriteDword("TEXT_logfont.lfHeight", uint32_t(font.height));
+    MdsWriteDword("TEXT_logfont.lfWeight", uint32_t(font.weight));
+    MdsWriteDword("TEXT_logfont.lfItalic", font.italic);
+    if (registry::RegKey* key = LayerdllKey()) key->SetString("TEXT_logfont.lfFaceName", font.Face());
+    MdsWriteDword("TEXT_color", t.textColour);
+    MdsWriteDword("TEXT_format", t.align);
 }
 
 int MdsDpi() {
@@ -340,6 +416,9 @@ void CloseLayerdllKey() {
 
 void SetBuiltinMeasureDefaults() {
     SetBuiltinStyleDefaults();
+    GetScalebarDefaults() = ScalebarDefaults{};
+    GetTextDefaults() = TextDefaults{};
+    GetTextDefaults().font = BuiltinTextFont();
     MeasureSettings& settings = GetMeasureSettings();
     settings.decimals = 2;
     settings.showAllAngle = false;
@@ -365,6 +444,8 @@ void LoadMeasureDefaults() {
     MdsReadFlag("StaSample", statisticSwitches.sample);
     for (int i = 0; i < int(StylePrefix::Count); ++i)
         LoadStyleDefaults(StylePrefix(i));
+    LoadScalebarDefaults();
+    LoadTextDefaults();
     settings.decimals = MdsClampedInt("Decimal", settings.decimals, 0, 6);
     UnitDisplaySettings& units = GetUnitDisplaySettings();
     MdsReadFlag("DrawSize_Unit", units.appendUnit);
@@ -382,6 +463,7 @@ void SaveMeasureDefaults() {
     if (!LayerdllKey()) return;
     for (int i = 0; i < int(StylePrefix::Count); ++i)
         SaveStyleDefaults(StylePrefix(i));
+    SaveScalebarAndTextDefaults();
     const MeasureSettings& settings = GetMeasureSettings();
     const UnitDisplaySettings& units = GetUnitDisplaySettings();
     MdsWriteDword("Decimal", uint32_t(settings.decimals));
@@ -510,6 +592,9 @@ void InitMeasureSettings(const std::string& company, const std::string& applicat
     LoadSheetRowFile();
     LoadLuaMeasureFile();
     LoadColumnPresetFile();
+    EnsureTypeLabelDefaults();
+    SyncTypeLabelItems();
+    SyncCompoundLabelItems();
     // Whether a user column stands in the sheet is kept by the stored layout, so every column starts
     // out as one to place.
     if (UserColumnList)

@@ -62,8 +62,25 @@ Scalebar::Scalebar() : Mobj(15) {
     logpen = LogPen{0, 100, 0, 0x0000FF};
 }
 
+ScalebarDefaults& GetScalebarDefaults() {
+    static ScalebarDefaults defaults;
+    return defaults;
+}
+
 Scalebar::Scalebar(IPoint anchor) : Mobj(15, IRect{anchor.x, anchor.y, anchor.x, anchor.y}) {
-    logpen = LogPen{0, 100, 0, 0x0000FF};
+    const ScalebarDefaults& d = GetScalebarDefaults();
+    logpen = LogPen{0, PercentInRange(d.widthPercent), 0, d.lineColour};
+    fontSize = std::clamp(d.fontPercent, 25, 400);
+    textColour = d.textColour;
+    backColour = d.backColour;
+    rotation = std::clamp(d.rotation, 0, 3);
+    barFlags = (d.transparent ? kScalebarTransparent : 0) | (d.magnification ? kScalebarMagnification : 0) |
+               (d.weight == 1   ? kScalebarBold
+                : d.weight >= 2 ? kScalebarHeavy
+                                : 0) |
+               (d.endStyle == 0   ? kScalebarNoTicks
+                : d.endStyle >= 2 ? kScalebarTicksAbove
+                                  : 0);
     AddDefaultLabelItems();
 }
 

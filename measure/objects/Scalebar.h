@@ -66,6 +66,21 @@ class Scalebar : public Mobj {
     IRect BackgroundBox() const;
 };
 
+// What a new scale bar starts with; start-up replaces the built-in values with the stored ones.
+struct ScalebarDefaults {
+    int32_t widthPercent = 100;  // 25..400
+    ColorRef lineColour = 0x0000FF;
+    int32_t fontPercent = 100;  // 25..400
+    ColorRef textColour = 0x0000FF;
+    ColorRef backColour = 0xFFFFFF;
+    bool transparent = true;
+    bool magnification = false;
+    uint32_t endStyle = 1;  // 0 no end marks, 1 full, 2 half
+    uint32_t weight = 0;    // 0 normal, 1 bold, 2 heavy
+    int32_t rotation = 0;   // quarter turns, 0..3
+};
+ScalebarDefaults& GetScalebarDefaults();
+
 // The pixel length the pixel dialog accepts: 10 to 10000.
 bool IsValidScalebarPixels(long pixels);
 

@@ -79,12 +79,8 @@ void TextFont::SetFace(const std::u16string& face) {
 
 Text::Text() : Mobj(7) {}
 
-Text::Text(IPoint start) : Mobj(7, IRect{start.x, start.y, start.x, start.y}) {
-    bPen = 0;
-    logpen = LogPen{0, 0, 0, 0x800000};
-    bBrush = 0;
-    logbrush = LogBrush{0, 0xC0C0C0, 0};
-    // Twice the height of the menu font, in its face; without a running program a common size.
+TextFont BuiltinTextFont() {
+    TextFont font;
     font.height = 18;
     font.SetFace(u"Sans");
     if (wxTheApp && wxTheApp->IsGUI()) {
@@ -92,6 +88,23 @@ Text::Text(IPoint start) : Mobj(7, IRect{start.x, start.y, start.x, start.y}) {
         font.height = std::clamp(2 * menu.GetPointSize(), 4, 144);
         font.SetFace(Utf8ToUtf16(menu.GetFaceName().utf8_string()));
     }
+    return font;
+}
+
+TextDefaults& GetTextDefaults() {
+    static TextDefaults defaults;
+    return defaults;
+}
+
+Text::Text(IPoint start) : Mobj(7, IRect{start.x, start.y, start.x, start.y}) {
+    const TextDefaults& d = GetTextDefaults();
+    bPen = d.framed ? 1 : 0;
+    logpen = d.logpen;
+    bBrush = d.filled ? 1 : 0;
+    logbrush = LogBrush{0, d.fillColour, 0};
+    font = d.font.height != 0 ? d.font : BuiltinTextFont();
+    textColour = d.textColour;
+    align = d.align <= 2 ? d.align : 1;
     AddDefaultLabelItems();
 }
 

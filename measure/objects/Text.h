@@ -62,6 +62,20 @@ class Text : public Mobj {
     uint32_t align = 1;  // 0 left, 1 centre, 2 right
 };
 
+// What a new text object starts with; start-up replaces the built-in values with the stored ones.
+struct TextDefaults {
+    bool framed = false;  // "bPen"
+    LogPen logpen{0, 0, 0, 0x800000};
+    bool filled = false;  // "bBrush"
+    ColorRef fillColour = 0xC0C0C0;
+    TextFont font;  // height 0: twice the interface font, in its face
+    ColorRef textColour = 0x0000FF;
+    uint32_t align = 1;  // 0 left, 1 centre, 2 right
+};
+TextDefaults& GetTextDefaults();
+// Twice the height of the interface font, in its face; without a running program a common size.
+TextFont BuiltinTextFont();
+
 // The largest text a record holds, terminating zero included.
 constexpr uint32_t kTextMaxRecordUnits = 8192;
 

@@ -13,6 +13,7 @@
 #include "measure/options/AngleUnitPage.h"
 #include "measure/options/GeneralPage.h"
 #include "measure/options/MeasureListPage.h"
+#include "measure/options/PropPage.h"
 #include "measure/options/UnitPage.h"
 #include "platform/lingo/Lingo.h"
 
@@ -22,17 +23,21 @@ wxString OptionText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
 }
 
-// A page whose settings are edited nowhere yet: its caption over an empty body.
-class PendingOptionPage : public CMeasureOptionPage {
-  public:
-    PendingOptionPage(wxWindow* parent, const char* captionKey) : CMeasureOptionPage(parent, captionKey) {
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(this, wxID_ANY, Caption()), 0, wxALL, 10);
-        SetSizer(column);
-    }
-};
-
 }  // namespace
+
+wxDEFINE_EVENT(EVT_MEASURE_REBUILD_GRID, wxCommandEvent);
+
+void SendRebuildGridMessage(wxWindow* root) {
+    if (!root) return;
+    for (wxWindow* child : root->GetChildren()) {
+        wxCommandEvent message(EVT_MEASURE_REBUILD_GRID, kRebuildGridMessage);
+        message.SetEventObject(child);
+        // Each window gets it once: it does not travel on to the parents.
+        message.StopPropagation();
+        child->GetEventHandler()->ProcessEvent(message);
+        SendRebuildGridMessage(child);
+    }
+}
 
 CMeasureOptionPage::CMeasureOptionPage(wxWindow* parent, const char* captionKey)
     : wxPanel(parent, wxID_ANY), caption_(OptionText(captionKey)) {}
@@ -52,7 +57,7 @@ CDefOptionSheet::CDefOptionSheet(wxWindow* parent, int startPage) {
         OptionText("ids_cobject").length() >
         std::max(OptionText("ids_lengthunit").length(), OptionText("ids_angleunit").length());
     pages_ = {new CGeneralPage(book), new CUnitPage(book), new CAunitPage(book), new CMeasureListPage(book),
-              new PendingOptionPage(book, shortObjectCaption ? "ids_object" : "ids_cobject")};
+              new CPropPage(book, shortObjectCaption ? "ids_object" : "ids_cobject")};
     startPage = std::clamp(startPage, 0, int(pages_.size()) - 1);
     for (size_t i = 0; i < pages_.size(); ++i)
         book->AddPage(pages_[i], pages_[i]->Caption(), int(i) == startPage);

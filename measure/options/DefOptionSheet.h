@@ -1,6 +1,7 @@
 // DefOptionSheet.h - the modal measurement options sheet and the base of its pages.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 
@@ -26,6 +27,12 @@ class CMeasureOptionPage : public wxPanel {
     wxString caption_;
     bool modified_ = false;
 };
+
+// Message 32769, sent to every window of the sheet after the Lua definitions or the user columns
+// changed: the default-properties page rebuilds its grid from the stored values.
+constexpr int kRebuildGridMessage = 32769;
+wxDECLARE_EVENT(EVT_MEASURE_REBUILD_GRID, wxCommandEvent);
+void SendRebuildGridMessage(wxWindow* root);
 
 // The page indexes, in the order of the list at the sheet's left.
 enum MeasureOptionPageIndex {

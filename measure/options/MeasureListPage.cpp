@@ -9,12 +9,21 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/Layer.h"
+#include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureDefaultsStore.h"
 #include "measure/layers/MeasureTableBundle.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/MouseTool.h"
 #include "measure/layers/SheetList.h"
+#include "measure/objects/DisplayScale.h"
+#include "measure/objects/Geometry.h"
+#include "measure/options/CompoundTypeDialogs.h"
 #include "measure/options/LuamanDlg.h"
+#include "measure/options/UserListDialogs.h"
+#include "measure/settings/LabelListSync.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"
@@ -57,6 +66,62 @@ void RebuildSheetColumns() {
     }
 }
 
+template <typename Record>
+bool SameGuidOrder(const std::list<Record>& a, const std::list<Record>* b) {
+    const size_t count = b ? b->size() : 0;
+    if (a.size() != count) return false;
+    return !b || std::equal(a.begin(), a.end(), b->begin(),
+                            [](const Record& x, const Record& y) { return x.guid == y.guid; });
+}
+
+// Definitions bound to a user column or row that no longer exists are removed; the Lua file is
+// saved when there is a list.
+void DropOrphanedLuaDefinitions(std::string LuaMeasureDef::*reference,
+                                const std::vector<std::string>& guids) {
+    if (!LuaMeasureDefList) return;
+    LuaMeasureDefList->remove_if([&](const LuaMeasureDef& d) {
+        const std::string& target = d.*reference;
+        return !target.empty() && std::find(guids.begin(), guids.end(), target) == guids.end();
+    });
+    SaveLuaMeasureFile();
+}
+
+template <typename Record>
+std::vector<std::string> GuidsOf(const std::list<Record>& records) {
+    std::vector<std::string> guids;
+    for (const Record& record : records)
+        guids.push_back(record.guid);
+    return guids;
+}
+
+// User-column positions follow the new list: a kept column takes its name, a removed one's position
+// is closed up.
+void FollowUserColumns(ColumnTable& table) {
+    for (int k = kSheetColumnCount - 1; k >= 0; --k) {
+        const size_t at = size_t(k);
+        if (!table.key[at].IsUser()) continue;
+        const UserColumnDef* found = nullptr;
+        if (UserColumnList)
+            for (const UserColumnDef& column : *UserColumnList)
+                if (column.guid == table.key[at].userColumn) found = &column;
+        if (found) {
+            table.caption[at] = found->name;
+            continue;
+        }
+        for (size_t j = at; j + 1 < size_t(kSheetColumnCount); ++j) {
+            table.key[j] = table.key[j + 1];
+            table.caption[j] = table.caption[j + 1];
+            table.width[j] = table.width[j + 1];
+            table.visible[j] = table.visible[j + 1];
+        }
+        const size_t last = size_t(kSheetColumnCount) - 1;
+        table.key[last] = ColumnKey{};
+        table.caption[last].clear();
+        table.width[last] = 0;
+        table.visible[last] = 0;
+    }
+}
+
 bool SameColumnTable(const ColumnTable& a, const ColumnTable& b) {
     return a.width == b.width && a.visible == b.visible && a.caption == b.caption && a.key == b.key;
 }
@@ -92,10 +157,9 @@ CMeasureListPage::CMeasureListPage(wxWindow* parent)
     addButton(kDefault, "Default", true);
     addButton(kExport, "Export...", true);
     addButton(kImport, "Import...", true);
-    // The dialogs of compound objects, user columns and user rows are not part of the program yet.
-    addButton(kCustomObject, "Custom Object...", false);
-    addButton(kCustomColumn, "Custom Column...", false);
-    addButton(kCustomRow, "Custom Row...", false);
+    addButton(kCustomObject, "Custom Object...", true);
+    addButton(kCustomColumn, "Custom Column...", true);
+    addButton(kCustomRow, "Custom Row...", true);
     addButton(kCustomCalculation, "Custom Caculation...", true);
     columnsBox->Add(columns, 1, wxEXPAND | wxALL, 6);
     columnsBox->Add(buttons, 0, wxALL, 6);
@@ -122,6 +186,12 @@ CMeasureListPage::CMeasureListPage(wxWindow* parent)
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, kImport);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomCalculation(); }, kCustomCalculation);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomColumn(); }, kCustomColumn);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomRow(); }, kCustomRow);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCustomObject(); }, kCustomObject);
 }
 
 void CMeasureListPage::ReadCheckMarks() {
@@ -233,7 +303,118 @@ void CMeasureListPage::OnCustomCalculation() {
     std::list<LuaMeasureDef> copy;
     if (LuaMeasureDefList) copy = *LuaMeasureDefList;
     CLuamanDlg dialog(this, std::move(copy));
-    dialog.ShowModal();
+    if (dialog.ShowModal() != wxID_OK) return;
+    // The label lists follow the new definitions, and the default-properties page shows them.
+    EnsureTypeLabelDefaults();
+    SyncTypeLabelItems();
+    SyncCompoundLabelItems();
+    SendRebuildGridMessage(wxGetTopLevelParent(this));
+}
+
+bool CMeasureListPage::EditUserColumns(std::list<UserColumnDef>& working) {
+    CColtypeDlg dialog(this, working);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    working = std::move(dialog.working);
+    return true;
+}
+
+bool CMeasureListPage::EditSheetRows(std::list<SheetRowDef>& working) {
+    CRowtypeDlg dialog(this, working);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    working = std::move(dialog.working);
+    return true;
+}
+
+void CMeasureListPage::OnCustomColumn() {
+    std::list<UserColumnDef> working;
+    if (UserColumnList) working = *UserColumnList;
+    if (!EditUserColumns(working) || SameGuidOrder(working, UserColumnList.get())) return;
+    if (CMeasureList* list = SheetListOfPane()) list->SaveColumnWidths();
+    if (working.empty())
+        UserColumnList.reset();
+    else
+        UserColumnList = std::make_unique<std::list<UserColumnDef>>(working);
+    SaveUserColumnFile();
+    DropOrphanedLuaDefinitions(&LuaMeasureDef::column, GuidsOf(working));
+    ReadCheckMarks();
+    FollowUserColumns(GetColumnTable());
+    FollowUserColumns(copy_);
+    // New columns stand at the first free positions of the page's table, shown.
+    for (UserColumnDef& column : working) {
+        bool held = false;
+        for (int k = 1; k < kSheetColumnCount && !held; ++k)
+            held = copy_.key[size_t(k)].IsUser() && copy_.key[size_t(k)].userColumn == column.guid;
+        if (held) continue;
+        for (int k = 1; k < kSheetColumnCount; ++k) {
+            const size_t at = size_t(k);
+            if (!copy_.key[at].IsZero()) continue;
+            copy_.key[at] = ColumnKey::User(column.guid);
+            copy_.caption[at] = column.name;
+            copy_.visible[at] = 1;
+            copy_.width[at] = MulDiv(96, GetDisplayScale().dpi, 96);
+            break;
+        }
+    }
+    PruneLuaLabelItems();
+    EnsureTypeLabelDefaults();
+    SyncTypeLabelItems();
+    SyncCompoundLabelItems();
+    SendRebuildGridMessage(wxGetTopLevelParent(this));
+    FillColumnList(nullptr, false);
+    RebuildSheetColumns();
+    SetModified();
+}
+
+bool CMeasureListPage::EditCompoundTypes() {
+    std::list<UserMeasureType> working;
+    if (UserMeasureTypeList) working = *UserMeasureTypeList;
+    CMeatypeDlg dialog(this, std::move(working));
+    return dialog.ShowModal() == wxID_OK;
+}
+
+void CMeasureListPage::OnCustomObject() {
+    if (!EditCompoundTypes()) return;
+    // Groups of removed types fall apart into plain objects.
+    if (LayerSet* set = ShownLayerSet()) {
+        for (const auto& layer : set->Layers())
+            std::erase_if(layer->groups, [](const ObjectGroup& group) {
+                return !group.compoundType.empty() && !FindCompoundType(group.compoundType);
+            });
+        set->InvalidateView();
+    }
+    // The compound tool holds the new record of its type, or leaves a type that is gone.
+    CMeaobjTool& tool = GetCompoundTool();
+    const UserMeasureType* kept = nullptr;
+    if (UserMeasureTypeList)
+        for (const UserMeasureType& type : *UserMeasureTypeList)
+            if (type.guid == tool.typeName) kept = &type;
+    tool.compoundType = kept;
+    if (!kept) {
+        tool.typeName.clear();
+        if (GetToolState().currentType == kDrawCompound) SetCurrentToolType(1);
+    }
+    if (CMeasureList* list = SheetListOfPane()) {
+        list->ResetRows();
+        list->ShowSelectedRow();
+    }
+}
+
+void CMeasureListPage::OnCustomRow() {
+    std::list<SheetRowDef> working;
+    if (SheetRowList)
+        for (const SheetRowDef& row : *SheetRowList)
+            if (!IsStatisticRowId(row.guid)) working.push_back(row);
+    if (!EditSheetRows(working) || SameGuidOrder(working, SheetRowList.get())) return;
+    if (working.empty())
+        SheetRowList.reset();
+    else
+        SheetRowList = std::make_unique<std::list<SheetRowDef>>(working);
+    SaveSheetRowFile();
+    DropOrphanedLuaDefinitions(&LuaMeasureDef::row, GuidsOf(working));
+    if (CMeasureList* list = SheetListOfPane()) {
+        list->ResetRows();
+        list->ShowSelectedRow();
+    }
 }
 
 bool CMeasureListPage::OnApply() {

@@ -45,6 +45,11 @@ class CMeasureListPage : public CMeasureOptionPage {
   protected:
     // The bundle's path from a file dialog; empty when cancelled.
     virtual std::string AskBundlePath(bool save);
+    // The column and row dialogs on a working list; false when cancelled.
+    virtual bool EditUserColumns(std::list<UserColumnDef>& working);
+    virtual bool EditSheetRows(std::list<SheetRowDef>& working);
+    // The compound type dialog; true when it committed a new list.
+    virtual bool EditCompoundTypes();
 
   private:
     void FillColumnList(const ColumnKey* select, bool readBack);
@@ -58,5 +63,11 @@ class CMeasureListPage : public CMeasureOptionPage {
     void OnImport();
     void OnCustomCalculation();
 
+  public:
+    void OnCustomColumn();
+    void OnCustomRow();
+    void OnCustomObject();
+
+  private:
     ColumnTable copy_;
 };

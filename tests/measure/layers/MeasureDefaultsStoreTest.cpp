@@ -11,6 +11,8 @@
 #include "measure/objects/LabelFont.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjStyleDefaults.h"
+#include "measure/objects/Scalebar.h"
+#include "measure/objects/Text.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/registry/RegKey.h"
 #include "tests/TestFiles.h"
@@ -35,6 +37,8 @@ class MeasureDefaultsStoreTest : public ::testing::Test {
         registry::SetUserConfigRoot({});
         UserColumnList.reset();
         SetBuiltinStyleDefaults();
+        GetScalebarDefaults() = ScalebarDefaults{};
+        GetTextDefaults() = TextDefaults{};
         GetMeasureSettings() = savedSettings_;
         GetSheetSettings() = savedSheet_;
         GetUnitDisplaySettings() = savedUnits_;
@@ -116,6 +120,86 @@ TEST_F(MeasureDefaultsStoreTest, StoredValuesFollowTheirLoadRules) {
     SaveMeasureDefaults();
     EXPECT_EQ(Key().QueryDword("POLY_Random_Connection"), 10u);
     EXPECT_EQ(Key().QueryQword("CURVE2_labelMix"), 0x4000u);
+}
+
+TEST_F(MeasureDefaultsStoreTest, ScalebarAndTextValuesFollowTheirLoadRules) {
+    struct Case {
+        uint32_t widthPercent, fontPercent, textHeight, textWeight, textFormat;
+        int32_t wantWidth, wantFont, wantHeight, wantWeight;
+        uint32_t wantFormat;
+    };
+    const Case cases[] = {
+        {20, 20, 2, 500, 3, 100, 25, -4, 400, 1},
+        {400, 1000, uint32_t(-300), 700, 2, 400, 400, -144, 700, 2},
+        {25, uint32_t(-5), 20, 400, 0, 25, 400, 20, 400, 0},
+    };
+    for (const Case& c : cases) {
+        Key().SetDword("SCALEBAR_logpen.lopnWidth.x.Percent", c.widthPercent);
+        Key().SetDword("SCALEBAR_fontsizePercent", c.fontPercent);
+        Key().SetDword("TEXT_logfont.lfHeight", c.textHeight);
+        Key().SetDword("TEXT_logfont.lfWeight", c.textWeight);
+        Key().SetDword("TEXT_format", c.textFormat);
+        LoadMeasureDefaults();
+        EXPECT_EQ(GetScalebarDefaults().widthPercent, c.wantWidth) << c.widthPercent;
+        EXPECT_EQ(GetScalebarDefaults().fontPercent, c.wantFont) << c.fontPercent;
+        EXPECT_EQ(GetTextDefaults().font.height, c.wantHeight) << int32_t(c.textHeight);
+        EXPECT_EQ(GetTextDefaults().font.weight, c.wantWeight) << c.textWeight;
+        EXPECT_EQ(GetTextDefaults().align, c.wantFormat) << c.textFormat;
+    }
+
+    // The older end-style value counts only while the current one is absent.
+    Key().SetDword("SCALEBAR_nohstyle", 0);
+    LoadMeasureDefaults();
+    EXPECT_EQ(GetScalebarDefaults().endStyle, 1u);
+    Key().SetDword("SCALEBAR_nohstyle", 5);
+    LoadMeasureDefaults();
+    EXPECT_EQ(GetScalebarDefaults().endStyle, 0u);
+    Key().SetDword("SCALEBAR_hstyle", 2);
+    LoadMeasureDefaults();
+    EXPECT_EQ(GetScalebarDefaults().endStyle, 2u);
+
+    // Face names: 31 characters are read whole; an empty or longer one gives the interface face.
+    const std::u16string face31(31, u'F');
+    Key().SetString("TEXT_logfont.lfFaceName", face31);
+    LoadMeasureDefaults();
+    EXPECT_EQ(GetTextDefaults().font.Face(), face31);
+    for (const std::u16string& refused : {std::u16string(), std::u16string(32, u'G')}) {
+        Key().SetString("TEXT_logfont.lfFaceName", refused);
+        LoadMeasureDefaults();
+        EXPECT_EQ(GetTextDefaults().font.Face(), BuiltinTextFont().Face());
+    }
+
+    // New objects start from the loaded values.
+    Key().SetDword("SCALEBAR_logpen.lopnColor", 0x00ff00);
+    Key().SetDword("SCALEBAR_rotate", 9);
+    Key().SetDword("SCALEBAR_fnWeight", 1);
+    Key().SetDword("SCALEBAR_bkmode", 0);
+    Key().SetDword("TEXT_bPen", 3);
+    Key().SetDword("TEXT_logpen.lopnWidth.x", 9);
+    Key().SetDword("TEXT_color", 0x123456);
+    LoadMeasureDefaults();
+    Scalebar bar(IPoint{10, 10});
+    EXPECT_EQ(bar.logpen.colour, 0x00ff00u);
+    EXPECT_EQ(bar.rotation, 3);
+    EXPECT_EQ(bar.barFlags, kScalebarBold | kScalebarTicksAbove);
+    Text text(IPoint{10, 10});
+    EXPECT_EQ(text.bPen, 1u);
+    EXPECT_EQ(text.logpen.widthX, 0);
+    EXPECT_EQ(text.textColour, 0x123456u);
+    EXPECT_EQ(text.font.Face(), BuiltinTextFont().Face());
+
+    // Saved and read back after a restart; the end style goes under its lower-case name.
+    GetTextDefaults().font.SetFace(u"Serif");
+    GetTextDefaults().font.height = -30;
+    GetScalebarDefaults().magnification = true;
+    SaveMeasureDefaults();
+    SetBuiltinMeasureDefaults();
+    LoadMeasureDefaults();
+    EXPECT_EQ(GetTextDefaults().font.Face(), u"Serif");
+    EXPECT_EQ(GetTextDefaults().font.height, -30);
+    EXPECT_TRUE(GetScalebarDefaults().magnification);
+    EXPECT_EQ(GetScalebarDefaults().rotation, 3);
+    EXPECT_EQ(Key().QueryDword("SCALEBAR_hstyle"), 2u);
 }
 
 TEST_F(MeasureDefaultsStoreTest, SavedDefaultsReadBackAfterARestart) {
