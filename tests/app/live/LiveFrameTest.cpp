@@ -445,15 +445,17 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     EXPECT_EQ(group_->ExpectedFrames(), 3);
     EXPECT_EQ(FramesOnceQuiet(), idle + 4);
     EXPECT_EQ(profile_.GetInt("CameraTrigger", "SeqNum", 0), 3);
-    // The status bar counts the burst's frames; a triggered exposure of 3 s shows its countdown until
-    // Single stops it.
+    // The status bar counts the burst's frames; a loop of triggered exposures of 3 s shows their countdown,
+    // started again with each frame, until the loop stops.
     EXPECT_EQ(frame_->statusBar()->PaneText(173).utf8_string(), lingo_string_utf8("ids_sw") + ": 3/3");
     TypeTime("3", "0", "0");
-    Click(kTriggerSingle);
+    Click(kTriggerLoop);
+    ASSERT_EQ(session.state, kTriggerLooping);
     EXPECT_TRUE(frame_->statusBar()->PaneText(31263).StartsWith(
         wxString::FromUTF8(lingo_string_utf8("ids_exposure") + ": ")));
-    EXPECT_TRUE(frame_->statusBar()->PaneText(31263).EndsWith(" / 3.0"));
-    Click(kTriggerSingle);
+    EXPECT_TRUE(frame_->statusBar()->PaneText(31263).EndsWith(" / 3.0"))
+        << frame_->statusBar()->PaneText(31263);
+    Click(kTriggerLoop);
     EXPECT_EQ(session.state, kTriggerIdle);
     EXPECT_TRUE(frame_->statusBar()->PaneText(31263).empty());
     // Options opens the trigger sheet: the sequencer page, without the camera's own sequencer, which this
