@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -168,6 +169,43 @@ TEST_F(TriggerGroupTest, VideoModeExposureButtonAndGainTexts) {
         group_->RefreshValues(false);
         EXPECT_EQ(Item<wxButton>(kGainButton)->GetLabel(), expected[show]);
     }
+}
+
+// In video mode auto exposure frees the target slider, which sets the camera's target; Defaults puts back
+// target, exposure and gain.
+TEST_F(TriggerGroupTest, TargetSliderAndDefaultsInVideoMode) {
+    auto* target = Item<wxSlider>(kTargetSlider);
+    ASSERT_TRUE(target && target->IsShown());
+    EXPECT_FALSE(target->IsEnabled());
+    ClickItem(Item<wxWindow>(kAutoExposureBox));
+    int32_t on = 0;
+    ASSERT_EQ(camera_->get_AutoExpoEnable(&on), 0);
+    ASSERT_EQ(on, 1);
+    ASSERT_TRUE(target->IsEnabled());
+    wxUIActionSimulator keys;
+    target->SetFocus();
+    PaneDialogDriver::Settle();
+    keys.Char(WXK_END);
+    PaneDialogDriver::Settle();
+    uint16_t value = 0;
+    ASSERT_EQ(camera_->get_AutoExpoTarget(&value), 0);
+    EXPECT_EQ(value, 220);
+    EXPECT_EQ(Item<wxWindow>(kTargetValue)->GetLabel(), "220");
+
+    ClickItem(Item<wxWindow>(kAutoExposureBox));
+    ASSERT_EQ(camera_->put_ExpoTime(30000), 0);
+    uint32_t minimum = 0, maximum = 0, defaultTime = 0, time = 0;
+    ASSERT_EQ(camera_->get_ExpTimeRange(&minimum, &maximum, &defaultTime), 0);
+    uint16_t gainMin = 0, gainMax = 0, defaultGain = 0, gain = 0;
+    ASSERT_EQ(camera_->get_ExpoAGainRange(&gainMin, &gainMax, &defaultGain), 0);
+    ClickItem(Item<wxWindow>(kExposureDefaults));
+    ASSERT_EQ(camera_->get_AutoExpoTarget(&value), 0);
+    EXPECT_EQ(value, 120);
+    EXPECT_EQ(target->GetValue(), 120);
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, defaultTime);
+    ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
+    EXPECT_EQ(gain, defaultGain);
 }
 
 TEST_F(TriggerGroupTest, SpeedSliderSetsTheSpeedLevel) {
