@@ -443,4 +443,53 @@ TEST_F(TriggerGroupTest, OptionsSheetPlansAMultipleRunStepByStep) {
     SetTriggerLiveLink({});
 }
 
+// The delay and name dialogs of the sequencer page: typed delays in milliseconds, bad ones refused; a name
+// the library already holds refused.
+class TriggerSheetDialogs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    void SetUp() override { ASSERT_TRUE(lingo_init(SourcePath("resources/lingo"), "en")); }
+    PaneDialogDriver driver_;
+};
+
+TEST_F(TriggerSheetDialogs, DelaysAndNamesAreCheckedBeforeOk) {
+    struct Case {
+        const char *seconds, *milliseconds;
+        bool accepted;
+        uint32_t result;
+    } cases[] = {
+        {"1.5", "250", true, 1750}, {"", "", true, 0},     {"-1", "0", false, 0},
+        {"nan", "", false, 0},      {"", "12a", false, 0}, {"4295e3", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        CDelayDlg dialog(nullptr);
+        driver_.messages.clear();
+        std::vector<PaneDialogDriver::Step> steps = {
+            PaneDialogDriver::Type(&dialog, kDelaySeconds, c.seconds),
+            PaneDialogDriver::Type(&dialog, kDelayMilliseconds, c.milliseconds),
+            driver_.Click(&dialog, wxID_OK)};
+        if (!c.accepted) {
+            steps.push_back(driver_.CloseMessage());
+            steps.push_back(driver_.Click(&dialog, wxID_CANCEL));
+        }
+        driver_.Run(steps);
+        const int answer = dialog.ShowModal();
+        EXPECT_TRUE(driver_.Finished()) << c.seconds << " " << c.milliseconds;
+        EXPECT_EQ(answer == wxID_OK, c.accepted) << c.seconds << " " << c.milliseconds;
+        if (c.accepted) EXPECT_EQ(dialog.result, c.result) << c.seconds << " " << c.milliseconds;
+        if (!c.accepted)
+            EXPECT_EQ(driver_.messages, std::vector<std::string>{lingo_string_utf8("ids_inputv")});
+    }
+
+    const std::vector<SequencerSet> library = {{u"A", {{1000, 0, 0}}}};
+    CSequenceNameDlg dialog(nullptr, library, wxString());
+    driver_.messages.clear();
+    driver_.Run({PaneDialogDriver::Type(&dialog, CNameDlg::kNameEditId, "A"), driver_.Click(&dialog, wxID_OK),
+                 driver_.CloseMessage(), PaneDialogDriver::Type(&dialog, CNameDlg::kNameEditId, "a"),
+                 driver_.Click(&dialog, wxID_OK)});
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(driver_.messages, std::vector<std::string>{lingo_string_utf8("ids_errsamename")});
+    EXPECT_EQ(dialog.Name(), "a");
+}
+
 }  // namespace
