@@ -1,11 +1,14 @@
 // LiveCountdown.cpp - the countdown of long exposures, triggered exposures and delays in the status bar.
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "app/MainFrame.h"
 #include "app/StatusBarLayouts.h"
 #include "app/VideoFrame.h"
 #include "camera/ExposureCountdownLink.h"
+#include "camera/TriggerGroup.h"
+#include "camera/TriggerLink.h"
 #include "capture/ExposureCountdown.h"
 #include "driver/api/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -13,10 +16,11 @@
 namespace {
 
 constexpr int kCountdownPane = 31263;
+constexpr int kTriggerStatusPane = 173;
 constexpr uint32_t kCountdownLeastTenths = 30;  // shorter countdowns are not shown
 constexpr int kCountdownRefreshMs = 100;
 constexpr int kCountdownDriverCamera = 1;
-constexpr uint32_t kCountdownLong = 1, kCountdownDelay = 3;
+constexpr uint32_t kCountdownLong = 1, kCountdownTriggered = 2, kCountdownDelay = 3;
 
 int64_t CountdownNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -26,6 +30,21 @@ int64_t CountdownNowMs() {
 
 void SetCountdownPane(const wxString& text) {
     if (g_mainFrame && g_mainFrame->statusBar()) g_mainFrame->statusBar()->SetPaneText(kCountdownPane, text);
+}
+
+// The frames a trigger sequence counted over those it expects, after who triggers: the camera's own
+// sequencer, or the program while it may trigger.
+void ShowTriggerCountStatus(uint32_t counted, uint32_t expected, int kind) {
+    if (!g_mainFrame || !g_mainFrame->statusBar()) return;
+    const TriggerSession& session = AppTriggerSession();
+    const bool software = session.mode == kTriggerSoftware || session.mix;
+    wxString prefix;
+    if (kind == 2)
+        prefix = wxString::FromUTF8(lingo_string_utf8("ids_hw")) + ": ";
+    else if (kind == 1 && software)
+        prefix = wxString::FromUTF8(lingo_string_utf8("ids_sw")) + ": ";
+    g_mainFrame->statusBar()->SetPaneText(kTriggerStatusPane,
+                                          wxString::Format("%s%u/%u", prefix, counted, expected));
 }
 
 }  // namespace
@@ -51,6 +70,11 @@ void CVideoFrame::StartExposureCountdown(uint32_t total, uint32_t mode) {
     }
 }
 
+void CVideoFrame::ResumeExposureCountdown() {
+    if (countdownMode_ == kCountdownTriggered && countdownTotal_ != 0)
+        StartExposureCountdown(countdownTotal_, kCountdownTriggered);
+}
+
 void CVideoFrame::OnCountdownFrame() {
     if (countdownMode_ != kCountdownLong) return;
     countdownStart_ = CountdownNowMs();
@@ -73,4 +97,16 @@ void ConnectCountdownToLiveFrames() {
         if (CVideoFrame* frame = ActiveVideoFrame(); frame && frame->CaptureHandle())
             frame->StartExposureCountdown(realMicroseconds / 100000, kCountdownLong);
     });
+    TriggerLiveLink link;
+    link.countdown = [](uint32_t total, uint32_t mode) {
+        if (CVideoFrame* frame = ActiveVideoFrame(); frame && frame->CaptureHandle())
+            frame->StartExposureCountdown(total, mode);
+    };
+    link.resumeCountdown = [] {
+        if (CVideoFrame* frame = ActiveVideoFrame(); frame && frame->CaptureHandle())
+            frame->ResumeExposureCountdown();
+    };
+    link.status = &ShowTriggerCountStatus;
+    link.showSheet = &ShowTriggerSheet;
+    SetTriggerLiveLink(std::move(link));
 }

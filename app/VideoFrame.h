@@ -62,6 +62,8 @@ class CVideoFrame : public CScopeFrame {
     void StartExposureCountdown(uint32_t total, uint32_t mode);
     // Shows the countdown's elapsed time over its total, while it covers three seconds or more.
     void FormatExposureCountdown();
+    // A running triggered-exposure countdown starts again for the next triggered frame.
+    void ResumeExposureCountdown();
     // The open ST4 guide test dialog, or null.
     CSt4Dlg* St4Dialog() const { return st4Dialog_; }
 
@@ -154,8 +156,11 @@ void SetActiveVideoFrame(CVideoFrame* frame);
 
 // Lets the camera pane's ROI group reach the active live frame.
 void ConnectRoiGroupToLiveFrames();
-// Lets a new exposure time of the camera pane restart the active live frame's countdown.
+// Lets a new exposure time of the camera pane restart the active live frame's countdown, and the trigger
+// group reach the countdown, the trigger count status and the trigger sheet.
 void ConnectCountdownToLiveFrames();
+// Runs the trigger options sheet for the active live frame's driver camera; false without one.
+bool ShowTriggerSheet();
 
 // How the engine's notices reach a window of the program: queued as frame messages.
 void PostEngineMessage(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);

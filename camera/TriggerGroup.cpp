@@ -20,12 +20,15 @@
 #include <algorithm>
 #include <string>
 
+#include "camera/AeOptionDlg.h"
 #include "camera/CaptureGroup.h"
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "camera/TriggerEntry.h"
+#include "camera/TriggerLink.h"
+#include "camera/TriggerSheet.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -34,8 +37,14 @@ constexpr uint32_t kTrigOptionTrigger = 11, kTrigOptionAePolicy = 16;
 constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
 constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40, kTrigRunModeRecording = 0x1;
 constexpr uint32_t kTrigRunModeStill = 0x4, kTrigRunModeBusy = 0xE19, kTrigRunModeAny = 0xE1D;
-constexpr int kNextTriggerTimer = 0x7E01;
+constexpr int kNextTriggerTimer = 0x7E01, kStepDelayTimer = 0x7E02;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
+constexpr uint32_t kTrigOptionSequencerOnOff = 51;
+constexpr int32_t kTrigNotImpl = static_cast<int32_t>(0x80004001);
+constexpr uint16_t kTrigDefaultTarget = 120;
+constexpr int kTrigTargetLabel = 1465;
+// Countdown modes of the live frame: long exposure, triggered exposure, delay.
+constexpr uint32_t kTrigCountdownLong = 1, kTrigCountdownTriggered = 2, kTrigCountdownDelay = 3;
 
 wxString TrigLingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -59,7 +68,8 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     : CCameraBaseDlg(parent, context),
       quickSaveButton_(quickSaveButton),
       timeout_(this),
-      nextTrigger_(this, kNextTriggerTimer) {
+      nextTrigger_(this, kNextTriggerTimer),
+      stepDelay_(this, kStepDelayTimer) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* captureRow = new wxBoxSizer(wxHORIZONTAL);
     snap_ = new wxButton(this, kCaptureSnap, "Snap");
@@ -89,6 +99,14 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
 
     autoBox_ = new wxCheckBox(this, kAutoExposureBox, TrigLingo("ids_autoexposure"));
     column->Add(autoBox_, 0, wxALL, 2);
+    auto* targetRow = new wxBoxSizer(wxHORIZONTAL);
+    targetRow->Add(new wxStaticText(this, kTrigTargetLabel, TrigLingo("ids_expta") + ":"), 0,
+                   wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    targetSlider_ = new wxSlider(this, kTargetSlider, kTrigDefaultTarget, 16, 220);
+    targetText_ = new wxStaticText(this, kTargetValue, "120");
+    targetRow->Add(targetSlider_, 1, wxEXPAND);
+    targetRow->Add(targetText_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    column->Add(targetRow, 0, wxEXPAND);
     auto* exposureRow = new wxBoxSizer(wxHORIZONTAL);
     exposureSlider_ = new wxSlider(this, kExposureSlider, 0, 0, 1);
     exposureButton_ = new CExposureButton(this, kExposureButton);
@@ -101,6 +119,10 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     gainRow->Add(gainSlider_, 1, wxEXPAND);
     gainRow->Add(gainButton_, 0);
     column->Add(gainRow, 0, wxEXPAND);
+    auto* aeRow = new wxBoxSizer(wxHORIZONTAL);
+    aeRow->Add(new wxButton(this, kTriggerAeOptions, TrigLingo("ids_options")), 1, wxALL, 1);
+    aeRow->Add(new wxButton(this, kExposureDefaults, TrigLingo("ids_defaults")), 1, wxALL, 1);
+    column->Add(aeRow, 0, wxEXPAND);
 
     auto* sourceRow = new wxBoxSizer(wxHORIZONTAL);
     sourceRow->Add(new wxStaticText(this, 1104, "Trigger Source:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
@@ -134,6 +156,8 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     count_->SetMaxLength(5);
     burstRow->Add(multiple_, 1, wxALL, 1);
     burstRow->Add(count_, 1, wxALL, 1);
+    options_ = new wxButton(this, kTriggerOptions, TrigLingo("ids_options"));
+    burstRow->Add(options_, 1, wxALL, 1);
     column->Add(burstRow, 0, wxEXPAND);
     SetSizer(column);
 
@@ -157,6 +181,9 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnRecord, this, kCaptureRecord);
     Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnResolution, this, kTriggerResolution);
     Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnFormat, this, kTriggerFormat);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnOptions, this, kTriggerOptions);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnAeOptions, this, kTriggerAeOptions);
+    Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnDefaults, this, kExposureDefaults);
 }
 
 uint64_t CCameraTriggerDlg::ModelFlags() const {
@@ -176,11 +203,20 @@ void CCameraTriggerDlg::InitControls() {
     if (quickSaveButton_ == 2) snap_->SetLabel(TrigLingo("ids_quicksave"));
     count_->ChangeValue(wxString::Format("%d", ProfileInt("CameraTrigger", "SeqNum", 1)));
     exposureSlider_->SetValue(0);
+    targetSlider_->SetValue(kTrigDefaultTarget);
+    targetText_->SetLabel("120");
     ShowModeControls();
 }
 
 void CCameraTriggerDlg::OnCameraOpened() {
-    if (ICam* camera = DriverCamera()) camera->put_ExpoCallback(nullptr, nullptr);
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    camera->put_ExpoCallback(nullptr, nullptr);
+    // Each camera starts without a running plan; its last applied plan is offered again.
+    TriggerSession& session = AppTriggerSession();
+    session.sequencerMode = kSequencerDisabled;
+    session.sequencerSet = SequencerSet{};
+    if (State().model.name) LoadCurrentSequencerSet(Store(), State().model.name, &session.sequencerSet);
 }
 
 void CCameraTriggerDlg::UpdateControls() {
@@ -189,7 +225,8 @@ void CCameraTriggerDlg::UpdateControls() {
     const std::initializer_list<int> cameraItems = {
         kAutoExposureBox,   kExposureSlider,   kExposureButton,      kGainSlider,          kGainButton,
         kTriggerVideoRadio, kTriggerModeRadio, kTriggerSingle,       kTriggerLoop,         kTriggerMultiple,
-        kTriggerCount,      kTriggerSeconds,   kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit};
+        kTriggerCount,      kTriggerSeconds,   kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit,
+        kTargetSlider,      kTriggerAeOptions, kExposureDefaults,    kTriggerOptions};
     recordPending_ = false;
     const bool handle = State().captureHandle != nullptr;
     snap_->Enable(handle);
@@ -209,6 +246,11 @@ void CCameraTriggerDlg::UpdateControls() {
         nextTrigger_.Stop();
         return;
     }
+    int32_t answer = 0;
+    session.sequencerSupported = camera->get_Option(kTrigOptionSequencerOnOff, &answer) != kTrigNotImpl;
+    session.mixSupported = State().model.ioctrol != 0 &&
+                           (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal)) &&
+                           camera->query_Feature("triggermix", &answer) >= 0 && answer != 0;
     filling_ = true;
     source_->Clear();
     const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
@@ -248,6 +290,10 @@ void CCameraTriggerDlg::RefreshValues(bool) {
     int32_t on = 1;
     camera->get_AutoExpoEnable(&on);
     autoBox_->SetValue(on != 0);
+    uint16_t target = kTrigDefaultTarget;
+    if (camera->get_AutoExpoTarget(&target) < 0) target = kTrigDefaultTarget;
+    targetSlider_->SetValue(target);
+    targetText_->SetLabel(wxString::Format("%hu", target));
     if (session.mode == kTriggerVideo) {
         camera->get_ExpoTime(&videoExposure_);
         EnableExposureControls();
@@ -258,7 +304,12 @@ void CCameraTriggerDlg::RefreshValues(bool) {
 }
 
 void CCameraTriggerDlg::OnExposureChanged() {
-    if (!DriverCamera() || AppTriggerSession().mode != kTriggerVideo) return;
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    uint16_t target = kTrigDefaultTarget;
+    if (camera->get_AutoExpoTarget(&target) < 0) target = kTrigDefaultTarget;
+    targetSlider_->SetValue(target);
+    targetText_->SetLabel(wxString::Format("%hu", target));
     ShowExposure();
     ReadGain();
 }
@@ -301,12 +352,19 @@ void CCameraTriggerDlg::ShowTriggerExposure(uint32_t us) {
 
 void CCameraTriggerDlg::ShowModeControls() {
     const bool trigger = AppTriggerSession().mode != kTriggerVideo;
-    for (int id : {kAutoExposureBox, kExposureSlider, kExposureButton, kGainSlider, kGainButton})
+    for (int id : std::initializer_list<int>{kAutoExposureBox, kTrigTargetLabel, kTargetSlider, kTargetValue,
+                                             kExposureSlider, kExposureButton, kGainSlider, kGainButton,
+                                             kTriggerAeOptions, kExposureDefaults})
         if (wxWindow* item = FindWindow(id)) item->Show(!trigger);
     for (int id : std::initializer_list<int>{1104, kTriggerSource, kTriggerSeconds, kTriggerMilliseconds,
                                              kTriggerMicroseconds, 1486, 1488, 1490, 2002, kTriggerGainEdit,
-                                             kTriggerSingle, kTriggerLoop, kTriggerMultiple, kTriggerCount})
+                                             kTriggerSingle, kTriggerLoop, kTriggerMultiple, kTriggerCount,
+                                             kTriggerOptions})
         if (wxWindow* item = FindWindow(id)) item->Show(trigger);
+    // Trigger cameras without gain have no gain controls in either mode.
+    if (!HasGain())
+        for (int id : {int(kGainSlider), int(kGainButton), 2002, int(kTriggerGainEdit)})
+            if (wxWindow* item = FindWindow(id)) item->Hide();
     Layout();
     if (GetParent()) GetParent()->Layout();
 }
@@ -342,6 +400,8 @@ void CCameraTriggerDlg::ApplyTriggerOptions() {
     int value = session.mode;
     if (session.mode == kTriggerExternal && session.mixSupported) value = session.mix ? 3 : 2;
     camera->put_Option(kTrigOptionTrigger, value);
+    if (session.sequencerSupported && session.mode != kTriggerVideo)
+        WriteHardwareSequencer(camera, session.sequencerSet, session.sequencerMode == kSequencerHardware);
     PutModeTime(session.mode == kTriggerVideo ? 0 : 1,
                 session.mode == kTriggerVideo ? videoExposure_ : triggerExposure_);
 }
@@ -353,6 +413,7 @@ void CCameraTriggerDlg::EnableExposureControls() {
     const bool video = AppTriggerSession().mode == kTriggerVideo && DriverCamera();
     EnableItems({kExposureSlider, kExposureButton}, video && free.exposure);
     EnableItems({kGainSlider, kGainButton}, video && free.gain);
+    targetSlider_->Enable(video && autoBox_->GetValue());
 }
 
 void CCameraTriggerDlg::EnableTriggerButtons() {
@@ -387,14 +448,24 @@ void CCameraTriggerDlg::EnableTriggerInputs() {
             source_->Disable();
         }
     }
+    EnableOptionsButton();
     EnableTriggerButtons();
+}
+
+void CCameraTriggerDlg::EnableOptionsButton() {
+    const TriggerSession& session = AppTriggerSession();
+    options_->Enable(DriverCamera() && session.mode != kTriggerVideo &&
+                     (session.state == kTriggerIdle || !SoftwareTriggerAvailable()) &&
+                     CurrentTriggerLiveLink().showSheet != nullptr);
 }
 
 void CCameraTriggerDlg::ApplyTriggerMode() {
     const TriggerSession& session = AppTriggerSession();
     const bool camera = DriverCamera() != nullptr;
     if (session.mode != kTriggerVideo) {
-        EnableItems({kAutoExposureBox, kExposureSlider, kExposureButton, kGainSlider, kGainButton}, false);
+        EnableItems({kAutoExposureBox, kTargetSlider, kExposureSlider, kExposureButton, kGainSlider,
+                     kGainButton, kTriggerAeOptions, kExposureDefaults},
+                    false);
         EnableTriggerInputs();
     } else {
         if (ICam* cam = DriverCamera()) cam->get_ExpoTime(&videoExposure_);
@@ -403,13 +474,15 @@ void CCameraTriggerDlg::ApplyTriggerMode() {
             {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit, kTriggerCount},
             false);
         source_->Disable();
+        options_->Disable();
         EnableTriggerButtons();
         autoBox_->Enable(camera);
+        EnableItems({kTriggerAeOptions, kExposureDefaults}, camera);
         EnableExposureControls();
         single_->SetLabel(captions_[0]);
         loop_->SetLabel(captions_[1]);
-        multiple_->SetLabel(captions_[2]);
     }
+    ShowMultipleCaption();
     ShowModeControls();
 }
 
@@ -437,7 +510,12 @@ uint32_t CCameraTriggerDlg::ReadTriggerExposure() {
     }
 }
 
+bool CCameraTriggerDlg::HasGain() const {
+    return State().caps[CapDeviceType] != 15;
+}
+
 int CCameraTriggerDlg::ReadTriggerGain() {
+    if (!HasGain()) return 0;
     uint16_t gain = 0;
     const std::string text = gainEdit_->GetValue().utf8_string();
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5) {
@@ -461,7 +539,7 @@ int CCameraTriggerDlg::ReadTriggerGain() {
 void CCameraTriggerDlg::ApplyTimeAndGain(uint32_t time, int gain) {
     ICam* camera = DriverCamera();
     if (!camera) return;
-    camera->put_ExpoAGain(static_cast<uint16_t>(gain));
+    if (HasGain()) camera->put_ExpoAGain(static_cast<uint16_t>(gain));
     PutModeTime(1, time);
 }
 
@@ -471,19 +549,80 @@ void CCameraTriggerDlg::SendTrigger(uint16_t count) {
 }
 
 bool CCameraTriggerDlg::NeedsNextTrigger() const {
-    if (AppTriggerSession().state == kTriggerBurst) return (ModelFlags() & kTrigFlagSingle) != 0;
+    const TriggerSession& session = AppTriggerSession();
+    const bool plan = session.sequencerMode == kSequencerPlan;
+    if (session.state == kTriggerBurst) return (ModelFlags() & kTrigFlagSingle) != 0 || plan;
     int32_t loopSupport = 0;
     if (ICam* camera = DriverCamera()) camera->query_Feature("islooptriggersupport", &loopSupport);
-    return loopSupport == 0;
+    return loopSupport == 0 || plan;
 }
 
 void CCameraTriggerDlg::EndCycle() {
     AppTriggerSession().state = kTriggerIdle;
+    stepDelay_.Stop();
     TellEngine(kTriggerIdle);
     single_->SetLabel(captions_[0]);
     loop_->SetLabel(captions_[1]);
-    multiple_->SetLabel(captions_[2]);
+    ShowMultipleCaption();
     EnableTriggerInputs();
+    StartCountdown(0, 0);
+    ShowTriggerStatus();
+}
+
+void CCameraTriggerDlg::ShowMultipleCaption() {
+    const TriggerSession& session = AppTriggerSession();
+    if (session.state == kTriggerBurst) return;
+    multiple_->SetLabel(session.mode != kTriggerVideo && session.sequencerMode != kSequencerDisabled
+                            ? TrigLingo("ids_squ")
+                            : captions_[2]);
+}
+
+void CCameraTriggerDlg::SetSequenceLength(size_t steps) {
+    if (AppTriggerSession().sequencerMode != kSequencerDisabled && steps > 0)
+        count_->ChangeValue(wxString::Format("%zu", steps));
+    ShowMultipleCaption();
+    // The camera's own sequencer takes the plan with the trigger options.
+    ApplyTriggerOptions();
+}
+
+void CCameraTriggerDlg::ShowTriggerStatus() const {
+    const TriggerSession& session = AppTriggerSession();
+    const TriggerLiveLink& link = CurrentTriggerLiveLink();
+    if (!link.status || !DriverCamera()) return;
+    link.status(counter_, requestedCount_, session.sequencerMode == kSequencerHardware ? 2 : 1);
+}
+
+void CCameraTriggerDlg::StartCountdown(uint32_t total, uint32_t mode) const {
+    const TriggerLiveLink& link = CurrentTriggerLiveLink();
+    if (link.countdown && DriverCamera()) link.countdown(total, mode);
+}
+
+void CCameraTriggerDlg::NextSequenceStep() {
+    const TriggerSession& session = AppTriggerSession();
+    const std::vector<SequencerStep>& steps = session.sequencerSet.steps;
+    if (SoftwareTriggerAvailable() && session.sequencerMode == kSequencerPlan && !steps.empty()) {
+        const size_t i = counter_ % steps.size();
+        if (steps[i].delay) {
+            stepDelay_.StartOnce(static_cast<int>(std::min<uint32_t>(steps[i].delay, INT32_MAX)));
+            StartCountdown(steps[i].delay / 100, kTrigCountdownDelay);
+        } else {
+            RunSequenceStep(i);
+        }
+        return;
+    }
+    if (CurrentTriggerLiveLink().resumeCountdown) CurrentTriggerLiveLink().resumeCountdown();
+    SendTrigger(1);
+}
+
+void CCameraTriggerDlg::RunSequenceStep(size_t i) {
+    ICam* camera = DriverCamera();
+    const std::vector<SequencerStep>& steps = AppTriggerSession().sequencerSet.steps;
+    if (!camera || i >= steps.size()) return;
+    StartCountdown(SequencerEffectiveExposure(steps, i) / 100000, kTrigCountdownTriggered);
+    if (steps[i].exposure) PutModeTime(1, steps[i].exposure);
+    if (HasGain() && steps[i].gain)
+        camera->put_ExpoAGain(static_cast<uint16_t>(std::min<uint32_t>(steps[i].gain, UINT16_MAX)));
+    SendTrigger(1);
 }
 
 void CCameraTriggerDlg::OnVideoMode(wxCommandEvent&) {
@@ -497,6 +636,7 @@ void CCameraTriggerDlg::OnVideoMode(wxCommandEvent&) {
     ApplyTriggerOptions();
     ApplyTriggerMode();
     ReadGain();
+    StartCountdown(videoExposure_ / 100000, kTrigCountdownLong);
 }
 
 void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
@@ -512,6 +652,7 @@ void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
     ApplyTriggerOptions();
     ApplyTriggerMode();
     ReadGain();
+    StartCountdown(0, 0);
 }
 
 void CCameraTriggerDlg::OnTriggerSource(wxCommandEvent&) {
@@ -545,6 +686,8 @@ void CCameraTriggerDlg::OnSingle(wxCommandEvent&) {
     EnableTriggerInputs();
     TellEngine(session.state);
     ApplyTimeAndGain(t, g);
+    StartCountdown(session.sequencerMode == kSequencerHardware ? 0 : t / 100000,
+                   session.sequencerMode == kSequencerHardware ? 0 : kTrigCountdownTriggered);
     SendTrigger(1);
 }
 
@@ -566,6 +709,8 @@ void CCameraTriggerDlg::OnLoop(wxCommandEvent&) {
     EnableTriggerInputs();
     TellEngine(session.state);
     ApplyTimeAndGain(t, g);
+    StartCountdown(session.sequencerMode == kSequencerHardware ? 0 : t / 100000,
+                   session.sequencerMode == kSequencerHardware ? 0 : kTrigCountdownTriggered);
     // Single-trigger models and cameras without loop support are triggered frame by frame.
     const bool perFrame = NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle);
     SendTrigger(perFrame ? 1 : kTrigContinuous);
@@ -577,6 +722,7 @@ void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
     if (!camera || session.mode == kTriggerVideo) return;
     const bool software = SoftwareTriggerAvailable();
     if (session.state == kTriggerBurst && software) {
+        stepDelay_.Stop();
         camera->Trigger(0);
         EndCycle();
         return;
@@ -586,6 +732,10 @@ void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
     if (!t) return;
     const int g = ReadTriggerGain();
     if (g < 0) return;
+    if (session.sequencerMode != kSequencerDisabled && !session.sequencerSet.steps.empty()) {
+        session.sequencerSet.steps[0].exposure = t;
+        session.sequencerSet.steps[0].gain = static_cast<uint32_t>(g);
+    }
     uint16_t count = 0;
     switch (ParseBurstCount(count_->GetValue().utf8_string(), &count)) {
         case BurstCountCheck::kValid:
@@ -606,11 +756,25 @@ void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
         multiple_->SetLabel(TrigLingo("ids_stop"));
     }
     EnableTriggerInputs();
-    TellEngine(session.state);
     counter_ = 0;
+    ShowTriggerStatus();
+    TellEngine(session.state);
+    if (software && session.sequencerMode == kSequencerPlan) {
+        NextSequenceStep();
+        return;
+    }
     ApplyTimeAndGain(t, g);
-    if (!software) return;
-    SendTrigger((ModelFlags() & kTrigFlagSingle) ? 1 : count);
+    if (session.sequencerMode == kSequencerHardware || !software) {
+        StartCountdown(0, 0);
+        return;
+    }
+    if (ModelFlags() & kTrigFlagSingle) {
+        StartCountdown(t / 100000, kTrigCountdownTriggered);
+        SendTrigger(1);
+        return;
+    }
+    StartCountdown(t / 100000, kTrigCountdownLong);
+    SendTrigger(count);
 }
 
 void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
@@ -625,26 +789,35 @@ void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
                             ((session.state == kTriggerLooping || session.state == kTriggerRecording) &&
                              NeedsNextTrigger()) ||
                             (session.state == kTriggerBurst && counter_ < requestedCount_);
-        if (repeat) camera->Trigger(1);
+        if (repeat) {
+            if (CurrentTriggerLiveLink().resumeCountdown) CurrentTriggerLiveLink().resumeCountdown();
+            camera->Trigger(1);
+        }
         return;
     }
     switch (session.state) {
         case kTriggerIdle:
-            if (session.mode == kTriggerExternal && requestedCount_ && counter_ < requestedCount_) ++counter_;
+            if (session.mode == kTriggerExternal && requestedCount_ && counter_ < requestedCount_) {
+                ++counter_;
+                if (counter_ == requestedCount_) ShowTriggerStatus();
+            }
             break;
         case kTriggerOne:
             EndCycle();
             break;
         case kTriggerLooping:
         case kTriggerRecording:
+            if (CurrentTriggerLiveLink().resumeCountdown) CurrentTriggerLiveLink().resumeCountdown();
             if (NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle)) nextTrigger_.StartOnce(1);
             break;
         case kTriggerBurst:
             ++counter_;
-            if (counter_ >= requestedCount_)
+            if (counter_ >= requestedCount_) {
                 EndCycle();
-            else if (NeedsNextTrigger())
-                nextTrigger_.StartOnce(1);
+            } else {
+                ShowTriggerStatus();
+                if (NeedsNextTrigger()) nextTrigger_.StartOnce(1);
+            }
             break;
         default:
             break;
@@ -660,9 +833,10 @@ uint32_t CCameraTriggerDlg::TimeoutLimitMs() const {
 
 void CCameraTriggerDlg::SendNextTrigger() {
     const TriggerSession& session = AppTriggerSession();
-    if (session.state == kTriggerLooping || session.state == kTriggerRecording ||
-        (session.state == kTriggerBurst && counter_ < requestedCount_))
+    if (session.state == kTriggerLooping || session.state == kTriggerRecording)
         SendTrigger(1);
+    else if (session.state == kTriggerBurst && counter_ < requestedCount_)
+        NextSequenceStep();
 }
 
 void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent& event) {
@@ -671,14 +845,25 @@ void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent& event) {
         return;
     }
     const TriggerSession& session = AppTriggerSession();
+    if (event.GetId() == kStepDelayTimer) {
+        StartCountdown(0, 0);
+        const size_t steps = session.sequencerSet.steps.size();
+        if (session.state == kTriggerBurst && SoftwareTriggerAvailable() && counter_ < requestedCount_ &&
+            session.sequencerMode == kSequencerPlan && steps)
+            RunSequenceStep(counter_ % steps);
+        return;
+    }
     ICam* camera = DriverCamera();
     const uint64_t flags = ModelFlags();
     if (!camera || !(flags & kTrigFlagSingle) || !SoftwareTriggerAvailable()) return;
-    if (!(session.state == kTriggerOne || (session.state == kTriggerBurst && counter_ < requestedCount_)))
+    if (!(session.state == kTriggerOne || (session.state == kTriggerBurst && counter_ < requestedCount_ &&
+                                           session.sequencerMode == kSequencerDisabled)))
         return;
     const uint32_t limit = TimeoutLimitMs();
     const int64_t now = wxGetLocalTimeMillis().GetValue();
-    if (now - session.lastTriggerTick > int64_t{limit}) SendTrigger(1);
+    if (now - session.lastTriggerTick <= int64_t{limit}) return;
+    if (CurrentTriggerLiveLink().resumeCountdown) CurrentTriggerLiveLink().resumeCountdown();
+    SendTrigger(1);
 }
 
 void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
@@ -866,6 +1051,10 @@ void CCameraTriggerDlg::OnSlider(wxCommandEvent& event) {
         PutModeTime(0, SliderPosToExposureTime(static_cast<uint32_t>(exposureSlider_->GetValue()),
                                                exposureMin_, sliderMax_));
         ShowExposure();
+    } else if (event.GetId() == kTargetSlider) {
+        const auto target = static_cast<uint16_t>(targetSlider_->GetValue() & 0xFF);
+        targetText_->SetLabel(wxString::Format("%hu", target));
+        camera->put_AutoExpoTarget(target);
     } else if (event.GetId() == kGainSlider) {
         const auto gain = static_cast<uint16_t>(gainSlider_->GetValue());
         ShowGainText(gain);
@@ -900,4 +1089,40 @@ void CCameraTriggerDlg::OnGainButton(wxCommandEvent&) {
     gainSlider_->SetValue(dialog.result);
     ShowGainText(dialog.result);
     camera->put_ExpoAGain(dialog.result);
+}
+
+void CCameraTriggerDlg::OnOptions(wxCommandEvent&) {
+    const TriggerSession& session = AppTriggerSession();
+    const TriggerLiveLink& link = CurrentTriggerLiveLink();
+    if (!DriverCamera() || session.mode == kTriggerVideo || !link.showSheet) return;
+    if (session.state != kTriggerIdle && SoftwareTriggerAvailable()) return;
+    link.showSheet();
+}
+
+void CCameraTriggerDlg::OnAeOptions(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    int32_t before = 1;
+    if (camera->get_Option(kTrigOptionAePolicy, &before) < 0) before = 1;
+    RunAeOptions(this, camera, true, Store());
+    int32_t after = 1;
+    if (camera->get_Option(kTrigOptionAePolicy, &after) < 0) after = 1;
+    if (after != before) EnableExposureControls();
+}
+
+void CCameraTriggerDlg::OnDefaults(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    camera->put_AutoExpoTarget(kTrigDefaultTarget);
+    camera->put_ExpoTime(exposureDefault_);
+    camera->put_ExpoAGain(gainDefault_);
+    videoExposure_ = exposureDefault_;
+    targetSlider_->SetValue(kTrigDefaultTarget);
+    targetText_->SetLabel(wxString::Format("%hu", kTrigDefaultTarget));
+    ShowExposure();
+    uint32_t real = exposureDefault_;
+    camera->get_RealExpoTime(&real);
+    StartCountdown(real / 100000, kTrigCountdownLong);
+    gainSlider_->SetValue(gainDefault_);
+    ShowGainText(gainDefault_);
 }

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "camera/CameraGroup.h"
+#include "camera/TriggerSequencer.h"
 
 class CExposureButton;
 class wxButton;
@@ -16,6 +17,7 @@ class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
 class wxSlider;
+class wxStaticText;
 class wxTextCtrl;
 
 enum TriggerGroupId : int {
@@ -32,6 +34,8 @@ enum TriggerGroupId : int {
     kTriggerCount = 1474,
     kTriggerResolution = 1147,
     kTriggerFormat = 1166,
+    kTriggerOptions = 1478,
+    kTriggerAeOptions = 1063,
 };
 
 enum TriggerMode : int { kTriggerVideo = 0, kTriggerSoftware = 1, kTriggerExternal = 2 };
@@ -51,6 +55,11 @@ struct TriggerSession {
     bool mixSupported = false;
     int64_t lastTriggerTick = 0;
     bool retryEnabled = true;
+    // The camera runs a stored plan by itself (hardware sequencer).
+    bool sequencerSupported = false;
+    // The live camera's plan for Multiple runs and how it runs (SequencerMode); disabled at each camera open.
+    int sequencerMode = kSequencerDisabled;
+    SequencerSet sequencerSet;
 };
 TriggerSession& AppTriggerSession();
 
@@ -78,10 +87,14 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // Milliseconds without a frame after which a software trigger of a single-trigger model is sent
     // again, for the trigger exposure in use.
     uint32_t TimeoutLimitMs() const;
+    // The sequencer page applied a plan of `steps` steps.
+    void SetSequenceLength(size_t steps);
 
   private:
     uint64_t ModelFlags() const;
     bool SoftwareTriggerAvailable() const;
+    // Trigger cameras of device type 15 have no gain.
+    bool HasGain() const;
     void ReadRanges();
     void ReadGain();
     void ShowExposure();
@@ -105,6 +118,16 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void SendTrigger(uint16_t count);
     bool NeedsNextTrigger() const;
     void EndCycle();
+    // Tells the live frame the counted and expected frames of the running burst.
+    void ShowTriggerStatus() const;
+    void StartCountdown(uint32_t total, uint32_t mode) const;
+    void ShowMultipleCaption();
+    void NextSequenceStep();
+    void RunSequenceStep(size_t i);
+    void OnOptions(wxCommandEvent& event);
+    void OnAeOptions(wxCommandEvent& event);
+    void OnDefaults(wxCommandEvent& event);
+    void EnableOptionsButton();
 
     void OnVideoMode(wxCommandEvent& event);
     void OnTriggerModeClick(wxCommandEvent& event);
@@ -160,4 +183,9 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // Defers the next trigger to the event loop, so a stream of triggered frames leaves the user's input
     // its turn instead of chaining frame event to trigger to frame event.
     wxTimer nextTrigger_;
+    // The delay before a plan step.
+    wxTimer stepDelay_;
+    wxSlider* targetSlider_ = nullptr;
+    wxStaticText* targetText_ = nullptr;
+    wxButton* options_ = nullptr;
 };

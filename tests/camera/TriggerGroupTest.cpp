@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
 
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
@@ -12,6 +17,8 @@
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerEntry.h"
 #include "camera/TriggerGroup.h"
+#include "camera/TriggerLink.h"
+#include "camera/TriggerSheet.h"
 #include "tests/camera/PaneCameraFixture.h"
 
 namespace {
@@ -164,6 +171,43 @@ TEST_F(TriggerGroupTest, VideoModeExposureButtonAndGainTexts) {
     }
 }
 
+// In video mode auto exposure frees the target slider, which sets the camera's target; Defaults puts back
+// target, exposure and gain.
+TEST_F(TriggerGroupTest, TargetSliderAndDefaultsInVideoMode) {
+    auto* target = Item<wxSlider>(kTargetSlider);
+    ASSERT_TRUE(target && target->IsShown());
+    EXPECT_FALSE(target->IsEnabled());
+    ClickItem(Item<wxWindow>(kAutoExposureBox));
+    int32_t on = 0;
+    ASSERT_EQ(camera_->get_AutoExpoEnable(&on), 0);
+    ASSERT_EQ(on, 1);
+    ASSERT_TRUE(target->IsEnabled());
+    wxUIActionSimulator keys;
+    target->SetFocus();
+    PaneDialogDriver::Settle();
+    keys.Char(WXK_END);
+    PaneDialogDriver::Settle();
+    uint16_t value = 0;
+    ASSERT_EQ(camera_->get_AutoExpoTarget(&value), 0);
+    EXPECT_EQ(value, 220);
+    EXPECT_EQ(Item<wxWindow>(kTargetValue)->GetLabel(), "220");
+
+    ClickItem(Item<wxWindow>(kAutoExposureBox));
+    ASSERT_EQ(camera_->put_ExpoTime(30000), 0);
+    uint32_t minimum = 0, maximum = 0, defaultTime = 0, time = 0;
+    ASSERT_EQ(camera_->get_ExpTimeRange(&minimum, &maximum, &defaultTime), 0);
+    uint16_t gainMin = 0, gainMax = 0, defaultGain = 0, gain = 0;
+    ASSERT_EQ(camera_->get_ExpoAGainRange(&gainMin, &gainMax, &defaultGain), 0);
+    ClickItem(Item<wxWindow>(kExposureDefaults));
+    ASSERT_EQ(camera_->get_AutoExpoTarget(&value), 0);
+    EXPECT_EQ(value, 120);
+    EXPECT_EQ(target->GetValue(), 120);
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, defaultTime);
+    ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
+    EXPECT_EQ(gain, defaultGain);
+}
+
 TEST_F(TriggerGroupTest, SpeedSliderSetsTheSpeedLevel) {
     CCameraSpeedDlg* speed = nullptr;
     for (CCameraBaseDlg* group : pane_->Groups())
@@ -263,6 +307,189 @@ TEST_F(TriggerGroupTest, BadEntriesTellAndWriteNothing) {
         EXPECT_EQ(after, before) << c.text;
     }
     EXPECT_EQ(profile_.ints.count("CameraTrigger\\SeqNum"), 0u);
+}
+
+// The sheet behind Options plans a Multiple run: step 0 takes the typed exposure, step 1 waits its delay
+// and sets its own exposure and gain, step 2 keeps step 1's; the countdown shows the delay and the status
+// the counted frames.
+TEST_F(TriggerGroupTest, OptionsSheetPlansAMultipleRunStepByStep) {
+    std::vector<std::pair<uint32_t, uint32_t>> countdowns;
+    std::vector<uint32_t> counted;
+    TriggerLiveLink link;
+    link.countdown = [&](uint32_t total, uint32_t mode) { countdowns.emplace_back(total, mode); };
+    link.status = [&](uint32_t count, uint32_t expected, int) { counted.push_back(count * 1000 + expected); };
+    link.showSheet = [&] {
+        CTriggerSheet sheet(frame_, camera_, model_->name, &profile_,
+                            [&](size_t steps) { group_->SetSequenceLength(steps); });
+        sheet.ShowModal();
+        return true;
+    };
+    SetTriggerLiveLink(link);
+    StartPull();
+    EnterTriggerMode("20");
+    auto* options = Item<wxButton>(kTriggerOptions);
+    ASSERT_TRUE(options && options->IsShown() && options->IsEnabled());
+    uint16_t gainMin = 0, gainMax = 0, gainDef = 0;
+    ASSERT_EQ(camera_->get_ExpoAGainRange(&gainMin, &gainMax, &gainDef), 0);
+    const uint16_t planGain = static_cast<uint16_t>(gainMin * 2);
+
+    auto page = [] {
+        auto* sheet = PaneDialogDriver::OpenDialog<CTriggerSheet>();
+        return sheet ? sheet->SequencePage() : nullptr;
+    };
+    // The cell's dialog: the exposure dialog in seconds for this camera's long exposures, gain, delay.
+    using Finder = wxDialog* (*)();
+    using Fields = std::vector<std::pair<int, std::string>>;
+    auto editCell = [&](int column, Finder find, Fields fields) {
+        return std::vector<PaneDialogDriver::Step>{
+            [&, column] {
+                if (!page() || PaneDialogDriver::OpenMessage()) return false;
+                // Opened from the event loop, so the driver's next steps can work in the cell's dialog.
+                CSequencePage* cellPage = page();
+                cellPage->CallAfter([cellPage, column] { cellPage->EditCell(1, column); });
+                return true;
+            },
+            [find, fields] {
+                wxDialog* dialog = find();
+                if (!dialog) return false;
+                for (const auto& [field, text] : fields)
+                    if (dialog->FindWindow(field) && !PaneDialogDriver::Type(dialog, field, text)())
+                        return false;
+                return true;
+            },
+            [find] {
+                wxDialog* dialog = find();
+                if (!dialog) return false;
+                PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                return true;
+            }};
+    };
+    const Finder exposureDialog = []() -> wxDialog* {
+        if (auto* dialog = PaneDialogDriver::OpenDialog<CExposureTimeSecDlg>()) return dialog;
+        return PaneDialogDriver::OpenDialog<CExposureTimeDlg>();
+    };
+    const Finder gainDialog = []() -> wxDialog* { return PaneDialogDriver::OpenDialog<CGainDlg>(); };
+    const Finder delayDialog = []() -> wxDialog* { return PaneDialogDriver::OpenDialog<CDelayDlg>(); };
+    std::vector<PaneDialogDriver::Step> steps = {
+        [&] {
+            if (!page()) return false;
+            dynamic_cast<wxChoice*>(page()->FindWindow(kSequenceType))->SetSelection(kSequencerPlan);
+            return PaneDialogDriver::Type(page(), kSequenceNumber, "3")();
+        },
+        [&] {
+            wxUIActionSimulator keys;
+            keys.Char(WXK_RETURN);
+            PaneDialogDriver::Settle();
+            return dynamic_cast<wxListCtrl*>(page()->FindWindow(kSequenceList))->GetItemCount() == 3;
+        },
+        // Apply with step 1 still without an exposure is refused and keeps the sheet open.
+        [&] {
+            PaneDialogDriver::ClickButton(
+                PaneDialogDriver::OpenDialog<CTriggerSheet>()->FindWindow(wxID_APPLY));
+            return true;
+        },
+        driver_.CloseMessage(),
+    };
+    for (auto& more :
+         {editCell(1, exposureDialog,
+                   {{kEntrySeconds, "0"}, {kEntryMilliseconds, "30"}, {kEntryMicroseconds, "0"}}),
+          editCell(2, gainDialog, {{kEntryMilliseconds, std::to_string(planGain)}}),
+          editCell(3, delayDialog, {{kDelayMilliseconds, "300"}})})
+        steps.insert(steps.end(), more.begin(), more.end());
+    steps.push_back([&] {
+        if (PaneDialogDriver::OpenMessage() || !PaneDialogDriver::OpenDialog<CTriggerSheet>()) return false;
+        PaneDialogDriver::ClickButton(PaneDialogDriver::OpenDialog<CTriggerSheet>()->FindWindow(wxID_OK));
+        return true;
+    });
+    driver_.Run(steps);
+    ClickItem(options);
+    ASSERT_TRUE(driver_.Finished());
+    ASSERT_EQ(driver_.messages.size(), 1u);
+    EXPECT_EQ(driver_.messages[0], lingo_string_utf8("ids_exptimeempty"));
+
+    const TriggerSession& session = AppTriggerSession();
+    EXPECT_EQ(session.sequencerMode, kSequencerPlan);
+    ASSERT_EQ(session.sequencerSet.steps.size(), 3u);
+    EXPECT_EQ(session.sequencerSet.steps[1], (SequencerStep{30000, planGain, 300}));
+    EXPECT_EQ(Item<wxButton>(kTriggerMultiple)->GetLabel(), lingo_string_utf8("ids_squ"));
+    EXPECT_EQ(Item<wxTextCtrl>(kTriggerCount)->GetValue(), "3");
+    // The plan is kept for the model and offered again when the camera opens next time.
+    SequencerSet stored;
+    ASSERT_TRUE(LoadCurrentSequencerSet(&profile_, model_->name, &stored));
+    EXPECT_EQ(stored.steps, session.sequencerSet.steps);
+
+    ClickItem(Item<wxButton>(kTriggerMultiple));
+    ASSERT_EQ(session.state, kTriggerBurst);
+    uint32_t time = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 20000u);
+    DeliverFrame();
+    DeliverFrame();
+    // Step 1 first waited its 300 ms, shown as a delay countdown, then took its own exposure and gain.
+    EXPECT_EQ(std::count(countdowns.begin(), countdowns.end(), std::make_pair(3u, 3u)), 1);
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 30000u);
+    uint16_t gain = 0;
+    ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
+    EXPECT_EQ(gain, planGain);
+    DeliverFrame();
+    EXPECT_EQ(session.state, kTriggerIdle);
+    EXPECT_EQ(group_->CountedFrames(), 3);
+    ASSERT_FALSE(counted.empty());
+    EXPECT_EQ(counted.back(), 3003u);
+    // Step 2 keeps step 1's exposure.
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 30000u);
+    SetTriggerLiveLink({});
+}
+
+// The delay and name dialogs of the sequencer page: typed delays in milliseconds, bad ones refused; a name
+// the library already holds refused.
+class TriggerSheetDialogs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+    void SetUp() override { ASSERT_TRUE(lingo_init(SourcePath("resources/lingo"), "en")); }
+    PaneDialogDriver driver_;
+};
+
+TEST_F(TriggerSheetDialogs, DelaysAndNamesAreCheckedBeforeOk) {
+    struct Case {
+        const char *seconds, *milliseconds;
+        bool accepted;
+        uint32_t result;
+    } cases[] = {
+        {"1.5", "250", true, 1750}, {"", "", true, 0},     {"-1", "0", false, 0},
+        {"nan", "", false, 0},      {"", "12a", false, 0}, {"4295e3", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        CDelayDlg dialog(nullptr);
+        driver_.messages.clear();
+        std::vector<PaneDialogDriver::Step> steps = {
+            PaneDialogDriver::Type(&dialog, kDelaySeconds, c.seconds),
+            PaneDialogDriver::Type(&dialog, kDelayMilliseconds, c.milliseconds),
+            driver_.Click(&dialog, wxID_OK)};
+        if (!c.accepted) {
+            steps.push_back(driver_.CloseMessage());
+            steps.push_back(driver_.Click(&dialog, wxID_CANCEL));
+        }
+        driver_.Run(steps);
+        const int answer = dialog.ShowModal();
+        EXPECT_TRUE(driver_.Finished()) << c.seconds << " " << c.milliseconds;
+        EXPECT_EQ(answer == wxID_OK, c.accepted) << c.seconds << " " << c.milliseconds;
+        if (c.accepted) EXPECT_EQ(dialog.result, c.result) << c.seconds << " " << c.milliseconds;
+        if (!c.accepted)
+            EXPECT_EQ(driver_.messages, std::vector<std::string>{lingo_string_utf8("ids_inputv")});
+    }
+
+    const std::vector<SequencerSet> library = {{u"A", {{1000, 0, 0}}}};
+    CSequenceNameDlg dialog(nullptr, library, wxString());
+    driver_.messages.clear();
+    driver_.Run({PaneDialogDriver::Type(&dialog, CNameDlg::kNameEditId, "A"), driver_.Click(&dialog, wxID_OK),
+                 driver_.CloseMessage(), PaneDialogDriver::Type(&dialog, CNameDlg::kNameEditId, "a"),
+                 driver_.Click(&dialog, wxID_OK)});
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(driver_.messages, std::vector<std::string>{lingo_string_utf8("ids_errsamename")});
+    EXPECT_EQ(dialog.Name(), "a");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -39,6 +40,7 @@ extern "C" {
 #include "app/MainFrame.h"
 #include "app/OpenUrlDlg.h"
 #include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
 #include "browse/ThumbnailStrip.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
@@ -49,6 +51,7 @@ extern "C" {
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
+#include "camera/TriggerSheet.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -442,6 +445,32 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     EXPECT_EQ(group_->ExpectedFrames(), 3);
     EXPECT_EQ(FramesOnceQuiet(), idle + 4);
     EXPECT_EQ(profile_.GetInt("CameraTrigger", "SeqNum", 0), 3);
+    // The status bar counts the burst's frames; a loop of triggered exposures of 3 s shows their countdown,
+    // started again with each frame, until the loop stops.
+    EXPECT_EQ(frame_->statusBar()->PaneText(173).utf8_string(), lingo_string_utf8("ids_sw") + ": 3/3");
+    TypeTime("3", "0", "0");
+    Click(kTriggerLoop);
+    ASSERT_EQ(session.state, kTriggerLooping);
+    EXPECT_TRUE(frame_->statusBar()->PaneText(31263).StartsWith(
+        wxString::FromUTF8(lingo_string_utf8("ids_exposure") + ": ")));
+    EXPECT_TRUE(frame_->statusBar()->PaneText(31263).EndsWith(" / 3.0"))
+        << frame_->statusBar()->PaneText(31263);
+    Click(kTriggerLoop);
+    EXPECT_EQ(session.state, kTriggerIdle);
+    EXPECT_TRUE(frame_->statusBar()->PaneText(31263).empty());
+    // Options opens the trigger sheet: the sequencer page, without the camera's own sequencer, which this
+    // camera does not have.
+    driver_.Run({[] {
+        auto* sheet = PaneDialogDriver::OpenDialog<CTriggerSheet>();
+        if (!sheet) return false;
+        auto* type = dynamic_cast<wxChoice*>(sheet->SequencePage()->FindWindow(kSequenceType));
+        EXPECT_EQ(sheet->GetBookCtrl()->GetPageCount(), 1u);
+        EXPECT_EQ(type->GetCount(), 2u);
+        PaneDialogDriver::ClickButton(sheet->FindWindow(wxID_CANCEL));
+        return true;
+    }});
+    Click(kTriggerOptions);
+    EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
 
     // The timeout of a lost trigger at 1 s: 102 % of the exposure plus 4 s, or the exposure plus 8 s.
     TypeTime("1", "0", "0");

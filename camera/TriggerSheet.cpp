@@ -1,0 +1,513 @@
+// TriggerSheet.cpp - the trigger options sheet and its sequencer page with the stored sequencer sets.
+#include "camera/TriggerSheet.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "camera/EntryChecks.h"
+#include "camera/ExposureDialogs.h"
+#include "camera/ExposureScale.h"
+#include "camera/TriggerGroup.h"
+#include "driver/api/zenvoycam.h"
+#include "files/SettingsStore.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/registry/Utf16Text.h"
+
+namespace {
+
+constexpr uint32_t kSeqOptionOnOff = 51, kSeqOptionNumber = 52;
+constexpr uint32_t kSeqOptionTime = 0x01000000, kSeqOptionGain = 0x02000000;
+constexpr uint32_t kSeqLongExposure = 10000000;
+
+wxString SeqLingo(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+// A whole unsigned decimal number of 32 bits, the text trimmed; false for anything else.
+bool SeqParseUnsigned(wxString text, uint32_t* value) {
+    text.Trim(true).Trim(false);
+    const std::string s = text.utf8_string();
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+    if (v > UINT32_MAX) return false;
+    *value = static_cast<uint32_t>(v);
+    return true;
+}
+
+std::string SeqValueName(const std::u16string& model) {
+    return registry::Utf16ToUtf8(model);
+}
+
+}  // namespace
+
+std::vector<SequencerSet> LoadSequencerLibrary(const SettingsStore* store) {
+    if (!store) return {};
+    const std::vector<uint8_t> bytes = store->GetBinary("Sequencer", "save");
+    if (bytes.size() <= 32) return {};
+    std::vector<SequencerSet> sets = ReadSequencerSets(bytes.data(), bytes.size());
+    if (sets.size() > kSequencerLibraryMax) sets.resize(kSequencerLibraryMax);
+    return sets;
+}
+
+void StoreSequencerLibrary(SettingsStore* store, const std::vector<SequencerSet>& library) {
+    if (store) store->WriteBinary("Sequencer", "save", WriteSequencerSets(library));
+}
+
+bool LoadCurrentSequencerSet(const SettingsStore* store, const std::u16string& model, SequencerSet* set) {
+    if (!store || model.empty()) return false;
+    const std::vector<uint8_t> bytes = store->GetBinary("Sequencer", SeqValueName(model));
+    if (bytes.size() <= 32) return false;
+    std::vector<SequencerSet> sets = ReadSequencerSets(bytes.data(), bytes.size());
+    if (sets.size() != 1) return false;
+    *set = std::move(sets[0]);
+    return true;
+}
+
+void WriteHardwareSequencer(ICam* camera, const SequencerSet& set, bool hardware) {
+    if (!camera) return;
+    camera->put_Option(kSeqOptionOnOff, hardware ? 1 : 0);
+    if (!hardware) return;
+    int32_t gain = 0;
+    const bool withGain = camera->query_Feature("issupportgain", &gain) >= 0 && gain != 0;
+    const size_t n = set.steps.size();
+    camera->put_Option(kSeqOptionNumber, int32_t(n));
+    for (size_t i = 1; i < n; ++i) {
+        camera->put_Option(kSeqOptionTime | uint32_t(i), int32_t(SequencerEffectiveExposure(set.steps, i)));
+        if (withGain)
+            camera->put_Option(kSeqOptionGain | uint32_t(i), int32_t(SequencerEffectiveGain(set.steps, i)));
+    }
+}
+
+CDelayDlg::CDelayDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, SeqLingo("ids_delay")) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const int ids[2] = {kDelaySeconds, kDelayMilliseconds};
+    const char* units[2] = {"s", "ms"};
+    for (int i = 0; i < 2; ++i) {
+        auto* edit = new wxTextCtrl(this, ids[i], "", wxDefaultPosition, wxSize(70, -1));
+        edit->SetMaxLength(6);
+        row->Add(edit, 1, wxALL, 4);
+        row->Add(new wxStaticText(this, wxID_ANY, units[i]), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    }
+    column->Add(row, 0, wxEXPAND);
+    column->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(column);
+    Bind(wxEVT_BUTTON, &CDelayDlg::OnOk, this, wxID_OK);
+}
+
+void CDelayDlg::OnOk(wxCommandEvent&) {
+    auto* secondsEdit = static_cast<wxTextCtrl*>(FindWindow(kDelaySeconds));
+    auto* msEdit = static_cast<wxTextCtrl*>(FindWindow(kDelayMilliseconds));
+    wxString msText = msEdit->GetValue();
+    uint32_t ms = 0;
+    if (!msText.Trim(true).Trim(false).empty() && !SeqParseUnsigned(msText, &ms)) {
+        TellPaneInfoKey(this, msEdit, "ids_inputv");
+        return;
+    }
+    wxString secondsText = secondsEdit->GetValue();
+    secondsText.Trim(true).Trim(false);
+    double seconds = 0;
+    if (!secondsText.empty()) {
+        const std::string s = secondsText.utf8_string();
+        char* end = nullptr;
+        seconds = std::strtod(s.c_str(), &end);
+        // Negative, non-finite and too long delays are refused rather than wrapped.
+        if (end != s.c_str() + s.size() || !std::isfinite(seconds) || seconds < 0 ||
+            seconds * 1000.0 + ms >= 4294967296.0) {
+            TellPaneInfoKey(this, secondsEdit, "ids_inputv");
+            return;
+        }
+    }
+    result = static_cast<uint32_t>(seconds * 1000.0 + ms);
+    EndModal(wxID_OK);
+}
+
+CSequenceNameDlg::CSequenceNameDlg(wxWindow* parent, const std::vector<SequencerSet>& library,
+                                   const wxString& initial)
+    : CNameDlg(parent, initial, 256, true), library_(library), initial_(initial) {}
+
+bool CSequenceNameDlg::AcceptName() {
+    const wxString name = Name().Left(255);
+    SetAcceptedName(name);
+    if (name == initial_) return true;
+    const std::u16string wanted = registry::Utf8ToUtf16(name.utf8_string());
+    for (const SequencerSet& set : library_)
+        if (set.name == wanted) {
+            TellPaneInfoKey(this, NameEdit(), "ids_errsamename");
+            return false;
+        }
+    return true;
+}
+
+CSequenceManDlg::CSequenceManDlg(wxWindow* parent, std::vector<SequencerSet> library)
+    : wxDialog(parent, wxID_ANY, SeqLingo("ids_management"), wxDefaultPosition, wxSize(420, 320),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      library_(std::move(library)) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    list_->AppendColumn(SeqLingo("ids_index"), wxLIST_FORMAT_LEFT, FromDIP(50));
+    list_->AppendColumn(SeqLingo("ids_name"), wxLIST_FORMAT_LEFT, FromDIP(300));
+    row->Add(list_, 1, wxEXPAND | wxALL, 6);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    buttons->Add(new wxButton(this, wxID_EDIT, SeqLingo("ids_rename")), 0, wxEXPAND | wxALL, 2);
+    buttons->Add(new wxButton(this, wxID_DELETE, SeqLingo("ids_remove")), 0, wxEXPAND | wxALL, 2);
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_OK), 0, wxEXPAND | wxALL, 2);
+    buttons->Add(new wxButton(this, wxID_CANCEL), 0, wxEXPAND | wxALL, 2);
+    row->Add(buttons, 0, wxEXPAND | wxALL, 4);
+    SetSizer(row);
+    Fill();
+    list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { EnableButtons(); });
+    list_->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { EnableButtons(); });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            if (row < 0 || size_t(row) >= library_.size()) return;
+            const wxString old = wxString::FromUTF8(registry::Utf16ToUtf8(library_[size_t(row)].name));
+            CSequenceNameDlg dialog(this, library_, old);
+            if (dialog.ShowModal() != wxID_OK) return;
+            library_[size_t(row)].name = registry::Utf8ToUtf16(dialog.Name().utf8_string());
+            list_->SetItem(row, 1, dialog.Name());
+        },
+        wxID_EDIT);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            if (row < 0 || size_t(row) >= library_.size()) return;
+            library_.erase(library_.begin() + row);
+            Fill();
+        },
+        wxID_DELETE);
+}
+
+void CSequenceManDlg::Fill() {
+    list_->DeleteAllItems();
+    for (size_t i = 0; i < library_.size(); ++i) {
+        const long row = list_->InsertItem(long(i), wxString::Format("%zu", i + 1));
+        list_->SetItem(row, 1, wxString::FromUTF8(registry::Utf16ToUtf8(library_[i].name)));
+    }
+    EnableButtons();
+}
+
+void CSequenceManDlg::EnableButtons() {
+    const bool one = list_->GetSelectedItemCount() == 1;
+    FindWindow(wxID_EDIT)->Enable(one);
+    FindWindow(wxID_DELETE)->Enable(one);
+}
+
+CSequencePage::CSequencePage(wxWindow* parent, ICam* camera, const std::u16string& modelName,
+                             SettingsStore* store, std::function<void(size_t)> applied)
+    : wxPanel(parent), camera_(camera), modelName_(modelName), store_(store), applied_(std::move(applied)) {
+    int32_t gain = 0;
+    gainFlag_ = camera_ && camera_->query_Feature("issupportgain", &gain) >= 0 && gain != 0;
+    TriggerSession& session = AppTriggerSession();
+    if (!session.sequencerSet.steps.empty()) {
+        session.sequencerSet.steps[0].exposure = 0;
+        session.sequencerSet.steps[0].gain = 0;
+    }
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, SeqLingo("ids_type") + ":"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+             4);
+    type_ = new wxChoice(this, kSequenceType);
+    type_->Append(SeqLingo("ids_dis"));
+    type_->Append(SeqLingo("ids_plan"));
+    if (session.sequencerSupported) type_->Append(SeqLingo("ids_hw"));
+    type_->SetSelection(std::clamp<int>(session.sequencerMode, 0, int(type_->GetCount()) - 1));
+    top->Add(type_, 1, wxALL, 2);
+    top->Add(new wxStaticText(this, wxID_ANY, SeqLingo("ids_number") + ":"), 0,
+             wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    number_ =
+        new wxTextCtrl(this, kSequenceNumber, "", wxDefaultPosition, wxSize(50, -1), wxTE_PROCESS_ENTER);
+    number_->SetMaxLength(3);
+    spin_ = new wxSpinButton(this, kSequenceNumberSpin);
+    spin_->SetRange(0, int(kSequencerStepsMax));
+    top->Add(number_, 0, wxALL, 2);
+    top->Add(spin_, 0, wxALL, 2);
+    top->Add(new wxButton(this, kSequencePreset, SeqLingo("ids_preset")), 0, wxALL, 2);
+    column->Add(top, 0, wxEXPAND);
+    list_ = new wxListCtrl(this, kSequenceList, wxDefaultPosition, wxSize(460, 260),
+                           wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL);
+    column->Add(list_, 1, wxEXPAND | wxALL, 4);
+    SetSizer(column);
+
+    // Column shares of the list's width, the exposure column less a margin and the scroll bar.
+    const int width = list_->GetClientSize().x > 0 ? list_->GetClientSize().x : FromDIP(460);
+    const int less = FromDIP(8) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    list_->AppendColumn(SeqLingo("ids_index"), wxLIST_FORMAT_LEFT, width * (gainFlag_ ? 15 : 20) / 100);
+    list_->AppendColumn(SeqLingo("ids_expti"), wxLIST_FORMAT_RIGHT,
+                        width * (gainFlag_ ? 40 : 50) / 100 - less);
+    if (gainFlag_) list_->AppendColumn(SeqLingo("ids_gain"), wxLIST_FORMAT_RIGHT, width * 20 / 100);
+    list_->AppendColumn(SeqLingo("ids_delay"), wxLIST_FORMAT_RIGHT, width * (gainFlag_ ? 25 : 30) / 100);
+
+    library_ = LoadSequencerLibrary(store_);
+    number_->ChangeValue("0");
+    if (!session.sequencerSet.steps.empty()) ShowSet(session.sequencerSet);
+
+    number_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ConfirmNumber(true); });
+    number_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        ConfirmNumber(false);
+    });
+    spin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
+        number_->ChangeValue(wxString::Format("%d", event.GetPosition()));
+        SetRowCount(event.GetPosition());
+    });
+    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CSequencePage::OnActivated, this);
+    Bind(wxEVT_BUTTON, &CSequencePage::OnPresetMenu, this, kSequencePreset);
+}
+
+void CSequencePage::ShowSet(const SequencerSet& set) {
+    const size_t n = set.steps.size();
+    number_->ChangeValue(wxString::Format("%zu", n));
+    spin_->SetValue(int(std::min<size_t>(n, kSequencerStepsMax)));
+    exposures_.assign(n, 0);
+    delays_.assign(n, 0);
+    list_->DeleteAllItems();
+    for (size_t i = 0; i < n; ++i) {
+        const SequencerStep& step = set.steps[i];
+        const long row = list_->InsertItem(long(i), wxString::Format("%zu", i + 1));
+        delays_[i] = step.delay;
+        list_->SetItem(row, DelayColumn(), wxString::FromUTF8(FormatSequencerDelay(step.delay)));
+        if (i == 0) {
+            list_->SetItem(row, 1, SeqLingo("ids_current"));
+            if (gainFlag_) list_->SetItem(row, 2, SeqLingo("ids_current"));
+            continue;
+        }
+        exposures_[i] = step.exposure;
+        if (step.exposure) list_->SetItem(row, 1, wxString::FromUTF8(FormatExposureTime(step.exposure)));
+        if (gainFlag_ && step.gain) list_->SetItem(row, 2, wxString::Format("%u", step.gain));
+    }
+}
+
+void CSequencePage::SetRowCount(long n) {
+    while (list_->GetItemCount() > std::max(0L, n))
+        list_->DeleteItem(list_->GetItemCount() - 1);
+    if (n <= 0) {
+        exposures_.clear();
+        delays_.clear();
+        return;
+    }
+    exposures_.resize(size_t(n), 0);
+    delays_.resize(size_t(n), 0);
+    while (list_->GetItemCount() < n)
+        list_->InsertItem(list_->GetItemCount(), wxString::Format("%d", list_->GetItemCount() + 1));
+    list_->SetItem(0, 1, SeqLingo("ids_current"));
+    if (gainFlag_) list_->SetItem(0, 2, SeqLingo("ids_current"));
+}
+
+void CSequencePage::ConfirmNumber(bool tell) {
+    uint32_t n = 0;
+    if (!SeqParseUnsigned(number_->GetValue(), &n)) {
+        if (tell) TellPaneInfoKey(this, number_, "ids_integerinvalid");
+        return;
+    }
+    if (n > kSequencerStepsMax) {
+        if (tell) TellPaneInfoKey(this, number_, "ids_outofrange");
+        return;
+    }
+    spin_->SetValue(int(n));
+    if (long(n) != list_->GetItemCount()) SetRowCount(long(n));
+}
+
+void CSequencePage::OnActivated(wxListEvent& event) {
+    const wxPoint at = list_->ScreenToClient(wxGetMousePosition());
+    int column = 0;
+    for (int x = -list_->GetScrollPos(wxHORIZONTAL), c = 0; c < list_->GetColumnCount(); ++c) {
+        x += list_->GetColumnWidth(c);
+        column = c;
+        if (at.x < x) break;
+    }
+    EditCell(event.GetIndex(), column);
+}
+
+void CSequencePage::EditCell(long row, int column) {
+    if (!camera_ || row < 0 || row >= list_->GetItemCount()) return;
+    if (column == DelayColumn()) {
+        CDelayDlg dialog(this);
+        if (dialog.ShowModal() != wxID_OK) return;
+        delays_[size_t(row)] = dialog.result;
+        list_->SetItem(row, column, wxString::FromUTF8(FormatSequencerDelay(dialog.result)));
+        return;
+    }
+    if (row == 0) return;
+    if (column == 1) {
+        uint32_t minimum = 0, maximum = 0, def = 0, current = 0;
+        camera_->get_ExpTimeRange(&minimum, &maximum, &def);
+        if (camera_->get_RealExpoTime(&current) < 0) current = def;
+        uint32_t chosen = 0;
+        if (maximum < kSeqLongExposure) {
+            CExposureTimeDlg dialog(this, minimum, maximum, current);
+            if (dialog.ShowModal() != wxID_OK) return;
+            chosen = dialog.result;
+        } else {
+            CExposureTimeSecDlg dialog(this, minimum, maximum, current);
+            if (dialog.ShowModal() != wxID_OK) return;
+            chosen = dialog.result;
+        }
+        exposures_[size_t(row)] = chosen;
+        if (chosen) list_->SetItem(row, 1, wxString::FromUTF8(FormatExposureTime(chosen)));
+    } else if (column == 2 && gainFlag_) {
+        uint16_t minimum = 0, maximum = 0, def = 0, current = 0;
+        camera_->get_ExpoAGainRange(&minimum, &maximum, &def);
+        if (camera_->get_ExpoAGain(&current) < 0) current = def;
+        CGainDlg dialog(this, minimum, maximum, current);
+        if (dialog.ShowModal() != wxID_OK) return;
+        list_->SetItem(row, 2, wxString::Format("%hu", dialog.result));
+    }
+}
+
+bool CSequencePage::CollectSteps(SequencerSet* set, bool forApply) {
+    set->steps.clear();
+    uint32_t n = 0;
+    const bool number = SeqParseUnsigned(number_->GetValue(), &n);
+    if (forApply && (!number || n == 0)) return true;
+    if (!number) {
+        TellPaneInfoKey(this, number_, "ids_integerinvalid");
+        return false;
+    }
+    if (n < 1 || n > kSequencerStepsMax) {
+        TellPaneInfoKey(this, number_, "ids_outofrange");
+        return false;
+    }
+    if (list_->GetItemCount() < long(n)) return false;
+    uint32_t minimum = 0, maximum = 0, def = 0;
+    camera_->get_ExpTimeRange(&minimum, &maximum, &def);
+    uint16_t gainMin = 0, gainMax = 0, gainDef = 0;
+    if (gainFlag_) camera_->get_ExpoAGainRange(&gainMin, &gainMax, &gainDef);
+    for (uint32_t i = 0; i < n; ++i) {
+        SequencerStep step;
+        step.delay = delays_[i];
+        if (i > 0) {
+            step.exposure = exposures_[i];
+            if (step.exposure && (step.exposure < minimum || step.exposure > maximum)) {
+                ShowExposureOutOfRange(this, list_, minimum, maximum);
+                return false;
+            }
+            if (!step.exposure && i == 1) {
+                TellPaneInfoKey(this, list_, "ids_exptimeempty");
+                return false;
+            }
+            if (gainFlag_) {
+                wxString text = list_->GetItemText(long(i), 2);
+                text.Trim(true).Trim(false);
+                uint32_t gain = 0;
+                if (!text.empty() && !SeqParseUnsigned(text, &gain)) {
+                    TellPaneInfoKey(this, list_, "ids_inputv");
+                    return false;
+                }
+                if (gain && (gain < gainMin || gain > gainMax)) {
+                    TellPaneInfoKey(this, list_, "ids_outofrange");
+                    return false;
+                }
+                if (!gain && i == 1) {
+                    TellPaneInfoKey(this, list_, "ids_inputv");
+                    return false;
+                }
+                step.gain = gain;
+            }
+        }
+        set->steps.push_back(step);
+    }
+    return true;
+}
+
+bool CSequencePage::Apply() {
+    if (!camera_) return true;
+    SequencerSet candidate;
+    if (!CollectSteps(&candidate, true)) return false;
+    TriggerSession& session = AppTriggerSession();
+    const int mode = std::max(0, type_->GetSelection());
+    const bool modeChanged = mode != session.sequencerMode;
+    if (mode != kSequencerDisabled && candidate.steps.empty()) {
+        TellPaneInfoKey(this, number_, "ids_inputv");
+        return false;
+    }
+    session.sequencerMode = mode;
+    if (modeChanged || candidate.steps != session.sequencerSet.steps) {
+        if (session.sequencerSupported)
+            WriteHardwareSequencer(camera_, candidate, mode == kSequencerHardware);
+        session.sequencerSet = candidate;
+        if (store_ && !modelName_.empty())
+            store_->WriteBinary(
+                "Sequencer", SeqValueName(modelName_),
+                candidate.steps.empty() ? std::vector<uint8_t>{} : WriteSequencerSets({candidate}));
+    }
+    StoreSequencerLibrary(store_, library_);
+    if (applied_) applied_(session.sequencerSet.steps.size());
+    return true;
+}
+
+void CSequencePage::OnPresetMenu(wxCommandEvent&) {
+    wxMenu menu;
+    menu.Append(kSequenceSaveCommand, SeqLingo("ids_save") + "...");
+    menu.Append(kSequenceManageCommand, SeqLingo("ids_management") + "...");
+    menu.AppendSeparator();
+    for (size_t i = 0; i < library_.size() && i < kSequencerLibraryMax; ++i) {
+        wxString name = wxString::FromUTF8(registry::Utf16ToUtf8(library_[i].name));
+        name.Replace("&", "&&");
+        menu.Append(kSequenceLoadCommand + int(i), name);
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, FindWindow(kSequencePreset)->GetPosition());
+    if (chosen == kSequenceSaveCommand) {
+        SaveToLibrary();
+    } else if (chosen == kSequenceManageCommand) {
+        CSequenceManDlg dialog(this, LoadSequencerLibrary(store_));
+        if (dialog.ShowModal() != wxID_OK) return;
+        StoreSequencerLibrary(store_, dialog.Library());
+        library_ = LoadSequencerLibrary(store_);
+    } else if (chosen >= kSequenceLoadCommand && size_t(chosen - kSequenceLoadCommand) < library_.size()) {
+        ShowSet(library_[size_t(chosen - kSequenceLoadCommand)]);
+    }
+}
+
+void CSequencePage::SaveToLibrary() {
+    if (library_.size() >= kSequencerLibraryMax) return;
+    SequencerSet set;
+    if (!CollectSteps(&set, false)) return;
+    CSequenceNameDlg dialog(this, library_, wxString());
+    if (dialog.ShowModal() != wxID_OK) return;
+    set.name = registry::Utf8ToUtf16(dialog.Name().utf8_string());
+    library_.push_back(std::move(set));
+    StoreSequencerLibrary(store_, library_);
+}
+
+CTriggerSheet::CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16string& modelName,
+                             SettingsStore* store, std::function<void(size_t)> sequenceApplied)
+    : store_(store) {
+    Create(parent, wxID_ANY, SeqLingo("ids_options"));
+    CreateButtons(wxOK | wxCANCEL | wxAPPLY);
+    wxBookCtrlBase* book = GetBookCtrl();
+    sequence_ = new CSequencePage(book, camera, modelName, store, std::move(sequenceApplied));
+    book->AddPage(sequence_, SeqLingo("ids_squ"), true);
+    LayoutDialog();
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (ApplyPages()) EndModal(wxID_OK);
+        },
+        wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPages(); }, wxID_APPLY);
+}
+
+bool CTriggerSheet::ApplyPages() {
+    if (!sequence_->Apply()) return false;
+    if (store_) store_->WriteInt("IoControl", "Page", GetBookCtrl()->GetSelection());
+    return true;
+}
