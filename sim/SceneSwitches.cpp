@@ -11,6 +11,12 @@ bool SceneNoiseOn() {
     return value == nullptr || std::strcmp(value, "0") != 0;
 }
 
+std::chrono::milliseconds SimFrameInterval() {
+    const char* value = std::getenv("ZENVOYCAM_SIM_FRAME_MS");
+    const long ms = value ? std::strtol(value, nullptr, 10) : 0;
+    return std::chrono::milliseconds(ms > 0 ? ms : 0);
+}
+
 SceneKind SceneKindNow() {
     const char* value = std::getenv("ZENVOYCAM_SIM_SCENE");
     if (value == nullptr) return SceneKind::Chart;

@@ -1,6 +1,8 @@
 // SceneSwitches.h - switches of the synthetic scene read from the environment.
 #pragma once
 
+#include <chrono>
+
 #include "sim/SimScene.h"
 
 // Switches of the synthetic scene read from the environment, for tests that need exact frames.
@@ -13,5 +15,10 @@ bool SceneNoiseOn();
 // the hot pixels), "even" (an evenly lit surface seen through a lens whose light falls off by cos^4 towards
 // the corners), anything else the test chart. Read for every frame, so a test can switch while streaming.
 SceneKind SceneKindNow();
+
+// ZENVOYCAM_SIM_FRAME_MS=<n> starts a streaming frame no sooner than n ms after the one before, so a test
+// that only needs a steady trickle of live frames does not spend whole cores rendering them; unset or 0
+// streams as fast as frames are read.
+std::chrono::milliseconds SimFrameInterval();
 
 }  // namespace sim

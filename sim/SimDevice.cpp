@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
 #include "sim/RampFrameSource.h"
+#include "sim/SceneSwitches.h"
 #include "sim/SimRegisters.h"
 
 namespace sim {
@@ -117,6 +119,7 @@ uint32_t SimDevice::control(uint64_t generation, const usb::UsbSetup& setup, uin
 
 uint32_t SimDevice::submitRead(uint64_t generation, const void* owner, uint8_t endpoint,
                                usb::BulkRead& read) {
+    waitForFrameSlot(endpoint);
     std::lock_guard lock(mutex_);
     if (!plugged_ || generation != generation_) return usb::kErrDeviceFailure;
     if (identity_.lens && endpoint == kLensEventPipe) {
@@ -157,7 +160,20 @@ bool SimDevice::canStartFrame() const {
     return regLocked(kRegFlushGate) == 0 && regLocked(kRegWidth) && regLocked(kRegHeight);
 }
 
+void SimDevice::waitForFrameSlot(uint8_t endpoint) {
+    const std::chrono::milliseconds interval = SimFrameInterval();
+    if (interval.count() == 0) return;
+    std::chrono::steady_clock::time_point due;
+    {
+        std::lock_guard lock(mutex_);
+        if (endpoint != identity_.bulkIn || stream_.busy() || !canStartFrame()) return;
+        due = lastFrameStart_ + interval;
+    }
+    std::this_thread::sleep_until(due);
+}
+
 void SimDevice::startFrame() {
+    lastFrameStart_ = std::chrono::steady_clock::now();
     uint32_t w = regLocked(kRegWidth) * 4u;
     uint32_t h = regLocked(kRegHeight);
     bool high = regLocked(kRegHighBitDepth) != 0;

@@ -146,6 +146,8 @@ class SimDevice {
     void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
     bool canStartFrame() const;
     void startFrame();
+    // Waits, without the device lock, until the next streaming frame may start (ZENVOYCAM_SIM_FRAME_MS).
+    void waitForFrameSlot(uint8_t endpoint);
     void serveReads();
     void failAll(uint32_t error);
 
@@ -190,6 +192,7 @@ class SimDevice {
     bool paused_ = false;
     uint32_t framesLeft_ = 0;  // 0xFFFFFFFF streams without end
     uint32_t sequence_ = 0;
+    std::chrono::steady_clock::time_point lastFrameStart_{};
     uint32_t shortBlocks_ = 0;
     bool silent_ = false;
     uint32_t readErrors_ = 0;

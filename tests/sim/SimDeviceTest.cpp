@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbBackendRegistry.h"
 #include "platform/usb/UsbError.h"
@@ -163,6 +166,22 @@ TEST_F(SimDeviceTest, StreamsFramesWithTrailerOnlyWhileRunning) {
     ASSERT_EQ(handle_->abortPipe(0x81), usb::kOk);
     ASSERT_TRUE(done.wait(0));
     EXPECT_EQ(r.error, usb::kErrAborted);
+}
+
+TEST_F(SimDeviceTest, FrameIntervalSwitchSpacesTheStartsOfStreamingFrames) {
+    writeReg(kRegWidth, 64 / 4);
+    writeReg(kRegHeight, 16);
+    writeReg(kRegRun, 0xFFFF);
+    setenv("ZENVOYCAM_SIM_FRAME_MS", "60", 1);
+    const auto first = std::chrono::steady_clock::now();
+    std::vector<uint8_t> buf(4096);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_LT(readBlock(buf), buf.size());  // a whole frame in one read
+    const auto spent = std::chrono::steady_clock::now() - first;
+    unsetenv("ZENVOYCAM_SIM_FRAME_MS");
+    // The first frame starts at once, each later one 60 ms after the one before.
+    EXPECT_GE(spent, std::chrono::milliseconds(120));
+    EXPECT_EQ(device_->framesStarted(), 3u);
 }
 
 TEST_F(SimDeviceTest, UnplugFailsPendingReadsAndOldHandlesUntilReplug) {
