@@ -45,6 +45,8 @@ class LiveFrames {
     void BindOpenVideo();
     // Open URL (Ctrl+Alt+Shift+U): the URL dialog, then the stream in a new live frame.
     void BindOpenUrl();
+    // Open Image Folder and Open Record Folder (Ctrl+I and Ctrl+R in astronomy mode).
+    void BindFolderCommands();
     std::string VideoFileDialog();
     void OnLiveRecord(LiveRecordEvent& event);
     void OnFrameMessage(FrameMessageEvent& event);
