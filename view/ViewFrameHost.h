@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "view/ViewGeometry.h"
@@ -28,4 +29,8 @@ class ViewFrameHost {
     // Whether a live view may be dragged out now: a still (Shift) or a frame in the capture format (Ctrl)
     // can be taken from its video.
     virtual bool CanDragLiveOut(bool still) { return false; }
+    // The zoom of the frame's live video; none while the frame shows no live video.
+    virtual std::optional<ZoomRatio> LiveZoom() const { return std::nullopt; }
+    // A zoom the user chose for the live video; `fit` fits the video into the window instead.
+    virtual void ApplyLiveZoom(ZoomRatio ratio, bool fit) {}
 };
