@@ -68,6 +68,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     BindOpenVideo();
     BindOpenUrl();
     BindFolderCommands();
+    BindHotKeys();
     main_.Bind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);
     main_.Bind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
                DeviceChangeTimers::kArrivalTimer);

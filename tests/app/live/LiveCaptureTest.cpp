@@ -806,4 +806,41 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     EXPECT_FALSE(menuShown);
 }
 
+// The Ctrl+Shift+Alt keys act on the live frame whichever window is active: F8 captures from it into a
+// new image window, F4 quick-saves its frame while that image is in front, F6 brings it to the front.
+TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    constexpr int kAllModifiers = wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT;
+    frame_->Raise();
+    live->View()->SetFocus();
+    CaptureSettle(5);
+    const size_t views = ScopeViewList().size();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F8, kAllModifiers);
+    ASSERT_TRUE(CaptureWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    CScopeView* image = NewestImageView();
+    ASSERT_NE(image->Image(), nullptr);
+    EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
+    ASSERT_TRUE(CaptureWaitFor([&] { return frame_->GetActiveChild() != live; }, 3000));
+
+    keys.Char(WXK_F4, kAllModifiers);
+    std::vector<std::filesystem::path> saved;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] {
+            saved.clear();
+            std::error_code missing;
+            for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick"), missing))
+                saved.push_back(entry.path());
+            return saved.size() == 1;
+        },
+        10000));
+    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_NE(frame_->GetActiveChild(), live);
+
+    keys.Char(WXK_F6, kAllModifiers);
+    EXPECT_TRUE(CaptureWaitFor([&] { return frame_->GetActiveChild() == live; }, 3000));
+}
+
 }  // namespace
