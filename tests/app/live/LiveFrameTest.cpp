@@ -32,6 +32,7 @@ extern "C" {
 #include <string>
 #include <utility>
 
+#include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "app/BrowseCommand.h"
 #include "app/LibraryApi.h"
@@ -1187,26 +1188,9 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
-// The item at a label path of the main frame's menu bar, its state refreshed; null when missing.
-static wxMenuItem* LiveViewMenuItem(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    auto label = path.begin();
-    const int top = bar->FindMenu(*label);
-    wxMenu* menu = top == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end() && menu; ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
 // The zoom commands act on the live video: 100 % shows it at its own size with scroll bars, Zoom In steps
-// up to 16/1 and no further, a resize keeps the chosen zoom, and Fit to Window fits the video again.
+// up, a zoom typed into the toolbar applies up to 16/1, a resize keeps the chosen zoom, and Fit to Window
+// fits the video again.
 TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     DoubleClickCamera(0);
     CVideoFrame* live = ActiveVideoFrame();
@@ -1225,7 +1209,7 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     ASSERT_GT(fitted, 0.0);
     ASSERT_LT(fitted, 1.0);
     auto choose = [this](std::initializer_list<const char*> path) {
-        wxMenuItem* item = LiveViewMenuItem(frame_, path);
+        wxMenuItem* item = FrameMenuItem(frame_, path);
         if (!item || !item->IsEnabled()) return false;
         item->GetMenu()->SendEvent(item->GetId());
         Settle(5);
@@ -1248,10 +1232,16 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
 
     ASSERT_TRUE(choose({"View", "Zoom In"}));
     EXPECT_GT(ratio(), 1.0);
-    while (choose({"View", "Zoom In"})) {
-    }
+    // A zoom typed into the toolbar applies too; 1600 % is the last step, beyond which Zoom In is greyed.
+    wxComboBox* combo = frame_->toolbarControls().ZoomCombo();
+    combo->ChangeValue("1600");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, combo->GetId());
+    enter.SetEventObject(combo);
+    enter.SetString("1600");
+    combo->GetEventHandler()->ProcessEvent(enter);
+    Settle(5);
     EXPECT_DOUBLE_EQ(ratio(), 16.0);
-    EXPECT_FALSE(LiveViewMenuItem(frame_, {"View", "Zoom In"})->IsEnabled());
+    EXPECT_FALSE(FrameMenuItem(frame_, {"View", "Zoom In"})->IsEnabled());
     // Painting at 16/1 scales only what the view shows.
     EXPECT_TRUE(HasPicture(Screenshot(live->View())));
 
