@@ -190,7 +190,8 @@ class LiveCaptureTest : public ::testing::Test {
         SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
         if (!CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 5000))
             return nullptr;
-        return live;
+        // The latest frame may still be one of the old size: grabs wait for frames of the new one.
+        return FreshFramesArrive(live) ? live : nullptr;
     }
 
     // Three more frames arrive, so a recording takes the size of frames that already come at the
