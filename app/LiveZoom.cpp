@@ -46,7 +46,12 @@ void CVideoFrame::SetLiveZoomRatio(ZoomRatio ratio, bool centreOnVideo) {
     g.zoomNum = ratio.num;
     g.zoomDen = ratio.den;
     const int w = GetZoomedVideoWidth(g), h = GetZoomedVideoHeight(g);
-    View()->SetVirtualSize(w, h);
+    // A fitted video asks for no scroll bars: a pixel of rounding would bring them, shrink the view
+    // and fit the video again, over and over.
+    if (centreOnVideo)
+        View()->SetVirtualSize(std::min(w, client.x), std::min(h, client.y));
+    else
+        View()->SetVirtualSize(w, h);
     // Scroll bars that came or went change the client size.
     const wxSize shown = View()->GetClientSize();
     const int x = w > shown.x ? std::max(0, int(cx * ratio.num / ratio.den) - shown.x / 2) : 0;

@@ -38,8 +38,11 @@ bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width,
     if (!handle || width <= 0 || height <= 0) return false;
     // A video zoomed beyond the target is scaled only where the target shows it.
     const wxRect whole(x, y, width, height);
-    const wxRect shown = whole.Intersect(wxRect(dc.GetSize()));
-    if (shown.IsEmpty()) return false;
+    const wxSize target = dc.GetSize();
+    const wxRect shown = target.x > 0 && target.y > 0 ? whole.Intersect(wxRect(target)) : whole;
+    // Nothing of the video inside the target: the frame still counts as drawn, or the engine would
+    // hold back its next frame notice.
+    if (shown.IsEmpty()) return handle->WithLatestFrame([](const LiveFrame&) {});
     const bool partial = shown != whole;
     const wxRect part(shown.x - x, shown.y - y, shown.width, shown.height);
     wxImage picture(part.width, part.height, false);
