@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/AppState.h"
+#include "app/CaptureFolders.h"
 #include "app/FrameMessage.h"
 #include "app/LibraryApi.h"
 #include "app/LiveGrid.h"
@@ -30,7 +31,6 @@
 #include "camera/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureMetadataFill.h"
-#include "capture/CaptureSubfolder.h"
 #include "capture/CaptureWorkers.h"
 #include "capture/FrameCallbackLatch.h"
 #include "capture/LiveGrab.h"
@@ -69,21 +69,6 @@ constexpr uint32_t kRunModeRecording = 0x1;
 
 std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
-}
-
-// The record folder: Record\Path, else the program's folder in the documents folder, with the
-// astronomy sub-folder of Record\Subdir; created.
-std::string LiveRecordFolder(const SettingsStore& settings, bool astronomy, const std::string& target) {
-    std::string folder = settings.GetString("Record", "Path", "");
-    while (!folder.empty() && folder.back() == ' ')
-        folder.pop_back();
-    if (folder.empty()) folder = QuickSaveFolder(settings);
-    if (astronomy)
-        folder = AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Record", "Subdir", 6), 0, 7),
-                                          target, CaptureLocalDate());
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return folder;
 }
 
 // The free space of the folder's volume in GB.
@@ -457,7 +442,7 @@ void LiveCapture::SetRunModeRecording() {
 std::optional<RecordTarget> LiveCapture::NextRecordTarget(bool allowRename) {
     const SettingsStore& settings = frame_.View()->Document().Context().settings;
     RecordNaming naming;
-    naming.folder = LiveRecordFolder(settings, state_.astronomy(), state_.target);
+    naming.folder = GetRecordFolder(settings, state_.astronomy(), state_.target);
     naming.title = settings.GetString("Record", "Title", "");
     const int style = settings.GetInt("Record", "Format", 4);
     naming.nameStyle = style < 0 || style > 6 ? 4 : style;
@@ -627,11 +612,7 @@ void LiveCapture::ToggleTimeLapse() {
         job_.intervalSeconds = std::clamp(capture.autoAstroInterval, 1, 86400);
         const bool limit = capture.autoAstroUseCount;
         const int count = std::clamp(capture.autoAstroCount, 1, 99999);
-        std::string folder = settings.GetString("Autoastro", "Path", "");
-        if (folder.empty()) folder = QuickSaveFolder(settings);
-        imageFolder_ =
-            AppendAstronomySubfolder(folder, std::clamp(settings.GetInt("Autoastro", "Subdir", 6), 0, 7),
-                                     state_.target, CaptureLocalDate());
+        imageFolder_ = GetImageFolder(settings, state_.target);
         totalImages_ = limit ? count : kTimeLapseNoLimit;
     } else if (!PrepareMicroscopeTimeLapse()) {
         return;

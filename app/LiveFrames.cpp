@@ -67,6 +67,8 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     main_.Bind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     BindOpenVideo();
     BindOpenUrl();
+    BindFolderCommands();
+    BindHotKeys();
     main_.Bind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);
     main_.Bind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
                DeviceChangeTimers::kArrivalTimer);

@@ -45,6 +45,11 @@ class LiveFrames {
     void BindOpenVideo();
     // Open URL (Ctrl+Alt+Shift+U): the URL dialog, then the stream in a new live frame.
     void BindOpenUrl();
+    // Open Image Folder and Open Record Folder (Ctrl+I and Ctrl+R in astronomy mode).
+    void BindFolderCommands();
+    // Activate Video Window (F6) and the Ctrl+Shift+Alt keys F6, F8 (capture) and F4 (quick save) that
+    // act on the live frame (LiveHotKeys.cpp).
+    void BindHotKeys();
     std::string VideoFileDialog();
     void OnLiveRecord(LiveRecordEvent& event);
     void OnFrameMessage(FrameMessageEvent& event);

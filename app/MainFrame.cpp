@@ -20,6 +20,7 @@
 #include "app/KeyboardShortcuts.h"
 #include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
+#include "app/LiveFolderCommands.h"
 #include "app/LiveFrames.h"
 #include "app/MenuResource.h"
 #include "app/Profile.h"
@@ -338,11 +339,12 @@ bool CMainFrame::BuildToolBar(int resource) {
         const char* key = ToolbarLabelKey(labels, command);
         const wxString tip = key ? FrameText(key) : wxString();
         bar->AddTool(WxCommandId(command), tip, ToolImage(this, paths_.resourceFolder, command), tip,
-                     IsShapeMenuButton(command)    ? wxITEM_DROPDOWN
-                     : IsCheckToolCommand(command) ? wxITEM_CHECK
-                                                   : wxITEM_NORMAL);
+                     IsShapeMenuButton(command) || command == kGoToFolderButton ? wxITEM_DROPDOWN
+                     : IsCheckToolCommand(command)                              ? wxITEM_CHECK
+                                                                                : wxITEM_NORMAL);
     }
     AttachShapeMenus(bar, paths_.resourceFolder);
+    AttachGoToFolderMenu(bar, paths_.resourceFolder);
     bar->SetName(FrameText("ids_toolbar"));
     toolbarControls_->Bind();
     return bar->Realize();

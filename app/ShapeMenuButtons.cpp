@@ -40,6 +40,13 @@ bool IsShapeMenuButton(int command) {
     return ShapeMenuResource(command) != 0;
 }
 
+void DropToolMenu(wxToolBar* bar, int id) {
+    wxToolBarToolBase* button = bar->FindById(id);
+    if (!button || !button->GetDropdownMenu()) return;
+    const wxPoint at = bar->ScreenToClient(wxGetMousePosition());
+    bar->PopupMenu(button->GetDropdownMenu(), at.x, bar->GetClientSize().y);
+}
+
 void AttachShapeMenus(wxToolBar* bar, const std::string& resourceFolder) {
     for (const ShapeMenuEntry& entry : kShapeMenus) {
         wxToolBarToolBase* tool = bar->FindById(WxCommandId(entry.button));
@@ -51,14 +58,7 @@ void AttachShapeMenus(wxToolBar* bar, const std::string& resourceFolder) {
         const int id = WxCommandId(entry.button);
         // The button itself has no command of its own: it opens its menu below itself.
         bar->Bind(
-            wxEVT_TOOL,
-            [bar, id](wxCommandEvent&) {
-                wxToolBarToolBase* button = bar->FindById(id);
-                if (!button || !button->GetDropdownMenu()) return;
-                const wxPoint at = bar->ScreenToClient(wxGetMousePosition());
-                bar->PopupMenu(button->GetDropdownMenu(), at.x, bar->GetClientSize().y);
-            },
-            id);
+            wxEVT_TOOL, [bar, id](wxCommandEvent&) { DropToolMenu(bar, id); }, id);
         bar->Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, id);
     }

@@ -13,6 +13,8 @@
 #include "app/MenuResource.h"
 #include "app/ScopeFrame.h"
 #include "app/ToolbarControls.h"
+#include "app/VideoFrame.h"
+#include "capture/LiveVideoGeometry.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
 #include "platform/lingo/Lingo.h"
@@ -35,6 +37,8 @@ constexpr int kScalePane = 31259;
 constexpr int kZoomMenu = 345;
 constexpr int kFileMenu = 346;
 constexpr int kCompareLayout = 7;
+constexpr int kLiveLayout = 2;
+constexpr int kVideoSizePane = 147;
 constexpr int kResolutionCommand = 30866;
 
 struct LayoutMessage {
@@ -314,6 +318,18 @@ void MainStatusBar::OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (layout_ == 1) UpdateImagePanes();
     if (layout_ == kCompareLayout) UpdateComparePanes();
+    if (layout_ == kLiveLayout) UpdateLivePanes();
+}
+
+void MainStatusBar::UpdateLivePanes() {
+    // The displayed video size while the live frame holds its source.
+    const CVideoFrame* live = ActiveVideoFrame();
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    SetPaneText(kVideoSizePane,
+                live && live->CaptureHandle()
+                    ? wxString::FromUTF8(StatusFormat("%d %s %d", GetVideoWidth(g),
+                                                      StatusText("ids_mul").c_str(), GetVideoHeight(g)))
+                    : wxString());
 }
 
 void MainStatusBar::UpdateComparePanes() {

@@ -56,6 +56,7 @@ class MainStatusBar : public wxStatusBar {
     void UpdateImagePanes();
     // The comparison's zoom and image size while its frame is active.
     void UpdateComparePanes();
+    void UpdateLivePanes();
     int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
 
     wxFrame* main_;

@@ -332,8 +332,8 @@ void MainToolbarControls::ApplyZoomText(const std::string& text) {
         return;
     }
     auto* frame = dynamic_cast<CScopeFrame*>(main_.GetActiveChild());
-    // The live zoom belongs to the live video; image views zoom only with an image.
-    if (!frame || IsLiveKind(frame->Kind()) || !frame->View()->HasImage()) return;
+    // A live view zooms its video while it shows one; an image view zooms only with an image.
+    if (!frame || !frame->View()->CommandZoom()) return;
     if (choice->fitMode)
         frame->View()->SetZoomPercent(choice->fitMode);
     else

@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/BrowseCommand.h"
 #include "app/LiveAreaDraw.h"
+#include "app/LiveCameraCaps.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "camera/CameraPane.h"
@@ -17,6 +18,7 @@
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "files/ImageDocument.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
@@ -149,7 +151,7 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
             View()->Refresh(false);
             break;
         case kMsgLiveRepaint:
-            FitLiveVideo();
+            ShowLiveZoom();
             View()->Refresh(false);
             break;
         default:
@@ -189,6 +191,10 @@ void CVideoFrame::PerformOpening() {
             PostLiveRecord(GetMDIParent(), kMsgOpenFailed, std::move(report), hr);
         } else {
             camera_ = framehub_get_interface(capture_, nullptr);
+            if (source_.kind == 1)
+                OpenDriverCameraSettings(
+                    static_cast<ICam*>(camera_), reinterpret_cast<const ZenvoycamModelV2*>(source_.model),
+                    View()->Document().Context().settings, state_.astronomy(), TheLiveCameraCaps());
             uint32_t x = 0, y = 0, w = 0, h = 0;
             auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
@@ -229,12 +235,15 @@ void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
         const bool unchanged = !still && camera && camera->get_eSize(&current) >= 0 && current == index;
         if (!unchanged && framehub_put_esize(capture_, index, still ? 1 : 0) != 0 && !still) {
             LiveVideoGeometry& g = TheLiveVideoGeometry();
+            const int oldWidth = GetVideoWidth(g), oldHeight = GetVideoHeight(g);
             int width = 0, height = 0;
             if (framehub_video_size(capture_, &width, &height)) {
                 g.videoWidth = width;
                 g.videoHeight = height;
             }
             RefreshLiveRoiState();
+            // A zoom the user chose survives a resolution that keeps the size; a new size is fitted.
+            if (GetVideoWidth(g) != oldWidth || GetVideoHeight(g) != oldHeight) liveZoomKept_.reset();
             framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
             SyncLiveAreasFromCamera();
             PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
@@ -246,6 +255,7 @@ void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
 
 void CVideoFrame::ReadLiveGeometry() {
     LiveVideoGeometry& g = TheLiveVideoGeometry();
+    liveZoomKept_.reset();
     int width = 0, height = 0;
     if (framehub_video_size(capture_, &width, &height)) {
         g.videoWidth = width;
@@ -285,20 +295,9 @@ void CVideoFrame::ReleaseCapture() {
     OnCameraOpened(false);
 }
 
-void CVideoFrame::FitLiveVideo() {
-    LiveVideoGeometry& g = TheLiveVideoGeometry();
-    const wxSize client = View()->GetClientSize();
-    const int w = GetVideoWidth(g), h = GetVideoHeight(g);
-    if (w <= 0 || h <= 0 || client.x <= 0 || client.y <= 0) return;
-    const ZoomRatio zoom = CalcFitZoom({client.x, client.y}, {w, h}, true);
-    g.zoomNum = zoom.num;
-    g.zoomDen = zoom.den;
-    OnViewZoom(zoom);
-}
-
 void CVideoFrame::OnViewSize(wxSizeEvent& event) {
     event.Skip();
-    if (capture_) FitLiveVideo();
+    if (capture_) ShowLiveZoom();
 }
 
 void CVideoFrame::OnViewPaint(wxPaintEvent&) {
@@ -336,13 +335,12 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
 }
 
 ViewRect CVideoFrame::LivePictureRect() const {
-    const wxSize client = View()->GetClientSize();
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const int w = capture_ ? GetZoomedVideoWidth(g) : 0;
     const int h = capture_ ? GetZoomedVideoHeight(g) : 0;
-    const int x = w < client.x ? (client.x - w) / 2 : 0;
-    const int y = h < client.y ? (client.y - h) / 2 : 0;
-    return {x, y, x + w, y + h};
+    // Centred when smaller than the view, else placed by the scroll position.
+    const wxPoint origin = capture_ ? LiveVideoOrigin() : wxPoint(0, 0);
+    return {origin.x, origin.y, origin.x + w, origin.y + h};
 }
 
 void CVideoFrame::SyncLiveAreasFromCamera() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ class CVideoFrame : public CScopeFrame {
     void ResumeExposureCountdown();
     // The open ST4 guide test dialog, or null.
     CSt4Dlg* St4Dialog() const { return st4Dialog_; }
+    // ViewFrameHost: the live zoom while the video shows, and the zoom the user chose (LiveZoom.cpp).
+    std::optional<ZoomRatio> LiveZoom() const override;
+    void ApplyLiveZoom(ZoomRatio ratio, bool fit) override;
+    // Where the video's top-left corner is in the view: centred while narrower than the view, else
+    // moved by the scroll position.
+    wxPoint LiveVideoOrigin() const;
 
   protected:
     // The capture and recording commands come before the frame's and the view's own.
@@ -86,7 +93,13 @@ class CVideoFrame : public CScopeFrame {
     void ReadLiveGeometry();
     void DetachCamera();
     void ReleaseCapture();
+    // Fits the video into the view and forgets the zoom the user chose.
     void FitLiveVideo();
+    // Shows the video at `ratio` (brought into the zoom steps): the video point at the view's centre
+    // stays there, or the video is centred (centreOnVideo); scroll sizes, rulers and the toolbar follow.
+    void SetLiveZoomRatio(ZoomRatio ratio, bool centreOnVideo);
+    // The zoom the user chose, else the fit.
+    void ShowLiveZoom();
     // Re-reads the measuring areas of a driver camera after the video size changed.
     void SyncLiveAreasFromCamera();
     // The engine device's white-balance (and for sam auto-exposure) areas: set to their defaults and sent
@@ -148,6 +161,7 @@ class CVideoFrame : public CScopeFrame {
     uint32_t countdownMode_ = 0, countdownTotal_ = 0, countdownFrames_ = 0;
     int64_t countdownStart_ = 0;
     wxTimer countdownTimer_;
+    std::optional<ZoomRatio> liveZoomKept_;
 };
 
 // The one live frame whose camera is open, or null.

@@ -243,8 +243,9 @@ void CScopeView::ScrollToPosition(ViewPoint position) {
 void CScopeView::SetZoom(ZoomRatio ratio) {
     ratio = ClampZoom(ratio);
     if (IsLive()) {
-        // The live frame owns the live zoom; the view only keeps the ratio it was given.
+        // The live frame owns the live zoom: it shows the video at the ratio.
         m_model.StoreZoom(ratio);
+        if (m_frame) m_frame->ApplyLiveZoom(ratio, false);
         return;
     }
     if (m_image) {
@@ -267,7 +268,12 @@ void CScopeView::SetZoom(ZoomRatio ratio) {
 }
 
 void CScopeView::ZoomToFit(int mode) {
-    if (IsLive() || !m_image) return;
+    // Every fit of a live video fits it whole into the window.
+    if (IsLive()) {
+        if (m_frame && m_frame->LiveZoom()) m_frame->ApplyLiveZoom({}, true);
+        return;
+    }
+    if (!m_image) return;
     SyncModelFromWindow();
     FitInput in;
     in.picture = m_model.Picture();
@@ -280,9 +286,15 @@ void CScopeView::ZoomToFit(int mode) {
 }
 
 void CScopeView::SetZoomPercent(int percent) {
-    if (IsLive() || !m_image) return;
+    if (!CommandZoom()) return;
     if (percent < 0) return ZoomToFit(percent);
     SetZoom({percent, 100});
+}
+
+std::optional<ZoomRatio> CScopeView::CommandZoom() const {
+    if (IsLive()) return m_frame ? m_frame->LiveZoom() : std::nullopt;
+    if (!HasSource()) return std::nullopt;
+    return Zoom();
 }
 
 void CScopeView::ScrollBy(ViewSize delta) {
@@ -370,6 +382,11 @@ void CScopeView::OnSize(wxSizeEvent& event) {
 }
 
 void CScopeView::OnScrollWin(wxScrollWinEvent& event) {
+    // A live video scrolls as the toolkit scrolls it; its frame paints from the scroll position.
+    if (IsLive()) {
+        event.Skip();
+        return;
+    }
     const int orient = event.GetOrientation();
     const wxEventType type = event.GetEventType();
     int step = 0;

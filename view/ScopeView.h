@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SetZoom(ZoomRatio ratio);
     void ZoomToFit(int mode);
     void SetZoomPercent(int percent);
+    // The zoom the zoom commands step from: the live video's, or the image's; none when neither is shown.
+    std::optional<ZoomRatio> CommandZoom() const;
     void ScrollBy(ViewSize delta) override;
     void UpdateScrollSteps();
     int PageStep(int orient) const { return orient == wxHORIZONTAL ? m_pageStep.cx : m_pageStep.cy; }

@@ -100,13 +100,15 @@ void CScopeView::DropImageSelection() {
 }
 
 void CScopeView::ZoomIn() {
-    if (!HasSource()) return;
-    if (auto step = ZoomStepIn(Zoom())) SetZoom(*step);
+    const std::optional<ZoomRatio> zoom = CommandZoom();
+    if (!zoom) return;
+    if (auto step = ZoomStepIn(*zoom)) SetZoom(*step);
 }
 
 void CScopeView::ZoomOut() {
-    if (!HasSource()) return;
-    if (auto step = ZoomStepOut(Zoom())) SetZoom(*step);
+    const std::optional<ZoomRatio> zoom = CommandZoom();
+    if (!zoom) return;
+    if (auto step = ZoomStepOut(*zoom)) SetZoom(*step);
 }
 
 void CScopeView::KeepZoomAndScroll() {
@@ -244,7 +246,8 @@ void CScopeView::BindViewCommands() {
         Bind(
             wxEVT_MENU, [this, percent](wxCommandEvent&) { SetZoomPercent(percent); }, preset.command);
         Bind(
-            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HasSource()); }, preset.command);
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CommandZoom().has_value()); },
+            preset.command);
     }
     Bind(
         wxEVT_UPDATE_UI,
@@ -257,7 +260,17 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, 30982);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HasSource() && ZoomStepIn(Zoom())); }, 30981);
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            const std::optional<ZoomRatio> zoom = CommandZoom();
+            e.Enable(zoom && ZoomStepIn(*zoom));
+        },
+        30981);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HasSource() && ZoomStepOut(Zoom())); }, 30982);
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            const std::optional<ZoomRatio> zoom = CommandZoom();
+            e.Enable(zoom && ZoomStepOut(*zoom));
+        },
+        30982);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "view/ViewGeometry.h"
@@ -35,4 +36,8 @@ class ViewFrameHost {
     virtual bool ConfirmLiveCalibration() { return false; }
     // The colour of a pixel of the live video (displayed video pixels) in the latest frame.
     virtual bool LivePixelAt(ViewPoint picture, uint8_t* rgb) { return false; }
+    // The zoom of the frame's live video; none while the frame shows no live video.
+    virtual std::optional<ZoomRatio> LiveZoom() const { return std::nullopt; }
+    // A zoom the user chose for the live video; `fit` fits the video into the window instead.
+    virtual void ApplyLiveZoom(ZoomRatio ratio, bool fit) {}
 };

@@ -13,15 +13,16 @@
 
 namespace {
 
-void ScaleLiveFrame(const LiveFrame& frame, int width, int height, unsigned char* out) {
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[static_cast<size_t>(x)] = static_cast<int>(int64_t{x} * frame.width / width) * 3;
-    for (int y = 0; y < height; ++y) {
-        const int sourceRow = static_cast<int>(int64_t{y} * frame.height / height);
+// Scales the frame to width x height and writes the part of `part` (in scaled coordinates) to `out`.
+void ScaleLiveFrame(const LiveFrame& frame, int width, int height, const wxRect& part, unsigned char* out) {
+    std::vector<int> columns(static_cast<size_t>(part.width));
+    for (int x = 0; x < part.width; ++x)
+        columns[static_cast<size_t>(x)] = static_cast<int>(int64_t{part.x + x} * frame.width / width) * 3;
+    for (int y = 0; y < part.height; ++y) {
+        const int sourceRow = static_cast<int>(int64_t{part.y + y} * frame.height / height);
         const uint8_t* row = frame.pixels.data() + static_cast<size_t>(sourceRow) * frame.stride;
-        unsigned char* target = out + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
+        unsigned char* target = out + static_cast<size_t>(y) * part.width * 3;
+        for (int x = 0; x < part.width; ++x) {
             const uint8_t* bgr = row + columns[static_cast<size_t>(x)];
             target[0] = bgr[2];
             target[1] = bgr[1];
@@ -35,14 +36,24 @@ void ScaleLiveFrame(const LiveFrame& frame, int width, int height, unsigned char
 
 bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width, int height) {
     if (!handle || width <= 0 || height <= 0) return false;
-    wxImage picture(width, height, false);
+    // A video zoomed beyond the target is scaled only where the target shows it.
+    const wxRect whole(x, y, width, height);
+    const wxSize target = dc.GetSize();
+    const wxRect shown = target.x > 0 && target.y > 0 ? whole.Intersect(wxRect(target)) : whole;
+    // Nothing of the video inside the target: the frame still counts as drawn, or the engine would
+    // hold back its next frame notice.
+    if (shown.IsEmpty()) return handle->WithLatestFrame([](const LiveFrame&) {});
+    const bool partial = shown != whole;
+    const wxRect part(shown.x - x, shown.y - y, shown.width, shown.height);
+    wxImage picture(part.width, part.height, false);
     const bool drawn = handle->WithLatestFrame([&](const LiveFrame& frame) {
         if (frame.pixels.size() < static_cast<size_t>(frame.stride) * frame.height) return;
-        ScaleLiveFrame(frame, width, height, picture.GetData());
+        ScaleLiveFrame(frame, width, height, part, picture.GetData());
     });
     if (!drawn) return false;
-    framehub_blend_water(handle, picture.GetData(), width, height);
-    dc.DrawBitmap(wxBitmap(picture), x, y, false);
-    framehub_draw_markers(handle, dc, x, y, width, height, picture.GetData());
+    // The watermark and the clarity figure are laid out on the whole picture: a part has neither.
+    if (!partial) framehub_blend_water(handle, picture.GetData(), width, height);
+    dc.DrawBitmap(wxBitmap(picture), shown.x, shown.y, false);
+    framehub_draw_markers(handle, dc, x, y, width, height, partial ? nullptr : picture.GetData());
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/framehub/Framehub.h"
 
-// Draws the latest frame scaled into the rectangle (device units); false when there is no frame yet.
+// Draws the latest frame scaled into the rectangle (device units), scaling only the part inside the
+// target's size; false when there is no frame yet.
 // Drawing marks the frame as drawn, so the engine queues its next frame notice.
 bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width, int height);

@@ -46,20 +46,7 @@ bool SettleUntil(Condition done) {
 
 // Clicks the menu item at a label path of the frame's own menu bar; false when it is missing or greyed.
 inline bool ClickChromeMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    auto label = path.begin();
-    const int top = bar ? bar->FindMenu(*label) : wxNOT_FOUND;
-    if (top == wxNOT_FOUND) return false;
-    bar->UpdateMenus();
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end() && menu; ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return false;
-        menu = found->GetSubMenu();
-    }
+    wxMenuItem* found = FrameMenuItem(frame, path);
     if (!found || !found->IsEnabled()) return false;
     found->GetMenu()->SendEvent(found->GetId(), found->IsCheckable() ? !found->IsChecked() : -1);
     SettleChrome();

@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -14,8 +16,29 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+// The item at a label path of the frame's own menu bar ("View", "Zoom", "100%"), the states of its
+// items refreshed; null when a label is missing.
+inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    auto label = path.begin();
+    const int top = bar ? bar->FindMenu(*label) : wxNOT_FOUND;
+    if (top == wxNOT_FOUND) return nullptr;
+    bar->UpdateMenus();
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    wxMenuItem* found = nullptr;
+    for (++label; label != path.end() && menu; ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
 
 // The person at the screen: message boxes are read and confirmed, the save dialog is given a
 // path and the file type of its extension.

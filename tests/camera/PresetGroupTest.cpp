@@ -98,6 +98,24 @@ TEST_F(PresetGroupTest, SavedPresetRestoresTheExposureAndTakenNamesAreRefused) {
     EXPECT_EQ(time, 20000u);
 }
 
+// With the single auto-exposure options dialog, loading a user preset switches the damping and the
+// over-exposure policy off, even when the preset was saved with them on.
+TEST_F(PresetGroupTest, UserPresetWithoutTheAeSheetClearsDampingAndOverExposurePolicy) {
+    profile_.WriteInt("Settings", "AeSheet", 0);
+    ASSERT_GE(camera_->put_Option(96, 300), 0);
+    ASSERT_GE(camera_->put_Option(97, 200), 0);
+    driver_.Run(NameSteps("A"));
+    ClickItem(Item(kPresetSave));
+    ASSERT_TRUE(driver_.Finished());
+    SelectEntry(1);
+    ClickItem(Item(kPresetLoad));
+    for (uint32_t option : {96u, 97u, 104u}) {
+        int32_t value = -1;
+        EXPECT_GE(camera_->get_Option(option, &value), 0) << option;
+        EXPECT_EQ(value, 0) << option;
+    }
+}
+
 TEST_F(PresetGroupTest, FactoryLoadWaitsWhileTheCameraRecords) {
     EXPECT_TRUE(Item(kPresetLoad)->IsEnabled());
     pane_->SetRunMode(true, 0x1);

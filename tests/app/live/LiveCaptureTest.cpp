@@ -33,6 +33,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
@@ -46,6 +47,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
+#include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 
 #include "app/TimeLapseWizard.h"
@@ -194,7 +196,19 @@ class LiveCaptureTest : public ::testing::Test {
         SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
         if (!CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 5000))
             return nullptr;
-        return live;
+        // The latest frame may still be one of the old size: grabs wait for frames of the new one.
+        return FreshFramesArrive(live) ? live : nullptr;
+    }
+
+    // Three more frames arrive, so a recording takes the size of frames that already come at the
+    // camera's new resolution.
+    static bool FreshFramesArrive(CVideoFrame* live) {
+        FramehubInfo info{};
+        if (!framehub_info(live->CaptureHandle(), &info)) return false;
+        const uint64_t before = info.framesReceived;
+        return CaptureWaitFor(
+            [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
+            10000);
     }
 
     // The view of the image window opened last.
@@ -761,12 +775,7 @@ TEST_F(LiveCaptureTest, BatchRecordMakesAtLeastTwoRecordingsOneAfterTheOther) {
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     // The first recording takes the size of frames that already come at the new resolution.
-    FramehubInfo info{};
-    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
-    const uint64_t before = info.framesReceived;
-    ASSERT_TRUE(CaptureWaitFor(
-        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
-        10000));
+    ASSERT_TRUE(FreshFramesArrive(live));
     WizardMessageRecorder person;
     ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Batch Record"));
     LiveCapture* capture = live->Capture();
@@ -785,6 +794,104 @@ TEST_F(LiveCaptureTest, BatchRecordMakesAtLeastTwoRecordingsOneAfterTheOther) {
     EXPECT_TRUE(person.messages.empty());
     // The recording bit is clear again after the batch.
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+}
+
+// The go-to button opens the folder of what runs, without dropping its menu: the image folder while
+// Auto Capture runs, the record folder while the video records.
+TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
+    OpenMainFrame(true);
+    profile_.WriteString("Autoastro", "Path", scratch_.File("auto"));
+    profile_.WriteInt("Autoastro", "Subdir", 0);
+    profile_.WriteInt("Autoastro", "AutoastroInteval", 60);
+    profile_.WriteInt("Record", "Ext", 0);
+    profile_.WriteInt("Record", "bLimitFrame", 0);
+    profile_.WriteInt("Record", "bLimitTime", 0);
+    const std::string list = scratch_.File("opened.txt");
+    const std::string opener = scratch_.File("opener.sh");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << list << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
+    auto opened = [&list](size_t count) {
+        std::vector<std::string> lines;
+        CaptureWaitFor(
+            [&] {
+                lines.clear();
+                std::ifstream in(list);
+                for (std::string line; std::getline(in, line);)
+                    lines.push_back(line);
+                return lines.size() >= count;
+            },
+            5000);
+        return lines;
+    };
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(FreshFramesArrive(live));
+    wxToolBar* bar = frame_->GetToolBar();
+    bool menuShown = false;
+    auto onOpen = [&menuShown](wxMenuEvent& e) {
+        e.Skip();
+        menuShown = true;
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    };
+    bar->Bind(wxEVT_MENU_OPEN, onOpen);
+
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    ASSERT_TRUE(live->Capture()->TimeLapseRunning());
+    bar->OnLeftClick(WxCommandId(31457), false);
+    EXPECT_EQ(opened(1), std::vector<std::string>{scratch_.File("auto")});
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    ASSERT_FALSE(live->Capture()->TimeLapseRunning());
+
+    FramehubHandle handle = live->CaptureHandle();
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
+    ASSERT_TRUE(CaptureWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+    bar->OnLeftClick(WxCommandId(31457), false);
+    const std::vector<std::string> both = opened(2);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[1], scratch_.File("records"));
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
+    EXPECT_TRUE(CaptureWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+    bar->Unbind(wxEVT_MENU_OPEN, onOpen);
+    ::unsetenv("VIREON_FOLDER_OPENER");
+    EXPECT_FALSE(menuShown);
+}
+
+// The Ctrl+Shift+Alt keys act on the live frame whichever window is active: F8 captures from it into a
+// new image window, F4 quick-saves its frame while that image is in front, F6 brings it to the front.
+TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    constexpr int kAllModifiers = wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT;
+    frame_->Raise();
+    live->View()->SetFocus();
+    CaptureSettle(5);
+    const size_t views = ScopeViewList().size();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F8, kAllModifiers);
+    ASSERT_TRUE(CaptureWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    CScopeView* image = NewestImageView();
+    ASSERT_NE(image->Image(), nullptr);
+    EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
+    ASSERT_TRUE(CaptureWaitFor([&] { return frame_->GetActiveChild() != live; }, 3000));
+
+    keys.Char(WXK_F4, kAllModifiers);
+    std::vector<std::filesystem::path> saved;
+    ASSERT_TRUE(CaptureWaitFor(
+        [&] {
+            saved.clear();
+            std::error_code missing;
+            for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick"), missing))
+                saved.push_back(entry.path());
+            return saved.size() == 1;
+        },
+        10000));
+    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_NE(frame_->GetActiveChild(), live);
+
+    keys.Char(WXK_F6, kAllModifiers);
+    EXPECT_TRUE(CaptureWaitFor([&] { return frame_->GetActiveChild() == live; }, 3000));
 }
 
 }  // namespace

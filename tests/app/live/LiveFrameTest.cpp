@@ -28,19 +28,23 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
 
+#include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "app/BrowseCommand.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
+#include "app/LiveCameraCaps.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/OpenUrlDlg.h"
 #include "app/Profile.h"
 #include "app/StatusBarLayouts.h"
+#include "app/ToolbarControls.h"
 #include "browse/ThumbnailStrip.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
@@ -1208,6 +1212,115 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
                                  nullptr, 0, 0, 0, 0, 0, 0) >= 0;
         },
         10000));
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The zoom commands act on the live video: 100 % shows it at its own size with scroll bars, Zoom In steps
+// up, a zoom typed into the toolbar applies up to 16/1, a resize keeps the chosen zoom, and Fit to Window
+// fits the video again.
+TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
+    DoubleClickCamera(0);
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+    FramehubInfo info{};
+    ASSERT_TRUE(
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
+    Settle(10);
+    const auto ratio = [live] {
+        const std::optional<ZoomRatio> zoom = live->LiveZoom();
+        return zoom ? double(zoom->num) / zoom->den : 0.0;
+    };
+    const double fitted = ratio();
+    ASSERT_GT(fitted, 0.0);
+    ASSERT_LT(fitted, 1.0);
+    auto choose = [this](std::initializer_list<const char*> path) {
+        wxMenuItem* item = FrameMenuItem(frame_, path);
+        if (!item || !item->IsEnabled()) return false;
+        item->GetMenu()->SendEvent(item->GetId());
+        Settle(5);
+        return true;
+    };
+
+    // The status bar shows the live size.
+    EXPECT_TRUE(WaitFor([this] { return frame_->statusBar()->PaneText(147) == "1920 x 1080"; }, 2000))
+        << frame_->statusBar()->PaneText(147);
+
+    ASSERT_TRUE(choose({"View", "Zoom", "100%"}));
+    EXPECT_DOUBLE_EQ(ratio(), 1.0);
+    EXPECT_EQ(live->View()->GetVirtualSize(), wxSize(1920, 1080));
+    EXPECT_EQ(frame_->toolbarControls().ZoomCombo()->GetValue(), "100%");
+    // The video is larger than the view: its corner starts at the view's, and moves with the scroll.
+    EXPECT_EQ(live->LiveVideoOrigin(), wxPoint(0, 0) - live->View()->GetViewStart());
+    live->View()->Scroll(100, 50);
+    EXPECT_EQ(live->LiveVideoOrigin(), wxPoint(-100, -50));
+    EXPECT_TRUE(HasPicture(Screenshot(live->View())));
+
+    ASSERT_TRUE(choose({"View", "Zoom In"}));
+    EXPECT_GT(ratio(), 1.0);
+    // A zoom typed into the toolbar applies too; 1600 % is the last step, beyond which Zoom In is greyed.
+    wxComboBox* combo = frame_->toolbarControls().ZoomCombo();
+    combo->ChangeValue("1600");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, combo->GetId());
+    enter.SetEventObject(combo);
+    enter.SetString("1600");
+    combo->GetEventHandler()->ProcessEvent(enter);
+    Settle(5);
+    EXPECT_DOUBLE_EQ(ratio(), 16.0);
+    EXPECT_FALSE(FrameMenuItem(frame_, {"View", "Zoom In"})->IsEnabled());
+    // Painting at 16/1 scales only what the view shows.
+    EXPECT_TRUE(HasPicture(Screenshot(live->View())));
+
+    frame_->SetSize(1000, 700);
+    Settle(10);
+    EXPECT_DOUBLE_EQ(ratio(), 16.0);
+    ASSERT_TRUE(choose({"View", "Zoom", "Fit to Window"}));
+    EXPECT_LT(ratio(), 1.0);
+    EXPECT_LE(live->View()->GetVirtualSize().x, live->View()->GetClientSize().x);
+    EXPECT_LE(live->View()->GetVirtualSize().y, live->View()->GetClientSize().y);
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// Opening a driver camera applies the stored settings: Realtime on by default, and with the
+// auto-exposure sheet switched off the damping and over-exposure policy a previous session left are
+// cleared; the features the camera proves are recorded.
+TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCameraProves) {
+    constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
+    auto open = [this] {
+        DoubleClickCamera(0);
+        CVideoFrame* live = ActiveVideoFrame();
+        return live && WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000) ? live : nullptr;
+    };
+    CVideoFrame* live = open();
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    int32_t value = -1;
+    ASSERT_GE(camera->get_RealTime(&value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(TheLiveCameraCaps().hasGlobalReset, camera->get_Option(58, &value) != kNotImplemented);
+    // What a previous session left in the camera's settings.
+    ASSERT_GE(camera->put_Option(96, 300), 0);
+    ASSERT_GE(camera->put_Option(97, 200), 0);
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+
+    profile_.WriteInt("Settings", "AeSheet", 0);
+    profile_.WriteInt("Settings", "RealTime", 0);
+    live = open();
+    ASSERT_NE(live, nullptr);
+    camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    for (uint32_t option : {96u, 97u, 104u}) {
+        value = -1;
+        EXPECT_GE(camera->get_Option(option, &value), 0) << option;
+        EXPECT_EQ(value, 0) << option;
+    }
+    ASSERT_GE(camera->get_RealTime(&value), 0);
+    EXPECT_EQ(value, 0);
     live->Close(true);
     ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

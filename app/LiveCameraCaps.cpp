@@ -1,0 +1,50 @@
+// LiveCameraCaps.cpp - the settings a driver camera takes when it opens, and the features it proves.
+#include "app/LiveCameraCaps.h"
+
+#include <algorithm>
+
+#include "files/SettingsStore.h"
+
+namespace {
+
+constexpr int32_t kCapsNotImplemented = static_cast<int32_t>(0x80004001u);
+// Auto-exposure time damping, gain damping and over-exposure policy.
+constexpr uint32_t kCapsAeOptions[] = {96, 97, 104};
+constexpr uint32_t kCapsSequencerOption = 51;
+constexpr uint32_t kCapsGlobalResetOption = 58;
+constexpr uint32_t kCapsUartControl = 41;
+constexpr uint32_t kCapsExpoActiveControl = 47;
+constexpr uint64_t kCapsTriggerFlags = 0x180000;
+constexpr int32_t kCapsAstronomyHz = 2;
+
+}  // namespace
+
+LiveCameraCaps& TheLiveCameraCaps() {
+    static LiveCameraCaps caps;
+    return caps;
+}
+
+void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const SettingsStore& settings,
+                              bool astronomy, LiveCameraCaps& caps) {
+    caps = LiveCameraCaps{};
+    if (!camera) return;
+    if (settings.GetInt("Settings", "AeSheet", 1) == 0)
+        for (uint32_t option : kCapsAeOptions)
+            camera->put_Option(option, 0);
+    camera->put_RealTime(settings.GetInt("Settings", "RealTime", 1) != 0 ? 1 : 0);
+    int32_t value = 0;
+    caps.hasGlobalReset = camera->get_Option(kCapsGlobalResetOption, &value) != kCapsNotImplemented;
+    if (model && model->ioctrol != 0 && (model->flag & kCapsTriggerFlags)) {
+        caps.triggerMix = camera->query_Feature("triggermix", &value) >= 0 && value != 0;
+        caps.hasSequencerSwitch = camera->get_Option(kCapsSequencerOption, &value) != kCapsNotImplemented;
+        caps.hasExpoActiveMode =
+            camera->IoControl(0, kCapsExpoActiveControl, 0, &value) != kCapsNotImplemented;
+        caps.hasUart = camera->IoControl(0, kCapsUartControl, 0, &value) != kCapsNotImplemented;
+        if (caps.hasUart) {
+            caps.uartEnable = settings.GetInt("Settings", "UartEnable", 0) != 0;
+            caps.uartBaud = std::clamp(settings.GetInt("Settings", "UartBaudrate", 0), 0, 4);
+            caps.uartLineMode = settings.GetInt("Settings", "UartLinemode", 0) != 0;
+        }
+    }
+    if (astronomy) camera->put_HZ(kCapsAstronomyHz);
+}
