@@ -138,7 +138,7 @@ std::string CAboutDlg::CopyText() const {
 
 void CAboutDlg::OnCharHook(wxKeyEvent& event) {
     if ((event.GetKeyCode() == 'C' || event.GetKeyCode() == 'c') && event.ControlDown()) {
-        CopyTextToClipboard(CopyText());
+        CopyTextToClipboard(wxString::FromUTF8(CopyText()));
         return;
     }
     event.Skip();

@@ -1,16 +1,7 @@
 // ListCopy.cpp - Ctrl+C of list rows, and the list control that copies on Ctrl+C.
 #include "app/ListCopy.h"
 
-#include <wx/clipbrd.h>
-
 #include <vector>
-
-bool CopyTextToClipboard(const std::string& text) {
-    wxClipboardLocker lock;
-    if (!lock) return false;
-    wxTheClipboard->Clear();
-    return wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
-}
 
 bool CopyListCtrlText(wxListCtrl* list) {
     if (!list || list->GetColumnCount() == 0) return false;
@@ -29,7 +20,7 @@ bool CopyListCtrlText(wxListCtrl* list) {
         }
     }
     if (text.empty()) return false;
-    return CopyTextToClipboard(text);
+    return CopyTextToClipboard(wxString::FromUTF8(text));
 }
 
 CListCtrlCy::CListCtrlCy(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)

@@ -17,6 +17,7 @@
 #include "app/TargetPage.h"
 #include "app/VideoFrame.h"
 #include "app/VideoOverlaySheet.h"
+#include "controls/ControlMetrics.h"
 #include "platform/framehub/FramehubCapture.h"
 
 namespace {
@@ -83,6 +84,14 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
     for (size_t i = 0; i < pages_.size(); ++i)
         book->AddPage(pages_[i], pages_[i]->Caption(), int(i) == firstPage);
     pages_[size_t(firstPage)]->Activate();
+    // The navigation list is as wide as the widest of the mode's own pages' captions; the target and
+    // metadata pages are not measured.
+    std::vector<wxString> measured;
+    for (size_t i :
+         astronomy ? std::vector<size_t>{0, 1, 2, 3, 5, 6, 8} : std::vector<size_t>{0, 1, 2, 4, 5, 7, 3})
+        measured.push_back(pages_[i]->Caption());
+    navigationWidth_ = GetMaxPageTitleWidth(measured) + FromDIP(8) + 20;
+    SetNavigationListWidth(static_cast<wxListbook*>(book), navigationWidth_);
 
     book->Bind(wxEVT_LISTBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
         CPreferencePage* leaving = PageAt(event.GetOldSelection());

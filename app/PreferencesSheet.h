@@ -31,6 +31,8 @@ class CPreferencesSheet : public wxPropertySheetDialog {
 
     const std::vector<CPreferencePage*>& Pages() const { return pages_; }
     int CaptureFormat() const { return captureFormat_; }
+    // The navigation list's width: the widest caption of the mode's own pages plus a margin.
+    int NavigationWidth() const { return navigationWidth_; }
 
   private:
     bool ApplyPages();
@@ -38,6 +40,7 @@ class CPreferencesSheet : public wxPropertySheetDialog {
 
     PreferencesContext context_;
     int captureFormat_;
+    int navigationWidth_ = 0;
     std::vector<CPreferencePage*> pages_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/lingo/Lingo.h"
+#include "view/DibDragSource.h"
 #include "view/UndoHistory.h"
 
 namespace {
@@ -62,6 +63,10 @@ CUrImplPane::CUrImplPane(wxWindow* parent) : wxPanel(parent, kPaneId) {
     list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CUrImplPane::OnCheck, this);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                 [&histories](wxListEvent& e) { histories.GoToStep(int(e.GetIndex())); });
+    // A step dragged out is a copy of its image; the first step before any change is the current image.
+    list_->Bind(wxEVT_LIST_BEGIN_DRAG, [this, &histories](wxListEvent& e) {
+        if (const uint8_t* image = histories.DragImage(int(e.GetIndex()))) DragDibOut(list_, image);
+    });
     histories.SetListener([this] { Refill(); });
     Refill();
 }

@@ -20,17 +20,21 @@
 #include "app/LookTexts.h"
 #include "app/VideoFrame.h"
 #include "camera/EntryInput.h"
+#include "controls/ColorControls.h"
 
 namespace {
 
 constexpr int kVideoOverlayCommand = 30236;
 
-wxColour OverlayColour(uint32_t bgr) {
-    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+// A colour button showing a stored colour; the automatic colour shows as the automatic entry.
+CColorButton* OverlayColourButton(wxWindow* page, int id, long automatic, uint32_t stored) {
+    auto* button = new CColorButton(page, id, automatic);
+    button->SetColorRef(long(stored));
+    return button;
 }
 
-uint32_t OverlayBgr(const wxColour& c) {
-    return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
+uint32_t OverlayButtonBgr(wxWindow* page, int id) {
+    return uint32_t(static_cast<CColorButton*>(page->FindWindow(id))->GetEffectiveColorRef());
 }
 
 wxChoice* OverlayChoice(wxWindow* page, int id, std::initializer_list<const char*> keys) {
@@ -137,7 +141,7 @@ void CMarkerGeoPage::BuildPage() {
     auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
     colourRow->Add(new wxStaticText(this, wxID_ANY, "Color:", wxDefaultPosition, wxSize(140, -1)), 0,
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    colourRow->Add(new wxColourPickerCtrl(this, kColourId, OverlayColour(record_.colour)));
+    colourRow->Add(OverlayColourButton(this, kColourId, 0x0000FF, record_.colour));
     column->Add(colourRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     auto* scale = new wxCheckBox(this, kScaleId, "Show the graduated scale");
     scale->SetValue(record_.flags & 1);
@@ -202,7 +206,7 @@ bool CMarkerGeoPage::OnApply() {
         ReadOverlaySigned(this, kOffsetIds[0], &record_.offsetX);
         ReadOverlaySigned(this, kOffsetIds[1], &record_.offsetY);
     }
-    record_.colour = OverlayBgr(static_cast<wxColourPickerCtrl*>(FindWindow(kColourId))->GetColour());
+    record_.colour = OverlayButtonBgr(this, kColourId);
     // Whole degrees are edited; a rotation left as shown keeps its thousandths.
     uint32_t degrees = 0;
     if (ReadOverlayUnsigned(this, kRotationId, &degrees) && int64_t(degrees) != record_.rotation / 1000)
@@ -259,14 +263,14 @@ void CMarkerTxtPage::BuildPage() {
         dateTypes_.push_back(entry.type);
     }
     add("Date Time:", date);
-    add("Color:", new wxColourPickerCtrl(this, kDateColourId, OverlayColour(record_.dateColour)));
+    add("Color:", OverlayColourButton(this, kDateColourId, 0x00FF00, record_.dateColour));
     add("Clarity Factor:", new wxCheckBox(this, kClarityId, "Show"));
-    add("Color:", new wxColourPickerCtrl(this, kClarityColourId, OverlayColour(record_.clarityColour)));
+    add("Color:", OverlayColourButton(this, kClarityColourId, 0xFF0000, record_.clarityColour));
     if (!astronomy_) {
         add("Scale:", new wxCheckBox(this, kScaleShowId, "Show"));
         add("", new wxCheckBox(this, kMagnificationId, "Show magnification"));
         add("Size:", OverlayChoice(this, kScaleSizeId, sizeKeys));
-        add("Color:", new wxColourPickerCtrl(this, kScaleColourId, OverlayColour(record_.scaleColour)));
+        add("Color:", OverlayColourButton(this, kScaleColourId, 0x00FFFF, record_.scaleColour));
         static_cast<wxCheckBox*>(FindWindow(kScaleShowId))->SetValue(record_.showScale != 0);
         static_cast<wxCheckBox*>(FindWindow(kMagnificationId))->SetValue(record_.showMagnification != 0);
         const int scaleSize = record_.scaleSize;
@@ -315,9 +319,7 @@ bool CMarkerTxtPage::OnApply() {
         const int at = static_cast<wxChoice*>(FindWindow(id))->GetSelection();
         return std::clamp(at == wxNOT_FOUND ? low : at, low, high);
     };
-    auto colour = [this](int id) {
-        return OverlayBgr(static_cast<wxColourPickerCtrl*>(FindWindow(id))->GetColour());
-    };
+    auto colour = [this](int id) { return OverlayButtonBgr(this, id); };
     auto checked = [this](int id) { return static_cast<wxCheckBox*>(FindWindow(id))->GetValue() ? 1 : 0; };
     const int position = static_cast<wxChoice*>(FindWindow(kPositionId))->GetSelection();
     record_.position = position == wxNOT_FOUND ? 1 : std::clamp(position + 1, 1, 4);

@@ -10,7 +10,6 @@
 
 class wxChoice;
 class wxCheckBox;
-class wxColourPickerCtrl;
 class wxStaticText;
 class wxTextCtrl;
 class wxSpinButton;

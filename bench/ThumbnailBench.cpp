@@ -94,9 +94,10 @@ void LoadAllThumbnails(const std::string& cacheRoot) {
     list.SetFolder(BenchFolder().images);
     list.Resume(0);
     bool finished = false;
+    bool busy = false;
     while (!list.allLoaded()) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-        list.ApplyLoaded(finished);
+        list.ApplyLoaded(finished, busy);
     }
 }
 

@@ -258,7 +258,7 @@ void BrowseList::CancelPass() {
     ++generation_;
 }
 
-void BrowseList::StartPass(int startIndex) {
+bool BrowseList::StartPass(int startIndex, bool wait) {
     auto pass = std::make_shared<LoaderPass>();
     {
         std::lock_guard<std::recursive_mutex> guard(lock_);
@@ -270,9 +270,16 @@ void BrowseList::StartPass(int startIndex) {
         }
     }
     {
-        // In the workers' order, so that no result of the old pass ends the new one.
-        std::lock_guard<std::mutex> results(resultsLock_);
-        std::lock_guard<std::mutex> current(passLock_);
+        // In the workers' order, so that no result of the old pass ends the new one. The workers run
+        // at idle priority: one holding a lock may not run again for a long time on a busy machine,
+        // so the user-interface thread does not wait for it unless it must.
+        std::unique_lock<std::mutex> results(resultsLock_, std::defer_lock);
+        std::unique_lock<std::mutex> current(passLock_, std::defer_lock);
+        if (wait) {
+            std::lock(results, current);
+        } else if (std::try_lock(results, current) != -1) {
+            return false;
+        }
         pass->generation = generation_;
         pass_ = pass;
         passEnded_ = pass->jobs.empty();
@@ -282,6 +289,7 @@ void BrowseList::StartPass(int startIndex) {
         std::lock_guard<std::mutex> guard(resultsLock_);
         if (resultsReady_) resultsReady_();
     }
+    return true;
 }
 
 void BrowseList::Resume(int startIndex) {
@@ -289,8 +297,8 @@ void BrowseList::Resume(int startIndex) {
     StartPass(startIndex);
 }
 
-void BrowseList::SetStartIndex(int startIndex) {
-    if (!allLoaded_) StartPass(startIndex);
+bool BrowseList::SetStartIndex(int startIndex) {
+    return allLoaded_ || StartPass(startIndex, false);
 }
 
 void BrowseList::LoaderThread() {
@@ -347,11 +355,15 @@ BrowseList::LoaderResult BrowseList::LoadItem(const LoaderJob& job) const {
     return result;
 }
 
-std::vector<BrowseCell> BrowseList::ApplyLoaded(bool& finished) {
+std::vector<BrowseCell> BrowseList::ApplyLoaded(bool& finished, bool& busy) {
     std::vector<LoaderResult> results;
     bool ended = false;
+    finished = false;
     {
-        std::lock_guard<std::mutex> guard(resultsLock_);
+        // A worker at idle priority holding the results may not run again soon: try later instead.
+        std::unique_lock<std::mutex> guard(resultsLock_, std::try_to_lock);
+        busy = !guard;
+        if (busy) return {};
         results.swap(results_);
         ended = passEnded_;
         passEnded_ = false;

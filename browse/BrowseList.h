@@ -84,11 +84,13 @@ class BrowseList {
     // Loader: decodes the unloaded items on the worker threads, visible ones (from `startIndex`) first.
     // The workers never take the list lock; their results wait until `ApplyLoaded`.
     void Resume(int startIndex);
-    // Moves the loader's starting point while it is working (scrolling).
-    void SetStartIndex(int startIndex);
+    // Moves the loader's starting point while it is working (scrolling). False, changing nothing,
+    // while a worker holds the loader's state: the caller tries again a moment later.
+    bool SetStartIndex(int startIndex);
     // Moves waiting results into their items (those still listed); returns the cells that changed
-    // and sets `finished` when the pass over the list ended with this call.
-    std::vector<BrowseCell> ApplyLoaded(bool& finished);
+    // and sets `finished` when the pass over the list ended with this call. Sets `busy`, taking
+    // nothing, while a worker holds the results: the caller tries again a moment later.
+    std::vector<BrowseCell> ApplyLoaded(bool& finished, bool& busy);
     bool allLoaded() const { return allLoaded_.load(); }
     void SetResultsReady(BrowseResultsReady ready);
 
@@ -115,7 +117,8 @@ class BrowseList {
     void LoaderThread();
     LoaderResult LoadItem(const LoaderJob& job) const;
     void RemoveAll();
-    void StartPass(int startIndex);
+    // Without `wait` the pass is only started when no worker holds the loader's state.
+    bool StartPass(int startIndex, bool wait = true);
     void CancelPass();
 
     BrowseListOptions options_;

@@ -38,6 +38,9 @@ enum BrowseCommand : int {
 
 constexpr int kChangeTimerId = 1;
 constexpr int kPruneTimerId = 2;
+constexpr int kRetryTimerId = 3;
+// How soon the user-interface thread tries again when a loader worker held its state.
+constexpr int kLoaderRetryMs = 15;
 
 wxRect BrowseRect(const BrowseCell& cell) {
     return wxRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
@@ -51,7 +54,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
       list_(std::move(list)),
       open_(std::move(open)),
       changeTimer_(this, kChangeTimerId),
-      pruneTimer_(this, kPruneTimerId) {
+      pruneTimer_(this, kPruneTimerId),
+      retryTimer_(this, kRetryTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(1, 1);
     Bind(wxEVT_PAINT, &CBrowseView::OnPaint, this);
@@ -67,6 +71,7 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
                              wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &CBrowseView::OnScrolled, this);
     Bind(wxEVT_TIMER, &CBrowseView::OnChangeTimer, this, kChangeTimerId);
+    Bind(wxEVT_TIMER, &CBrowseView::OnRetryTimer, this, kRetryTimerId);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { list_->cache().PruneFolder(unsigned(std::random_device{}())); },
         kPruneTimerId);
@@ -112,7 +117,9 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         },
         kBrowseProperties);
     SetDropTarget(MakeDropTarget());
-    list_->SetResultsReady([this] { CallAfter(&CBrowseView::ApplyLoaderResults); });
+    list_->SetResultsReady([this] {
+        if (!applyPending_.exchange(true)) CallAfter(&CBrowseView::ApplyLoaderResults);
+    });
     changeTimer_.Start(changeInterval_);
     pruneTimer_.Start(300000);
 }
@@ -123,8 +130,18 @@ CBrowseView::~CBrowseView() {
 }
 
 void CBrowseView::ApplyLoaderResults() {
+    applyPending_ = false;
     bool finished = false;
-    for (const BrowseCell& cell : list_->ApplyLoaded(finished))
+    bool busy = false;
+    const std::vector<BrowseCell> cells = list_->ApplyLoaded(finished, busy);
+    if (busy) {
+        // The workers see the wake-up as still pending, so the retry takes their results.
+        applyPending_ = true;
+        applyRetry_ = true;
+        retryTimer_.StartOnce(kLoaderRetryMs);
+        return;
+    }
+    for (const BrowseCell& cell : cells)
         RefreshCell(cell);
     if (finished && ready_ && list_->sortKey >= kSortBySize && list_->Sort()) LayoutBrowseItems();
     NotifyStatus();
@@ -189,6 +206,7 @@ void CBrowseView::LayoutBrowseItems() {
                               wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
                               wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
     PlaceBrowseCells(items, grid_, CellWidth(), CellHeight(), list_->largeMode);
+    painted_.clear();
     SetVirtualSize(grid_.columns * CellWidth(), grid_.rows * CellHeight());
     Refresh();
     NotifyStatus();
@@ -282,9 +300,18 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
     }
     const ThumbnailPixels& thumb = list_->largeMode ? item.large : item.small;
     const int box = list_->largeMode ? g.largeBox : g.smallBox;
-    if (!thumb.empty())
-        dc.DrawBitmap(ThumbnailBitmap(thumb), cell.left + margin + (box - thumb.width) / 2,
+    PaintedItem& painted = painted_[&item];
+    if (thumb.empty()) {
+        painted.rows = nullptr;
+        painted.bitmap = wxBitmap();
+    } else {
+        if (painted.rows != thumb.rows.data() || !painted.bitmap.IsOk()) {
+            painted.rows = thumb.rows.data();
+            painted.bitmap = ThumbnailBitmap(thumb);
+        }
+        dc.DrawBitmap(painted.bitmap, cell.left + margin + (box - thumb.width) / 2,
                       cell.top + margin + (box - thumb.height) / 2);
+    }
     wxRect caption;
     int align = wxALIGN_CENTER_VERTICAL;
     if (list_->largeMode) {
@@ -295,9 +322,12 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
         caption = wxRect(wxPoint(cell.left + 2 * margin + g.smallBox, cell.top + margin),
                          wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
     }
-    const wxString name =
-        wxControl::Ellipsize(wxString::FromUTF8(item.Name()), dc, wxELLIPSIZE_END, caption.width);
-    dc.DrawLabel(name, caption, align);
+    if (painted.captionOf != item.path || painted.caption.empty()) {
+        painted.captionOf = item.path;
+        painted.caption =
+            wxControl::Ellipsize(wxString::FromUTF8(item.Name()), dc, wxELLIPSIZE_END, caption.width);
+    }
+    dc.DrawLabel(painted.caption, caption, align);
 }
 
 void CBrowseView::OnPaint(wxPaintEvent&) {
@@ -530,16 +560,26 @@ void CBrowseView::OnKey(wxKeyEvent& event) {
             event.Skip();
             return;
     }
-    if (!list_->allLoaded())
-        list_->SetStartIndex(grid_.columns * (GetViewStart().y / std::max(1, CellHeight())));
+    MoveLoaderStart();
+}
+
+void CBrowseView::MoveLoaderStart() {
+    if (list_->allLoaded() ||
+        list_->SetStartIndex(grid_.columns * (GetViewStart().y / std::max(1, CellHeight()))))
+        return;
+    startRetry_ = true;
+    retryTimer_.StartOnce(kLoaderRetryMs);
+}
+
+void CBrowseView::OnRetryTimer(wxTimerEvent&) {
+    const bool apply = std::exchange(applyRetry_, false);
+    if (std::exchange(startRetry_, false)) MoveLoaderStart();
+    if (apply) ApplyLoaderResults();
 }
 
 void CBrowseView::OnScrolled(wxScrollWinEvent& event) {
     event.Skip();
-    CallAfter([this] {
-        if (!list_->allLoaded())
-            list_->SetStartIndex(grid_.columns * (GetViewStart().y / std::max(1, CellHeight())));
-    });
+    CallAfter([this] { MoveLoaderStart(); });
 }
 
 void CBrowseView::OnChangeTimer(wxTimerEvent&) {
@@ -553,6 +593,7 @@ void CBrowseView::OnChangeTimer(wxTimerEvent&) {
         LayoutBrowseItems();
         resortPending_ = true;
     } else if (result.itemsChanged) {
+        painted_.clear();
         Refresh();
     }
     if (result.membershipChanged || result.itemsChanged) ResumeLoader();

@@ -1,12 +1,15 @@
 // BrowseView.h - the folder browser's scrolling grid of thumbnails with selection, sorting and opening.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "browse/BrowseFileOps.h"
 #include "browse/BrowseLayout.h"
@@ -87,6 +90,9 @@ class CBrowseView : public wxScrolledCanvas {
     void OnKey(wxKeyEvent& event);
     void OnScrolled(wxScrollWinEvent& event);
     void OnChangeTimer(wxTimerEvent& event);
+    void OnRetryTimer(wxTimerEvent& event);
+    // Restarts the loader at the first visible item, or a moment later when a worker is busy.
+    void MoveLoaderStart();
 
     std::shared_ptr<BrowseList> list_;
     OpenPath open_;
@@ -103,5 +109,19 @@ class CBrowseView : public wxScrolledCanvas {
     int selectionCounter_ = 0;
     wxTimer changeTimer_;
     wxTimer pruneTimer_;
+    wxTimer retryTimer_;
+    bool applyRetry_ = false;
+    bool startRetry_ = false;
     int changeInterval_ = 2000;
+    // One wake-up of the user-interface thread at a time takes every waiting result.
+    std::atomic<bool> applyPending_{false};
+    // What painting an item made, kept until the list's items change: the thumbnail's bitmap (for
+    // the thumbnail rows it was made from) and the shortened caption.
+    struct PaintedItem {
+        const uint8_t* rows = nullptr;
+        wxBitmap bitmap;
+        std::string captionOf;
+        wxString caption;
+    };
+    std::unordered_map<const BrowseItem*, PaintedItem> painted_;
 };

@@ -1,6 +1,5 @@
 // ThumbnailStripCommands.cpp - the context menu of the thumbnail window and its commands on the selection.
 #include <wx/app.h>
-#include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -11,6 +10,7 @@
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
+#include "files/TextServices.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/pixwork/Pixwork.h"
 #include "view/ScopeView.h"
@@ -275,9 +275,7 @@ void CThumbnailView::DeleteSelection() {
 
 void CThumbnailView::CopyFullPath() {
     const std::vector<TThumbnail*> selected = SelectedItems();
-    wxClipboardLocker locker;
-    if (!!locker)
-        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(selected[0]->m_view->SourcePath())));
+    CopyTextToClipboard(wxString::FromUTF8(selected[0]->m_view->SourcePath()));
 }
 
 void CThumbnailView::BrowseContainingFolder() {

@@ -3,7 +3,7 @@
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 
-#include "view/DibClipboard.h"
+#include "view/DibDragSource.h"
 #include "view/LiveViewDrag.h"
 #include "view/ScopeView.h"
 
@@ -18,11 +18,7 @@ void CScopeView::StartImageDragOut() {
         source.DoDragDrop(wxDrag_AllowMove);
         return;
     }
-    if (!m_image) return;
-    const std::vector<uint8_t> bytes = DibToBmpBytes(m_image.get());
-    if (bytes.empty()) return;
-    wxCustomDataObject data{wxDataFormat(kDibTransferFormat)};
-    if (!data.SetData(bytes.size(), bytes.data())) return;
-    wxDropSource source(data, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+    // Shift arms this drag, and the toolkit takes Shift held over a target as a move: the drag offers
+    // both so that the drop happens; the target still only copies.
+    if (m_image) DragDibOut(this, m_image.get(), wxDrag_AllowMove);
 }

@@ -2,13 +2,12 @@
 // open its folder, show its properties, rename an image that has no file.
 #include <sys/stat.h>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "files/TextServices.h"
 #include "platform/lingo/LingoDialog.h"
 #include "view/NameDlg.h"
 #include "view/ScopeView.h"
@@ -79,9 +78,7 @@ bool CScopeView::CanRenameImage() const {
 }
 
 void CScopeView::CopyFullPath() {
-    if (!CanCopyFullPath() || !wxTheClipboard->Open()) return;
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(SourcePath())));
-    wxTheClipboard->Close();
+    if (CanCopyFullPath()) CopyTextToClipboard(wxString::FromUTF8(SourcePath()));
 }
 
 void CScopeView::OpenContainingFolder() {

@@ -166,6 +166,18 @@ void UndoHistories::OpenCopy() {
     if (step.image && history.callbacks.openCopy) history.callbacks.openCopy(step.image.get());
 }
 
+const uint8_t* UndoHistories::DragImage(int row) {
+    UndoHistory* history = Shown();
+    if (!history || row < 0 || size_t(row) >= history->entries.size()) return nullptr;
+    UndoEntry& first = history->entries[0];
+    if (history->entries[size_t(row)].kind == 0 && !first.image && history->callbacks.takeSnapshot) {
+        first.image = history->callbacks.takeSnapshot();
+        first.size = first.image ? int64_t(DibBlockSize(*DibHeader(first.image.get()))) : 0;
+    }
+    const UndoEntry& step = history->entries[size_t(row)];
+    return step.image && step.size > 0 ? step.image.get() : nullptr;
+}
+
 bool UndoHistories::CanDeleteRows(const std::vector<int>& rows) {
     UndoHistory* history = Shown();
     if (!history || history->entries.size() < 2 || rows.empty()) return false;

@@ -67,6 +67,9 @@ class UndoHistories {
     void GoToStep(int row);
     bool CanOpenCopy();
     void OpenCopy();
+    // The image of a row of the shown history for a drag; the first step is filled first when it is
+    // still empty. Null for a row without an image.
+    const uint8_t* DragImage(int row);
     bool CanDeleteRows(const std::vector<int>& rows);
     void DeleteRows(const std::vector<int>& rows);
 

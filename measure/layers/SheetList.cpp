@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <wx/clipbrd.h>
 #include <wx/menu.h>
 
+#include "files/TextServices.h"
 #include "measure/layers/ColumnPresetDialogs.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerMessages.h"
@@ -186,11 +186,7 @@ void CMeasureList::OnKeyDown(wxListEvent& event) {
     CLayer* layer = ShownLayer();
     if (event.GetKeyCode() == 'C' && wxGetKeyState(WXK_CONTROL)) {
         const wxString text = RowsAsText();
-        if (!text.empty() && wxTheClipboard->Open()) {
-            wxTheClipboard->SetData(new wxTextDataObject(text));
-            wxTheClipboard->Close();
-            return;
-        }
+        if (!text.empty() && CopyTextToClipboard(text)) return;
     }
     if (event.GetKeyCode() != WXK_DELETE || !layer || GetItemCount() == 0) {
         event.Skip();

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "files/TextServices.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
@@ -90,9 +90,7 @@ void ExportSegmentValues(const Mobj& object, bool lengths, int mode, wxWindow* p
     std::string text = FormatSegmentValues(object, lengths);
     if (text.empty()) return;
     if (mode == 0) {
-        wxClipboardLocker locker;
-        if (!locker) return;
-        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+        CopyTextToClipboard(wxString::FromUTF8(text));
         return;
     }
     if (mode != 1) return;

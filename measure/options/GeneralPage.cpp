@@ -3,7 +3,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/clrpicker.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 
+#include "controls/ColorControls.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MeasureDefaultsStore.h"
 #include "measure/layers/MeasureEvents.h"
@@ -24,14 +24,6 @@ namespace {
 
 wxString GeneralText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
-}
-
-wxColour FromColorRef(uint32_t c) {
-    return wxColour(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
-
-uint32_t ToColorRef(const wxColour& c) {
-    return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
 }
 
 // An edit with a spin button beside it that steps its number within low..high.
@@ -80,7 +72,9 @@ CGeneralPage::CGeneralPage(wxWindow* parent) : CMeasureOptionPage(parent, "ids_g
     grid->Add(new wxStaticText(this, wxID_ANY, "Label font size:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(SpinEdit(this, fontSize, kFontSize, kFontSpin, unsigned(LabelFontSize()), 4, 144, 3));
 
-    labelColour = new wxColourPickerCtrl(this, kLabelColour, FromColorRef(settings.labelColour));
+    // Red is the automatic colour; a stored red shows as the automatic entry.
+    labelColour = new CColorButton(this, kLabelColour, 0x0000FF);
+    labelColour->SetColorRef(long(settings.labelColour));
     grid->Add(new wxStaticText(this, wxID_ANY, "Label color:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(labelColour);
 
@@ -134,7 +128,7 @@ bool CGeneralPage::OnApply() {
     }
     if (int(points) != LabelFontSize()) RebuildLabelFont(int(points));
     GetStyleDefaults(StylePrefix::Poly).freehandSpacing = int32_t(n * n);
-    settings.labelColour = ToColorRef(labelColour->GetColour());
+    settings.labelColour = uint32_t(labelColour->GetEffectiveColorRef());
     settings.autoName = autoName->GetValue();
     GetUnitDisplaySettings().appendUnit = withUnit->GetValue();
     GetUnitDisplaySettings().space = unitSpace->GetValue();

@@ -3,9 +3,9 @@
 
 #include "measure/options/DefOptionSheet.h"
 
+class CColorButton;
 class wxCheckBox;
 class wxChoice;
-class wxColourPickerCtrl;
 class wxTextCtrl;
 
 // Decimals, label font size, the freehand minimum length, label colour and the label switches.
@@ -32,7 +32,7 @@ class CGeneralPage : public CMeasureOptionPage {
     wxChoice* decimals = nullptr;
     wxTextCtrl* fontSize = nullptr;
     wxTextCtrl* minLength = nullptr;
-    wxColourPickerCtrl* labelColour = nullptr;
+    CColorButton* labelColour = nullptr;
     wxCheckBox* hideMoving = nullptr;
     wxCheckBox* withUnit = nullptr;
     wxCheckBox* unitSpace = nullptr;

@@ -289,6 +289,50 @@ TEST_F(ImageCommandsTest, QuarterTurnIsOneUndoStepRestoredByteForByte) {
     EXPECT_EQ(BlockOf(view), original);
 }
 
+// The first row dragged out of the undo pane after a change is the image before it, opened where dropped.
+TEST_F(ImageCommandsTest, FirstUndoRowDraggedOntoTheMainWindowOpensTheImageBeforeTheChange) {
+    CScopeView* view = Open(PositionPicture(160, 120), "drag-step.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "90(CW)"}));
+    ASSERT_EQ(UndoRowCount(), 2);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    wxRect row;
+    ASSERT_TRUE(pane->List()->GetItemRect(0, row));
+    const wxPoint from =
+        pane->List()->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2));
+    const wxPoint to = main_->GetScreenRect().GetPosition() + wxPoint(500, 400);
+    // The list begins its drag on the third move with the button down; once the drag runs, the toolkit
+    // has its own loop, so the moves to the target and the release come from a timer.
+    wxUIActionSimulator hand;
+    hand.MouseMove(from);
+    Pump();
+    hand.MouseDown();
+    Pump();
+    int step = 0;
+    wxTimer steps;
+    steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator inner;
+        if (++step <= 4) {
+            inner.MouseMove(from + (to - from) * step / 4);
+        } else {
+            inner.MouseUp();
+            steps.Stop();
+        }
+    });
+    steps.Start(100);
+    for (int k = 1; k <= 3; ++k)
+        hand.MouseMove(from + wxPoint(k * 3, 0));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end && (step <= 4 || ScopeViewList().size() < 2)) {
+        Pump();
+        wxMilliSleep(10);
+    }
+    steps.Stop();
+    ASSERT_EQ(ScopeViewList().size(), 2u);
+    EXPECT_EQ(BlockOf(ScopeViewList().back()), original);
+}
+
 TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThemBack) {
     const cv::Mat picture = PositionPicture(200, 160);
     CScopeView* view = Open(picture, "crop.png");

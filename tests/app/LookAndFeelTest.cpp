@@ -31,6 +31,7 @@
 #include "app/SaveFormatTable.h"
 #include "app/ToolbarCustomize.h"
 #include "app/TreeOptionsCtrl.h"
+#include "controls/ControlMetrics.h"
 #include "files/FitsSave.h"
 #include "files/MetadataList.h"
 #include "measure/layers/LengthUnits.h"
@@ -338,6 +339,14 @@ TEST_F(PreferencesSheetTest, AstronomyModeHasNinePagesAndOpensOnTheAskedPage) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Record", "Batch Record", "Auto Capture", "File", "Target",
                                                   "Grids", "Video", "Metadata", "Misc"}));
     EXPECT_EQ(book->GetSelection(), 8);
+    // The navigation list takes the widest caption of the mode's own pages (not Target or Metadata)
+    // plus its margin, whatever width its captions alone would ask for.
+    const int width =
+        GetMaxPageTitleWidth({"Record", "Batch Record", "Auto Capture", "File", "Grids", "Video", "Misc"}) +
+        sheet.FromDIP(8) + 20;
+    EXPECT_EQ(sheet.NavigationWidth(), width);
+    SettleLook();
+    EXPECT_EQ(static_cast<wxListbook*>(book)->GetListView()->GetSize().x, width);
     EXPECT_TRUE(sheet.Pages()[8]->WasShown());
     EXPECT_FALSE(sheet.Pages()[0]->WasShown());
 }

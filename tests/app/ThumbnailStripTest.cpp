@@ -1,6 +1,8 @@
 // The thumbnail window of the open images in the real main frame: it lists every open image,
 // counts the selection in its status pane and brings a double-clicked image to the front.
 #include <gtest/gtest.h>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -137,6 +139,46 @@ TEST_F(ThumbnailStripTest, ListsTheOpenImagesCountsTheSelectionAndActivatesOnDou
     SettleChrome();
     view->SyncWithViews();
     EXPECT_EQ(view->ItemCount(), 4u);
+}
+
+// A small window of another part of the desktop whose press starts a drag of one file.
+class StripFileDragSource : public wxFrame {
+  public:
+    StripFileDragSource(wxWindow* over, wxPoint where, const std::string& path)
+        : wxFrame(over, wxID_ANY, "files", where, wxSize(90, 90)) {
+        Bind(wxEVT_MOTION, [this, path](wxMouseEvent& e) {
+            if (!e.LeftIsDown() || finished) return;
+            wxFileDataObject data;
+            data.AddFile(wxString::FromUTF8(path));
+            wxDropSource source(data, this);
+            source.DoDragDrop(wxDrag_CopyOnly);
+            finished = true;
+        });
+    }
+    bool finished = false;
+};
+
+TEST_F(ThumbnailStripTest, AFileDroppedOnTheStripOpensAsOnTheMainWindow) {
+    StartMainFrame();
+    OpenPicture(200, 150, "first.png");
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetDropTarget(), nullptr);
+    const std::string dropped = folder_.File("dropped.png");
+    ASSERT_TRUE(cv::imwrite(dropped, cv::Mat(90, 120, CV_8UC3, cv::Scalar(10, 200, 30))));
+    const wxRect strip = view->GetScreenRect();
+    auto* source =
+        new StripFileDragSource(main_, main_->GetScreenRect().GetBottomRight() - wxPoint(150, 150), dropped);
+    source->Show();
+    source->Raise();
+    SettleChrome();
+    ASSERT_FALSE(strip.Contains(source->GetScreenRect().GetPosition() + wxPoint(45, 45)));
+    const wxPoint to = strip.GetPosition() + wxPoint(strip.width / 2, strip.height - 20);
+    ASSERT_TRUE(DragWithKeyHeld(WXK_CONTROL, source->GetScreenRect().GetPosition() + wxPoint(45, 45), to,
+                                [] { return ScopeViewList().size() == 2; }));
+    EXPECT_EQ(ScopeViewList().back()->SourcePath(), dropped);
+    source->Destroy();
+    SettleChrome();
 }
 
 TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfOneSize) {

@@ -33,9 +33,10 @@ std::vector<std::string> ListTestNames(std::vector<BrowseItemPtr> items, int key
 
 bool WaitAllLoaded(BrowseList& list) {
     bool finished = false;
+    bool busy = false;
     for (int i = 0; i < 1000 && !list.allLoaded(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        list.ApplyLoaded(finished);
+        list.ApplyLoaded(finished, busy);
     }
     return list.allLoaded();
 }

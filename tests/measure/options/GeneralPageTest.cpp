@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "controls/ColorControls.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MeasureEvents.h"
 #include "measure/objects/LabelFont.h"
@@ -76,4 +77,26 @@ TEST(MeasureGeneralPageTest, RefusedNumbersKeepThePageAndGoodOnesApply) {
     GetUnitDisplaySettings() = UnitDisplaySettings{};
     GetMeasureSettings().autoName = false;
     SetBuiltinStyleDefaults();
+}
+
+// Red is the label colour button's automatic colour: stored red shows as the automatic entry, and the
+// automatic entry stores red.
+TEST(MeasureGeneralPageTest, RedLabelColourIsTheAutomaticEntry) {
+    StartOptionsWx();
+    ASSERT_TRUE(lingo_init(std::string(SourcePath("resources/lingo")), "en"));
+    const uint32_t before = GetMeasureSettings().labelColour;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "general");
+    GetMeasureSettings().labelColour = 0x0000FF;
+    auto* red = new RecordingGeneralPage(frame);
+    EXPECT_EQ(red->labelColour->GetColorRef(), kAutomaticColor);
+    GetMeasureSettings().labelColour = 0x123456;
+    auto* page = new RecordingGeneralPage(frame);
+    EXPECT_EQ(page->labelColour->GetColorRef(), 0x123456);
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_EQ(GetMeasureSettings().labelColour, 0x123456u);
+    page->labelColour->ChooseFromBar(kAutomaticColor);
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_EQ(GetMeasureSettings().labelColour, 0x0000FFu);
+    frame->Destroy();
+    GetMeasureSettings().labelColour = before;
 }

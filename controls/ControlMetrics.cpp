@@ -1,0 +1,46 @@
+// ControlMetrics.cpp - owner-drawn item height and the widest property-sheet page title.
+#include "controls/ControlMetrics.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+int GetFontItemHeight(const wxWindow* window) {
+    wxFont font;
+    if (window) {
+        font = window->GetFont();
+        if (!font.IsOk() && window->GetParent()) font = window->GetParent()->GetFont();
+    }
+    if (!font.IsOk()) font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    wxMemoryDC dc;
+    if (!font.IsOk()) return dc.GetCharHeight();
+    dc.SetFont(font);
+    int width = 0, height = 0, descent = 0, leading = 0;
+    dc.GetTextExtent("Wg", &width, &height, &descent, &leading);
+    const int extra = window ? window->FromDIP(2) : 2;
+    return height + leading + extra;
+}
+
+int GetMaxPageTitleWidth(const std::vector<wxString>& titles) {
+    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxMemoryDC dc;
+    dc.SetFont(main ? main->GetFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    int widest = 64;
+    for (const wxString& title : titles)
+        widest = std::max(widest, dc.GetTextExtent(title).x);
+    return widest;
+}
+
+void SetNavigationListWidth(wxListbook* book, int width) {
+    wxListView* list = book ? book->GetListView() : nullptr;
+    if (!list) return;
+    // The book sizes its list by the list's best width; the list's own measure would follow the captions.
+    list->CacheBestSize(wxSize(width, list->GetBestSize().y));
+    list->SetMinSize(wxSize(width, -1));
+    book->SendSizeEvent();
+}

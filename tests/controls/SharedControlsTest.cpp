@@ -1,0 +1,160 @@
+// The colour button and its popup bar, and the check-box combo, driven by the mouse in a real window.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/clrpicker.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "controls/CheckComboBox.h"
+#include "controls/ColorControls.h"
+#include "controls/ControlMetrics.h"
+
+namespace {
+
+class SharedControlsFixture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!wxTheApp) {
+            wxApp::SetInstance(new wxApp);
+            ASSERT_TRUE(wxEntryStart(argc, argv));
+        }
+    }
+    void SetUp() override {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(50, 50), wxSize(400, 300));
+        frame_->Show();
+        Settle();
+    }
+    void TearDown() override {
+        frame_->Destroy();
+        Settle();
+    }
+    // Runs events until the condition holds, up to 10 s.
+    static bool WaitFor(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return true;
+    }
+    static void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    }
+    static void ClickAt(const wxPoint& screen) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(screen);
+        Settle();
+        mouse.MouseClick();
+        Settle();
+    }
+    static wxPoint CentreOf(wxWindow* window) {
+        return window->GetScreenRect().GetPosition() + window->GetSize() / 2;
+    }
+
+    wxFrame* frame_ = nullptr;
+};
+
+using ColorButtonTest = SharedControlsFixture;
+
+TEST_F(ColorButtonTest, PopupCellsAndTheAutomaticEntryChooseTheColour) {
+    auto* button = new CColorButton(frame_, 1071, 0x0000FF);
+    button->SetPosition(wxPoint(20, 20));
+    button->SetColorRef(0x0000FF);
+    EXPECT_EQ(button->GetColorRef(), kAutomaticColor);  // the automatic colour shows as the automatic entry
+    button->SetColorRef(0x123456);
+    EXPECT_EQ(button->GetColorRef(), 0x123456);
+    std::vector<long> reported;
+    frame_->Bind(wxEVT_COLOURPICKER_CHANGED,
+                 [&](wxColourPickerEvent& e) { reported.push_back(ColourToColorRef(e.GetColour())); });
+    Settle();
+
+    ClickAt(CentreOf(button));
+    ASSERT_TRUE(WaitFor([&] { return button->popup() && button->popup()->IsShown(); }));
+    CMFCColorBarEx* bar = button->popup()->bar();
+    // Third cell of the second row: a full colour of the palette.
+    const long wanted = DefaultColorPalette()[12];
+    wxWindow* cell = bar->FindWindow(CMFCColorBarEx::kFirstCellId + 12);
+    ASSERT_NE(cell, nullptr);
+    ClickAt(CentreOf(cell));
+    ASSERT_TRUE(WaitFor([&] { return button->popup() == nullptr; }));
+    EXPECT_EQ(button->GetColorRef(), wanted);
+    EXPECT_EQ(reported, std::vector<long>{wanted});
+
+    ClickAt(CentreOf(button));
+    ASSERT_TRUE(WaitFor([&] { return button->popup() && button->popup()->IsShown(); }));
+    ClickAt(CentreOf(button->popup()->bar()->FindWindow(CMFCColorBarEx::kAutomaticId)));
+    ASSERT_TRUE(WaitFor([&] { return button->popup() == nullptr; }));
+    EXPECT_EQ(button->GetColorRef(), kAutomaticColor);
+    EXPECT_EQ(button->GetEffectiveColorRef(), 0x0000FF);
+    EXPECT_EQ(reported.back(), 0x0000FF);
+}
+
+// A bar opened by a list: a click outside closes it and reports only that it closed.
+TEST_F(ColorButtonTest, ABarOpenedByAListClosesOnAClickOutsideWithoutAChoice) {
+    struct Recorder : IColorBar {
+        std::vector<std::string> calls;
+        void ColorChosen(long) override { calls.push_back("chosen"); }
+        void ColorBarClosed() override { calls.push_back("closed"); }
+        void ColorDialogOpening(bool) override { calls.push_back("dialog"); }
+    } recorder;
+    auto* popup = new CMFCColorPopupMenuEx(frame_, nullptr, DefaultColorPalette(), 0x00FF00, "Default",
+                                           "Other...", 5, 0x00FF00);
+    popup->bar()->SetCallback(&recorder);
+    popup->ShowAt(frame_->GetScreenRect().GetPosition() + wxPoint(10, 40));
+    ASSERT_TRUE(WaitFor([&] { return popup->IsShown(); }));
+    ClickAt(frame_->GetScreenRect().GetBottomRight() - wxPoint(15, 15));
+    ASSERT_TRUE(WaitFor([&] { return !recorder.calls.empty(); }));
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"closed"});
+}
+
+using CheckComboBoxTest = SharedControlsFixture;
+
+TEST_F(CheckComboBoxTest, ClicksToggleEntriesWhileTheListStaysOpen) {
+    auto* combo = new CCheckComboBox(frame_, 77, wxPoint(20, 20), wxSize(200, -1));
+    for (const char* text : {"Name", "Length", "Area", "Angle"})
+        combo->Append(text);
+    // The entry height is the font's line height and leading plus 2 pixels at 96 DPI.
+    wxMemoryDC dc;
+    dc.SetFont(combo->GetFont());
+    int width = 0, height = 0, descent = 0, leading = 0;
+    dc.GetTextExtent("Wg", &width, &height, &descent, &leading);
+    EXPECT_EQ(combo->ItemHeight(), height + leading + combo->FromDIP(2));
+    EXPECT_EQ(GetFontItemHeight(combo), combo->ItemHeight());
+
+    std::vector<int> toggled;
+    frame_->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& e) { toggled.push_back(e.GetInt()); });
+    combo->SetCheck(3, true);
+    Settle();
+    combo->Popup();
+    CheckComboList* list = combo->list();
+    ASSERT_TRUE(WaitFor([&] { return combo->IsPopupShown() && list->IsShownOnScreen(); }));
+    auto rowCentre = [&](int row) {
+        return list->ClientToScreen(
+            wxPoint(list->GetClientSize().x / 2, row * combo->ItemHeight() + combo->ItemHeight() / 2));
+    };
+    ClickAt(rowCentre(1));
+    ClickAt(rowCentre(3));
+    EXPECT_TRUE(combo->IsPopupShown());
+    EXPECT_EQ(toggled, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(combo->GetCheck(1));
+    EXPECT_FALSE(combo->GetCheck(3));
+    EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(combo->GetValue(), "Length");
+    combo->Dismiss();
+}
+
+}  // namespace
