@@ -836,11 +836,11 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     };
     bar->Bind(wxEVT_MENU_OPEN, onOpen);
 
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
     ASSERT_TRUE(live->Capture()->TimeLapseRunning());
     bar->OnLeftClick(WxCommandId(31457), false);
     EXPECT_EQ(opened(1), std::vector<std::string>{scratch_.File("auto")});
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Auto Capture"));
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
     ASSERT_FALSE(live->Capture()->TimeLapseRunning());
 
     FramehubHandle handle = live->CaptureHandle();

@@ -206,9 +206,10 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     CScopeView* view = live->View();
     const wxPoint origin = PictureOrigin(view);
 
-    // Outside the focus-zone mode a click picks nothing.
+    // Outside the focus-zone mode a click picks nothing. (Elsewhere than the next click, which
+    // would otherwise arrive as the second half of a double click.)
     ASSERT_GE(g_orielnam.put_Para(camera, 26, 0), 0);
-    ClickView(view, origin + wxPoint(999, 0));
+    ClickView(view, origin + wxPoint(500, 300));
     EXPECT_EQ(live->FocusZone(), -1);
     EXPECT_EQ(NetPara(camera, 27), 0);
 
