@@ -108,9 +108,13 @@ inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::functi
         ++step;
         if (step <= 2) {
             inner.MouseMove(from + (to - from) * step / 2);
-        } else {
+        } else if (step == 3) {
             inner.MouseUp();
-            steps.Stop();
+        } else if (step % 5 == 0 && !done()) {
+            // On a loaded machine the drag may begin only after the release: click again to drop.
+            inner.MouseMove(to);
+            inner.MouseDown();
+            inner.MouseUp();
         }
     });
     steps.Start(80);

@@ -315,9 +315,13 @@ TEST_F(ImageCommandsTest, FirstUndoRowDraggedOntoTheMainWindowOpensTheImageBefor
         wxUIActionSimulator inner;
         if (++step <= 4) {
             inner.MouseMove(from + (to - from) * step / 4);
-        } else {
+        } else if (step == 5) {
             inner.MouseUp();
-            steps.Stop();
+        } else if (step % 5 == 0 && ScopeViewList().size() < 2) {
+            // On a loaded machine the drag may begin only after the release: click again to drop.
+            inner.MouseMove(to);
+            inner.MouseDown();
+            inner.MouseUp();
         }
     });
     steps.Start(100);
