@@ -87,12 +87,19 @@ class LiveEngineDeviceTest : public ::testing::Test {
         const int row = list->FindString(name);
         ASSERT_NE(row, wxNOT_FOUND) << name;
         // The engine devices come last: scroll the row into sight first.
-        list->SetFirstItem(row);
-        EngineSettle(5);
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
-            ++y;
-        ASSERT_LT(y, list->GetClientSize().y) << "row " << row << " not in sight";
+        int y = -1;
+        EngineWaitFor(
+            [&] {
+                for (int at = 0; at < list->GetClientSize().y; ++at)
+                    if (list->HitTest(wxPoint(12, at)) == row) {
+                        y = at;
+                        return true;
+                    }
+                list->SetFirstItem(row);
+                return false;
+            },
+            3000);
+        ASSERT_GE(y, 0) << "row " << row << " not in sight";
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
             EngineSettle(5);
