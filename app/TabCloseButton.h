@@ -1,3 +1,4 @@
+// The close button on a child frame's tab.
 #pragma once
 
 class wxMDIChildFrame;

@@ -1,3 +1,4 @@
+// The URL download behind its progress dialog: worker, progress reports, cancel.
 #include "files/DownloadProgressDlg.h"
 
 #include <wx/button.h>

@@ -1,3 +1,4 @@
+// The modal progress dialog of a URL download and the job it runs.
 #pragma once
 
 #include <wx/dialog.h>

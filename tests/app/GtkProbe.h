@@ -1,3 +1,4 @@
+// Where the toolkit shows a tab's close button or a toolbar's tool, for tests that click them.
 #pragma once
 
 #include <wx/gdicmn.h>
