@@ -31,6 +31,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(CMAKE_C_FLAGS_DEBUG "-g1")
 endif()
 
+# fast_start(<target>)
+# Links a test program as a fixed-address executable. A sanitized position-independent program spends
+# about a second of every start in the dynamic loader, relocating millions of pointers the sanitizers'
+# metadata holds, and every test process pays it. Only test programs: the program itself stays
+# position-independent.
+function(fast_start target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_link_options(${target} PRIVATE -no-pie)
+    endif()
+endfunction()
+
 # unity_sources(<out-var> <target> <sources>...)
 # Returns the sources to compile: unity batch files for the C++ sources that can share a translation
 # unit, the others as they are. A file that switches the instruction set for itself (a vector

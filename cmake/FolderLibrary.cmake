@@ -41,6 +41,7 @@ function(folder_tests target)
     add_executable(${target} ${sources})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE ${FT_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    fast_start(${target})
     # Folders are named relative to the build and source roots, which the test program finds at
     # run time: absolute paths in the compile line would keep a second clone off the compiler cache.
     file(RELATIVE_PATH source_rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
