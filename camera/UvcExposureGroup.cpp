@@ -207,7 +207,11 @@ void CCameraExposureUvcDlg::InitFromNetInfo() {
     const uint32_t low = static_cast<uint32_t>(std::max(0, exposureMin_));
     const uint32_t high = static_cast<uint32_t>(std::max(0, exposureMax_));
     const ExposureScaleEnds ends = ExposureScaleRange(low, high);
-    exposureSlider_->SetRange(static_cast<int>(ends.lower), static_cast<int>(ends.upper));
+    // Without an exposure parameter there is no scale to lay out.
+    if (exposureAvailable_)
+        exposureSlider_->SetRange(static_cast<int>(ends.lower), static_cast<int>(ends.upper));
+    else
+        exposureSlider_->SetRange(0, 0);
     gainSlider_->SetRange(gainMin_, gainMax_);
     exposureSlider_->SetValue(NetSliderPosition(exposure_));
     ShowExposure();

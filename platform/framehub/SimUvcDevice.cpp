@@ -104,6 +104,8 @@ class SimUvcDevice : public UvcDevice {
         SimUvcControl& c = SimUvcControlOf(control);
         if (flags & 1) {
             if (!(c.range.flags & 1)) return kSimUvcInvalidArg;
+            // The automatic control starts from the value given with it.
+            if (value >= c.range.minimum && value <= c.range.maximum) c.value = value;
             c.automatic = true;
             return 0;
         }

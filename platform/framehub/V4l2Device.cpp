@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/framehub/UvcFrameConvert.h"
 #include "platform/registry/Utf16Text.h"
@@ -202,7 +204,11 @@ bool V4l2Device::NextFrame(std::vector<uint8_t>& bgr, int* width, int* height) {
     v4l2_buffer buffer{};
     buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     buffer.memory = V4L2_MEMORY_MMAP;
-    if (V4l2Ioctl(fd_, VIDIOC_DQBUF, &buffer) < 0) return false;
+    if ((waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) || V4l2Ioctl(fd_, VIDIOC_DQBUF, &buffer) < 0) {
+        // A camera that was unplugged or failed answers at once: wait instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kV4l2WaitMs));
+        return false;
+    }
     bool converted = false;
     if (buffer.index < buffers_.size() && !(buffer.flags & V4L2_BUF_FLAG_ERROR)) {
         const Mapped& m = buffers_[buffer.index];
