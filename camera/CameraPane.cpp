@@ -19,6 +19,8 @@
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
+#include "camera/UvcExposureGroup.h"
+#include "camera/UvcWhiteBalance.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "files/SettingsStore.h"
@@ -144,10 +146,13 @@ void CCameraPane::LayoutGroups() {
     const bool captureGroup = type != 8 && type != 13 && type != 15;
     // The engine's fbs (5), older his (10), sam (12) and his (14) devices.
     const int engineType = type == 5 || type == 10 || type == 12 || type == 14 ? type : 0;
+    // UVC cameras (1, 9) and UVC-style network cameras (4).
+    const bool uvcLayout = type == 1 || type == 9 || type == 4;
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 14) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
-                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20);
+                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
+                       (uvcLayout ? 1 << 24 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -195,6 +200,10 @@ void CCameraPane::LayoutGroups() {
                     : new CCameraWBFbsNxpDlg(groupArea_, context);
             addGroup("ids_whitebalance", engineWbGroup_);
         }
+    }
+    if (uvcLayout) {
+        addGroup("ids_expandgain", new CCameraExposureUvcDlg(groupArea_, context));
+        addGroup("ids_whitebalance", new CCameraWBUvcDlg(groupArea_, context));
     }
     if (whiteBalance == 1) whiteBalanceGroup_ = new CCameraWBTemptintDlg(groupArea_, context);
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
@@ -259,6 +268,12 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
     if (para >= 6 && para <= 10)
         for (CCameraBaseDlg* group : Groups())
             if (auto* colour = dynamic_cast<CCameraHSBDlg*>(group)) colour->OnNetParaChanged(para, value);
+    for (CCameraBaseDlg* group : Groups()) {
+        if (auto* uvcExposure = dynamic_cast<CCameraExposureUvcDlg*>(group))
+            uvcExposure->OnNetParaChanged(para, value);
+        if (auto* uvcWhiteBalance = dynamic_cast<CCameraWBUvcDlg*>(group))
+            uvcWhiteBalance->OnNetParaChanged(para, value);
+    }
     if (para == 15)
         for (CCameraBaseDlg* group : Groups())
             if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))

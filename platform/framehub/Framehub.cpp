@@ -15,6 +15,7 @@
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
+#include "platform/framehub/UvcDevice.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {
@@ -36,6 +37,16 @@ std::unique_ptr<MarkerState> marker;
 
 std::u16string Copy(const char16_t* text) {
     return text ? std::u16string(text) : std::u16string();
+}
+
+// A UVC camera hands out its video amplifier and both camera controls.
+void* UvcInterface(UvcDevice& device, const void* iid) {
+    const char* name = static_cast<const char*>(iid);
+    if (!name) return nullptr;
+    if (std::strcmp(name, kIidVideoProcAmp) == 0) return static_cast<IVideoProcAmp*>(&device);
+    if (std::strcmp(name, kIidCameraControl) == 0) return static_cast<ICameraControl*>(&device);
+    if (std::strcmp(name, kIidAMCameraControl) == 0) return static_cast<IAMCameraControl*>(&device);
+    return nullptr;
 }
 
 char16_t* DuplicateText(const std::u16string& text) {
@@ -116,6 +127,8 @@ FramehubDevice* framehub_enum_device() {
             listed.push_back({d.id, d.name, 2, 0});
     for (const auto& d : SimulatedEngineDevices())
         listed.push_back({d->Id(), d->Name(), 3, 0, d->Family()});
+    for (const auto& d : EnumerateUvcDevices())
+        listed.push_back({d.id, d.name, 3, 0, 0});
     if (listed.empty()) return nullptr;
     auto* devices = static_cast<FramehubDevice*>(std::calloc(listed.size() + 1, sizeof(FramehubDevice)));
     if (!devices) return nullptr;
@@ -182,10 +195,14 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
         return session.release();
     }
     if (source->kind == 3) {
-        // The engine's own devices: only the simulated ones exist here.
-        auto device = FindEngineDevice(source->id);
-        if (!device) return nullptr;
-        session->SetEngine(std::move(device));
+        // The engine's own devices: the simulated families, else a UVC camera.
+        if (auto device = FindEngineDevice(source->id)) {
+            session->SetEngine(std::move(device));
+            return session.release();
+        }
+        auto uvc = OpenUvcDevice(source->id);
+        if (!uvc) return nullptr;
+        session->SetUvc(std::move(uvc));
         return session.release();
     }
     if (source->kind != 1) return nullptr;
@@ -240,6 +257,7 @@ void framehub_put_state(FramehubHandle handle, int state) {
 
 void* framehub_get_interface(FramehubHandle handle, const void* iid) {
     if (handle && handle->Kind() == 2) return handle->Network().Handle();
+    if (handle && handle->Kind() == 3 && handle->Uvc()) return UvcInterface(*handle->Uvc(), iid);
     if (handle && handle->Kind() == 3) {
         const bool amplifier = iid && std::strcmp(static_cast<const char*>(iid), kIidVideoProcAmp) == 0;
         return amplifier && handle->Engine() ? static_cast<IVideoProcAmp*>(handle->Engine()) : nullptr;

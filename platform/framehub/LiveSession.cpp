@@ -37,7 +37,8 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     if (IsVideoSource()) {
         hr = reader_.Open(target_, kind_ == 6);
     } else if (kind_ == 3) {
-        if (!engine_) return static_cast<int32_t>(0x80004005);
+        if (!engine_ && !uvc_) return static_cast<int32_t>(0x80004005);
+        if (uvc_) hr = uvc_->StartStream();
     } else {
         if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
         hr = camera_.StartPull();
@@ -57,6 +58,7 @@ void LiveSession::Stop() {
     // The thread touches no window; once joined nothing more is queued for the view.
     if (thread_.joinable()) thread_.join();
     if (state_.load() != 0 && kind_ == 1) camera_.Stop();
+    if (state_.load() != 0 && uvc_) uvc_->StopStream();
     state_.store(0);
 }
 
@@ -70,6 +72,8 @@ bool LiveSession::VideoSize(int* width, int* height) {
     int32_t w = 0, h = 0;
     if (kind_ == 2) {
         return network_.Size(width, height);
+    } else if (kind_ == 3 && uvc_) {
+        if (!uvc_->Size(&w, &h)) return false;
     } else if (kind_ == 3) {
         if (!engine_) return false;
         w = EngineDevice::kWidth;
@@ -102,6 +106,7 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         std::this_thread::sleep_for(std::chrono::microseconds(reader_.FrameMicros()));
         return true;
     }
+    if (kind_ == 3 && uvc_) return uvc_->NextFrame(buffer, width, height);
     if (kind_ == 3) {
         // The engine's own devices deliver 25 frames a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));

@@ -17,6 +17,7 @@
 #include "platform/framehub/DriverCamera.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/NetworkCamera.h"
+#include "platform/framehub/UvcDevice.h"
 #include "platform/framehub/VideoFileReader.h"
 
 using FramehubPostFn = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
@@ -53,6 +54,9 @@ class LiveSession {
     // The message an engine device's camera event bits are posted to the view with (0: none).
     void SetEventMessage(uint32_t message) { eventMessage_ = message; }
     EngineDevice* Engine() const { return engine_.get(); }
+    // Kind 3 without a family: the UVC camera behind the handle.
+    void SetUvc(std::unique_ptr<UvcDevice> device) { uvc_ = std::move(device); }
+    UvcDevice* Uvc() const { return uvc_.get(); }
     int Kind() const { return kind_; }
     int Family() const { return family_; }
     void* ViewWindow() const { return view_; }
@@ -132,6 +136,7 @@ class LiveSession {
     VideoFileReader reader_;
     NetworkCamera network_;
     std::shared_ptr<EngineDevice> engine_;
+    std::unique_ptr<UvcDevice> uvc_;
     uint32_t engineFrames_ = 0;
     uint32_t eventMessage_ = 0;
     std::vector<uint8_t> pushed_;

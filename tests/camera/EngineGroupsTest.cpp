@@ -1,18 +1,30 @@
 // The groups of the engine's fbs, his and sam devices in a real pane: attaching derives the device type
 // and lays out the family's groups, and the white-balance and exposure rows reach the device.
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "camera/CameraAttach.h"
 #include "camera/EngineExposureGroup.h"
 #include "camera/EngineFamily.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
+#include "camera/UvcExposureGroup.h"
+#include "camera/UvcWhiteBalance.h"
+#include "platform/framehub/CameraControl.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/LiveSession.h"
+#include "platform/framehub/SimUvcDevice.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
@@ -22,6 +34,7 @@ class EngineGroupsTest : public PaneCameraFixture {
         ASSERT_TRUE(lingo_init(SourcePath("resources/lingo"), "en"));
         setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
         ResetSimulatedEngineDevices();
+        ResetSimulatedUvcDevice();
         CaptureEngineInit record{};
         record.company = u"Calvexa";
         record.application = u"Vireon";
@@ -218,4 +231,227 @@ TEST(SamExposureText, MillisecondsWithTheLocalesSeparator) {
          {Case{1500, '.', "1.5ms"}, Case{1500, ',', "1,5ms"}, Case{50, '.', "0.05ms"}, Case{1050, '.', "1ms"},
           Case{7, '.', "0.007ms"}, Case{0, '.', "0ms"}, Case{250000, '.', "250ms"}})
         EXPECT_EQ(FormatSamExposureText(c.us, c.separator), c.text) << c.us;
+}
+
+namespace {
+
+// Green mean of the latest frame's left quarter (away from the moving mark) after `frames` more frames.
+double UvcGreenAfter(FramehubHandle handle, uint64_t frames) {
+    const uint64_t start = handle->FramesReceived();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (handle->FramesReceived() < start + frames && std::chrono::steady_clock::now() < deadline)
+        wxMilliSleep(10);
+    double sum = 0.0;
+    int count = 0;
+    handle->ReadLatestFrame([&](const LiveFrame& f) {
+        for (int y = 0; y < f.height; y += 8)
+            for (int x = 0; x < f.width / 4; x += 8, ++count)
+                sum += f.pixels[static_cast<size_t>(y) * f.stride + x * 3 + 1];
+    });
+    return count ? sum / count : 0.0;
+}
+
+}  // namespace
+
+TEST_F(EngineGroupsTest, UvcCameraIsTypeOneWithItsExposureAndWhiteBalanceGroups) {
+    Attach(kSimUvcDeviceId, 0);
+    EXPECT_EQ(flags_, 0u);
+    EXPECT_EQ(pane_->State().caps[CapDeviceType], 1);
+    EXPECT_EQ(profile_.ints["CameraPane\\DeviceType"], 1);
+    EXPECT_EQ(pane_->EngineExposureGroup(), nullptr);
+    EXPECT_EQ(pane_->ExposureGroup(), nullptr);
+    // The same two groups serve a UVC camera without white balance and a UVC-style network camera.
+    for (int type : {1, 9, 4}) {
+        SCOPED_TRACE(type);
+        pane_->MutableState().caps[CapDeviceType] = type;
+        pane_->RebuildGroups();
+        EXPECT_NE(ShowPaneGroup<CCameraExposureUvcDlg>(pane_), nullptr);
+        EXPECT_NE(ShowPaneGroup<CCameraWBUvcDlg>(pane_), nullptr);
+    }
+    pane_->MutableState().caps[CapDeviceType] = 0;
+    pane_->RebuildGroups();
+    EXPECT_EQ(ShowPaneGroup<CCameraExposureUvcDlg>(pane_), nullptr);
+}
+
+TEST_F(EngineGroupsTest, UvcExposureAndGainSlidersReachTheCameraAndTheVideoFollows) {
+    Attach(kSimUvcDeviceId, 0);
+    auto* group = ShowPaneGroup<CCameraExposureUvcDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* control = static_cast<ICameraControl*>(framehub_get_interface(handle_, kIidCameraControl));
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(handle_, kIidVideoProcAmp));
+    auto* exposure = Item<wxSlider>(group, kUvcExposureSlider);
+    ASSERT_TRUE(exposure->IsEnabled());
+    EXPECT_EQ(exposure->GetMin(), -13);
+    EXPECT_EQ(exposure->GetMax(), -2);
+    EXPECT_EQ(exposure->GetValue(), -6);
+    EXPECT_EQ(Item<wxStaticText>(group, kUvcExposureText)->GetLabel(), "15.625ms");
+    EXPECT_FALSE(Item<wxWindow>(group, kUvcLowLightBox)->IsEnabled());
+    ASSERT_EQ(framehub_start(handle_, 0, 0, 0), 0);
+    const double before = UvcGreenAfter(handle_, 2);
+    DragSliderTo(exposure, -4);
+    int32_t value = 0, flags = 0;
+    ASSERT_EQ(control->get_Exposure(&value, &flags), 0);
+    EXPECT_EQ(value, exposure->GetValue());
+    EXPECT_EQ(flags, 2);
+    EXPECT_EQ(Item<wxStaticText>(group, kUvcExposureText)->GetLabel(),
+              wxString::Format("%.3fms", std::ldexp(1000.0, value)));
+    EXPECT_GE(UvcGreenAfter(handle_, 2), before * 1.5);
+    auto* gain = Item<wxSlider>(group, kUvcGainSlider);
+    DragSliderTo(gain, 20);
+    ASSERT_EQ(amp->get_Gain(&value, &flags), 0);
+    EXPECT_EQ(value, gain->GetValue());
+    EXPECT_EQ(Item<wxStaticText>(group, kUvcGainText)->GetLabel(), wxString::Format("%d", value));
+    framehub_stop(handle_);
+    ClickItem(Item<wxWindow>(group, kUvcExposureDefaults));
+    control->get_Exposure(&value, &flags);
+    EXPECT_EQ(value, -6);
+    EXPECT_EQ(exposure->GetValue(), -6);
+    amp->get_Gain(&value, &flags);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(gain->GetValue(), 0);
+}
+
+TEST_F(EngineGroupsTest, UvcAutoExposureLowLightAndTheCamerasOwnChangesAreFollowed) {
+    Attach(kSimUvcDeviceId, 0);
+    auto* group = ShowPaneGroup<CCameraExposureUvcDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* control = static_cast<ICameraControl*>(framehub_get_interface(handle_, kIidCameraControl));
+    auto* camera = static_cast<IAMCameraControl*>(framehub_get_interface(handle_, kIidAMCameraControl));
+    auto* box = Item<wxCheckBox>(group, kUvcAutoExposureBox);
+    auto* lowLight = Item<wxCheckBox>(group, kUvcLowLightBox);
+    auto* exposure = Item<wxSlider>(group, kUvcExposureSlider);
+    ClickItem(box);
+    int32_t value = 0, flags = 0;
+    ASSERT_EQ(control->get_Exposure(&value, &flags), 0);
+    EXPECT_EQ(flags, 1);
+    EXPECT_FALSE(exposure->IsEnabled());
+    ASSERT_TRUE(lowLight->IsEnabled());
+    ClickItem(lowLight);
+    camera->Get(kCameraControlLowLight, &value, &flags);
+    EXPECT_EQ(value, 1);
+    // Manual exposure set elsewhere (the camera's own dialog) shows within a second or two.
+    ASSERT_EQ(control->put_Exposure(-9, 2), 0);
+    EXPECT_TRUE(WaitFor([&] { return !box->GetValue() && exposure->GetValue() == -9; }));
+    EXPECT_TRUE(exposure->IsEnabled());
+    EXPECT_FALSE(lowLight->IsEnabled());
+    EXPECT_EQ(Item<wxStaticText>(group, kUvcExposureText)->GetLabel(), "1.953ms");
+}
+
+TEST_F(EngineGroupsTest, UvcWhiteBalanceSwitchSliderDefaultsAndTheCamerasAutomatic) {
+    Attach(kSimUvcDeviceId, 0);
+    auto* group = ShowPaneGroup<CCameraWBUvcDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(handle_, kIidVideoProcAmp));
+    auto* box = Item<wxCheckBox>(group, kUvcWbAutoBox);
+    auto* slider = Item<wxSlider>(group, kUvcWbSlider);
+    EXPECT_EQ(group->Capabilities(), 3);
+    EXPECT_TRUE(box->GetValue());
+    EXPECT_TRUE(box->IsEnabled());
+    EXPECT_FALSE(slider->IsEnabled());
+    EXPECT_EQ(slider->GetMin(), 2800);
+    EXPECT_EQ(slider->GetMax(), 6500);
+    ClickItem(box);
+    int32_t value = 0, flags = 0;
+    amp->get_WhiteBalance(&value, &flags);
+    EXPECT_EQ(flags, 2);
+    ASSERT_TRUE(slider->IsEnabled());
+    DragSliderTo(slider, 5500);
+    amp->get_WhiteBalance(&value, &flags);
+    EXPECT_EQ(value, slider->GetValue());
+    EXPECT_GE(value, 5500);
+    EXPECT_EQ(Item<wxStaticText>(group, kUvcWbText)->GetLabel(), wxString::Format("%d", value));
+    ClickItem(Item<wxWindow>(group, kUvcWbDefaults));
+    amp->get_WhiteBalance(&value, &flags);
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(slider->GetValue(), 4600);
+    EXPECT_TRUE(box->GetValue());
+    EXPECT_FALSE(slider->IsEnabled());
+    // The camera's automatic white balance settles on the scene's light; the slider follows.
+    ASSERT_EQ(framehub_start(handle_, 0, 0, 0), 0);
+    EXPECT_TRUE(WaitFor([&] { return slider->GetValue() == 4000; }));
+    framehub_stop(handle_);
+}
+
+namespace {
+
+// The parameters of a UVC-style network camera as its library would answer them.
+struct UvcNetCamera {
+    std::map<uint32_t, int32_t> values{{2, 10}, {4, 4600}, {12, 0}};
+    std::vector<std::pair<uint32_t, int32_t>> sent;
+};
+
+int32_t UvcNetGet(void* camera, uint32_t para, int32_t* value) {
+    auto& values = static_cast<UvcNetCamera*>(camera)->values;
+    const auto it = values.find(para);
+    if (it == values.end()) return static_cast<int32_t>(0x80004001);
+    *value = it->second;
+    return 0;
+}
+
+int32_t UvcNetPut(void* camera, uint32_t para, int32_t value) {
+    auto* net = static_cast<UvcNetCamera*>(camera);
+    if (!net->values.count(para)) return static_cast<int32_t>(0x80004001);
+    net->values[para] = value;
+    net->sent.emplace_back(para, value);
+    return 0;
+}
+
+}  // namespace
+
+// A network camera of the UVC style with gain, temperature and automatic white balance but no exposure.
+TEST_F(EngineGroupsTest, UvcStyleNetworkCameraGainAndTemperatureDragMarksClearOnRelease) {
+    // The groups outlive the test body until the frame's deferred deletion, so what they read stays too.
+    static UvcNetCamera net;
+    static CameraState state;
+    net = UvcNetCamera{};
+    state = CameraState{};
+    state.kind = CameraNetwork;
+    state.camera = &net;
+    state.netInfo.flags = 0x20;
+    for (NetCameraParam& p : state.netInfo.params)
+        p = NetCameraParam{1, 0, 0, 0};
+    state.netInfo.params[2] = NetCameraParam{0, 0, 100, 10};
+    state.netInfo.params[4] = NetCameraParam{0, 2800, 6500, 4600};
+    state.netInfo.params[12] = NetCameraParam{0, 0, 1, 0};
+    static const NetParaCalls calls{&UvcNetGet, &UvcNetPut};
+    static SettingsStore* store = nullptr;
+    const CameraGroupContext context{state, calls, store};
+    frame_ = new wxFrame(nullptr, wxID_ANY, "groups", wxPoint(20, 20), wxSize(480, 400));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* exposure = new CCameraExposureUvcDlg(frame_, context);
+    auto* whiteBalance = new CCameraWBUvcDlg(frame_, context);
+    sizer->Add(exposure, 0, wxEXPAND);
+    sizer->Add(whiteBalance, 0, wxEXPAND);
+    frame_->SetSizer(sizer);
+    for (CCameraBaseDlg* group :
+         {static_cast<CCameraBaseDlg*>(exposure), static_cast<CCameraBaseDlg*>(whiteBalance)}) {
+        group->InitControls();
+        group->UpdateControls();
+    }
+    frame_->Show();
+    frame_->Layout();
+    PaneDialogDriver::Settle();
+
+    EXPECT_FALSE(Item<wxWindow>(exposure, kUvcExposureSlider)->IsEnabled());
+    EXPECT_FALSE(Item<wxWindow>(exposure, kUvcAutoExposureBox)->IsEnabled());
+    auto* gain = Item<wxSlider>(exposure, kUvcGainSlider);
+    ASSERT_TRUE(gain->IsEnabled());
+    DragSliderTo(gain, 30);
+    EXPECT_EQ(net.values[2], gain->GetValue());
+    EXPECT_GE(net.values[2], 30);
+    exposure->OnNetParaChanged(2, 50);
+    EXPECT_EQ(gain->GetValue(), 50);
+
+    auto* slider = Item<wxSlider>(whiteBalance, kUvcWbSlider);
+    ASSERT_TRUE(slider->IsEnabled());
+    EXPECT_EQ(slider->GetValue(), 4600);
+    net.sent.clear();
+    DragSliderTo(slider, 5000);
+    ASSERT_FALSE(net.sent.empty());
+    EXPECT_EQ(net.sent.back(), (std::pair<uint32_t, int32_t>{4, slider->GetValue()}));
+    // Released: the mark is clear, so the camera's later notices move the slider again.
+    EXPECT_FALSE(whiteBalance->Dragging());
+    whiteBalance->OnNetParaChanged(4, 3000);
+    EXPECT_EQ(slider->GetValue(), 3000);
+    EXPECT_EQ(Item<wxStaticText>(whiteBalance, kUvcWbText)->GetLabel(), "3000");
 }

@@ -2,6 +2,7 @@
 // real main window: its video shows, the pane attaches it as device type 14 with the family's exposure
 // and white-balance groups, and its white-balance area reaches the device.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
 
@@ -17,8 +18,12 @@
 #include "camera/CameraPane.h"
 #include "camera/EngineExposureGroup.h"
 #include "camera/EngineWhiteBalance.h"
+#include "camera/UvcExposureGroup.h"
+#include "camera/UvcWhiteBalance.h"
 #include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/SimUvcDevice.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -59,6 +64,7 @@ class LiveEngineDeviceTest : public ::testing::Test {
         ASSERT_TRUE(kEngineSimulatorOn);
         setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
         ResetSimulatedEngineDevices();
+        ResetSimulatedUvcDevice();
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
         ApplyProductDefaults(state_.config);
         state_.config.driverLibrary = "zenvoycam.dll";
@@ -138,6 +144,53 @@ TEST_F(LiveEngineDeviceTest, HisDeviceOpensAsTypeFourteenWithItsGroupsAndArea) {
     framehub_get_his(live->CaptureHandle(), 7, &width);
     EXPECT_EQ(left, 256);
     EXPECT_EQ(width, 128);
+    live->Close(true);
+    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_EQ(pane->State().kind, 0);
+}
+
+namespace {
+
+// What the view's drawing of the live video gives at 320 x 240.
+wxImage EngineDrawnVideo(FramehubHandle handle) {
+    wxBitmap bitmap(320, 240);
+    wxMemoryDC memory(bitmap);
+    framehub_draw_gdi(handle, memory, 0, 0, 320, 240);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+}  // namespace
+
+TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups) {
+    DoubleClickDevice("Simulated UVC camera");
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    EXPECT_TRUE(EngineWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    // The mark moves across the video the view draws.
+    const wxImage first = EngineDrawnVideo(live->CaptureHandle());
+    EngineWaitFor([] { return false; }, 500);
+    const wxImage second = EngineDrawnVideo(live->CaptureHandle());
+    ASSERT_EQ(first.GetSize(), second.GetSize());
+    size_t changed = 0;
+    const size_t bytes = static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3;
+    for (size_t i = 0; i < bytes; ++i)
+        changed += first.GetData()[i] != second.GetData()[i];
+    EXPECT_GT(changed, 100u);
+    CCameraPane* pane = frame_->cameraPane();
+    EXPECT_EQ(pane->State().kind, CameraEngine);
+    EXPECT_EQ(pane->State().family, 0u);
+    EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 1);
+    bool exposure = false, whiteBalance = false;
+    for (CCameraBaseDlg* group : pane->Groups()) {
+        exposure |= dynamic_cast<CCameraExposureUvcDlg*>(group) != nullptr;
+        whiteBalance |= dynamic_cast<CCameraWBUvcDlg*>(group) != nullptr;
+    }
+    EXPECT_TRUE(exposure);
+    EXPECT_TRUE(whiteBalance);
     live->Close(true);
     EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(pane->State().kind, 0);
