@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +24,21 @@ using BrowseClock = std::chrono::steady_clock;
 class BrowseFrameTest : public BrowseFrameFixture {
   protected:
     struct Answers {
-        std::chrono::milliseconds posted{0};    // longest wait of a posted call
+        std::chrono::milliseconds posted{0};    // longest wait of a posted call until it ran
         std::chrono::milliseconds scrolled{0};  // longest scroll with its repaint
         std::chrono::milliseconds loaded{0};    // until every item was loaded
+        // The longest time the user-interface thread spent working (its own processor time) while a
+        // posted call waited or a scroll repainted: the program's share of the waits, which a busy
+        // machine's scheduling and the sanitizer's allocator locks do not inflate.
+        std::chrono::milliseconds postedBusy{0};
+        std::chrono::milliseconds scrolledBusy{0};
     };
+
+    static std::chrono::milliseconds ThreadBusy() {
+        timespec spent{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return std::chrono::milliseconds(spent.tv_sec * 1000 + spent.tv_nsec / 1000000);
+    }
 
     // Pumps events until every item is loaded, posting a call and scrolling meanwhile.
     Answers LoadAndMeasure(CBrowseFrame* frame) {
@@ -39,15 +52,21 @@ class BrowseFrameTest : public BrowseFrameFixture {
         };
         while (!frame->view()->list().allLoaded() && BrowseClock::now() < deadline) {
             const auto posted = BrowseClock::now();
+            const auto postedBusy = ThreadBusy();
             bool answered = false;
-            main_->CallAfter([&] { answered = true; });
+            main_->CallAfter([&] {
+                answered = true;
+                answers.posted = std::max(answers.posted, since(posted));
+                answers.postedBusy = std::max(answers.postedBusy, ThreadBusy() - postedBusy);
+            });
             while (!answered)
                 wxTheApp->Yield(true);
-            answers.posted = std::max(answers.posted, since(posted));
             const auto scrolled = BrowseClock::now();
+            const auto scrolledBusy = ThreadBusy();
             frame->view()->Scroll(0, frame->view()->GetViewStart().y + 20);
             frame->view()->Update();
             answers.scrolled = std::max(answers.scrolled, since(scrolled));
+            answers.scrolledBusy = std::max(answers.scrolledBusy, ThreadBusy() - scrolledBusy);
         }
         answers.loaded = since(start);
         SettleChrome();
@@ -109,10 +128,17 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     SettleChrome();
     const Answers first = LoadAndMeasure(frame);
     ASSERT_TRUE(frame->view()->list().allLoaded());
-    // Times are speed goals for an optimised build; this sanitizer build records them only.
+    // The goal is an answer within 100 ms. The waits themselves are recorded only: on a loaded
+    // machine under the sanitizer they also hold time the thread was not given the processor. The
+    // thread's own work per answer is checked, far above the goal; a frame redrawing all of its
+    // docking decorations for every thumbnail painted took about a second.
     RecordProperty("load_ms", int(first.loaded.count()));
     RecordProperty("longest_posted_ms", int(first.posted.count()));
     RecordProperty("longest_scroll_ms", int(first.scrolled.count()));
+    RecordProperty("longest_posted_busy_ms", int(first.postedBusy.count()));
+    RecordProperty("longest_scroll_busy_ms", int(first.scrolledBusy.count()));
+    EXPECT_LT(first.postedBusy.count(), 600);
+    EXPECT_LT(first.scrolledBusy.count(), 600);
     frame->view()->Scroll(0, 0);
     SaveWindowShot(main_, "browse-frame.png");
     std::vector<std::string> readable;
