@@ -43,7 +43,7 @@ uint32_t SimDevice::bootRequest(const usb::UsbSetup& s, const uint8_t* data) {
     if (s.request != kBootWrite) return usb::kOk;
     // value = address - 0x8000 (16 bits), index = 0x1000 + the high bits of address + 0x8000.
     if (s.index < kBootIndexBase || !data) return usb::kErrDeviceFailure;
-    const uint64_t biased = (uint64_t{s.index - kBootIndexBase} << 16) | s.value;
+    const uint64_t biased = (static_cast<uint64_t>(s.index - kBootIndexBase) << 16) | s.value;
     if (biased < kBootAddressBias) return usb::kErrDeviceFailure;
     const uint64_t address = biased - kBootAddressBias;
     std::vector<uint8_t>& bytes = flashBankLocked(kBootFirmwareBank);
