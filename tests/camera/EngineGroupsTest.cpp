@@ -50,6 +50,7 @@ class EngineGroupsTest : public PaneCameraFixture {
         frame_->Show();
         frame_->Raise();
         pane_->SetCamera(handle_, nullptr, CameraEngine, flags_, nullptr);
+        pane_->CollapseAllGroups(false);
         frame_->Layout();
         PaneDialogDriver::Settle();
     }
