@@ -1,5 +1,5 @@
 // A user works the simulated ZC620 live in a real main window: cooler, dark field, a parameter preset,
-// Freeze and a screenshot, each group opened by its caption in the camera pane.
+// renaming the camera, Freeze and a screenshot, each group opened by its caption in the camera pane.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -33,6 +33,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneMenuKeys.h"
 #include "view/NameDlg.h"
 
 namespace {
@@ -205,7 +206,7 @@ class LiveCooledCameraTest : public ::testing::Test {
     CMainFrame* frame_ = nullptr;
 };
 
-TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetFreezeAndScreenshotOnTheLiveZc620) {
+TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnTheLiveZc620) {
     CVideoFrame* live = OpenCamera("ZC620");
     ASSERT_NE(live, nullptr);
     auto* camera = static_cast<ICam*>(live->Camera());
@@ -296,6 +297,26 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetFreezeAndScreenshotOnTheLiveZc
     EXPECT_EQ(time, 20000u);
     presets->put_Presets(nullptr, 0);
     presets->Release();
+
+    // Camera > Rename... in the pane menu writes the name into the camera.
+    PaneDialogDriver naming;
+    naming.Run({[] {
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "Cold Scope")();
+                },
+                [&naming] {
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && naming.Click(dialog, wxID_OK)();
+                }});
+    for (int attempt = 0; attempt < 3 && !naming.Finished(); ++attempt) {
+        ChooseCameraPaneMenuItem(frame_->cameraPane(), frame_->cameraPane()->GroupCaption(preset),
+                                 {"Camera", "Rename..."});
+        WaitFor([&] { return naming.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 3000);
+    }
+    ASSERT_TRUE(naming.Finished());
+    char name[256] = {};
+    ASSERT_GE(camera->ReadPtr("name", name, sizeof name), 0);
+    EXPECT_STREQ(name, "Cold Scope");
 
     // File > Freeze holds the video: the frame counter stands still.
     wxMenuItem* freeze = FileMenuItem("Freeze");
