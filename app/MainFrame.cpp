@@ -14,6 +14,7 @@
 
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
+#include "app/DeviceChangeTimers.h"
 #include "app/DockPaintFilter.h"
 #include "app/EngineeringDialogs.h"
 #include "app/FullScreenMode.h"
@@ -47,6 +48,7 @@
 #include "measure/layers/SheetExport.h"
 #include "measure/options/DefOptionSheet.h"
 #include "platform/framehub/Framehub.h"
+#include "platform/framehub/FramehubDeviceName.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
@@ -230,6 +232,11 @@ bool CMainFrame::LoadFrame(int resource) {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
     cameraPane_->AttachProfile(imageFrames_->settings(), state_.astronomy());
+    // A renamed camera shows its new name once the cameras are enumerated again.
+    cameraPane_->SetDeviceNameProbe(
+        [](void* handle) { return framehub_enum_name(static_cast<FramehubHandle>(handle)) != 0; });
+    cameraPane_->SetCamerasRenamedHandler(
+        [this] { PostFrameMessage(this, DeviceChangeTimers::kFirstTimer, 0, 0); });
     liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
@@ -462,6 +469,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         }
     }
     profile_.WriteString("Workspace", "Panes", manager_.SavePerspective().ToStdString(wxConvUTF8));
+    cameraPane_->SaveCollapsedStates();
     event.Skip();
 }
 

@@ -35,6 +35,8 @@ class CCameraBaseDlg : public wxPanel {
     virtual void UpdateControls() {}
     virtual void RefreshValues(bool) {}
     virtual void OnRunModeChanged(uint32_t, uint32_t) {}
+    // The user collapsed or expanded a group of the pane (this one or another).
+    virtual void OnGroupExpandChanged() {}
 
     // A token standing for this window in callbacks of other threads; 0 is never given out.
     uintptr_t Token() const { return token_; }

@@ -3,7 +3,6 @@
 
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CalibrationGroups.h"
@@ -50,6 +49,7 @@ void CCameraPane::AttachProfile(SettingsStore& store, bool astronomy) {
     state_.caps = ReadCameraPaneCaps(store, astronomy, DeviceTypeFromKeyword(layoutText_));
     state_.previousCaps = state_.caps;
     LayoutGroups();
+    RestoreCollapsedStates();
 }
 
 void CCameraPane::FillDeviceList(const std::vector<std::string>& deviceNames) {
@@ -91,10 +91,11 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
         ProbeEngineDevice(family, !(family & 0xB) && EngineUvcWhiteBalance(engine), s.caps);
         ProbeEngineRanges(engine, family, s.caps);
     }
-    if (probed) SaveCaps();
+    const bool rebuilt = probed && SaveCaps();
     s.kind = kind;
     s.captureHandle = captureHandle;
     s.camera = camera;
+    if (rebuilt) OnGroupsCollapsedChanged();
     for (CCameraBaseDlg* group : Groups()) {
         group->OnCameraOpened();
         group->UpdateControls();
@@ -113,6 +114,7 @@ void CCameraPane::SetRunMode(bool on, uint32_t bits) {
 void CCameraPane::RebuildGroups() {
     ++rebuildCount_;
     LayoutGroups();
+    CollapseAfterRebuild();
 }
 
 void CCameraPane::LayoutGroups() {
@@ -158,6 +160,7 @@ void CCameraPane::LayoutGroups() {
     for (wxWindow* window : groupWindows_)
         window->Destroy();
     groupWindows_.clear();
+    groupSlots_.clear();
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
@@ -168,16 +171,7 @@ void CCameraPane::LayoutGroups() {
     engineWbGroup_ = nullptr;
     samWbGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
-    auto addGroup = [&](const char* caption, CCameraBaseDlg* group) {
-        auto* title = new wxStaticText(groupArea_, wxID_ANY, wxString::FromUTF8(lingo_string_utf8(caption)));
-        groupArea_->GetSizer()->Add(title, 0, wxLEFT | wxTOP, 4);
-        groupArea_->GetSizer()->Add(group, 0, wxEXPAND);
-        groupWindows_.push_back(title);
-        groupWindows_.push_back(group);
-        group->InitTexts();
-        group->InitControls();
-        group->UpdateControls();
-    };
+    auto addGroup = [&](const char* caption, CCameraBaseDlg* group) { AddGroup(caption, group); };
     if (captureGroup) addGroup("ids_capres", new CCameraPreviewDlg(groupArea_, context, button_));
     if (trigger) {
         triggerGroup_ = new CCameraTriggerDlg(groupArea_, context, button_);

@@ -4,6 +4,7 @@
 #include <wx/panel.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,11 @@ class CCameraWBFbsHisBaseDlg;
 class CCameraWBSamDlg;
 class CCameraExposureBaseDlg;
 class CCameraRoiDlg;
+class CCameraGroupCaption;
 class CCameraTriggerDlg;
 class CCameraWBBaseDlg;
 class CCameraWBRgbgainDlg;
+class wxMenu;
 class wxScrolledWindow;
 class SettingsStore;
 
@@ -87,11 +90,58 @@ class CCameraPane : public wxPanel {
     CameraState& MutableState() { return state_; }
     int RebuildCount() const { return rebuildCount_; }
 
-    // Runs a command of the pane's right-click menu (PaneMenu.cpp).
+    // The pane's right-click menu as it stands for the attached camera, and running its commands
+    // (PaneMenu.cpp).
+    std::unique_ptr<wxMenu> BuildPaneMenu();
     void RunPaneMenuCommand(int command);
+    // Whether the capture engine can name the device of a capture handle (it then offers Rename).
+    void SetDeviceNameProbe(std::function<bool(void* captureHandle)> probe) { nameProbe_ = std::move(probe); }
+    // Called after the user renamed the attached camera, so the camera list is enumerated again.
+    void SetCamerasRenamedHandler(std::function<void()> handler) { onCamerasRenamed_ = std::move(handler); }
+
+    // Collapsing and expanding the groups (CameraPaneGroups.cpp). A collapsed group shows only its
+    // caption. Task-group indices count the camera list as 0, so the first group is 1.
+    int GroupCount() const { return static_cast<int>(groupSlots_.size()); }
+    // The group number (0..45, which names it in the profile) at a task-group index, or -1.
+    int GroupNumberAt(int index) const;
+    bool IsGroupCollapsed(int index) const;
+    // The caption a user clicks to collapse or expand the group, or null.
+    wxWindow* GroupCaption(const CCameraBaseDlg* group) const;
+    void SetGroupCollapsed(int index, bool collapsed);
+    // Expands the group's task group (no-op for a group not in the pane).
+    void ExpandGroup(const CCameraBaseDlg* group);
+    void CollapseAllGroups(bool collapse);
+    // Collapses each group as CameraPane\Collapse<number> says (default collapsed).
+    void RestoreCollapsedStates();
+    // Writes CameraPane\Collapse<number> for every group shown.
+    void SaveCollapsedStates() const;
+    // Compares the tracked groups' states with the groups and tells every group that one changed.
+    void OnGroupsCollapsedChanged();
+    // The tracked collapsed states: white balance, lens focus, exposure, histogram, region of interest,
+    // colour and monochrome black balance (1 collapsed).
+    enum TrackedGroup : int {
+        kTrackWhiteBalance,
+        kTrackLensFocus,
+        kTrackExposure,
+        kTrackHistogram,
+        kTrackRoi,
+        kTrackColourBlackBalance,
+        kTrackMonoBlackBalance,
+        kTrackedGroups
+    };
+    int TrackedCollapsed(TrackedGroup which) const { return tracked_[which]; }
 
   private:
     void LayoutGroups();
+    // Adds a group below the others with its caption; the caption key names its group number.
+    void AddGroup(const char* caption, CCameraBaseDlg* group);
+    void CollapseAfterRebuild();
+    // The task-group index of the first group with that number, or -1.
+    int IndexOfGroupNumber(int number) const;
+    // The current collapsed state of a tracked group (a group not shown counts as collapsed).
+    int CurrentTracked(TrackedGroup which) const;
+    void RelayoutGroups();
+    void RenameCamera(ICam* camera);
     void OnPaneMenu(wxContextMenuEvent& event);
     void OnDeviceDoubleClick(wxCommandEvent& event);
 
@@ -103,11 +153,20 @@ class CCameraPane : public wxPanel {
     SettingsStore* store_ = nullptr;
     int rebuildCount_ = 0;
     std::function<bool(void*, NetCameraInfo*)> netDeviceReader_;
+    std::function<void()> onCamerasRenamed_;
+    std::function<bool(void*)> nameProbe_;
     NetParaCalls net_;
     wxScrolledWindow* groupArea_ = nullptr;
     bool astronomy_ = false;
     int groupLayout_ = -1;
     std::vector<wxWindow*> groupWindows_;
+    struct GroupSlot {
+        int number;
+        CCameraGroupCaption* caption;
+        CCameraBaseDlg* group;
+    };
+    std::vector<GroupSlot> groupSlots_;
+    int tracked_[kTrackedGroups] = {1, 1, 1, 1, 1, 1, 1};
     CCameraExposureBaseDlg* exposureGroup_ = nullptr;
     CCameraTriggerDlg* triggerGroup_ = nullptr;
     CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;

@@ -1,4 +1,5 @@
-// PaneMenu.cpp - the camera pane's right-click menu: configuration export, temperature log, test pattern.
+// PaneMenu.cpp - the camera pane's right-click menu: configuration export, temperature log, test pattern,
+// collapsing and expanding all groups.
 #include "camera/PaneMenu.h"
 
 #include <wx/filedlg.h>
@@ -14,16 +15,22 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 
 #include "camera/CameraPane.h"
 #include "camera/EntryInput.h"
+#include "capture/CaptureSubfolder.h"
 #include "platform/lingo/Lingo.h"
+#include "view/NameDlg.h"
 
 namespace {
 
 constexpr uint32_t kPaneMenuPatternOption = 40;
 constexpr int32_t kPaneMenuPatternValues[] = {0, 3, 5, 7, 9};
 constexpr uint64_t kPaneMenuTemperatureFlag = 0x400;
+// Camera families that keep a name the user may change (bits 45 to 48, 51 and 52).
+constexpr uint64_t kPaneMenuNamedFamilies = 0x19E00000000000ULL;
+constexpr size_t kPaneMenuNameBytes = 256;
 
 wxString PaneMenuLingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -104,6 +111,12 @@ void CAddressDlg::OnOk(wxCommandEvent&) {
 }
 
 void CCameraPane::OnPaneMenu(wxContextMenuEvent&) {
+    std::unique_ptr<wxMenu> menu = BuildPaneMenu();
+    const int command = GetPopupMenuSelectionFromUser(*menu);
+    if (command != wxID_NONE) RunPaneMenuCommand(command);
+}
+
+std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
     ICam* camera =
         state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
     auto* cameraMenu = new wxMenu;
@@ -116,6 +129,11 @@ void CCameraPane::OnPaneMenu(wxContextMenuEvent&) {
         eeprom->Enable(kPaneMenuCfgEeprom, hasEeprom);
         eeprom->Enable(kPaneMenuCfgAddress, hasEeprom);
         cameraMenu->AppendSubMenu(eeprom, PaneMenuLingo("ids_exse"));
+        if ((state_.model.flag & kPaneMenuNamedFamilies) ||
+            (nameProbe_ && nameProbe_(state_.captureHandle))) {
+            cameraMenu->AppendSeparator();
+            cameraMenu->Append(kPaneMenuRename, "&Rename...");
+        }
         cameraMenu->AppendSeparator();
         if (state_.model.flag & kPaneMenuTemperatureFlag) {
             cameraMenu->Append(kPaneMenuTemperatureLog, PaneMenuLingo("ids_extemp"));
@@ -135,13 +153,19 @@ void CCameraPane::OnPaneMenu(wxContextMenuEvent&) {
             cameraMenu->AppendSubMenu(patterns, "Test Pattern");
         }
     }
-    wxMenu menu;
-    menu.AppendSubMenu(cameraMenu, "&Camera");
-    const int command = GetPopupMenuSelectionFromUser(menu);
-    if (command != wxID_NONE) RunPaneMenuCommand(command);
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendSubMenu(cameraMenu, "&Camera");
+    menu->AppendSeparator();
+    menu->Append(kPaneMenuCollapseAll, PaneMenuLingo("ids_collapseall"));
+    menu->Append(kPaneMenuExpandAll, PaneMenuLingo("ids_expandall"));
+    return menu;
 }
 
 void CCameraPane::RunPaneMenuCommand(int command) {
+    if (command == kPaneMenuCollapseAll || command == kPaneMenuExpandAll) {
+        CollapseAllGroups(command == kPaneMenuCollapseAll);
+        return;
+    }
     ICam* camera =
         state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
     if (!camera) return;
@@ -155,6 +179,8 @@ void CCameraPane::RunPaneMenuCommand(int command) {
     } else if (command == kPaneMenuCfgFile) {
         const std::string path = PaneMenuSaveFile(this, "Ini Files|*.ini|JSON Files|*.json", "ini");
         if (!path.empty()) camera->export_Cfg(path.c_str());
+    } else if (command == kPaneMenuRename) {
+        RenameCamera(camera);
     } else if (command == kPaneMenuCfgEeprom || command == kPaneMenuCfgAddress) {
         std::string where = "*";
         if (command == kPaneMenuCfgAddress) {
@@ -167,4 +193,31 @@ void CCameraPane::RunPaneMenuCommand(int command) {
             PaneMenuWarn(this, wxString::Format("%s (0x%08x)", PaneMenuLingo("ids_dfcexportfail"),
                                                 static_cast<uint32_t>(result)));
     }
+}
+
+void CCameraPane::RenameCamera(ICam* camera) {
+    // The camera keeps its name in the ANSI code page of the program's peers.
+    wxCSConv ansi("CP1252");
+    char stored[kPaneMenuNameBytes] = {};
+    if (camera->ReadPtr("name", stored, sizeof stored) < 0) stored[0] = 0;
+    stored[sizeof stored - 1] = 0;
+    CNameDlg dialog(
+        this, wxString(stored, ansi), static_cast<int>(kPaneMenuNameBytes), false,
+        [](const wxString& name) { return name.empty() || IsValidFileNamePart(name.utf8_string()); });
+    dialog.SetTitle("Rename");
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxCharBuffer converted = dialog.Name().mb_str(ansi);
+    char name[kPaneMenuNameBytes] = {};
+    // A name the code page cannot hold is refused rather than written half.
+    if (!converted.data() || (converted.length() == 0 && !dialog.Name().empty())) {
+        PaneMenuWarn(this, PaneMenuLingo("ids_inputv"));
+        return;
+    }
+    std::snprintf(name, sizeof name, "%s", converted.data());
+    const int32_t result = camera->WritePtr("name", name, 0);
+    if (result < 0) {
+        PaneMenuWarn(this, wxString::Format("Error 0x%08x", static_cast<uint32_t>(result)));
+        return;
+    }
+    if (onCamerasRenamed_) onCamerasRenamed_();
 }

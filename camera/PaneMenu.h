@@ -1,4 +1,5 @@
-// PaneMenu.h - the camera pane's right-click menu: configuration export, temperature log, test pattern.
+// PaneMenu.h - the camera pane's right-click menu: configuration export, renaming, temperature log,
+// test pattern, collapsing and expanding all groups.
 #pragma once
 
 #include <wx/dialog.h>
@@ -13,6 +14,9 @@ enum PaneMenuId : int {
     kPaneMenuCfgAddress = 31582,
     kPaneMenuTemperatureLog = 31231,
     kPaneMenuPatternNone = 30710,  // to 30714
+    kPaneMenuRename = 31679,
+    kPaneMenuCollapseAll = 30241,
+    kPaneMenuExpandAll = 30240,
     kAddressEdit = 1039,
 };
 

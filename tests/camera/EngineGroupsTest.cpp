@@ -63,6 +63,7 @@ class EngineGroupsTest : public PaneCameraFixture {
         frame_->Show();
         frame_->Raise();
         pane_->SetCamera(handle_, nullptr, CameraEngine, flags_, nullptr);
+        pane_->CollapseAllGroups(false);
         frame_->Layout();
         PaneDialogDriver::Settle();
     }

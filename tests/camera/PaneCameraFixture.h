@@ -99,6 +99,8 @@ class PaneCameraFixture : public ::testing::Test {
         frame_->Show();
         frame_->Raise();
         pane_->SetCamera(camera_, camera_, CameraDriver, 0, model_);
+        // The groups' own tests work on open groups; attaching a camera leaves them collapsed.
+        pane_->CollapseAllGroups(false);
         frame_->Layout();
         PaneDialogDriver::Settle();
     }
@@ -125,6 +127,8 @@ class PaneCameraFixture : public ::testing::Test {
     static void ScrollGroupIntoView(wxWindow* group) {
         auto* area = dynamic_cast<wxScrolledWindow*>(group->GetParent());
         if (!area) return;
+        if (auto* pane = dynamic_cast<CCameraPane*>(area->GetParent()))
+            pane->ExpandGroup(dynamic_cast<CCameraBaseDlg*>(group));
         int unitX = 0, unitY = 1;
         area->GetScrollPixelsPerUnit(&unitX, &unitY);
         int x = 0, y = 0;

@@ -6,12 +6,14 @@
 #include "camera/CameraPane.h"
 #include "tests/camera/PaneDialogDriver.h"
 
-// The first group of class T, scrolled to the top of the pane's group area so the mouse can reach it.
+// The first group of class T, expanded and scrolled to the top of the pane's group area so the mouse can
+// reach it.
 template <class T>
 T* ShowPaneGroup(CCameraPane* pane) {
     for (CCameraBaseDlg* group : pane->Groups()) {
         auto* found = dynamic_cast<T*>(group);
         if (!found) continue;
+        pane->ExpandGroup(found);
         if (auto* area = dynamic_cast<wxScrolledWindow*>(found->GetParent())) {
             int unitX = 0, unitY = 0;
             area->GetScrollPixelsPerUnit(&unitX, &unitY);

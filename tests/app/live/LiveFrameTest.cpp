@@ -547,6 +547,7 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
     for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
         if (auto* found = dynamic_cast<CCameraSpeedDlg*>(group)) speed = found;
     ASSERT_NE(speed, nullptr);
+    frame_->cameraPane()->ExpandGroup(speed);
     auto* slider = dynamic_cast<wxSlider*>(speed->FindWindow(kSpeedSlider));
     ASSERT_TRUE(slider && slider->IsEnabled());
     EXPECT_EQ(slider->GetMin(), 0);
@@ -740,6 +741,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     for (CCameraBaseDlg* found : frame_->cameraPane()->Groups())
         if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(found)) group = bandwidth;
     ASSERT_NE(group, nullptr);
+    frame_->cameraPane()->ExpandGroup(group);
     auto label = [&](int id) { return group->FindWindow(id)->GetLabel().utf8_string(); };
     EXPECT_EQ(label(kBpsMinimum), "1.0");
     EXPECT_EQ(label(kBpsMaximum), "40.0");
@@ -1151,13 +1153,29 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
     frame_->dockManager().Update();
     Settle(20);
-    if (auto* area = dynamic_cast<wxScrolledWindow*>(group->GetParent())) {
-        int unitX = 0, unitY = 1, x = 0, y = 0;
-        area->GetScrollPixelsPerUnit(&unitX, &unitY);
-        area->GetViewStart(&x, &y);
-        area->Scroll(0, y + group->GetPosition().y / std::max(1, unitY));
-        Settle(10);
+    auto scrollTo = [](wxWindow* window) {
+        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
+            int unitX = 0, unitY = 1, x = 0, y = 0;
+            area->GetScrollPixelsPerUnit(&unitX, &unitY);
+            area->GetViewStart(&x, &y);
+            area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
+            Settle(10);
+        }
+    };
+    // Opening the camera left the ROI group collapsed: the user clicks its caption.
+    ASSERT_FALSE(group->IsShown());
+    wxWindow* caption = frame_->cameraPane()->GroupCaption(group);
+    ASSERT_NE(caption, nullptr);
+    scrollTo(caption);
+    for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
+        Settle(5);
+        mouse.MouseClick();
+        WaitFor([group] { return group->IsShown(); }, 2000);
     }
+    ASSERT_TRUE(group->IsShown());
+    scrollTo(group);
     ASSERT_TRUE(
         frame_->cameraPane()->GetScreenRect().Contains(group->FindWindow(kRoiPreset)->GetScreenRect()));
     wxWindow* sizeButton = group->FindWindow(kRoiSizeButton);

@@ -398,6 +398,7 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     ASSERT_NE(live, nullptr);
     CCameraExposureBaseDlg* group = frame_->cameraPane()->ExposureGroup();
     ASSERT_NE(group, nullptr);
+    frame_->cameraPane()->ExpandGroup(group);
     EXPECT_FALSE(group->WithOptions());
     auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kExposureSlider));
     ASSERT_NE(slider, nullptr);

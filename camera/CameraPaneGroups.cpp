@@ -1,0 +1,195 @@
+// CameraPaneGroups.cpp - adding the camera pane's groups under their captions, and collapsing and
+// expanding them.
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "camera/CameraGroupCaption.h"
+#include "camera/CameraPane.h"
+#include "files/SettingsStore.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+// The caption key of each group and the group number that names it in the profile.
+struct PaneGroupCaptionNumber {
+    const char* caption;
+    int number;
+};
+constexpr PaneGroupCaptionNumber kPaneGroupNumbers[] = {
+    {"ids_capres", 0},       {"ids_expandgain", 1},     {"ids_bitdepth", 2},      {"ids_whitebalance", 3},
+    {"ids_coloradjust", 4},  {"ids_power", 5},          {"ids_framerate", 6},     {"ids_colorgray", 7},
+    {"ids_flip", 8},         {"ids_rotate", 9},         {"ids_sampling", 10},     {"ids_roi", 11},
+    {"ids_digbin", 12},      {"ids_histogram", 13},     {"ids_dfc", 14},          {"ids_bl", 15},
+    {"ids_livestack", 16},   {"ids_cool", 17},          {"ids_misc", 18},         {"ids_preset", 19},
+    {"ids_bpsmb", 20},       {"ids_propfmt", 21},       {"ids_cvtgain", 22},      {"ids_blackbalance", 23},
+    {"ids_pxf", 24},         {"ids_ffc", 25},           {"ids_sharpen", 26},      {"ids_focus", 27},
+    {"ids_af", 27},          {"ids_den", 28},           {"ids_heat", 29},         {"ids_codec", 30},
+    {"ids_lightsource", 31}, {"ids_dynamicdefect", 32}, {"ids_hdr", 33},          {"ids_oclock", 34},
+    {"ids_fw", 35},          {"ids_pdpseudocolor", 36}, {"ids_fpnc", 37},         {"ids_nosep", 38},
+    {"ids_cds", 39},         {"ids_shtt", 40},          {"ids_exporm", 41},       {"ids_hwbin", 42},
+    {"ids_lane", 43},        {"ids_vbias", 44},         {"ids_antiblooming", 45},
+};
+
+int PaneGroupNumberOfCaption(const char* caption) {
+    for (const PaneGroupCaptionNumber& entry : kPaneGroupNumbers)
+        if (std::strcmp(entry.caption, caption) == 0) return entry.number;
+    return -1;
+}
+
+std::string PaneCollapseValueName(int number) {
+    char name[24];
+    std::snprintf(name, sizeof name, "Collapse%u", static_cast<unsigned>(number));
+    return name;
+}
+
+}  // namespace
+
+void CCameraPane::AddGroup(const char* caption, CCameraBaseDlg* group) {
+    // A click on the caption collapses or expands its group, then the pane follows as after any click.
+    auto toggle = [this, group] {
+        for (size_t i = 0; i < groupSlots_.size(); ++i)
+            if (groupSlots_[i].group == group) SetGroupCollapsed(static_cast<int>(i) + 1, group->IsShown());
+        OnGroupsCollapsedChanged();
+    };
+    auto* title = new CCameraGroupCaption(groupArea_, wxString::FromUTF8(lingo_string_utf8(caption)), toggle);
+    groupArea_->GetSizer()->Add(title, 0, wxEXPAND | wxTOP, 2);
+    groupArea_->GetSizer()->Add(group, 0, wxEXPAND);
+    groupWindows_.push_back(title);
+    groupWindows_.push_back(group);
+    groupSlots_.push_back({PaneGroupNumberOfCaption(caption), title, group});
+    group->InitTexts();
+    group->InitControls();
+    group->UpdateControls();
+}
+
+int CCameraPane::GroupNumberAt(int index) const {
+    return index >= 1 && index <= GroupCount() ? groupSlots_[index - 1].number : -1;
+}
+
+bool CCameraPane::IsGroupCollapsed(int index) const {
+    return index >= 1 && index <= GroupCount() && !groupSlots_[index - 1].group->IsShown();
+}
+
+wxWindow* CCameraPane::GroupCaption(const CCameraBaseDlg* group) const {
+    for (const GroupSlot& slot : groupSlots_)
+        if (slot.group == group) return slot.caption;
+    return nullptr;
+}
+
+int CCameraPane::IndexOfGroupNumber(int number) const {
+    for (size_t i = 0; i < groupSlots_.size(); ++i)
+        if (groupSlots_[i].number == number) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+void CCameraPane::SetGroupCollapsed(int index, bool collapsed) {
+    if (index < 1 || index > GroupCount()) return;
+    GroupSlot& slot = groupSlots_[index - 1];
+    slot.caption->SetExpanded(!collapsed);
+    if (slot.group->IsShown() == !collapsed) return;
+    slot.group->Show(!collapsed);
+    RelayoutGroups();
+}
+
+void CCameraPane::ExpandGroup(const CCameraBaseDlg* group) {
+    for (size_t i = 0; i < groupSlots_.size(); ++i)
+        if (groupSlots_[i].group == group) SetGroupCollapsed(static_cast<int>(i) + 1, false);
+}
+
+void CCameraPane::CollapseAllGroups(bool collapse) {
+    for (int index = 1; index <= GroupCount(); ++index)
+        SetGroupCollapsed(index, collapse);
+    OnGroupsCollapsedChanged();
+}
+
+void CCameraPane::RelayoutGroups() {
+    groupArea_->GetSizer()->Layout();
+    groupArea_->FitInside();
+    groupArea_->Refresh();
+    Layout();
+}
+
+void CCameraPane::CollapseAfterRebuild() {
+    // Only the capture group stays open (and the nosepiece group above it, when there is one).
+    const int firstCollapsed = IndexOfGroupNumber(38) == 1 ? 3 : 2;
+    for (int index = 1; index <= GroupCount(); ++index)
+        SetGroupCollapsed(index, index >= firstCollapsed);
+    for (int& state : tracked_)
+        state = 1;
+    const int type = state_.caps[CapDeviceType];
+    if (type == 8 || type == 13 || type == 15) tracked_[kTrackExposure] = 0;
+}
+
+void CCameraPane::RestoreCollapsedStates() {
+    for (int index = 2; index <= GroupCount(); ++index) {
+        const int number = GroupNumberAt(index);
+        if (number < 0) continue;
+        const int stored = store_ ? store_->GetInt("CameraPane", PaneCollapseValueName(number), 1) : 1;
+        SetGroupCollapsed(index, stored != 0);
+    }
+    // The tracked states start from the groups as they are now.
+    const int type = state_.caps[CapDeviceType];
+    const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
+    const bool engineOrNetHis = type == 5 || type == 10 || type == 11 || type == 12 || type == 14;
+    if (driverLayout) {
+        const bool colour = state_.caps[CapColorMode] != 0;
+        for (int which = 0; which < kTrackedGroups; ++which) {
+            if ((which == kTrackColourBlackBalance && !colour) || (which == kTrackMonoBlackBalance && colour))
+                continue;
+            tracked_[which] = CurrentTracked(static_cast<TrackedGroup>(which));
+        }
+    } else if (engineOrNetHis) {
+        tracked_[kTrackWhiteBalance] = CurrentTracked(kTrackWhiteBalance);
+    }
+}
+
+void CCameraPane::SaveCollapsedStates() const {
+    if (!store_) return;
+    for (int index = 2; index <= GroupCount(); ++index)
+        if (GroupNumberAt(index) >= 0)
+            store_->WriteInt("CameraPane", PaneCollapseValueName(GroupNumberAt(index)),
+                             IsGroupCollapsed(index));
+}
+
+int CCameraPane::CurrentTracked(TrackedGroup which) const {
+    const int type = state_.caps[CapDeviceType];
+    const bool colour = state_.caps[CapColorMode] != 0;
+    int index = -1;
+    switch (which) {
+        case kTrackWhiteBalance:
+            index = IndexOfGroupNumber(3);
+            break;
+        case kTrackLensFocus:
+            index = -1;  // no lens-focus group is built
+            break;
+        case kTrackExposure:
+            // Trigger cameras carry their exposure in the capture slot's trigger group.
+            index = IndexOfGroupNumber(type == 8 || type == 13 || type == 15 ? 0 : 1);
+            break;
+        case kTrackHistogram:
+            index = IndexOfGroupNumber(13);
+            break;
+        case kTrackRoi:
+            index = IndexOfGroupNumber(11);
+            break;
+        case kTrackColourBlackBalance:
+            index = colour ? IndexOfGroupNumber(23) : -1;
+            break;
+        case kTrackMonoBlackBalance:
+            index = colour ? -1 : IndexOfGroupNumber(23);
+            break;
+        default:
+            break;
+    }
+    return index < 0 || IsGroupCollapsed(index) ? 1 : 0;
+}
+
+void CCameraPane::OnGroupsCollapsedChanged() {
+    for (int which = 0; which < kTrackedGroups; ++which)
+        tracked_[which] = CurrentTracked(static_cast<TrackedGroup>(which));
+    for (CCameraBaseDlg* group : Groups())
+        group->OnGroupExpandChanged();
+}

@@ -1,0 +1,352 @@
+// A user works the simulated ZC620 live in a real main window: cooler, dark field, a parameter preset,
+// renaming the camera, Freeze and a screenshot, each group opened by its caption in the camera pane.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../WxTestApp.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "app/VideoFrame.h"
+#include "camera/CalibrationGroups.h"
+#include "camera/CameraPane.h"
+#include "camera/CoolingGroups.h"
+#include "camera/PresetGroup.h"
+#include "camera/TriggerGroup.h"
+#include "driver/api/zenvoycam.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/lingo/Lingo.h"
+#include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneMenuKeys.h"
+#include "view/NameDlg.h"
+
+namespace {
+
+class LiveCooledCameraTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    void SetUp() override {
+        // The driver plugs its simulated cameras when it loads: here the cooled ZC620.
+        setenv("ZENVOYCAM_SIM", "1", 1);
+        setenv("ZENVOYCAM_SIM_DEVICES", "1625", 1);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.driverLibrary = "zenvoycam.dll";
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(128));
+        frame_->SetSize(1200, 1000);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        Settle(20);
+    }
+
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        Settle(20);
+        framehub_fini();
+    }
+
+    static void Settle(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            Settle(1);
+            wxMilliSleep(5);
+        }
+        return condition();
+    }
+
+    // Double-clicks the camera whose list entry holds `model` and waits for its video.
+    CVideoFrame* OpenCamera(const wxString& model) {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) return nullptr;
+        int row = -1;
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            if (list->GetString(i).Contains(model)) row = int(i);
+        if (row < 0) {
+            ADD_FAILURE() << "no camera " << model << " in the list (the driver was loaded before)";
+            return nullptr;
+        }
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
+            ++y;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            Settle(5);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            Settle(5);
+            mouse.MouseDblClick();
+            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        return live;
+    }
+
+    static bool WaitForFrames(CVideoFrame* live, uint64_t frames) {
+        FramehubInfo info{};
+        return WaitFor(
+            [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frames; },
+            30000);
+    }
+
+    // The user closes the other panes and gives the camera pane the height of the window.
+    void GiveTheCameraPaneRoom() {
+        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
+                panes[i].Hide();
+        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(320, 800));
+        frame_->dockManager().Update();
+        Settle(20);
+    }
+
+    static void ScrollTo(wxWindow* window) {
+        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
+            int unitX = 0, unitY = 1;
+            area->GetScrollPixelsPerUnit(&unitX, &unitY);
+            const int y = area->CalcUnscrolledPosition(window->GetPosition()).y - 4;
+            area->Scroll(0, std::max(0, y) / std::max(1, unitY));
+            Settle(10);
+        }
+    }
+
+    static void Click(wxWindow* window, wxPoint at = wxDefaultPosition) {
+        if (at == wxDefaultPosition) at = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(window->GetScreenRect().GetPosition() + at);
+        Settle(5);
+        mouse.MouseClick();
+        Settle(5);
+    }
+
+    // Opens the pane's group of class T by a click on its caption; the other open groups are
+    // collapsed first, so the group fits in the pane.
+    template <class T>
+    T* OpenGroup(const std::function<bool(T*)>& which = nullptr) {
+        CCameraPane* pane = frame_->cameraPane();
+        T* group = nullptr;
+        for (CCameraBaseDlg* candidate : pane->Groups())
+            if (auto* found = dynamic_cast<T*>(candidate); !group && found && (!which || which(found)))
+                group = found;
+        if (!group) return nullptr;
+        for (CCameraBaseDlg* other : pane->Groups())
+            if (other != group && other->IsShown()) Click(pane->GroupCaption(other), wxPoint(40, 8));
+        wxWindow* caption = pane->GroupCaption(group);
+        ScrollTo(caption);
+        for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
+            Click(caption, wxPoint(40, caption->GetSize().y / 2));
+            WaitFor([group] { return group->IsShown(); }, 1000);
+        }
+        if (!group->IsShown()) return nullptr;
+        ScrollTo(caption);
+        return group;
+    }
+
+    static void TypeInto(wxTextCtrl* field, const std::string& text, bool enter) {
+        field->SetFocus();
+        field->SelectAll();
+        Settle(5);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DELETE);
+        keys.Text(text.c_str());
+        if (enter) keys.Char(WXK_RETURN);
+        Settle(10);
+    }
+
+    wxMenuItem* FileMenuItem(const wxString& label) const {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        const int file = bar->FindMenu("File");
+        if (file == wxNOT_FOUND) return nullptr;
+        for (wxMenuItem* item : bar->GetMenu(size_t(file))->GetMenuItems())
+            if (item->GetItemLabelText() == label) return item;
+        return nullptr;
+    }
+
+    static uint64_t FramesReceived(CVideoFrame* live) {
+        FramehubInfo info{};
+        return framehub_info(live->CaptureHandle(), &info) ? info.framesReceived : 0;
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnTheLiveZc620) {
+    CVideoFrame* live = OpenCamera("ZC620");
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    GiveTheCameraPaneRoom();
+    // The user picks the smallest resolution in the capture slot's trigger group first.
+    CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
+    ASSERT_NE(trigger, nullptr);
+    auto* resolution = dynamic_cast<wxChoice*>(trigger->FindWindow(kTriggerResolution));
+    ASSERT_TRUE(resolution && resolution->GetCount() == 3u);
+    resolution->SetSelection(2);
+    wxCommandEvent picked(wxEVT_CHOICE, kTriggerResolution);
+    picked.SetInt(2);
+    resolution->GetEventHandler()->ProcessEvent(picked);
+    uint32_t size = 0;
+    ASSERT_GE(camera->get_eSize(&size), 0);
+    EXPECT_EQ(size, 2u);
+    ASSERT_TRUE(WaitForFrames(live, FramesReceived(live) + 2));
+
+    // Cooler On and a target of -10.0 degrees: the simulated cooler's target register holds -100.
+    CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
+    ASSERT_NE(cool, nullptr);
+    auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
+    ASSERT_TRUE(on && on->IsEnabled());
+    Click(on, wxPoint(8, on->GetSize().y / 2));
+    ASSERT_TRUE(WaitFor([&] { return on->GetValue(); }, 2000));
+    int32_t tec = 0;
+    ASSERT_GE(camera->get_TEC(&tec), 0);
+    EXPECT_EQ(tec, 1);
+    TypeInto(dynamic_cast<wxTextCtrl*>(cool->FindWindow(kCoolTarget)), "-10.0", true);
+    int32_t target = 0;
+    ASSERT_GE(camera->get_TECTarget(&target), 0);
+    EXPECT_EQ(target, -100);
+    uint16_t word = 0;
+    ASSERT_GE(camera->ReadPtr("fpga", &word, 0x4300), 0);
+    EXPECT_EQ(static_cast<int16_t>(word), -100);
+
+    // Five dark frames from the live video enable the dark-field correction.
+    auto* dark = OpenGroup<CCameraCalibrationDlg>(
+        [](CCameraCalibrationDlg* g) { return g->FindWindow(kDarkFieldKind.captureId) != nullptr; });
+    ASSERT_NE(dark, nullptr);
+    wxWindow* capture = dark->FindWindow(kDarkFieldKind.captureId);
+    auto* enable = dynamic_cast<wxCheckBox*>(dark->FindWindow(kDarkFieldKind.enableId));
+    ASSERT_TRUE(capture && enable);
+    EXPECT_FALSE(enable->IsEnabled());
+    TypeInto(dynamic_cast<wxTextCtrl*>(capture->GetParent()->FindWindow(kCalibQuantity)), "5", false);
+    Click(capture);
+    ASSERT_TRUE(WaitFor([&] { return enable->IsEnabled(); }, 30000));
+    Click(enable, wxPoint(8, enable->GetSize().y / 2));
+    ASSERT_TRUE(WaitFor([&] { return enable->GetValue(); }, 2000));
+    int32_t status = 0;
+    ASSERT_GE(camera->get_Option(29, &status), 0);
+    EXPECT_EQ(status & 0xFF, 1);
+
+    // Preset "A" keeps the exposure; after a change, loading "A" brings it back.
+    void* out = nullptr;
+    ASSERT_EQ(camera->QueryInterface(ZenvoycamIid::Preset, &out), 0);
+    auto* presets = static_cast<IPreset*>(out);
+    ASSERT_EQ(presets->put_Presets(nullptr, 0), 0);
+    auto* preset = OpenGroup<CCameraPresetDlg>();
+    ASSERT_NE(preset, nullptr);
+    auto* combo = dynamic_cast<wxChoice*>(preset->FindWindow(kPresetCombo));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 1u);
+    ASSERT_EQ(camera->put_ExpoTime(20000), 0);
+    PaneDialogDriver driver;
+    driver.Run({[] {
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "A")();
+                },
+                [&driver] {
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && driver.Click(dialog, wxID_OK)();
+                }});
+    Click(preset->FindWindow(kPresetSave));
+    ASSERT_TRUE(
+        WaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 10000));
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(1), "A");
+    ASSERT_EQ(camera->put_ExpoTime(5000), 0);
+    combo->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, kPresetCombo);
+    chosen.SetInt(1);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    Click(preset->FindWindow(kPresetLoad));
+    uint32_t time = 0;
+    ASSERT_EQ(camera->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 20000u);
+    presets->put_Presets(nullptr, 0);
+    presets->Release();
+
+    // Camera > Rename... in the pane menu writes the name into the camera.
+    PaneDialogDriver naming;
+    naming.Run({[] {
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "Cold Scope")();
+                },
+                [&naming] {
+                    auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                    return dialog && naming.Click(dialog, wxID_OK)();
+                }});
+    for (int attempt = 0; attempt < 3 && !naming.Finished(); ++attempt) {
+        ChooseCameraPaneMenuItem(frame_->cameraPane(), frame_->cameraPane()->GroupCaption(preset),
+                                 {"Camera", "Rename..."});
+        WaitFor([&] { return naming.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 3000);
+    }
+    ASSERT_TRUE(naming.Finished());
+    char name[256] = {};
+    ASSERT_GE(camera->ReadPtr("name", name, sizeof name), 0);
+    EXPECT_STREQ(name, "Cold Scope");
+
+    // File > Freeze holds the video: the frame counter stands still.
+    wxMenuItem* freeze = FileMenuItem("Freeze");
+    ASSERT_TRUE(freeze && freeze->IsEnabled());
+    freeze->GetMenu()->SendEvent(freeze->GetId());
+    EXPECT_EQ(framehub_get_state(live->CaptureHandle()), 2);
+    WaitFor([] { return false; }, 300);
+    const uint64_t frozen = FramesReceived(live);
+    WaitFor([] { return false; }, 700);
+    EXPECT_EQ(FramesReceived(live), frozen);
+
+    // A screenshot of the window with the frozen video and the open preset group.
+    frame_->Raise();
+    frame_->Refresh();
+    frame_->Update();
+    Settle(10);
+    const wxRect rect = frame_->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    {
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const std::string path = std::string(TEST_BINARY_DIR) + "/live-zc620.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+
+    live->Close(true);
+    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// PaneCollapseTest.cpp - collapsing and expanding the camera pane's groups by their captions and by the
+// pane's right-click menu, and the collapsed states kept in the profile.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "camera/PaneMenu.h"
+#include "camera/PresetGroup.h"
+#include "camera/RoiGroup.h"
+#include "tests/camera/PaneCameraFixture.h"
+#include "tests/camera/PaneMenuKeys.h"
+#include "view/NameDlg.h"
+
+namespace {
+
+class CameraPaneCollapseTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override { OpenCamera(RegisterNoTriggerZg410()); }
+
+    // A pane on the profile with the camera attached as a live frame attaches it: the layout is rebuilt.
+    CCameraPane* Attach() {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(20, 20), wxSize(640, 760));
+        pane_ = new CCameraPane(frame_, "", 0);
+        pane_->AttachProfile(profile_, false);
+        frame_->Show();
+        frame_->Raise();
+        pane_->RequestRebuild();
+        pane_->SetCamera(camera_, camera_, CameraDriver, 0, model_);
+        frame_->Layout();
+        PaneDialogDriver::Settle();
+        return pane_;
+    }
+
+    template <class T>
+    T* Group() const {
+        for (CCameraBaseDlg* group : pane_->Groups())
+            if (auto* found = dynamic_cast<T*>(group)) return found;
+        return nullptr;
+    }
+
+    static void ClickCaption(wxWindow* caption) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
+        PaneDialogDriver::Settle();
+        mouse.MouseClick();
+        PaneDialogDriver::Settle();
+    }
+
+    void ChoosePaneMenuItem(wxWindow* at, std::initializer_list<const char*> path) {
+        ChooseCameraPaneMenuItem(pane_, at, path);
+    }
+
+    std::vector<bool> Collapsed() const {
+        std::vector<bool> states;
+        for (int index = 1; index <= pane_->GroupCount(); ++index)
+            states.push_back(pane_->IsGroupCollapsed(index));
+        return states;
+    }
+};
+
+// Attaching a camera rebuilds the groups with only the capture group open, whatever the profile holds;
+// a click on a caption opens its group and a second click closes it again.
+TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptionsToggleTheirGroup) {
+    profile_.ints["CameraPane\\Collapse11"] = 0;
+    Attach();
+    ASSERT_GE(pane_->GroupCount(), 5);
+    EXPECT_EQ(pane_->GroupNumberAt(1), 0);
+    EXPECT_FALSE(pane_->IsGroupCollapsed(1));
+    for (int index = 2; index <= pane_->GroupCount(); ++index)
+        EXPECT_TRUE(pane_->IsGroupCollapsed(index)) << "group " << pane_->GroupNumberAt(index);
+
+    CCameraRoiDlg* roi = Group<CCameraRoiDlg>();
+    ASSERT_NE(roi, nullptr);
+    EXPECT_FALSE(roi->IsShown());
+    EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
+    wxWindow* caption = pane_->GroupCaption(roi);
+    ASSERT_NE(caption, nullptr);
+    ClickCaption(caption);
+    EXPECT_TRUE(roi->IsShown());
+    EXPECT_TRUE(roi->IsShownOnScreen());
+    EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 0);
+    // The groups below moved down to make room for the open group.
+    CCameraPresetDlg* preset = Group<CCameraPresetDlg>();
+    ASSERT_NE(preset, nullptr);
+    EXPECT_GE(pane_->GroupCaption(preset)->GetPosition().y, roi->GetRect().GetBottom());
+    ClickCaption(caption);
+    EXPECT_FALSE(roi->IsShown());
+    EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
+}
+
+// The pane's right-click menu ends with Collapse All and Expand All; they act on every group, the
+// capture group included.
+TEST_F(CameraPaneCollapseTest, PaneMenuCollapsesAndExpandsEveryGroup) {
+    Attach();
+    std::unique_ptr<wxMenu> menu = pane_->BuildPaneMenu();
+    const wxMenuItemList& items = menu->GetMenuItems();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[items.size() - 2]->GetItemLabelText(), "Collapse All");
+    EXPECT_EQ(items[items.size() - 1]->GetItemLabelText(), "Expand All");
+    EXPECT_TRUE(items[items.size() - 1]->IsEnabled());
+
+    wxWindow* firstCaption = pane_->GroupCaption(pane_->Groups().front());
+    ChoosePaneMenuItem(firstCaption, {"Expand All"});
+    EXPECT_EQ(Collapsed(), std::vector<bool>(size_t(pane_->GroupCount()), false));
+    EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackExposure), 0);
+    ChoosePaneMenuItem(firstCaption, {"Collapse All"});
+    EXPECT_EQ(Collapsed(), std::vector<bool>(size_t(pane_->GroupCount()), true));
+    EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackExposure), 1);
+}
+
+// The states are written per group number when the frame saves its layout and come back in the next
+// pane on the same profile, where an unknown group starts collapsed.
+TEST_F(CameraPaneCollapseTest, SavedStatesComeBackInTheNextPane) {
+    Attach();
+    CCameraRoiDlg* roi = Group<CCameraRoiDlg>();
+    ASSERT_NE(roi, nullptr);
+    ClickCaption(pane_->GroupCaption(roi));
+    ASSERT_TRUE(roi->IsShown());
+    pane_->SaveCollapsedStates();
+    EXPECT_EQ(profile_.ints["CameraPane\\Collapse11"], 0);
+    EXPECT_EQ(profile_.ints["CameraPane\\Collapse19"], 1);
+    EXPECT_EQ(profile_.ints.count("CameraPane\\Collapse0"), 0u) << "the capture group is not kept";
+    profile_.ints.erase("CameraPane\\Collapse1");
+
+    auto* next = new CCameraPane(frame_, "", 0);
+    next->AttachProfile(profile_, false);
+    ASSERT_EQ(next->GroupCount(), pane_->GroupCount());
+    for (int index = 2; index <= next->GroupCount(); ++index)
+        EXPECT_EQ(next->IsGroupCollapsed(index), next->GroupNumberAt(index) != 11)
+            << "group " << next->GroupNumberAt(index);
+    next->Destroy();
+}
+
+// Camera > Rename... offers the camera's stored name, refuses a name that cannot be a file-name part,
+// writes the new one into the camera and has the camera list enumerated again.
+TEST_F(CameraPaneCollapseTest, RenameWritesTheNameIntoTheCamera) {
+    constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
+    char before[256] = {};
+    ASSERT_NE(camera_->ReadPtr("name", before, sizeof before), kNotImplemented);
+    Attach();
+    int renamed = 0;
+    pane_->SetCamerasRenamedHandler([&renamed] { ++renamed; });
+    // Here the handle is the camera itself: the probe asks it as the engine asks a driver camera.
+    pane_->SetDeviceNameProbe([this](void*) {
+        char name[256] = {};
+        return camera_->ReadPtr("name", name, sizeof name) != kNotImplemented;
+    });
+    bool refusedSlash = false;
+    driver_.Run({[] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "a/b")();
+                 },
+                 [&refusedSlash] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     refusedSlash = dialog && !dialog->OkButton()->IsEnabled();
+                     return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "Bench Scope")();
+                 },
+                 [this] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     return dialog && driver_.Click(dialog, wxID_OK)();
+                 }});
+    // A loaded machine may let the keys reach the menu before its submenu is open: choose again then.
+    for (int attempt = 0; attempt < 3 && !driver_.Finished(); ++attempt) {
+        ChoosePaneMenuItem(pane_->GroupCaption(pane_->Groups().front()), {"Camera", "Rename..."});
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!(driver_.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>()) &&
+               std::chrono::steady_clock::now() < end)
+            PaneDialogDriver::Settle();
+    }
+    ASSERT_TRUE(driver_.Finished());
+    EXPECT_TRUE(refusedSlash);
+    char after[256] = {};
+    ASSERT_GE(camera_->ReadPtr("name", after, sizeof after), 0);
+    EXPECT_STREQ(after, "Bench Scope");
+    EXPECT_EQ(renamed, 1);
+}
+
+}  // namespace
