@@ -19,6 +19,7 @@
 
 struct ICam;
 class SettingsStore;
+class CSequenceStepList;
 class wxChoice;
 class wxListCtrl;
 class wxListEvent;
@@ -114,7 +115,7 @@ class CSequencePage : public wxPanel {
     wxChoice* type_ = nullptr;
     wxTextCtrl* number_ = nullptr;
     wxSpinButton* spin_ = nullptr;
-    wxListCtrl* list_ = nullptr;
+    CSequenceStepList* list_ = nullptr;
 };
 
 class CTriggerSheet : public wxPropertySheetDialog {
