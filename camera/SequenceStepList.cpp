@@ -8,35 +8,43 @@
 
 CSequenceStepList::CSequenceStepList(wxWindow* parent, wxWindowID id, const wxSize& size, bool gain,
                                      std::function<int()> mode)
-    : wxListCtrl(parent, id, wxDefaultPosition, size,
-                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL),
-      gain_(gain),
-      mode_(std::move(mode)) {
-    // Clicks on the column headers change nothing.
-    Bind(wxEVT_LIST_COL_CLICK, [](wxListEvent&) {});
+    : wxGrid(parent, id, wxDefaultPosition, size), gain_(gain), mode_(std::move(mode)) {
+    CreateGrid(0, 0);
+    SetRowLabelSize(0);
+    EnableEditing(false);
+    EnableDragRowSize(false);
+    EnableDragColMove(false);
+    SetSelectionMode(wxGridSelectRows);
+    Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [](wxGridEvent&) {});
+}
+
+void CSequenceStepList::AddColumn(const wxString& caption, bool alignRight, int width) {
+    AppendCols(1);
+    const int column = GetNumberCols() - 1;
+    SetColLabelValue(column, caption);
+    SetColSize(column, width);
+    wxGridCellAttr* attr = new wxGridCellAttr;
+    attr->SetAlignment(alignRight ? wxALIGN_RIGHT : wxALIGN_LEFT, wxALIGN_CENTRE);
+    SetColAttr(column, attr);
 }
 
 void CSequenceStepList::SetRows(long rows) {
-    const size_t n = size_t(std::max(0L, rows));
-    const size_t kept = std::min(n, cells_.size());
-    cells_.resize(n);
-    for (size_t i = kept; i < n; ++i)
-        cells_[i].assign(size_t(DelayColumn() + 1), wxString());
-    for (size_t i = 0; i < n; ++i)
-        cells_[i][0] = wxString::Format("%zu", i + 1);
-    SetItemCount(long(n));
-    Refresh();
+    const int n = int(std::max(0L, rows));
+    if (GetNumberRows() > n) DeleteRows(n, GetNumberRows() - n);
+    if (GetNumberRows() < n) AppendRows(n - GetNumberRows());
+    for (int i = 0; i < n; ++i)
+        SetCellValue(i, 0, wxString::Format("%d", i + 1));
+    UpdateCellColours();
 }
 
 void CSequenceStepList::SetCell(long row, int column, const wxString& text) {
-    if (row < 0 || size_t(row) >= cells_.size() || column < 0 || column > DelayColumn()) return;
-    cells_[size_t(row)][size_t(column)] = text;
-    RefreshItem(row);
+    if (row < 0 || row >= GetNumberRows() || column < 0 || column >= GetNumberCols()) return;
+    SetCellValue(int(row), column, text);
 }
 
 wxString CSequenceStepList::Cell(long row, int column) const {
-    if (row < 0 || size_t(row) >= cells_.size() || column < 0 || column > DelayColumn()) return {};
-    return cells_[size_t(row)][size_t(column)];
+    if (row < 0 || row >= GetNumberRows() || column < 0 || column >= GetNumberCols()) return {};
+    return GetCellValue(int(row), column);
 }
 
 bool CSequenceStepList::CellGreyed(long row, int column) const {
@@ -47,12 +55,11 @@ bool CSequenceStepList::CellGreyed(long row, int column) const {
     return row == 0;
 }
 
-wxString CSequenceStepList::OnGetItemText(long item, long column) const {
-    return Cell(item, int(column));
-}
-
-wxItemAttr* CSequenceStepList::OnGetItemColumnAttr(long item, long column) const {
-    if (!CellGreyed(item, int(column))) return nullptr;
-    grey_.SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    return &grey_;
+void CSequenceStepList::UpdateCellColours() {
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const wxColour normal = GetDefaultCellTextColour();
+    for (int row = 0; row < GetNumberRows(); ++row)
+        for (int column = 0; column < GetNumberCols(); ++column)
+            SetCellTextColour(row, column, CellGreyed(row, column) ? grey : normal);
+    ForceRefresh();
 }

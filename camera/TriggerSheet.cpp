@@ -250,11 +250,10 @@ CSequencePage::CSequencePage(wxWindow* parent, ICam* camera, const std::u16strin
     // Column shares of the list's width, the exposure column less a margin and the scroll bar.
     const int width = list_->GetClientSize().x > 0 ? list_->GetClientSize().x : FromDIP(460);
     const int less = FromDIP(8) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    list_->AppendColumn(SeqLingo("ids_index"), wxLIST_FORMAT_LEFT, width * (gainFlag_ ? 15 : 20) / 100);
-    list_->AppendColumn(SeqLingo("ids_expti"), wxLIST_FORMAT_RIGHT,
-                        width * (gainFlag_ ? 40 : 50) / 100 - less);
-    if (gainFlag_) list_->AppendColumn(SeqLingo("ids_gain"), wxLIST_FORMAT_RIGHT, width * 20 / 100);
-    list_->AppendColumn(SeqLingo("ids_delay"), wxLIST_FORMAT_RIGHT, width * (gainFlag_ ? 25 : 30) / 100);
+    list_->AddColumn(SeqLingo("ids_index"), false, width * (gainFlag_ ? 15 : 20) / 100);
+    list_->AddColumn(SeqLingo("ids_expti"), true, width * (gainFlag_ ? 40 : 50) / 100 - less);
+    if (gainFlag_) list_->AddColumn(SeqLingo("ids_gain"), true, width * 20 / 100);
+    list_->AddColumn(SeqLingo("ids_delay"), true, width * (gainFlag_ ? 25 : 30) / 100);
 
     library_ = LoadSequencerLibrary(store_);
     number_->ChangeValue("0");
@@ -269,9 +268,10 @@ CSequencePage::CSequencePage(wxWindow* parent, ICam* camera, const std::u16strin
         number_->ChangeValue(wxString::Format("%d", event.GetPosition()));
         SetRowCount(event.GetPosition());
     });
-    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CSequencePage::OnActivated, this);
+    list_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK,
+                [this](wxGridEvent& event) { EditCell(event.GetRow(), event.GetCol()); });
     // The cells the chosen type leaves unused turn grey.
-    type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { list_->Refresh(); });
+    type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { list_->UpdateCellColours(); });
     Bind(wxEVT_BUTTON, &CSequencePage::OnPresetMenu, this, kSequencePreset);
 }
 
@@ -323,22 +323,11 @@ void CSequencePage::ConfirmNumber(bool tell) {
         return;
     }
     spin_->SetValue(int(n));
-    if (long(n) != list_->GetItemCount()) SetRowCount(long(n));
-}
-
-void CSequencePage::OnActivated(wxListEvent& event) {
-    const wxPoint at = list_->ScreenToClient(wxGetMousePosition());
-    int column = 0;
-    for (int x = -list_->GetScrollPos(wxHORIZONTAL), c = 0; c < list_->GetColumnCount(); ++c) {
-        x += list_->GetColumnWidth(c);
-        column = c;
-        if (at.x < x) break;
-    }
-    EditCell(event.GetIndex(), column);
+    if (long(n) != list_->RowCount()) SetRowCount(long(n));
 }
 
 void CSequencePage::EditCell(long row, int column) {
-    if (!camera_ || row < 0 || row >= list_->GetItemCount()) return;
+    if (!camera_ || row < 0 || row >= list_->RowCount()) return;
     if (column == DelayColumn()) {
         CDelayDlg dialog(this);
         if (dialog.ShowModal() != wxID_OK) return;
@@ -386,7 +375,7 @@ bool CSequencePage::CollectSteps(SequencerSet* set, bool forApply) {
         TellPaneInfoKey(this, number_, "ids_outofrange");
         return false;
     }
-    if (list_->GetItemCount() < long(n)) return false;
+    if (list_->RowCount() < long(n)) return false;
     uint32_t minimum = 0, maximum = 0, def = 0;
     camera_->get_ExpTimeRange(&minimum, &maximum, &def);
     uint16_t gainMin = 0, gainMax = 0, gainDef = 0;

@@ -100,7 +100,6 @@ class CSequencePage : public wxPanel {
     void SetRowCount(long n);
     void ConfirmNumber(bool tell);
     bool CollectSteps(SequencerSet* set, bool forApply);
-    void OnActivated(wxListEvent& event);
     void OnPresetMenu(wxCommandEvent& event);
     void SaveToLibrary();
     int DelayColumn() const { return gainFlag_ ? 3 : 2; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 
 #include "camera/SequenceStepList.h"
 #include "camera/TriggerGroup.h"
@@ -23,12 +24,13 @@ TEST(SequenceStepCells, TheChosenTypeGreysTheCellsItLeavesUnused) {
     auto* list = dynamic_cast<CSequenceStepList*>(page->FindWindow(kSequenceList));
     auto* type = dynamic_cast<wxChoice*>(page->FindWindow(kSequenceType));
     ASSERT_TRUE(list && type);
-    ASSERT_EQ(list->GetItemCount(), 3);
+    ASSERT_EQ(list->RowCount(), 3);
     // Without gain the columns are the row number, the exposure and the delay.
-    EXPECT_EQ(list->GetItemText(0, 1), wxString::FromUTF8(lingo_string_utf8("ids_current")));
-    EXPECT_EQ(list->GetItemText(1, 0), "2");
-    EXPECT_FALSE(list->GetItemText(1, 1).empty());
-    EXPECT_FALSE(list->GetItemText(1, 2).empty());
+    EXPECT_EQ(list->Cell(0, 1), wxString::FromUTF8(lingo_string_utf8("ids_current")));
+    EXPECT_EQ(list->Cell(1, 0), "2");
+    EXPECT_FALSE(list->Cell(1, 1).empty());
+    EXPECT_FALSE(list->Cell(1, 2).empty());
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
 
     struct Case {
         int mode;
@@ -47,7 +49,7 @@ TEST(SequenceStepCells, TheChosenTypeGreysTheCellsItLeavesUnused) {
         type->GetEventHandler()->ProcessEvent(chosen);
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
-                EXPECT_EQ(list->CellGreyed(row, column), c.grey[row][column])
+                EXPECT_EQ(list->GetCellTextColour(row, column) == grey, c.grey[row][column])
                     << "mode " << c.mode << " row " << row << " column " << column;
     }
     frame->Destroy();
