@@ -165,6 +165,7 @@ void AppStartup::StartMeasurement(const AppState& state) {
     InitMeasureSettings(state.config.company, state.config.app);
     InstallLayerSetEventCallback(state.general.autoMeasurePane);
     LoadNoseConfig(OptionalInt(profile_.ReadInt("Settings", "CurNose")));
+    InstallNosepieceLookup();
     if (const auto path = GetUserDataPath(".magn"))
         ReadMagnFile(MagnificationTable(), CurrentMagnificationIndex(), *path);
 }

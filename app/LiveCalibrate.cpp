@@ -13,6 +13,8 @@
 #include "capture/LiveCalibrationCheck.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MagnificationTable.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeRuler.h"
 
@@ -79,4 +81,22 @@ void CVideoFrame::UpdateLivePicture() {
         rulerPixelsPerMetre_ = shownPixelsPerMetre;
         SetRulerResolution(shownPixelsPerMetre);
     }
+}
+
+void CVideoFrame::RefreshLiveCalibration() {
+    LiveVideoGeometry& g = TheLiveVideoGeometry();
+    double optics = 0;
+    GetCurrentMagnificationResolution(optics);
+    if (g.videoWidth > 0 && g.videoHeight > 0) g.pixelsPerMetre = optics;
+    if (!state_.astronomy() && View()) {
+        // The layer set measures displayed video pixels: the optics' calibration scaled to them.
+        const LiveCalibrationPair pair = GetLiveCalibrationPair(g);
+        double shown = optics;
+        if (pair.first != 0 && pair.second != 0) shown = optics * double(pair.second) / double(pair.first);
+        LayerSet& layers = View()->Layers();
+        layers.calibration.magnification = GetCurrentMagnificationName().value_or(std::u16string());
+        layers.SetResolution(shown);
+    }
+    UpdateLivePicture();
+    InvalidateRulersAndView();
 }

@@ -753,6 +753,7 @@ std::string LiveCapture::TimeLapseStatus() const {
 
 void LiveCapture::OnStatusTimer(wxTimerEvent&) {
     PublishTriggerSave();
+    UpdateLivePropertyStatus(frame_.CaptureHandle());
     if (timeLapse_) {
         ShowStatus(TimeLapseStatus());
         return;

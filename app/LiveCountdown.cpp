@@ -11,6 +11,7 @@
 #include "camera/TriggerLink.h"
 #include "capture/ExposureCountdown.h"
 #include "driver/api/zenvoycam.h"
+#include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -32,22 +33,59 @@ void SetCountdownPane(const wxString& text) {
     if (g_mainFrame && g_mainFrame->statusBar()) g_mainFrame->statusBar()->SetPaneText(kCountdownPane, text);
 }
 
-// The frames a trigger sequence counted over those it expects, after who triggers: the camera's own
-// sequencer, or the program while it may trigger.
-void ShowTriggerCountStatus(uint32_t counted, uint32_t expected, int kind) {
-    if (!g_mainFrame || !g_mainFrame->statusBar()) return;
+// The last count a trigger sequence reported: the frames counted, those expected, and who triggers.
+struct TriggerCountShown {
+    bool shown = false;
+    uint32_t counted = 0, expected = 0;
+    int kind = 0;
+};
+TriggerCountShown& LastTriggerCount() {
+    static TriggerCountShown last;
+    return last;
+}
+
+// The engine's texts as "frame rate: ...; frame: ...", empty unless it gave both.
+wxString EnginePropertyText(FramehubHandle handle) {
+    std::string frames, rate;
+    if (!framehub_get_property(handle, &frames, &rate) || frames.empty() || rate.empty()) return {};
+    return wxString::Format("%s: %s; %s: %s", wxString::FromUTF8(lingo_string_utf8("ids_framerate")),
+                            wxString::FromUTF8(rate), wxString::FromUTF8(lingo_string_utf8("ids_frame")),
+                            wxString::FromUTF8(frames));
+}
+
+// The counted frames over those expected, after who triggers: the camera's own sequencer, or the
+// program while it may trigger; the engine's texts follow while the burst runs.
+wxString TriggerCountText(const TriggerCountShown& count, const wxString& property) {
     const TriggerSession& session = AppTriggerSession();
     const bool software = session.mode == kTriggerSoftware || session.mix;
     wxString prefix;
-    if (kind == 2)
+    if (count.kind == 2)
         prefix = wxString::FromUTF8(lingo_string_utf8("ids_hw")) + ": ";
-    else if (kind == 1 && software)
+    else if (count.kind == 1 && software)
         prefix = wxString::FromUTF8(lingo_string_utf8("ids_sw")) + ": ";
-    g_mainFrame->statusBar()->SetPaneText(kTriggerStatusPane,
-                                          wxString::Format("%s%u/%u", prefix, counted, expected));
+    wxString text = wxString::Format("%s%u/%u", prefix, count.counted, count.expected);
+    if (!property.empty() && session.state == kTriggerBurst) text += "; " + property;
+    return text;
+}
+
+void ShowTriggerCountStatus(uint32_t counted, uint32_t expected, int kind) {
+    LastTriggerCount() = {true, counted, expected, kind};
+    if (!g_mainFrame || !g_mainFrame->statusBar()) return;
+    g_mainFrame->statusBar()->SetPaneText(kTriggerStatusPane, TriggerCountText(LastTriggerCount(), {}));
 }
 
 }  // namespace
+
+void UpdateLivePropertyStatus(FramehubHandle handle) {
+    if (!g_mainFrame || !g_mainFrame->statusBar() || !handle) return;
+    const TriggerSession& session = AppTriggerSession();
+    // A burst's count stays after the burst while trigger mode lasts; video mode shows the engine's texts.
+    if (session.mode == kTriggerVideo) LastTriggerCount().shown = false;
+    const wxString property = EnginePropertyText(handle);
+    g_mainFrame->statusBar()->SetPaneText(
+        kTriggerStatusPane,
+        LastTriggerCount().shown ? TriggerCountText(LastTriggerCount(), property) : property);
+}
 
 void CVideoFrame::StartExposureCountdown(uint32_t total, uint32_t mode) {
     countdownMode_ = mode;

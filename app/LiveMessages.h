@@ -27,6 +27,7 @@ constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting fail
 
 // Messages without a record.
 constexpr int kMsgPerformOpening = 1130;
+constexpr int kMsgLiveMagnification = 1138;  // magnification changed: to the main frame, then a live frame
 constexpr int kMsgResolutionChanged = 1153;  // wParam the resolution index, lParam 0 video, else still
 constexpr int kMsgLiveRepaint = 1131;        // the engine's video-size notice shares it
 // Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.

@@ -16,6 +16,7 @@
 #include "app/FrameMessage.h"
 #include "app/Profile.h"
 #include "app/ScopeFrame.h"
+#include "app/VideoFrame.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
@@ -300,6 +301,8 @@ void MainToolbarControls::OnFrameMessage(FrameMessageEvent& event) {
         case kMsgMagnificationChanged:
             FillMagnificationCombo(event.WParam() != 0);
             SyncUnitComboToMagnification();
+            if (CVideoFrame* live = ActiveVideoFrame())
+                PostFrameMessage(live, kMsgMagnificationChanged, 1, 0);
             break;
         case kMsgLengthUnitsChanged:
             FillUnitCombo(event.WParam() == kEventUnitsRefilled);
@@ -378,6 +381,8 @@ void MainToolbarControls::ChooseMagnification(int index) {
             entry < kMagnificationCount && MagnificationTable()[entry].name[0] ? entry : -1;
     }
     SyncUnitComboToMagnification();
+    // The live video takes the new calibration.
+    if (CVideoFrame* live = ActiveVideoFrame()) PostFrameMessage(live, kMsgMagnificationChanged, 0, 1);
     RefreshActiveChild();
     if (wxMDIChildFrame* child = main_.GetActiveChild()) child->SetFocus();
 }

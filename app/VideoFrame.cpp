@@ -130,6 +130,9 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgOverlaySettingsChanged:
             OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
             break;
+        case kMsgLiveMagnification:
+            RefreshLiveCalibration();
+            break;
         default:
             event.Skip();
             break;
@@ -270,6 +273,7 @@ void CVideoFrame::ReadLiveGeometry() {
         g.fullWidth = g.videoWidth;
         g.fullHeight = g.videoHeight;
     }
+    RefreshLiveCalibration();
     InvalidateRulersAndView();
     PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
     framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));

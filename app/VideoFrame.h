@@ -91,6 +91,9 @@ class CVideoFrame : public CScopeFrame {
     void OnResolutionChanged(uint32_t index, bool still);
     void OnCameraOpened(bool opened);
     void ReadLiveGeometry();
+    // Message 1138 and each new video size: the live video, its rulers and its layer set take the
+    // calibration of the current nosepiece position or magnification.
+    void RefreshLiveCalibration();
     void DetachCamera();
     void ReleaseCapture();
     // Fits the video into the view and forgets the zoom the user chose.
@@ -175,6 +178,9 @@ void ConnectRoiGroupToLiveFrames();
 void ConnectCountdownToLiveFrames();
 // Runs the trigger options sheet for the active live frame's driver camera; false without one.
 bool ShowTriggerSheet();
+// Status pane 173 on the status timer: the engine's frame rate and frame count, or during a software
+// trigger burst its counted frames before them.
+void UpdateLivePropertyStatus(FramehubHandle handle);
 
 // How the engine's notices reach a window of the program: queued as frame messages.
 void PostEngineMessage(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);

@@ -132,7 +132,7 @@ void CCameraPane::LayoutGroups() {
         whiteBalance = 2;
     else if (type == 3)
         whiteBalance = 3;
-    const bool trigger = type == 8;
+    const bool trigger = type == 8 || type == 13 || type == 15;
     // Driver cameras: the speed level, or the precise frame rate with or without the bandwidth.
     const int speedKind = !driverLayout                      ? 0
                           : !state_.caps[CapPrecise]         ? 1

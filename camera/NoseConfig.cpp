@@ -1,11 +1,14 @@
+// NoseConfig.cpp - the nosepiece configuration, its ".jnose" file and the current objective.
 #include "camera/NoseConfig.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstring>
 
+#include "measure/layers/MagnificationTable.h"
 #include "measure/settings/MagicJsonFile.h"
 #include "measure/settings/UserDataPath.h"
+#include "platform/lingo/Utf.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace {
@@ -155,4 +158,15 @@ void SaveNoseConfig() {
     const auto& config = CurrentNoseConfig();
     if (!config) return;
     if (const auto path = GetUserDataPath(".jnose")) ReplaceFileBytes(*path, NoseConfigFileBytes(*config));
+}
+
+void InstallNosepieceLookup() {
+    ActiveNosePositionHook() = []() -> std::optional<ActiveNosePosition> {
+        const std::optional<NoseConfig>& nose = CurrentNoseConfig();
+        const int index = CurrentNosePosition();
+        if (!IsNoseConfigComplete(nose) || index < 0 || index >= int(nose->positions.size()))
+            return std::nullopt;
+        const NosePosition& p = nose->positions[size_t(index)];
+        return ActiveNosePosition{Utf8ToUtf16(p.name), p.resolution, Utf8ToUtf16(p.unit)};
+    };
 }

@@ -43,3 +43,6 @@ std::string NoseConfigFileBytes(const NoseConfig& config);
 void LoadNoseConfig(std::optional<int> storedPosition);
 // Writes the current configuration to the ".jnose" file; failures are not reported.
 void SaveNoseConfig();
+// Lets the magnification lookups of the measurement layers see the current position of an active
+// nosepiece (a complete configuration with the current position within its list).
+void InstallNosepieceLookup();

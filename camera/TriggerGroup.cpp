@@ -50,6 +50,19 @@ wxString TrigLingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
 }
 
+constexpr uint64_t kTrigFlagIsp = 0x40000;
+
+// The camera's still-image companion, released after one call.
+template <typename Call>
+bool TrigWithStill(ICam* camera, Call call) {
+    void* out = nullptr;
+    if (!camera || camera->QueryInterface(ZenvoycamIid::StillImage, &out) < 0 || !out) return false;
+    auto* still = static_cast<IStillImage*>(out);
+    const bool ok = call(*still);
+    still->Release();
+    return ok;
+}
+
 void TrigExposureCallback(void* context) {
     QueueGroupCall(
         reinterpret_cast<uintptr_t>(context),
@@ -86,6 +99,8 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
         return combo;
     };
     resolution_ = addChoice("Resolution:", kTriggerResolution);
+    stillSize_ = addChoice("Snap:", kTriggerStillResolution);
+    stillLabel_ = static_cast<wxStaticText*>(stillSize_->GetPrevSibling());
     format_ = addChoice("Format:", kTriggerFormat);
     const int storedFormat = ProfileInt("CameraTrigger", "eCapture", 0);
     captureFormat_ = storedFormat >= 0 && storedFormat <= 2 ? storedFormat : 0;
@@ -180,6 +195,7 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnSnap, this, kCaptureSnap);
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnRecord, this, kCaptureRecord);
     Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnResolution, this, kTriggerResolution);
+    Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnStillResolution, this, kTriggerStillResolution);
     Bind(wxEVT_CHOICE, &CCameraTriggerDlg::OnFormat, this, kTriggerFormat);
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnOptions, this, kTriggerOptions);
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnAeOptions, this, kTriggerAeOptions);
@@ -229,10 +245,17 @@ void CCameraTriggerDlg::UpdateControls() {
         kTargetSlider,      kTriggerAeOptions, kExposureDefaults,    kTriggerOptions};
     recordPending_ = false;
     const bool handle = State().captureHandle != nullptr;
-    snap_->Enable(handle);
     record_->Enable(handle);
     if (quickSaveButton_ != 1) record_->SetLabel("Record");
+    const bool stills = HasStillSizes();
+    if (stillSize_->IsShown() != stills) {
+        stillLabel_->Show(stills);
+        stillSize_->Show(stills);
+        Layout();
+        if (GetParent()) GetParent()->Layout();
+    }
     FillResolutions();
+    EnableSnapButton();
     if (!camera) {
         EnableItems(cameraItems, false);
         source_->Disable();
@@ -450,6 +473,8 @@ void CCameraTriggerDlg::EnableTriggerInputs() {
     }
     EnableOptionsButton();
     EnableTriggerButtons();
+    EnableSnapResolution();
+    EnableSnapButton();
 }
 
 void CCameraTriggerDlg::EnableOptionsButton() {
@@ -871,6 +896,7 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     if (changed & kTrigRunModeAny) {
         const bool handle = State().captureHandle != nullptr;
         if (handle) {
+            EnableSnapResolution();
             resolution_->Enable(!(set & kTrigRunModeStill) && !(set & kTrigRunModeBusy) &&
                                 resolution_->GetCount() > 0);
             format_->Enable(!(set & kTrigRunModeStill));
@@ -881,6 +907,7 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
         }
         EnableItems({kTriggerVideoRadio, kTriggerModeRadio}, handle && !(set & kTrigRunModeAny));
     }
+    EnableSnapButton();
     if (!DriverCamera()) return;
     // A trigger recording that ended by itself (its time or frame limit) ends the triggering too.
     if ((changed & kTrigRunModeRecording) && !(set & kTrigRunModeRecording) &&
@@ -926,8 +953,65 @@ void CCameraTriggerDlg::FillResolutions() {
             resolution_->SetSelection(static_cast<int>(index));
     }
     resolution_->Enable(resolution_->GetCount() > 0);
+    stillSize_->Clear();
+    if (HasStillSizes()) {
+        for (unsigned i = 0; i < resolution_->GetCount(); ++i)
+            stillSize_->Append(resolution_->GetString(i));
+        uint32_t still = 0;
+        if (TrigWithStill(DriverCamera(), [&](IStillImage& s) { return s.get_eStillSize(&still) >= 0; }) &&
+            still < stillSize_->GetCount())
+            stillSize_->SetSelection(static_cast<int>(still));
+    }
+    EnableSnapResolution();
     FillCaptureFormats();
     filling_ = false;
+}
+
+bool CCameraTriggerDlg::HasStillSizes() const {
+    return DriverCamera() && State().caps[CapDeviceType] == 13;
+}
+
+void CCameraTriggerDlg::EnableSnapResolution() {
+    if (!HasStillSizes()) {
+        stillSize_->Disable();
+        return;
+    }
+    stillSize_->Enable(stillSize_->GetCount() > 0 && AppTriggerSession().state == kTriggerIdle &&
+                       !(State().runMode & kTrigRunModeAny));
+}
+
+bool CCameraTriggerDlg::IsIspEnabled() const {
+    ICam* camera = DriverCamera();
+    if (!camera) return false;
+    if (captureFormat_ == 1 && (ModelFlags() & kTrigFlagIsp)) {
+        int32_t isp = 0;
+        camera->query_Feature("supportenisp", &isp);
+        if (isp) return true;
+    }
+    if (!HasStillSizes() || AppTriggerSession().mode != kTriggerVideo) return false;
+    int32_t w = 0, h = 0, sw = 0, sh = 0;
+    if (camera->get_Size(&w, &h) < 0) return false;
+    if (!TrigWithStill(camera, [&](IStillImage& s) { return s.get_StillSize(&sw, &sh) >= 0; })) return false;
+    return sw > 0 && sh > 0 && (sw != w || sh != h);
+}
+
+void CCameraTriggerDlg::EnableSnapButton() {
+    const uint32_t run = State().runMode;
+    bool enable = State().captureHandle != nullptr && !(run & kTrigRunModeStill);
+    if (enable && IsIspEnabled() && (run & kTrigRunModeBusy)) enable = false;
+    snap_->Enable(enable);
+    if (quickSaveButton_ == 1) record_->Enable(enable);
+}
+
+void CCameraTriggerDlg::OnStillResolution(wxCommandEvent&) {
+    ICam* camera = DriverCamera();
+    const int selection = stillSize_->GetSelection();
+    if (filling_ || !camera || selection < 0) return;
+    uint32_t current = 0;
+    const bool known = TrigWithStill(camera, [&](IStillImage& s) { return s.get_eStillSize(&current) >= 0; });
+    if (known && current != static_cast<uint32_t>(selection) && CurrentCaptureGroupLink().resolution)
+        CurrentCaptureGroupLink().resolution(static_cast<uint32_t>(selection), true);
+    EnableSnapButton();
 }
 
 void CCameraTriggerDlg::FillCaptureFormats() {
@@ -964,6 +1048,7 @@ void CCameraTriggerDlg::OnFormat(wxCommandEvent&) {
     if (!DriverCamera()) return;
     if (CurrentCaptureGroupLink().captureFormat) CurrentCaptureGroupLink().captureFormat(format);
     WriteProfileInt("CameraTrigger", "eCapture", format);
+    EnableSnapButton();
 }
 
 void CCameraTriggerDlg::OnResolution(wxCommandEvent&) {

@@ -33,6 +33,7 @@ enum TriggerGroupId : int {
     kTriggerMultiple = 1471,
     kTriggerCount = 1474,
     kTriggerResolution = 1147,
+    kTriggerStillResolution = 1047,
     kTriggerFormat = 1166,
     kTriggerOptions = 1478,
     kTriggerAeOptions = 1063,
@@ -89,6 +90,9 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint32_t TimeoutLimitMs() const;
     // The sequencer page applied a plan of `steps` steps.
     void SetSequenceLength(size_t steps);
+    // Whether Snap must take a still through the camera: a RAW capture by the camera's own image
+    // processor, or (cameras with still resolutions, video mode) a still size other than the video's.
+    bool IsIspEnabled() const;
 
   private:
     uint64_t ModelFlags() const;
@@ -144,6 +148,11 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void SendNextTrigger();
     void FillResolutions();
     void FillCaptureFormats();
+    // Cameras with their own still resolutions (device type 13) show the still-size list.
+    bool HasStillSizes() const;
+    void EnableSnapResolution();
+    void EnableSnapButton();
+    void OnStillResolution(wxCommandEvent& event);
     // Writes the video-mode exposure and a valid typed trigger exposure to the camera.
     void ApplyModeExposures();
     void OnSnap(wxCommandEvent& event);
@@ -163,6 +172,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     wxButton* snap_ = nullptr;
     wxButton* record_ = nullptr;
     wxChoice* resolution_ = nullptr;
+    wxStaticText* stillLabel_ = nullptr;
+    wxChoice* stillSize_ = nullptr;
     wxChoice* format_ = nullptr;
     wxRadioButton* videoRadio_ = nullptr;
     wxRadioButton* triggerRadio_ = nullptr;

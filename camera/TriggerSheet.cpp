@@ -19,6 +19,7 @@
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
+#include "camera/SequenceStepList.h"
 #include "camera/TriggerGroup.h"
 #include "driver/api/zenvoycam.h"
 #include "files/SettingsStore.h"
@@ -241,19 +242,18 @@ CSequencePage::CSequencePage(wxWindow* parent, ICam* camera, const std::u16strin
     top->Add(spin_, 0, wxALL, 2);
     top->Add(new wxButton(this, kSequencePreset, SeqLingo("ids_preset")), 0, wxALL, 2);
     column->Add(top, 0, wxEXPAND);
-    list_ = new wxListCtrl(this, kSequenceList, wxDefaultPosition, wxSize(460, 260),
-                           wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL);
+    list_ = new CSequenceStepList(this, kSequenceList, wxSize(460, 260), gainFlag_,
+                                  [this] { return std::max(0, type_->GetSelection()); });
     column->Add(list_, 1, wxEXPAND | wxALL, 4);
     SetSizer(column);
 
     // Column shares of the list's width, the exposure column less a margin and the scroll bar.
     const int width = list_->GetClientSize().x > 0 ? list_->GetClientSize().x : FromDIP(460);
     const int less = FromDIP(8) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    list_->AppendColumn(SeqLingo("ids_index"), wxLIST_FORMAT_LEFT, width * (gainFlag_ ? 15 : 20) / 100);
-    list_->AppendColumn(SeqLingo("ids_expti"), wxLIST_FORMAT_RIGHT,
-                        width * (gainFlag_ ? 40 : 50) / 100 - less);
-    if (gainFlag_) list_->AppendColumn(SeqLingo("ids_gain"), wxLIST_FORMAT_RIGHT, width * 20 / 100);
-    list_->AppendColumn(SeqLingo("ids_delay"), wxLIST_FORMAT_RIGHT, width * (gainFlag_ ? 25 : 30) / 100);
+    list_->AddColumn(SeqLingo("ids_index"), false, width * (gainFlag_ ? 15 : 20) / 100);
+    list_->AddColumn(SeqLingo("ids_expti"), true, width * (gainFlag_ ? 40 : 50) / 100 - less);
+    if (gainFlag_) list_->AddColumn(SeqLingo("ids_gain"), true, width * 20 / 100);
+    list_->AddColumn(SeqLingo("ids_delay"), true, width * (gainFlag_ ? 25 : 30) / 100);
 
     library_ = LoadSequencerLibrary(store_);
     number_->ChangeValue("0");
@@ -268,7 +268,10 @@ CSequencePage::CSequencePage(wxWindow* parent, ICam* camera, const std::u16strin
         number_->ChangeValue(wxString::Format("%d", event.GetPosition()));
         SetRowCount(event.GetPosition());
     });
-    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CSequencePage::OnActivated, this);
+    list_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK,
+                [this](wxGridEvent& event) { EditCell(event.GetRow(), event.GetCol()); });
+    // The cells the chosen type leaves unused turn grey.
+    type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { list_->UpdateCellColours(); });
     Bind(wxEVT_BUTTON, &CSequencePage::OnPresetMenu, this, kSequencePreset);
 }
 
@@ -278,26 +281,26 @@ void CSequencePage::ShowSet(const SequencerSet& set) {
     spin_->SetValue(int(std::min<size_t>(n, kSequencerStepsMax)));
     exposures_.assign(n, 0);
     delays_.assign(n, 0);
-    list_->DeleteAllItems();
+    list_->SetRows(0);
+    list_->SetRows(long(n));
     for (size_t i = 0; i < n; ++i) {
         const SequencerStep& step = set.steps[i];
-        const long row = list_->InsertItem(long(i), wxString::Format("%zu", i + 1));
+        const long row = long(i);
         delays_[i] = step.delay;
-        list_->SetItem(row, DelayColumn(), wxString::FromUTF8(FormatSequencerDelay(step.delay)));
+        list_->SetCell(row, DelayColumn(), wxString::FromUTF8(FormatSequencerDelay(step.delay)));
         if (i == 0) {
-            list_->SetItem(row, 1, SeqLingo("ids_current"));
-            if (gainFlag_) list_->SetItem(row, 2, SeqLingo("ids_current"));
+            list_->SetCell(row, 1, SeqLingo("ids_current"));
+            if (gainFlag_) list_->SetCell(row, 2, SeqLingo("ids_current"));
             continue;
         }
         exposures_[i] = step.exposure;
-        if (step.exposure) list_->SetItem(row, 1, wxString::FromUTF8(FormatExposureTime(step.exposure)));
-        if (gainFlag_ && step.gain) list_->SetItem(row, 2, wxString::Format("%u", step.gain));
+        if (step.exposure) list_->SetCell(row, 1, wxString::FromUTF8(FormatExposureTime(step.exposure)));
+        if (gainFlag_ && step.gain) list_->SetCell(row, 2, wxString::Format("%u", step.gain));
     }
 }
 
 void CSequencePage::SetRowCount(long n) {
-    while (list_->GetItemCount() > std::max(0L, n))
-        list_->DeleteItem(list_->GetItemCount() - 1);
+    list_->SetRows(n);
     if (n <= 0) {
         exposures_.clear();
         delays_.clear();
@@ -305,10 +308,8 @@ void CSequencePage::SetRowCount(long n) {
     }
     exposures_.resize(size_t(n), 0);
     delays_.resize(size_t(n), 0);
-    while (list_->GetItemCount() < n)
-        list_->InsertItem(list_->GetItemCount(), wxString::Format("%d", list_->GetItemCount() + 1));
-    list_->SetItem(0, 1, SeqLingo("ids_current"));
-    if (gainFlag_) list_->SetItem(0, 2, SeqLingo("ids_current"));
+    list_->SetCell(0, 1, SeqLingo("ids_current"));
+    if (gainFlag_) list_->SetCell(0, 2, SeqLingo("ids_current"));
 }
 
 void CSequencePage::ConfirmNumber(bool tell) {
@@ -322,27 +323,16 @@ void CSequencePage::ConfirmNumber(bool tell) {
         return;
     }
     spin_->SetValue(int(n));
-    if (long(n) != list_->GetItemCount()) SetRowCount(long(n));
-}
-
-void CSequencePage::OnActivated(wxListEvent& event) {
-    const wxPoint at = list_->ScreenToClient(wxGetMousePosition());
-    int column = 0;
-    for (int x = -list_->GetScrollPos(wxHORIZONTAL), c = 0; c < list_->GetColumnCount(); ++c) {
-        x += list_->GetColumnWidth(c);
-        column = c;
-        if (at.x < x) break;
-    }
-    EditCell(event.GetIndex(), column);
+    if (long(n) != list_->RowCount()) SetRowCount(long(n));
 }
 
 void CSequencePage::EditCell(long row, int column) {
-    if (!camera_ || row < 0 || row >= list_->GetItemCount()) return;
+    if (!camera_ || row < 0 || row >= list_->RowCount()) return;
     if (column == DelayColumn()) {
         CDelayDlg dialog(this);
         if (dialog.ShowModal() != wxID_OK) return;
         delays_[size_t(row)] = dialog.result;
-        list_->SetItem(row, column, wxString::FromUTF8(FormatSequencerDelay(dialog.result)));
+        list_->SetCell(row, column, wxString::FromUTF8(FormatSequencerDelay(dialog.result)));
         return;
     }
     if (row == 0) return;
@@ -361,14 +351,14 @@ void CSequencePage::EditCell(long row, int column) {
             chosen = dialog.result;
         }
         exposures_[size_t(row)] = chosen;
-        if (chosen) list_->SetItem(row, 1, wxString::FromUTF8(FormatExposureTime(chosen)));
+        if (chosen) list_->SetCell(row, 1, wxString::FromUTF8(FormatExposureTime(chosen)));
     } else if (column == 2 && gainFlag_) {
         uint16_t minimum = 0, maximum = 0, def = 0, current = 0;
         camera_->get_ExpoAGainRange(&minimum, &maximum, &def);
         if (camera_->get_ExpoAGain(&current) < 0) current = def;
         CGainDlg dialog(this, minimum, maximum, current);
         if (dialog.ShowModal() != wxID_OK) return;
-        list_->SetItem(row, 2, wxString::Format("%hu", dialog.result));
+        list_->SetCell(row, 2, wxString::Format("%hu", dialog.result));
     }
 }
 
@@ -385,7 +375,7 @@ bool CSequencePage::CollectSteps(SequencerSet* set, bool forApply) {
         TellPaneInfoKey(this, number_, "ids_outofrange");
         return false;
     }
-    if (list_->GetItemCount() < long(n)) return false;
+    if (list_->RowCount() < long(n)) return false;
     uint32_t minimum = 0, maximum = 0, def = 0;
     camera_->get_ExpTimeRange(&minimum, &maximum, &def);
     uint16_t gainMin = 0, gainMax = 0, gainDef = 0;
@@ -404,7 +394,7 @@ bool CSequencePage::CollectSteps(SequencerSet* set, bool forApply) {
                 return false;
             }
             if (gainFlag_) {
-                wxString text = list_->GetItemText(long(i), 2);
+                wxString text = list_->Cell(long(i), 2);
                 text.Trim(true).Trim(false);
                 uint32_t gain = 0;
                 if (!text.empty() && !SeqParseUnsigned(text, &gain)) {

@@ -19,6 +19,7 @@
 
 struct ICam;
 class SettingsStore;
+class CSequenceStepList;
 class wxChoice;
 class wxListCtrl;
 class wxListEvent;
@@ -99,7 +100,6 @@ class CSequencePage : public wxPanel {
     void SetRowCount(long n);
     void ConfirmNumber(bool tell);
     bool CollectSteps(SequencerSet* set, bool forApply);
-    void OnActivated(wxListEvent& event);
     void OnPresetMenu(wxCommandEvent& event);
     void SaveToLibrary();
     int DelayColumn() const { return gainFlag_ ? 3 : 2; }
@@ -114,7 +114,7 @@ class CSequencePage : public wxPanel {
     wxChoice* type_ = nullptr;
     wxTextCtrl* number_ = nullptr;
     wxSpinButton* spin_ = nullptr;
-    wxListCtrl* list_ = nullptr;
+    CSequenceStepList* list_ = nullptr;
 };
 
 class CTriggerSheet : public wxPropertySheetDialog {

@@ -109,6 +109,39 @@ int CountMagnifications(const MagnificationEntries& table) {
     return count;
 }
 
+std::function<std::optional<ActiveNosePosition>()>& ActiveNosePositionHook() {
+    static std::function<std::optional<ActiveNosePosition>()> hook;
+    return hook;
+}
+
+namespace {
+
+std::optional<ActiveNosePosition> MagnActiveNose() {
+    const auto& hook = ActiveNosePositionHook();
+    return hook ? hook() : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::u16string> GetCurrentMagnificationName() {
+    if (const auto nose = MagnActiveNose()) return nose->name;
+    if (IsMagnificationUnset()) return std::nullopt;
+    const MagnificationRecord& r = MagnificationTable()[CurrentMagnificationIndex()];
+    return std::u16string(r.name, std::char_traits<char16_t>::length(r.name));
+}
+
+bool GetCurrentMagnificationResolution(double& resolution) {
+    resolution = 0;
+    if (const auto nose = MagnActiveNose()) {
+        if (!(nose->resolution > 0)) return false;
+        resolution = nose->resolution;
+        return true;
+    }
+    if (IsMagnificationUnset()) return false;
+    resolution = MagnificationTable()[CurrentMagnificationIndex()].resolution;
+    return true;
+}
+
 bool IsMagnificationUnset() {
     const int index = CurrentMagnificationIndex();
     return index < 0 || index >= kMagnificationCount || !MagnificationTable()[index].name[0];

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 // The microscope's table of named magnifications, each with its calibration, and the per-user
@@ -29,3 +31,20 @@ bool IsMagnificationUnset();
 bool ReadMagnFile(MagnificationEntries& table, int& index, const std::string& path);
 // Writes the 1024 records, the index and the digest; a file that cannot be written stays as it was.
 void WriteMagnFile(const MagnificationEntries& table, int index, const std::string& path);
+
+// The current position of a motorised nosepiece, which takes the place of the table's current entry
+// in every lookup below while the nosepiece is active.
+struct ActiveNosePosition {
+    std::u16string name;
+    double resolution = 0;  // pixels per metre
+    std::u16string unit;
+};
+// Set by the program, which keeps the nosepiece with the camera: the current position while the
+// nosepiece is active (configured, with a port, a vendor and positions, and a position chosen).
+std::function<std::optional<ActiveNosePosition>()>& ActiveNosePositionHook();
+
+// The name of the nosepiece's current position or of the current entry; nullopt when there is none.
+std::optional<std::u16string> GetCurrentMagnificationName();
+// The resolution of the nosepiece's current position (false when not above 0) or of the current
+// entry (false when there is none); 0 with false.
+bool GetCurrentMagnificationResolution(double& resolution);

@@ -26,6 +26,7 @@
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/Scalebar.h"
 #include "measure/objects/Text.h"
+#include "measure/options/PropColourItem.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -175,8 +176,8 @@ class PpBuilder {
         item->SetAttribute(wxPG_ATTR_MIN, low);
         item->SetAttribute(wxPG_ATTR_MAX, high);
     }
-    void Colour(const char* caption, const wxString& name, ColorRef value) {
-        Add(new wxColourProperty(PpText(caption), name, PpColour(value)));
+    void Colour(const char* caption, const wxString& name, ColorRef value, ColorRef automatic) {
+        Add(new CPropColourItem(PpText(caption), name, PpColour(value), automatic));
     }
     void Check(const char* caption, const wxString& name, bool value) {
         Add(new wxBoolProperty(PpText(caption), name, value))->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
@@ -233,10 +234,10 @@ void PpBuildFamily(wxPropertyGrid* grid, const PpFamilySpec& spec, size_t positi
                    PpChoices({PpText("ids_default"), PpText("ids_sheet7")}), d.labelpos);
     if (spec.parts & kPpPointPen) {
         add.Int("ids_lsize", PpName(p, "len"), d.markerLength, 2, 16);
-        add.Colour("ids_linecolor", PpName(p, "logpen.lopnColor"), d.logpen.colour);
+        add.Colour("ids_linecolor", PpName(p, "logpen.lopnColor"), d.logpen.colour, spec.autoColour);
     } else {
         add.Int("ids_linewidth", PpName(p, "logpen.lopnWidth.x"), d.logpen.widthX);
-        add.Colour("ids_linecolor", PpName(p, "logpen.lopnColor"), d.logpen.colour);
+        add.Colour("ids_linecolor", PpName(p, "logpen.lopnColor"), d.logpen.colour, spec.autoColour);
         add.Style("ids_linestyle", PpName(p, "logpen.lopnStyle"), d.logpen.style);
     }
     if (spec.parts & kPpLineArrows) {
@@ -248,12 +249,12 @@ void PpBuildFamily(wxPropertyGrid* grid, const PpFamilySpec& spec, size_t positi
     if (spec.parts & kPpSecondPen) {
         add.Check("ids_mline", PpName(p, "blogpenx"), d.auxiliaryPenOn);
         add.Int("ids_mlinewidth", PpName(p, "logpenx.lopnWidth.x"), d.auxiliaryPen.widthX);
-        add.Colour("ids_mlinecolor", PpName(p, "logpenx.lopnColor"), d.auxiliaryPen.colour);
+        add.Colour("ids_mlinecolor", PpName(p, "logpenx.lopnColor"), d.auxiliaryPen.colour, spec.autoColour);
         add.Style("ids_mlinestyle", PpName(p, "logpenx.lopnStyle"), d.auxiliaryPen.style);
     }
     if (spec.parts & kPpFill) {
         add.Check("ids_fill", PpName(p, "bBrush"), d.bBrush);
-        add.Colour("ids_fillcolor", PpName(p, "logbrush.lbColor"), d.logbrush.colour);
+        add.Colour("ids_fillcolor", PpName(p, "logbrush.lbColor"), d.logbrush.colour, 0xC0C0C0);
     }
     if (spec.parts & kPpMidpoint) {
         add.Check("ids_showmp", PpName(p, "midpoint"), d.midpoint);
@@ -285,16 +286,16 @@ void PpBuildSpecialGroups(wxPropertyGrid* grid) {
     PpBuilder bar(grid, grid->Append(new wxPropertyCategory(PpText("ids_scalebar"), "group22")));
     bar.Int(wxString::Format("%s(%%)", PpText("ids_linewidth")), "SCALEBAR_logpen.lopnWidth.x.Percent",
             b.widthPercent, 25, 400);
-    bar.Colour("ids_linecolor", "SCALEBAR_logpen.lopnColor", b.lineColour);
+    bar.Colour("ids_linecolor", "SCALEBAR_logpen.lopnColor", b.lineColour, 0x0000FF);
     bar.Int(wxString::Format("%s(%%)", PpText("ids_fontsize")), "SCALEBAR_fontsizePercent", b.fontPercent, 25,
             400);
     bar.Choice(PpText("ids_fontweight"), "SCALEBAR_fnWeight",
                PpChoices({PpText("ids_fontweightnormal"), PpText("ids_fontweightbold"),
                           PpText("ids_fontweightheavy")}),
                int(std::min<uint32_t>(b.weight, 2)));
-    bar.Colour("ids_textcolor", "SCALEBAR_color", b.textColour);
+    bar.Colour("ids_textcolor", "SCALEBAR_color", b.textColour, 0x0000FF);
     bar.Check("ids_ltrans", "SCALEBAR_bkmode", b.transparent);
-    bar.Colour("ids_lbkclr", "SCALEBAR_bkcolor", b.backColour);
+    bar.Colour("ids_lbkclr", "SCALEBAR_bkcolor", b.backColour, 0xFFFFFF);
     bar.Check("ids_mf", "SCALEBAR_mag", b.magnification);
     const wxString degree = PpText("ids_anglesym1");
     bar.Choice(PpText("ids_rotate"), "SCALEBAR_rotate",
@@ -308,13 +309,13 @@ void PpBuildSpecialGroups(wxPropertyGrid* grid) {
     PpBuilder text(grid, grid->Append(new wxPropertyCategory(PpText("ids_text"), "group23")));
     text.Check("ids_lframe", "TEXT_bPen", t.framed);
     text.Int("ids_linewidth", "TEXT_logpen.lopnWidth.x", t.logpen.widthX);
-    text.Colour("ids_linecolor", "TEXT_logpen.lopnColor", t.logpen.colour);
+    text.Colour("ids_linecolor", "TEXT_logpen.lopnColor", t.logpen.colour, 0x800000);
     text.Style("ids_linestyle", "TEXT_logpen.lopnStyle", t.logpen.style);
     text.Check("ids_fill", "TEXT_bBrush", t.filled);
-    text.Colour("ids_fillcolor", "TEXT_logbrush.lbColor", t.fillColour);
+    text.Colour("ids_fillcolor", "TEXT_logbrush.lbColor", t.fillColour, 0xC0C0C0);
     text.Add(new wxFontProperty(PpText("ids_font"), "TEXT_logfont",
                                 PpFontOf(t.font.height != 0 ? t.font : BuiltinTextFont())));
-    text.Colour("ids_textcolor", "TEXT_color", t.textColour);
+    text.Colour("ids_textcolor", "TEXT_color", t.textColour, 0x0000FF);
     text.Choice(PpText("ids_textalign"), "TEXT_format",
                 PpChoices({PpText("ids_textleft"), PpText("ids_toolbarcenter"), PpText("ids_textright")}),
                 int(std::min<uint32_t>(t.align, 2)));
@@ -322,7 +323,7 @@ void PpBuildSpecialGroups(wxPropertyGrid* grid) {
     const MobjStyleDefaults& a = GetStyleDefaults(StylePrefix::Arrow);
     PpBuilder arrow(grid, grid->Append(new wxPropertyCategory(PpText("ids_arrow"), "group24")));
     arrow.Int("ids_linewidth", "ARROW_logpen.lopnWidth.x", a.logpen.widthX);
-    arrow.Colour("ids_linecolor", "ARROW_logpen.lopnColor", a.logpen.colour);
+    arrow.Colour("ids_linecolor", "ARROW_logpen.lopnColor", a.logpen.colour, 0x0000FF);
     arrow.Add(new CPropLineArrow(1, PpText("ids_arrow"), "ARROW_arrow", std::clamp(a.arrow1, 0, 1)));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/framehub/Framehub.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -302,6 +303,16 @@ bool framehub_get_trigger(FramehubHandle handle, int* mode, int* state) {
     if (!handle || !mode || !state) return false;
     *mode = handle->TriggerMode();
     *state = handle->TriggerState();
+    return true;
+}
+
+bool framehub_get_property(FramehubHandle handle, std::string* frameText, std::string* rateText) {
+    if (!handle || !frameText || !rateText) return false;
+    *frameText = std::to_string(handle->FramesReceived());
+    const double rate = handle->MeasuredFrameRate();
+    char text[32] = "";
+    if (rate >= 0) std::snprintf(text, sizeof text, "%.1f", rate);
+    *rateText = text;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/framehub/CaptureEngineInit.h"
 
@@ -92,3 +93,6 @@ struct FramehubInfo {
     int displayHeight;
 };
 bool framehub_info(FramehubHandle handle, FramehubInfo* info);
+// The engine's status texts: the frames received and the frame rate it measured ("%.1f"); the rate
+// text stays empty until the engine has measured for a second. False without a handle.
+bool framehub_get_property(FramehubHandle handle, std::string* frameText, std::string* rateText);

@@ -139,6 +139,22 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     return true;
 }
 
+double LiveSession::MeasuredFrameRate() {
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    const uint64_t frames = framesReceived_.load();
+    if (rateMarkMs_ < 0) {
+        rateMarkMs_ = now;
+        rateMarkFrames_ = frames;
+    } else if (now - rateMarkMs_ >= 1000) {
+        measuredRate_ = double(frames - rateMarkFrames_) * 1000.0 / double(now - rateMarkMs_);
+        rateMarkMs_ = now;
+        rateMarkFrames_ = frames;
+    }
+    return measuredRate_;
+}
+
 void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height) {
     {
         std::lock_guard lock(frameLock_);

@@ -105,6 +105,10 @@ class LiveSession {
     bool EveryFrame() const { return everyFrame_.load(); }
     uint64_t FramesReceived() const { return framesReceived_.load(); }
     uint64_t FramesDrawn() const;
+    // Frames per second received since the previous measurement at least a second ago; each call
+    // before that second is over repeats the last value. Negative until a first second has passed.
+    // User-interface thread only.
+    double MeasuredFrameRate();
 
     // The capture format the program chose for grabs (0 RGB24, 1 RAW, 2 RGB48).
     void SetCaptureFormat(int format) { captureFormat_.store(format); }
@@ -119,6 +123,10 @@ class LiveSession {
     void SetVideoTarget(std::string target) { target_ = std::move(target); }
 
   private:
+    int64_t rateMarkMs_ = -1;
+    uint64_t rateMarkFrames_ = 0;
+    double measuredRate_ = -1;
+
     void Run();
     // Makes `buffer` the latest frame (taking its storage) and announces it.
     void StoreFrame(std::vector<uint8_t>& buffer, int width, int height);

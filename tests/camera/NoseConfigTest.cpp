@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "measure/layers/MagnificationTable.h"
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
 
@@ -103,4 +104,51 @@ TEST_F(NoseConfigTest, SavedConfigurationReadsBackAndKeepsTheFileForm) {
     EXPECT_EQ(CurrentNoseConfig()->positions[0].resolution, 2.5e6);
     EXPECT_EQ(CurrentNoseProtocol(), NoseProtocol::Kavalo);
     EXPECT_EQ(FindNoseProtocol("QXW"), NoseProtocol::None);
+}
+
+// The magnification lookups take the current position of an active nosepiece over the table's entry.
+TEST_F(NoseConfigTest, AnActiveNosepieceTakesThePlaceOfTheMagnificationEntry) {
+    InstallNosepieceLookup();
+    MagnificationTable() = {};
+    const std::u16string ten = u"10X";
+    std::copy(ten.begin(), ten.end(), MagnificationTable()[0].name);
+    MagnificationTable()[0].resolution = 2e6;
+    CurrentMagnificationIndex() = 0;
+    NoseConfig nose;
+    nose.port = "/dev/ttyUSB0";
+    nose.vendor = "meridan";
+    nose.positions = {{4e6, "20X", "um"}, {0, "40X", "um"}};
+    struct Case {
+        const char* what;
+        std::string port;
+        int position;
+        std::u16string name;
+        bool calibrated;
+        double resolution;
+    };
+    const Case cases[] = {
+        {"position 0", "/dev/ttyUSB0", 0, u"20X", true, 4e6},
+        {"uncalibrated position", "/dev/ttyUSB0", 1, u"40X", false, 0},
+        {"no position chosen", "/dev/ttyUSB0", -1, u"10X", true, 2e6},
+        {"position past the list", "/dev/ttyUSB0", 2, u"10X", true, 2e6},
+        {"no port", "", 0, u"10X", true, 2e6},
+    };
+    for (const Case& c : cases) {
+        nose.port = c.port;
+        CurrentNoseConfig() = nose;
+        CurrentNosePosition() = c.position;
+        EXPECT_EQ(GetCurrentMagnificationName(), std::optional<std::u16string>(c.name)) << c.what;
+        double resolution = -1;
+        EXPECT_EQ(GetCurrentMagnificationResolution(resolution), c.calibrated) << c.what;
+        EXPECT_EQ(resolution, c.resolution) << c.what;
+    }
+    // Without a nosepiece and a current entry there is nothing.
+    CurrentNoseConfig().reset();
+    CurrentMagnificationIndex() = -1;
+    EXPECT_EQ(GetCurrentMagnificationName(), std::nullopt);
+    double none = -1;
+    EXPECT_FALSE(GetCurrentMagnificationResolution(none));
+    EXPECT_EQ(none, 0);
+    ActiveNosePositionHook() = nullptr;
+    MagnificationTable() = {};
 }

@@ -87,7 +87,8 @@ class PaneCameraFixture : public ::testing::Test {
         unsetenv("ZENVOYCAM_SIM_LIGHT_KELVIN");
         ASSERT_NE(camera_, nullptr);
         ASSERT_GE(camera_->put_AutoExpoEnable(0), 0);
-        ASSERT_EQ(camera_->put_ExpoAGain(100), 0);
+        // Models without gain (minimum equal to maximum) refuse it.
+        if (model->gainMax > model->gainMin) ASSERT_EQ(camera_->put_ExpoAGain(100), 0);
         ASSERT_EQ(camera_->put_eSize(1), 0);
         ASSERT_EQ(camera_->put_Roi(640, 300, 640, 480), 0);
     }

@@ -14,6 +14,7 @@
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
+#include "camera/SequenceStepList.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerEntry.h"
 #include "camera/TriggerGroup.h"
@@ -380,7 +381,7 @@ TEST_F(TriggerGroupTest, OptionsSheetPlansAMultipleRunStepByStep) {
             wxUIActionSimulator keys;
             keys.Char(WXK_RETURN);
             PaneDialogDriver::Settle();
-            return dynamic_cast<wxListCtrl*>(page()->FindWindow(kSequenceList))->GetItemCount() == 3;
+            return dynamic_cast<CSequenceStepList*>(page()->FindWindow(kSequenceList))->RowCount() == 3;
         },
         // Apply with step 1 still without an exposure is refused and keeps the sheet open.
         [&] {

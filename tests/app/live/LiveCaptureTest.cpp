@@ -27,6 +27,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -42,9 +43,11 @@
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
+#include "app/ToolbarControls.h"
 #include "camera/CameraPane.h"
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
+#include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
@@ -595,8 +598,24 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     const std::string folder = scratch_.File("series");
-    // The live video calibrated, as a chosen magnification makes it.
-    TheLiveVideoGeometry().pixelsPerMetre = 2.5e6;
+    // The live video calibrated by the magnification chosen in the toolbar.
+    MagnificationTable() = {};
+    const std::u16string ten = u"10X";
+    std::copy(ten.begin(), ten.end(), MagnificationTable()[0].name);
+    MagnificationTable()[0].resolution = 2.5e6;
+    CurrentMagnificationIndex() = -1;
+    SendFrameMessage(frame_, 1138, 1, 0);
+    wxComboBox* magnification = frame_->toolbarControls().MagnificationCombo();
+    ASSERT_NE(magnification, nullptr);
+    ASSERT_EQ(magnification->GetString(0), "10X");
+    magnification->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, magnification->GetId());
+    chosen.SetEventObject(magnification);
+    chosen.SetInt(0);
+    magnification->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(CaptureWaitFor([] { return TheLiveVideoGeometry().pixelsPerMetre == 2.5e6; }, 10000));
+    EXPECT_EQ(live->View()->Layers().calibration.magnification, u"10X");
+    EXPECT_GT(live->View()->Layers().calibration.resolution, 0);
     WizardMessageRecorder person;
     DriveTimeLapseWizard(
         {[](CAutoSheet& sheet) {
@@ -664,6 +683,8 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     EXPECT_TRUE(calibration.LoadFromBlob(info.LayerData(), info.LayerDataSize()));
     PicFile_Free(info.LayerData());
     EXPECT_DOUBLE_EQ(calibration.calibration.resolution, 2.5e6);
+    MagnificationTable() = {};
+    CurrentMagnificationIndex() = -1;
 }
 
 TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBeforeANewStart) {

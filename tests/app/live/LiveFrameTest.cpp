@@ -424,6 +424,10 @@ class LiveTriggerTest : public LiveFrameTest {
 TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     OpenTriggerGroup();
     const TriggerSession& session = AppTriggerSession();
+    // In video mode the status bar shows the frame rate the engine measures and its frame count.
+    const wxString rateLabel = wxString::FromUTF8(lingo_string_utf8("ids_framerate") + ": ");
+    EXPECT_TRUE(WaitFor([&] { return frame_->statusBar()->PaneText(173).StartsWith(rateLabel); }, 10000))
+        << frame_->statusBar()->PaneText(173);
     Click(kTriggerModeRadio);
     ASSERT_EQ(session.mode, kTriggerSoftware);
     EXPECT_EQ(TriggerOption(), 1);

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
 
+#include <chrono>
+#include <functional>
+
+#include "controls/ColorControls.h"
 #include "measure/layers/MeasureDefaultsStore.h"
 #include "measure/layers/PropertyItems.h"
 #include "measure/objects/MobjStyleDefaults.h"
 #include "measure/objects/Scalebar.h"
 #include "measure/objects/Text.h"
+#include "measure/options/PropColourItem.h"
 #include "measure/settings/LabelListSync.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
@@ -66,6 +72,25 @@ class DefaultPropertiesPageTest : public ::testing::Test {
         if (wxPGProperty* item = Item(name)) item->SetValue(value);
     }
     long Shown(const char* name) { return Item(name) ? Item(name)->GetValue().GetLong() : -99; }
+    // Runs events until the condition holds, up to 10 s.
+    static bool WaitUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return true;
+    }
+    static void ClickScreen(const wxPoint& at) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        for (int i = 0; i < 10; ++i)
+            wxTheApp->Yield(true);
+        mouse.MouseClick();
+        for (int i = 0; i < 10; ++i)
+            wxTheApp->Yield(true);
+    }
 
     TestFolder folder_{"propdefaults"};
     std::string oldData_;
@@ -191,4 +216,34 @@ TEST_F(DefaultPropertiesPageTest, LuaValuesAreOfferedToTheirFamiliesAndTheRebuil
     ASSERT_EQ(entry->label.size(), 1u);
     EXPECT_EQ(entry->label[0].guid, "hline-def");
     EXPECT_FALSE(entry->label[0].enable);
+}
+
+TEST_F(DefaultPropertiesPageTest, TheAutomaticColourEntryStoresTheFamilysAutomaticColour) {
+    wxVariant green;
+    green << wxColour(0, 200, 0);
+    Set("POINT_logpen.lopnColor", green);
+    frame_->SetSize(700, 500);
+    frame_->Show();
+    page_->Grid()->Expand("group0");
+    ASSERT_TRUE(WaitUntil([&] { return page_->Grid()->IsShownOnScreen(); }));
+    auto* item = dynamic_cast<CPropColourItem*>(Item("POINT_logpen.lopnColor"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->AutomaticColour(), 0xFF3E00u);
+
+    // A click on the value cell selects the item and shows its button; the button opens the popup.
+    wxPropertyGrid* grid = page_->Grid();
+    const wxRect cell = grid->GetPropertyRect(item, item);
+    ClickScreen(grid->GetPanel()->ClientToScreen(
+        wxPoint(grid->GetSplitterPosition() + 20, cell.y + cell.height / 2)));
+    ASSERT_TRUE(WaitUntil([&] { return grid->GetEditorControlSecondary() != nullptr; }));
+    wxWindow* button = grid->GetEditorControlSecondary();
+    ClickScreen(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    ASSERT_TRUE(WaitUntil([&] { return item->Popup() && item->Popup()->IsShown(); }));
+    wxWindow* automatic = item->Popup()->bar()->FindWindow(CMFCColorBarEx::kAutomaticId);
+    ASSERT_NE(automatic, nullptr);
+    ClickScreen(automatic->GetScreenRect().GetPosition() + automatic->GetSize() / 2);
+    ASSERT_TRUE(WaitUntil([&] { return item->Popup() == nullptr; }));
+
+    ASSERT_TRUE(page_->OnApply());
+    EXPECT_EQ(GetStyleDefaults(StylePrefix::Point).logpen.colour, 0xFF3E00u);
 }

@@ -1,0 +1,149 @@
+// The trigger group on trigger cameras of the test model rows: one with still resolutions of its own
+// (device type 13) and one without gain (device type 15), on the simulated device.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <vector>
+
+#include "camera/CaptureGroup.h"
+#include "camera/ExposureGroup.h"
+#include "camera/TriggerGroup.h"
+#include "tests/camera/PaneCameraFixture.h"
+
+namespace {
+
+// A ZG410 row changed by `edit`, registered once under `pid`.
+const ModelInfo* RegisterTriggerTestRow(uint16_t pid, const char16_t* name, void (*edit)(ModelInfo&)) {
+    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, pid)) return &known->info;
+    RegisterCameraClasses();
+    const ModelEntry* plain = ModelTable::Instance().Find(kVendorFamily, 0x14C8);
+    ModelInfo row = plain->info;
+    row.name = name;
+    row.pid[0] = pid;
+    row.pid[1] = 0;
+    edit(row);
+    return ModelTable::Instance().Register(row, plain->factory);
+}
+
+class TriggerModelRowsTest : public PaneCameraFixture {
+  protected:
+    void Open(const ModelInfo* row) {
+        AppTriggerSession() = TriggerSession{};
+        SetCaptureGroupLink({[this](uint32_t index, bool still) { sizes.emplace_back(index, still); },
+                             [this](int command) { commands.push_back(command); }});
+        OpenCamera(row);
+        ShowPane();
+        group_ = pane_->TriggerGroup();
+        ASSERT_NE(group_, nullptr);
+    }
+    void TearDown() override {
+        SetCaptureGroupLink({});
+        PaneCameraFixture::TearDown();
+        AppTriggerSession() = TriggerSession{};
+    }
+    template <class T>
+    T* Item(int id) const {
+        return dynamic_cast<T*>(group_->FindWindow(id));
+    }
+    // Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
+    static void PickWithKeys(wxChoice* choice, int entry) {
+        choice->SetFocus();
+        PaneDialogDriver::Settle();
+        wxUIActionSimulator keys;
+        const int steps = entry - choice->GetSelection();
+        for (int i = 0; i < std::abs(steps); ++i) {
+            keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
+            PaneDialogDriver::Settle();
+        }
+    }
+
+    CCameraTriggerDlg* group_ = nullptr;
+    std::vector<std::pair<uint32_t, bool>> sizes;
+    std::vector<int> commands;
+};
+
+TEST_F(TriggerModelRowsTest, StillSizesGoToTheLiveFrameAndDecideWhetherSnapNeedsTheCamera) {
+    Open(RegisterTriggerTestRow(0x7F1D, u"ZG410 with still sizes (test)",
+                                [](ModelInfo& row) { row.stillCount = 2; }));
+    EXPECT_EQ(pane_->State().caps[CapDeviceType], 13);
+    auto* still = Item<wxChoice>(kTriggerStillResolution);
+    auto* live = Item<wxChoice>(kTriggerResolution);
+    ASSERT_TRUE(still && live);
+    ASSERT_TRUE(still->IsShown());
+    ASSERT_EQ(still->GetCount(), live->GetCount());
+    EXPECT_EQ(still->GetString(0), live->GetString(0));
+    EXPECT_EQ(still->GetSelection(), 0);
+    EXPECT_EQ(live->GetSelection(), 1);
+    EXPECT_TRUE(still->IsEnabled());
+
+    // The still size differs from the video's: in video mode Snap takes a still through the camera, so
+    // it waits while a time-lapse runs, and the still list waits too.
+    EXPECT_TRUE(group_->IsIspEnabled());
+    pane_->SetRunMode(true, 0x8);
+    EXPECT_FALSE(Item<wxButton>(kCaptureSnap)->IsEnabled());
+    EXPECT_FALSE(still->IsEnabled());
+    pane_->SetRunMode(false, 0x8);
+    EXPECT_TRUE(Item<wxButton>(kCaptureSnap)->IsEnabled());
+    EXPECT_TRUE(still->IsEnabled());
+
+    // A new still size goes to the live frame as a still resolution.
+    PickWithKeys(still, 1);
+    ASSERT_EQ(still->GetSelection(), 1) << "the keyboard did not reach the list";
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], std::make_pair(uint32_t{1}, true));
+    // The live frame changes it; then the still is the video's size and Snap grabs the video.
+    void* out = nullptr;
+    ASSERT_GE(camera_->QueryInterface(ZenvoycamIid::StillImage, &out), 0);
+    auto* stillImage = static_cast<IStillImage*>(out);
+    ASSERT_EQ(stillImage->put_eStillSize(1), 0);
+    EXPECT_FALSE(group_->IsIspEnabled());
+    ASSERT_EQ(stillImage->put_eStillSize(0), 0);
+    stillImage->Release();
+
+    // In trigger mode Snap grabs the triggered frames whatever the still size.
+    ClickItem(Item<wxRadioButton>(kTriggerModeRadio));
+    ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
+    EXPECT_FALSE(group_->IsIspEnabled());
+    ClickItem(Item<wxButton>(kCaptureSnap));
+    EXPECT_EQ(commands, std::vector<int>{CCameraPreviewDlg::kCaptureImageCommand});
+}
+
+TEST_F(TriggerModelRowsTest, ACameraWithoutGainShowsNoGainAndTriggersWithTheTypedExposure) {
+    Open(RegisterTriggerTestRow(0x7F1E, u"ZG410 without gain (test)",
+                                [](ModelInfo& row) { row.gainMax = row.gainMin; }));
+    EXPECT_EQ(pane_->State().caps[CapDeviceType], 15);
+    EXPECT_FALSE(Item<wxChoice>(kTriggerStillResolution)->IsShown());
+    EXPECT_FALSE(Item<wxWindow>(kGainSlider)->IsShown());
+    EXPECT_FALSE(Item<wxWindow>(kGainButton)->IsShown());
+    EXPECT_TRUE(Item<wxWindow>(kExposureButton)->IsShown());
+
+    StartPull();
+    ClickItem(Item<wxRadioButton>(kTriggerModeRadio));
+    ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
+    EXPECT_FALSE(Item<wxWindow>(kTriggerGainEdit)->IsShown());
+    EXPECT_TRUE(Item<wxWindow>(kTriggerMilliseconds)->IsShown());
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerSeconds, "0")());
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMilliseconds, "20")());
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMicroseconds, "0")());
+    ClickItem(Item<wxButton>(kTriggerSingle));
+    EXPECT_EQ(AppTriggerSession().state, kTriggerOne);
+    uint32_t time = 0;
+    ASSERT_EQ(camera_->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, 20000u);
+    std::vector<uint8_t> pixels(size_t{640} * 480 * 3 + 4096);
+    ZenvoycamFrameInfoV4 info{};
+    int32_t result = -1;
+    for (int tries = 0; tries < 100 && result != 0; ++tries) {
+        PaneDialogDriver::Settle();
+        result = camera_->PullImageExt(50, pixels.data(), 24, 0, &info);
+    }
+    ASSERT_EQ(result, 0);
+    group_->OnTriggerFrame(true);
+    EXPECT_EQ(AppTriggerSession().state, kTriggerIdle);
+}
+
+}  // namespace
