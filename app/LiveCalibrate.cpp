@@ -10,9 +10,11 @@
 #include <cstdio>
 
 #include "app/VideoFrame.h"
+#include "camera/NoseConfig.h"
 #include "capture/LiveCalibrationCheck.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "measure/layers/MagnificationTable.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeRuler.h"
 
@@ -24,7 +26,33 @@ std::string LiveCalibrateText(const char* key, int a, int b = 0, int c = 0, int 
     return text;
 }
 
+// Pixels per metre of the current objective (a nosepiece position) or magnification entry; false when
+// there is none or it is not calibrated.
+bool LiveMagnificationResolution(double* pixelsPerMetre) {
+    const std::optional<NoseConfig>& nose = CurrentNoseConfig();
+    const int position = CurrentNosePosition();
+    double value = 0;
+    if (IsNoseConfigComplete(nose) && position >= 0 && position < int(nose->positions.size()))
+        value = nose->positions[size_t(position)].resolution;
+    else if (!IsMagnificationUnset())
+        value = MagnificationTable()[size_t(CurrentMagnificationIndex())].resolution;
+    if (!(value > 0)) return false;
+    *pixelsPerMetre = value;
+    return true;
+}
+
 }  // namespace
+
+void CVideoFrame::ApplyLiveCalibration() {
+    LiveVideoGeometry& g = TheLiveVideoGeometry();
+    g.pixelsPerMetre = 0;
+    double resolution = 0;
+    if (g.fullWidth > 0 && g.fullHeight > 0 && g.videoWidth > 0 && g.videoHeight > 0 &&
+        LiveMagnificationResolution(&resolution))
+        g.pixelsPerMetre = resolution;
+    UpdateLivePicture();
+    InvalidateRulersAndView();
+}
 
 bool CVideoFrame::ConfirmLiveCalibration() {
     if (!capture_) return false;

@@ -29,6 +29,7 @@ constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting fail
 constexpr int kMsgPerformOpening = 1130;
 constexpr int kMsgResolutionChanged = 1153;  // wParam the resolution index, lParam 0 video, else still
 constexpr int kMsgLiveRepaint = 1131;        // the engine's video-size notice shares it
+constexpr int kMsgLiveCalibration = 1138;    // the objective or magnification changed: calibrate anew
 // Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.
 constexpr int kMsgOverlaySettingsChanged = 1926;
 

@@ -16,6 +16,7 @@
 #include "app/FrameMessage.h"
 #include "app/Profile.h"
 #include "app/ScopeFrame.h"
+#include "app/VideoFrame.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
@@ -378,6 +379,8 @@ void MainToolbarControls::ChooseMagnification(int index) {
             entry < kMagnificationCount && MagnificationTable()[entry].name[0] ? entry : -1;
     }
     SyncUnitComboToMagnification();
+    // The live video takes the new objective's calibration.
+    if (CVideoFrame* live = ActiveVideoFrame()) SendFrameMessage(live, kMsgLiveCalibration, 0, 0);
     RefreshActiveChild();
     if (wxMDIChildFrame* child = main_.GetActiveChild()) child->SetFocus();
 }
