@@ -8,6 +8,7 @@
 #include "camera/CameraPane.h"
 #include "capture/LiveAreas.h"
 #include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr int kNetParaFocusMode = 26;
 constexpr int kNetParaFocusZone = 27;
 constexpr int kNetParaFocusModeEfl = 42;
+// The his property that holds the auto-focus zone.
+constexpr int32_t kHisFocusZone = 35;
 
 // The attached network camera's record when the live frame shows one, else null.
 const CameraState* FocusZoneNetCamera(int sourceKind) {
@@ -37,16 +40,33 @@ int FocusZoneDips(const wxWindow& window, int dips) {
 
 }  // namespace
 
+bool CVideoFrame::FocusZoneGrid(int* columns, int* rows) const {
+    if (const CameraState* state = FocusZoneNetCamera(source_.kind)) {
+        const uint32_t grid = FocusZoneNetGrid(state->netInfo);
+        *columns = NetFocusZoneColumns(grid);
+        *rows = NetFocusZoneRows(grid);
+    } else if (source_.kind == CameraEngine) {
+        *columns = engineZoneColumns_;
+        *rows = engineZoneRows_;
+    } else {
+        return false;
+    }
+    return *columns > 0 && *rows > 0;
+}
+
 bool CVideoFrame::OnLivePress(ViewPoint client) {
+    int columns = 0, rows = 0;
+    if (!capture_ || !FocusZoneGrid(&columns, &rows)) return false;
     const CameraState* state = FocusZoneNetCamera(source_.kind);
-    if (!capture_ || !state || !g_orielnam.get_Para || !g_orielnam.put_Para) return false;
-    const uint32_t grid = FocusZoneNetGrid(state->netInfo);
-    if (!grid) return false;
-    // The zone pick needs the camera's zone focus mode.
-    const bool efl = (state->netInfo.flags & 0x10000) != 0;
-    int32_t mode = 0;
-    if (g_orielnam.get_Para(camera_, efl ? kNetParaFocusModeEfl : kNetParaFocusMode, &mode) < 0) return false;
-    if (efl ? (mode != 2 && mode != 3) : mode != 1) return false;
+    if (state) {
+        if (!g_orielnam.get_Para || !g_orielnam.put_Para) return false;
+        // The zone pick needs the camera's zone focus mode.
+        const bool efl = (state->netInfo.flags & 0x10000) != 0;
+        int32_t mode = 0;
+        if (g_orielnam.get_Para(camera_, efl ? kNetParaFocusModeEfl : kNetParaFocusMode, &mode) < 0)
+            return false;
+        if (efl ? (mode != 2 && mode != 3) : mode != 1) return false;
+    }
     const ViewRect picture = LivePictureRect();
     if (picture.IsEmpty() || client.x < picture.left || client.x >= picture.right || client.y < picture.top ||
         client.y >= picture.bottom)
@@ -54,25 +74,25 @@ bool CVideoFrame::OnLivePress(ViewPoint client) {
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const double x = double(client.x - picture.left) * g.zoomDen / g.zoomNum;
     const double y = double(client.y - picture.top) * g.zoomDen / g.zoomNum;
-    const int index = FocusZoneAtPoint(x, y, NetFocusZoneColumns(grid), NetFocusZoneRows(grid),
-                                       GetVideoWidth(g), GetVideoHeight(g));
+    const int index = FocusZoneAtPoint(x, y, columns, rows, GetVideoWidth(g), GetVideoHeight(g));
     if (index < 0) return false;
     focusZone_ = index;
     focusZoneTime_ = std::chrono::steady_clock::now();
     View()->Refresh(false);
-    g_orielnam.put_Para(camera_, kNetParaFocusZone, index);
+    if (state)
+        g_orielnam.put_Para(camera_, kNetParaFocusZone, index);
+    else
+        framehub_put_his(capture_, kHisFocusZone, index);
     return true;
 }
 
 void CVideoFrame::DrawFocusZone(wxDC& dc, int left, int top) {
-    const CameraState* state = FocusZoneNetCamera(source_.kind);
-    if (focusZone_ < 0 || !state) return;
-    const uint32_t grid = FocusZoneNetGrid(state->netInfo);
+    int columns = 0, rows = 0;
+    if (focusZone_ < 0 || !FocusZoneGrid(&columns, &rows)) return;
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - focusZoneTime_);
     LiveIntRect r{};
-    if (!FocusZoneOutline(focusZone_, NetFocusZoneColumns(grid), NetFocusZoneRows(grid), elapsed.count(),
-                          TheLiveVideoGeometry(), left, top, &r))
+    if (!FocusZoneOutline(focusZone_, columns, rows, elapsed.count(), TheLiveVideoGeometry(), left, top, &r))
         return;
     const wxColour red(255, 0, 0);
     dc.SetPen(wxPen(red, 1));
@@ -83,7 +103,7 @@ void CVideoFrame::DrawFocusZone(wxDC& dc, int left, int top) {
     dc.SetTextForeground(red);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // In the first row the label hangs inside the zone from its top; below, it sits above the zone.
-    const bool firstRow = focusZone_ / NetFocusZoneColumns(grid) == 0;
+    const bool firstRow = focusZone_ / columns == 0;
     dc.DrawText(label, r.left, firstRow ? r.top : r.top - dc.GetTextExtent(label).y);
 }
 

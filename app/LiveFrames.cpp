@@ -10,6 +10,7 @@
 #include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
+#include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -121,6 +122,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                          }});
     ConnectRoiGroupToLiveFrames();
     ConnectCountdownToLiveFrames();
+    ConnectLiveAreaStateToLiveFrames(main_);
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -128,6 +130,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
 LiveFrames::~LiveFrames() {
     SetCaptureGroupLink({});
     SetRoiGroupLink({});
+    SetLiveAreaStateLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

@@ -80,6 +80,7 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     BindOverlayCommands();
     BindFreezeCommand();
     BindSt4Command();
+    BindGreyCalibration();
     countdownTimer_.SetOwner(this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { FormatExposureCountdown(); }, countdownTimer_.GetId());
@@ -204,8 +205,13 @@ void CVideoFrame::PerformOpening() {
             if (liveCapture_) liveCapture_->OnSourceOpened();
         }
     }
-    const uint32_t family =
-        source_.kind == 3 && capture_ ? ProbeEngineFamily(capture_, source_.family).flags : 0;
+    const EngineFamilyProbe probe =
+        source_.kind == 3 && capture_ ? ProbeEngineFamily(capture_, source_.family) : EngineFamilyProbe{};
+    const uint32_t family = probe.flags;
+    // A his device's auto-focus zone grid, and the zone it focuses on now.
+    engineZoneColumns_ = probe.zoneColumns;
+    engineZoneRows_ = probe.zoneRows;
+    focusZone_ = probe.zoneIndex;
     if (CCameraPane* pane = VideoCameraPane())
         pane->SetCamera(capture_, source_.kind <= 2 ? camera_ : nullptr, source_.kind, family,
                         reinterpret_cast<const void*>(source_.model));
@@ -323,14 +329,12 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     dc.DrawRectangle(0, y, x, h);
     dc.DrawRectangle(x + w, y, client.x - x - w, h);
     DrawLiveGrid(dc, x, y, w, h);
-    if (auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
-        // The auto-exposure area shows while auto exposure runs.
-        int32_t autoExposure = 0;
-        liveAreas_.shown[kAreaAutoExposure] =
-            camera->get_AutoExpoEnable(&autoExposure) >= 0 && autoExposure != 0;
+    if (source_.kind == 1 && camera_) {
+        // The camera pane shows and hides the areas (message 1152).
         const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
         DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !(model && (model->flag & 0x10)));
     }
+    DrawGreyCalibrationArea(dc, x, y);
     View()->DrawCalibrationGdi(dc);
     DrawReticle(dc, x, y, w, h);
     DrawFocusZone(dc, x, y);

@@ -58,6 +58,13 @@ class CVideoFrame : public CScopeFrame {
     bool LivePixelAt(ViewPoint picture, uint8_t* rgb) override;
     // The focus zone last picked (-1 none).
     int FocusZone() const { return focusZone_; }
+    // Message 1152: shows or hides a measuring area the camera has (LiveAreaState.cpp).
+    void OnLiveAreaState(bool show, int area);
+    // Whether the grey calibration of area 4 is switched on, and its caption (LiveCalibrateGrey.cpp).
+    bool GreyCalibrationOn() const { return greyCalibration_; }
+    bool FormatGrayCalibration(wxString& text);
+    // Outlines the grey-calibration area with its caption over the picture whose top-left is (left, top).
+    void DrawGreyCalibrationArea(wxDC& dc, int left, int top);
     // Starts (mode 1 long exposure, 2 triggered exposure, 3 delay) or stops (mode 0) the countdown of one
     // exposure of `total` tenths of a second in the main window's countdown pane (LiveCountdown.cpp).
     void StartExposureCountdown(uint32_t total, uint32_t mode);
@@ -123,9 +130,15 @@ class CVideoFrame : public CScopeFrame {
     ViewRect LivePictureRect() const;
     // Tells the view where the live picture lies, for its calibration line.
     void UpdateLivePicture();
+    // Grey calibration (command 31399) and its area over the video (LiveCalibrateGrey.cpp).
+    void BindGreyCalibration();
+    void OnGreyCalibration(wxCommandEvent& event);
+    void OnUpdateGreyCalibration(wxUpdateUIEvent& event);
     // The picked focus zone's outline for three seconds, and the camera's focus state at the top right.
     void DrawFocusZone(wxDC& dc, int left, int top);
     void DrawFocusStatus(wxDC& dc);
+    // The zone grid of the attached camera (network camera or engine device); false without one.
+    bool FocusZoneGrid(int* columns, int* rows) const;
     // The automatic grid of the view's grid mode over the live picture.
     void DrawLiveGrid(wxDC& dc, int left, int top, int width, int height);
     // Message 1926: 1 hands the marker geometry, 2 the overlay texts to the engine; then a repaint.
@@ -154,10 +167,13 @@ class CVideoFrame : public CScopeFrame {
     LiveAreas liveAreas_;
     int reticleKind_ = 0;
     int focusZone_ = -1;
+    // The auto-focus zone grid of an engine device that has one (his from version 40).
+    int engineZoneColumns_ = 0, engineZoneRows_ = 0;
+    bool greyCalibration_ = false;
+    // The displayed video size the grey-calibration area was laid out for.
+    int greyLaidWidth_ = 0, greyLaidHeight_ = 0;
     // The scale the rulers were last given for the live video.
     double rulerPixelsPerMetre_ = 0;
-    // The latest frame the pipette read its pixel from.
-    std::vector<uint8_t> pixelGrab_;
     std::chrono::steady_clock::time_point focusZoneTime_;
     double reticleX_ = -1, reticleY_ = -1;
     CSt4Dlg* st4Dialog_ = nullptr;
@@ -173,6 +189,9 @@ void SetActiveVideoFrame(CVideoFrame* frame);
 
 // Lets the camera pane's ROI group reach the active live frame.
 void ConnectRoiGroupToLiveFrames();
+// Lets the camera pane show and hide the active live view's measuring areas (message 1152 through the
+// main window).
+void ConnectLiveAreaStateToLiveFrames(wxWindow& mainWindow);
 // Lets a new exposure time of the camera pane restart the active live frame's countdown, and the trigger
 // group reach the countdown, the trigger count status and the trigger sheet.
 void ConnectCountdownToLiveFrames();

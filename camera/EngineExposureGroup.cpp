@@ -15,6 +15,7 @@
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
+#include "camera/LiveAreaState.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -176,6 +177,7 @@ void CCameraExposureFbsHisSamDlg::UpdateControls() {
         InitFbs();
     } else if (His() || Sam()) {
         InitHisSam();
+        if (Sam()) SyncFramehubAutoExposureState(autoBox_->GetValue());
     } else {
         EnableItems({kAutoExposureBox, kExposureDefaults, kExposureSlider, kGainSlider, kTargetSlider,
                      kExposureButton, kGainButton},
@@ -282,6 +284,7 @@ void CCameraExposureFbsHisSamDlg::OnAutoExposure() {
         Put(7, on ? 1 : 0);
     else if (HisAeProperty())
         Put(19, on ? 1 : 0);
+    if (Sam()) SyncFramehubAutoExposureState(on);
 }
 
 void CCameraExposureFbsHisSamDlg::OnSlider(wxCommandEvent& event) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "camera/LiveAreaState.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
@@ -147,6 +148,7 @@ void CCameraWBFbsHisBaseDlg::InitControls() {
 void CCameraWBFbsHisBaseDlg::ApplyModeEnables(int mode) {
     EnableSliders(mode == 0);
     if (!template1607_) EnableItems({kEngineWbOnce}, mode == 2);
+    SyncWhiteBalanceState(State(), mode);
 }
 
 void CCameraWBFbsHisBaseDlg::UpdateControls() {
@@ -349,6 +351,7 @@ void CCameraWBSamDlg::ApplyModeEnables(int mode) {
     EnableSliders(mode == 0);
     EnableItems({kEngineWbOnce}, mode != 0 && mode != 1);
     EnableItems({kEngineWbDefaults}, mode == 0 || mode == 1);
+    SyncWhiteBalanceState(State(), mode);
 }
 
 void CCameraWBSamDlg::UpdateControls() {

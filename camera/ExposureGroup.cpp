@@ -13,6 +13,7 @@
 #include "camera/ExposureCountdownLink.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
+#include "camera/LiveAreaState.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -277,6 +278,7 @@ void CCameraExposureBaseDlg::OnAutoExposureChanged(bool on) {
         EnableByAePolicy();
     else
         EnableItems({kExposureSlider, kExposureButton, kGainSlider, kGainButton}, !on && manualAllowed_);
+    SyncAutoExposureState(State(), on);
     QueueGroupCall(
         Token(),
         [](CCameraBaseDlg& group, intptr_t) { static_cast<CCameraExposureBaseDlg&>(group).OnRefresh(1); }, 1);

@@ -26,6 +26,7 @@
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
+#include "camera/LiveAreaState.h"
 #include "camera/TriggerEntry.h"
 #include "camera/TriggerLink.h"
 #include "camera/TriggerSheet.h"
@@ -313,6 +314,7 @@ void CCameraTriggerDlg::RefreshValues(bool) {
     int32_t on = 1;
     camera->get_AutoExpoEnable(&on);
     autoBox_->SetValue(on != 0);
+    SyncAutoExposureState(State(), on != 0 && session.mode == kTriggerVideo);
     uint16_t target = kTrigDefaultTarget;
     if (camera->get_AutoExpoTarget(&target) < 0) target = kTrigDefaultTarget;
     targetSlider_->SetValue(target);
@@ -1124,6 +1126,7 @@ void CCameraTriggerDlg::OnAutoExposure(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
     camera->put_AutoExpoEnable(autoBox_->GetValue() ? 1 : 0);
+    SyncAutoExposureState(State(), autoBox_->GetValue());
     EnableExposureControls();
     OnExposureChanged();
 }

@@ -57,7 +57,12 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             Define(28, 0, 255, 128);
             Define(29, 0, 255, 128);
             Define(30, 0, 255, 128);
-        } else {
+        }
+        if (hisVersion_ >= 40) {
+            // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
+            Define(35, 0, 2 * 256 + 3, 0);
+        }
+        if (hisVersion_ < 10) {
             Define(14, PackRedBlue(1, 1), PackRedBlue(127, 127), PackRedBlue(64, 64));
         }
     } else {
@@ -297,6 +302,7 @@ void MakeEngineDevices() {
         std::make_shared<EngineDevice>(u"engine:his5", u"Simulated his camera 5", kEngineHis, 5),
         std::make_shared<EngineDevice>(u"engine:his12", u"Simulated his camera 12", kEngineHis, 12),
         std::make_shared<EngineDevice>(u"engine:sam", u"Simulated sam camera", kEngineSam, 0),
+        std::make_shared<EngineDevice>(u"engine:his40", u"Simulated his camera 40", kEngineHis, 40),
     };
 }
 

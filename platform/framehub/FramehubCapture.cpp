@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/framehub/FramehubBurn.h"
 #include "platform/framehub/FramehubRecorder.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
@@ -89,6 +90,8 @@ int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int w
         if (info) *info = {frame.sequence, frame.arrival};
         result = 0;
     });
+    // A capture shows what the live video shows over the picture.
+    if (result == 0 && format == kFramehubRgb24) framehub_burn_overlays(handle, static_cast<uint8_t*>(dib));
     return result;
 }
 

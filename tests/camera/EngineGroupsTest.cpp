@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "camera/EngineFamily.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
+#include "camera/LiveAreaState.h"
 #include "camera/UvcExposureGroup.h"
 #include "camera/UvcWhiteBalance.h"
 #include "platform/framehub/CameraControl.h"
@@ -104,6 +106,7 @@ TEST_F(EngineGroupsTest, AttachingDerivesTheDeviceTypeAndTheFamilysGroups) {
         bool samGroup, hisGroup;
     };
     const Case cases[] = {{u"engine:his12", 2, 0x32, 14, false, true},
+                          {u"engine:his40", 2, 0x72, 14, false, true},
                           {u"engine:his5", 2, 0x6, 10, false, false},
                           {u"engine:fbs", 1, 0x1, 5, false, false},
                           {u"engine:sam", 3, 0x8, 12, true, false}};
@@ -113,7 +116,7 @@ TEST_F(EngineGroupsTest, AttachingDerivesTheDeviceTypeAndTheFamilysGroups) {
         EXPECT_EQ(flags_, c.flags);
         EXPECT_EQ(pane_->State().caps[CapDeviceType], c.type);
         EXPECT_EQ(profile_.ints["CameraPane\\DeviceType"], c.type);
-        // Only the his device of version 12 has a bandwidth range.
+        // Only the his devices of version 10 or later have a bandwidth range.
         EXPECT_EQ(pane_->State().caps[CapSupportBps], c.type == 14 ? 1 : 0);
         ASSERT_NE(pane_->EngineExposureGroup(), nullptr);
         EXPECT_TRUE(pane_->EngineExposureGroup()->FindWindow(kExposureSlider)->IsEnabled());
@@ -165,6 +168,33 @@ TEST_F(EngineGroupsTest, SamRoiDisablesDefaultsAndWhiteBalanceBalancesOnce) {
     int32_t mode = 0;
     framehub_get_sam(handle_, 13, &mode);
     EXPECT_EQ(mode, 3);
+}
+
+// The pane tells the live view to show the white-balance area while the group balances on it (ROI) and
+// the sam device's auto-exposure area while its auto exposure runs.
+TEST_F(EngineGroupsTest, SamGroupsShowAndHideTheirLiveAreas) {
+    std::vector<std::pair<bool, int>> posted;
+    SetLiveAreaStateLink([&posted](bool show, int area) { posted.emplace_back(show, area); });
+    struct Unlink {
+        ~Unlink() { SetLiveAreaStateLink({}); }
+    } unlink;
+    Attach(u"engine:sam", 3);
+    // Attached in global automatic mode with auto exposure off: both areas hidden.
+    EXPECT_NE(std::find(posted.begin(), posted.end(), std::make_pair(false, 1)), posted.end());
+    EXPECT_NE(std::find(posted.begin(), posted.end(), std::make_pair(false, 0)), posted.end());
+    auto* group = ShowPaneGroup<CCameraWBSamDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    posted.clear();
+    ClickItem(Item<wxRadioButton>(group, kEngineWbRoi));
+    EXPECT_EQ(posted, (std::vector<std::pair<bool, int>>{{true, 1}}));
+    posted.clear();
+    ClickItem(Item<wxRadioButton>(group, kEngineWbManual));
+    EXPECT_EQ(posted, (std::vector<std::pair<bool, int>>{{false, 1}}));
+    auto* exposure = ShowPaneGroup<CCameraExposureFbsHisSamDlg>(pane_);
+    ASSERT_NE(exposure, nullptr);
+    posted.clear();
+    ClickItem(Item<wxCheckBox>(exposure, kAutoExposureBox));
+    EXPECT_EQ(posted, (std::vector<std::pair<bool, int>>{{true, 0}}));
 }
 
 TEST_F(EngineGroupsTest, FbsManualGainsAndDefaults) {

@@ -1,30 +1,41 @@
 // A user double-clicks a simulated engine device (a his camera of version 12) in the camera pane of a
 // real main window: its video shows, the pane attaches it as device type 14 with the family's exposure
-// and white-balance groups, and its white-balance area reaches the device.
+// and white-balance groups, and its white-balance area reaches the device. A his camera of version 40
+// takes the focus zone the user clicks; the current objective calibrates its video and rulers, and Gray
+// Calibration measures the middle of its latest frame.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/listbox.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "../GtkProbe.h"
 #include "../WxTestApp.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
+#include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/EngineExposureGroup.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/UvcExposureGroup.h"
 #include "camera/UvcWhiteBalance.h"
+#include "capture/LiveVideoGeometry.h"
+#include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/lingo/Lingo.h"
+#include "view/ScopeRuler.h"
+#include "view/ScopeView.h"
 
 namespace {
 
@@ -117,6 +128,50 @@ class LiveEngineDeviceTest : public ::testing::Test {
         }
     }
 
+    // A click on an enabled button of the main toolbar, found by its tooltip: with the mouse where the
+    // button shows; a button pushed into the toolbar's overflow by a narrow screen runs what the
+    // toolkit's click runs.
+    bool ClickTool(const char* label) {
+        wxToolBar* bar = frame_->GetToolBar();
+        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+            if (tool->GetShortHelp() != label || !tool->IsEnabled()) continue;
+            const wxRect button = ToolScreenRect(*bar, tool->GetId());
+            if (button.IsEmpty())
+                bar->OnLeftClick(tool->GetId(), false);
+            else
+                ClickScreen(button.GetPosition() + button.GetSize() / 2);
+            EngineSettle(5);
+            return true;
+        }
+        return false;
+    }
+
+    void ClickScreen(wxPoint point) {
+        frame_->Raise();
+        EngineSettle(5);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(point);
+        EngineSettle(5);
+        mouse.MouseClick();
+        EngineSettle(5);
+    }
+
+    wxImage Screenshot(wxWindow* window) {
+        frame_->Raise();
+        window->Refresh(false);
+        window->Update();
+        EngineSettle(5);
+        const wxRect rect = window->GetScreenRect();
+        wxBitmap shot(rect.width, rect.height);
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        memory.SelectObject(wxNullBitmap);
+        return shot.ConvertToImage();
+    }
+
     AppState state_;
     MemoryProfile profile_;
     CMainFrame* frame_ = nullptr;
@@ -164,34 +219,115 @@ wxImage EngineDrawnVideo(FramehubHandle handle) {
 
 TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups) {
     DoubleClickDevice("Simulated UVC camera");
-    CVideoFrame* live = ActiveVideoFrame();
-    ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-    FramehubInfo info{};
-    EXPECT_TRUE(EngineWaitFor(
-        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
-    // The mark moves across the video the view draws.
-    const wxImage first = EngineDrawnVideo(live->CaptureHandle());
-    EngineWaitFor([] { return false; }, 500);
-    const wxImage second = EngineDrawnVideo(live->CaptureHandle());
-    ASSERT_EQ(first.GetSize(), second.GetSize());
-    size_t changed = 0;
-    const size_t bytes = static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3;
-    for (size_t i = 0; i < bytes; ++i)
-        changed += first.GetData()[i] != second.GetData()[i];
-    EXPECT_GT(changed, 100u);
-    CCameraPane* pane = frame_->cameraPane();
-    EXPECT_EQ(pane->State().kind, CameraEngine);
-    EXPECT_EQ(pane->State().family, 0u);
-    EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 1);
-    bool exposure = false, whiteBalance = false;
-    for (CCameraBaseDlg* group : pane->Groups()) {
-        exposure |= dynamic_cast<CCameraExposureUvcDlg*>(group) != nullptr;
-        whiteBalance |= dynamic_cast<CCameraWBUvcDlg*>(group) != nullptr;
+    TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibratedAndGreyMeasured) {
+        // A stored objective of 2 pixels per micrometre, current since the last run.
+        MagnificationRecord objective;
+        std::u16string(u"10x").copy(objective.name, 3);
+        objective.resolution = 2e6;
+        MagnificationTable()[0] = objective;
+        CurrentMagnificationIndex() = 0;
+        struct ForgetObjective {
+            ~ForgetObjective() {
+                MagnificationTable()[0] = MagnificationRecord{};
+                CurrentMagnificationIndex() = -1;
+            }
+        } forget;
+        // Wide enough for the whole main toolbar.
+        frame_->SetSize(0, 0, 1600, 1000);
+        DoubleClickDevice("Simulated his camera 40");
+        CVideoFrame* live = ActiveVideoFrame();
+        ASSERT_NE(live, nullptr);
+        ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+        FramehubInfo info{};
+        EXPECT_TRUE(EngineWaitFor(
+            [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+        // The mark moves across the video the view draws.
+        const wxImage first = EngineDrawnVideo(live->CaptureHandle());
+        EngineWaitFor([] { return false; }, 500);
+        const wxImage second = EngineDrawnVideo(live->CaptureHandle());
+        ASSERT_EQ(first.GetSize(), second.GetSize());
+        size_t changed = 0;
+        const size_t bytes = static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3;
+        for (size_t i = 0; i < bytes; ++i)
+            changed += first.GetData()[i] != second.GetData()[i];
+        EXPECT_GT(changed, 100u);
+        CCameraPane* pane = frame_->cameraPane();
+        EXPECT_EQ(pane->State().kind, CameraEngine);
+        EXPECT_EQ(pane->State().family, 0u);
+        EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 1);
+        bool exposure = false, whiteBalance = false;
+        for (CCameraBaseDlg* group : pane->Groups()) {
+            exposure |= dynamic_cast<CCameraExposureUvcDlg*>(group) != nullptr;
+            whiteBalance |= dynamic_cast<CCameraWBUvcDlg*>(group) != nullptr;
+        }
+        EXPECT_TRUE(exposure);
+        EXPECT_TRUE(whiteBalance);
+        live->Close(true);
+        EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+        EXPECT_EQ(pane->State().kind, 0);
+        [&] {
+            return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 3; }, 5000));
+        EXPECT_EQ(frame_->cameraPane()->State().family, 0x72u);
+        EXPECT_DOUBLE_EQ(TheLiveVideoGeometry().pixelsPerMetre, 2e6);
+        EXPECT_DOUBLE_EQ(live->HorizontalRuler()->Resolution(), 2e6);
+        EXPECT_DOUBLE_EQ(live->VerticalRuler()->Resolution(), 2e6);
+
+        // 640 x 480 in 3 x 2 zones of 213 x 240: a click at (600, 400) picks the last zone.
+        const LiveVideoGeometry& g = TheLiveVideoGeometry();
+        CScopeView* view = live->View();
+        auto client = [&](int x, int y) {
+            const wxPoint origin = live->LiveVideoOrigin();
+            return wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen);
+        };
+        ClickScreen(view->ClientToScreen(client(600, 400)));
+        EXPECT_EQ(live->FocusZone(), 5);
+        int32_t zone = -1;
+        EXPECT_EQ(framehub_get_his(live->CaptureHandle(), 35, &zone), 0);
+        EXPECT_EQ(zone, 5);
+        // Its left edge (x 426) is outlined in red.
+        const wxImage zoneShot = Screenshot(view);
+        int red = 0;
+        for (int y = 260; y < 460; ++y) {
+            const wxPoint at = client(426, y);
+            for (int x = at.x - 2; x <= at.x + 2; ++x)
+                if (zoneShot.GetRed(x, at.y) > 200 && zoneShot.GetGreen(x, at.y) < 60) {
+                    ++red;
+                    break;
+                }
+        }
+        EXPECT_GT(red, 100);
+
+        ASSERT_TRUE(ClickTool("Gray Calibration"));
+        ASSERT_TRUE(EngineWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
+        // The balanced grey scene (about 76) under a small dark mark.
+        wxString text;
+        ASSERT_TRUE(live->FormatGrayCalibration(text));
+        double mean = 0;
+        ASSERT_EQ(std::sscanf(text.utf8_string().c_str(), "Gray Calibration (Mean: %lf)", &mean), 1)
+            << text.utf8_string();
+        EXPECT_NEAR(mean, 75, 4);
+        // The area, the middle third (213..426, 160..320), is outlined in its pink with its caption above.
+        wxBitmap drawn(640, 480);
+        {
+            wxMemoryDC memory(drawn);
+            memory.SetBackground(*wxBLACK_BRUSH);
+            memory.Clear();
+            live->DrawGreyCalibrationArea(memory, 0, 0);
+        }
+        const wxImage area = drawn.ConvertToImage();
+        int pink = 0;
+        for (int x = 230; x < 300; ++x)
+            if (area.GetRed(x, 160) == 255 && area.GetGreen(x, 160) == 128 && area.GetBlue(x, 160) == 128)
+                ++pink;
+        EXPECT_EQ(pink, 70);
+        int caption = 0;
+        for (int y = 120; y < 160; ++y)
+            for (int x = 213; x < 400; ++x)
+                if (area.GetRed(x, y) > 128) ++caption;
+        EXPECT_GT(caption, 20);
+        ASSERT_TRUE(ClickTool("Gray Calibration"));
+        EXPECT_TRUE(EngineWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
+
+        live->Close(true);
+        EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     }
-    EXPECT_TRUE(exposure);
-    EXPECT_TRUE(whiteBalance);
-    live->Close(true);
-    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
-    EXPECT_EQ(pane->State().kind, 0);
-}

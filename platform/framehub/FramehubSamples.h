@@ -1,0 +1,28 @@
+// FramehubSamples.h - readings of the latest live frame: one pixel, and the grey statistics of an area.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/framehub/Framehub.h"
+
+// What the grey calibration of an area measures: the sum of the pixels' grey values, their mean and
+// their standard deviation.
+struct FramehubGreyCalibration {
+    uint64_t sum = 0;
+    double mean = 0;
+    double deviation = 0;
+};
+
+// The grey values (0.299 R + 0.587 G + 0.114 B, truncated) of the pixels of a top-down BGR picture
+// inside `area` (left, top, right, bottom; right and bottom excluded). The area is first clipped to the
+// picture; 0 on success, a negative HRESULT when nothing of it is left or an argument is missing.
+int32_t FramehubGreyOfBgr(const uint8_t* pixels, int width, int height, int stride, const int32_t area[4],
+                          FramehubGreyCalibration* out);
+
+// The same over the latest frame of a live handle; a negative HRESULT without a frame.
+int32_t framehub_get_greycalibration(FramehubHandle handle, FramehubGreyCalibration* out,
+                                     const int32_t area[4]);
+
+// The red, green and blue samples of the pixel at (x, y) of the latest frame (displayed video pixels);
+// a negative HRESULT outside the frame or without one.
+int32_t framehub_get_pt(FramehubHandle handle, int x, int y, uint16_t rgb[3]);
