@@ -219,115 +219,120 @@ wxImage EngineDrawnVideo(FramehubHandle handle) {
 
 TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups) {
     DoubleClickDevice("Simulated UVC camera");
-    TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibratedAndGreyMeasured) {
-        // A stored objective of 2 pixels per micrometre, current since the last run.
-        MagnificationRecord objective;
-        std::u16string(u"10x").copy(objective.name, 3);
-        objective.resolution = 2e6;
-        MagnificationTable()[0] = objective;
-        CurrentMagnificationIndex() = 0;
-        struct ForgetObjective {
-            ~ForgetObjective() {
-                MagnificationTable()[0] = MagnificationRecord{};
-                CurrentMagnificationIndex() = -1;
-            }
-        } forget;
-        // Wide enough for the whole main toolbar.
-        frame_->SetSize(0, 0, 1600, 1000);
-        DoubleClickDevice("Simulated his camera 40");
-        CVideoFrame* live = ActiveVideoFrame();
-        ASSERT_NE(live, nullptr);
-        ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-        FramehubInfo info{};
-        EXPECT_TRUE(EngineWaitFor(
-            [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
-        // The mark moves across the video the view draws.
-        const wxImage first = EngineDrawnVideo(live->CaptureHandle());
-        EngineWaitFor([] { return false; }, 500);
-        const wxImage second = EngineDrawnVideo(live->CaptureHandle());
-        ASSERT_EQ(first.GetSize(), second.GetSize());
-        size_t changed = 0;
-        const size_t bytes = static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3;
-        for (size_t i = 0; i < bytes; ++i)
-            changed += first.GetData()[i] != second.GetData()[i];
-        EXPECT_GT(changed, 100u);
-        CCameraPane* pane = frame_->cameraPane();
-        EXPECT_EQ(pane->State().kind, CameraEngine);
-        EXPECT_EQ(pane->State().family, 0u);
-        EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 1);
-        bool exposure = false, whiteBalance = false;
-        for (CCameraBaseDlg* group : pane->Groups()) {
-            exposure |= dynamic_cast<CCameraExposureUvcDlg*>(group) != nullptr;
-            whiteBalance |= dynamic_cast<CCameraWBUvcDlg*>(group) != nullptr;
-        }
-        EXPECT_TRUE(exposure);
-        EXPECT_TRUE(whiteBalance);
-        live->Close(true);
-        EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
-        EXPECT_EQ(pane->State().kind, 0);
-        [&] {
-            return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 3; }, 5000));
-        EXPECT_EQ(frame_->cameraPane()->State().family, 0x72u);
-        EXPECT_DOUBLE_EQ(TheLiveVideoGeometry().pixelsPerMetre, 2e6);
-        EXPECT_DOUBLE_EQ(live->HorizontalRuler()->Resolution(), 2e6);
-        EXPECT_DOUBLE_EQ(live->VerticalRuler()->Resolution(), 2e6);
-
-        // 640 x 480 in 3 x 2 zones of 213 x 240: a click at (600, 400) picks the last zone.
-        const LiveVideoGeometry& g = TheLiveVideoGeometry();
-        CScopeView* view = live->View();
-        auto client = [&](int x, int y) {
-            const wxPoint origin = live->LiveVideoOrigin();
-            return wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen);
-        };
-        ClickScreen(view->ClientToScreen(client(600, 400)));
-        EXPECT_EQ(live->FocusZone(), 5);
-        int32_t zone = -1;
-        EXPECT_EQ(framehub_get_his(live->CaptureHandle(), 35, &zone), 0);
-        EXPECT_EQ(zone, 5);
-        // Its left edge (x 426) is outlined in red.
-        const wxImage zoneShot = Screenshot(view);
-        int red = 0;
-        for (int y = 260; y < 460; ++y) {
-            const wxPoint at = client(426, y);
-            for (int x = at.x - 2; x <= at.x + 2; ++x)
-                if (zoneShot.GetRed(x, at.y) > 200 && zoneShot.GetGreen(x, at.y) < 60) {
-                    ++red;
-                    break;
-                }
-        }
-        EXPECT_GT(red, 100);
-
-        ASSERT_TRUE(ClickTool("Gray Calibration"));
-        ASSERT_TRUE(EngineWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
-        // The balanced grey scene (about 76) under a small dark mark.
-        wxString text;
-        ASSERT_TRUE(live->FormatGrayCalibration(text));
-        double mean = 0;
-        ASSERT_EQ(std::sscanf(text.utf8_string().c_str(), "Gray Calibration (Mean: %lf)", &mean), 1)
-            << text.utf8_string();
-        EXPECT_NEAR(mean, 75, 4);
-        // The area, the middle third (213..426, 160..320), is outlined in its pink with its caption above.
-        wxBitmap drawn(640, 480);
-        {
-            wxMemoryDC memory(drawn);
-            memory.SetBackground(*wxBLACK_BRUSH);
-            memory.Clear();
-            live->DrawGreyCalibrationArea(memory, 0, 0);
-        }
-        const wxImage area = drawn.ConvertToImage();
-        int pink = 0;
-        for (int x = 230; x < 300; ++x)
-            if (area.GetRed(x, 160) == 255 && area.GetGreen(x, 160) == 128 && area.GetBlue(x, 160) == 128)
-                ++pink;
-        EXPECT_EQ(pink, 70);
-        int caption = 0;
-        for (int y = 120; y < 160; ++y)
-            for (int x = 213; x < 400; ++x)
-                if (area.GetRed(x, y) > 128) ++caption;
-        EXPECT_GT(caption, 20);
-        ASSERT_TRUE(ClickTool("Gray Calibration"));
-        EXPECT_TRUE(EngineWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
-
-        live->Close(true);
-        EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    EXPECT_TRUE(EngineWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    // The mark moves across the video the view draws.
+    const wxImage first = EngineDrawnVideo(live->CaptureHandle());
+    EngineWaitFor([] { return false; }, 500);
+    const wxImage second = EngineDrawnVideo(live->CaptureHandle());
+    ASSERT_EQ(first.GetSize(), second.GetSize());
+    size_t changed = 0;
+    const size_t bytes = static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3;
+    for (size_t i = 0; i < bytes; ++i)
+        changed += first.GetData()[i] != second.GetData()[i];
+    EXPECT_GT(changed, 100u);
+    CCameraPane* pane = frame_->cameraPane();
+    EXPECT_EQ(pane->State().kind, CameraEngine);
+    EXPECT_EQ(pane->State().family, 0u);
+    EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 1);
+    bool exposure = false, whiteBalance = false;
+    for (CCameraBaseDlg* group : pane->Groups()) {
+        exposure |= dynamic_cast<CCameraExposureUvcDlg*>(group) != nullptr;
+        whiteBalance |= dynamic_cast<CCameraWBUvcDlg*>(group) != nullptr;
     }
+    EXPECT_TRUE(exposure);
+    EXPECT_TRUE(whiteBalance);
+    live->Close(true);
+    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_EQ(pane->State().kind, 0);
+}
+
+TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibratedAndGreyMeasured) {
+    // A stored objective of 2 pixels per micrometre, current since the last run.
+    MagnificationRecord objective;
+    std::u16string(u"10x").copy(objective.name, 3);
+    objective.resolution = 2e6;
+    MagnificationTable()[0] = objective;
+    CurrentMagnificationIndex() = 0;
+    struct ForgetObjective {
+        ~ForgetObjective() {
+            MagnificationTable()[0] = MagnificationRecord{};
+            CurrentMagnificationIndex() = -1;
+        }
+    } forget;
+    // Wide enough for the whole main toolbar.
+    frame_->SetSize(0, 0, 1600, 1000);
+    DoubleClickDevice("Simulated his camera 40");
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    FramehubInfo info{};
+    EXPECT_TRUE(EngineWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 3; }, 5000));
+    EXPECT_EQ(frame_->cameraPane()->State().family, 0x72u);
+    EXPECT_DOUBLE_EQ(TheLiveVideoGeometry().pixelsPerMetre, 2e6);
+    EXPECT_DOUBLE_EQ(live->HorizontalRuler()->Resolution(), 2e6);
+    EXPECT_DOUBLE_EQ(live->VerticalRuler()->Resolution(), 2e6);
+
+    // 640 x 480 in 3 x 2 zones of 213 x 240: a click at (600, 400) picks the last zone.
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    CScopeView* view = live->View();
+    auto client = [&](int x, int y) {
+        const wxPoint origin = live->LiveVideoOrigin();
+        return wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen);
+    };
+    ClickScreen(view->ClientToScreen(client(600, 400)));
+    EXPECT_EQ(live->FocusZone(), 5);
+    int32_t zone = -1;
+    EXPECT_EQ(framehub_get_his(live->CaptureHandle(), 35, &zone), 0);
+    EXPECT_EQ(zone, 5);
+    // Its left edge (x 426) is outlined in red.
+    const wxImage zoneShot = Screenshot(view);
+    int red = 0;
+    for (int y = 260; y < 460; ++y) {
+        const wxPoint at = client(426, y);
+        for (int x = at.x - 2; x <= at.x + 2; ++x)
+            if (zoneShot.GetRed(x, at.y) > 200 && zoneShot.GetGreen(x, at.y) < 60) {
+                ++red;
+                break;
+            }
+    }
+    EXPECT_GT(red, 100);
+
+    ASSERT_TRUE(ClickTool("Gray Calibration"));
+    ASSERT_TRUE(EngineWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
+    // The balanced grey scene (about 76) under a small dark mark.
+    wxString text;
+    ASSERT_TRUE(live->FormatGrayCalibration(text));
+    double mean = 0;
+    ASSERT_EQ(std::sscanf(text.utf8_string().c_str(), "Gray Calibration (Mean: %lf)", &mean), 1)
+        << text.utf8_string();
+    EXPECT_NEAR(mean, 75, 4);
+    // The area, the middle third (213..426, 160..320), is outlined in its pink with its caption above.
+    wxBitmap drawn(640, 480);
+    {
+        wxMemoryDC memory(drawn);
+        memory.SetBackground(*wxBLACK_BRUSH);
+        memory.Clear();
+        live->DrawGreyCalibrationArea(memory, 0, 0);
+    }
+    const wxImage area = drawn.ConvertToImage();
+    int pink = 0;
+    for (int x = 230; x < 300; ++x)
+        if (area.GetRed(x, 160) == 255 && area.GetGreen(x, 160) == 128 && area.GetBlue(x, 160) == 128) ++pink;
+    EXPECT_EQ(pink, 70);
+    int caption = 0;
+    for (int y = 120; y < 160; ++y)
+        for (int x = 213; x < 400; ++x)
+            if (area.GetRed(x, y) > 128) ++caption;
+    EXPECT_GT(caption, 20);
+    ASSERT_TRUE(ClickTool("Gray Calibration"));
+    EXPECT_TRUE(EngineWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
+
+    live->Close(true);
+    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
