@@ -314,6 +314,13 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
         g_orielnam.get_Para(live->Camera(), code, &value);
         return value;
     };
+    // The status bar's magnification pane: no calibrated magnification is current here.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            wxTheApp->ProcessIdle();
+            return frame_->statusBar()->PaneText(31262) == "Pixel: N/A";
+        },
+        3000));
     // Focus mode 0: a click picks no focus zone, so the press reaches the area.
     ASSERT_GE(g_orielnam.put_Para(live->Camera(), 26, 0), 0);
     const int32_t x = para(32);
