@@ -3,12 +3,14 @@
 #include <wx/window.h>
 
 #include "camera/CameraPane.h"
+#include "camera/CaptureGroup.h"
 #include "camera/EngineWhiteBalance.h"
 
 namespace {
 
 constexpr uint32_t kPaneEventWhiteBalance = 0x1;
 constexpr uint32_t kPaneEventSnap = 0x10;
+constexpr uint32_t kPaneEventRecord = 0x400;
 // "Capture Image" of the main window.
 constexpr int kPaneEventCaptureCommand = 30835;
 
@@ -25,4 +27,8 @@ void CCameraPane::OnCameraEvent(uint32_t bits) {
             top->GetEventHandler()->ProcessEvent(command);
         }
     }
+    // The device's own record button starts a recording through the capture group.
+    if (bits & kPaneEventRecord)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* capture = dynamic_cast<CCameraPreviewDlg*>(group)) capture->StartRecordingFromCamera();
 }
