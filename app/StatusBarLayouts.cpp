@@ -10,6 +10,7 @@
 
 #include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
+#include "app/LiveStatusTexts.h"
 #include "app/MenuResource.h"
 #include "app/ScopeFrame.h"
 #include "app/ToolbarControls.h"
@@ -39,6 +40,7 @@ constexpr int kFileMenu = 346;
 constexpr int kCompareLayout = 7;
 constexpr int kLiveLayout = 2;
 constexpr int kVideoSizePane = 147;
+constexpr int kMagnificationPane = 31262;
 constexpr int kResolutionCommand = 30866;
 
 struct LayoutMessage {
@@ -330,6 +332,7 @@ void MainStatusBar::UpdateLivePanes() {
                     ? wxString::FromUTF8(StatusFormat("%d %s %d", GetVideoWidth(g),
                                                       StatusText("ids_mul").c_str(), GetVideoHeight(g)))
                     : wxString());
+    SetPaneText(kMagnificationPane, live ? wxString::FromUTF8(LiveMagnificationPaneText(2)) : wxString());
 }
 
 void MainStatusBar::UpdateComparePanes() {

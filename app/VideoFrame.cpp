@@ -154,6 +154,14 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
         case kMsgPerformOpening:
             View()->Refresh(false);
             break;
+        case static_cast<int>(kMsgCameraEvent):
+            OnCameraEvent(event.WParam(), event.LParam());
+            break;
+        case static_cast<int>(kMsgCameraParameter):
+            // Event bits of the engine's own devices go to the groups that show the changed values.
+            if (CCameraPane* pane = VideoCameraPane(); pane && capture_)
+                pane->OnCameraEvent(static_cast<uint32_t>(event.WParam()));
+            break;
         case kMsgLiveRepaint:
             ShowLiveZoom();
             View()->Refresh(false);
@@ -329,11 +337,8 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     dc.DrawRectangle(0, y, x, h);
     dc.DrawRectangle(x + w, y, client.x - x - w, h);
     DrawLiveGrid(dc, x, y, w, h);
-    if (source_.kind == 1 && camera_) {
-        // The camera pane shows and hides the areas (message 1152).
-        const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-        DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !(model && (model->flag & 0x10)));
-    }
+    UpdateLiveAreasShown();
+    DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !LiveMonochromeModel());
     DrawGreyCalibrationArea(dc, x, y);
     View()->DrawCalibrationGdi(dc);
     DrawReticle(dc, x, y, w, h);
@@ -355,14 +360,9 @@ void CVideoFrame::SyncLiveAreasFromCamera() {
     if (source_.kind == 3) SyncEngineLiveAreas();
     auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
     if (!camera) return;
-    const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    const bool colour = !(model && (model->flag & 0x10));
-    CameraTransform transform;
-    int32_t flip = 0;
-    transform.hflip = camera->get_HFlip(&flip) >= 0 && flip != 0;
-    transform.vflip = camera->get_VFlip(&flip) >= 0 && flip != 0;
-    transform.rotation = TheLiveVideoGeometry().rotation;
-    SyncDriverLiveAreas(camera, colour, false, TheLiveVideoGeometry(), transform, liveAreas_);
+    const bool colour = !LiveMonochromeModel();
+    SyncDriverLiveAreas(camera, colour, SupportsFocusArea(), TheLiveVideoGeometry(), LiveAreasTransform(),
+                        liveAreas_);
     // A colour camera's white-balance group shows its area; the ROI group its selection.
     liveAreas_.shown[kAreaWhiteBalance] = colour;
     liveAreas_.shown[kAreaRoiSelection] = TheLiveVideoGeometry().roiAreaAvailable;

@@ -13,6 +13,7 @@
 #include "app/LiveCapture.h"
 #include "app/LiveMessages.h"
 #include "app/ScopeFrame.h"
+#include "capture/LiveAreaSend.h"
 #include "capture/LiveAreas.h"
 #include "platform/framehub/Framehub.h"
 
@@ -52,6 +53,13 @@ class CVideoFrame : public CScopeFrame {
     bool CanDragLiveOut(bool still) override;
     // ViewFrameHost: a press on the live picture picks the camera's focus zone (LiveFocusZone.cpp).
     bool OnLivePress(ViewPoint client) override;
+    // ViewFrameHost: the measuring areas dragged with the mouse and sent to the camera (LiveAreaDrag.cpp).
+    bool BeginLiveAreaDrag(ViewPoint client) override;
+    void DragLiveArea(ViewPoint client, bool release) override;
+    void CancelLiveAreaDrag() override;
+    bool SetLiveAreaHoverCursor(ViewPoint client) override;
+    // A driver camera whose model has a focus area the user can place.
+    bool SupportsFocusArea() const;
     // ViewFrameHost: Calibrate... refuses binned or reduced video and asks below 100 % (LiveCalibrate.cpp).
     bool ConfirmLiveCalibration() override;
     // ViewFrameHost: a pixel of the latest frame for the pipette (LivePixelReadout.cpp).
@@ -90,6 +98,9 @@ class CVideoFrame : public CScopeFrame {
     void OnOwnMessage(FrameMessageEvent& event);
     void OnViewMessage(FrameMessageEvent& event);
     void CountTriggerFrames();
+    // A camera event of the capture engine (code, value) for the groups and the live frame
+    // (LiveCameraEvents.cpp).
+    void OnCameraEvent(intptr_t code, intptr_t value);
     void OnViewPaint(wxPaintEvent& event);
     void OnViewSize(wxSizeEvent& event);
 
@@ -115,6 +126,16 @@ class CVideoFrame : public CScopeFrame {
     // The engine device's white-balance (and for sam auto-exposure) areas: set to their defaults and sent
     // by the family's rules (LiveEngineAreas.cpp).
     void SyncEngineLiveAreas();
+    // The camera the measuring areas go to, and its flips and rotation (LiveAreaDrag.cpp).
+    LiveAreaCamera LiveAreasCamera() const;
+    CameraTransform LiveAreasTransform() const;
+    bool LiveMonochromeModel() const;
+    // Which measuring areas show for the camera now.
+    void UpdateLiveAreasShown();
+    // The area (press or hover order) whose handle lies under a client point, with the handle; -1 none.
+    int HitLiveArea(ViewPoint client, bool press, int* handle) const;
+    // Sends one area by the rules of a drag step or of the release.
+    void SendLiveArea(int area, bool atRelease);
     // Stores the camera's ROI into the live geometry.
     void RefreshLiveRoiState();
     // Areas, zoom, rulers and the ROI group's size text after the ROI changed (LiveRoi.cpp).
@@ -172,6 +193,10 @@ class CVideoFrame : public CScopeFrame {
     bool greyCalibration_ = false;
     // The displayed video size the grey-calibration area was laid out for.
     int greyLaidWidth_ = 0, greyLaidHeight_ = 0;
+    // The area being dragged (-1 none), its handle and the last client point the drag followed.
+    int dragArea_ = -1, dragHandle_ = -1;
+    ViewPoint dragPoint_{};
+    bool areaCursorShown_ = false;
     // The scale the rulers were last given for the live video.
     double rulerPixelsPerMetre_ = 0;
     std::chrono::steady_clock::time_point focusZoneTime_;

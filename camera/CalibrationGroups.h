@@ -65,6 +65,7 @@ class CCameraCalibrationDlg : public CCameraBaseDlg {
     }
     // Reads the calibration state and the frame counter from the camera.
     void UpdateStatus();
+    const CalibrationKind& Kind() const { return kind_; }
 
   private:
     void OnEnable(wxCommandEvent&);

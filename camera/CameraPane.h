@@ -66,6 +66,8 @@ class CCameraPane : public wxPanel {
     void SetNetworkParaCalls(const NetParaCalls& calls) { net_ = calls; }
     // A network camera reported a parameter change.
     void OnNetParaChanged(int para, int32_t value);
+    // An engine device reported changes as event bits (CameraPaneEvents.cpp).
+    void OnCameraEvent(uint32_t bits);
 
     // The exposure and gain group, when the layout has one.
     CCameraExposureBaseDlg* ExposureGroup() const { return exposureGroup_; }

@@ -275,8 +275,13 @@ void CCameraPreviewDlg::OnRecord(wxCommandEvent&) {
         link.command(kQuickSaveCommand);
         return;
     }
+    StartRecordingFromCamera();
+}
+
+void CCameraPreviewDlg::StartRecordingFromCamera() {
+    const CaptureGroupLink& link = TheCaptureGroupLink();
     // One press starts one recording: a second press before the state changes sends nothing.
-    if (recordPending_) return;
+    if (!link.command || quickSaveButton_ == 1 || recordPending_) return;
     recordPending_ = true;
     link.command(kRecordCommand);
 }

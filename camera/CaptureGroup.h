@@ -60,6 +60,9 @@ class CCameraPreviewDlg : public CCameraBaseDlg {
     void UpdateControls() override;
     void RefreshValues(bool reset) override;
     void OnRunModeChanged(uint32_t set, uint32_t changed) override;
+    // The camera's own record button: one recording starts, unless Record acts as Quick Save or a start
+    // is already on its way.
+    void StartRecordingFromCamera();
 
     // Refills the format list and tells the capture engine.
     void FillCaptureFormats();

@@ -378,6 +378,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint m_guidePoint;
     // Shift or Ctrl pressed on the image: moving past the drag distance drags the image out.
     bool m_dragOut = false;
+    // A measuring area of the live camera is being dragged (the frame keeps which one).
+    bool m_liveAreaDrag = false;
     bool m_dragOutStill = false;
     ViewPoint m_dragOutStart;
     int m_reticle = 0;

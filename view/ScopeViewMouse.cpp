@@ -98,9 +98,13 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         CaptureMouse();
         return;
     }
-    // On a live view only the calibration line takes a press.
+    // On a live view the calibration line takes a press first, then the camera's measuring areas.
     if (IsLive()) {
-        if (m_tool != ToolPipette && HasOverlayPicture()) CalibrationMouseDown(point);
+        if (m_tool == ToolPipette || (HasOverlayPicture() && CalibrationMouseDown(point))) return;
+        if (m_frame && m_frame->BeginLiveAreaDrag(point)) {
+            m_liveAreaDrag = true;
+            CaptureMouse();
+        }
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
@@ -195,6 +199,13 @@ void CScopeView::DragSelection(ViewPoint client) {
 
 void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
     if (HasOverlayPicture() && CalibrationMouseMove(point)) return;
+    if (m_liveAreaDrag && HasCapture()) {
+        m_frame->DragLiveArea(point, false);
+        return;
+    }
+    if (IsLive() && !HasCapture() && m_tool != ToolPipette && m_frame &&
+        m_frame->SetLiveAreaHoverCursor(point))
+        return;
     if (HasCapture()) {
         if (m_dragOut) {
             if (std::abs(point.x - m_dragOutStart.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X) ||
@@ -258,6 +269,15 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
     if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
+    if (m_liveAreaDrag) {
+        m_liveAreaDrag = false;
+        if (!m_frame) return;
+        if (apply)
+            m_frame->DragLiveArea(point, true);
+        else
+            m_frame->CancelLiveAreaDrag();
+        return;
+    }
     if (m_dragOut) {
         m_dragOut = false;
         return;

@@ -32,6 +32,16 @@ class ViewFrameHost {
     virtual bool CanDragLiveOut(bool still) { return false; }
     // A left press on a live view at a client point: true when the frame took it (a focus zone pick).
     virtual bool OnLivePress(ViewPoint client) { return false; }
+    // A left press on a live view over a handle of one of the measuring areas the camera uses: true when
+    // the frame starts dragging that area (the view then holds the mouse until the release).
+    virtual bool BeginLiveAreaDrag(ViewPoint client) { return false; }
+    // One step of that drag at a client point; `release` ends it with the release's sending rules.
+    virtual void DragLiveArea(ViewPoint client, bool release) {}
+    // Ends the drag without the release step (the mouse was taken away).
+    virtual void CancelLiveAreaDrag() {}
+    // The mouse moves over a live view without a button: true when a measuring area's handle under
+    // it set the cursor.
+    virtual bool SetLiveAreaHoverCursor(ViewPoint client) { return false; }
     // Calibrate... on a live view: false when the video cannot be calibrated now or the user declined.
     virtual bool ConfirmLiveCalibration() { return false; }
     // The colour of a pixel of the live video (displayed video pixels) in the latest frame.

@@ -17,8 +17,6 @@ std::string DriverCameraNarrow(const std::u16string& text) {
     return out;
 }
 
-void DriverCameraAnnounced(uint32_t, void*) {}
-
 }  // namespace
 
 DriverCamera::~DriverCamera() {
@@ -56,10 +54,10 @@ void DriverCamera::Close() {
     module_ = nullptr;
 }
 
-int32_t DriverCamera::StartPull() {
+int32_t DriverCamera::StartPull(ZenvoycamEventCallback announce, void* context) {
     const auto start =
         Entry<int32_t (*)(HZenvoycam, ZenvoycamEventCallback, void*)>("StartPullModeWithCallback");
-    return handle_ && start ? start(handle_, DriverCameraAnnounced, nullptr) : kDriverCameraFail;
+    return handle_ && start ? start(handle_, announce, context) : kDriverCameraFail;
 }
 
 int32_t DriverCamera::Stop() {

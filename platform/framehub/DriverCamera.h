@@ -22,7 +22,8 @@ class DriverCamera {
     bool IsOpen() const { return handle_ != nullptr; }
     HZenvoycam Handle() const { return handle_; }
 
-    int32_t StartPull();
+    // Starts pulling frames; the driver's camera events go to `announce` on a thread of the driver.
+    int32_t StartPull(ZenvoycamEventCallback announce, void* context);
     int32_t Stop();
     int32_t Pause(bool pause);
     int32_t WaitImage(uint32_t waitMs, void* data, ZenvoycamFrameInfoV4* info);

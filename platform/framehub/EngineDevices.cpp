@@ -216,7 +216,7 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
     uint32_t events = 0;
     {
         std::lock_guard lock(lock_);
-        events = RunAutomatics();
+        events = RunAutomatics() | buttons_.exchange(0);
         double factor[3];
         WhiteBalanceFactors(factor);
         const double green = Brightness();

@@ -8,6 +8,7 @@
 // They are listed only when the environment variable FRAMEHUB_SIM_ENGINE_DEVICES is set to 1, after the
 // driver's and the network library's cameras, so nothing else the engine lists changes without it.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,8 +40,12 @@ class EngineDevice : public IVideoProcAmp {
 
     // Renders the next frame (24-bit BGR, top row first, rows padded to 4 bytes) after running the
     // automatic exposure and white balance once. Returns the camera event bits the engine reports for
-    // it: 0x1 when a sam device's automatic white balance changed its gains.
+    // it: 0x1 when a sam device's automatic white balance changed its gains, 0x10 and 0x400 after its
+    // capture or record button was pressed.
     uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber);
+    // The capture and record buttons on the device's body (any thread).
+    void PressCaptureButton() { buttons_.fetch_or(0x10); }
+    void PressRecordButton() { buttons_.fetch_or(0x400); }
 
     // The gain of a his device (0..100) lives in its video amplifier.
     int32_t getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
@@ -72,6 +77,7 @@ class EngineDevice : public IVideoProcAmp {
     std::map<int32_t, Property> table_;
     int32_t hisGain_ = 0;
     bool wbOnceDone_ = false;
+    std::atomic<uint32_t> buttons_{0};
 };
 
 // The simulated devices, created at the first call and kept for the process, so their properties

@@ -231,13 +231,16 @@ int32_t framehub_start(FramehubHandle handle, int, int, int) {
         std::lock_guard lock(engineLock);
         if (engine) message = engine->record.msgFrameEvent;
         if (engine) handle->SetEventMessage(engine->record.msgCameraParameter);
+        if (engine) handle->SetCameraEventMessage(engine->record.msgCameraEvent);
     }
     return handle->Start(message, enginePost.load());
 }
 
-int32_t framehub_stop(FramehubHandle handle) {
+int32_t framehub_stop(FramehubHandle handle, int32_t event) {
     if (!handle) return static_cast<int32_t>(0x80070057);
+    const bool running = handle->State() != 0;
     handle->Stop();
+    if (event != 0 && running) handle->PostCameraEvent(-1, event);
     return 0;
 }
 

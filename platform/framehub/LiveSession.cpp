@@ -25,12 +25,13 @@ LiveSession::~LiveSession() {
 
 int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     if (running_.load()) return 1;  // S_FALSE: already previewing
+    // Sources may announce frames and events as soon as they start.
+    frameMessage_ = frameMessage;
+    post_ = post;
     int32_t hr = 0;
     if (kind_ == 2) {
         hr = network_.StartPush(&LiveSession::NetworkPushed, this);
         if (hr < 0) return hr;
-        frameMessage_ = frameMessage;
-        post_ = post;
         state_.store(1);
         return 0;
     }
@@ -41,11 +42,9 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
         if (uvc_) hr = uvc_->StartStream();
     } else {
         if (!camera_.IsOpen()) return static_cast<int32_t>(0x80004005);
-        hr = camera_.StartPull();
+        hr = camera_.StartPull(&LiveSession::DriverAnnounced, this);
     }
     if (hr < 0) return hr;
-    frameMessage_ = frameMessage;
-    post_ = post;
     running_.store(true);
     state_.store(1);
     thread_ = std::thread([this] { Run(); });
@@ -188,6 +187,16 @@ void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) 
     const auto* bytes = static_cast<const uint8_t*>(frame);
     session->pushed_.assign(bytes, bytes + needed);
     session->StoreFrame(session->pushed_, width, height);
+}
+
+void LiveSession::PostCameraEvent(intptr_t code, intptr_t value) {
+    if (post_ && cameraEventMessage_) post_(view_, cameraEventMessage_, code, value);
+}
+
+void LiveSession::DriverAnnounced(uint32_t event, void* context) {
+    // New frames and stills reach the view by the frame notices; every other event as a camera event.
+    if (event == ZENVOYCAM_EVENT_IMAGE || event == ZENVOYCAM_EVENT_STILLIMAGE) return;
+    static_cast<LiveSession*>(context)->PostCameraEvent(static_cast<intptr_t>(event), 0);
 }
 
 void LiveSession::Run() {

@@ -53,6 +53,10 @@ class LiveSession {
     void SetEngine(std::shared_ptr<EngineDevice> device) { engine_ = std::move(device); }
     // The message an engine device's camera event bits are posted to the view with (0: none).
     void SetEventMessage(uint32_t message) { eventMessage_ = message; }
+    // The message a camera event (code, value) is posted to the view with (0: none).
+    void SetCameraEventMessage(uint32_t message) { cameraEventMessage_ = message; }
+    // Queues a camera event for the view; any thread.
+    void PostCameraEvent(intptr_t code, intptr_t value);
     EngineDevice* Engine() const { return engine_.get(); }
     // Kind 3 without a family: the UVC camera behind the handle.
     void SetUvc(std::unique_ptr<UvcDevice> device) { uvc_ = std::move(device); }
@@ -131,6 +135,8 @@ class LiveSession {
     // Makes `buffer` the latest frame (taking its storage) and announces it.
     void StoreFrame(std::vector<uint8_t>& buffer, int width, int height);
     static void NetworkPushed(void* context, const void* frame, int32_t size);
+    // The driver's camera events, on a thread of the driver: only queued for the view.
+    static void DriverAnnounced(uint32_t event, void* context);
     // The next frame of the source into `buffer`; false when none came.
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
@@ -147,6 +153,7 @@ class LiveSession {
     std::unique_ptr<UvcDevice> uvc_;
     uint32_t engineFrames_ = 0;
     uint32_t eventMessage_ = 0;
+    uint32_t cameraEventMessage_ = 0;
     std::vector<uint8_t> pushed_;
     std::string target_;
     std::thread thread_;

@@ -131,8 +131,13 @@ OrielnamResult Orielnam_get_Size(OrielnamHandle h, int32_t* width, int32_t* heig
     *height = camera->Height();
     return 0;
 }
-OrielnamResult Orielnam_get_CapSize(OrielnamHandle, int32_t*, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_CapSize(OrielnamHandle h, int32_t* width, int32_t* height) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return kHandleError;
+    if (!width || !height) return static_cast<OrielnamResult>(0x80070057);
+    *width = camera->CaptureWidth();
+    *height = camera->CaptureHeight();
+    return 0;
 }
 OrielnamResult Orielnam_get_Size_ById(OrielnamHandle, uint32_t, int32_t*, int32_t*) {
     return kHandleError;

@@ -41,9 +41,13 @@ constexpr struct {
                      {21, {0, 0, 511, 256}},
                      {38, {0, 0, 1, 1}}};
 
-// The picture size ORIELNAM_SIM_SIZE asks for ("<width>x<height>", each 16..4096), else 640 x 480.
-void SimNetPictureSize(int* width, int* height) {
-    const char* text = std::getenv("ORIELNAM_SIM_SIZE");
+// The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.
+constexpr uint32_t kSimNetOwnWbArea = 0x800;
+constexpr uint32_t kSimNetWbAreaFirst = 32, kSimNetWbAreaLast = 35;
+
+// The size an environment variable asks for ("<width>x<height>", each 16..4096); unchanged otherwise.
+void SimNetPictureSize(int* width, int* height, const char* variable = "ORIELNAM_SIM_SIZE") {
+    const char* text = std::getenv(variable);
     int w = 0, h = 0;
     if (!text || std::sscanf(text, "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 4096 || h > 4096) return;
     *width = w;
@@ -59,15 +63,40 @@ bool SimNetCameraEnabled() {
 
 SimNetCamera::SimNetCamera() {
     SimNetPictureSize(&width_, &height_);
+    captureWidth_ = width_;
+    captureHeight_ = height_;
+    SimNetPictureSize(&captureWidth_, &captureHeight_, "ORIELNAM_SIM_CAPTURE_SIZE");
+    if (const char* flags = std::getenv("ORIELNAM_SIM_FLAGS"))
+        flags_ = static_cast<uint32_t>(std::strtoul(flags, nullptr, 0));
     std::memcpy(record_ + 192, "SIMNET-640", 11);
     std::memcpy(record_ + 64, "SN0001", 7);
-    std::memcpy(record_ + kSimNetFlagsOffset, &kDeviceFlags, sizeof kDeviceFlags);
+    std::memcpy(record_ + kSimNetFlagsOffset, &flags_, sizeof flags_);
     for (uint32_t code = 0; code < 64; ++code) {
         const SimNetParam absent{1, 0, 0, 0};
         std::memcpy(record_ + kSimNetParamsOffset + code * sizeof(SimNetParam), &absent, sizeof absent);
     }
     for (const auto& p : kSimNetParams)
         std::memcpy(record_ + kSimNetParamsOffset + p.code * sizeof(SimNetParam), &p.param, sizeof p.param);
+    for (uint32_t code = kSimNetWbAreaFirst; code <= kSimNetWbAreaLast && (flags_ & kSimNetOwnWbArea);
+         ++code) {
+        Param range{};
+        FindParam(code, &range);
+        const SimNetParam param{0, range.minimum, range.maximum, range.defaultValue};
+        std::memcpy(record_ + kSimNetParamsOffset + code * sizeof(SimNetParam), &param, sizeof param);
+    }
+}
+
+bool SimNetCamera::FindParam(uint32_t para, Param* out) const {
+    for (const auto& p : kSimNetParams)
+        if (p.code == para) {
+            *out = {p.param.minimum, p.param.maximum, p.param.defaultValue};
+            return true;
+        }
+    if (!(flags_ & kSimNetOwnWbArea) || para < kSimNetWbAreaFirst || para > kSimNetWbAreaLast) return false;
+    // The middle fifth of the capture size.
+    const int32_t extent = para % 2 == 0 ? captureWidth_ : captureHeight_;
+    *out = {0, extent, para <= 33 ? extent * 2 / 5 : extent / 5};
+    return true;
 }
 
 SimNetCamera::~SimNetCamera() {
@@ -89,25 +118,21 @@ OrielnamResult SimNetCamera::Stop() {
 
 OrielnamResult SimNetCamera::GetPara(uint32_t para, int32_t* value) const {
     if (!value) return kSimNetInvalid;
-    for (const auto& p : kSimNetParams) {
-        if (p.code != para) continue;
-        std::lock_guard lock(valuesLock_);
-        const auto it = values_.find(para);
-        *value = it == values_.end() ? p.param.defaultValue : it->second;
-        return 0;
-    }
-    return kSimNetNotImpl;
+    Param range{};
+    if (!FindParam(para, &range)) return kSimNetNotImpl;
+    std::lock_guard lock(valuesLock_);
+    const auto it = values_.find(para);
+    *value = it == values_.end() ? range.defaultValue : it->second;
+    return 0;
 }
 
 OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
-    for (const auto& p : kSimNetParams) {
-        if (p.code != para) continue;
-        if (value < p.param.minimum || value > p.param.maximum) return kSimNetInvalid;
-        std::lock_guard lock(valuesLock_);
-        values_[para] = value;
-        return 0;
-    }
-    return kSimNetNotImpl;
+    Param range{};
+    if (!FindParam(para, &range)) return kSimNetNotImpl;
+    if (value < range.minimum || value > range.maximum) return kSimNetInvalid;
+    std::lock_guard lock(valuesLock_);
+    values_[para] = value;
+    return 0;
 }
 
 void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {

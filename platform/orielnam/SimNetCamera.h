@@ -4,7 +4,9 @@
 // The simulated network camera of the network-camera library: one camera ("sim://net0") when the
 // environment variable ORIELNAM_SIM is 1, colour with white balance by gains (device flag 0x40) and a grid
 // of 3 x 2 focus zones, pushing 640 x 480 BGR frames (another size through ORIELNAM_SIM_SIZE, "1000x600")
-// with a moving mark at 25 frames a second.
+// with a moving mark at 25 frames a second. ORIELNAM_SIM_FLAGS (a number, "0x840") gives other device
+// flags; with 0x800 the camera keeps a white-balance area of its own (parameters 32 to 35, in its
+// capture size, ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the video size).
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +33,9 @@ class SimNetCamera {
     const uint8_t* DeviceRecord() const { return record_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    uint32_t Flags() const { return flags_; }
+    int CaptureWidth() const { return captureWidth_; }
+    int CaptureHeight() const { return captureHeight_; }
     OrielnamResult StartPush(OrielnamFrameCallback callback, void* context);
     OrielnamResult Stop();
     OrielnamResult GetPara(uint32_t para, int32_t* value) const;
@@ -39,9 +44,16 @@ class SimNetCamera {
 
   private:
     void Push(OrielnamFrameCallback callback, void* context);
+    struct Param {
+        int32_t minimum, maximum, defaultValue;
+    };
+    // The parameter's range when the camera has it.
+    bool FindParam(uint32_t para, Param* out) const;
 
     uint8_t record_[1672] = {};
     int width_ = kWidth, height_ = kHeight;
+    int captureWidth_ = kWidth, captureHeight_ = kHeight;
+    uint32_t flags_ = kDeviceFlags;
     std::thread thread_;
     std::atomic<bool> running_{false};
     mutable std::mutex valuesLock_;

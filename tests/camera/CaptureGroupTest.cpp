@@ -119,6 +119,10 @@ TEST_F(CaptureGroupTest, RecordSendsOneCommandUntilTheRecordingStateChanges) {
     EXPECT_EQ(commands.size(), 3u);
     pane_->SetRunMode(false, 0x1);
     EXPECT_EQ(Item<wxButton>(kCaptureRecord)->GetLabel(), "Record");
+    // The camera's own record button (event bit 0x400) starts one recording the same way.
+    pane_->OnCameraEvent(0x400);
+    pane_->OnCameraEvent(0x400);
+    EXPECT_EQ(commands, (std::vector<int>{30835, 30823, 30823, 30823}));
     // Without a camera nothing can be pressed.
     pane_->SetCamera(nullptr, nullptr, 0, 0, nullptr);
     EXPECT_FALSE(Item<wxButton>(kCaptureSnap)->IsEnabled());

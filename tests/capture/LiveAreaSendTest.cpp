@@ -103,4 +103,21 @@ TEST_F(LiveAreaFamilySend, DragRulesFollowTheFamily) {
     EXPECT_TRUE(LiveAreaSentWhileDragging(driver, 1));
     EXPECT_TRUE(LiveAreaSentWhileDragging(fbs, 3));
     EXPECT_FALSE(LiveAreaSentWhileDragging(driver, 6));
+    // Resizing: driver cameras and every ROI selection freely; the devices keep their minimum and only
+    // move their focus area.
+    struct Resize {
+        LiveAreaCamera camera;
+        int area;
+        LiveAreaResize rule;
+        double minimumWidth;
+    };
+    for (const Resize& r :
+         {Resize{driver, 1, LiveAreaResize::Free, 0}, Resize{driver, 6, LiveAreaResize::Free, 0},
+          Resize{fbs, 1, LiveAreaResize::Clamped, 48}, Resize{fbs, 0, LiveAreaResize::Clamped, 48},
+          Resize{sam, 3, LiveAreaResize::Clamped, 32}, Resize{his, 6, LiveAreaResize::MoveOnly, 0},
+          Resize{sam, 2, LiveAreaResize::Free, 0}}) {
+        double minimumWidth = -1;
+        EXPECT_EQ(LiveAreaResizeOf(r.camera, r.area, &minimumWidth), r.rule) << r.area;
+        EXPECT_EQ(minimumWidth, r.minimumWidth) << r.area;
+    }
 }

@@ -1,0 +1,34 @@
+// CameraPaneEvents.cpp - the event bits of the capture engine's own devices reach the groups showing them.
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include "camera/CameraPane.h"
+#include "camera/CaptureGroup.h"
+#include "camera/EngineWhiteBalance.h"
+
+namespace {
+
+constexpr uint32_t kPaneEventWhiteBalance = 0x1;
+constexpr uint32_t kPaneEventSnap = 0x10;
+constexpr uint32_t kPaneEventRecord = 0x400;
+// "Capture Image" of the main window.
+constexpr int kPaneEventCaptureCommand = 30835;
+
+}  // namespace
+
+void CCameraPane::OnCameraEvent(uint32_t bits) {
+    // A sam device's automatic white balance changed its gains.
+    if ((bits & kPaneEventWhiteBalance) && samWbGroup_) samWbGroup_->RefreshGains();
+    // The device's own capture button takes a picture as the main window's command does.
+    if (bits & kPaneEventSnap) {
+        if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
+            wxCommandEvent command(wxEVT_MENU, kPaneEventCaptureCommand);
+            command.SetEventObject(top);
+            top->GetEventHandler()->ProcessEvent(command);
+        }
+    }
+    // The device's own record button starts a recording through the capture group.
+    if (bits & kPaneEventRecord)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* capture = dynamic_cast<CCameraPreviewDlg*>(group)) capture->StartRecordingFromCamera();
+}

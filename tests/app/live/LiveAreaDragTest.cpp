@@ -1,0 +1,338 @@
+// The user drags the measuring areas over the live video of a real main window with the mouse, and the
+// camera's events reach the camera pane and the live frame: the simulated ZG410 takes its moved
+// white-balance area, follows continuous white balance in its group and ends a countdown when the engine
+// stops it; a simulated sam device balancing on its area shows the new gains and takes the area dragged;
+// its capture button takes a picture; a network camera with an area of its own takes it only at the
+// release, in its capture size.
+#include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../WxTestApp.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "camera/EngineWhiteBalance.h"
+#include "camera/WhiteBalanceGroup.h"
+#include "capture/LiveVideoGeometry.h"
+#include "driver/api/zenvoycam.h"
+#include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubEngine.h"
+#include "platform/lingo/Lingo.h"
+#include "tests/camera/PaneDialogDriver.h"
+#include "view/ScopeViewList.h"
+
+namespace {
+
+const bool kAreaDragSimulatorOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-areadrag-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
+    }
+    return true;
+}();
+
+class LiveAreaDragTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        static LibraryBinding binding;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(kAreaDragSimulatorOn);
+        setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
+        ResetSimulatedEngineDevices();
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.driverLibrary = "zenvoycam.dll";
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(128));
+        frame_->SetSize(1200, 900);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        PaneDialogDriver::Settle();
+    }
+
+    void TearDown() override {
+        if (frame_) frame_->Hide();
+        if (frame_) frame_->Destroy();
+        PaneDialogDriver::Settle();
+        wxTheApp->ProcessIdle();
+        framehub_fini();
+        unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
+        unsetenv("ORIELNAM_SIM_FLAGS");
+        unsetenv("ORIELNAM_SIM_CAPTURE_SIZE");
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            PaneDialogDriver::Settle();
+            wxMilliSleep(5);
+        }
+        return condition();
+    }
+
+    // Double-clicks the camera list's row of `name` and waits for the live frame's first frames.
+    CVideoFrame* OpenCamera(const wxString& name) {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) return nullptr;
+        int row = wxNOT_FOUND;
+        for (unsigned i = 0; i < list->GetCount() && row == wxNOT_FOUND; ++i)
+            if (list->GetString(i).Contains(name)) row = static_cast<int>(i);
+        if (row == wxNOT_FOUND) return nullptr;
+        int y = -1;
+        WaitFor(
+            [&] {
+                for (int at = 0; at < list->GetClientSize().y; ++at)
+                    if (list->HitTest(wxPoint(12, at)) == row) {
+                        y = at;
+                        return true;
+                    }
+                list->SetFirstItem(row);
+                return false;
+            },
+            3000);
+        if (y < 0) return nullptr;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            PaneDialogDriver::Settle();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            PaneDialogDriver::Settle();
+            mouse.MouseDblClick();
+            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        FramehubInfo info{};
+        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 2; }, 5000);
+        return live;
+    }
+
+    // The area's middle in the view's client area.
+    static wxPoint AreaMiddle(CVideoFrame* live, int area) {
+        const LiveVideoGeometry& g = TheLiveVideoGeometry();
+        const LiveIntRect r = LiveAreaClientRect(g, area, live->Areas().rect[area]);
+        const wxPoint origin = live->LiveVideoOrigin();
+        return {origin.x + (r.left + r.right) / 2, origin.y + (r.top + r.bottom) / 2};
+    }
+
+    // Presses at `from`, moves in steps to `to` and releases there, as a user drags; `during` runs before
+    // the release.
+    void DragInView(wxWindow* view, wxPoint from, wxPoint to, const std::function<void()>& during = {}) {
+        frame_->Raise();
+        PaneDialogDriver::Settle();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(view->ClientToScreen(from));
+        PaneDialogDriver::Settle();
+        mouse.MouseDown();
+        PaneDialogDriver::Settle();
+        for (int step = 1; step <= 8; ++step) {
+            mouse.MouseMove(view->ClientToScreen(from + (to - from) * step / 8));
+            PaneDialogDriver::Settle();
+        }
+        if (during) during();
+        mouse.MouseUp();
+        PaneDialogDriver::Settle();
+    }
+
+    // Gives the camera pane the height of the window, scrolls its groups to a control and clicks it.
+    void ClickInPane(wxWindow* control) {
+        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
+                panes[i].Hide();
+        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+        frame_->dockManager().Update();
+        PaneDialogDriver::Settle();
+        wxWindow* parent = control->GetParent();
+        while (parent && !dynamic_cast<wxScrolledWindow*>(parent))
+            parent = parent->GetParent();
+        if (auto* area = dynamic_cast<wxScrolledWindow*>(parent)) {
+            int unitX = 0, unitY = 1, x = 0, y = 0;
+            area->GetScrollPixelsPerUnit(&unitX, &unitY);
+            area->GetViewStart(&x, &y);
+            const int offset = control->GetScreenPosition().y - area->GetScreenPosition().y - 20;
+            area->Scroll(0, std::max(0, y + offset / std::max(1, unitY)));
+            PaneDialogDriver::Settle();
+        }
+        ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(control->GetScreenRect()));
+        frame_->Raise();
+        PaneDialogDriver::ClickButton(control);
+        PaneDialogDriver::Settle();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalanceAndStopsItsCountdown) {
+    CVideoFrame* live = OpenCamera("410");
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(live->Areas().shown[kAreaWhiteBalance]);
+    ZenvoycamRect before{};
+    ASSERT_GE(camera->get_AWBAuxRect(&before), 0);
+
+    // The white-balance area dragged by its inside 60 pixels right and 40 down reaches the camera while
+    // it moves; the area keeps its size.
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const wxPoint from = AreaMiddle(live, kAreaWhiteBalance);
+    ZenvoycamRect during{};
+    DragInView(live->View(), from, from + wxPoint(60, 40), [&] { camera->get_AWBAuxRect(&during); });
+    ZenvoycamRect after{};
+    ASSERT_GE(camera->get_AWBAuxRect(&after), 0);
+    EXPECT_GT(during.left, before.left) << "sent while dragging";
+    const double step = double(g.zoomDen) / g.zoomNum;
+    EXPECT_NEAR(after.left - before.left, 60 * step, step + 2);
+    EXPECT_NEAR(after.top - before.top, 40 * step, step + 2);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(live->Areas().rect[kAreaWhiteBalance].left, after.left);
+
+    // Continuous white balance: only the camera's events bring its temperature and tint into the group.
+    CCameraWBBaseDlg* group = frame_->cameraPane()->WhiteBalanceGroup();
+    ASSERT_NE(group, nullptr);
+    auto* continuous = dynamic_cast<wxCheckBox*>(group->FindWindow(kWbContinuous));
+    auto* temperature = dynamic_cast<wxStaticText*>(group->FindWindow(kWbTemperatureText));
+    ASSERT_NE(continuous, nullptr);
+    ASSERT_NE(temperature, nullptr);
+    const wxString shown = temperature->GetLabel();
+    ClickInPane(continuous);
+    ASSERT_TRUE(continuous->GetValue());
+    int32_t cameraTemperature = 0, cameraTint = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return camera->get_TempTint(&cameraTemperature, &cameraTint) >= 0 &&
+                   temperature->GetLabel() == wxString::Format("%d", cameraTemperature) &&
+                   temperature->GetLabel() != shown;
+        },
+        8000))
+        << shown << " " << temperature->GetLabel() << " " << cameraTemperature;
+
+    // When the engine stops the camera for a failure it reports, the long exposure's countdown ends.
+    live->StartExposureCountdown(125, 1);
+    ASSERT_NE(frame_->statusBar()->PaneText(31263), "");
+    framehub_stop(live->CaptureHandle(), ZENVOYCAM_EVENT_DISCONNECTED);
+    EXPECT_TRUE(WaitFor([&] { return frame_->statusBar()->PaneText(31263).empty(); }, 3000));
+}
+
+TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDraggedArea) {
+    CVideoFrame* live = OpenCamera("Simulated sam camera");
+    ASSERT_NE(live, nullptr);
+    CCameraWBSamDlg* group = frame_->cameraPane()->SamWhiteBalanceGroup();
+    ASSERT_NE(group, nullptr);
+    auto* manual = dynamic_cast<wxRadioButton*>(group->FindWindow(1461));
+    auto* roi = dynamic_cast<wxRadioButton*>(group->FindWindow(1463));
+    auto* red = dynamic_cast<wxSlider*>(group->FindWindow(1451));
+    ASSERT_TRUE(manual && roi && red);
+
+    // Manual at the neutral gains, then ROI: the device balances on its area and reports the new gains,
+    // which the group shows although it polls only in Global Auto.
+    ClickInPane(manual);
+    ClickInPane(group->FindWindow(1164));
+    ASSERT_TRUE(WaitFor([&] { return red->GetValue() == 128; }, 3000));
+    ClickInPane(roi);
+    ASSERT_TRUE(roi->GetValue());
+    int32_t deviceRed = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return framehub_get_sam(live->CaptureHandle(), 18, &deviceRed) >= 0 && deviceRed != 128 &&
+                   red->GetValue() == deviceRed;
+        },
+        5000))
+        << red->GetValue() << " " << deviceRed;
+
+    // In ROI mode the area shows; dragged by its inside it reaches the device's area properties.
+    live->View()->Refresh(false);
+    PaneDialogDriver::Settle();
+    ASSERT_TRUE(WaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    int32_t left = 0, top = 0;
+    framehub_get_sam(live->CaptureHandle(), 14, &left);
+    framehub_get_sam(live->CaptureHandle(), 15, &top);
+    const wxPoint from = AreaMiddle(live, kAreaWhiteBalance);
+    DragInView(live->View(), from, from + wxPoint(-50, 30));
+    int32_t movedLeft = 0, movedTop = 0, right = 0;
+    framehub_get_sam(live->CaptureHandle(), 14, &movedLeft);
+    framehub_get_sam(live->CaptureHandle(), 15, &movedTop);
+    framehub_get_sam(live->CaptureHandle(), 16, &right);
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const double step = double(g.zoomDen) / g.zoomNum;
+    EXPECT_NEAR(movedLeft - left, -50 * step, step + 2);
+    EXPECT_NEAR(movedTop - top, 30 * step, step + 2);
+    EXPECT_EQ(right - movedLeft, 128) << "moved, not resized";
+
+    // The capture button on the device takes a picture into a new image window, as Capture Image does.
+    const size_t views = ScopeViewList().size();
+    FindEngineDevice(u"engine:sam")->PressCaptureButton();
+    EXPECT_TRUE(WaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+}
+
+TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsCaptureSize) {
+    setenv("ORIELNAM_SIM_FLAGS", "0x840", 1);
+    setenv("ORIELNAM_SIM_CAPTURE_SIZE", "1280x960", 1);
+    CVideoFrame* live = OpenCamera("SimNet");
+    ASSERT_NE(live, nullptr);
+    live->View()->Refresh(false);
+    ASSERT_TRUE(WaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    auto para = [&](uint32_t code) {
+        int32_t value = -1;
+        g_orielnam.get_Para(live->Camera(), code, &value);
+        return value;
+    };
+    // The status bar's magnification pane: no calibrated magnification is current here.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            wxTheApp->ProcessIdle();
+            return frame_->statusBar()->PaneText(31262) == "Pixel: N/A";
+        },
+        3000));
+    // Focus mode 0: a click picks no focus zone, so the press reaches the area.
+    ASSERT_GE(g_orielnam.put_Para(live->Camera(), 26, 0), 0);
+    const int32_t x = para(32);
+    const wxPoint from = AreaMiddle(live, kAreaWhiteBalance);
+    int32_t duringX = -1;
+    DragInView(live->View(), from, from + wxPoint(40, 0), [&] { duringX = para(32); });
+    EXPECT_EQ(duringX, x) << "nothing is sent before the release";
+    // The 640 x 480 video's area, moved right, in the camera's 1280 x 960 capture size.
+    const LiveRect& area = live->Areas().rect[kAreaWhiteBalance];
+    EXPECT_GT(area.left, 256);
+    EXPECT_EQ(para(32), static_cast<int32_t>(std::lround(area.left)) * 2);
+    EXPECT_EQ(para(33), static_cast<int32_t>(std::lround(area.top)) * 2);
+    EXPECT_EQ(para(34), static_cast<int32_t>(std::lround(area.right - area.left)) * 2);
+    EXPECT_NE(para(34), 0);
+}
