@@ -431,7 +431,7 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     wxMenuItem* removeAll = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Remove All Grids"});
     ASSERT_NE(removeAll, nullptr);
     EXPECT_FALSE(removeAll->IsEnabled());
-    // Presets and grid settings are listed but greyed until they can be used.
+    // Presets are listed but greyed until they can be used; the grid settings open the preferences.
     for (const char* item : {"Save...", "Management...", "(None)"}) {
         wxMenuItem* preset = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Preset", item});
         ASSERT_NE(preset, nullptr) << item;
@@ -439,7 +439,7 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     }
     wxMenuItem* settings = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Settings..."});
     ASSERT_NE(settings, nullptr);
-    EXPECT_FALSE(settings->IsEnabled());
+    EXPECT_TRUE(settings->IsEnabled());
     EXPECT_TRUE(SaveWindowShot(main_, "auto-grid.png"));
 
     // Merge to Image burns the columns and rows the view draws.
