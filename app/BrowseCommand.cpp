@@ -6,6 +6,7 @@
 #include "app/BatchSave.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
+#include "app/SaveFormatTable.h"
 #include "app/StatusBarLayouts.h"
 #include "app/VideoFrame.h"
 #include "browse/BrowseFrame.h"
@@ -35,10 +36,6 @@ CBrowseFrame* CurrentBrowseFrame() {
     return g_browseFrame;
 }
 
-bool IsBrowsableExtension(const std::string& extension, bool astronomy) {
-    return IsOpenableFile("x." + extension, astronomy);
-}
-
 // The browser panes of the status bar follow the view's selection and items.
 static void UpdateBrowsePanes(CMainFrame& main, CBrowseView& view) {
     MainStatusBar* bar = main.statusBar();
@@ -58,8 +55,9 @@ static void OpenBrowseFrame(CMainFrame& main, const AppState& state, Profile& pr
     BrowseListOptions options;
     options.geometry = ScaledBrowseGeometry(main.FromDIP(96));
     options.astronomy = state.astronomy();
-    const bool astronomy = state.astronomy();
-    options.formats = [astronomy](const std::string& ext) { return IsBrowsableExtension(ext, astronomy); };
+    // The browser lists the files of the formats enabled on the preferences' file page.
+    const std::vector<SaveFormatEntry>& formats = state.saveFormats;
+    options.formats = [&formats](const std::string& ext) { return IsFileFormatEnabled(formats, ext); };
     const std::string name = state.config.app.empty() ? "vireon" : state.config.app;
     options.cacheRoot = MakeThumbnailCacheRoot(name);
     auto list = std::make_shared<BrowseList>(options);

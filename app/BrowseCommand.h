@@ -20,6 +20,3 @@ CBrowseFrame* CurrentBrowseFrame();
 CThumbnailFrame* CurrentThumbnailFrame();
 // Draws the live cells of the thumbnail window again, when it is open; called for each new live frame.
 void RefreshThumbnailLiveCells();
-
-// Whether a file of this extension (without dot) is listed by the browser in the mode.
-bool IsBrowsableExtension(const std::string& extension, bool astronomy);

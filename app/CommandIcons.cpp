@@ -2,9 +2,10 @@
 #include "app/CommandIcons.h"
 
 #include <wx/artprov.h>
-#include <wx/filename.h>
 
 #include <algorithm>
+
+#include "controls/SvgBitmap.h"
 
 namespace {
 
@@ -73,7 +74,5 @@ wxBitmapBundle CommandIconBundle(int command, const std::string& resourceFolder,
     const CommandIcon* icon = FindCommandIcon(command);
     if (!icon) return {};
     if (icon->themeName) return wxArtProvider::GetBitmapBundle(icon->themeName, wxART_TOOLBAR, size);
-    const wxString path = wxString::FromUTF8(resourceFolder + "/icons/" + icon->svgName + ".svg");
-    if (!wxFileName::FileExists(path)) return {};
-    return wxBitmapBundle::FromSVGFile(path, size);
+    return SvgFileBundle(resourceFolder + "/icons/" + icon->svgName + ".svg", size);
 }

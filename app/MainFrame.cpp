@@ -37,6 +37,7 @@
 #include "app/WaitDialog.h"
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
+#include "controls/SvgBitmap.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "measure/layers/LayerDialogs.h"
@@ -185,6 +186,7 @@ wxBitmapBundle ToolImage(const wxWindow* window, const std::string& resourceFold
 CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
     : state_(state), profile_(profile), paths_(std::move(paths)) {
     help_ = FindHelpDocument(paths_.programFolder, CurrentLanguage());
+    SetSvgResourceFolder(paths_.resourceFolder);
 }
 
 CMainFrame::~CMainFrame() {

@@ -40,6 +40,7 @@ constexpr int kPasteAsNewFile = 30773;
 constexpr int kBatchSave = 31405;
 constexpr int kAutoCorrection = 30904;
 constexpr int kPreferences = 31107;
+constexpr int kGridSettingsCommand = 30978;
 constexpr int kAboutBoxCommand = 57664;
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {57601, 57665};
@@ -155,22 +156,32 @@ void CMainFrame::BindImageCommands() {
         kAutoCorrection);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kAutoCorrection);
+    auto openPreferences = [this](int firstPage) {
+        RunPreferencesSheet(this,
+                            {profile_, state_, ProgramMetadataList(),
+                             [this](std::vector<uint8_t> values, std::vector<uint8_t> customKeys) {
+                                 profile_.WriteBinary("Metadata", "save", std::move(values));
+                                 profile_.WriteBinary("Metadata", "save2", std::move(customKeys));
+                             },
+                             [this](int limit) {
+                                 recentFiles_->SetLimit(limit);
+                                 ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
+                             }},
+                            firstPage);
+    };
     Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            RunPreferencesSheet(this, {profile_, state_, ProgramMetadataList(),
-                                       [this](std::vector<uint8_t> values, std::vector<uint8_t> customKeys) {
-                                           profile_.WriteBinary("Metadata", "save", std::move(values));
-                                           profile_.WriteBinary("Metadata", "save2", std::move(customKeys));
-                                       },
-                                       [this](int limit) {
-                                           recentFiles_->SetLimit(limit);
-                                           ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
-                                       }});
-        },
-        kPreferences);
+        wxEVT_MENU, [openPreferences](wxCommandEvent&) { openPreferences(0); }, kPreferences);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kPreferences);
+    // The grids' Settings... opens the sheet on its grids page.
+    Bind(
+        wxEVT_MENU,
+        [this, openPreferences](wxCommandEvent&) {
+            openPreferences(GridsPreferencePage(state_.astronomy()));
+        },
+        WxCommandId(kGridSettingsCommand));
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kGridSettingsCommand));
     BindVideoOverlayCommand(*this, state_.astronomy());
     // Ctrl+P in the frame's own table as well: the menu's shortcut does not reach it from every window.
     std::vector<wxAcceleratorEntry> keys = EngineeringAccelerators();

@@ -1,7 +1,11 @@
-// PreferencePage.h - the base of the preferences sheet's pages, and the pages still to be filled.
+// PreferencePage.h - the base of the preferences sheet's pages, the sheet base that hosts them, and
+// the pages still to be filled.
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/propdlg.h>
+
+#include <vector>
 
 // A page of the preferences sheet: built the first time it is shown; Apply and OK ask every
 // page that has been shown to apply, and a page that refuses keeps the sheet open on it.
@@ -31,3 +35,21 @@ class CPreferencePage : public wxPanel {
 
 // A page whose settings are not built yet: its caption and an empty body.
 CPreferencePage* CreatePendingPreferencePage(wxWindow* parent, const char* captionKey);
+
+// A sheet of such pages listed at the left: a page is built when first shown and may refuse to be
+// left; Apply (enabled while a page is modified) and OK make every shown page apply, and a page that
+// refuses is shown and keeps the sheet open.
+class CPreferencePageSheet : public wxPropertySheetDialog {
+  public:
+    const std::vector<CPreferencePage*>& Pages() const { return pages_; }
+
+  protected:
+    // Creates the sheet with OK, Cancel and Apply; the pages follow with AddPages.
+    bool CreateSheet(wxWindow* parent, const wxString& title, long style = wxDEFAULT_DIALOG_STYLE);
+    void AddPages(std::vector<CPreferencePage*> pages, int firstPage);
+    bool ApplyPages();
+    CPreferencePage* PageAt(int index) const;
+
+  private:
+    std::vector<CPreferencePage*> pages_;
+};

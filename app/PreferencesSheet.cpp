@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/CapturePage.h"
 #include "app/FilefmtPage.h"
+#include "app/GridPage.h"
 #include "app/LookTexts.h"
 #include "app/MiscPage.h"
 #include "app/PreferencePage.h"
@@ -51,89 +52,37 @@ class HostedMetadataPage : public CPreferencePage {
 CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext context, int captureFormat,
                                      int firstPage)
     : context_(std::move(context)), captureFormat_(captureFormat) {
-    SetSheetStyle(wxPROPSHEET_LISTBOOK);
-    Create(parent, wxID_ANY, LookText("ids_preferences"), wxDefaultPosition, wxDefaultSize,
-           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
-    CreateButtons(wxOK | wxCANCEL | wxAPPLY);
+    CreateSheet(parent, LookText("ids_preferences"), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     wxBookCtrlBase* book = GetBookCtrl();
     const bool astronomy = context_.state.astronomy();
     auto pending = [book](const char* key) { return CreatePendingPreferencePage(book, key); };
     auto* misc = new CMiscPage(book, context_.profile, context_.state, context_.setRecentLimit);
     auto* file = new CFilefmtPage(book, context_.state.saveFormats, astronomy);
+    auto* grids = new CGridPage(book, context_.profile, context_.state.ruler, astronomy);
     auto* metadata = new HostedMetadataPage(book, context_.metadata, context_.storeMetadata);
     if (astronomy)
-        pages_ = {new CRecordPage(book, context_.profile, context_.state),
-                  pending("ids_batchrecord"),
-                  new CAutoastroPage(book, context_.profile, context_.state, captureFormat_),
-                  file,
-                  new CTargetPage(book, context_.state, parent),
-                  pending("ids_grids"),
-                  new CMarkerTxtPage(book, true),
-                  metadata,
-                  misc};
+        AddPages({new CRecordPage(book, context_.profile, context_.state), pending("ids_batchrecord"),
+                  new CAutoastroPage(book, context_.profile, context_.state, captureFormat_), file,
+                  new CTargetPage(book, context_.state, parent), grids, new CMarkerTxtPage(book, true),
+                  metadata, misc},
+                 firstPage);
     else
-        pages_ = {new CQuickSavePage(book, context_.profile, context_.state),
-                  new CQuickRecordPage(book, context_.profile, context_.state),
-                  file,
-                  pending("ids_report"),
-                  pending("ids_grids"),
-                  new CCapturePage(book, context_.profile),
-                  metadata,
-                  misc};
-    firstPage = std::clamp(firstPage, 0, int(pages_.size()) - 1);
-    for (size_t i = 0; i < pages_.size(); ++i)
-        book->AddPage(pages_[i], pages_[i]->Caption(), int(i) == firstPage);
-    pages_[size_t(firstPage)]->Activate();
+        AddPages({new CQuickSavePage(book, context_.profile, context_.state),
+                  new CQuickRecordPage(book, context_.profile, context_.state), file, pending("ids_report"),
+                  grids, new CCapturePage(book, context_.profile), metadata, misc},
+                 firstPage);
     // The navigation list is as wide as the widest of the mode's own pages' captions; the target and
     // metadata pages are not measured.
     std::vector<wxString> measured;
     for (size_t i :
          astronomy ? std::vector<size_t>{0, 1, 2, 3, 5, 6, 8} : std::vector<size_t>{0, 1, 2, 4, 5, 7, 3})
-        measured.push_back(pages_[i]->Caption());
+        measured.push_back(Pages()[i]->Caption());
     navigationWidth_ = GetMaxPageTitleWidth(measured) + FromDIP(8) + 20;
     SetNavigationListWidth(static_cast<wxListbook*>(book), navigationWidth_);
-
-    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
-        CPreferencePage* leaving = PageAt(event.GetOldSelection());
-        if (leaving && leaving->WasShown() && !leaving->OnKillActive()) event.Veto();
-    });
-    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        if (CPreferencePage* page = PageAt(event.GetSelection())) page->Activate();
-    });
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPages(); }, wxID_APPLY);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& e) {
-            bool modified = false;
-            for (CPreferencePage* page : pages_)
-                modified |= page->IsModified();
-            e.Enable(modified);
-        },
-        wxID_APPLY);
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent&) {
-            if (ApplyPages()) EndModal(wxID_OK);
-        },
-        wxID_OK);
     LayoutDialog();
     SetMinSize(wxSize(720, 520));
     SetSize(wxSize(760, 560));
     CentreOnParent();
-}
-
-CPreferencePage* CPreferencesSheet::PageAt(int index) const {
-    return index >= 0 && size_t(index) < pages_.size() ? pages_[size_t(index)] : nullptr;
-}
-
-bool CPreferencesSheet::ApplyPages() {
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        if (!pages_[i]->WasShown() || pages_[i]->OnApply()) continue;
-        GetBookCtrl()->ChangeSelection(i);
-        return false;
-    }
-    return true;
 }
 
 void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int firstPage) {
@@ -142,4 +91,8 @@ void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int first
     const int format = live && live->CaptureHandle() ? framehub_get_capture(live->CaptureHandle()) : 0;
     CPreferencesSheet sheet(parent, std::move(context), format, firstPage);
     sheet.ShowModal();
+}
+
+int GridsPreferencePage(bool astronomy) {
+    return astronomy ? 5 : 4;
 }

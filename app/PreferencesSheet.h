@@ -1,15 +1,13 @@
 // PreferencesSheet.h - the modal sheet of the application's preferences, its pages listed at the left.
 #pragma once
 
-#include <wx/propdlg.h>
-
 #include <functional>
 #include <vector>
 
+#include "app/PreferencePage.h"
 #include "files/MetadataPage.h"
 
 struct AppState;
-class CPreferencePage;
 class MetadataList;
 class Profile;
 
@@ -25,24 +23,22 @@ struct PreferencesContext {
 
 // Pages in the product mode's order: nine in astronomy mode, eight in microscope mode. OK and
 // Apply make every page that has been shown apply; a page that refuses keeps the sheet on it.
-class CPreferencesSheet : public wxPropertySheetDialog {
+class CPreferencesSheet : public CPreferencePageSheet {
   public:
     CPreferencesSheet(wxWindow* parent, PreferencesContext context, int captureFormat, int firstPage);
 
-    const std::vector<CPreferencePage*>& Pages() const { return pages_; }
     int CaptureFormat() const { return captureFormat_; }
     // The navigation list's width: the widest caption of the mode's own pages plus a margin.
     int NavigationWidth() const { return navigationWidth_; }
 
   private:
-    bool ApplyPages();
-    CPreferencePage* PageAt(int index) const;
-
     PreferencesContext context_;
     int captureFormat_;
     int navigationWidth_ = 0;
-    std::vector<CPreferencePage*> pages_;
 };
 
-// Setup > Preferences: the sheet opened on its first page.
+// Setup > Preferences: the sheet opened on its first page; the grids' Settings... opens it on the
+// grids page (kGridsPreferencePage).
 void RunPreferencesSheet(wxWindow* parent, PreferencesContext context, int firstPage = 0);
+// The grids page's place: 5 in astronomy mode, 4 in microscope mode.
+int GridsPreferencePage(bool astronomy);

@@ -19,8 +19,8 @@ constexpr int kCustomizeUnitsCommand = 31175;
 // Unit commands run up to the one before Customize...: higher ones are the zoom commands' numbers.
 constexpr int kUnitMenuEntries = kCustomizeUnitsCommand - kFirstLengthUnitCommand;
 constexpr int kAngleUnitCommand = 30233;
-// Grid settings and grid presets: their dialogs are not there yet.
-constexpr int kRulerMenuGreyed[] = {30978, 31522, 31523, 30210};
+// Grid presets: their dialogs are not there yet.
+constexpr int kRulerMenuGreyed[] = {31522, 31523, 30210};
 
 bool IsRulerCheckCommand(int command) {
     return command == 31000 || command == 30999 || command == 31001 || command == 31525;

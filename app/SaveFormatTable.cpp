@@ -1,5 +1,7 @@
 #include "app/SaveFormatTable.h"
 
+#include <strings.h>
+
 #include "app/Profile.h"
 
 std::vector<SaveFormatEntry> BuildSaveFormatTable(const Profile& profile, bool astronomy,
@@ -24,4 +26,10 @@ std::vector<SaveFormatEntry> BuildSaveFormatTable(const Profile& profile, bool a
 void WriteSaveFormatTable(Profile& profile, const std::vector<SaveFormatEntry>& table) {
     for (const auto& entry : table)
         profile.WriteInt("filefmt", entry.extension, entry.enabled ? 1 : 0);
+}
+
+bool IsFileFormatEnabled(const std::vector<SaveFormatEntry>& table, const std::string& extension) {
+    for (const auto& entry : table)
+        if (strcasecmp(entry.extension.c_str(), extension.c_str()) == 0) return entry.enabled;
+    return false;
 }

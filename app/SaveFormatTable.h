@@ -22,3 +22,7 @@ constexpr size_t kMaxSaveFormats = 128;
 std::vector<SaveFormatEntry> BuildSaveFormatTable(const Profile& profile, bool astronomy,
                                                   const std::vector<ImageFormatInfo>& writerFormats);
 void WriteSaveFormatTable(Profile& profile, const std::vector<SaveFormatEntry>& table);
+
+// Whether the table's entry of this extension (without dot, any letter case) is enabled; false for
+// an extension the table does not hold.
+bool IsFileFormatEnabled(const std::vector<SaveFormatEntry>& table, const std::string& extension);

@@ -172,12 +172,20 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     SetActiveLayerSet(view_);
 }
 
+void ClearViewPanes() {
+    UndoHistories::Instance().ShowUndoHistory(nullptr);
+    if (ShownLayerSet()) SetActiveLayerSet(nullptr);
+}
+
 void CScopeFrame::OnCloseWindow(wxCloseEvent& event) {
     if (event.CanVeto() && !view_->QuerySave()) {
         event.Veto();
         return;
     }
-    if (UndoHistories::Instance().ShownView() == view_) UndoHistories::Instance().ShowUndoHistory(nullptr);
+    // Panes that show this view's undo history or layers empty until another view is activated.
+    LayerSet* shown = ShownLayerSet();
+    if (UndoHistories::Instance().ShownView() == view_ || (shown && shown == FindLayerSetForView(view_)))
+        ClearViewPanes();
     // Once the frame is gone the main frame's status bar may fall back to its idle layout.
     if (wxWindow* main = GetMDIParent())
         main->CallAfter([main] { SendFrameMessage(main, kMsgChildFrameGone, 0, 0); });

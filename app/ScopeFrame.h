@@ -76,3 +76,7 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     CScopeRuler* vRuler_ = nullptr;
     wxSlider* slider_ = nullptr;
 };
+
+// No image view is active: the undo pane empties and, when a layer set was shown, the layer list,
+// the measurement sheet and the property grid follow an empty set.
+void ClearViewPanes();

@@ -5,13 +5,9 @@
 #include <string>
 
 #include "app/Profile.h"
+#include "files/SaveRules.h"
 
 namespace {
-
-// "tif (TIFF)" -> "tif".
-std::string CutAtBlank(const std::string& text) {
-    return text.substr(0, text.find(' '));
-}
 
 bool IsStoredRawExtension(const std::string& ext) {
     return ext == "dng" || ext == "raw";
@@ -119,10 +115,10 @@ FileNamingSettings ReadFileNamingSettings(const Profile& p, bool astronomy,
     s.title = p.GetString("titleext", "title");
     RemoveInvalidFileNameChars(s.title);
     const std::string fallback = astronomy ? "png" : "tif";
-    s.ext = CutAtBlank(p.GetString("titleext", "ext", fallback));
+    s.ext = TitleExtText(p.GetString("titleext", "ext", fallback), fallback);
     if (!isSaveExtension(s.ext, astronomy)) s.ext = fallback;
     if (astronomy) return s;
-    s.raw = CutAtBlank(p.GetString("titleext", "raw", "dng"));
+    s.raw = TitleExtText(p.GetString("titleext", "raw", "dng"), "dng");
     if (!IsStoredRawExtension(s.raw)) s.raw = "dng";
     s.rawByteOrder = p.GetClamped("Settings", "RawByteOrder", 0, 0, 1);
     s.rawStretch = p.GetClamped("Settings", "RawStretch", 1, 0, 1);

@@ -347,42 +347,12 @@ bool CMarkerTxtPage::OnApply() {
 }
 
 CVideoOverlaySheet::CVideoOverlaySheet(wxWindow* parent, bool astronomy) {
-    SetSheetStyle(wxPROPSHEET_LISTBOOK);
-    Create(parent, wxID_ANY, LookText("ids_videooverlay"));
-    CreateButtons(wxOK | wxCANCEL | wxAPPLY);
+    CreateSheet(parent, LookText("ids_videooverlay"));
     wxBookCtrlBase* book = GetBookCtrl();
-    pages_ = {new CMarkerTxtPage(book, astronomy), new CMarkerGeoPage(book)};
-    for (size_t i = 0; i < pages_.size(); ++i)
-        book->AddPage(pages_[i], pages_[i]->Caption(), i == 0);
-    pages_.front()->Activate();
-    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        if (event.GetSelection() >= 0 && size_t(event.GetSelection()) < pages_.size())
-            pages_[size_t(event.GetSelection())]->Activate();
-    });
-    Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPages(); }, wxID_APPLY);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& e) {
-            e.Enable(std::any_of(pages_.begin(), pages_.end(),
-                                 [](CPreferencePage* p) { return p->IsModified(); }));
-        },
-        wxID_APPLY);
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent&) {
-            if (ApplyPages()) EndModal(wxID_OK);
-        },
-        wxID_OK);
+    AddPages({new CMarkerTxtPage(book, astronomy), new CMarkerGeoPage(book)}, 0);
     LayoutDialog();
     SetMinSize(wxSize(560, 460));
     CentreOnParent();
-}
-
-bool CVideoOverlaySheet::ApplyPages() {
-    for (CPreferencePage* page : pages_)
-        if (page->WasShown() && !page->OnApply()) return false;
-    return true;
 }
 
 void BindVideoOverlayCommand(wxFrame& main, bool astronomy) {

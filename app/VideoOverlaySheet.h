@@ -1,8 +1,6 @@
 // VideoOverlaySheet.h - the Video Overlay sheet: the engine's marker and overlay-text pages.
 #pragma once
 
-#include <wx/propdlg.h>
-
 #include <vector>
 
 #include "app/PreferencePage.h"
@@ -77,13 +75,9 @@ class CMarkerTxtPage : public CPreferencePage {
 };
 
 // The sheet of Video Overlay...: the text page, then the marker page, listed at the left.
-class CVideoOverlaySheet : public wxPropertySheetDialog {
+class CVideoOverlaySheet : public CPreferencePageSheet {
   public:
     CVideoOverlaySheet(wxWindow* parent, bool astronomy);
-
-  private:
-    bool ApplyPages();
-    std::vector<CPreferencePage*> pages_;
 };
 
 // Video Overlay... of the main frame: the sheet, modal, with or without a live frame.

@@ -3,6 +3,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/listbook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "camera/EntryChecks.h"
+#include "controls/ControlMetrics.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -376,9 +379,15 @@ CAeSheet::CAeSheet(wxWindow* parent, ICam* camera, SettingsStore* store) {
     book->AddPage(new CAeDampPage(book, camera, store), AeLingo("ids_damp"));
     book->AddPage(new CAeOverPage(book, camera, store), AeLingo("ids_overexpo"));
     static_cast<AeSheetPage*>(book->GetPage(0))->shown = true;
+    // The navigation list is as wide as the widest page title plus a margin.
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        titles.push_back(book->GetPageText(i));
+    navigationWidth_ = GetMaxPageTitleWidth(titles) + FromDIP(8) + 20;
+    SetNavigationListWidth(static_cast<wxListbook*>(book), navigationWidth_);
     LayoutDialog();
-    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, &CAeSheet::OnPageChanging, this);
-    book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [book](wxBookCtrlEvent& event) {
+    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGING, &CAeSheet::OnPageChanging, this);
+    book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [book](wxBookCtrlEvent& event) {
         if (event.GetSelection() >= 0)
             static_cast<AeSheetPage*>(book->GetPage(event.GetSelection()))->shown = true;
         event.Skip();

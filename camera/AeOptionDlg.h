@@ -65,9 +65,13 @@ class CAeSheet : public wxPropertySheetDialog {
     CAeSheet(wxWindow* parent, ICam* camera, SettingsStore* store);
     // Validates and writes every page that has been shown; false (page kept) on a refused entry.
     bool ApplyShownPages();
+    // The navigation list's width: the widest page title plus a margin.
+    int NavigationWidth() const { return navigationWidth_; }
 
   private:
     void OnPageChanging(class wxBookCtrlEvent& event);
+
+    int navigationWidth_ = 0;
 };
 
 // Opens the form the profile chooses (Settings\AeSheet, default 1: the sheet) modally.

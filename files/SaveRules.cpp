@@ -13,10 +13,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string FirstWord(const std::string& s) {
-    return s.substr(0, s.find(' '));
-}
-
 }  // namespace
 
 std::string LowerExtension(const std::string& path) {
@@ -72,10 +68,22 @@ bool IsSaveExtension(const std::string& ext, bool astronomy) {
     return false;
 }
 
+std::string TitleExtText(const std::string& value, const std::string& def) {
+    const size_t first = value.find_first_not_of(" \t");
+    if (first == std::string::npos) return def;
+    const std::string word = value.substr(first, value.find_first_of(" \t", first) - first);
+    return Lower(word);
+}
+
+std::string GetTitleExtSetting(const SettingsStore& settings, const std::string& name,
+                               const std::string& def) {
+    return TitleExtText(settings.GetString("titleext", name, ""), def);
+}
+
 SaveExtensions ReadSaveExtensions(const SettingsStore& settings, bool astronomy) {
     SaveExtensions exts;
     exts.capture = settings.GetString("titleext", "ext", "tif");
-    exts.rememberedSave = Lower(FirstWord(settings.GetString("titleext", "save", "")));
+    exts.rememberedSave = GetTitleExtSetting(settings, "save", "");
     exts.astronomy = astronomy;
     return exts;
 }

@@ -28,6 +28,13 @@ struct SaveExtensions {
     std::string rememberedSave;
     bool astronomy = false;
 };
+
+// A "titleext" value as an extension: blanks trimmed, cut before its first blank, lower-cased
+// ("  TIF (Tagged)" reads as "tif"); `def` when nothing is left.
+std::string TitleExtText(const std::string& value, const std::string& def);
+std::string GetTitleExtSetting(const SettingsStore& settings, const std::string& name,
+                               const std::string& def);
+
 SaveExtensions ReadSaveExtensions(const SettingsStore& settings, bool astronomy);
 // An extension with its dot that can carry `layerSize` bytes of layers.
 std::string ChooseLayerSaveExtension(const SaveExtensions& exts, uint32_t layerSize, bool preferSaveType);

@@ -83,3 +83,13 @@ ViewPoint CompareMaxScroll(const CompareLayout& layout, ViewSize image, ZoomRati
     const ViewSize zoomed = CompareZoomedSize(image, zoom);
     return {std::max(zoomed.cx - layout.CellWidth(), 0), std::max(zoomed.cy - layout.CellHeight(), 0)};
 }
+
+std::vector<ViewRect> CompareSplitterBars(const CompareLayout& layout) {
+    const ViewRect& c = layout.client;
+    std::vector<ViewRect> bars{
+        {c.left + layout.CellWidth(), c.top, c.left + layout.CellWidth() + layout.splitter, c.bottom}};
+    if (layout.count == 4)
+        bars.push_back(
+            {c.left, c.top + layout.CellHeight(), c.right, c.top + layout.CellHeight() + layout.splitter});
+    return bars;
+}

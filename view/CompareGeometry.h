@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "view/ViewGeometry.h"
 #include "view/ZoomSteps.h"
@@ -41,6 +42,9 @@ std::optional<int> CompareFitPercent(const CompareLayout& layout, ViewSize image
 // when the zoom changes from `from` (with `before`) to `to` (with `after`); never negative.
 ViewPoint CompareScrollKeepingCentre(const CompareLayout& before, const CompareLayout& after, ViewSize image,
                                      ViewPoint scroll, ZoomRatio from, ZoomRatio to);
+
+// The splitter bars: the vertical one, and with four sources the horizontal one.
+std::vector<ViewRect> CompareSplitterBars(const CompareLayout& layout);
 
 // The largest scroll position: the zoomed size less the cell, never negative.
 ViewPoint CompareMaxScroll(const CompareLayout& layout, ViewSize image, ZoomRatio zoom);

@@ -1,12 +1,13 @@
 // CompareView.cpp - drawing, zoom, panning and the commands of the image comparison.
 #include "view/CompareView.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 
 #include "view/DibImage.h"
+#include "view/GraphicsSupport.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
@@ -25,6 +26,10 @@ constexpr ComparePresetCommand kComparePresets[] = {
 constexpr int kCompareZoomIn = 30981;
 constexpr int kCompareZoomOut = 30982;
 constexpr int kCompareTrack = 30775;
+
+uint32_t ColourToCompareRef(const wxColour& colour) {
+    return uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;
+}
 
 int CompareSplitterWidth(const wxWindow* window) {
     return std::max(wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, window), 4);
@@ -177,6 +182,7 @@ CompareLayout CCompareView::CellLayout() const {
 
 void CCompareView::SetSources(std::vector<CScopeView*> sources) {
     m_sources = std::move(sources);
+    m_graphicsMode = GetViewEnvironment().graphicsDrawing && IsDirect2DReady();
     m_imageSize = {};
     if (!m_sources.empty() && m_sources.front() && m_sources.front()->Image()) {
         const BitmapInfoHeader& h = *DibHeader(m_sources.front()->Image());
@@ -282,15 +288,45 @@ void CCompareView::SourceDestroyed(CScopeView* view) {
     Refresh(false);
 }
 
+wxImage CCompareView::CellPicture(size_t n, const CompareLayout& layout, wxPoint& at) const {
+    const CScopeView* source = m_sources[n];
+    if (!source || !source->Image()) return {};
+    const BitmapInfoHeader& h = *DibHeader(source->Image());
+    if (h.biWidth != m_imageSize.cx || int(DibHeight(h)) != m_imageSize.cy) return {};
+    const CompareCell cell = GetCompareCell(layout, int(n), CompareZoomedSize(m_imageSize, m_zoom));
+    const ViewRect part =
+        GetCompareSourceRect({cell.image.Width(), cell.image.Height()}, m_scroll, m_zoom, m_imageSize);
+    if (part.IsEmpty()) return {};
+    // Stored rows run bottom-up.
+    const ViewRect stored{part.left, m_imageSize.cy - part.bottom, part.right, m_imageSize.cy - part.top};
+    wxImage picture = DibPartToImage(source->Image(), stored);
+    if (!picture.IsOk()) return {};
+    const int width = std::min(cell.image.Width(), CompareZoomedSize({part.Width(), 0}, m_zoom).cx);
+    const int height = std::min(cell.image.Height(), CompareZoomedSize({0, part.Height()}, m_zoom).cy);
+    if (width <= 0 || height <= 0) return {};
+    if (picture.GetWidth() != width || picture.GetHeight() != height)
+        picture.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
+    at = wxPoint(cell.image.left, cell.image.top);
+    return picture;
+}
+
+bool CCompareView::HasCells(const CompareLayout& layout) const {
+    return !m_sources.empty() && layout.client.Width() > layout.splitter &&
+           layout.client.Height() > layout.splitter;
+}
+
 void CCompareView::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
+    wxPaintDC dc(this);
+    if (m_graphicsMode && DrawGraphics(dc)) return;
+    DrawDc(dc);
+}
+
+void CCompareView::DrawDc(wxDC& dc) {
     const wxColour workspace = GetViewBackgroundColor();
     dc.SetBackground(wxBrush(workspace));
     dc.Clear();
     const CompareLayout layout = CellLayout();
-    if (m_sources.empty() || layout.client.Width() <= layout.splitter ||
-        layout.client.Height() <= layout.splitter)
-        return;
+    if (!HasCells(layout)) return;
     // The splitter bars in the button face with a raised edge.
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     auto drawBar = [&](const wxRect& bar) {
@@ -304,31 +340,45 @@ void CCompareView::OnPaint(wxPaintEvent&) {
         dc.DrawLine(bar.GetRight(), bar.GetTop(), bar.GetRight(), bar.GetBottom() + 1);
         dc.DrawLine(bar.GetLeft(), bar.GetBottom(), bar.GetRight() + 1, bar.GetBottom());
     };
-    const ViewRect& c = layout.client;
-    drawBar(wxRect(c.left + layout.CellWidth(), c.top, layout.splitter, c.Height()));
-    if (layout.count == 4) drawBar(wxRect(c.left, c.top + layout.CellHeight(), c.Width(), layout.splitter));
+    for (const ViewRect& bar : CompareSplitterBars(layout))
+        drawBar(wxRect(bar.left, bar.top, bar.Width(), bar.Height()));
+    for (size_t n = 0; n < m_sources.size() && n < 4; ++n) {
+        wxPoint at;
+        const wxImage picture = CellPicture(n, layout, at);
+        if (picture.IsOk()) dc.DrawBitmap(wxBitmap(picture), at);
+    }
+}
 
+bool CCompareView::DrawGraphics(wxDC& target) {
+    std::unique_ptr<wxGraphicsContext> gc = CreateGraphicsContextFor(target);
+    if (!gc) return false;
+    const uint32_t workspace = ColourToCompareRef(GetViewBackgroundColor());
+    const CompareLayout layout = CellLayout();
+    const wxSize size = GetClientSize();
+    if (!HasCells(layout)) {
+        D2DFillRect(*gc, {0, 0, size.x, size.y}, workspace);
+        return true;
+    }
+    // The splitter bars in the button face, outlined sunken with a face-coloured line inside.
+    const uint32_t face = ColourToCompareRef(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    const uint32_t shadow = ColourToCompareRef(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW));
+    const uint32_t highlight = ColourToCompareRef(wxSystemSettings::GetColour(wxSYS_COLOUR_3DHIGHLIGHT));
+    for (const ViewRect& bar : CompareSplitterBars(layout)) {
+        D2DFillRect(*gc, bar, face);
+        D2DFrameRect(*gc, bar, shadow, highlight);
+        D2DFrameRect(*gc, {bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1}, face, face);
+    }
     const ViewSize zoomed = CompareZoomedSize(m_imageSize, m_zoom);
     for (size_t n = 0; n < m_sources.size() && n < 4; ++n) {
-        const CScopeView* source = m_sources[n];
-        if (!source || !source->Image()) continue;
-        const BitmapInfoHeader& h = *DibHeader(source->Image());
-        if (h.biWidth != m_imageSize.cx || int(DibHeight(h)) != m_imageSize.cy) continue;
         const CompareCell cell = GetCompareCell(layout, int(n), zoomed);
-        const ViewRect part =
-            GetCompareSourceRect({cell.image.Width(), cell.image.Height()}, m_scroll, m_zoom, m_imageSize);
-        if (part.IsEmpty()) continue;
-        // Stored rows run bottom-up.
-        const ViewRect stored{part.left, m_imageSize.cy - part.bottom, part.right, m_imageSize.cy - part.top};
-        wxImage picture = DibPartToImage(source->Image(), stored);
+        D2DFillRect(*gc, cell.cell, workspace);
+        wxPoint at;
+        const wxImage picture = CellPicture(n, layout, at);
         if (!picture.IsOk()) continue;
-        const int width = std::min(cell.image.Width(), CompareZoomedSize({part.Width(), 0}, m_zoom).cx);
-        const int height = std::min(cell.image.Height(), CompareZoomedSize({0, part.Height()}, m_zoom).cy);
-        if (width <= 0 || height <= 0) continue;
-        if (picture.GetWidth() != width || picture.GetHeight() != height)
-            picture.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
-        dc.DrawBitmap(wxBitmap(picture), cell.image.left, cell.image.top);
+        const wxGraphicsBitmap bitmap = CreateGraphicsBitmap(picture);
+        if (!bitmap.IsNull()) gc->DrawBitmap(bitmap, at.x, at.y, picture.GetWidth(), picture.GetHeight());
     }
+    return true;
 }
 
 void NotifyCompareViewsDestroyed(CScopeView* view) {

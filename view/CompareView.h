@@ -1,6 +1,8 @@
 // CompareView.h - two or four images of one size side by side with one zoom and one scroll.
 #pragma once
 
+#include <wx/dc.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -40,6 +42,12 @@ class CCompareView : public wxWindow {
     // Called with the new zoom after every zoom change (the main toolbar's zoom box follows).
     void SetZoomListener(std::function<void(ZoomRatio)> listener) { m_zoomListener = std::move(listener); }
 
+    // Whether the comparison draws through the graphics-context path (chosen when the sources are set).
+    bool DrawsWithGraphicsContext() const { return m_graphicsMode; }
+    // One paint through that path or the DC; false when no graphics context could be made.
+    bool DrawGraphics(wxDC& target);
+    void DrawDc(wxDC& dc);
+
     // A source view is going away: its cell empties; fewer than two sources close the comparison.
     void SourceDestroyed(CScopeView* view);
     // Every comparison, for the views' notifications.
@@ -47,6 +55,9 @@ class CCompareView : public wxWindow {
 
   private:
     void OnPaint(wxPaintEvent& event);
+    bool HasCells(const CompareLayout& layout) const;
+    // The visible part of source n at screen size and where it goes; invalid for an empty cell.
+    wxImage CellPicture(size_t n, const CompareLayout& layout, wxPoint& at) const;
     void ClampScroll();
     void BindCompareCommands();
     // Shows a bar along each direction in which the first cell cannot hold the zoomed image, with
@@ -58,6 +69,7 @@ class CCompareView : public wxWindow {
     ViewSize m_imageSize;
     ZoomRatio m_zoom;
     ViewPoint m_scroll;
+    bool m_graphicsMode = false;
     bool m_fitPending = false;
     bool m_panning = false;
     wxPoint m_panFrom;

@@ -1,18 +1,26 @@
 // GraphicsSupport.cpp - the cairo renderer behind the graphics-context drawing path and its helpers.
 #include "view/GraphicsSupport.h"
 
+#include <cairo.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
+
+struct GraphicsStrokeStyle {
+    std::vector<double> dashes;  // empty: solid
+    wxPenCap cap = wxCAP_BUTT;
+};
 
 struct GraphicsSupportState {
     wxGraphicsRenderer* renderer = nullptr;
     double desktopDpi = 96.0;
+    std::vector<GraphicsStrokeStyle> strokes;  // indexed by GraphicsStroke
 };
 
 GraphicsSupportState& GraphicsState() {
@@ -39,6 +47,13 @@ bool InitDirect2D() {
     }
     const wxSize ppi = wxScreenDC().GetPPI();
     state.desktopDpi = ppi.x > 0 ? ppi.x : 96.0;
+    // Dash lengths in stroke widths. The dots of the flat-capped patterns are one width long, since
+    // a flat-capped dot of no length would not show.
+    state.strokes = {{{}, wxCAP_BUTT},
+                     {{2, 2}, wxCAP_BUTT},
+                     {{0, 2}, wxCAP_ROUND},
+                     {{2, 2, 1, 2}, wxCAP_BUTT},
+                     {{2, 2, 1, 2, 1, 2}, wxCAP_BUTT}};
     return true;
 }
 
@@ -58,6 +73,70 @@ std::unique_ptr<wxGraphicsContext> CreateGraphicsContextFor(wxDC& dc) {
     if (auto* window = dynamic_cast<wxWindowDC*>(&dc))
         return std::unique_ptr<wxGraphicsContext>(renderer->CreateContext(*window));
     return nullptr;
+}
+
+namespace {
+
+// The cairo context behind a graphics context, set up for one shared stroke style; null when the
+// path is not ready or the context is not cairo's.
+cairo_t* BeginStyledStroke(wxGraphicsContext& gc, GraphicsStroke stroke, const wxColour& colour,
+                           double width) {
+    const auto& strokes = GraphicsState().strokes;
+    const size_t index = size_t(stroke);
+    if (index >= strokes.size()) return nullptr;
+    auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
+    if (!cr) return nullptr;
+    const GraphicsStrokeStyle& style = strokes[index];
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, style.cap == wxCAP_ROUND ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 1.0);
+    std::vector<double> dashes;
+    for (double dash : style.dashes)
+        dashes.push_back(dash * width);
+    cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0);
+    return cr;
+}
+
+void EndStyledStroke(cairo_t* cr) {
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void StrokeLineStyled(wxGraphicsContext& gc, GraphicsStroke stroke, const wxColour& colour, double width,
+                      double x1, double y1, double x2, double y2) {
+    cairo_t* cr = BeginStyledStroke(gc, stroke, colour, width);
+    if (!cr) return;
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    EndStyledStroke(cr);
+}
+
+void StrokeRectStyled(wxGraphicsContext& gc, GraphicsStroke stroke, const wxColour& colour, double width,
+                      double x, double y, double w, double h) {
+    cairo_t* cr = BeginStyledStroke(gc, stroke, colour, width);
+    if (!cr) return;
+    cairo_rectangle(cr, x, y, w, h);
+    EndStyledStroke(cr);
+}
+
+GraphicsStroke GridStroke(int gridStyle) {
+    switch (gridStyle) {
+        case 1:
+            return GraphicsStroke::Dash;
+        case 2:
+            return GraphicsStroke::Dot;
+        case 3:
+            return GraphicsStroke::DashDot;
+        default:
+            return GraphicsStroke::Solid;
+    }
 }
 
 wxGraphicsBitmap CreateGraphicsBitmap(const wxImage& image) {

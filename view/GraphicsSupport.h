@@ -19,13 +19,26 @@ struct GraphicsTextFormat {
     int weight = 400;
 };
 
-// True when a cairo context can be made; the desktop DPI for text formats is then read.
+// The five stroke styles shared by all drawing of the path.
+enum class GraphicsStroke { Solid, Dash, Dot, DashDot, DashDotDot };
+
+// True when a cairo context can be made; the desktop DPI for text formats is then read and the
+// shared stroke styles are made.
 bool InitDirect2D();
 void ReleaseDirect2D();
 bool IsDirect2DReady();
 
 // A context drawing on a window or memory DC; null when the path is not ready or the DC is neither.
 std::unique_ptr<wxGraphicsContext> CreateGraphicsContextFor(wxDC& dc);
+// Strokes a line or a rectangle outline in one shared stroke style: flat caps (round on the dots),
+// miter joins with limit 1, dashes counted in stroke widths from offset 0. Nothing when the path is
+// not ready.
+void StrokeLineStyled(wxGraphicsContext& gc, GraphicsStroke stroke, const wxColour& colour, double width,
+                      double x1, double y1, double x2, double y2);
+void StrokeRectStyled(wxGraphicsContext& gc, GraphicsStroke stroke, const wxColour& colour, double width,
+                      double x, double y, double w, double h);
+// The stroke style a grid's "GridStyle" names: 1 dash, 2 dot, 3 dash-dot, anything else solid.
+GraphicsStroke GridStroke(int gridStyle);
 // A bitmap of the graphics renderer; invalid when the path is not ready.
 wxGraphicsBitmap CreateGraphicsBitmap(const wxImage& image);
 // A negative size is taken as DIPs, a positive one as points at the desktop DPI (or `dpi`). Empty

@@ -304,6 +304,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // The still picture as a graphics bitmap, whole (pre-scaled when the image exceeds the largest
     // bitmap) or, when the zoomed picture does, its visible part.
     void UpdateGraphicsBitmap(const ViewRect& display);
+    // The shown selection or rubber band in client pixels; empty when neither is shown.
+    ViewRect SelectionOutlineRect() const;
+    // The selection or rubber band dotted in the highlight colour, with its eight handles.
+    void DrawSelectionGraphics(wxGraphicsContext& gc);
     wxImage MakePartialGraphicsImage(const uint8_t* image, const ViewRect& display, ViewRect& crop);
     bool GraphicsPictureIsPartial() const;
     void LogDrawTiming(std::chrono::steady_clock::time_point start);

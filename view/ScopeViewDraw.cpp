@@ -213,12 +213,15 @@ void CScopeView::EraseBackgroundBands(wxDC& dc) {
     dc.SetDeviceOrigin(origin.x, origin.y);
 }
 
+ViewRect CScopeView::SelectionOutlineRect() const {
+    if (m_flags & kFlagSelectionShown) return GetSelectionClientRect();
+    if (m_flags & kFlagRubberBandShown)
+        return Normalised(m_rubberBand[0], m_rubberBand[1]).Intersect(GetImageDisplayRect());
+    return {};
+}
+
 void CScopeView::DrawSelectionGdi(wxDC& dc) {
-    ViewRect s;
-    if (m_flags & kFlagSelectionShown)
-        s = GetSelectionClientRect();
-    else if (m_flags & kFlagRubberBandShown)
-        s = Normalised(m_rubberBand[0], m_rubberBand[1]).Intersect(GetImageDisplayRect());
+    const ViewRect s = SelectionOutlineRect();
     if (s.IsEmpty()) return;
     dc.SetPen(m_selectionPen);
     dc.DrawLine(s.left, s.top, s.right, s.top);

@@ -1,6 +1,7 @@
 // ScopeViewGraphics.cpp - the image view painted through a cairo graphics context: the still
 // picture as a graphics bitmap scaled by the context, then the overlays of the DC path on top.
 #include <wx/dcgraph.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -98,6 +99,22 @@ void CScopeView::UpdateGraphicsBitmap(const ViewRect& display) {
     m_gcBitmapDirty = false;
 }
 
+void CScopeView::DrawSelectionGraphics(wxGraphicsContext& gc) {
+    const ViewRect s = SelectionOutlineRect();
+    if (s.IsEmpty()) return;
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    // The lines run along pixel centres, so the dots fall on whole pixels.
+    StrokeRectStyled(gc, GraphicsStroke::Dot, highlight, 1, s.left + 0.5, s.top + 0.5, s.Width(), s.Height());
+    const int half = GetViewEnvironment().handleHalfSize;
+    const int mx = (s.left + s.right) / 2;
+    const int my = (s.top + s.bottom) / 2;
+    const ViewPoint centres[8] = {{s.left, s.top},     {mx, s.top},    {s.right, s.top},   {s.right, my},
+                                  {s.right, s.bottom}, {mx, s.bottom}, {s.left, s.bottom}, {s.left, my}};
+    for (const ViewPoint& c : centres)
+        StrokeRectStyled(gc, GraphicsStroke::Solid, highlight, 1, c.x - half + 0.5, c.y - half + 0.5,
+                         2 * half, 2 * half);
+}
+
 bool CScopeView::DrawGraphics(wxDC& target) {
     std::unique_ptr<wxGraphicsContext> context = CreateGraphicsContextFor(target);
     if (!context) return false;
@@ -139,7 +156,7 @@ bool CScopeView::DrawGraphics(wxDC& target) {
             m_layers.DrawForOutput(&dc, false, 0, 0);
         }
         dc.SetDeviceOrigin(-s.x, -s.y);
-        DrawSelectionGdi(dc);
+        DrawSelectionGraphics(*gc);
         DrawManualGridGdi(dc);
         DrawGridOverlayGdi(dc);
         DrawCalibrationGdi(dc);

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/SvgBitmap.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationDialogs.h"
 #include "measure/objects/MeasureSettings.h"
@@ -81,6 +83,16 @@ CCalibrateDlg::CCalibrateDlg(wxWindow* parent, CalibrationHost& host)
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    // The illustration of a line drawn along a stage micrometer (its H-style variant in Chinese),
+    // above the entries so that the dialog grows in height only.
+    const LingoLanguage* language = lingo_current();
+    const bool hans = language && language->code && Utf16ToUtf8(language->code) == "hans";
+    const wxSize pictureSize = FromDIP(wxSize(240, 120));
+    const wxBitmap illustration = LoadSvgResourceBitmap(hans ? 479 : 378, pictureSize.x, pictureSize.y);
+    if (illustration.IsOk()) {
+        picture = new wxStaticBitmap(this, 1141, illustration);
+        sizer->Add(picture, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 8);
+    }
     sizer->Add(grid, 1, wxALL | wxEXPAND, 8);
     sizer->Add(buttons, 0, wxALL | wxEXPAND, 8);
     SetSizerAndFit(sizer);

@@ -8,6 +8,7 @@
 class wxButton;
 class wxChoice;
 class wxComboBox;
+class wxStaticBitmap;
 class wxTextCtrl;
 
 // What the dialog asks of the image view it belongs to.
@@ -58,6 +59,8 @@ class CCalibrateDlg : public wxDialog {
     wxButton* endPoint = nullptr;
     wxButton* apply = nullptr;
     wxButton* ok = nullptr;
+    // The illustration; null when its drawing could not be rendered.
+    wxStaticBitmap* picture = nullptr;
 
   private:
     void OnInputChanged();

@@ -6,6 +6,7 @@
 
 #include <wx/propgrid/advprops.h>
 
+#include "measure/layers/LabelCheckEditor.h"
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
@@ -357,7 +358,8 @@ void CPropertyList::BuildAppearance(const MobjPropertySet& set) {
         property->SetClientData(reinterpret_cast<void*>(PropertyWord(kTagAppearance, i)));
         AppendIn(groups_[kGroupAppearance], property);
         if (IsIntegerKind(kind)) property->SetEditor(wxPGEditor_SpinCtrl);
-        if (kind == 17) SetPropertyReadOnly(property, true, 0);
+        // The label item is ticked in its check-box combo (or its own check boxes).
+        if (kind == 17) property->SetEditor(LabelCheckComboEditor());
         if (kind != 8 && kind != 17 && !IsTextKind(kind))
             property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
         ShowItemValue(property, item);

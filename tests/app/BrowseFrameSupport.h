@@ -5,6 +5,8 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/BrowseCommand.h"
+#include "app/ImageFormatList.h"
+#include "app/SaveFormatTable.h"
 #include "browse/BrowseFrame.h"
 
 inline wxMenuItem* BrowseMenuItem(wxMenuBar* bar, const char* menuLabel, const char* itemLabel) {
@@ -26,6 +28,8 @@ class BrowseFrameFixture : public ChromeFrameTest {
     void StartAstronomyFrame() {
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
         ApplyProductDefaults(state_.config);
+        // As at start-up: the browser lists the formats of this table that are enabled.
+        state_.saveFormats = BuildSaveFormatTable(profile_, true, ImageFileFormats());
         ConfigureViewEnvironment(state_, profile_);
         main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         ASSERT_TRUE(main_->LoadFrame(129));

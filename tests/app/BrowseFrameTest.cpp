@@ -175,6 +175,25 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
         EXPECT_EQ(item->large.empty(), item->Name().rfind("broken", 0) == 0) << item->path;
 }
 
+TEST_F(BrowseFrameTest, OnlyFormatsEnabledOnTheFilePageAreListed) {
+    StartAstronomyFrame();
+    WriteSmallPictures(2);
+    ASSERT_TRUE(cv::imwrite(pictures_.File("upper.JPG"), cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(90))));
+    std::ofstream(pictures_.File("notes.txt")) << "not a picture";
+    for (SaveFormatEntry& entry : state_.saveFormats)
+        if (entry.extension == "png") entry.enabled = false;
+    CBrowseFrame* frame = Browse(pictures_.File(""));
+    ASSERT_NE(frame, nullptr);
+    SettleChrome();
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::recursive_mutex> guard(frame->view()->list().lock());
+        for (const BrowseItemPtr& item : frame->view()->list().items())
+            names.push_back(item->Name());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"upper.JPG"});
+}
+
 TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     StartAstronomyFrame();
     WriteSmallPictures(6);

@@ -1,13 +1,17 @@
 // CompareChromeTest.cpp - View > Compare on images of one size: the dialog's choice, the comparison
 // frame with two or four cells, and its closing with the compared images.
 #include <wx/checklst.h>
+#include <wx/dcmemory.h>
 #include <wx/modalhook.h>
+#include <wx/settings.h>
 
 #include "ChromeFrameFixture.h"
 #include "app/CompareFrame.h"
 #include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
 #include "view/CompareDlg.h"
+#include "view/GraphicsSupport.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -163,4 +167,61 @@ TEST_F(CompareChromeTest, ScrollBarsStatusPanesAndToolbarZoomFollowTheComparison
     EXPECT_LT(view->Zoom().num, view->Zoom().den);
     EXPECT_LE(view->GetScrollRange(wxVERTICAL), view->GetScrollThumb(wxVERTICAL));
     EXPECT_LE(view->GetScrollRange(wxHORIZONTAL), view->GetScrollThumb(wxHORIZONTAL));
+}
+
+TEST_F(CompareChromeTest, WithTheGraphicsSwitchTheComparisonDrawsThroughTheGraphicsContext) {
+    ASSERT_TRUE(InitDirect2D());
+    GetViewEnvironment().graphicsDrawing = true;
+    ASSERT_TRUE(OpenPicture(640, 480, "gc-left.png") && OpenPicture(640, 480, "gc-right.png"));
+    CompareAnswer answer({});
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
+    CCompareFrame* compare = ActiveCompare();
+    ASSERT_NE(compare, nullptr);
+    CCompareView* view = compare->View();
+    EXPECT_TRUE(view->DrawsWithGraphicsContext());
+
+    const wxSize size = view->GetClientSize();
+    auto render = [&](bool graphics) {
+        wxBitmap bitmap(size, 24);
+        wxMemoryDC dc(bitmap);
+        if (graphics)
+            EXPECT_TRUE(view->DrawGraphics(dc));
+        else
+            view->DrawDc(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage drawn = render(true);
+    const wxImage reference = render(false);
+    auto ref = [](const wxImage& image, int x, int y) {
+        return uint32_t(image.GetRed(x, y)) | uint32_t(image.GetGreen(x, y)) << 8 |
+               uint32_t(image.GetBlue(x, y)) << 16;
+    };
+    // The pictures match the DC path's.
+    const CompareLayout layout = view->CellLayout();
+    const ViewSize zoomed = CompareZoomedSize(view->ImageSize(), view->Zoom());
+    for (int n = 0; n < 2; ++n) {
+        const ViewRect image = GetCompareCell(layout, n, zoomed).image;
+        for (int y = image.top + 2; y < image.bottom - 2; y += 23)
+            for (int x = image.left + 2; x < image.right - 2; x += 29)
+                for (int channel = 0; channel < 3; ++channel)
+                    ASSERT_NEAR(int(drawn.GetData()[(size_t(y) * size.x + x) * 3 + channel]),
+                                int(reference.GetData()[(size_t(y) * size.x + x) * 3 + channel]), 6)
+                        << n << " " << x << "," << y;
+    }
+    // The splitter bar is outlined sunken, with a line in the face colour inside.
+    const ViewRect bar = CompareSplitterBars(layout).front();
+    ASSERT_GE(bar.Width(), 4);
+    const auto sys = [](wxSystemColour which) {
+        const wxColour c = wxSystemSettings::GetColour(which);
+        return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
+    };
+    const int y = bar.top + bar.Height() / 2;
+    EXPECT_EQ(ref(drawn, bar.left, y), sys(wxSYS_COLOUR_3DSHADOW));
+    EXPECT_EQ(ref(drawn, bar.right - 1, y), sys(wxSYS_COLOUR_3DHIGHLIGHT));
+    EXPECT_EQ(ref(drawn, bar.left + 1, y), sys(wxSYS_COLOUR_BTNFACE));
+    GetViewEnvironment().graphicsDrawing = false;
+    compare->Close(true);
+    SettleChrome();
+    ReleaseDirect2D();
 }

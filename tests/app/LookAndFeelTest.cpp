@@ -23,6 +23,7 @@
 #include "app/CapturePage.h"
 #include "app/EngineeringDialogs.h"
 #include "app/FilefmtPage.h"
+#include "app/GridPage.h"
 #include "app/InterfaceStyles.h"
 #include "app/ListCopy.h"
 #include "app/MiscPage.h"
@@ -31,6 +32,7 @@
 #include "app/SaveFormatTable.h"
 #include "app/ToolbarCustomize.h"
 #include "app/TreeOptionsCtrl.h"
+#include "controls/ColorControls.h"
 #include "controls/ControlMetrics.h"
 #include "files/FitsSave.h"
 #include "files/MetadataList.h"
@@ -349,6 +351,49 @@ TEST_F(PreferencesSheetTest, AstronomyModeHasNinePagesAndOpensOnTheAskedPage) {
     EXPECT_EQ(static_cast<wxListbook*>(book)->GetListView()->GetSize().x, width);
     EXPECT_TRUE(sheet.Pages()[8]->WasShown());
     EXPECT_FALSE(sheet.Pages()[0]->WasShown());
+    // Astronomy's grids page also sets the reticule colour.
+    sheet.Pages()[5]->Activate();
+    EXPECT_NE(static_cast<CGridPage*>(sheet.Pages()[5])->ReticuleColourButton(), nullptr);
+}
+
+TEST_F(PreferencesSheetTest, GridSettingsOpenTheGridsPageWhoseChoicesGoToTheRulerSection) {
+    profile_.WriteInt("Ruler", "GridPixel", 1);
+    StartMainFrame();
+    ASSERT_NE(OpenPicture(320, 240, "grids.png"), nullptr);
+    int selection = -1, widthShown = -1;
+    bool reticuleShown = true, presetsEnabled = true;
+    driver_.step = [&](wxDialog* dialog) {
+        selection = static_cast<CPreferencesSheet*>(dialog)->GetBookCtrl()->GetSelection();
+        CGridPage* page = SheetPage<CGridPage>(dialog);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->StyleChoice(), nullptr);
+        widthShown = page->WidthChoice()->GetSelection();
+        reticuleShown = page->ReticuleColourButton() != nullptr;
+        presetsEnabled = dialog->FindWindow(1131)->IsEnabled();
+        page->StyleChoice()->SetSelection(3);
+        wxCommandEvent chosen(wxEVT_CHOICE, page->StyleChoice()->GetId());
+        chosen.SetEventObject(page->StyleChoice());
+        page->StyleChoice()->ProcessWindowEvent(chosen);
+        // The grid colour from the popup's palette.
+        ClickLookButton(page->GridColourButton());
+        ASSERT_NE(page->GridColourButton()->popup(), nullptr);
+        ClickLookButton(
+            page->GridColourButton()->popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 12));
+        ClickLookButton(dialog->FindWindow(wxID_OK));
+    };
+    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Settings..."}));
+    SettleLook();
+    EXPECT_EQ(selection, 4);
+    // "GridPixel" 1 draws one pixel, as 0 does: both show the width "1", and OK writes 0.
+    EXPECT_EQ(widthShown, 0);
+    EXPECT_FALSE(reticuleShown);
+    EXPECT_FALSE(presetsEnabled);
+    EXPECT_EQ(profile_.ReadInt("Ruler", "GridStyle"), 3);
+    EXPECT_EQ(profile_.ReadInt("Ruler", "GridPixel"), 0);
+    const long chosenColour = DefaultColorPalette()[12];
+    EXPECT_EQ(profile_.ReadInt("Ruler", "clrGrid"), chosenColour);
+    EXPECT_EQ(state_.ruler.gridColour, chosenColour);
+    EXPECT_FALSE(profile_.ReadInt("Ruler", "clrReticule"));
 }
 
 TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {

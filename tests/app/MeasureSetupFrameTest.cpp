@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -25,6 +26,7 @@
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
+#include "controls/CheckComboBox.h"
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/GridDivideDlg.h"
@@ -229,6 +231,9 @@ TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTa
     ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Calibrate..."}));
     CCalibrateDlg* dialog = view_->CalibrateDialog();
     ASSERT_NE(dialog, nullptr);
+    // The dialog shows its illustration at its own size.
+    ASSERT_NE(dialog->picture, nullptr);
+    EXPECT_EQ(dialog->picture->GetBitmap().GetSize(), dialog->FromDIP(wxSize(240, 120)));
     // Below 100 % the user was asked first.
     ASSERT_EQ(answers_.messages.size(), 1u);
     const double* line = view_->CalibrationLine();
@@ -323,6 +328,18 @@ TEST_F(MeasureSetupFrameTest, NamesAreCheckedOnOkAndTheDialogStaysOpen) {
     EXPECT_DOUBLE_EQ(view_->Layers().calibration.resolution, 0);
 }
 
+TEST_F(MeasureSetupFrameTest, ClosingTheOnlyImageEmptiesTheLayerPane) {
+    auto* pane = dynamic_cast<CLayerPane*>(g_layerPane);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(ShownLayerSet(), &view_->Layers());
+    ASSERT_EQ(pane->List()->GetItemCount(), 1);
+    view_->GetParent()->Close(true);
+    view_ = nullptr;
+    SettleChrome();
+    EXPECT_EQ(ShownLayerSet(), nullptr);
+    EXPECT_EQ(pane->List()->GetItemCount(), 0);
+}
+
 TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     auto* pane = dynamic_cast<CLayerPane*>(g_layerPane);
     ASSERT_NE(pane, nullptr);
@@ -414,7 +431,7 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     wxMenuItem* removeAll = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Remove All Grids"});
     ASSERT_NE(removeAll, nullptr);
     EXPECT_FALSE(removeAll->IsEnabled());
-    // Presets and grid settings are listed but greyed until they can be used.
+    // Presets are listed but greyed until they can be used; the grid settings open the preferences.
     for (const char* item : {"Save...", "Management...", "(None)"}) {
         wxMenuItem* preset = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Preset", item});
         ASSERT_NE(preset, nullptr) << item;
@@ -422,7 +439,7 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     }
     wxMenuItem* settings = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Settings..."});
     ASSERT_NE(settings, nullptr);
-    EXPECT_FALSE(settings->IsEnabled());
+    EXPECT_TRUE(settings->IsEnabled());
     EXPECT_TRUE(SaveWindowShot(main_, "auto-grid.png"));
 
     // Merge to Image burns the columns and rows the view draws.
@@ -499,6 +516,35 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     line->FormatLabelText(after);
     EXPECT_EQ(before.find("edge"), std::string::npos) << before;
     EXPECT_NE(after.find("edge"), std::string::npos) << after;
+
+    // The label item's own cell drops a check-box list of the same options: a click on the name's
+    // entry unticks it again and the list stays open.
+    ClickGridValue(grid, label);
+    auto* combo = dynamic_cast<CCheckComboBox*>(grid->GetEditorControl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetValue(), label->GetValueAsString());
+    int nameEntry = -1;
+    for (unsigned i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetString(i).utf8_string() == lingo_string_utf8(LabelCaptionKey(kLabelName)))
+            nameEntry = int(i);
+    ASSERT_GE(nameEntry, 0);
+    EXPECT_TRUE(combo->GetCheck(nameEntry));
+    {
+        wxUIActionSimulator input;
+        input.MouseMove(combo->GetScreenRect().GetPosition() + combo->GetSize() / 2);
+        SettleChrome();
+        input.MouseClick();
+        ASSERT_TRUE(SettleUntil([&] { return combo->IsPopupShown(); }));
+        const wxRect row = combo->list()->GetItemRect(size_t(nameEntry));
+        input.MouseMove(combo->list()->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
+        SettleChrome();
+        input.MouseClick();
+        SettleChrome();
+    }
+    EXPECT_TRUE(combo->IsPopupShown());
+    EXPECT_EQ(line->labelMix, 0x4u);
+    combo->Dismiss();
+    SettleChrome();
 
     // A pen width above its range stores and shows the largest width.
     wxPGProperty* width = grid->AppearanceItem(1);

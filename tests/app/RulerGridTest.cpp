@@ -168,7 +168,8 @@ TEST_F(RulerGridTest, RightClickOnARulerShowsUnitsAndGridsThatReachTheView) {
     EXPECT_TRUE(
         std::any_of(units.begin(), units.end(), [](const ShownItem& i) { return i.label.Contains("(µm)"); }));
     ASSERT_EQ(grids.size(), 8u);
-    EXPECT_FALSE(grids[0].enabled);  // Settings...
+    EXPECT_EQ(grids[0].label, "Settings...");
+    EXPECT_TRUE(grids[0].enabled);
     EXPECT_EQ(grids[3].label, "Manual Grids");
     EXPECT_TRUE(grids[3].enabled && grids[3].checked);
     EXPECT_FALSE(grids[1].checked);

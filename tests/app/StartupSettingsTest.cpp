@@ -59,6 +59,7 @@ TEST(StartupSettings, FileNamingCutsAndFallsBack) {
         const char* wantRaw;
     } cases[] = {
         {"tif (TIFF)", "raw (RAW)", false, "tif", "raw"},
+        {"  TIF (Tagged)", "  ", false, "tif", "dng"},
         {"xyz", "tif", false, "tif", "dng"},
         {"xyz", "", true, "png", ""},
         {"jpg", "dng", true, "jpg", ""},

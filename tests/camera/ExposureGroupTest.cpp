@@ -5,11 +5,16 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
 
 #include "camera/AeOptionDlg.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
+#include "controls/ControlMetrics.h"
 #include "tests/camera/PaneCameraFixture.h"
 
 namespace {
@@ -128,6 +133,44 @@ TEST_F(ExposureGroupTest, OptionDialogRefusesTooMuchGainAndRemembersThePeakPerce
     EXPECT_EQ(time, 200000u);
     EXPECT_EQ(gain, 600);
     EXPECT_EQ(profile_.ints["Settings\\AePercent"], 30);
+}
+
+TEST_F(ExposureGroupTest, AeSheetNavigationListIsAsWideAsItsWidestTitle) {
+    CAeSheet sheet(frame_, camera_, &profile_);
+    wxBookCtrlBase* book = sheet.GetBookCtrl();
+    ASSERT_EQ(book->GetPageCount(), 5u);
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        titles.push_back(book->GetPageText(i));
+    const int width = GetMaxPageTitleWidth(titles) + sheet.FromDIP(8) + 20;
+    EXPECT_EQ(sheet.NavigationWidth(), width);
+    sheet.Show();
+    wxYield();
+    wxListView* list = static_cast<wxListbook*>(book)->GetListView();
+    EXPECT_EQ(list->GetSize().x, width);
+
+    // A page chosen in the list counts as shown: its values go to the camera on Apply.
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(1, row));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
+    wxYield();
+    mouse.MouseClick();
+    for (int i = 0; i < 200 && book->GetSelection() != 1; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    ASSERT_EQ(book->GetSelection(), 1);
+    wxWindow* range = book->GetPage(1);
+    dynamic_cast<wxTextCtrl*>(range->FindWindow(kAeTime))->SetValue("200");
+    dynamic_cast<wxTextCtrl*>(range->FindWindow(kAeGain))->SetValue("600");
+    EXPECT_TRUE(sheet.ApplyShownPages());
+    uint32_t time = 0;
+    uint16_t gain = 0;
+    ASSERT_EQ(camera_->get_MaxAutoExpoTimeAGain(&time, &gain), 0);
+    EXPECT_EQ(time, 200000u);
+    EXPECT_EQ(gain, 600);
+    sheet.Hide();
 }
 
 }  // namespace

@@ -1,20 +1,26 @@
-// The colour button and its popup bar, and the check-box combo, driven by the mouse in a real window.
+// The colour button and its popup bar, and the check-box combo, driven by the mouse in a real window;
+// the SVG drawings rendered into bitmaps.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clrpicker.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "controls/CheckComboBox.h"
 #include "controls/ColorControls.h"
 #include "controls/ControlMetrics.h"
+#include "controls/SvgBitmap.h"
+#include "tests/TestPaths.h"
 
 namespace {
 
@@ -155,6 +161,49 @@ TEST_F(CheckComboBoxTest, ClicksToggleEntriesWhileTheListStaysOpen) {
     EXPECT_EQ(list->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(combo->GetValue(), "Length");
     combo->Dismiss();
+}
+
+// SVG drawings rendered at an exact size on a transparent background, and the failures that give none.
+class SvgBitmapTest : public SharedControlsFixture {
+  protected:
+    static std::string Scratch(const std::string& name, const std::string& content) {
+        const std::string path = std::string(BuildPath("bin")) + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+};
+
+TEST_F(SvgBitmapTest, DrawsAtTheAskedSizeOnATransparentBackground) {
+    const std::string path = Scratch(
+        "svg-square.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="5" height="10" fill="#ff0000"/></svg>)");
+    const wxBitmap bitmap = LoadSvgFileBitmap(path, 40, 24);
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetSize(), wxSize(40, 24));
+    const wxImage image = bitmap.ConvertToImage();
+    ASSERT_TRUE(image.HasAlpha());
+    // The square viewBox is centred in the wider bitmap: red from x 8 to 20, transparent outside.
+    EXPECT_EQ(image.GetAlpha(2, 12), 0);
+    EXPECT_EQ(image.GetAlpha(14, 12), 255);
+    EXPECT_EQ(image.GetRed(14, 12), 255);
+    EXPECT_EQ(image.GetGreen(14, 12), 0);
+    EXPECT_EQ(image.GetAlpha(26, 12), 0);
+}
+
+TEST_F(SvgBitmapTest, MissingBrokenOrUnnumberedDrawingsGiveNoBitmap) {
+    EXPECT_FALSE(LoadSvgFileBitmap(std::string(BuildPath("bin")) + "/no-such.svg", 16, 16).IsOk());
+    EXPECT_FALSE(LoadSvgFileBitmap(Scratch("svg-broken.svg", "<svg xmlns="), 16, 16).IsOk());
+    EXPECT_FALSE(LoadSvgFileBitmap(Scratch("svg-empty.svg", ""), 16, 16).IsOk());
+    const std::string good =
+        Scratch("svg-good.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
+    EXPECT_FALSE(LoadSvgFileBitmap(good, 0, 16).IsOk());
+    SetSvgResourceFolder("");
+    EXPECT_FALSE(LoadSvgResourceBitmap(378, 16, 16).IsOk());
+    SetSvgResourceFolder(SourcePath("resources"));
+    EXPECT_TRUE(LoadSvgResourceBitmap(378, 48, 24).IsOk());
+    EXPECT_TRUE(LoadSvgResourceBitmap(479, 48, 24).IsOk());
+    EXPECT_FALSE(LoadSvgResourceBitmap(1, 48, 24).IsOk());
+    SetSvgResourceFolder("");
 }
 
 }  // namespace

@@ -634,6 +634,18 @@ TEST_F(ScopeViewWindowTest, GraphicsPathDrawsDeepImagesAndTheSelection) {
         outline += std::abs(drawn.GetBlue(x, s.top) - h.Blue()) < 25 &&
                    std::abs(drawn.GetRed(x, s.top) - h.Red()) < 25;
     EXPECT_GT(outline, 10);
+    // The outline is dotted: along its top every other pixel is drawn over, the ones between are not.
+    view->HideSelection();
+    const wxImage bare = RenderGraphics();
+    auto changed = [&](int x) {
+        return std::abs(drawn.GetRed(x, s.top) - bare.GetRed(x, s.top)) +
+                   std::abs(drawn.GetGreen(x, s.top) - bare.GetGreen(x, s.top)) +
+                   std::abs(drawn.GetBlue(x, s.top) - bare.GetBlue(x, s.top)) >
+               6;
+    };
+    const int middle = (s.left + s.right) / 2;  // the handle there crosses the edge
+    for (int x = s.left + 10; x < s.right - 10; ++x)
+        if (std::abs(x - middle) > 6) EXPECT_NE(changed(x), changed(x + 1)) << x;
     const ViewRect d = view->GetImageDisplayRect();
     for (int y = d.top + 2; y < d.bottom - 2; y += 7)
         for (int x = d.left + 2; x < d.right - 2; x += 7) {
@@ -673,6 +685,35 @@ TEST_F(GraphicsSupportTest, FrameRectPaintsExactlyTheBorderInItsTwoColours) {
         }
     EXPECT_EQ(red + blue, 36);
     EXPECT_EQ(red, 17);
+}
+
+TEST_F(GraphicsSupportTest, SharedStrokesDashTheirLinesInStrokeWidths) {
+    struct Case {
+        GraphicsStroke stroke;
+        double start;  // the dots' round caps centre on pixel centres
+        const char* row;
+    };
+    const Case cases[] = {
+        {GraphicsStroke::Solid, 0, "xxxxxxxxxxxxxx"},      {GraphicsStroke::Dash, 0, "xx..xx..xx..xx"},
+        {GraphicsStroke::Dot, 0.5, "x.x.x.x.x.x.x."},      {GraphicsStroke::DashDot, 0, "xx..x..xx..x.."},
+        {GraphicsStroke::DashDotDot, 0, "xx..x..x..xx.."},
+    };
+    ASSERT_TRUE(InitDirect2D());
+    for (const Case& c : cases) {
+        wxImage canvas(20, 3);
+        canvas.SetRGB(wxRect(0, 0, 20, 3), 255, 255, 255);
+        {
+            std::unique_ptr<wxGraphicsContext> gc(
+                wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(canvas));
+            ASSERT_TRUE(gc);
+            StrokeLineStyled(*gc, c.stroke, *wxBLACK, 1, c.start, 1.5, 20, 1.5);
+        }
+        std::string row;
+        for (int x = 0; x < 14; ++x)
+            row += canvas.GetRed(x, 1) < 128 ? 'x' : '.';
+        EXPECT_EQ(row, c.row) << int(c.stroke);
+    }
+    ReleaseDirect2D();
 }
 
 TEST_F(GraphicsSupportTest, TextFormatsTakeDipsOrPointsAndNeedTheRenderer) {
