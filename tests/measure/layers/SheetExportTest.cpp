@@ -213,6 +213,28 @@ TEST_F(SheetExportTest, XlsxHoldsNumbersAsNumbersAndTextsAsStrings) {
     }
 }
 
+// The office suite's own reader finds the same texts and numbers, with no formula evaluated.
+TEST_F(SheetExportTest, OfficeSuiteReadsTheXlsxAsTheSameTextsAndNumbers) {
+    AddAwkwardNames();
+    std::string error;
+    const std::string path = ExportCurrentLayerXlsx(set, error);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(path.empty());
+    const nlohmann::json rows = ReadBack("office", path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(rows.is_array());
+    ASSERT_EQ(rows.size(), kAwkwardNames.size() + 1);
+    size_t value = 0;
+    while (value < rows[0].size() && rows[0][value] != nlohmann::json({"s", "Value"}))
+        ++value;
+    ASSERT_LT(value, rows[0].size());
+    for (size_t i = 0; i < kAwkwardNames.size(); ++i) {
+        const nlohmann::json& row = rows[i + 1];
+        EXPECT_EQ(row[0], nlohmann::json({"s", kAwkwardNames[i]}));
+        EXPECT_EQ(row[value], nlohmann::json({"n", "-12.5"}));
+    }
+}
+
 TEST_F(SheetExportTest, SegmentPiecesFollowTheLastColumn) {
     SheetRowTable table;
     SheetRow& row = table.rows.emplace_back();
