@@ -8,12 +8,14 @@
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraAttach.h"
 #include "camera/CaptureGroup.h"
+#include "camera/ColorAdjustEngine.h"
 #include "camera/ColorAdjustGroup.h"
 #include "camera/CoolingGroups.h"
 #include "camera/EngineExposureGroup.h"
 #include "camera/EngineFamily.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
+#include "camera/NetGainWhiteBalance.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
@@ -125,13 +127,21 @@ void CCameraPane::LayoutGroups() {
     const bool exposure = exposureOptions || type == 2 || type == 6 || type == 11;
     const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
     const bool rgbGain = astronomy_ || (store_ && store_->GetInt("Settings", "RGBGain", 0) != 0);
-    int whiteBalance = 0;  // 1 temperature and tint, 2 network one push, 3 network switch, 4 gains
+    // 1 temperature and tint, 2 network one push, 3 network switch, 4 gains; network gains: 5 one push,
+    // 6 switch, 7 the three modes
+    int whiteBalance = 0;
     if (driverLayout && colour)
         whiteBalance = rgbGain ? 4 : 1;
     else if (type == 2)
         whiteBalance = 2;
     else if (type == 3)
         whiteBalance = 3;
+    else if (type == 6)
+        whiteBalance = 5;
+    else if (type == 7)
+        whiteBalance = 6;
+    else if (type == 11)
+        whiteBalance = 7;
     const bool trigger = type == 8 || type == 13 || type == 15;
     // Driver cameras: the speed level, or the precise frame rate with or without the bandwidth.
     const int speedKind = !driverLayout                      ? 0
@@ -150,7 +160,7 @@ void CCameraPane::LayoutGroups() {
     const int engineType = type == 5 || type == 10 || type == 12 || type == 14 ? type : 0;
     // UVC cameras (1, 9) and UVC-style network cameras (4).
     const bool uvcLayout = type == 1 || type == 9 || type == 4;
-    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 14) |
+    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
@@ -178,7 +188,10 @@ void CCameraPane::LayoutGroups() {
         addGroup("ids_capres", triggerGroup_);
     }
     if (exposure) {
-        exposureGroup_ = new CCameraExposureBaseDlg(groupArea_, context, exposureOptions);
+        if (exposureOptions)
+            exposureGroup_ = new CCameraExposureDlg(groupArea_, context);
+        else
+            exposureGroup_ = new CCameraExposureOrielnamDlg(groupArea_, context);
         addGroup("ids_expandgain", exposureGroup_);
     }
     if (engineType) {
@@ -203,11 +216,18 @@ void CCameraPane::LayoutGroups() {
     if (whiteBalance == 2) whiteBalanceGroup_ = new CCameraNetOnceWBDlg(groupArea_, context);
     if (whiteBalance == 3) whiteBalanceGroup_ = new CCameraNetCheckWBDlg(groupArea_, context);
     if (whiteBalanceGroup_) addGroup("ids_whitebalance", whiteBalanceGroup_);
+    if (whiteBalance == 5) addGroup("ids_whitebalance", new CCameraNetOnceGainWBDlg(groupArea_, context));
+    if (whiteBalance == 6) addGroup("ids_whitebalance", new CCameraNetCheckGainWBDlg(groupArea_, context));
+    if (whiteBalance == 7) addGroup("ids_whitebalance", new CCameraNetHisWBDlg(groupArea_, context));
     if (whiteBalance == 4) {
         whiteBalanceGainGroup_ = new CCameraWBRgbgainDlg(groupArea_, context);
         addGroup("ids_whitebalance", whiteBalanceGainGroup_);
     }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
+    // UVC cameras, UVC-style network cameras and the engine's his and sam devices; fbs has its own.
+    if (uvcLayout || (engineType && engineType != 5))
+        addGroup("ids_coloradjust", new CCameraHSBUvcDlg(groupArea_, context));
+    if (engineType == 5) addGroup("ids_coloradjust", new CCameraHSBFbsDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
@@ -260,8 +280,14 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
         exposureGroup_->OnNetParaChanged(para, value);
     if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);
     if (para >= 6 && para <= 10)
-        for (CCameraBaseDlg* group : Groups())
+        for (CCameraBaseDlg* group : Groups()) {
             if (auto* colour = dynamic_cast<CCameraHSBDlg*>(group)) colour->OnNetParaChanged(para, value);
+            if (auto* uvcColour = dynamic_cast<CCameraHSBUvcDlg*>(group))
+                uvcColour->OnNetParaChanged(para, value);
+        }
+    if (para >= 19 && para <= 21 && (state_.netInfo.flags & 0x40))
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* gains = dynamic_cast<CCameraNetGainWBDlg*>(group)) gains->OnNetParaChanged(para, value);
     for (CCameraBaseDlg* group : Groups()) {
         if (auto* uvcExposure = dynamic_cast<CCameraExposureUvcDlg*>(group))
             uvcExposure->OnNetParaChanged(para, value);

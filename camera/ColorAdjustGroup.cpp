@@ -38,6 +38,11 @@ CCameraHSBDlg::CCameraHSBDlg(wxWindow* parent, const CameraGroupContext& context
         grid->Add(sliders_[row], 1, wxEXPAND);
         values_[row] = new wxStaticText(this, r.value, "", wxDefaultPosition, wxSize(FromDIP(40), -1));
         grid->Add(values_[row], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+        // The toolkit's last scroll notice comes after the release: only a held slider sets its mark.
+        sliders_[row]->Bind(wxEVT_LEFT_DOWN, [this, row](wxMouseEvent& event) {
+            event.Skip();
+            held_[row] = true;
+        });
         sliders_[row]->Bind(wxEVT_LEFT_UP, &CCameraHSBDlg::OnRelease, this);
     }
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -190,7 +195,7 @@ void CCameraHSBDlg::OnSlider(wxCommandEvent& event) {
     values_[row]->SetLabel(row == kGamma ? wxString::Format("%.2f", value / 100.0)
                                          : wxString::Format("%d", value));
     if (row < kContrast && !Colour()) return;
-    if (IsNetwork() && ParaSupported(static_cast<int>(kHsbRows[row].para))) dragging_[row] = true;
+    if (IsNetwork() && ParaSupported(static_cast<int>(kHsbRows[row].para))) dragging_[row] = held_[row];
     Put(row, value);
 }
 
@@ -199,6 +204,7 @@ void CCameraHSBDlg::OnRelease(wxMouseEvent& event) {
     auto* slider = dynamic_cast<wxSlider*>(event.GetEventObject());
     const int row = slider ? RowOf(slider->GetId()) : -1;
     if (row < 0) return;
+    held_[row] = false;
     dragging_[row] = false;
     const int para = static_cast<int>(kHsbRows[row].para);
     if (!IsNetwork() || !ParaSupported(para)) return;

@@ -51,4 +51,5 @@ class CCameraHSBDlg : public CCameraBaseDlg {
     std::array<wxSlider*, kRowCount> sliders_{};
     std::array<wxStaticText*, kRowCount> values_{};
     std::array<bool, kRowCount> dragging_{};
+    std::array<bool, kRowCount> held_{};  // the mouse holds the slider
 };

@@ -39,9 +39,6 @@ class CExposureButton : public wxButton {
 
 class CCameraExposureBaseDlg : public CCameraBaseDlg {
   public:
-    // withOptions: the Options button of driver-camera layouts.
-    CCameraExposureBaseDlg(wxWindow* parent, const CameraGroupContext& context, bool withOptions);
-
     void InitTexts() override;
     void InitControls() override;
     void OnCameraOpened() override;
@@ -58,6 +55,10 @@ class CCameraExposureBaseDlg : public CCameraBaseDlg {
 
     uint32_t Exposure() const { return exposure_; }
     bool WithOptions() const { return withOptions_; }
+
+  protected:
+    // withOptions: the Options button of the auto-exposure options.
+    CCameraExposureBaseDlg(wxWindow* parent, const CameraGroupContext& context, bool withOptions);
 
   private:
     void LoadRanges();
@@ -90,6 +91,20 @@ class CCameraExposureBaseDlg : public CCameraBaseDlg {
     CExposureButton* exposureButton_ = nullptr;
     wxSlider* gainSlider_ = nullptr;
     CExposureButton* gainButton_ = nullptr;
+};
+
+// Driver cameras and network cameras with the check white balance: with the Options button.
+class CCameraExposureDlg : public CCameraExposureBaseDlg {
+  public:
+    CCameraExposureDlg(wxWindow* parent, const CameraGroupContext& context)
+        : CCameraExposureBaseDlg(parent, context, true) {}
+};
+
+// The other network cameras: no auto-exposure options.
+class CCameraExposureOrielnamDlg : public CCameraExposureBaseDlg {
+  public:
+    CCameraExposureOrielnamDlg(wxWindow* parent, const CameraGroupContext& context)
+        : CCameraExposureBaseDlg(parent, context, false) {}
 };
 
 // The run-mode word disables auto exposure: live stitching or live focus stacking with the profile's

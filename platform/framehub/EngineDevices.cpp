@@ -37,6 +37,9 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(68, 0, 19, 9);    // exposure target
         Define(69, 0, 63, 18);   // red gain
         Define(71, 0, 63, 20);   // blue gain
+        Define(66, 0, 15, 8);    // saturation
+        Define(67, 0, 15, 8);    // contrast
+        Define(72, 0, 63, 32);   // gamma
         Define(113, 0, w, w * 2 / 5);
         Define(114, 0, w, w * 3 / 5);
         Define(115, 0, h, h * 2 / 5);
@@ -52,11 +55,16 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(19, 0, 1, 0);      // auto exposure
         Define(20, hisVersion_, hisVersion_, hisVersion_);
         table_.at(20).readOnly = true;
+        Define(23, 0, 255, 128);   // saturation
+        Define(24, 20, 180, 100);  // gamma
+        Define(25, -255, 255, 0);  // contrast
         if (hisVersion_ >= 10) {
             Define(50, 1, 100, 100);  // bandwidth, percent
             Define(28, 0, 255, 128);
             Define(29, 0, 255, 128);
             Define(30, 0, 255, 128);
+            Define(26, -255, 255, 0);  // brightness
+            Define(31, -180, 180, 0);  // hue
         }
         if (hisVersion_ >= 40) {
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
@@ -82,6 +90,19 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(18, 1, 255, 128);
         Define(19, 1, 255, 64);
         Define(20, 1, 255, 128);
+    }
+    // The amplifier gives the older his devices' picture ranges (their values are his properties) and
+    // holds the sam devices' picture controls.
+    if (family_ == kEngineHis && hisVersion_ < 10) {
+        amplifier_[kAmpSaturation] = Property{128, 0, 255, 128};
+        amplifier_[kAmpContrast] = Property{0, -255, 255, 0};
+        amplifier_[kAmpGamma] = Property{100, 20, 180, 100};
+    } else if (family_ == kEngineSam) {
+        amplifier_[kAmpSaturation] = Property{128, 0, 255, 128};
+        amplifier_[kAmpContrast] = Property{0, -64, 64, 0};
+        amplifier_[kAmpGamma] = Property{100, 20, 180, 100};
+        amplifier_[kAmpBrightness] = Property{0, -64, 64, 0};
+        amplifier_[kAmpHue] = Property{0, -180, 180, 0};
     }
 }
 
@@ -284,6 +305,39 @@ int32_t EngineDevice::get_WhiteBalance(int32_t*, int32_t*) {
 
 int32_t EngineDevice::put_WhiteBalance(int32_t, int32_t) {
     return kEngineNotImpl;
+}
+
+int32_t EngineDevice::getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
+                                        int32_t* defaultValue, int32_t* flags) {
+    if (!minimum || !maximum || !step || !defaultValue || !flags) return kEngineInvalidArg;
+    std::lock_guard lock(lock_);
+    const auto it = amplifier_.find(property);
+    if (it == amplifier_.end()) return kEngineNotImpl;
+    *minimum = it->second.minimum;
+    *maximum = it->second.maximum;
+    *step = 1;
+    *defaultValue = it->second.defaultValue;
+    *flags = 2;
+    return 0;
+}
+
+int32_t EngineDevice::get_Property(int32_t property, int32_t* value, int32_t* flags) {
+    if (!value || !flags) return kEngineInvalidArg;
+    std::lock_guard lock(lock_);
+    const auto it = amplifier_.find(property);
+    if (it == amplifier_.end()) return kEngineNotImpl;
+    *value = it->second.value;
+    *flags = 2;
+    return 0;
+}
+
+int32_t EngineDevice::put_Property(int32_t property, int32_t value, int32_t flags) {
+    std::lock_guard lock(lock_);
+    const auto it = amplifier_.find(property);
+    if (it == amplifier_.end()) return kEngineNotImpl;
+    if (flags != 2 || value < it->second.minimum || value > it->second.maximum) return kEngineInvalidArg;
+    it->second.value = value;
+    return 0;
 }
 
 namespace {

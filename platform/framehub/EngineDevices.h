@@ -55,6 +55,11 @@ class EngineDevice : public IVideoProcAmp {
     int32_t getRange_WhiteBalance(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*) override;
     int32_t get_WhiteBalance(int32_t*, int32_t*) override;
     int32_t put_WhiteBalance(int32_t, int32_t) override;
+    // The picture controls of the his (before version 10) and sam families live in the amplifier.
+    int32_t getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
+                              int32_t* defaultValue, int32_t* flags) override;
+    int32_t get_Property(int32_t property, int32_t* value, int32_t* flags) override;
+    int32_t put_Property(int32_t property, int32_t value, int32_t flags) override;
 
   private:
     struct Property {
@@ -75,6 +80,7 @@ class EngineDevice : public IVideoProcAmp {
     int hisVersion_;
     mutable std::mutex lock_;
     std::map<int32_t, Property> table_;
+    std::map<int32_t, Property> amplifier_;
     int32_t hisGain_ = 0;
     bool wbOnceDone_ = false;
     std::atomic<uint32_t> buttons_{0};

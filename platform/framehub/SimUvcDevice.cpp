@@ -32,6 +32,12 @@ struct SimUvcState {
     SimUvcControl lowLight{{0, 1, 1, 0, 2}, 0, false};
     SimUvcControl gain{{0, 100, 1, 0, 2}, 0, false};
     SimUvcControl whiteBalance{{2800, 6500, 10, 4600, 3}, 4600, true};
+    // Picture controls: manual only, but hue can also run by itself.
+    SimUvcControl brightness{{-64, 64, 1, 0, 2}, 0, false};
+    SimUvcControl contrast{{0, 95, 1, 32, 2}, 32, false};
+    SimUvcControl hue{{-2000, 2000, 1, 0, 3}, 0, false};
+    SimUvcControl saturation{{0, 100, 1, 64, 2}, 64, false};
+    SimUvcControl gamma{{100, 300, 1, 100, 2}, 100, false};
 };
 
 std::mutex simUvcLock;
@@ -45,6 +51,16 @@ SimUvcControl& SimUvcControlOf(UvcControl control) {
             return simUvcState.lowLight;
         case UvcControl::Gain:
             return simUvcState.gain;
+        case UvcControl::Brightness:
+            return simUvcState.brightness;
+        case UvcControl::Contrast:
+            return simUvcState.contrast;
+        case UvcControl::Hue:
+            return simUvcState.hue;
+        case UvcControl::Saturation:
+            return simUvcState.saturation;
+        case UvcControl::Gamma:
+            return simUvcState.gamma;
         case UvcControl::WhiteBalance:
             break;
     }
@@ -132,6 +148,9 @@ bool SimUvcDevice::NextFrame(std::vector<uint8_t>& bgr, int* width, int* height)
         level[0] = std::min(255.0, green / shift);
         level[1] = std::min(255.0, green);
         level[2] = std::min(255.0, green * shift);
+        // Brightness lifts every channel by its value.
+        for (double& channel : level)
+            channel = std::clamp(channel + simUvcState.brightness.value, 0.0, 255.0);
     }
     const int stride = (kSimUvcWidth * 3 + 3) / 4 * 4;
     bgr.assign(static_cast<size_t>(stride) * kSimUvcHeight, 0);

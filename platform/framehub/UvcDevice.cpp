@@ -9,6 +9,29 @@ namespace {
 constexpr int32_t kUvcInvalidArg = static_cast<int32_t>(0x80070057);
 constexpr int32_t kUvcNotImpl = static_cast<int32_t>(0x80004001);
 
+// The control of an amplifier picture property; false for a property no UVC control answers.
+bool UvcPictureControl(int32_t property, UvcControl* control) {
+    switch (property) {
+        case kAmpBrightness:
+            *control = UvcControl::Brightness;
+            return true;
+        case kAmpContrast:
+            *control = UvcControl::Contrast;
+            return true;
+        case kAmpHue:
+            *control = UvcControl::Hue;
+            return true;
+        case kAmpSaturation:
+            *control = UvcControl::Saturation;
+            return true;
+        case kAmpGamma:
+            *control = UvcControl::Gamma;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 int32_t UvcDevice::RangeOf(UvcControl control, int32_t* minimum, int32_t* maximum, int32_t* step,
@@ -49,6 +72,25 @@ int32_t UvcDevice::get_WhiteBalance(int32_t* value, int32_t* flags) {
 
 int32_t UvcDevice::put_WhiteBalance(int32_t value, int32_t flags) {
     return ControlPut(UvcControl::WhiteBalance, value, flags);
+}
+
+int32_t UvcDevice::getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
+                                     int32_t* defaultValue, int32_t* flags) {
+    UvcControl control;
+    if (!UvcPictureControl(property, &control)) return kUvcNotImpl;
+    return RangeOf(control, minimum, maximum, step, defaultValue, flags);
+}
+
+int32_t UvcDevice::get_Property(int32_t property, int32_t* value, int32_t* flags) {
+    UvcControl control;
+    if (!UvcPictureControl(property, &control)) return kUvcNotImpl;
+    return value && flags ? ControlGet(control, value, flags) : kUvcInvalidArg;
+}
+
+int32_t UvcDevice::put_Property(int32_t property, int32_t value, int32_t flags) {
+    UvcControl control;
+    if (!UvcPictureControl(property, &control)) return kUvcNotImpl;
+    return ControlPut(control, value, flags);
 }
 
 int32_t UvcDevice::getRange_Exposure(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,

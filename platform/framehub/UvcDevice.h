@@ -4,8 +4,8 @@
 // A camera of the USB video class that the engine opens itself (kind 3 without a family). Whatever
 // drives it (the kernel's video capture interface or the simulated device), the program reaches it the
 // same way: frames through the engine's live session and controls through the three interfaces that
-// framehub_get_interface hands out. Each backend answers four controls; this base maps the interfaces
-// onto them.
+// framehub_get_interface hands out. Each backend answers the controls of UvcControl; this base maps the
+// interfaces onto them.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,17 @@
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/VideoProcAmp.h"
 
-enum class UvcControl { Exposure, LowLight, Gain, WhiteBalance };
+enum class UvcControl {
+    Exposure,
+    LowLight,
+    Gain,
+    WhiteBalance,
+    Brightness,
+    Contrast,
+    Hue,
+    Saturation,
+    Gamma
+};
 
 // A control's range; flags 1 automatic possible, 2 manual possible.
 struct UvcRange {
@@ -49,6 +59,10 @@ class UvcDevice : public IVideoProcAmp, public ICameraControl, public IAMCameraC
                                   int32_t* flags) override;
     int32_t get_WhiteBalance(int32_t* value, int32_t* flags) override;
     int32_t put_WhiteBalance(int32_t value, int32_t flags) override;
+    int32_t getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
+                              int32_t* defaultValue, int32_t* flags) override;
+    int32_t get_Property(int32_t property, int32_t* value, int32_t* flags) override;
+    int32_t put_Property(int32_t property, int32_t value, int32_t flags) override;
 
     int32_t getRange_Exposure(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
                               int32_t* flags) override;

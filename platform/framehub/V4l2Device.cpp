@@ -253,7 +253,32 @@ int32_t V4l2Device::AutoExposureMode() const {
     return -1;
 }
 
+// The kernel's control of a picture control (manual only); 0 for the other controls.
+uint32_t V4l2PictureControlId(UvcControl control) {
+    switch (control) {
+        case UvcControl::Brightness:
+            return V4L2_CID_BRIGHTNESS;
+        case UvcControl::Contrast:
+            return V4L2_CID_CONTRAST;
+        case UvcControl::Hue:
+            return V4L2_CID_HUE;
+        case UvcControl::Saturation:
+            return V4L2_CID_SATURATION;
+        case UvcControl::Gamma:
+            return V4L2_CID_GAMMA;
+        default:
+            return 0;
+    }
+}
+
 int32_t V4l2Device::ControlRange(UvcControl control, UvcRange* range) {
+    if (const uint32_t id = V4l2PictureControlId(control)) {
+        v4l2_queryctrl picture;
+        if (!Query(id, &picture)) return kV4l2NotImpl;
+        *range =
+            UvcRange{picture.minimum, picture.maximum, std::max(1, picture.step), picture.default_value, 2};
+        return 0;
+    }
     v4l2_queryctrl query, automatic;
     switch (control) {
         case UvcControl::Exposure:
@@ -277,11 +302,18 @@ int32_t V4l2Device::ControlRange(UvcControl control, UvcRange* range) {
             if (Query(gain ? V4L2_CID_AUTOGAIN : V4L2_CID_AUTO_WHITE_BALANCE, &automatic)) range->flags |= 1;
             return 0;
         }
+        default:
+            break;
     }
     return kV4l2NotImpl;
 }
 
 int32_t V4l2Device::ControlGet(UvcControl control, int32_t* value, int32_t* flags) {
+    if (const uint32_t id = V4l2PictureControlId(control)) {
+        if (!Read(id, value)) return kV4l2NotImpl;
+        *flags = 2;
+        return 0;
+    }
     int32_t raw = 0, mode = 0;
     switch (control) {
         case UvcControl::Exposure:
@@ -301,6 +333,8 @@ int32_t V4l2Device::ControlGet(UvcControl control, int32_t* value, int32_t* flag
             *flags = Read(gain ? V4L2_CID_AUTOGAIN : V4L2_CID_AUTO_WHITE_BALANCE, &mode) && mode ? 1 : 2;
             return 0;
         }
+        default:
+            break;
     }
     return kV4l2NotImpl;
 }
@@ -308,6 +342,12 @@ int32_t V4l2Device::ControlGet(UvcControl control, int32_t* value, int32_t* flag
 // Automatic (flags 1) switches the camera's own control on; manual (2) switches it off and then writes
 // the value, which the camera refuses while its automatic control runs.
 int32_t V4l2Device::ControlPut(UvcControl control, int32_t value, int32_t flags) {
+    if (const uint32_t id = V4l2PictureControlId(control)) {
+        v4l2_queryctrl picture;
+        if (!Query(id, &picture)) return kV4l2NotImpl;
+        if ((flags & 1) || value < picture.minimum || value > picture.maximum) return kV4l2InvalidArg;
+        return Write(id, value) ? 0 : kV4l2InvalidArg;
+    }
     const bool automatic = (flags & 1) != 0;
     switch (control) {
         case UvcControl::Exposure: {
@@ -336,6 +376,8 @@ int32_t V4l2Device::ControlPut(UvcControl control, int32_t value, int32_t flags)
             if (hasAuto) Write(autoId, 0);
             return Write(valueId, value) ? 0 : kV4l2InvalidArg;
         }
+        default:
+            break;
     }
     return kV4l2NotImpl;
 }

@@ -9,6 +9,15 @@
 // The interface id text framehub_get_interface takes for it.
 inline constexpr char kIidVideoProcAmp[] = "{4050560E-42A7-413A-85C2-09269A2D0F44}";
 
+// The picture controls, by their amplifier property numbers.
+enum VideoProcAmpProperty : int32_t {
+    kAmpBrightness = 0,
+    kAmpContrast = 1,
+    kAmpHue = 2,
+    kAmpSaturation = 3,
+    kAmpGamma = 5,
+};
+
 class IVideoProcAmp {
   public:
     virtual int32_t getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
@@ -19,6 +28,11 @@ class IVideoProcAmp {
                                           int32_t* defaultValue, int32_t* flags) = 0;
     virtual int32_t get_WhiteBalance(int32_t* value, int32_t* flags) = 0;
     virtual int32_t put_WhiteBalance(int32_t value, int32_t flags) = 0;
+    // Hue, saturation, brightness, contrast and gamma by property number; E_NOTIMPL for one the device lacks.
+    virtual int32_t getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
+                                      int32_t* defaultValue, int32_t* flags) = 0;
+    virtual int32_t get_Property(int32_t property, int32_t* value, int32_t* flags) = 0;
+    virtual int32_t put_Property(int32_t property, int32_t value, int32_t flags) = 0;
 
   protected:
     ~IVideoProcAmp() = default;

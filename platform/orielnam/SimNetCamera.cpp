@@ -15,13 +15,17 @@ constexpr OrielnamResult kSimNetNotImpl = static_cast<OrielnamResult>(0x80004001
 constexpr size_t kSimNetFlagsOffset = 644;
 constexpr size_t kSimNetParamsOffset = 648;
 
+constexpr int32_t kSimNetNeutralGain = 256;
+constexpr int32_t kSimNetOnePushRed = 340;
+
 struct SimNetParam {
     uint32_t unsupported;
     int32_t minimum, maximum, defaultValue;
 };
 
 // Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour, the bandwidth
-// (in 1/1024 MB/s), the focus mode (1 zone pick), the focus zone and the red, green and blue gains.
+// (in 1/1024 MB/s), the focus mode (1 zone pick), the focus zone, the red, green and blue gains (256 is
+// neutral) and the automatic white balance (0 manual, 1 one push).
 constexpr struct {
     uint32_t code;
     SimNetParam param;
@@ -39,6 +43,7 @@ constexpr struct {
                      {19, {0, 0, 511, 256}},
                      {20, {0, 0, 511, 256}},
                      {21, {0, 0, 511, 256}},
+                     {12, {0, 0, 1, 0}},
                      {38, {0, 0, 1, 1}}};
 
 // The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.
@@ -131,6 +136,14 @@ OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
     if (!FindParam(para, &range)) return kSimNetNotImpl;
     if (value < range.minimum || value > range.maximum) return kSimNetInvalid;
     std::lock_guard lock(valuesLock_);
+    // A one push balances the scene's mean colour (red 96, green and blue 127.5) and stays manual.
+    if (para == 12 && value == 1) {
+        values_[19] = kSimNetOnePushRed;
+        values_[20] = kSimNetNeutralGain;
+        values_[21] = kSimNetNeutralGain;
+        values_[12] = 0;
+        return 0;
+    }
     values_[para] = value;
     return 0;
 }
@@ -144,12 +157,20 @@ void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
         GetPara(1, &exposure);
         GetPara(2, &gain);
         const double scale = double(exposure) / 20000.0 * double(gain) / 100.0;
+        // The white-balance gains scale each channel (blue, green, red as stored).
+        int32_t channelGain[3] = {kSimNetNeutralGain, kSimNetNeutralGain, kSimNetNeutralGain};
+        GetPara(21, &channelGain[0]);
+        GetPara(20, &channelGain[1]);
+        GetPara(19, &channelGain[2]);
+        double channel[3];
+        for (int c = 0; c < 3; ++c)
+            channel[c] = scale * channelGain[c] / kSimNetNeutralGain;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 uint8_t* p = frame.data() + static_cast<size_t>(y) * stride + x * 3;
-                p[0] = static_cast<uint8_t>(std::min(255.0, x * 255 / width * scale));
-                p[1] = static_cast<uint8_t>(std::min(255.0, y * 255 / height * scale));
-                p[2] = static_cast<uint8_t>(std::min(255.0, 96 * scale));
+                p[0] = static_cast<uint8_t>(std::min(255.0, x * 255 / width * channel[0]));
+                p[1] = static_cast<uint8_t>(std::min(255.0, y * 255 / height * channel[1]));
+                p[2] = static_cast<uint8_t>(std::min(255.0, 96 * channel[2]));
             }
         const int markX = static_cast<int>(sequence % 32) * width / 32;
         for (int y = height / 2; y < height / 2 + 16; ++y)

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "camera/CameraAttach.h"
+#include "camera/ColorAdjustEngine.h"
+#include "camera/ColorAdjustGroup.h"
 #include "camera/EngineExposureGroup.h"
 #include "camera/EngineFamily.h"
 #include "camera/EngineWhiteBalance.h"
@@ -27,6 +29,7 @@
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/SimUvcDevice.h"
+#include "platform/framehub/VideoProcAmp.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
@@ -485,4 +488,110 @@ TEST_F(EngineGroupsTest, UvcStyleNetworkCameraGainAndTemperatureDragMarksClearOn
     whiteBalance->OnNetParaChanged(4, 3000);
     EXPECT_EQ(slider->GetValue(), 3000);
     EXPECT_EQ(Item<wxStaticText>(whiteBalance, kUvcWbText)->GetLabel(), "3000");
+}
+
+// The colour group of each engine layout: UVC and his through their own roads, fbs without hue and
+// brightness rows.
+TEST_F(EngineGroupsTest, ColourGroupOfEachEngineLayout) {
+    struct Case {
+        const char16_t* id;
+        int family;
+        bool uvcGroup;
+    };
+    for (const Case& c :
+         {Case{kSimUvcDeviceId, 0, true}, Case{u"engine:his5", 2, true}, Case{u"engine:his12", 2, true},
+          Case{u"engine:sam", 3, true}, Case{u"engine:fbs", 1, false}}) {
+        SCOPED_TRACE(std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id)));
+        Attach(c.id, c.family);
+        EXPECT_EQ(ShowPaneGroup<CCameraHSBDlg>(pane_), nullptr);
+        EXPECT_EQ(ShowPaneGroup<CCameraHSBUvcDlg>(pane_) != nullptr, c.uvcGroup);
+        auto* fbs = ShowPaneGroup<CCameraHSBFbsDlg>(pane_);
+        EXPECT_EQ(fbs != nullptr, !c.uvcGroup);
+        if (fbs) {
+            EXPECT_EQ(fbs->FindWindow(kHueSlider), nullptr);
+            EXPECT_EQ(fbs->FindWindow(kBrightnessSlider), nullptr);
+        }
+        TearDown();
+        frame_ = nullptr;
+        pane_ = nullptr;
+        handle_ = nullptr;
+        SetUp();
+    }
+}
+
+// The UVC camera's brightness slider reaches its amplifier and lifts the video; hue, which the camera
+// can also run by itself, is not offered; gamma shows as a whole number.
+TEST_F(EngineGroupsTest, UvcColourSliderReachesTheCameraAndHueWithAutomaticIsOff) {
+    Attach(kSimUvcDeviceId, 0);
+    auto* group = ShowPaneGroup<CCameraHSBUvcDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* hue = Item<wxSlider>(group, kHueSlider);
+    EXPECT_FALSE(hue->IsEnabled());
+    EXPECT_EQ(hue->GetMin(), -180);
+    EXPECT_EQ(hue->GetMax(), 180);
+    EXPECT_EQ(Item<wxStaticText>(group, kGammaValue)->GetLabel(), "100");
+    auto* brightness = Item<wxSlider>(group, kBrightnessSlider);
+    ASSERT_TRUE(brightness->IsEnabled());
+    EXPECT_EQ(brightness->GetMin(), -64);
+    EXPECT_EQ(brightness->GetMax(), 64);
+    ASSERT_EQ(framehub_start(handle_, 0, 0, 0), 0);
+    const double before = UvcGreenAfter(handle_, 2);
+    DragSliderTo(brightness, 40);
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(handle_, kIidVideoProcAmp));
+    int32_t value = 0, flags = 0;
+    ASSERT_EQ(amp->get_Property(kAmpBrightness, &value, &flags), 0);
+    EXPECT_EQ(value, brightness->GetValue());
+    EXPECT_GE(value, 30);
+    EXPECT_GE(UvcGreenAfter(handle_, 2), before + 25);
+    framehub_stop(handle_);
+}
+
+TEST_F(EngineGroupsTest, HisColourRowsThroughItsPropertiesAndOlderHisWithoutHueAndBrightness) {
+    Attach(u"engine:his12", 2);
+    auto* group = ShowPaneGroup<CCameraHSBUvcDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(Item<wxWindow>(group, kHueSlider)->IsEnabled());
+    auto* saturation = Item<wxSlider>(group, kSaturationSlider);
+    ASSERT_TRUE(saturation->IsEnabled());
+    DragSliderTo(saturation, 200);
+    EXPECT_EQ(His(23), saturation->GetValue());
+    EXPECT_GE(His(23), 190);
+    TearDown();
+    frame_ = nullptr;
+    pane_ = nullptr;
+    handle_ = nullptr;
+    SetUp();
+
+    Attach(u"engine:his5", 2, [](FramehubHandle h) { ASSERT_EQ(framehub_put_his(h, 25, 40), 0); });
+    group = ShowPaneGroup<CCameraHSBUvcDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(Item<wxWindow>(group, kHueSlider)->IsEnabled());
+    EXPECT_FALSE(Item<wxWindow>(group, kBrightnessSlider)->IsEnabled());
+    EXPECT_EQ(Item<wxSlider>(group, kContrastSlider)->GetValue(), 40);
+    ClickItem(group->FindWindow(kColorDefaults));
+    EXPECT_EQ(His(25), 0);
+    EXPECT_EQ(His(24), 100);
+    EXPECT_EQ(Item<wxStaticText>(group, kContrastValue)->GetLabel(), "0");
+}
+
+TEST_F(EngineGroupsTest, FbsColourSlidersAndDefaults) {
+    Attach(u"engine:fbs", 1, [](FramehubHandle h) { ASSERT_EQ(framehub_put_fbs(h, 72, 50), 0); });
+    auto* group = ShowPaneGroup<CCameraHSBFbsDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* gamma = Item<wxSlider>(group, kGammaSlider);
+    EXPECT_EQ(gamma->GetMax(), 63);
+    EXPECT_EQ(gamma->GetValue(), 50);
+    auto* contrast = Item<wxSlider>(group, kContrastSlider);
+    ASSERT_TRUE(contrast->IsEnabled());
+    DragSliderTo(contrast, 12);
+    int32_t value = -1;
+    ASSERT_EQ(framehub_get_fbs(handle_, 67, &value), 0);
+    EXPECT_EQ(value, contrast->GetValue());
+    EXPECT_GE(value, 11);
+    ClickItem(group->FindWindow(kColorDefaults));
+    for (auto [property, expected] : {std::pair{66, 8}, std::pair{67, 8}, std::pair{72, 32}}) {
+        ASSERT_EQ(framehub_get_fbs(handle_, property, &value), 0);
+        EXPECT_EQ(value, expected) << property;
+    }
+    EXPECT_EQ(Item<wxStaticText>(group, kGammaValue)->GetLabel(), "32");
 }

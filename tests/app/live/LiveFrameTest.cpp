@@ -51,11 +51,13 @@ extern "C" {
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
+#include "camera/NetGainWhiteBalance.h"
 #include "camera/RoiDialogs.h"
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerSheet.h"
+#include "camera/WhiteBalanceGains.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -65,6 +67,7 @@ extern "C" {
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneGroupAccess.h"
 
 namespace {
 
@@ -726,6 +729,12 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     EXPECT_EQ(GetVideoWidth(), 640);
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNetwork);
     EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 6);
+    // Its white balance is the one-push gain group, reading the camera's neutral red gain.
+    CCameraNetOnceGainWBDlg* gains = nullptr;
+    for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
+        if (!gains) gains = dynamic_cast<CCameraNetOnceGainWBDlg*>(group);
+    ASSERT_NE(gains, nullptr);
+    EXPECT_EQ(dynamic_cast<wxSlider*>(gains->FindWindow(kWbGainRed))->GetValue(), 256);
     live->Close(true);
     EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};
@@ -764,6 +773,9 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
     frame_->dockManager().Update();
     Settle(20);
+    // The groups above it can push it below the pane's edge: scrolled into sight the way a user would.
+    ASSERT_EQ(ShowPaneGroup<CCameraBpsDlg>(frame_->cameraPane()), group);
+    Settle(5);
     auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kSpeedSlider));
     ASSERT_TRUE(slider && slider->IsEnabled());
     ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(slider->GetScreenRect()));
