@@ -155,6 +155,7 @@ void CCameraPane::LayoutGroups() {
     groupWindows_.clear();
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
+    captureGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
     whiteBalanceGainGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
@@ -173,7 +174,10 @@ void CCameraPane::LayoutGroups() {
         group->InitControls();
         group->UpdateControls();
     };
-    if (captureGroup) addGroup("ids_capres", new CCameraPreviewDlg(groupArea_, context, button_));
+    if (captureGroup) {
+        captureGroup_ = new CCameraPreviewDlg(groupArea_, context, button_);
+        addGroup("ids_capres", captureGroup_);
+    }
     if (trigger) {
         triggerGroup_ = new CCameraTriggerDlg(groupArea_, context, button_);
         addGroup("ids_capres", triggerGroup_);
@@ -243,6 +247,10 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
         if (oldFormat != newFormat) group->UpdateControls();
         group->RefreshValues(factory);
     }
+}
+
+bool CCameraPane::IsIspEnabled() const {
+    return captureGroup_ && state_.captureHandle && captureGroup_->NeedsStillCapture();
 }
 
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
