@@ -21,10 +21,7 @@
 
 #include "app/AppState.h"
 #include "app/CaptureFolders.h"
-#include "app/ExportOptionsDlg.h"
-#include "app/ExportRender.h"
 #include "app/FrameMessage.h"
-#include "app/ImageFrames.h"
 #include "app/LibraryApi.h"
 #include "app/LiveGrid.h"
 #include "app/MainFrame.h"
@@ -460,51 +457,20 @@ void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
 void LiveCapture::CaptureImage(bool still) {
     CaptureMetadata metadata;
     const int format = framehub_get_capture(frame_.CaptureHandle());
-    SettingsStore& settings = frame_.View()->Document().Context().settings;
     // The grid shown over the live video goes into the captured pixels when the user asks for it; it
     // is drawn at the video's size, so a still of another size goes without it.
     int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
-    const bool videoSize = framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight);
-    const bool sameSize =
-        !still || (videoSize && framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
-                   videoWidth == stillWidth && videoHeight == stillHeight);
+    const bool sameSize = !still || (framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
+                                     framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
+                                     videoWidth == stillWidth && videoHeight == stillHeight);
     const bool grid =
-        format != kFramehubRaw && sameSize && settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
-    // Microscope grabs of the live frame take its measurements along: as layers (1, the default), the
-    // calibration alone (2), or drawn into the pixels of a 24-bit capture (0).
-    LayerSet& measurements = frame_.View()->Layers();
-    std::vector<uint8_t> layers;
-    std::optional<std::pair<int, int>> burn;  // font height and weight
-    if (!still && !state_.astronomy() && format != kFramehubRaw) {
-        const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
-        if (mode == 1 || mode == 2) {
-            layers.resize(measurements.GetBlobSize(mode == 1));
-            if (layers.empty() || !measurements.SaveToBlob(layers.data(), mode == 1)) layers.clear();
-        } else if (mode == 0 && format == kFramehubRgb24 && measurements.GetObjectCount() > 0 && videoSize) {
-            CExportOptionsDlg options(&frame_, settings, videoHeight);
-            // Cancelling the label options captures the frame as it is.
-            if (settings.GetInt("ExportOptions", "ShowDlg", 1) == 0 || options.ShowModal() == wxID_OK)
-                burn = std::make_pair(options.FontHeight(), options.FontWeight());
-        }
-    }
-    auto overlay = [&](uint8_t* full) {
-        if (burn) {
-            DibBuffer drawn = BurnLayersIntoImage(full, measurements, burn->first, burn->second);
-            const BitmapInfoHeader& h = *DibHeader(full);
-            if (drawn && DibStride(*DibHeader(drawn.get())) == DibStride(h))
-                std::memcpy(full + DibPixelOffset(h), drawn.get() + DibPixelOffset(*DibHeader(drawn.get())),
-                            size_t(DibStride(h)) * DibHeight(h));
-        }
-        if (grid) BurnLiveGrid(full);
-    };
+        format != kFramehubRaw && sameSize &&
+        frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
     DibBuffer dib =
         GrabFrame(still, format, &metadata, true,
-                  burn || grid ? std::function<void(uint8_t*)>(overlay) : std::function<void(uint8_t*)>());
+                  grid ? std::function<void(uint8_t*)>([this](uint8_t* full) { BurnLiveGrid(full); })
+                       : std::function<void(uint8_t*)>());
     if (!dib) return;
-    if (!layers.empty() && g_mainFrame) {
-        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers));
-        return;
-    }
     auto& open = GetViewEnvironment().openNewImage;
     if (open) open(std::move(dib));
 }

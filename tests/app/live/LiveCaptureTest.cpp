@@ -59,7 +59,6 @@
 #include "capture/CaptureWorkers.h"
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/objects/Text.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
 
@@ -337,57 +336,6 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     }
     EXPECT_GT(redColumns, 1);
     profile_.WriteInt("Settings", "CaptureWithGrid", 0);
-
-    // A text measured on the live video goes along as a layer; with "calibration only" it stays
-    // behind; with "burn in" it is drawn into the pixels, after the label options were asked.
-    live->View()->Layers().AddLayer(nullptr);
-    auto label = std::make_unique<Text>(IPoint{300, 500});
-    label->bounds = {300, 500, 900, 700};
-    label->text = u"CELLS";
-    live->View()->Layers().AddObject(std::move(label));
-    auto captureWith = [&](int mode) {
-        profile_.WriteInt("Settings", "CaptureWithMeasurement", mode);
-        live->Activate();
-        CaptureSettle(5);
-        const size_t before = ScopeViewList().size();
-        EXPECT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
-        return ScopeViewList().size() > before ? NewestImageView() : nullptr;
-    };
-    CScopeView* kept = captureWith(1);
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->Layers().GetObjectCount(), 1);
-    CScopeView* plain = captureWith(2);
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->Layers().GetObjectCount(), 0);
-    {
-        CancelEveryDialog person;
-        CScopeView* cancelled = captureWith(0);
-        EXPECT_EQ(person.shown, std::vector<std::string>{"dialog"});
-        ASSERT_NE(cancelled, nullptr);
-        EXPECT_EQ(cancelled->Layers().GetObjectCount(), 0);
-    }
-    profile_.WriteInt("ExportOptions", "ShowDlg", 0);
-    CScopeView* burnt = captureWith(0);
-    ASSERT_NE(burnt, nullptr);
-    EXPECT_EQ(burnt->Layers().GetObjectCount(), 0);
-    // Inside the text's box the burnt capture differs from the plain one far more than outside it.
-    auto meanDifference = [&](int left, int top, int right, int bottom) {
-        const BitmapInfoHeader& h = *DibHeader(burnt->Image());
-        const size_t rowBytes = DibStride(h);
-        const uint8_t* a = burnt->Image() + h.biSize;
-        const uint8_t* b = plain->Image() + DibHeader(plain->Image())->biSize;
-        double sum = 0;
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left * 3; x < right * 3; ++x, ++count) {
-                const size_t at = size_t(DibHeight(h) - 1 - y) * rowBytes + size_t(x);
-                sum += std::abs(int(a[at]) - int(b[at]));
-            }
-        return sum / std::max(count, 1);
-    };
-    EXPECT_GT(meanDifference(300, 500, 900, 700), 4 * meanDifference(1000, 500, 1600, 700) + 1);
-    live->View()->Layers().Clear();
-    profile_.WriteInt("Settings", "CaptureWithMeasurement", 1);
 
     // Quick Save writes the live frame into the Quick Save folder and says so in the status bar.
     live->Activate();
