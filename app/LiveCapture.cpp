@@ -14,7 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/CaptureFolders.h"
@@ -58,6 +61,7 @@
 #include "view/CommandIds.h"
 #include "view/GridGeometry.h"
 #include "view/ScopeView.h"
+#include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
@@ -66,6 +70,7 @@ constexpr int kLiveSaveAs = WxCommandId(57604);
 constexpr int kLiveSave = WxCommandId(57603);
 constexpr int kLiveQuickSave = 30248;
 constexpr uint32_t kRunModeRecording = 0x1;
+constexpr uint32_t kRunModeStillPending = 0x4;
 
 std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
@@ -84,7 +89,18 @@ DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveR
                       FramehubGrabInfo* info, const std::function<void(uint8_t*)>& overlay = {}) {
     int width = 0, height = 0;
     if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
-    const LiveIntRect rect = LiveGrabRectangle(width, height, format, selection != nullptr, selection);
+    LiveIntRect rect = LiveGrabRectangle(width, height, format, selection != nullptr, selection);
+    if (still) {
+        // The selection is drawn on the video: it is scaled to the still's size.
+        int stillWidth = 0, stillHeight = 0;
+        if (!framehub_still_size(handle, &stillWidth, &stillHeight) || stillWidth <= 0 || stillHeight <= 0)
+            return nullptr;
+        rect = {int(int64_t(rect.left) * stillWidth / width), int(int64_t(rect.top) * stillHeight / height),
+                int(int64_t(rect.right) * stillWidth / width),
+                int(int64_t(rect.bottom) * stillHeight / height)};
+        width = stillWidth;
+        height = stillHeight;
+    }
     if (rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
     const size_t size = framehub_grab_size(width, height, format);
     DibBuffer full(static_cast<uint8_t*>(std::calloc(1, size)));
@@ -192,13 +208,17 @@ void LiveCapture::OnSourceOpened() {
     OnSourceClosing();
     if (!handle) return;
     PublishTriggerSave();
+    OfferRecordWizard(handle);
     callbackHandle_ = handle;
     framehub_put_frame_callback(handle, &LiveCapture::OnEngineFrame, this);
 }
 
 void LiveCapture::OnSourceClosing() {
     // Removing the callback waits for a call in progress.
-    if (callbackHandle_) framehub_put_frame_callback(callbackHandle_, nullptr, nullptr);
+    if (callbackHandle_) {
+        framehub_put_frame_callback(callbackHandle_, nullptr, nullptr);
+        framehub_put_record_wizard(callbackHandle_, nullptr);
+    }
     callbackHandle_ = nullptr;
 }
 
@@ -356,7 +376,60 @@ CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
 }
 
 bool LiveCapture::CanGrab() const {
-    return frame_.CaptureHandle() && framehub_can_grab(frame_.CaptureHandle(), 0);
+    if (stillPending_) return false;
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!handle) return false;
+    // A still cannot be taken while the video goes into a file or a series.
+    if ((timeLapse_ || batch_ || framehub_frecording(handle)) && NeedsStillCapture()) return false;
+    return framehub_can_grab(handle, 0);
+}
+
+bool LiveCapture::NeedsStillCapture() const {
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    return frame_.Source().kind == 1 && pane && pane->State().captureHandle == frame_.CaptureHandle() &&
+           pane->IsIspEnabled();
+}
+
+int32_t LiveCapture::GrabStill(int type) {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!handle || frame_.Kind() != LiveCamera || stillPending_ || batch_ || timeLapse_) return 0;
+    if (!NeedsStillCapture()) return 0;
+    stillPending_ = true;
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    if (pane) pane->SetRunMode(true, kRunModeStillPending);
+    const int32_t hr = framehub_grab_still(handle, type);
+    if (hr < 0) {
+        stillPending_ = false;
+        if (pane) pane->SetRunMode(false, kRunModeStillPending);
+    }
+    return hr < 0 ? hr : 0;
+}
+
+void LiveCapture::OnStillArrived(int type, bool arrived) {
+    if (!stillPending_) return;
+    if (arrived) {
+        switch (type) {
+            case 0:
+                CaptureImage(true);
+                break;
+            case 1:
+                SaveLiveFrameAs(true);
+                break;
+            case 2:
+            case 3: {
+                std::string path;
+                if (!QuickSaveLiveFrame(path, true)) break;
+                ShowStatus(LiveText("ids_quicksave") + ": " + path);
+                if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    stillPending_ = false;
+    if (g_mainFrame && g_mainFrame->cameraPane())
+        g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
 }
 
 void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
@@ -381,14 +454,20 @@ void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
             BurnGridLine(dib, int(int64_t(offset) * g.zoomDen / g.zoomNum), vertical, colorref);
 }
 
-void LiveCapture::CaptureImage() {
+void LiveCapture::CaptureImage(bool still) {
     CaptureMetadata metadata;
     const int format = framehub_get_capture(frame_.CaptureHandle());
-    // The grid shown over the live video goes into the captured pixels when the user asks for it.
-    const bool grid = format != kFramehubRaw && frame_.View()->Document().Context().settings.GetInt(
-                                                    "Settings", "CaptureWithGrid", 0) != 0;
+    // The grid shown over the live video goes into the captured pixels when the user asks for it; it
+    // is drawn at the video's size, so a still of another size goes without it.
+    int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
+    const bool sameSize = !still || (framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
+                                     framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
+                                     videoWidth == stillWidth && videoHeight == stillHeight);
+    const bool grid =
+        format != kFramehubRaw && sameSize &&
+        frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
     DibBuffer dib =
-        GrabFrame(false, format, &metadata, true,
+        GrabFrame(still, format, &metadata, true,
                   grid ? std::function<void(uint8_t*)>([this](uint8_t* full) { BurnLiveGrid(full); })
                        : std::function<void(uint8_t*)>());
     if (!dib) return;
@@ -423,14 +502,15 @@ bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
 
 bool LiveCapture::SaveLiveFrameAs(bool plainFrame) {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(false, 0, &metadata, false);
+    DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
     if (!dib) return false;
     return frame_.View()->Document().SaveImageAs(dib.get(), 0, false, plainFrame, &metadata);
 }
 
 bool LiveCapture::RecordingAllowed() const {
     FramehubHandle handle = frame_.CaptureHandle();
-    return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle) && !timeLapse_;
+    return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle) && !timeLapse_ &&
+           !stillPending_;
 }
 
 void LiveCapture::SetRunModeRecording() {
@@ -451,7 +531,9 @@ std::optional<RecordTarget> LiveCapture::NextRecordTarget(bool allowRename) {
     naming.limitFrameOn = settings.GetInt("Record", "bLimitFrame", 0) != 0;
     naming.limitTime = uint32_t(std::clamp(settings.GetInt("Record", "LimitTime", 60), 1, 36000));
     naming.limitFrame = uint32_t(std::clamp(settings.GetInt("Record", "LimitFrame", 1000), 1, 1000000));
-    naming.showRename = allowRename && settings.GetInt("Record", "ShowRenameDlg", 0) != 0;
+    // Astronomy asks by Record\ShowRenameDlg; the microscope's wizard has decided already.
+    naming.showRename =
+        allowRename && (!state_.astronomy() || settings.GetInt("Record", "ShowRenameDlg", 0) != 0);
     static uint32_t recordCounter = 0;
     return MakeRecordFileName(naming, recordCounter, nullptr,
                               [this](const std::string& name) { return AskRecordName(&frame_, name); });
@@ -470,12 +552,40 @@ bool LiveCapture::StartRecording(bool allowRename) {
     return started;
 }
 
-void LiveCapture::ToggleVideoRecording() {
+bool LiveCapture::StartMicroscopeRecording(bool quick) {
+    FramehubHandle handle = frame_.CaptureHandle();
+    SettingsStore& settings = frame_.View()->Document().Context().settings;
+    const int shown = settings.GetInt("Record", "ShowRenameDlg", 0) != 0 ? 1 : 0;
+    int rename = shown;
+    recordPath_.clear();
+    const bool quickRecord = quick || settings.GetInt("Record", "QuickRecord", 0) != 0;
+    const int32_t hr = framehub_record_micro(handle, quickRecord ? 1 : 0, &rename);
+    if (hr >= 0 && rename != shown) settings.WriteInt("Record", "ShowRenameDlg", rename);
+    // A file that could not be made is named; a cancelled wizard says nothing.
+    if (hr < 0 && !recordPath_.empty()) ShowPathFailure(recordPath_);
+    return hr == 0;
+}
+
+void LiveCapture::OfferRecordWizard(FramehubHandle handle) {
+    framehub_put_record_wizard(handle, [this](bool quick, int* showRename, FramehubRecordPlan* plan) {
+        // The microscope's recordings take the Record naming; the rename dialog is its wizard.
+        const auto target = NextRecordTarget(!quick && *showRename != 0);
+        if (!target) return false;
+        recordPath_ = target->path;
+        plan->path = Utf8ToUtf16(target->path);
+        plan->timeLimit = target->timeLimit;
+        plan->frameLimit = target->frameLimit;
+        return true;
+    });
+}
+
+void LiveCapture::ToggleVideoRecording(bool quick) {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return;
     if (framehub_frecording(handle)) {
         framehub_stop_record(handle);
-    } else if (RecordingAllowed() && !StartRecording(true)) {
+    } else if (RecordingAllowed() &&
+               !(state_.astronomy() ? StartRecording(true) : StartMicroscopeRecording(quick))) {
         // No end report follows a recording that did not start: a batch counts it here and goes on.
         ContinueBatchRecording();
     }
@@ -765,12 +875,16 @@ void LiveCapture::OnStatusTimer(wxTimerEvent&) {
 void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
     event.Skip();
     if (event.Message() == kMsgRecordState && event.WParam() == 1) OnRecordEnded();
+    if (event.Message() == kMsgCaptureDone) OnStillArrived(int(event.LParam()), event.WParam() == 0);
 }
 
 void LiveCapture::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
         case kCaptureImage:
-            CaptureImage();
+            if (NeedsStillCapture())
+                GrabStill(0);
+            else
+                CaptureImage();
             break;
         case kRecord:
             ToggleVideoRecording();
@@ -783,9 +897,16 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
             break;
         case kLiveSave:
         case kLiveSaveAs:
-            SaveLiveFrameAs(false);
+            if (NeedsStillCapture())
+                GrabStill(1);
+            else
+                SaveLiveFrameAs(false);
             break;
         case kLiveQuickSave: {
+            if (NeedsStillCapture()) {
+                GrabStill(2);
+                break;
+            }
             std::string path;
             if (QuickSaveLiveFrame(path, false)) ShowStatus(LiveText("ids_quicksave") + ": " + path);
             break;

@@ -50,13 +50,25 @@ class LiveCapture : public wxEvtHandler {
     DibBuffer GrabFrame(bool still, int format, CaptureMetadata* metadata, bool crop,
                         const std::function<void(uint8_t*)>& overlay = {});
     bool CanGrab() const;
-    void CaptureImage();
+    // Capture Image from the live frame, or with `still` from the still the camera delivered last.
+    void CaptureImage(bool still = false);
+    // Whether pictures of the live frame come from the camera's still capture (the capture group's
+    // still resolution differs from the live one).
+    bool NeedsStillCapture() const;
+    // Asks the camera for a still of `type` (0 new window, 1 Save As, 2 Quick Save, 3 Quick Save and
+    // open); refused while one is awaited, during a batch and during a time-lapse. 0 or an HRESULT.
+    int32_t GrabStill(int type);
+    bool StillPending() const { return stillPending_; }
+    // The engine's still message: the still of `type` arrived (or not) and goes where its type says.
+    void OnStillArrived(int type, bool arrived);
     // Draws the grid shown over the live video into a whole grabbed frame.
     void BurnLiveGrid(uint8_t* dib) const;
-    // Quick Save of the live frame; true with `path` set when a file was written.
+    // Quick Save of the live frame; true with `path` set when a file was written. `plainFrame`: the
+    // camera's last still instead, saved without measurements.
     bool QuickSaveLiveFrame(std::string& path, bool plainFrame);
     bool SaveLiveFrameAs(bool plainFrame);
-    void ToggleVideoRecording();
+    // Start/Stop Record; `quick` (the camera's record button) records without the wizard.
+    void ToggleVideoRecording(bool quick = false);
     // Batch Record: BatchRecord\Number recordings of a driver camera, BatchRecord\Inteval seconds
     // apart; the command again ends the batch.
     void ToggleBatchRecording();
@@ -102,6 +114,10 @@ class LiveCapture : public wxEvtHandler {
     std::optional<RecordTarget> NextRecordTarget(bool allowRename);
     // Starts recording into the next file; false (after naming the file) when it could not start.
     bool StartRecording(bool allowRename);
+    // Microscope: the engine's record wizard (Record\QuickRecord skips it) names the file; false when
+    // nothing records.
+    bool StartMicroscopeRecording(bool quick);
+    void OfferRecordWizard(FramehubHandle handle);
     bool BatchAllowed() const;
     void NextBatchRecording();
     void ContinueBatchRecording();
@@ -183,6 +199,7 @@ class LiveCapture : public wxEvtHandler {
     FrameCallbackLatch latch_;
     uint32_t runCount_ = 0;  // series started, user-interface thread
     FramehubHandle callbackHandle_ = nullptr;
+    bool stillPending_ = false;
 };
 
 // Closing the program while a time-lapse runs ("ids_exacp") or captured frames wait to be written

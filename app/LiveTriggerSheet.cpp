@@ -1,10 +1,17 @@
 // LiveTriggerSheet.cpp - the trigger options sheet of the active live frame's camera.
+#include <wx/bookctrl.h>
+
+#include "app/LiveCapture.h"
 #include "app/MainFrame.h"
+#include "app/OutputPage.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerSheet.h"
 #include "driver/api/zenvoycam.h"
+#include "files/SettingsStore.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/lingo/Lingo.h"
 
 namespace {
 
@@ -23,6 +30,18 @@ bool ShowTriggerSheet() {
                             CCameraPane* live = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
                             if (live && live->TriggerGroup()) live->TriggerGroup()->SetSequenceLength(steps);
                         });
+    if (SettingsStore* settings = pane ? pane->Settings() : nullptr) {
+        // The Output page: what happens to triggered frames, and how saved ones are named.
+        auto* output =
+            new COutputPage(sheet.GetBookCtrl(), framehub_get_capture(frame->CaptureHandle()), *settings,
+                            g_mainFrame->state().astronomy(), g_mainFrame->state().target);
+        sheet.AddOutputPage(output, wxString::FromUTF8(lingo_string_utf8("ids_ioctrlop")), [output, frame] {
+            if (!output->Apply()) return false;
+            // Frames triggered from now on follow the page.
+            if (frame->Capture()) frame->Capture()->PublishTriggerSave();
+            return true;
+        });
+    }
     sheet.ShowModal();
     return true;
 }

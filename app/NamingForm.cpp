@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/BatchSaveDlg.h"
 #include "app/NamingFolderChecks.h"
@@ -43,6 +44,7 @@ NamingForm::NamingForm(wxWindow* page, wxSizer* column, bool astronomy, const st
     grid->Add(folder_, 1, wxEXPAND);
     auto* browse = new wxButton(box, kBrowseButton, "...", wxDefaultPosition, wxSize(page->FromDIP(30), -1));
     grid->Add(browse);
+    browse_ = browse;
     grid->Add(new wxStaticText(box, wxID_ANY, "Sub:"), 0, wxALIGN_CENTER_VERTICAL);
     subfolder_ = new wxChoice(box, kSubfolderList);
     for (const std::string& style : CaptureSubfolderStyles(astronomy))
@@ -92,6 +94,12 @@ void NamingForm::OnChange(std::function<void()> changed) {
         edit->Bind(wxEVT_TEXT, [changed](wxCommandEvent&) { changed(); });
     for (wxChoice* list : {subfolder_, nameStyle_, type_})
         list->Bind(wxEVT_CHOICE, [changed](wxCommandEvent&) { changed(); });
+}
+
+void NamingForm::Enable(bool on) {
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{folder_, browse_, subfolder_, nameStyle_, prefix_, type_})
+        control->Enable(on);
 }
 
 void NamingForm::Fill(const std::string& folder, int subfolder, int nameStyle, const std::string& prefix) {

@@ -44,6 +44,9 @@ class NamingForm {
     void ShowSample(const std::string& extension, const std::string& number = "0001",
                     const std::string& separator = "");
 
+    // Greys or enables every control of the form but the sample.
+    void Enable(bool on);
+
     wxTextCtrl* FolderEdit() const { return folder_; }
     wxChoice* TypeList() const { return type_; }
 
@@ -52,6 +55,7 @@ class NamingForm {
     bool astronomy_;
     std::string target_;
     wxTextCtrl* folder_ = nullptr;
+    wxWindow* browse_ = nullptr;
     wxChoice* subfolder_ = nullptr;
     wxChoice* nameStyle_ = nullptr;
     wxTextCtrl* prefix_ = nullptr;

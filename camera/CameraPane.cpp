@@ -173,6 +173,7 @@ void CCameraPane::LayoutGroups() {
     groupSlots_.clear();
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
+    captureGroup_ = nullptr;
     whiteBalanceGroup_ = nullptr;
     whiteBalanceGainGroup_ = nullptr;
     blackBalanceGroup_ = nullptr;
@@ -182,7 +183,10 @@ void CCameraPane::LayoutGroups() {
     samWbGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
     auto addGroup = [&](const char* caption, CCameraBaseDlg* group) { AddGroup(caption, group); };
-    if (captureGroup) addGroup("ids_capres", new CCameraPreviewDlg(groupArea_, context, button_));
+    if (captureGroup) {
+        captureGroup_ = new CCameraPreviewDlg(groupArea_, context, button_);
+        addGroup("ids_capres", captureGroup_);
+    }
     if (trigger) {
         triggerGroup_ = new CCameraTriggerDlg(groupArea_, context, button_);
         addGroup("ids_capres", triggerGroup_);
@@ -266,6 +270,10 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
         if (oldFormat != newFormat) group->UpdateControls();
         group->RefreshValues(factory);
     }
+}
+
+bool CCameraPane::IsIspEnabled() const {
+    return captureGroup_ && state_.captureHandle && captureGroup_->NeedsStillCapture();
 }
 
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {

@@ -16,6 +16,7 @@ class CCameraExposureFbsHisSamDlg;
 class CCameraWBFbsHisBaseDlg;
 class CCameraWBSamDlg;
 class CCameraExposureBaseDlg;
+class CCameraPreviewDlg;
 class CCameraRoiDlg;
 class CCameraGroupCaption;
 class CCameraTriggerDlg;
@@ -71,6 +72,10 @@ class CCameraPane : public wxPanel {
 
     // The exposure and gain group, when the layout has one.
     CCameraExposureBaseDlg* ExposureGroup() const { return exposureGroup_; }
+    // The capture group (Snap, Record, resolutions, capture format), when the layout has one.
+    CCameraPreviewDlg* CaptureGroup() const { return captureGroup_; }
+    // Whether a picture of the live frame must come from the camera's still capture.
+    bool IsIspEnabled() const;
     // The trigger group of trigger cameras, when the layout has one.
     CCameraTriggerDlg* TriggerGroup() const { return triggerGroup_; }
     // The white-balance group, when the layout has one.
@@ -171,6 +176,7 @@ class CCameraPane : public wxPanel {
     int tracked_[kTrackedGroups] = {1, 1, 1, 1, 1, 1, 1};
     CCameraExposureBaseDlg* exposureGroup_ = nullptr;
     CCameraTriggerDlg* triggerGroup_ = nullptr;
+    CCameraPreviewDlg* captureGroup_ = nullptr;
     CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;
     CCameraWBRgbgainDlg* whiteBalanceGainGroup_ = nullptr;
     CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;

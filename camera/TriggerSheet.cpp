@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
@@ -496,7 +497,17 @@ CTriggerSheet::CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16strin
         wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyPages(); }, wxID_APPLY);
 }
 
+void CTriggerSheet::AddOutputPage(wxWindow* page, const wxString& caption, std::function<bool()> apply) {
+    wxBookCtrlBase* book = GetBookCtrl();
+    book->InsertPage(0, page, caption);
+    outputApply_ = std::move(apply);
+    const int stored = store_ ? store_->GetInt("IoControl", "Page", 0) : 0;
+    book->SetSelection(size_t(std::clamp(stored, 0, 1)));
+    LayoutDialog();
+}
+
 bool CTriggerSheet::ApplyPages() {
+    if (outputApply_ && !outputApply_()) return false;
     if (!sequence_->Apply()) return false;
     if (store_) store_->WriteInt("IoControl", "Page", GetBookCtrl()->GetSelection());
     return true;

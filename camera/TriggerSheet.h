@@ -122,9 +122,13 @@ class CTriggerSheet : public wxPropertySheetDialog {
     CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16string& modelName, SettingsStore* store,
                   std::function<void(size_t)> sequenceApplied);
     CSequencePage* SequencePage() const { return sequence_; }
+    // Puts a page made on GetBookCtrl() in front of the sequencer page and opens the sheet on the page
+    // IoControl\Page names; `apply` runs first on Apply and OK, false keeps the sheet open.
+    void AddOutputPage(wxWindow* page, const wxString& caption, std::function<bool()> apply);
 
   private:
     bool ApplyPages();
     SettingsStore* store_;
+    std::function<bool()> outputApply_;
     CSequencePage* sequence_ = nullptr;
 };

@@ -12,6 +12,21 @@ namespace {
 
 constexpr uint16_t kSimZg410Pid = 0x14C8;
 const ResolutionRow kSimTestRowFrames[] = {{128, 100, 30, 1, 1}};
+const ResolutionRow kSimStillRowFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
+
+void RegisterSimStillsRow(ModelTable& table, const ModelEntry& plain) {
+    if (table.Find(kVendorFamily, kSimStillsPid)) return;
+    ModelInfo row = plain.info;
+    row.name = u"ZG410 with stills (simulated)";
+    row.pid[0] = kSimStillsPid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.flag &= ~(ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal);
+    row.resTable = kSimStillRowFrames;
+    row.previewCount = 2;
+    row.stillCount = 2;
+    table.Register(row, plain.factory);
+}
 
 }  // namespace
 
@@ -19,9 +34,12 @@ void RegisterSimTestRowsIfAsked() {
     const char* asked = std::getenv("ZENVOYCAM_SIM_TEST_ROWS");
     if (!asked || std::strcmp(asked, "1") != 0) return;
     ModelTable& table = ModelTable::Instance();
-    if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
     const ModelEntry* plain = table.Find(kVendorFamily, kSimZg410Pid);
     if (!plain) return;
+    RegisterSimStillsRow(table, *plain);
+    if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
+    // Registering may have moved the table's entries.
+    plain = table.Find(kVendorFamily, kSimZg410Pid);
     ModelInfo row = plain->info;
     row.name = u"ZG410 mono level range (simulated)";
     row.pid[0] = kSimLevelRangeMonoPid;

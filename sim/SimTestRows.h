@@ -9,6 +9,9 @@ namespace sim {
 // frame.
 inline constexpr uint16_t kSimLevelRangeMonoPid = 0x7F34;
 
+// A ZG410 without trigger modes whose two resolutions, 128 x 100 and 64 x 50, are still resolutions too.
+inline constexpr uint16_t kSimStillsPid = 0x7F35;
+
 // Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's.
 void RegisterSimTestRowsIfAsked();
 

@@ -91,3 +91,23 @@ int32_t DriverCamera::GetResolution(uint32_t* index) {
     const auto call = Entry<int32_t (*)(HZenvoycam, uint32_t*)>("get_eSize");
     return handle_ && call ? call(handle_, index) : kDriverCameraFail;
 }
+
+int32_t DriverCamera::Snap() {
+    // The driver's index for "the still resolution chosen, else the preview resolution".
+    constexpr uint32_t kDriverCameraChosenStill = 0xEEEEEEEE;
+    return handle_ ? handle_->Snap(kDriverCameraChosenStill, 1, 0, 0) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::PullStill(void* data, ZenvoycamFrameInfoV4* info) {
+    return handle_ ? handle_->PullStillImageExt(0, data, 24, 0, info) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::PutStillResolution(uint32_t index) {
+    if (!handle_) return kDriverCameraFail;
+    void* out = nullptr;
+    if (handle_->QueryInterface(ZenvoycamIid::StillImage, &out) < 0 || !out) return kDriverCameraNotImpl;
+    auto* still = static_cast<IStillImage*>(out);
+    const int32_t hr = still->put_eStillSize(index);
+    still->Release();
+    return hr;
+}

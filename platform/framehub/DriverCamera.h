@@ -30,6 +30,14 @@ class DriverCamera {
     int32_t GetSize(int32_t* width, int32_t* height);
     int32_t PutResolution(uint32_t index);
     int32_t GetResolution(uint32_t* index);
+    // One still at the camera's still resolution (its preview resolution when it has none); the
+    // still arrives through PullStill, processed like the live frames.
+    int32_t Snap();
+    // The still that arrived, as 24-bit rows; with a null `data` only its size goes into `info`.
+    // E_PENDING while none is there.
+    int32_t PullStill(void* data, ZenvoycamFrameInfoV4* info);
+    // The still resolution by the camera's index; E_NOTIMPL for a camera without still resolutions.
+    int32_t PutStillResolution(uint32_t index);
 
   private:
     template <class Fn>

@@ -275,7 +275,9 @@ bool framehub_video_size(FramehubHandle handle, int* width, int* height) {
 }
 
 int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
-    if (!handle || still) return 0;
+    if (!handle) return 0;
+    // A still resolution is used by the next still only: the video goes on.
+    if (still) return handle->Kind() == 1 && handle->Camera().PutStillResolution(index) >= 0 ? 1 : 0;
     // The engine's own devices have one resolution.
     if (handle->Kind() == 3) return index == 0 ? 1 : 0;
     uint32_t current = 0;

@@ -78,7 +78,8 @@ void framehub_put_state(FramehubHandle handle, int state);
 void* framehub_get_interface(FramehubHandle handle, const void* iid);
 // The current video size in sensor orientation; false when there is none.
 bool framehub_video_size(FramehubHandle handle, int* width, int* height);
-// Changes the video resolution by the camera's index (restarting the video); 0 on failure, 1 done.
+// Changes the video resolution by the camera's index (restarting the video), or with `still` the
+// resolution of the next still; 0 on failure, 1 done.
 int framehub_put_esize(FramehubHandle handle, uint32_t index, int still);
 // The displayed size the program computed (rotation, ROI and digital binning applied).
 void framehub_put_size(FramehubHandle handle, int width, int height);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/framehub/FramehubBurn.h"
 #include "platform/framehub/FramehubRecorder.h"
@@ -22,6 +23,8 @@ constexpr int32_t kGrabBadArg = static_cast<int32_t>(0x80070057);
 std::mutex recordingsLock;
 std::map<LiveSession*, std::unique_ptr<FramehubRecorder>> recordings;
 std::atomic<FramehubSerSinkFactory> serFactory{nullptr};
+std::mutex wizardsLock;
+std::map<LiveSession*, FramehubRecordWizard> wizards;
 
 size_t GrabRowBytes(int width, int bits) {
     return (size_t(width) * size_t(bits) + 31) / 32 * 4;
@@ -51,12 +54,13 @@ size_t framehub_grab_size(int width, int height, int format) {
 }
 
 int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int width, int height,
-                      FramehubGrabInfo* info, int format, int, int left, int top, int right, int bottom) {
+                      FramehubGrabInfo* info, int format, int still, int left, int top, int right,
+                      int bottom) {
     if (!handle || !dib || format < 0 || format > 2 || left < 0 || top < 0 || right < 0 || bottom < 0)
         return kGrabBadArg;
     if (bufferSize < framehub_grab_size(width, height, format)) return kGrabBadArg;
     int32_t result = kGrabFail;
-    handle->ReadLatestFrame([&](const LiveFrame& frame) {
+    auto copy = [&](const LiveFrame& frame) {
         if (frame.width != width || frame.height != height) return;
         auto* out = static_cast<uint8_t*>(dib);
         BitmapInfoHeader h{};
@@ -89,10 +93,30 @@ int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int w
         }
         if (info) *info = {frame.sequence, frame.arrival};
         result = 0;
-    });
-    // A capture shows what the live video shows over the picture.
-    if (result == 0 && format == kFramehubRgb24) framehub_burn_overlays(handle, static_cast<uint8_t*>(dib));
+    };
+    if (still)
+        handle->ReadStillFrame(copy);
+    else
+        handle->ReadLatestFrame(copy);
+    // A capture of the live video shows what the video shows over the picture.
+    if (result == 0 && !still && format == kFramehubRgb24)
+        framehub_burn_overlays(handle, static_cast<uint8_t*>(dib));
     return result;
+}
+
+int32_t framehub_grab_still(FramehubHandle handle, int type) {
+    if (!handle || type < 0 || type > 3) return kGrabBadArg;
+    const CaptureEngineInit* record = framehub_record();
+    if (!record || !record->msgCaptureDone) return kGrabFail;
+    return handle->RequestStill(type, record->msgCaptureDone);
+}
+
+bool framehub_still_size(FramehubHandle handle, int* width, int* height) {
+    if (!handle || !width || !height) return false;
+    return handle->ReadStillFrame([&](const LiveFrame& frame) {
+        *width = frame.width;
+        *height = frame.height;
+    });
 }
 
 void framehub_put_capture(FramehubHandle handle, int format) {
@@ -149,6 +173,34 @@ int32_t framehub_record_astro(FramehubHandle handle, const char16_t* path, uint3
     return 0;
 }
 
+void framehub_put_record_wizard(FramehubHandle handle, FramehubRecordWizard wizard) {
+    if (!handle) return;
+    std::lock_guard lock(wizardsLock);
+    if (wizard)
+        wizards[handle] = std::move(wizard);
+    else
+        wizards.erase(handle);
+}
+
+int32_t framehub_record_micro(FramehubHandle handle, int quick, int* showRename) {
+    if (!handle || !showRename) return kGrabBadArg;
+    if (handle->State() != 1) return kGrabFail;
+    FramehubRecordWizard wizard;
+    {
+        std::lock_guard lock(wizardsLock);
+        auto found = wizards.find(handle);
+        if (found != wizards.end()) wizard = found->second;
+    }
+    if (!wizard) return kGrabFail;
+    // The wizard may show a dialog: it runs outside the engine's locks.
+    FramehubRecordPlan plan;
+    int rename = *showRename;
+    if (!wizard(quick != 0, &rename, &plan)) return 1;
+    *showRename = rename;
+    if (plan.path.empty()) return kGrabFail;
+    return framehub_record_astro(handle, plan.path.c_str(), plan.timeLimit, plan.frameLimit);
+}
+
 int32_t framehub_stop_record(FramehubHandle handle) {
     if (!handle) return kGrabBadArg;
     std::lock_guard lock(recordingsLock);
@@ -161,6 +213,7 @@ int32_t framehub_stop_record(FramehubHandle handle) {
 
 void FramehubForgetRecording(FramehubHandle handle) {
     if (!handle) return;
+    framehub_put_record_wizard(handle, nullptr);
     handle->SetFrameSink(nullptr);
     std::unique_ptr<FramehubRecorder> recorder;
     {

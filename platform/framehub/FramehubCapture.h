@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,12 +22,19 @@ struct FramehubGrabInfo {
 
 // Bytes a DIB of the frame takes in the given format (header included); 0 for a bad size.
 size_t framehub_grab_size(int width, int height, int format);
-// Copies the latest frame into `dib` (header and bottom-up rows) when its size is width x height and
-// the buffer is large enough; the margins say how much of each edge the caller drops afterwards.
-// 0 on success, a negative HRESULT when there is no frame or the sizes differ.
+// Copies the latest frame (with `still`, the still that arrived last) into `dib` (header and bottom-up
+// rows) when its size is width x height and the buffer is large enough; the margins say how much of each edge
+// the caller drops afterwards. 0 on success, a negative HRESULT when there is no frame or the sizes differ.
 int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int width, int height,
                       FramehubGrabInfo* info, int format, int still, int left, int top, int right,
                       int bottom);
+// A driver camera takes one still at its still resolution; the engine posts the still message
+// (msgCaptureDone) to the view with wParam 0 when it arrived, 1 when it did not, and lParam `type`
+// (0..3, the program's still type). Then framehub_grab with `still` set copies it. An HRESULT;
+// refused while a still is awaited and for every other kind of source.
+int32_t framehub_grab_still(FramehubHandle handle, int type);
+// The size of the still that arrived last; false when none did.
+bool framehub_still_size(FramehubHandle handle, int* width, int* height);
 // The capture format grabs of the handle take by default (0..2; other values are ignored).
 void framehub_put_capture(FramehubHandle handle, int format);
 int framehub_get_capture(FramehubHandle handle);
@@ -57,6 +65,18 @@ void framehub_put_ser_writer(FramehubSerSinkFactory factory);
 // recording is posted to the view as the record-state message with wParam 1.
 int32_t framehub_record_astro(FramehubHandle handle, const char16_t* path, uint32_t timeLimit,
                               uint32_t frameLimit);
+// The microscope's recording: the engine's record wizard names the file and its limits, asking the
+// user unless `quick` is set or *showRename is 0 (the wizard may change *showRename, which the program
+// keeps). The program provides the wizard; it answers false when the user cancelled. 0 recording,
+// 1 (S_FALSE) nothing started because the user cancelled, else a failure HRESULT.
+struct FramehubRecordPlan {
+    std::u16string path;
+    uint32_t timeLimit = 0;  // seconds, 0: none
+    uint32_t frameLimit = 0;
+};
+using FramehubRecordWizard = std::function<bool(bool quick, int* showRename, FramehubRecordPlan* plan)>;
+void framehub_put_record_wizard(FramehubHandle handle, FramehubRecordWizard wizard);
+int32_t framehub_record_micro(FramehubHandle handle, int quick, int* showRename);
 int32_t framehub_stop_record(FramehubHandle handle);
 bool framehub_frecording(FramehubHandle handle);
 bool framehub_fpreviewing(FramehubHandle handle);

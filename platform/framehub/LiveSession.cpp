@@ -8,6 +8,8 @@ namespace {
 
 constexpr uint32_t kLiveSessionWaitMs = 200;
 constexpr int32_t kLiveSessionTimeout = static_cast<int32_t>(0x8000000A);  // E_PENDING-like: no frame yet
+constexpr int32_t kLiveSessionUnexpected = static_cast<int32_t>(0x8000FFFF);
+constexpr int kLiveSessionStillSeconds = 20;
 
 int LiveRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
@@ -56,6 +58,9 @@ void LiveSession::Stop() {
     running_.store(false);
     // The thread touches no window; once joined nothing more is queued for the view.
     if (thread_.joinable()) thread_.join();
+    // A still awaited from the stopped camera will not come: the view hears so.
+    if (const int type = stillType_.exchange(-1); type >= 0 && post_ && stillMessage_)
+        post_(view_, stillMessage_, 1, type);
     if (state_.load() != 0 && kind_ == 1) camera_.Stop();
     if (state_.load() != 0 && uvc_) uvc_->StopStream();
     state_.store(0);
@@ -199,10 +204,50 @@ void LiveSession::DriverAnnounced(uint32_t event, void* context) {
     static_cast<LiveSession*>(context)->PostCameraEvent(static_cast<intptr_t>(event), 0);
 }
 
+int32_t LiveSession::RequestStill(int type, uint32_t message) {
+    if (kind_ != 1 || type < 0 || !running_.load()) return kLiveSessionUnexpected;
+    if (stillType_.load() >= 0) return kLiveSessionUnexpected;
+    stillMessage_ = message;
+    // A still at a larger resolution takes a frame time or two; a camera that sends none is given up.
+    stillDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(kLiveSessionStillSeconds);
+    stillType_.store(type);
+    const int32_t hr = camera_.Snap();
+    if (hr < 0) stillType_.store(-1);
+    return hr;
+}
+
+void LiveSession::CollectStill() {
+    const int type = stillType_.load();
+    if (type < 0) return;
+    ZenvoycamFrameInfoV4 info{};
+    bool arrived = camera_.PullStill(nullptr, &info) >= 0 && info.width > 0 && info.height > 0;
+    if (arrived) {
+        const int width = static_cast<int>(info.width), height = static_cast<int>(info.height);
+        stillBuffer_.resize(static_cast<size_t>(LiveRowStride(width)) * static_cast<size_t>(height));
+        arrived = camera_.PullStill(stillBuffer_.data(), &info) >= 0 && info.width == uint32_t(width) &&
+                  info.height == uint32_t(height);
+        if (arrived) {
+            std::lock_guard lock(frameLock_);
+            still_.pixels.swap(stillBuffer_);
+            still_.width = width;
+            still_.height = height;
+            still_.stride = LiveRowStride(width);
+            ++still_.sequence;
+            still_.arrival = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                       std::chrono::steady_clock::now().time_since_epoch())
+                                                       .count());
+        }
+    }
+    if (!arrived && std::chrono::steady_clock::now() < stillDeadline_) return;
+    if (stillType_.exchange(-1) >= 0 && post_ && stillMessage_)
+        post_(view_, stillMessage_, arrived ? 0 : 1, type);
+}
+
 void LiveSession::Run() {
     std::vector<uint8_t> incoming;
     while (running_.load()) {
         int width = 0, height = 0;
         if (NextFrame(incoming, &width, &height)) StoreFrame(incoming, width, height);
+        if (kind_ == 1) CollectStill();
     }
 }

@@ -5,6 +5,7 @@
 // keeps the latest frame, and the notices it queues for the view.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -123,6 +124,20 @@ class LiveSession {
     int TriggerMode() const { return trigger_.load() >> 8; }
     int TriggerState() const { return trigger_.load() & 0xFF; }
 
+    // Driver cameras: asks the camera for one still; when it arrives (or after a time-out) `message`
+    // goes to the view with wParam 0 (arrived) or 1 (failed) and lParam `type`. An HRESULT; refused
+    // while a still is awaited.
+    int32_t RequestStill(int type, uint32_t message);
+    bool StillAwaited() const { return stillType_.load() >= 0; }
+    // Runs `use` on the still that arrived last, under the frame lock.
+    template <class Use>
+    bool ReadStillFrame(Use&& use) const {
+        std::lock_guard lock(frameLock_);
+        if (still_.width <= 0 || still_.height <= 0) return false;
+        use(still_);
+        return true;
+    }
+
     // Kinds 4 (file) and 6 (URL stream): what to open at the start.
     void SetVideoTarget(std::string target) { target_ = std::move(target); }
 
@@ -140,6 +155,8 @@ class LiveSession {
     // The next frame of the source into `buffer`; false when none came.
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
+    // Engine thread: takes an awaited still from the camera, or gives up on it after its time-out.
+    void CollectStill();
 
     void* frame_;
     void* view_;
@@ -170,6 +187,11 @@ class LiveSession {
     FramehubPostFn post_ = nullptr;
     mutable std::mutex frameLock_;
     LiveFrame latest_;
+    LiveFrame still_;
+    std::atomic<int> stillType_{-1};
+    uint32_t stillMessage_ = 0;                            // engine thread, set before stillType_
+    std::chrono::steady_clock::time_point stillDeadline_;  // the same
+    std::vector<uint8_t> stillBuffer_;
     std::function<void(const LiveFrame&)> sink_;
     std::mutex callbackLock_;
     void (*callback_)(void*) = nullptr;

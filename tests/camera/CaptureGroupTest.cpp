@@ -130,4 +130,82 @@ TEST_F(CaptureGroupTest, RecordSendsOneCommandUntilTheRecordingStateChanges) {
     EXPECT_FALSE(Item<wxChoice>(kCaptureFormat)->IsEnabled());
 }
 
+// A camera whose two resolutions, 128 x 100 and 64 x 50, are still resolutions too; no trigger modes, so
+// the pane shows the capture group.
+const ModelInfo* RegisterStillsZg410() {
+    constexpr uint16_t kStillsZg410 = 0x7F36;
+    static const ResolutionRow kStillFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
+    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, kStillsZg410))
+        return &known->info;
+    const ModelEntry* plain = ModelTable::Instance().Find(kVendorFamily, 0x14C8);
+    ModelInfo row = plain->info;
+    row.name = u"ZG410 with stills (test)";
+    row.flag &= ~(ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal);
+    row.pid[0] = kStillsZg410;
+    row.pid[1] = 0;
+    row.resTable = kStillFrames;
+    row.previewCount = 2;
+    row.stillCount = 2;
+    return ModelTable::Instance().Register(row, plain->factory);
+}
+
+class CaptureGroupStillTest : public CaptureGroupTest {
+  protected:
+    void SetUp() override {
+        SetCaptureGroupLink({[this](uint32_t index, bool still) { sizes.emplace_back(index, still); },
+                             [this](int command) { commands.push_back(command); },
+                             [this](int format) { formats.push_back(format); }});
+        RegisterCameraClasses();
+        OpenCamera(RegisterStillsZg410(), nullptr, u"", false);
+        ShowPane();
+        group_ = pane_->CaptureGroup();
+        ASSERT_NE(group_, nullptr);
+    }
+};
+
+TEST_F(CaptureGroupStillTest, StillListShowsTheCameraStillSizesAndSnapNeedsTheStillWhileTheyDiffer) {
+    auto* still = Item<wxChoice>(kCaptureStillSize);
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(still->IsEnabled());
+    ASSERT_EQ(still->GetCount(), 2u);
+    EXPECT_EQ(still->GetString(0), "128 x 100");
+    EXPECT_EQ(still->GetString(1), "64 x 50");
+    EXPECT_EQ(still->GetSelection(), 0);
+    EXPECT_EQ(Item<wxChoice>(kCaptureLiveSize)->GetSelection(), 1);
+    // The still is larger than the 64 x 50 video: pictures come from the camera's still capture.
+    EXPECT_TRUE(group_->NeedsStillCapture());
+    EXPECT_TRUE(pane_->IsIspEnabled());
+
+    // A still size chosen by the user goes to the live frame as a still resolution.
+    PickWithKeys(still, 1);
+    ASSERT_EQ(still->GetSelection(), 1) << "the keyboard did not reach the list";
+    EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, bool>>{{1, true}}));
+    // Once the camera takes it, the still has the video's size and a grab of the live frame serves.
+    IStillImage* stillImage = nullptr;
+    ASSERT_GE(camera_->QueryInterface(ZenvoycamIid::StillImage, reinterpret_cast<void**>(&stillImage)), 0);
+    ASSERT_EQ(stillImage->put_eStillSize(1), 0);
+    stillImage->Release();
+    EXPECT_FALSE(group_->NeedsStillCapture());
+}
+
+TEST_F(CaptureGroupStillTest, SnapWaitsForAPendingStillAndForARecordingToEnd) {
+    auto* snap = Item<wxButton>(kCaptureSnap);
+    ClickItem(snap);
+    EXPECT_EQ(commands, (std::vector<int>{30835}));
+    // A still is on its way: no second Snap and no change of sizes or format.
+    pane_->SetRunMode(true, 0x4);
+    EXPECT_FALSE(snap->IsEnabled());
+    EXPECT_FALSE(Item<wxChoice>(kCaptureStillSize)->IsEnabled());
+    EXPECT_FALSE(Item<wxChoice>(kCaptureFormat)->IsEnabled());
+    pane_->SetRunMode(false, 0x4);
+    EXPECT_TRUE(snap->IsEnabled());
+    // While the video is recorded a still cannot be taken, but its size can still be chosen.
+    pane_->SetRunMode(true, 0x1);
+    EXPECT_FALSE(snap->IsEnabled());
+    EXPECT_TRUE(Item<wxChoice>(kCaptureStillSize)->IsEnabled());
+    EXPECT_FALSE(Item<wxChoice>(kCaptureLiveSize)->IsEnabled());
+    pane_->SetRunMode(false, 0x1);
+    EXPECT_TRUE(snap->IsEnabled());
+}
+
 }  // namespace

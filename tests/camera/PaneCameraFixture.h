@@ -72,7 +72,9 @@ class PaneCameraFixture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
-    void OpenCamera(const ModelInfo* model, const char* kelvin = nullptr, const char16_t* openArgs = u"") {
+    // `centreRegion` false: a model of small frames keeps its whole second resolution.
+    void OpenCamera(const ModelInfo* model, const char* kelvin = nullptr, const char16_t* openArgs = u"",
+                    bool centreRegion = true) {
         ASSERT_TRUE(lingo_init(SourcePath("resources/lingo"), "en"));
         const std::string folder = std::string(BuildPath("tests/camera")) + "/pane-camera-settings";
         std::filesystem::create_directories(folder);
@@ -90,7 +92,7 @@ class PaneCameraFixture : public ::testing::Test {
         // Models without gain (minimum equal to maximum) refuse it.
         if (model->gainMax > model->gainMin) ASSERT_EQ(camera_->put_ExpoAGain(100), 0);
         ASSERT_EQ(camera_->put_eSize(1), 0);
-        ASSERT_EQ(camera_->put_Roi(640, 300, 640, 480), 0);
+        if (centreRegion) ASSERT_EQ(camera_->put_Roi(640, 300, 640, 480), 0);
     }
 
     void ShowPane() {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
+#include <wx/bookctrl.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -42,10 +43,13 @@
 #include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
+#include "app/OutputPage.h"
 #include "app/Profile.h"
 #include "app/ToolbarControls.h"
 #include "camera/CameraPane.h"
+#include "camera/CaptureGroup.h"
 #include "camera/TriggerGroup.h"
+#include "camera/TriggerSheet.h"
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -141,6 +145,19 @@ SerHeader ReadSerHeader(const std::string& path) {
     return h;
 }
 
+// Answers every dialog with Cancel and keeps its kind.
+class CancelEveryDialog : public wxModalDialogHook {
+  public:
+    CancelEveryDialog() { Register(); }
+    ~CancelEveryDialog() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        shown.push_back(dynamic_cast<wxMessageDialog*>(dialog) ? "message" : "dialog");
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<std::string> shown;
+};
+
 class LiveCaptureTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -225,7 +242,7 @@ class LiveCaptureTest : public ::testing::Test {
 
     // Starts a recording with Start/Stop Record and waits for its end; the rate of the frames as
     // the test saw them counted is returned through `rate`.
-    bool RecordUntilEnd(CVideoFrame* live, double* rate) {
+    bool RecordUntilEnd(CVideoFrame* live, double* rate, const std::string& menu = "Capture") {
         FramehubHandle handle = live->CaptureHandle();
         // The frames are counted as they come on a thread of the test's own, started before the click,
         // so neither the click nor a slow repaint of the window blurs their times.
@@ -246,7 +263,7 @@ class LiveCaptureTest : public ::testing::Test {
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         });
-        const bool clicked = ClickCaptureMenu(frame_, "Capture", "Start/Stop Record...");
+        const bool clicked = ClickCaptureMenu(frame_, menu, "Start/Stop Record...");
         if (clicked) CaptureWaitFor([handle] { return !framehub_frecording(handle); }, 60000);
         watching.store(false);
         watcher.join();
@@ -950,6 +967,50 @@ class ExitQuestionAnswer : public wxModalDialogHook {
     int answer_;
 };
 
+// The trigger options sheet, while it is shown.
+CTriggerSheet* ShownTriggerSheet() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* sheet = dynamic_cast<CTriggerSheet*>(window); sheet && sheet->IsShown()) return sheet;
+    return nullptr;
+}
+
+void ClickSheetControl(wxWindow* sheet, int id) {
+    wxWindow* item = sheet->FindWindow(id);
+    if (!item) return;
+    sheet->Raise();
+    wxYield();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
+    wxYield();
+    mouse.MouseClick();
+    wxYield();
+}
+
+// Opens the trigger options sheet with the trigger group's Options button, clicks "Save to disk" on its
+// Output page and OK, as a user does.
+void ChooseSaveToDiskOnTheOutputPage(wxFrame* frame, wxWindow* group) {
+    wxTimer user;
+    bool chosen = false;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CTriggerSheet* sheet = ShownTriggerSheet();
+        if (!sheet) return;
+        if (!chosen) {
+            sheet->GetBookCtrl()->SetSelection(0);
+            ClickSheetControl(sheet, OutputNamingGroup::kSaveToDisk);
+            auto* radio = dynamic_cast<wxRadioButton*>(sheet->FindWindow(OutputNamingGroup::kSaveToDisk));
+            chosen = radio && radio->GetValue();
+            return;
+        }
+        user.Stop();
+        ClickSheetControl(sheet, wxID_OK);
+        user.Start(200);
+    });
+    user.Start(100);
+    ClickTriggerControl(frame, group, kTriggerOptions);
+    user.Stop();
+    CaptureSettle(10);
+}
+
 size_t FilesIn(const std::string& folder) {
     std::error_code error;
     size_t count = 0;
@@ -1004,9 +1065,9 @@ TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsk
     CaptureSettle(20);
     EXPECT_EQ(FilesIn(folder), 0u);
 
-    // Saved to disk, as the Output page stores it.
-    profile_.WriteInt("Auto", "seqmode", 2);
-    capture->PublishTriggerSave();
+    // Saved to disk: the user chooses it on the Output page of the trigger options sheet.
+    ChooseSaveToDiskOnTheOutputPage(frame_, group);
+    EXPECT_EQ(profile_.GetInt("Auto", "seqmode", -1), 2);
     singleFrame();
     EXPECT_TRUE(CaptureWaitFor([&] { return FilesIn(folder) == 1; }, 10000));
     singleFrame();
@@ -1061,6 +1122,124 @@ TEST_F(LiveCaptureTest, AFailedRecordDuringABatchCountsAsOneOfItsRecordings) {
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_NE(person.messages[0].find(blocker), std::string::npos) << person.messages[0];
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated camera of this process is the ZG410 whose 128 x 100 and 64 x 50 resolutions are still
+// resolutions too; set before the driver library is loaded, taken back at the end for a run of the
+// whole program in one process.
+class LiveStillCameraTest : public LiveCaptureTest {
+  protected:
+    void SetUp() override {
+        setenv("ZENVOYCAM_SIM_TEST_ROWS", "1", 1);
+        setenv("ZENVOYCAM_SIM_DEVICES", "7F35", 1);
+    }
+    void TearDown() override {
+        LiveCaptureTest::TearDown();
+        setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 1);
+        unsetenv("ZENVOYCAM_SIM_TEST_ROWS");
+    }
+};
+
+// The still size chosen in the capture group reaches the camera; a still the engine asks the camera for
+// arrives through the driver's snap and can be grabbed; with the still size of the video, Capture Image
+// takes the live frame at once.
+TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    int width = 0, height = 0;
+    ASSERT_TRUE(framehub_video_size(handle, &width, &height));
+    ASSERT_EQ(width, 64);
+    CCameraPreviewDlg* group = frame_->cameraPane()->CaptureGroup();
+    ASSERT_NE(group, nullptr);
+    // The 128 x 100 still differs from the video: pictures would come from the camera's still capture.
+    ASSERT_TRUE(group->NeedsStillCapture());
+
+    auto* stills = dynamic_cast<wxChoice*>(group->FindWindow(kCaptureStillSize));
+    ASSERT_NE(stills, nullptr);
+    frame_->Raise();
+    stills->SetFocus();
+    CaptureSettle(5);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    ASSERT_TRUE(CaptureWaitFor([stills] { return stills->GetSelection() == 1; }, 3000))
+        << "the keyboard did not reach the list";
+    ASSERT_TRUE(CaptureWaitFor([group] { return !group->NeedsStillCapture(); }, 3000));
+    void* out = nullptr;
+    auto* camera = static_cast<ICam*>(framehub_get_interface(handle, nullptr));
+    ASSERT_GE(camera->QueryInterface(ZenvoycamIid::StillImage, &out), 0);
+    auto* still = static_cast<IStillImage*>(out);
+    uint32_t index = 0;
+    EXPECT_EQ(still->get_eStillSize(&index), 0);
+    EXPECT_EQ(index, 1u);
+    still->Release();
+
+    // The engine's still through the driver's snap, then grabbed like a frame.
+    ASSERT_GE(framehub_grab_still(handle, 0), 0);
+    ASSERT_TRUE(CaptureWaitFor(
+        [handle] {
+            int w = 0, h = 0;
+            return framehub_still_size(handle, &w, &h) && w == 64 && h == 50;
+        },
+        20000));
+    const size_t size = framehub_grab_size(64, 50, 0);
+    std::vector<uint8_t> dib(size);
+    EXPECT_EQ(framehub_grab(handle, dib.data(), size, 64, 50, nullptr, 0, 1, 0, 0, 0, 0), 0);
+    EXPECT_EQ(DibHeader(dib.data())->biWidth, 64);
+    // Stills are not a live frame's only source: Capture Image grabs the video at once.
+    live->Activate();
+    CaptureSettle(5);
+    const size_t before = ScopeViewList().size();
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    EXPECT_FALSE(live->Capture()->StillPending());
+    ASSERT_GT(ScopeViewList().size(), before);
+    EXPECT_EQ(DibHeader(NewestImageView()->Image())->biWidth, 64);
+}
+
+}  // namespace
+
+namespace {
+
+// Microscope recordings are named by the engine's record wizard: with Quick Record on it asks nothing even
+// while the rename dialog is switched on; with Quick Record off the rename dialog asks, and cancelling it
+// records nothing and says nothing.
+TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksForTheName) {
+    OpenMainFrame(false);
+    profile_.WriteInt("Record", "ShowRenameDlg", 1);
+    profile_.WriteInt("Record", "QuickRecord", 1);
+    profile_.WriteInt("Record", "Ext", 1);
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 5);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    {
+        CancelEveryDialog person;
+        ASSERT_TRUE(RecordUntilEnd(live, nullptr, "File"));
+        EXPECT_TRUE(person.shown.empty());
+    }
+    std::vector<std::filesystem::path> recorded;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
+        recorded.push_back(entry.path());
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].extension(), ".avi");
+    EXPECT_EQ(profile_.GetInt("Record", "ShowRenameDlg", -1), 1);
+
+    profile_.WriteInt("Record", "QuickRecord", 0);
+    CancelEveryDialog person;
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start/Stop Record..."));
+    EXPECT_EQ(person.shown, std::vector<std::string>{"dialog"});
+    EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

@@ -469,13 +469,13 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     Click(kTriggerLoop);
     EXPECT_EQ(session.state, kTriggerIdle);
     EXPECT_TRUE(frame_->statusBar()->PaneText(31263).empty());
-    // Options opens the trigger sheet: the sequencer page, without the camera's own sequencer, which this
-    // camera does not have.
+    // Options opens the trigger sheet: the Output page and the sequencer page, without the camera's own
+    // sequencer, which this camera does not have.
     driver_.Run({[] {
         auto* sheet = PaneDialogDriver::OpenDialog<CTriggerSheet>();
         if (!sheet) return false;
         auto* type = dynamic_cast<wxChoice*>(sheet->SequencePage()->FindWindow(kSequenceType));
-        EXPECT_EQ(sheet->GetBookCtrl()->GetPageCount(), 1u);
+        EXPECT_EQ(sheet->GetBookCtrl()->GetPageCount(), 2u);
         EXPECT_EQ(type->GetCount(), 2u);
         PaneDialogDriver::ClickButton(sheet->FindWindow(wxID_CANCEL));
         return true;
