@@ -2,6 +2,7 @@
 #include "app/DockPaintFilter.h"
 
 #include <wx/aui/framemanager.h>
+#include <wx/dcclient.h>
 #include <wx/region.h>
 #include <wx/window.h>
 
@@ -19,6 +20,8 @@ void InstallDockPaintFilter(wxAuiManager& manager) {
                 uncovered.Subtract(window->GetRect());
         }
         // Something of the manager's own drawing shows: let it paint.
-        if (!uncovered.IsEmpty()) event.Skip();
+        if (!uncovered.IsEmpty()) return event.Skip();
+        // Nothing to draw, but the paint is answered as the toolkit expects.
+        wxPaintDC answered(frame);
     });
 }

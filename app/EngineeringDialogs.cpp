@@ -261,7 +261,7 @@ bool CAdOffsetDlg::SendOffset() {
             TellEngineering(this, edit_, "ids_inputv");
             return false;
         }
-        if (int16_t(value) < -255 || int16_t(value) > 255) {
+        if (value < -255 || value > 255) {
             TellEngineering(this, edit_, "ids_outofrange");
             return false;
         }

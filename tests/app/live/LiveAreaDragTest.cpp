@@ -169,6 +169,12 @@ class LiveAreaDragTest : public ::testing::Test {
 
     // Gives the camera pane the height of the window, scrolls its groups to a control and clicks it.
     void ClickInPane(wxWindow* control) {
+        // Groups other than the capture group open collapsed: open the control's group first.
+        for (wxWindow* up = control; up; up = up->GetParent())
+            if (auto* group = dynamic_cast<CCameraBaseDlg*>(up)) {
+                frame_->cameraPane()->ExpandGroup(group);
+                break;
+            }
         wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
         for (size_t i = 0; i < panes.GetCount(); ++i)
             if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)

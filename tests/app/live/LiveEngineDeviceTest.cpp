@@ -103,26 +103,24 @@ class LiveEngineDeviceTest : public ::testing::Test {
         ASSERT_NE(list, nullptr);
         const int row = list->FindString(name);
         ASSERT_NE(row, wxNOT_FOUND) << name;
-        // The engine devices come last: scroll the row into sight first.
-        int y = -1;
-        EngineWaitFor(
-            [&] {
-                for (int at = 0; at < list->GetClientSize().y; ++at)
-                    if (list->HitTest(wxPoint(12, at)) == row) {
-                        y = at;
-                        return true;
-                    }
-                list->SetFirstItem(row);
-                return false;
-            },
-            3000);
-        ASSERT_GE(y, 0) << "row " << row << " not in sight";
+        // The engine devices come last: scroll the row into sight, and find it again right before each
+        // click, as the pane may lay itself out anew in between.
+        auto rowInSight = [&] {
+            for (int at = 0; at < list->GetClientSize().y; ++at)
+                if (list->HitTest(wxPoint(12, at)) == row && list->HitTest(wxPoint(12, at + 4)) == row)
+                    return at;
+            list->SetFirstItem(row);
+            return -1;
+        };
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
-            EngineSettle(5);
+            int y = -1;
+            EngineWaitFor([&] { return (y = rowInSight()) >= 0; }, 3000);
+            ASSERT_GE(y, 0) << "row " << row << " not in sight";
             wxUIActionSimulator mouse;
             mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
             EngineSettle(5);
+            if (list->HitTest(list->ScreenToClient(wxGetMousePosition())) != row) continue;
             mouse.MouseDblClick();
             EngineWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
         }
