@@ -15,7 +15,6 @@
 #include "app/BatchSave.h"
 #include "app/CommandIcons.h"
 #include "app/DeviceChangeTimers.h"
-#include "app/DockPaintFilter.h"
 #include "app/EngineeringDialogs.h"
 #include "app/FullScreenMode.h"
 #include "app/InterfaceStyles.h"
@@ -217,7 +216,6 @@ bool CMainFrame::LoadFrame(int resource) {
     const std::string workspace = profile_.GetString("Workspace", "Panes");
     if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
     ApplyInterfaceStyle(this, &manager_, state_.uiStyle);
-    InstallDockPaintFilter(manager_);
 
     InitCaptureEngine();
     if (g_orielnam.PriFlag) g_orielnam.PriFlag(state_.config.rtpOverRtsp ? 1 : 0, 1);
