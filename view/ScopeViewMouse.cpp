@@ -266,6 +266,8 @@ void CScopeView::FinishSelectionBand(ViewPoint client) {
 }
 
 void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
+    // The release point is where the end lands, even when motion events before it were merged away.
+    if (apply && m_calibDrag >= 0 && HasOverlayPicture()) CalibrationMouseMove(point);
     if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
