@@ -104,6 +104,9 @@ inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::functi
     int step = 0;
     wxTimer steps;
     steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // Re-armed first: the toolkit's drag loop may begin inside this handler's own moves, and a
+        // source being dispatched never fires again until its handler returns.
+        steps.StartOnce(80);
         wxUIActionSimulator inner;
         ++step;
         if (step <= 2) {
@@ -117,7 +120,7 @@ inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::functi
             inner.MouseUp();
         }
     });
-    steps.Start(80);
+    steps.StartOnce(80);
     hand.MouseMove(from + wxPoint(12, 12));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end && (step <= 2 || !done())) {

@@ -312,6 +312,9 @@ TEST_F(ImageCommandsTest, FirstUndoRowDraggedOntoTheMainWindowOpensTheImageBefor
     int step = 0;
     wxTimer steps;
     steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // Re-armed first: the drag loop may begin inside this handler's own moves, and a source being
+        // dispatched never fires again until its handler returns.
+        steps.StartOnce(100);
         wxUIActionSimulator inner;
         if (++step <= 4) {
             inner.MouseMove(from + (to - from) * step / 4);
@@ -324,7 +327,7 @@ TEST_F(ImageCommandsTest, FirstUndoRowDraggedOntoTheMainWindowOpensTheImageBefor
             inner.MouseUp();
         }
     });
-    steps.Start(100);
+    steps.StartOnce(100);
     for (int k = 1; k <= 3; ++k)
         hand.MouseMove(from + wxPoint(k * 3, 0));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
