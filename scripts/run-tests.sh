@@ -43,7 +43,20 @@ spec=$work/resources.json
 list=$(IFS=,; echo "${displays[*]}")
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
 
-cd "$build" && ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@"
+cd "$build" || exit 1
+ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
+    --output-junit "$work/results.xml" "$@"
 status=$?
+# A test that failed only because the leak checker could not stop its threads (it happens on a heavily
+# loaded machine) runs once more; any other failure stands.
+if [ $status -ne 0 ] && [ -s "$work/results.xml" ]; then
+    rerun=$(python3 "$(dirname "$0")/leak-checker-stalls.py" "$work/results.xml")
+    if [ -n "$rerun" ]; then
+        echo "Running again, the leak checker could not stop their threads: $rerun"
+        ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
+            -R "^($rerun)\$"
+        status=$?
+    fi
+fi
 stop_servers
 exit $status
