@@ -21,6 +21,16 @@ namespace {
 
 using BrowseClock = std::chrono::steady_clock;
 
+// The answer the browser gives during a load, and the margins of a sanitizer build on a loaded
+// two-core machine.
+constexpr long kAnswerMs = 100;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long kSanitizerSlowdown = 4;
+#else
+constexpr long kSanitizerSlowdown = 1;
+#endif
+constexpr long kLoadedMachine = 5;
+
 class BrowseFrameTest : public BrowseFrameFixture {
   protected:
     struct Answers {
@@ -46,7 +56,7 @@ class BrowseFrameTest : public BrowseFrameFixture {
         const auto start = BrowseClock::now();
         // Generous: the sanitizer build decodes on idle-priority threads of a machine busy with others.
         const size_t count = frame->view()->list().items().size();
-        const auto deadline = start + std::chrono::seconds(60 + 3 * count / 2);
+        const auto deadline = start + std::chrono::seconds(90 + 3 * count);
         auto since = [](BrowseClock::time_point from) {
             return std::chrono::duration_cast<std::chrono::milliseconds>(BrowseClock::now() - from);
         };
@@ -128,14 +138,19 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     SettleChrome();
     const Answers first = LoadAndMeasure(frame);
     ASSERT_TRUE(frame->view()->list().allLoaded());
-    // The goal is an answer within 100 ms in an optimised build. This sanitizer build records the
-    // waits and the thread's own work per answer only: on a loaded machine they also hold time the
-    // thread was not given the processor.
     RecordProperty("load_ms", int(first.loaded.count()));
     RecordProperty("longest_posted_ms", int(first.posted.count()));
     RecordProperty("longest_scroll_ms", int(first.scrolled.count()));
     RecordProperty("longest_posted_busy_ms", int(first.postedBusy.count()));
     RecordProperty("longest_scroll_busy_ms", int(first.scrolledBusy.count()));
+    // A posted call and a scroll are answered within 100 ms. The interface thread's own work per
+    // answer is held to that, times the sanitizers' slowdown; the waits themselves also hold time a
+    // loaded machine did not give the thread, so they get a wide margin on top. Repaints storming
+    // the main frame while the thumbnails load took over a second of the thread's own work.
+    EXPECT_LE(first.postedBusy.count(), kAnswerMs * kSanitizerSlowdown);
+    EXPECT_LE(first.scrolledBusy.count(), kAnswerMs * kSanitizerSlowdown);
+    EXPECT_LE(first.posted.count(), kAnswerMs * kSanitizerSlowdown * kLoadedMachine);
+    EXPECT_LE(first.scrolled.count(), kAnswerMs * kSanitizerSlowdown * kLoadedMachine);
     frame->view()->Scroll(0, 0);
     SaveWindowShot(main_, "browse-frame.png");
     std::vector<std::string> readable;
