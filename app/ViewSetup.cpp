@@ -1,7 +1,11 @@
 #include "app/ViewSetup.h"
 
+#include <wx/font.h>
+#include <wx/settings.h>
+
 #include <memory>
 
+#include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
@@ -47,6 +51,13 @@ void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
     env.ctrlZoom = state.general.ctrlZoom;
     env.guideLines = state.ruler.pixelReadout;
     env.graphicsDrawing = state.switches.alternativeDrawing;
+    // The graphics path draws its texts in the regular user-interface font, face and size.
+    env.guiTextFormat.reset();
+    if (env.graphicsDrawing) {
+        const wxFont gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        env.guiTextFormat =
+            CreateTextFormat(gui.GetFaceName().utf8_string(), gui.GetFractionalPointSize(), 400);
+    }
     env.profile = adapter.get();
 }
 

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
+#include "browse/SteadyScrollBars.h"
 #include "files/FileTexts.h"
 
 CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList> list,
@@ -26,6 +27,7 @@ CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList>
     historyBar_->Realize();
     folders_ = new wxGenericDirCtrl(pane, wxID_ANY, start, wxDefaultPosition, wxDefaultSize,
                                     wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
+    UseSteadyScrollBars(folders_->GetTreeCtrl());
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(historyBar_, 0, wxEXPAND);
     column->Add(folders_, 1, wxEXPAND | wxALL, 1);

@@ -1,6 +1,7 @@
 // BrowseView.cpp - drawing, layout, mouse selection, keys and the context menu of the browser grid.
 #include "browse/BrowseView.h"
 
+#include "browse/SteadyScrollBars.h"
 #include "browse/ThumbnailBitmap.h"
 
 #include <wx/clipbrd.h>
@@ -58,6 +59,7 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
       retryTimer_(this, kRetryTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(1, 1);
+    UseSteadyScrollBars(this);
     Bind(wxEVT_PAINT, &CBrowseView::OnPaint, this);
     Bind(wxEVT_SIZE, &CBrowseView::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &CBrowseView::OnLeftDown, this);

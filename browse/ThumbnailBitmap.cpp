@@ -1,9 +1,9 @@
-// ThumbnailBitmap.cpp - turning bottom-up BGR thumbnail rows into a top-down RGB bitmap.
+// ThumbnailBitmap.cpp - turning bottom-up BGR thumbnail rows into a top-down RGB image and bitmap.
 #include "browse/ThumbnailBitmap.h"
 
 #include <wx/image.h>
 
-wxBitmap ThumbnailBitmap(const ThumbnailPixels& thumb) {
+wxImage ThumbnailImage(const ThumbnailPixels& thumb) {
     wxImage image(thumb.width, thumb.height, false);
     unsigned char* rgb = image.GetData();
     const size_t stride = Rgb24RowBytes(thumb.width);
@@ -16,5 +16,9 @@ wxBitmap ThumbnailBitmap(const ThumbnailPixels& thumb) {
             out[2] = row[x * 3];
         }
     }
-    return wxBitmap(image);
+    return image;
+}
+
+wxBitmap ThumbnailBitmap(const ThumbnailPixels& thumb) {
+    return wxBitmap(ThumbnailImage(thumb));
 }

@@ -3,6 +3,7 @@
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcgraph.h>
 #include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -13,8 +14,10 @@
 #include "browse/ThumbnailBitmap.h"
 #include "files/FileTexts.h"
 #include "platform/framehub/FramehubDraw.h"
+#include "view/GraphicsSupport.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ wxMDIChildFrame* FrameOfView(CScopeView* view) {
 CThumbnailView::CThumbnailView(wxWindow* parent)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN),
+      m_useD2D(GetViewEnvironment().graphicsDrawing && IsDirect2DReady()),
       m_cellSize(FromDIP(128)),
       m_spacing(FromDIP(4)),
       m_captionHeight(GetCharHeight() + FromDIP(4)),
@@ -106,6 +110,7 @@ void CThumbnailView::SyncWithViews() {
         if (item.m_imageShown != view->Image()) {
             item.m_imageShown = view->Image();
             item.m_picture = MakeThumbnail(view->Image(), m_cellSize, m_cellSize);
+            item.m_d2dBitmap = wxGraphicsBitmap();
             changed = true;
         }
     }
@@ -170,23 +175,39 @@ void CThumbnailView::SelectAllItems(bool select) {
 void CThumbnailView::OnPaint(wxPaintEvent&) {
     SyncWithViews();  // a view may have gone since the last look
     wxAutoBufferedPaintDC dc(this);
-    DoPrepareDC(dc);
     // Only the cells the update region meets are drawn: a new live frame repaints its cell alone.
     wxRect dirty = GetUpdateRegion().GetBox();
     dirty.SetPosition(CalcUnscrolledPosition(dirty.GetPosition()));
+    // Without a graphics context this paint goes through the DC.
+    if (m_useD2D && RenderD2D(dc, dirty)) return;
+    DoPrepareDC(dc);
+    DrawThumbnails(dc, dirty);
+}
+
+void CThumbnailView::DrawThumbnails(wxDC& dc, const wxRect& area) {
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
     dc.Clear();
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     for (size_t i = 0; i < m_items.size(); ++i) {
         const wxRect cell = CellRect(i);
-        if (cell.Intersects(dirty)) DrawItem(dc, *m_items[i], cell);
+        if (cell.Intersects(area)) DrawItem(dc, *m_items[i], cell);
     }
     if (m_dragging && m_dragCurrent != m_dragStart) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1, wxPENSTYLE_SHORT_DASH));
         dc.DrawRectangle(wxRect(m_dragStart, m_dragCurrent));
     }
+}
+
+wxSize CThumbnailView::FitLivePicture(const StripLiveSource& live) const {
+    int width = live.width, height = live.height;
+    if (width > m_cellSize || height > m_cellSize) {
+        const double scale = std::max(double(width) / m_cellSize, double(height) / m_cellSize);
+        width = int(width / scale);
+        height = int(height / scale);
+    }
+    return {width, height};
 }
 
 void CThumbnailView::DrawItem(wxDC& dc, const TThumbnail& item, const wxRect& cell) {
@@ -203,15 +224,9 @@ void CThumbnailView::DrawItem(wxDC& dc, const TThumbnail& item, const wxRect& ce
     if (item.m_view->IsLive()) {
         StripLiveSource live;
         if (!LiveSourceOf(item.m_view, live) || live.width <= 0 || live.height <= 0) return;
-        // A larger video is shrunk to fit the picture area, a smaller one keeps its size.
-        int width = live.width, height = live.height;
-        if (width > m_cellSize || height > m_cellSize) {
-            const double scale = std::max(double(width) / m_cellSize, double(height) / m_cellSize);
-            width = int(width / scale);
-            height = int(height / scale);
-        }
-        framehub_draw_gdi(live.handle, dc, left + (m_cellSize - width) / 2, top + (m_cellSize - height) / 2,
-                          width, height);
+        const wxSize fitted = FitLivePicture(live);
+        framehub_draw_gdi(live.handle, dc, left + (m_cellSize - fitted.x) / 2,
+                          top + (m_cellSize - fitted.y) / 2, fitted.x, fitted.y);
     } else if (!item.m_picture.empty()) {
         dc.DrawBitmap(ThumbnailBitmap(item.m_picture), left + (m_cellSize - item.m_picture.width) / 2,
                       top + (m_cellSize - item.m_picture.height) / 2);
@@ -219,6 +234,81 @@ void CThumbnailView::DrawItem(wxDC& dc, const TThumbnail& item, const wxRect& ce
     const wxRect area(left, top + m_cellSize, m_cellSize, m_captionHeight);
     dc.DrawLabel(wxControl::Ellipsize(ItemCaption(item), dc, wxELLIPSIZE_END, area.width), area,
                  wxALIGN_CENTER);
+}
+
+bool CThumbnailView::RenderD2D(wxDC& target, const wxRect& area) {
+    std::unique_ptr<wxGraphicsContext> context = CreateGraphicsContextFor(target);
+    if (!context) return false;
+    wxGraphicsContext* gc = context.get();
+    // The capture engine draws the live picture through a DC; this one draws on the same context.
+    wxGCDC dc(context.release());
+    // The DC's origin moves the context too, so both draw in scroll coordinates.
+    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
+    dc.SetDeviceOrigin(origin.x, origin.y);
+    gc->SetPen(wxNullGraphicsPen);
+    gc->SetBrush(gc->CreateBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW))));
+    gc->DrawRectangle(area.x, area.y, area.width, area.height);
+    bool liveDrawn = true;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const wxRect cell = CellRect(i);
+        if (cell.Intersects(area)) liveDrawn = DrawItemGraphics(*gc, dc, *m_items[i], cell) && liveDrawn;
+    }
+    if (m_dragging && m_dragCurrent != m_dragStart) {
+        const wxRect band(m_dragStart, m_dragCurrent);
+        StrokeRectStyled(*gc, GraphicsStroke::Dash, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1,
+                         band.x + 0.5, band.y + 0.5, band.width - 1, band.height - 1);
+    }
+    // A live picture that fails after it has been drawn before is tried again.
+    if (!liveDrawn && m_liveDrawCount > 0) CallAfter([this] { Refresh(false); });
+    return true;
+}
+
+bool CThumbnailView::DrawItemGraphics(wxGraphicsContext& gc, wxDC& dc, TThumbnail& item, const wxRect& cell) {
+    const bool selected = item.m_selected & 1;
+    const wxRect inset = wxRect(cell).Deflate(m_spacing);
+    gc.SetPen(wxNullGraphicsPen);
+    gc.SetBrush(gc.CreateBrush(
+        wxBrush(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW))));
+    gc.DrawRectangle(inset.x, inset.y, inset.width, inset.height);
+    const int left = cell.x + m_spacing, top = cell.y + m_spacing;
+    bool drawn = true;
+    if (item.m_view->IsLive()) {
+        StripLiveSource live;
+        if (LiveSourceOf(item.m_view, live) && live.width > 0 && live.height > 0) {
+            const wxSize fitted = FitLivePicture(live);
+            drawn = framehub_draw_gdi(live.handle, dc, left + (m_cellSize - fitted.x) / 2,
+                                      top + (m_cellSize - fitted.y) / 2, fitted.x, fitted.y);
+            if (drawn) ++m_liveDrawCount;
+        }
+    } else if (!item.m_picture.empty()) {
+        if (item.m_d2dBitmap.IsNull())
+            item.m_d2dBitmap = CreateGraphicsBitmap(ThumbnailImage(item.m_picture));
+        if (!item.m_d2dBitmap.IsNull()) {
+            gc.SetInterpolationQuality(wxINTERPOLATION_GOOD);
+            gc.DrawBitmap(item.m_d2dBitmap, left + (m_cellSize - item.m_picture.width) / 2,
+                          top + (m_cellSize - item.m_picture.height) / 2, item.m_picture.width,
+                          item.m_picture.height);
+        }
+    }
+    // The caption in the program's text format, centred and on the caption area's bottom; a long one
+    // is cut at the area's sides.
+    const wxColour ink =
+        wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT);
+    const std::optional<GraphicsTextFormat>& format = GetViewEnvironment().guiTextFormat;
+    if (format)
+        gc.SetFont(gc.CreateFont(format->sizeDips, wxString::FromUTF8(format->family),
+                                 format->weight >= 600 ? wxFONTFLAG_BOLD : wxFONTFLAG_DEFAULT, ink));
+    else
+        gc.SetFont(GetFont(), ink);
+    const wxString caption = ItemCaption(item);
+    double width = 0, height = 0;
+    gc.GetTextExtent(caption, &width, &height);
+    const wxRect area(left, top + m_cellSize, m_cellSize, m_captionHeight);
+    gc.PushState();
+    gc.Clip(area.x, area.y, area.width, area.height);
+    gc.DrawText(caption, area.x + (area.width - width) / 2, area.GetBottom() + 1 - height);
+    gc.PopState();
+    return drawn;
 }
 
 wxString CThumbnailView::ItemCaption(const TThumbnail& item) const {

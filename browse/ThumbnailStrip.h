@@ -1,6 +1,7 @@
 // ThumbnailStrip.h - the thumbnail window of the open images and the commands on its selection.
 #pragma once
 
+#include <wx/graphics.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
@@ -22,6 +23,8 @@ struct TThumbnail {
     CScopeView* m_view = nullptr;
     const uint8_t* m_imageShown = nullptr;  // the image the picture was made from
     ThumbnailPixels m_picture;
+    // The picture as a bitmap of the graphics-context path, made on its first drawing.
+    wxGraphicsBitmap m_d2dBitmap;
     uint32_t m_selected = 0;
     int32_t m_selectOrder = 0;
 };
@@ -74,7 +77,8 @@ struct StripProgramHooks {
 };
 
 // The grid of the open images: click and Ctrl+click select, double-click brings an image's window
-// to the front; the grid follows the views as they come and go.
+// to the front; the grid follows the views as they come and go. It paints through a graphics context
+// when the program's graphics-context drawing was on as it was made, else through the DC.
 class CThumbnailView : public wxScrolledCanvas {
   public:
     explicit CThumbnailView(wxWindow* parent);
@@ -98,6 +102,15 @@ class CThumbnailView : public wxScrolledCanvas {
     wxString ItemCaption(const TThumbnail& item) const;
     // Draws the cells of the live views again, after the capture engine has a new frame.
     void RefreshLiveCells();
+    bool DrawsWithGraphicsContext() const { return m_useD2D; }
+    // Paints the cells that meet `area` (scroll coordinates) on a DC prepared for scrolling.
+    void DrawThumbnails(wxDC& dc, const wxRect& area);
+    // Paints the cells that meet `area` (scroll coordinates) through a graphics context on a window or
+    // memory DC whose origin is the client area's; false when no context could be made. A live
+    // picture that fails after it has been drawn once asks for another paint.
+    bool RenderD2D(wxDC& target, const wxRect& area);
+    // How often the live picture was drawn through the graphics context.
+    uint32_t LiveDrawCount() const { return m_liveDrawCount; }
 
     // The context menu, its items enabled for the current selection.
     std::unique_ptr<wxMenu> BuildContextMenu() const;
@@ -115,6 +128,11 @@ class CThumbnailView : public wxScrolledCanvas {
     bool LiveSourceOf(const CScopeView* view, StripLiveSource& live) const;
     // Draws one cell's picture and caption.
     void DrawItem(wxDC& dc, const TThumbnail& item, const wxRect& cell);
+    // The same through a graphics context; `dc` draws on that context for the capture engine. False
+    // when the live picture could not be drawn.
+    bool DrawItemGraphics(wxGraphicsContext& gc, wxDC& dc, TThumbnail& item, const wxRect& cell);
+    // The live video's size fitted into the picture area: shrunk keeping its shape, never enlarged.
+    wxSize FitLivePicture(const StripLiveSource& live) const;
     int Columns() const;
     int HitItem(const wxPoint& point) const;
     void SetSelected(TThumbnail& item, bool on);
@@ -144,6 +162,8 @@ class CThumbnailView : public wxScrolledCanvas {
     // Page Up and Down scroll by a cell's height, the arrows by a tenth of it, Home and End sideways.
     void OnKey(wxKeyEvent& event);
 
+    bool m_useD2D;
+    uint32_t m_liveDrawCount = 0;
     int m_cellSize;
     int m_spacing;
     int m_captionHeight;

@@ -10,14 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "view/GraphicsTextFormat.h"
 #include "view/ViewGeometry.h"
-
-// A text format: the family, the size in DIPs and the weight (400 regular, 700 bold).
-struct GraphicsTextFormat {
-    std::string family;
-    double sizeDips = 0;
-    int weight = 400;
-};
 
 // The five stroke styles shared by all drawing of the path.
 enum class GraphicsStroke { Solid, Dash, Dot, DashDot, DashDotDot };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/picfile/DibLayout.h"
+#include "view/GraphicsTextFormat.h"
 #include "view/ViewGeometry.h"
 #include "view/ViewTypes.h"
 
@@ -43,6 +44,8 @@ struct ViewEnvironment {
     int guideLines = -1;
     // Views made while this is set draw through the graphics-context path ("TPDX" with cairo ready).
     bool graphicsDrawing = false;
+    // The text format of the regular user-interface font, made with that path; empty without it.
+    std::optional<GraphicsTextFormat> guiTextFormat;
     // The largest bitmap side that path uploads whole; larger pictures go up in visible parts.
     int graphicsMaxBitmap = 32767;
     // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.

@@ -68,6 +68,8 @@ extern "C" {
 #include "platform/lingo/Utf.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneGroupAccess.h"
+#include "view/GraphicsSupport.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -297,6 +299,21 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     EXPECT_TRUE(WaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 2; }, 10000))
         << "drawn " << info.framesDrawn - before;
+
+    // Made again while the graphics-context drawing is on, the strip draws the live cell through the
+    // context, frame after frame.
+    CurrentThumbnailFrame()->Close(true);
+    Settle(5);
+    ASSERT_TRUE(InitDirect2D());
+    GetViewEnvironment().graphicsDrawing = true;
+    tools->ProcessWindowEvent(press);
+    GetViewEnvironment().graphicsDrawing = false;
+    ASSERT_TRUE(WaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
+    strip = CurrentThumbnailFrame()->view();
+    EXPECT_TRUE(strip->DrawsWithGraphicsContext());
+    EXPECT_TRUE(WaitFor([&] { return strip->LiveDrawCount() >= 3; }, 10000)) << strip->LiveDrawCount();
+    EXPECT_TRUE(HasPicture(Screenshot(strip).GetSubImage(wxRect(area, wxSize(side, side)))));
+    ReleaseDirect2D();
 
     live->Close(true);
     ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
