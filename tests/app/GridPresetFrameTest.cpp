@@ -224,6 +224,10 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
 
     person.WillManage([](CGridManDlg* manager) {
         ClickPresetRow(manager->List(), 0);
+        wxWindow* rename = manager->FindWindow(CGridManDlg::kRenameId);
+        ASSERT_TRUE(SettleUntil([rename] { return rename->IsEnabled(); }));
+        SettleChrome();
+        EXPECT_TRUE(SaveWindowShot(manager, "grid_preset_manager.png"));
         ClickPresetButton(manager->FindWindow(CGridManDlg::kRenameId));
     });
     person.WillName("Two thirds");
