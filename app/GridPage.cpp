@@ -17,6 +17,7 @@
 #include "app/Profile.h"
 #include "app/StartupSettings.h"
 #include "controls/ColorControls.h"
+#include "view/GridPresetDialogs.h"
 
 namespace {
 
@@ -69,9 +70,8 @@ void CGridPage::BuildPage() {
     gridColour_->SetColorRef(profile_.GetInt("Ruler", "clrGrid", 255));
     rows->Add(gridColour_);
     gridBox->Add(rows, 0, wxALL, astronomy_ ? 4 : 8);
-    // The preset manager is not there yet, so its button is shown greyed.
     presets_ = new wxButton(this, 1131, "Preset Management...");
-    presets_->Disable();
+    presets_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunGridPresetManager(this); });
     gridBox->Add(presets_, 0, wxALL, astronomy_ ? 4 : 8);
     if (astronomy_) {
         auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, "Reticule");

@@ -17,6 +17,7 @@
 #include "app/DeviceChangeTimers.h"
 #include "app/EngineeringDialogs.h"
 #include "app/FullScreenMode.h"
+#include "app/GridPresetMenu.h"
 #include "app/InterfaceStyles.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/LayoutVersion.h"
@@ -265,6 +266,7 @@ bool CMainFrame::LoadFrame(int resource) {
     BindBrowseCommand(*this, state_, profile_);
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
+    InstallGridPresetMenus(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/GridPresetMenu.h"
 #include "app/MainFrame.h"
 #include "app/MenuResource.h"
 #include "app/ToolbarControls.h"
@@ -19,8 +20,6 @@ constexpr int kCustomizeUnitsCommand = 31175;
 // Unit commands run up to the one before Customize...: higher ones are the zoom commands' numbers.
 constexpr int kUnitMenuEntries = kCustomizeUnitsCommand - kFirstLengthUnitCommand;
 constexpr int kAngleUnitCommand = 30233;
-// Grid presets: their dialogs are not there yet.
-constexpr int kRulerMenuGreyed[] = {31522, 31523, 30210};
 
 bool IsRulerCheckCommand(int command) {
     return command == 31000 || command == 30999 || command == 31001 || command == 31525;
@@ -35,11 +34,6 @@ std::string DoubledAmpersands(const std::string& text) {
     return out;
 }
 
-void GreyRulerMenuItems(wxMenu& menu) {
-    for (int command : kRulerMenuGreyed)
-        if (wxMenuItem* item = menu.FindItem(WxCommandId(command))) item->Enable(false);
-}
-
 wxMenu* BuildRulerPopup(const MenuNode& popup) {
     auto* menu = new wxMenu;
     for (const MenuNode& child : popup.children) {
@@ -51,7 +45,6 @@ wxMenu* BuildRulerPopup(const MenuNode& popup) {
             menu->Append(WxCommandId(child.command), wxString::FromUTF8(child.text), wxString(),
                          IsRulerCheckCommand(child.command) ? wxITEM_CHECK : wxITEM_NORMAL);
     }
-    GreyRulerMenuItems(*menu);
     return menu;
 }
 
@@ -60,6 +53,7 @@ void ShowRulerMenu(CMainFrame& main, bool astronomy, const std::string& resource
     if (!resource || resource->popups.empty()) return;
     LocalizeMenu(*resource);
     std::unique_ptr<wxMenu> menu(BuildRulerPopup(resource->popups.front()));
+    FillGridPresetMenuIn(*menu);
     if (!astronomy && menu->GetMenuItemCount() > 0)
         if (wxMenu* units = menu->FindItemByPosition(0)->GetSubMenu()) BuildUnitMenu(*units);
     main.PopupMenu(menu.get(), main.ScreenToClient(screen));
@@ -88,7 +82,6 @@ void BuildUnitMenu(wxMenu& popup) {
                  wxString::FromUTF8(lingo_string_utf8("ids_toolbarcustomize")));
     popup.AppendSeparator();
     popup.Append(WxCommandId(kAngleUnitCommand), wxString::FromUTF8(lingo_string_utf8("ids_angleunitmenu")));
-    GreyRulerMenuItems(popup);
 }
 
 void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resourceFolder) {

@@ -269,10 +269,16 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void DrawGridOverlayGdi(wxDC& dc);
     // Automatic grid lines along an axis of `extent` screen pixels, offsets from the picture's edge.
     std::vector<int> AutoGridScreenOffsets(int extent) const;
+    // Grid presets (ScopeViewGridPresets.cpp): Save... asks for a name and keeps the view's lines
+    // as a new preset; applying preset `index` gives the view its lines and mode.
+    bool CanSaveGridPreset() const;
+    void SaveGridPreset();
+    void ApplyGridPreset(size_t index);
 
   private:
     friend class ViewCalibrationHost;
     void BindGridCommands();
+    void BindGridPresetCommands();
     // A division record's spacing in image pixels; 0 when a spacing in metres has no calibration.
     double DivisionSpacingPixels(const GridLineRecord& record) const;
     void BindCalibrationCommands();

@@ -205,4 +205,5 @@ void CScopeView::BindGridCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { MergeGridIntoImage(); }, kCmdMergeGrid);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanMergeGrid()); }, kCmdMergeGrid);
+    BindGridPresetCommands();
 }

@@ -63,6 +63,8 @@ struct ViewEnvironment {
     std::function<void(std::vector<CScopeView*>)> openCompare;
     // Shows the rulers' menu of units and grids at a screen point; null while no main frame is there.
     std::function<void(wxWindow* ruler, ViewPoint screen)> showRulerMenu;
+    // Called after the grid presets were saved or edited, so that the menus list them.
+    std::function<void()> gridPresetsChanged;
     // Shows a folder in the folder browser; null while there is none.
     std::function<void(const std::string&)> browseFolder;
     // Puts an opened or saved file at the top of the recent-file list.

@@ -361,7 +361,7 @@ TEST_F(PreferencesSheetTest, GridSettingsOpenTheGridsPageWhoseChoicesGoToTheRule
     StartMainFrame();
     ASSERT_NE(OpenPicture(320, 240, "grids.png"), nullptr);
     int selection = -1, widthShown = -1;
-    bool reticuleShown = true, presetsEnabled = true;
+    bool reticuleShown = true, presetsEnabled = false;
     driver_.step = [&](wxDialog* dialog) {
         selection = static_cast<CPreferencesSheet*>(dialog)->GetBookCtrl()->GetSelection();
         CGridPage* page = SheetPage<CGridPage>(dialog);
@@ -387,7 +387,7 @@ TEST_F(PreferencesSheetTest, GridSettingsOpenTheGridsPageWhoseChoicesGoToTheRule
     // "GridPixel" 1 draws one pixel, as 0 does: both show the width "1", and OK writes 0.
     EXPECT_EQ(widthShown, 0);
     EXPECT_FALSE(reticuleShown);
-    EXPECT_FALSE(presetsEnabled);
+    EXPECT_TRUE(presetsEnabled);
     EXPECT_EQ(profile_.ReadInt("Ruler", "GridStyle"), 3);
     EXPECT_EQ(profile_.ReadInt("Ruler", "GridPixel"), 0);
     const long chosenColour = DefaultColorPalette()[12];

@@ -431,11 +431,12 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     wxMenuItem* removeAll = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Remove All Grids"});
     ASSERT_NE(removeAll, nullptr);
     EXPECT_FALSE(removeAll->IsEnabled());
-    // Presets are listed but greyed until they can be used; the grid settings open the preferences.
-    for (const char* item : {"Save...", "Management...", "(None)"}) {
+    // Save... keeps manual and divided grids only; Management... is always there; the grid settings
+    // open the preferences.
+    for (const auto& [item, enabled] : {std::pair{"Save...", false}, std::pair{"Management...", true}}) {
         wxMenuItem* preset = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Preset", item});
         ASSERT_NE(preset, nullptr) << item;
-        EXPECT_FALSE(preset->IsEnabled()) << item;
+        EXPECT_EQ(preset->IsEnabled(), enabled) << item;
     }
     wxMenuItem* settings = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Settings..."});
     ASSERT_NE(settings, nullptr);
