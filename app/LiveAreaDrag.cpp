@@ -107,20 +107,12 @@ void CVideoFrame::UpdateLiveAreasShown() {
         liveAreas_.shown[kAreaAutoExposure] = camera->get_AutoExpoEnable(&autoExposure) >= 0 && autoExposure;
         liveAreas_.shown[kAreaBlackBalance] = pane && pane->BlackBalanceGroup();
         liveAreas_.shown[kAreaFocus] = SupportsFocusArea();
-    } else if (capture_ && source_.kind == 3 && pane) {
-        // An engine device shows its white-balance area while its group balances on it (ROI mode), and a
-        // sam device its auto-exposure area while auto exposure runs.
-        const CEngineWbRows* group = pane->EngineWhiteBalanceGroup();
-        if (!group) group = pane->SamWhiteBalanceGroup();
-        liveAreas_.shown[kAreaWhiteBalance] = group && group->SelectedMode() == 2;
-        int32_t autoExposure = 0;
-        liveAreas_.shown[kAreaAutoExposure] =
-            (pane->State().family & 0x8) && framehub_get_sam(capture_, 7, &autoExposure) >= 0 && autoExposure;
     } else if (capture_ && source_.kind == 2 && pane) {
-        // A network camera with a white-balance area of its own shows the camera's area.
-        liveAreas_.shown[kAreaWhiteBalance] = (pane->State().netInfo.flags & kLiveAreaNetOwnWb) != 0;
+        // A network camera's white-balance area shows by the pane's word (its group in ROI mode); the
+        // camera's own rectangle is read when it first shows.
         const LiveRect& wb = liveAreas_.rect[kAreaWhiteBalance];
-        if (liveAreas_.shown[kAreaWhiteBalance] && wb.right <= wb.left)
+        if (liveAreas_.shown[kAreaWhiteBalance] && (pane->State().netInfo.flags & kLiveAreaNetOwnWb) &&
+            wb.right <= wb.left)
             liveAreas_.rect[kAreaWhiteBalance] = ReadNetWbArea(LiveAreasCamera(), g);
     }
 }

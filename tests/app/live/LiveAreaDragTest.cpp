@@ -31,6 +31,7 @@
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/EngineWhiteBalance.h"
+#include "camera/NetGainWhiteBalance.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
@@ -313,7 +314,14 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     setenv("ORIELNAM_SIM_CAPTURE_SIZE", "1280x960", 1);
     CVideoFrame* live = OpenCamera("SimNet");
     ASSERT_NE(live, nullptr);
-    live->View()->Refresh(false);
+    // The three-mode group shows the camera's area while it balances on it (ROI).
+    CCameraNetHisWBDlg* modes = nullptr;
+    for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
+        if (!modes) modes = dynamic_cast<CCameraNetHisWBDlg*>(group);
+    ASSERT_NE(modes, nullptr);
+    PaneDialogDriver::Settle();
+    EXPECT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
+    ClickInPane(modes->FindWindow(kEngineWbRoi));
     ASSERT_TRUE(WaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
     auto para = [&](uint32_t code) {
         int32_t value = -1;
@@ -341,4 +349,8 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     EXPECT_EQ(para(33), static_cast<int32_t>(std::lround(area.top)) * 2);
     EXPECT_EQ(para(34), static_cast<int32_t>(std::lround(area.right - area.left)) * 2);
     EXPECT_NE(para(34), 0);
+    // Manual hides it again.
+    ClickInPane(modes->FindWindow(kEngineWbManual));
+    EXPECT_EQ(para(12), 0);
+    EXPECT_TRUE(WaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
 }
