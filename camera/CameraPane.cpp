@@ -292,6 +292,11 @@ std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
 }
 
 void CCameraPane::OnNetParaChanged(int para, int32_t value) {
+    // A network camera's notice of a parameter its record marks unsupported changes nothing.
+    if (state_.kind == CameraNetwork)
+        if (const NetCameraParam* record = NetCameraParamFor(state_.netInfo, para);
+            record && record->unsupported)
+            return;
     if (exposureGroup_ && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
         exposureGroup_->OnNetParaChanged(para, value);
     if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);

@@ -233,6 +233,12 @@ TEST_F(NetGainWhiteBalance, ThreeModeCameraInRoiThenManualGlobalAutoAndDefaults)
     EXPECT_TRUE(red->IsEnabled());
     EXPECT_TRUE(blue->IsEnabled());
     EXPECT_FALSE(green->IsEnabled()) << "the camera has no green gain";
+    // A notice of the unsupported green gain is ignored; one of the red gain moves its slider.
+    const int greenShown = green->GetValue();
+    pane_->OnNetParaChanged(20, greenShown + 7);
+    EXPECT_EQ(green->GetValue(), greenShown);
+    pane_->OnNetParaChanged(19, 77);
+    EXPECT_EQ(red->GetValue(), 77);
 
     // Defaults in manual mode, whose default is global automatic: the supported gains, then the mode.
     net_.sent.clear();
