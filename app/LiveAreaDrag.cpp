@@ -22,11 +22,11 @@ constexpr uint32_t kLiveAreaMonoModel = 0x10;
 constexpr uint64_t kLiveAreaLensModel = 0x800000;
 constexpr uint32_t kLiveAreaNetOwnWb = 0x800;
 
-// Presses try the areas in this order, the hover in the second.
-constexpr int kLiveAreaPressOrder[] = {kAreaWhiteBalance, kAreaBlackBalance, kAreaAutoExposure, kAreaFocus,
-                                       kAreaRoiSelection};
-constexpr int kLiveAreaHoverOrder[] = {kAreaWhiteBalance, kAreaAutoExposure, kAreaFocus, kAreaBlackBalance,
-                                       kAreaRoiSelection};
+// Presses try the areas in this order, the hover in the second; the grey-calibration area comes first.
+constexpr int kLiveAreaPressOrder[] = {kAreaGreyCalibration, kAreaWhiteBalance, kAreaBlackBalance,
+                                       kAreaAutoExposure,    kAreaFocus,        kAreaRoiSelection};
+constexpr int kLiveAreaHoverOrder[] = {kAreaGreyCalibration, kAreaWhiteBalance, kAreaAutoExposure,
+                                       kAreaFocus,           kAreaBlackBalance, kAreaRoiSelection};
 
 CCameraPane* LiveAreaPane() {
     return g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
@@ -107,20 +107,12 @@ void CVideoFrame::UpdateLiveAreasShown() {
         liveAreas_.shown[kAreaAutoExposure] = camera->get_AutoExpoEnable(&autoExposure) >= 0 && autoExposure;
         liveAreas_.shown[kAreaBlackBalance] = pane && pane->BlackBalanceGroup();
         liveAreas_.shown[kAreaFocus] = SupportsFocusArea();
-    } else if (capture_ && source_.kind == 3 && pane) {
-        // An engine device shows its white-balance area while its group balances on it (ROI mode), and a
-        // sam device its auto-exposure area while auto exposure runs.
-        const CEngineWbRows* group = pane->EngineWhiteBalanceGroup();
-        if (!group) group = pane->SamWhiteBalanceGroup();
-        liveAreas_.shown[kAreaWhiteBalance] = group && group->SelectedMode() == 2;
-        int32_t autoExposure = 0;
-        liveAreas_.shown[kAreaAutoExposure] =
-            (pane->State().family & 0x8) && framehub_get_sam(capture_, 7, &autoExposure) >= 0 && autoExposure;
     } else if (capture_ && source_.kind == 2 && pane) {
-        // A network camera with a white-balance area of its own shows the camera's area.
-        liveAreas_.shown[kAreaWhiteBalance] = (pane->State().netInfo.flags & kLiveAreaNetOwnWb) != 0;
+        // A network camera's white-balance area shows by the pane's word (its group in ROI mode); the
+        // camera's own rectangle is read when it first shows.
         const LiveRect& wb = liveAreas_.rect[kAreaWhiteBalance];
-        if (liveAreas_.shown[kAreaWhiteBalance] && wb.right <= wb.left)
+        if (liveAreas_.shown[kAreaWhiteBalance] && (pane->State().netInfo.flags & kLiveAreaNetOwnWb) &&
+            wb.right <= wb.left)
             liveAreas_.rect[kAreaWhiteBalance] = ReadNetWbArea(LiveAreasCamera(), g);
     }
 }
@@ -135,7 +127,7 @@ int CVideoFrame::HitLiveArea(ViewPoint client, bool press, int* handle) const {
         return -1;
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     for (int area : press ? kLiveAreaPressOrder : kLiveAreaHoverOrder) {
-        if (!liveAreas_.shown[area]) continue;
+        if (area == kAreaGreyCalibration ? !greyCalibration_ : !liveAreas_.shown[area]) continue;
         if (area == kAreaWhiteBalance && LiveMonochromeModel()) continue;
         if (area == kAreaRoiSelection && !g.roiAreaAvailable) continue;
         const LiveIntRect r = LiveAreaClientRect(g, area, liveAreas_.rect[area]);
@@ -183,14 +175,20 @@ void CVideoFrame::DragLiveArea(ViewPoint client, bool release) {
     if (area < 0 || !capture_) return;
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const LiveAreaCamera camera = LiveAreasCamera();
-    // The areas live in video pixels before digital binning, inside the ROI, in displayed orientation.
-    const double scale = double(g.zoomDen) * std::max(1, g.digitalBin) / std::max(1, g.zoomNum);
+    // The camera's areas live in video pixels before digital binning, inside the ROI, in displayed
+    // orientation; the grey-calibration area in displayed video pixels, resized freely.
+    const bool grey = area == kAreaGreyCalibration;
+    const double scale = double(g.zoomDen) * (grey ? 1 : std::max(1, g.digitalBin)) / std::max(1, g.zoomNum);
     const double dx = (client.x - dragPoint_.x) * scale, dy = (client.y - dragPoint_.y) * scale;
     double width = g.roiActive ? g.roiWidth : g.videoWidth,
            height = g.roiActive ? g.roiHeight : g.videoHeight;
     if (g.rotation == 90 || g.rotation == 270) std::swap(width, height);
+    if (grey) {
+        width = GetVideoWidth(g);
+        height = GetVideoHeight(g);
+    }
     double minimumWidth = 0;
-    const LiveAreaResize rule = LiveAreaResizeOf(camera, area, &minimumWidth);
+    const LiveAreaResize rule = grey ? LiveAreaResize::Free : LiveAreaResizeOf(camera, area, &minimumWidth);
     const int handleBefore = dragHandle_;
     const bool changed =
         StepLiveAreaDrag(dx, dy, dragHandle_, liveAreas_.rect[area], rule, minimumWidth, width, height);
@@ -201,7 +199,8 @@ void CVideoFrame::DragLiveArea(ViewPoint client, bool release) {
             pane->RoiGroup()->ShowSelectionSize();
     // While dragging a his device takes its white balance and a sam device its auto exposure only at the
     // release; the release sends the area to every camera, network cameras included.
-    if (release || (changed && LiveAreaSentWhileDragging(camera, area))) SendLiveArea(area, release);
+    if (!grey && (release || (changed && LiveAreaSentWhileDragging(camera, area))))
+        SendLiveArea(area, release);
     if (changed || release) View()->Refresh(false);
     if (release) dragArea_ = dragHandle_ = -1;
 }

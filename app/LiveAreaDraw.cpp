@@ -1,10 +1,9 @@
 // LiveAreaDraw.cpp - drawing the live measuring areas and the focus zone over the live video.
 #include "app/LiveAreaDraw.h"
 
-#include <algorithm>
-
 #include "camera/RoiGroup.h"
 #include "platform/lingo/Lingo.h"
+#include "view/GreyCalibrationCaption.h"
 
 namespace {
 
@@ -17,26 +16,7 @@ wxColour LiveAreaColour(uint32_t bgr) {
 
 void DrawLiveAreaGdi(wxDC& dc, const LiveIntRect& area, const wxRect& picture, const wxColour& colour,
                      const wxString& caption) {
-    const int left = std::max(area.left, picture.x), top = std::max(area.top, picture.y);
-    const int right = std::min(area.right, picture.GetRight()),
-              bottom = std::min(area.bottom, picture.GetBottom());
-    if (right < left || bottom < top) return;
-    dc.SetPen(wxPen(colour, 1));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(left, top, right - left + 1, bottom - top + 1);
-    const int k = dc.FromDIP(3);
-    const wxRasterOperationMode oldMode = dc.GetLogicalFunction();
-    dc.SetLogicalFunction(wxINVERT);
-    const int xs[3] = {left, (left + right) / 2, right}, ys[3] = {top, (top + bottom) / 2, bottom};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (i != 1 || j != 1) dc.DrawRectangle(xs[i] - k, ys[j] - k, 2 * k + 1, 2 * k + 1);
-    dc.SetLogicalFunction(oldMode);
-    if (caption.empty()) return;
-    dc.SetTextForeground(colour);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const wxSize extent = dc.GetTextExtent(caption);
-    dc.DrawText(caption, left, top - extent.y);
+    DrawMeasuringAreaGdi(dc, {area.left, area.top, area.right, area.bottom}, picture, colour, caption);
 }
 
 void DrawLiveAreasGdi(wxDC& dc, const LiveAreas& areas, const LiveVideoGeometry& g, int left, int top,

@@ -1,11 +1,6 @@
 // LiveCalibrateGrey.cpp - grey calibration of the live video: the command, the area over the video (the
 // middle third of the picture until the user moves it) and its caption read from the latest frame.
-#include "app/LiveCalibrateGrey.h"
-
 #include <wx/dc.h>
-
-#include <cinttypes>
-#include <cstdio>
 
 #include "app/LiveAreaDraw.h"
 #include "app/VideoFrame.h"
@@ -13,7 +8,7 @@
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
-#include "platform/lingo/Lingo.h"
+#include "view/GreyCalibrationCaption.h"
 #include "view/ScopeView.h"
 
 namespace {
@@ -21,31 +16,6 @@ namespace {
 constexpr int kCmdGreyCalibration = 31399;
 
 }  // namespace
-
-std::string FormatGreyCalibrationText(const FramehubGreyCalibration& r, int flags) {
-    const std::string title = lingo_string_utf8("ids_toolbargray"), mean = lingo_string_utf8("ids_mean");
-    const std::string sum = lingo_string_utf8("ids_sum"), deviation = lingo_string_utf8("ids_sstd");
-    const auto total = static_cast<unsigned long long>(r.sum);
-    char text[256];
-    switch (flags & 3) {
-        case 3:
-            std::snprintf(text, sizeof text, "%s (%s: %.1f; %s: %llu; %s: %.1f)", title.c_str(), mean.c_str(),
-                          r.mean, sum.c_str(), total, deviation.c_str(), r.deviation);
-            break;
-        case 1:
-            std::snprintf(text, sizeof text, "%s (%s: %.1f; %s: %llu)", title.c_str(), mean.c_str(), r.mean,
-                          sum.c_str(), total);
-            break;
-        case 2:
-            std::snprintf(text, sizeof text, "%s (%s: %.1f; %s: %.1f)", title.c_str(), mean.c_str(), r.mean,
-                          deviation.c_str(), r.deviation);
-            break;
-        default:
-            std::snprintf(text, sizeof text, "%s (%s: %.1f)", title.c_str(), mean.c_str(), r.mean);
-            break;
-    }
-    return text;
-}
 
 void CVideoFrame::BindGreyCalibration() {
     Bind(wxEVT_MENU, &CVideoFrame::OnGreyCalibration, this, kCmdGreyCalibration);

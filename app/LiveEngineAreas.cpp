@@ -15,10 +15,6 @@ void CVideoFrame::SyncEngineLiveAreas() {
     const LiveRect area = DefaultLiveArea(video);
     const LiveAreaCamera camera{3, nullptr, capture_, family};
     liveAreas_.rect[kAreaWhiteBalance] = area;
-    // The rectangle shows while the white-balance group balances on it (its ROI mode).
-    const CEngineWbRows* group = pane->EngineWhiteBalanceGroup();
-    if (!group) group = pane->SamWhiteBalanceGroup();
-    liveAreas_.shown[kAreaWhiteBalance] = group && group->SelectedMode() == 2;
     ApplyWbArea(camera, g, CameraTransform{}, area);
     if (family & 0x8) {
         liveAreas_.rect[kAreaAutoExposure] = area;

@@ -15,6 +15,7 @@
 #include "camera/EngineFamily.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
+#include "camera/LiveAreaState.h"
 #include "camera/NetGainWhiteBalance.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
@@ -102,6 +103,13 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
         group->OnCameraOpened();
         group->UpdateControls();
     }
+    if (kind == CameraNetwork && (s.netInfo.flags & 0x800)) PostNetWhiteBalanceArea(false);
+}
+
+void CCameraPane::PostNetWhiteBalanceArea(bool whenExpanded) {
+    for (CCameraBaseDlg* group : Groups())
+        if (auto* modes = dynamic_cast<CCameraNetHisWBDlg*>(group))
+            PostLiveAreaState(modes->RoiSelected() && (!whenExpanded || modes->IsShown()), 1);
 }
 
 void CCameraPane::SetRunMode(bool on, uint32_t bits) {
@@ -284,6 +292,11 @@ std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
 }
 
 void CCameraPane::OnNetParaChanged(int para, int32_t value) {
+    // A network camera's notice of a parameter its record marks unsupported changes nothing.
+    if (state_.kind == CameraNetwork)
+        if (const NetCameraParam* record = NetCameraParamFor(state_.netInfo, para);
+            record && record->unsupported)
+            return;
     if (exposureGroup_ && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
         exposureGroup_->OnNetParaChanged(para, value);
     if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);

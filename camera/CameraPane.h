@@ -139,6 +139,9 @@ class CCameraPane : public wxPanel {
     int TrackedCollapsed(TrackedGroup which) const { return tracked_[which]; }
 
   private:
+    // The live view's white-balance area of a network camera with the three modes: shown while its
+    // group's "ROI" is selected (and, with `whenExpanded`, the group is expanded).
+    void PostNetWhiteBalanceArea(bool whenExpanded);
     void LayoutGroups();
     // Adds a group below the others with its caption; the caption key names its group number.
     void AddGroup(const char* caption, CCameraBaseDlg* group);

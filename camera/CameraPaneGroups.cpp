@@ -188,8 +188,11 @@ int CCameraPane::CurrentTracked(TrackedGroup which) const {
 }
 
 void CCameraPane::OnGroupsCollapsedChanged() {
+    const int whiteBalanceBefore = tracked_[kTrackWhiteBalance];
     for (int which = 0; which < kTrackedGroups; ++which)
         tracked_[which] = CurrentTracked(static_cast<TrackedGroup>(which));
+    if (state_.caps[CapDeviceType] == 11 && tracked_[kTrackWhiteBalance] != whiteBalanceBefore)
+        PostNetWhiteBalanceArea(true);
     for (CCameraBaseDlg* group : Groups())
         group->OnGroupExpandChanged();
 }

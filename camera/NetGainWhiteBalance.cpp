@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "camera/EngineWhiteBalance.h"
+#include "camera/LiveAreaState.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
 
@@ -118,6 +119,10 @@ void CCameraNetGainWBDlg::EnableGainsForMode(int mode) {
         sliders_[i]->Enable(mode == 0 && supported_[i]);
 }
 
+void CCameraNetGainWBDlg::SyncWhiteBalanceArea(int mode) {
+    SyncWhiteBalanceState(State(), IsShown() ? mode : 0);
+}
+
 void CCameraNetGainWBDlg::OnDefaults() {
     if (!GainMode()) return;
     for (int i = 0; i < 3; ++i) {
@@ -132,6 +137,7 @@ void CCameraNetGainWBDlg::OnDefaults() {
     if ((shown < 0 ? defaultMode : shown) == defaultMode) return;
     SelectMode(defaultMode);
     EnableGainsForMode(defaultMode);
+    SyncWhiteBalanceArea(defaultMode);
     PutPara(kNetWbModePara, defaultMode);
 }
 
@@ -232,4 +238,5 @@ void CCameraNetHisWBDlg::SelectMode(int mode) {
 void CCameraNetHisWBDlg::OnMode(int mode) {
     PutPara(kNetWbModePara, mode);
     EnableGainsForMode(mode);
+    SyncWhiteBalanceArea(mode);
 }

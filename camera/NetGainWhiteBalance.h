@@ -36,6 +36,8 @@ class CCameraNetGainWBDlg : public CCameraBaseDlg {
     virtual void SelectMode(int) {}
     // Enables each supported gain slider when the mode is manual.
     void EnableGainsForMode(int mode);
+    // The live view shows the camera's white-balance area while this group is expanded in ROI mode.
+    void SyncWhiteBalanceArea(int mode);
 
   private:
     void ShowGain(int row, int32_t value);
@@ -75,6 +77,8 @@ class CCameraNetHisWBDlg : public CCameraNetGainWBDlg {
   public:
     CCameraNetHisWBDlg(wxWindow* parent, const CameraGroupContext& context);
     void UpdateControls() override;
+    // "ROI" is selected: the camera balances on its white-balance area.
+    bool RoiSelected() const { return ShownMode() == 2; }
 
   protected:
     int ShownMode() const override;

@@ -110,6 +110,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindCompareCommand();
     BindSerCommands();
     BindCalibrationCommands();
+    BindGreyCalibrationCommand();
     BindGridCommands();
     return true;
 }
@@ -344,6 +345,7 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
     }
     if (m_image && (flags & 2) && m_frame) m_frame->SetRulerResolution(m_document.Info().Resolution());
     if (flags & 1) {
+        ResetGreyArea();
         ApplyScrollSizes();
         SyncSelectionRecord();
         SyncRulersToScroll();

@@ -258,6 +258,17 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void PlaceDefaultCalibrationLine();
     void DrawCalibrationGdi(wxDC& dc);
 
+    // Grey calibration of a still image (ScopeViewGreyCalibration.cpp): command 31399 shows an area whose
+    // grey mean (and by Settings\GreyCalibration its sum and deviation) is measured on the image.
+    bool GreyCalibrationShown() const { return m_greyCalibration; }
+    // The area in image pixels (left, top, right, bottom), the middle third after every new image size.
+    const SelectionRect& GreyArea() const { return m_greyArea; }
+    // The caption; false when the view has no image of a measurable bit count or the area lies outside.
+    bool FormatGrayCalibration(wxString& text) const;
+    void DrawGreyCalibrationGdi(wxDC& dc);
+    // One drag step of the grey-calibration area; `client` in client pixels.
+    void DragGrayCalibrationArea(ViewPoint client);
+
     // Grids menu (ScopeViewGridCommands.cpp): the mode ("Grid" of section "Ruler"), a division,
     // the automatic and divided grids drawn over the picture and burnt into the image.
     void SetGridMode(GridMode mode);
@@ -282,6 +293,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // A division record's spacing in image pixels; 0 when a spacing in metres has no calibration.
     double DivisionSpacingPixels(const GridLineRecord& record) const;
     void BindCalibrationCommands();
+    void BindGreyCalibrationCommand();
+    // An image of 8, 24, 32 bits or a deep colour that grey calibration measures.
+    bool CanMeasureGrey() const;
+    void ResetGreyArea();
+    // The area in the scrolled coordinates of the picture.
+    ViewRect GreyAreaScrolledRect() const;
+    // True when the press took a handle of the grey-calibration area.
+    bool GreyAreaMouseDown(ViewPoint client);
     void DetachCalibrateDialog();
     ViewPoint CalibrationPointToView(double x, double y) const;
     // The picture the calibration line and the pixel readout lie on: the image, or the live video while
@@ -345,6 +364,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // Hands the whole image to a drag-and-drop as "image/bmp"; a live view hands its id and the still flag.
     void StartImageDragOut();
     void DragSelection(ViewPoint point);
+    // One step of a rectangle dragged by a handle (0 the inside moves it, others resize and may flip):
+    // from the last point in m_rubberBand[1] to `scrolled`, inside the picture.
+    void DragAreaHandle(ViewPoint scrolled, int& handle, SelectionRect& area);
     void FinishSelectionBand(ViewPoint point);
     // Client pixels to the scrolled coordinates the picture, selection and band are kept in.
     ViewPoint ClientToScrolled(ViewPoint client) const;
@@ -404,6 +426,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     int m_calibDrag = -1;
     ViewPoint m_calibDragPoint;
     ViewSize m_calibImageSize;
+    bool m_greyCalibration = false;
+    SelectionRect m_greyArea;
+    // The grey-calibration handle being dragged, -1 none.
+    int m_grayHandle = -1;
     bool m_keepCalibDlg = false;
     ViewSize m_livePicture;
     ViewRect m_liveDisplay;

@@ -90,7 +90,7 @@ bool CScopeView::NeedsOverlayComposite() const {
     if (m_gridMode == GridAuto) return true;
     if ((m_gridMode == GridManual || m_gridMode == GridDivide) && !m_gridLines.empty()) return true;
     if (m_gridDrag) return true;
-    if (m_calibDlg) return true;
+    if (m_calibDlg || m_greyCalibration) return true;
     if (!GetViewEnvironment().astronomy) {
         for (const auto& layer : m_layers.Layers())
             if (layer->IsVisible() && !layer->objects.empty()) return true;
@@ -166,6 +166,7 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
     DrawSelectionGdi(memory);
     DrawManualGridGdi(memory);
     DrawGridOverlayGdi(memory);
+    DrawGreyCalibrationGdi(memory);
     DrawCalibrationGdi(memory);
     DrawPixelReadoutGdi(memory);
     memory.SetDeviceOrigin(0, 0);

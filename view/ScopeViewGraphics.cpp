@@ -159,6 +159,7 @@ bool CScopeView::DrawGraphics(wxDC& target) {
         DrawSelectionGraphics(*gc);
         DrawManualGridGdi(dc);
         DrawGridOverlayGdi(dc);
+        DrawGreyCalibrationGdi(dc);
         DrawCalibrationGdi(dc);
         DrawPixelReadoutGdi(dc);
         dc.DestroyClippingRegion();

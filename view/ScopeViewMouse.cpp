@@ -108,7 +108,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
-    if (CalibrationMouseDown(point)) return;
+    if (CalibrationMouseDown(point) || GreyAreaMouseDown(point)) return;
     // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.
     if (m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) && !wxWindow::GetCapture()) {
         m_dragOut = true;
@@ -181,18 +181,22 @@ void CScopeView::DragSelection(ViewPoint client) {
         Refresh(false);
         return;
     }
+    DragAreaHandle(point, m_selHandle, m_selRect);
+}
+
+void CScopeView::DragAreaHandle(ViewPoint scrolled, int& handle, SelectionRect& area) {
     const ZoomRatio zoom = m_model.Zoom();
-    const double dx = double(point.x - m_rubberBand[1].x) * zoom.den / zoom.num;
-    const double dy = double(point.y - m_rubberBand[1].y) * zoom.den / zoom.num;
+    const double dx = double(scrolled.x - m_rubberBand[1].x) * zoom.den / zoom.num;
+    const double dy = double(scrolled.y - m_rubberBand[1].y) * zoom.den / zoom.num;
     if (std::fabs(dx) < 0.01 && std::fabs(dy) < 0.01) return;
-    m_rubberBand[1] = point;
+    m_rubberBand[1] = scrolled;
     const ViewSize picture = m_model.Picture();
-    if (m_selHandle == 0) {
-        OffsetAreaRect(dx, dy, m_selRect, picture.cx, picture.cy);
+    if (handle == 0) {
+        OffsetAreaRect(dx, dy, area, picture.cx, picture.cy);
     } else {
-        const int before = m_selHandle;
-        ResizeAreaRectFlip(dx, dy, m_selHandle, m_selRect, picture.cx, picture.cy);
-        if (m_selHandle != before) SetCursor(GetTrackerHandleCursor(m_selHandle));
+        const int before = handle;
+        ResizeAreaRectFlip(dx, dy, handle, area, picture.cx, picture.cy);
+        if (handle != before) SetCursor(GetTrackerHandleCursor(handle));
     }
     Refresh(false);
 }
@@ -203,6 +207,7 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         m_frame->DragLiveArea(point, false);
         return;
     }
+    if (m_grayHandle >= 0 && HasCapture()) return DragGrayCalibrationArea(point);
     if (IsLive() && !HasCapture() && m_tool != ToolPipette && m_frame &&
         m_frame->SetLiveAreaHoverCursor(point))
         return;
@@ -222,6 +227,14 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource()) return;
+    if (m_greyCalibration && !HasCapture() && m_tool != ToolPipette) {
+        const int hit = HitTestAreaHandle(ClientToScrolled(point), GreyAreaScrolledRect(),
+                                          GetImageDisplayRect(), GetViewEnvironment().handleHalfSize, false);
+        if (hit >= 0) {
+            SetCursor(GetTrackerHandleCursor(hit));
+            return;
+        }
+    }
     switch (m_tool) {
         case ToolPan:
             SetCursor(wxCursor(wxCURSOR_HAND));
@@ -271,6 +284,12 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
     if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
+    if (m_grayHandle >= 0) {
+        // The release is the drag's last step.
+        if (apply) DragGrayCalibrationArea(point);
+        m_grayHandle = -1;
+        return;
+    }
     if (m_liveAreaDrag) {
         m_liveAreaDrag = false;
         if (!m_frame) return;

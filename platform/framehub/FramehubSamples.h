@@ -1,4 +1,5 @@
-// FramehubSamples.h - readings of the latest live frame: one pixel, and the grey statistics of an area.
+// FramehubSamples.h - readings of the latest live frame (one pixel, the grey statistics of an area) and
+// the grey statistics of an area of a still image.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ struct FramehubGreyCalibration {
 // picture; 0 on success, a negative HRESULT when nothing of it is left or an argument is missing.
 int32_t FramehubGreyOfBgr(const uint8_t* pixels, int width, int height, int stride, const int32_t area[4],
                           FramehubGreyCalibration* out);
+
+// The same over a still image's bottom-up pixel rows (padded to four bytes) of 8 bits with a 256-entry
+// BGRX `palette`, 24 or 32 bits (BGR, BGRX), or the deep colours 30 to 48 bits (three 16-bit samples
+// each, blue first); the area counts from the image's top row.
+int32_t framehub_greycalibration(FramehubGreyCalibration* out, const uint8_t* pixels, int bitCount, int width,
+                                 int height, const int32_t area[4], const uint8_t* palette);
 
 // The same over the latest frame of a live handle; a negative HRESULT without a frame.
 int32_t framehub_get_greycalibration(FramehubHandle handle, FramehubGreyCalibration* out,

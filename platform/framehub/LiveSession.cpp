@@ -34,6 +34,8 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     if (kind_ == 2) {
         hr = network_.StartPush(&LiveSession::NetworkPushed, this);
         if (hr < 0) return hr;
+        // Parameters the camera changes itself reach the view as camera events (code: the parameter).
+        network_.SetEventCallback(&LiveSession::NetworkChanged, this);
         state_.store(1);
         return 0;
     }
@@ -54,7 +56,10 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
 }
 
 void LiveSession::Stop() {
-    if (kind_ == 2 && state_.load() != 0) network_.Stop();
+    if (kind_ == 2 && state_.load() != 0) {
+        network_.SetEventCallback(nullptr, nullptr);
+        network_.Stop();
+    }
     running_.store(false);
     // The thread touches no window; once joined nothing more is queued for the view.
     if (thread_.joinable()) thread_.join();
@@ -192,6 +197,10 @@ void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) 
     const auto* bytes = static_cast<const uint8_t*>(frame);
     session->pushed_.assign(bytes, bytes + needed);
     session->StoreFrame(session->pushed_, width, height);
+}
+
+void LiveSession::NetworkChanged(void* context, uint32_t para, int32_t value) {
+    static_cast<LiveSession*>(context)->PostCameraEvent(static_cast<intptr_t>(para), value);
 }
 
 void LiveSession::PostCameraEvent(intptr_t code, intptr_t value) {

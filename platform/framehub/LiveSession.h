@@ -150,6 +150,7 @@ class LiveSession {
     // Makes `buffer` the latest frame (taking its storage) and announces it.
     void StoreFrame(std::vector<uint8_t>& buffer, int width, int height);
     static void NetworkPushed(void* context, const void* frame, int32_t size);
+    static void NetworkChanged(void* context, uint32_t para, int32_t value);
     // The driver's camera events, on a thread of the driver: only queued for the view.
     static void DriverAnnounced(uint32_t event, void* context);
     // The next frame of the source into `buffer`; false when none came.

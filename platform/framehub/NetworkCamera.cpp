@@ -75,6 +75,12 @@ int32_t NetworkCamera::Stop() {
     return handle_ && stop ? stop(handle_) : kNetworkCameraFail;
 }
 
+int32_t NetworkCamera::SetEventCallback(OrielnamEventCallback callback, void* context) {
+    const auto install =
+        Entry<int32_t (*)(OrielnamHandle, OrielnamEventCallback, void*)>("Orielnam_put_EventCallback");
+    return handle_ && install ? install(handle_, callback, context) : kNetworkCameraFail;
+}
+
 bool NetworkCamera::Size(int* width, int* height) {
     const auto size = Entry<int32_t (*)(OrielnamHandle, int32_t*, int32_t*)>("Orielnam_get_Size");
     int32_t w = 0, h = 0;

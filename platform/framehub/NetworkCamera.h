@@ -32,6 +32,8 @@ class NetworkCamera {
     OrielnamHandle Handle() const { return handle_; }
     int32_t StartPush(OrielnamFrameCallback callback, void* context);
     int32_t Stop();
+    // The camera's change notices; a null callback removes it. Fails when the library has no notices.
+    int32_t SetEventCallback(OrielnamEventCallback callback, void* context);
     bool Size(int* width, int* height);
 
   private:

@@ -76,6 +76,12 @@ OrielnamResult Orielnam_Stop(OrielnamHandle h) {
     SimNetCamera* camera = OrielnamCamera(h);
     return camera ? camera->Stop() : kHandleError;
 }
+OrielnamResult Orielnam_put_EventCallback(OrielnamHandle h, OrielnamEventCallback cb, void* context) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return kHandleError;
+    camera->SetEventCallback(cb, context);
+    return 0;
+}
 OrielnamResult Orielnam_Step(OrielnamHandle, int32_t) {
     return kHandleError;
 }

@@ -10,6 +10,9 @@
 using OrielnamHandle = void*;
 using OrielnamResult = int32_t;  // HRESULT-style: negative on failure
 using OrielnamFrameCallback = void (*)(void* context, const void* frame, int32_t size);
+// A parameter the camera changed itself (a one push finished, auto exposure moved the exposure): its
+// number and new value. Called on the library's threads; it must only queue the notice.
+using OrielnamEventCallback = void (*)(void* context, uint32_t para, int32_t value);
 
 ORIELNAM_API const char* DllPrefix();
 
@@ -26,6 +29,10 @@ ORIELNAM_API uint32_t Orielnam_PriFlag(uint32_t value, uint32_t mask);
 ORIELNAM_API OrielnamResult Orielnam_StartPushMode(OrielnamHandle h, OrielnamFrameCallback cb,
                                                    int32_t reserved, void* context);
 ORIELNAM_API OrielnamResult Orielnam_Stop(OrielnamHandle h);
+// Installs the change-notice callback; a null callback removes it, and once this returns no call of the
+// previous callback runs any more.
+ORIELNAM_API OrielnamResult Orielnam_put_EventCallback(OrielnamHandle h, OrielnamEventCallback cb,
+                                                       void* context);
 ORIELNAM_API OrielnamResult Orielnam_Step(OrielnamHandle h, int32_t frames);
 ORIELNAM_API OrielnamResult Orielnam_get_Duration(OrielnamHandle h, int32_t* value);
 ORIELNAM_API OrielnamResult Orielnam_get_Pos(OrielnamHandle h, int32_t* value);

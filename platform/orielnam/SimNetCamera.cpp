@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,12 @@ constexpr size_t kSimNetParamsOffset = 648;
 
 constexpr int32_t kSimNetNeutralGain = 256;
 constexpr int32_t kSimNetOnePushRed = 340;
+constexpr int32_t kSimNetDefaultExposure = 20000;
+constexpr int32_t kSimNetDefaultGain = 100;
+// Auto exposure aims at this mean grey; the scene's mean grey at the default exposure and gain (blue
+// and green ramps of mean 127.5, red 96) is about 118.4.
+constexpr double kSimNetAeTarget = 128;
+constexpr double kSimNetSceneGrey = 0.299 * 96 + 0.587 * 127.5 + 0.114 * 127.5;
 
 struct SimNetParam {
     uint32_t unsupported;
@@ -29,8 +36,8 @@ struct SimNetParam {
 constexpr struct {
     uint32_t code;
     SimNetParam param;
-} kSimNetParams[] = {{1, {0, 100, 1000000, 20000}},
-                     {2, {0, 100, 1600, 100}},
+} kSimNetParams[] = {{1, {0, 100, 1000000, kSimNetDefaultExposure}},
+                     {2, {0, 100, 1600, kSimNetDefaultGain}},
                      {11, {0, 0, 1, 0}},
                      {6, {0, -100, 100, 0}},
                      {7, {0, -180, 180, 0}},
@@ -49,6 +56,7 @@ constexpr struct {
 // The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.
 constexpr uint32_t kSimNetOwnWbArea = 0x800;
 constexpr uint32_t kSimNetWbAreaFirst = 32, kSimNetWbAreaLast = 35;
+constexpr uint32_t kSimNetWbModePara = 12;
 
 // The size an environment variable asks for ("<width>x<height>", each 16..4096); unchanged otherwise.
 void SimNetPictureSize(int* width, int* height, const char* variable = "ORIELNAM_SIM_SIZE") {
@@ -82,8 +90,10 @@ SimNetCamera::SimNetCamera() {
     }
     for (const auto& p : kSimNetParams)
         std::memcpy(record_ + kSimNetParamsOffset + p.code * sizeof(SimNetParam), &p.param, sizeof p.param);
-    for (uint32_t code = kSimNetWbAreaFirst; code <= kSimNetWbAreaLast && (flags_ & kSimNetOwnWbArea);
-         ++code) {
+    // A camera with a white-balance area of its own: the area's parameters and the mode's wider range.
+    for (const uint32_t code : {kSimNetWbModePara, kSimNetWbAreaFirst, kSimNetWbAreaFirst + 1,
+                                kSimNetWbAreaFirst + 2, kSimNetWbAreaLast}) {
+        if (!(flags_ & kSimNetOwnWbArea)) break;
         Param range{};
         FindParam(code, &range);
         const SimNetParam param{0, range.minimum, range.maximum, range.defaultValue};
@@ -95,6 +105,8 @@ bool SimNetCamera::FindParam(uint32_t para, Param* out) const {
     for (const auto& p : kSimNetParams)
         if (p.code == para) {
             *out = {p.param.minimum, p.param.maximum, p.param.defaultValue};
+            // With an area of its own the camera also balances on it (mode 2).
+            if (para == kSimNetWbModePara && (flags_ & kSimNetOwnWbArea)) out->maximum = 2;
             return true;
         }
     if (!(flags_ & kSimNetOwnWbArea) || para < kSimNetWbAreaFirst || para > kSimNetWbAreaLast) return false;
@@ -135,28 +147,81 @@ OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
     Param range{};
     if (!FindParam(para, &range)) return kSimNetNotImpl;
     if (value < range.minimum || value > range.maximum) return kSimNetInvalid;
-    std::lock_guard lock(valuesLock_);
-    // A one push balances the scene's mean colour (red 96, green and blue 127.5) and stays manual.
+    {
+        std::lock_guard lock(valuesLock_);
+        values_[para] = value;
+    }
+    // A one push runs on the next frame, or at once while the camera streams nothing.
     if (para == 12 && value == 1) {
+        onePushPending_.store(true);
+        if (!running_.load()) FinishOnePush();
+    }
+    return 0;
+}
+
+void SimNetCamera::SetEventCallback(OrielnamEventCallback callback, void* context) {
+    std::lock_guard lock(eventLock_);
+    eventCallback_ = callback;
+    eventContext_ = context;
+}
+
+void SimNetCamera::Notify(uint32_t para, int32_t value) {
+    std::lock_guard lock(eventLock_);
+    if (eventCallback_) eventCallback_(eventContext_, para, value);
+}
+
+void SimNetCamera::FinishOnePush() {
+    if (!onePushPending_.exchange(false)) return;
+    // The scene's mean colour (red 96, green and blue 127.5) is balanced. A one push then returns to
+    // manual; a camera with the three modes stays in global automatic.
+    const bool onePush = !(flags_ & kSimNetOwnWbArea);
+    {
+        std::lock_guard lock(valuesLock_);
         values_[19] = kSimNetOnePushRed;
         values_[20] = kSimNetNeutralGain;
         values_[21] = kSimNetNeutralGain;
-        values_[12] = 0;
-        return 0;
+        if (onePush) values_[kSimNetWbModePara] = 0;
     }
-    values_[para] = value;
-    return 0;
+    Notify(19, kSimNetOnePushRed);
+    Notify(20, kSimNetNeutralGain);
+    Notify(21, kSimNetNeutralGain);
+    if (onePush) Notify(kSimNetWbModePara, 0);
+}
+
+void SimNetCamera::AdjustBeforeFrame() {
+    FinishOnePush();
+    int32_t autoExposure = 0, exposure = kSimNetDefaultExposure, gain = kSimNetDefaultGain;
+    GetPara(11, &autoExposure);
+    if (!autoExposure) return;
+    GetPara(1, &exposure);
+    GetPara(2, &gain);
+    // The scene's mean grey at the default exposure and gain; brightness follows exposure times gain.
+    const double wanted =
+        double(kSimNetDefaultExposure) * kSimNetDefaultGain / gain * kSimNetAeTarget / kSimNetSceneGrey;
+    Param range{};
+    FindParam(1, &range);
+    const auto target =
+        static_cast<int32_t>(std::clamp(wanted, double(range.minimum), double(range.maximum)));
+    // Half the way each frame, the last step straight to the target.
+    const int32_t next = std::abs(target - exposure) <= 16 ? target : exposure + (target - exposure) / 2;
+    if (next == exposure) return;
+    {
+        std::lock_guard lock(valuesLock_);
+        values_[1] = next;
+    }
+    Notify(1, next);
 }
 
 void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
     const int width = width_, height = height_, stride = width * 3;
     std::vector<uint8_t> frame(static_cast<size_t>(stride) * height);
     for (uint32_t sequence = 0; running_.load(); ++sequence) {
+        AdjustBeforeFrame();
         // Brightness follows exposure time times gain, relative to their defaults.
-        int32_t exposure = 20000, gain = 100;
+        int32_t exposure = kSimNetDefaultExposure, gain = kSimNetDefaultGain;
         GetPara(1, &exposure);
         GetPara(2, &gain);
-        const double scale = double(exposure) / 20000.0 * double(gain) / 100.0;
+        const double scale = double(exposure) / kSimNetDefaultExposure * double(gain) / kSimNetDefaultGain;
         // The white-balance gains scale each channel (blue, green, red as stored).
         int32_t channelGain[3] = {kSimNetNeutralGain, kSimNetNeutralGain, kSimNetNeutralGain};
         GetPara(21, &channelGain[0]);

@@ -6,7 +6,9 @@
 // of 3 x 2 focus zones, pushing 640 x 480 BGR frames (another size through ORIELNAM_SIM_SIZE, "1000x600")
 // with a moving mark at 25 frames a second. ORIELNAM_SIM_FLAGS (a number, "0x840") gives other device
 // flags; with 0x800 the camera keeps a white-balance area of its own (parameters 32 to 35, in its
-// capture size, ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the video size).
+// capture size, ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the video size). A one push finishes
+// with the next frame, and auto exposure (parameter 11) moves the exposure towards a mean grey of 128;
+// both report the parameters they changed through the event callback.
 
 #include <atomic>
 #include <cstdint>
@@ -41,9 +43,14 @@ class SimNetCamera {
     OrielnamResult GetPara(uint32_t para, int32_t* value) const;
     // Sets a parameter the camera has, inside its range.
     OrielnamResult PutPara(uint32_t para, int32_t value);
+    void SetEventCallback(OrielnamEventCallback callback, void* context);
 
   private:
     void Push(OrielnamFrameCallback callback, void* context);
+    // The camera's own work between two frames: a pending one push, an auto-exposure step.
+    void AdjustBeforeFrame();
+    void FinishOnePush();
+    void Notify(uint32_t para, int32_t value);
     struct Param {
         int32_t minimum, maximum, defaultValue;
     };
@@ -58,6 +65,11 @@ class SimNetCamera {
     std::atomic<bool> running_{false};
     mutable std::mutex valuesLock_;
     std::map<uint32_t, int32_t> values_;
+    std::atomic<bool> onePushPending_{false};
+    // Held while the callback runs, so that replacing it waits for a call in progress.
+    std::mutex eventLock_;
+    OrielnamEventCallback eventCallback_ = nullptr;
+    void* eventContext_ = nullptr;
 };
 
 bool SimNetCameraEnabled();

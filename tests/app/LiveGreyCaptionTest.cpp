@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../TestPaths.h"
-#include "app/LiveCalibrateGrey.h"
 #include "platform/lingo/Lingo.h"
+#include "view/GreyCalibrationCaption.h"
 
 TEST(LiveGreyCaption, SettingBitsAddTheSumAndTheDeviation) {
     ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "camera/ColorAdjustGroup.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
+#include "camera/LiveAreaState.h"
 #include "camera/NetGainWhiteBalance.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
@@ -184,10 +186,27 @@ TEST_F(NetGainWhiteBalance, SimulatedCameraRedGainAndOnePushReachItsVideo) {
     EXPECT_EQ(Item<wxStaticText>(group, kWbGainRedText)->GetLabel(), wxString::Format("%d", sent));
     EXPECT_TRUE(WaitFor([&] { return netLatestRedMean.load() >= neutral * sent / 256 - 100; }));
 
+    // The one push finishes with the next frame and reports the gains it set and the mode back to manual.
+    static std::mutex noticesLock;
+    static SentList notices;
+    notices.clear();
+    ASSERT_EQ(Orielnam_put_EventCallback(
+                  camera,
+                  [](void*, uint32_t para, int32_t value) {
+                      std::lock_guard lock(noticesLock);
+                      notices.emplace_back(para, value);
+                  },
+                  nullptr),
+              0);
     ClickItem(group->FindWindow(kWbOnce));
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard lock(noticesLock);
+        return notices == SentList{{19, 340}, {20, 256}, {21, 256}, {12, 0}};
+    }));
     ASSERT_EQ(Orielnam_get_Para(camera, 19, &sent), 0);
     EXPECT_EQ(sent, 340);
     EXPECT_TRUE(WaitFor([&] { return netLatestRedMean.load() <= neutral * 340 / 256 + 100; }));
+    Orielnam_put_EventCallback(camera, nullptr, nullptr);
     Orielnam_Stop(camera);
     pane_->SetCamera(nullptr, nullptr, 0, 0, nullptr);
     Orielnam_Close(camera);
@@ -214,6 +233,12 @@ TEST_F(NetGainWhiteBalance, ThreeModeCameraInRoiThenManualGlobalAutoAndDefaults)
     EXPECT_TRUE(red->IsEnabled());
     EXPECT_TRUE(blue->IsEnabled());
     EXPECT_FALSE(green->IsEnabled()) << "the camera has no green gain";
+    // A notice of the unsupported green gain is ignored; one of the red gain moves its slider.
+    const int greenShown = green->GetValue();
+    pane_->OnNetParaChanged(20, greenShown + 7);
+    EXPECT_EQ(green->GetValue(), greenShown);
+    pane_->OnNetParaChanged(19, 77);
+    EXPECT_EQ(red->GetValue(), 77);
 
     // Defaults in manual mode, whose default is global automatic: the supported gains, then the mode.
     net_.sent.clear();
@@ -302,4 +327,41 @@ TEST_F(NetGainWhiteBalance, UvcStyleCameraColourNoticeDuringDragWaitsForTheRelea
     EXPECT_TRUE(WaitFor([&] { return saturation->GetValue() == 33; }));
     pane_->OnNetParaChanged(8, 5);
     EXPECT_EQ(saturation->GetValue(), 5);
+}
+
+// The three-mode group tells the live view to show the camera's white-balance area while it balances on
+// it: at attach by its mode, then while it is expanded in ROI mode.
+TEST_F(NetGainWhiteBalance, ThreeModeGroupShowsTheLiveAreaWhileExpandedInRoiMode) {
+    std::vector<std::pair<bool, int>> posted;
+    SetLiveAreaStateLink([&posted](bool show, int area) { posted.emplace_back(show, area); });
+    struct Unlink {
+        ~Unlink() { SetLiveAreaStateLink({}); }
+    } unlink;
+    AttachGainCamera(0x840, 2, 1);
+    using Posts = std::vector<std::pair<bool, int>>;
+    EXPECT_EQ(posted, (Posts{{true, 1}}));
+    CCameraNetHisWBDlg* group = nullptr;
+    for (CCameraBaseDlg* found : pane_->Groups())
+        if (!group) group = dynamic_cast<CCameraNetHisWBDlg*>(found);
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->IsShown());
+    wxWindow* caption = pane_->GroupCaption(group);
+    ASSERT_NE(caption, nullptr);
+    // The caption clicked: expanded, then collapsed, then expanded again.
+    for (const bool expanded : {true, false, true}) {
+        posted.clear();
+        ClickItem(caption);
+        ASSERT_EQ(group->IsShown(), expanded);
+        EXPECT_EQ(posted, (Posts{{expanded, 1}}));
+    }
+    posted.clear();
+    ClickItem(group->FindWindow(kEngineWbManual));
+    ClickItem(group->FindWindow(kEngineWbRoi));
+    EXPECT_EQ(posted, (Posts{{false, 1}, {true, 1}}));
+    // In Manual mode the caption's clicks post hiding only.
+    ClickItem(group->FindWindow(kEngineWbManual));
+    posted.clear();
+    ClickItem(caption);
+    ClickItem(caption);
+    EXPECT_EQ(posted, (Posts{{false, 1}, {false, 1}}));
 }

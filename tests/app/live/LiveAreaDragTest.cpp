@@ -12,6 +12,7 @@
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "../GtkProbe.h"
 #include "../WxTestApp.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
@@ -31,6 +33,7 @@
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/EngineWhiteBalance.h"
+#include "camera/NetGainWhiteBalance.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
@@ -302,6 +305,47 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     EXPECT_NEAR(movedTop - top, 30 * step, step + 2);
     EXPECT_EQ(right - movedLeft, 128) << "moved, not resized";
 
+    // Gray Calibration's area over the video comes first under the mouse: dragged by its inside it moves
+    // in displayed video pixels, keeps its size, and nothing reaches the device.
+    wxToolBar* bar = frame_->GetToolBar();
+    auto clickGreyTool = [&] {
+        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+            if (tool->GetShortHelp() != "Gray Calibration") continue;
+            ASSERT_TRUE(tool->IsEnabled());
+            const wxRect button = ToolScreenRect(*bar, tool->GetId());
+            if (button.IsEmpty()) {
+                bar->OnLeftClick(tool->GetId(), false);
+            } else {
+                frame_->Raise();
+                wxUIActionSimulator mouse;
+                mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
+                PaneDialogDriver::Settle();
+                mouse.MouseClick();
+            }
+            PaneDialogDriver::Settle();
+            return;
+        }
+        FAIL() << "no Gray Calibration button";
+    };
+    clickGreyTool();
+    ASSERT_TRUE(WaitFor([&] { return live->GreyCalibrationOn(); }, 3000));
+    live->View()->Refresh(false);
+    ASSERT_TRUE(WaitFor([&] { return live->Areas().rect[kAreaGreyCalibration].right > 0; }, 3000));
+    const LiveRect grey = live->Areas().rect[kAreaGreyCalibration];
+    int32_t balanceLeft = 0, balanceLeftAfter = 0;
+    framehub_get_sam(live->CaptureHandle(), 14, &balanceLeft);
+    const wxPoint greyMiddle = AreaMiddle(live, kAreaGreyCalibration);
+    DragInView(live->View(), greyMiddle, greyMiddle + wxPoint(40, 0));
+    const LiveRect greyMoved = live->Areas().rect[kAreaGreyCalibration];
+    EXPECT_NEAR(greyMoved.left - grey.left, 40 * step, step + 2);
+    EXPECT_DOUBLE_EQ(greyMoved.right - greyMoved.left, grey.right - grey.left);
+    framehub_get_sam(live->CaptureHandle(), 14, &balanceLeftAfter);
+    EXPECT_EQ(balanceLeftAfter, balanceLeft);
+    clickGreyTool();
+    EXPECT_TRUE(WaitFor([&] { return !live->GreyCalibrationOn(); }, 3000));
+
     // The capture button on the device takes a picture into a new image window, as Capture Image does.
     const size_t views = ScopeViewList().size();
     FindEngineDevice(u"engine:sam")->PressCaptureButton();
@@ -313,8 +357,21 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     setenv("ORIELNAM_SIM_CAPTURE_SIZE", "1280x960", 1);
     CVideoFrame* live = OpenCamera("SimNet");
     ASSERT_NE(live, nullptr);
-    live->View()->Refresh(false);
-    ASSERT_TRUE(WaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    // The three-mode group shows the camera's area while it balances on it (ROI).
+    CCameraNetHisWBDlg* modes = nullptr;
+    for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
+        if (!modes) modes = dynamic_cast<CCameraNetHisWBDlg*>(group);
+    ASSERT_NE(modes, nullptr);
+    PaneDialogDriver::Settle();
+    EXPECT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
+    ClickInPane(modes->FindWindow(kEngineWbRoi));
+    // Shown, the camera's own rectangle is read at the next repaint.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const LiveRect& wb = live->Areas().rect[kAreaWhiteBalance];
+            return live->Areas().shown[kAreaWhiteBalance] && wb.right > wb.left;
+        },
+        3000));
     auto para = [&](uint32_t code) {
         int32_t value = -1;
         g_orielnam.get_Para(live->Camera(), code, &value);
@@ -341,4 +398,8 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     EXPECT_EQ(para(33), static_cast<int32_t>(std::lround(area.top)) * 2);
     EXPECT_EQ(para(34), static_cast<int32_t>(std::lround(area.right - area.left)) * 2);
     EXPECT_NE(para(34), 0);
+    // Manual hides it again.
+    ClickInPane(modes->FindWindow(kEngineWbManual));
+    EXPECT_EQ(para(12), 0);
+    EXPECT_TRUE(WaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
 }

@@ -58,6 +58,7 @@ extern "C" {
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerSheet.h"
 #include "camera/WhiteBalanceGains.h"
+#include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -751,7 +752,36 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
         if (!gains) gains = dynamic_cast<CCameraNetOnceGainWBDlg*>(group);
     ASSERT_NE(gains, nullptr);
-    EXPECT_EQ(dynamic_cast<wxSlider*>(gains->FindWindow(kWbGainRed))->GetValue(), 256);
+    auto* red = dynamic_cast<wxSlider*>(gains->FindWindow(kWbGainRed));
+    EXPECT_EQ(red->GetValue(), 256);
+
+    // What the camera changes itself comes back as its change notices: the one push finishes with the
+    // next frame and the red gain it found moves the slider; auto exposure moves the exposure shown.
+    frame_->SetSize(1200, 1000);
+    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
+            panes[i].Hide();
+    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
+    frame_->dockManager().Update();
+    Settle(20);
+    ASSERT_EQ(ShowPaneGroup<CCameraNetOnceGainWBDlg>(frame_->cameraPane()), gains);
+    frame_->Raise();
+    PaneDialogDriver::ClickButton(gains->FindWindow(kWbOnce));
+    EXPECT_TRUE(WaitFor([&] { return red->GetValue() == 340; }, 5000)) << red->GetValue();
+    auto* exposure = ShowPaneGroup<CCameraExposureOrielnamDlg>(frame_->cameraPane());
+    ASSERT_NE(exposure, nullptr);
+    auto* handle = static_cast<OrielnamHandle>(framehub_get_interface(live->CaptureHandle(), nullptr));
+    frame_->Raise();
+    PaneDialogDriver::ClickButton(exposure->FindWindow(kAutoExposureBox));
+    int32_t time = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return g_orielnam.get_Para(handle, 1, &time) >= 0 && time != 20000 &&
+                   exposure->FindWindow(kExposureButton)->GetLabel() == FormatExposureTime(time);
+        },
+        5000))
+        << time << " " << exposure->FindWindow(kExposureButton)->GetLabel();
     live->Close(true);
     EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};

@@ -60,3 +60,48 @@ TEST(FramehubGreyCalibration, NothingInsideOrNothingToReadIsRefused) {
     EXPECT_LT(FramehubGreyOfBgr(pixels.data(), 4, 3, 5, all, &r), 0);
     EXPECT_LT(framehub_get_greycalibration(nullptr, &r, all), 0);
 }
+
+// A still image's rows are stored bottom-up and padded to four bytes: the area's top row is the last
+// stored row, whatever the bit count; an 8-bit image reads its colours from the palette.
+TEST(FramehubGreyCalibration, StillImagesOfEachBitCountMeasureFromTheTopRow) {
+    // 3 x 2 pixels: the top row grey 60 in each pixel, the bottom row 0.
+    struct Case {
+        int bitCount;
+        int bytesPerPixel;
+        int sampleBytes;  // 1 or 2 (deep colours)
+    };
+    std::vector<uint8_t> palette(1024, 0);
+    palette[4 * 7 + 0] = palette[4 * 7 + 1] = palette[4 * 7 + 2] = 60;  // index 7 is grey 60
+    for (const Case c : {Case{8, 1, 1}, Case{24, 3, 1}, Case{32, 4, 1}, Case{48, 6, 2}, Case{36, 6, 2}}) {
+        SCOPED_TRACE(c.bitCount);
+        const size_t stride = (size_t(c.bytesPerPixel) * 8 * 3 + 31) / 32 * 4;
+        std::vector<uint8_t> pixels(stride * 2, 0);
+        uint8_t* top = pixels.data() + stride;  // stored last
+        for (int x = 0; x < 3; ++x) {
+            uint8_t* p = top + size_t(x) * c.bytesPerPixel;
+            if (c.bitCount == 8)
+                p[0] = 7;
+            else
+                for (int s = 0; s < 3; ++s)
+                    p[s * c.sampleBytes] = 60;
+        }
+        FramehubGreyCalibration r;
+        const int32_t topRow[4] = {0, 0, 3, 1}, whole[4] = {-5, -5, 9, 9};
+        ASSERT_EQ(framehub_greycalibration(&r, pixels.data(), c.bitCount, 3, 2, topRow,
+                                           c.bitCount == 8 ? palette.data() : nullptr),
+                  0);
+        EXPECT_EQ(r.sum, 3u * 60);
+        ASSERT_EQ(framehub_greycalibration(&r, pixels.data(), c.bitCount, 3, 2, whole,
+                                           c.bitCount == 8 ? palette.data() : nullptr),
+                  0);
+        EXPECT_DOUBLE_EQ(r.mean, 30);
+    }
+    const int32_t all[4] = {0, 0, 3, 2};
+    FramehubGreyCalibration r;
+    std::vector<uint8_t> pixels(64, 0);
+    // A bit count it cannot read, an 8-bit image without its palette and an area beside the picture.
+    EXPECT_LT(framehub_greycalibration(&r, pixels.data(), 16, 3, 2, all, nullptr), 0);
+    EXPECT_LT(framehub_greycalibration(&r, pixels.data(), 8, 3, 2, all, nullptr), 0);
+    const int32_t beside[4] = {3, 0, 6, 2};
+    EXPECT_LT(framehub_greycalibration(&r, pixels.data(), 24, 3, 2, beside, nullptr), 0);
+}

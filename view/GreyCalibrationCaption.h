@@ -1,0 +1,19 @@
+// GreyCalibrationCaption.h - the grey-calibration caption and the outline of a measuring area with its
+// handles, shared by the still views and the live video.
+#pragma once
+
+#include <wx/dc.h>
+
+#include <string>
+
+#include "platform/framehub/FramehubSamples.h"
+#include "view/ViewGeometry.h"
+
+// "Gray Calibration (Mean: 12.3)" and, by Settings\GreyCalibration (bit 0 the sum, bit 1 the standard
+// deviation), the sum and the standard deviation after it.
+std::string FormatGreyCalibrationText(const FramehubGreyCalibration& result, int flags);
+
+// One measuring area (inclusive client pixels): outline clipped to the picture, eight inverted handle
+// squares, the caption above it.
+void DrawMeasuringAreaGdi(wxDC& dc, const ViewRect& area, const wxRect& picture, const wxColour& colour,
+                          const wxString& caption);
