@@ -19,6 +19,7 @@
 #include "app/LibraryApi.h"
 #include "app/LookTexts.h"
 #include "app/Profile.h"
+#include "app/SystemErrorMessage.h"
 #include "app/VideoFrame.h"
 #include "driver/api/zenvoycam.h"
 
@@ -269,8 +270,7 @@ bool CAdOffsetDlg::SendOffset() {
     }
     const int32_t hr = camera->WritePtr("~adoffset", &offset, sizeof offset);
     if (hr < 0) {
-        wxMessageBox(wxString::Format("Error 0x%08x", unsigned(hr)), wxTheApp->GetAppDisplayName(),
-                     wxOK | wxICON_ERROR, this);
+        ShowSystemErrorMessage(this, hr);
         return false;
     }
     if (!text.empty()) profile_.WriteInt("Settings", "AdOffset", offset);

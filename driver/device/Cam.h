@@ -130,6 +130,13 @@ class Cam {
     virtual HRESULT bSetTaillight(uint8_t on);
     virtual HRESULT GetInfo(const char* name, void* out);
     virtual HRESULT PutInfo(const char* name, const void* argument);
+    // Puts the sensor's analogue offset into effect; no device of this library can.
+    virtual HRESULT ApplyAdOffset(uint16_t value);
+    // The AD-offset record at EEPROM byte 72: "$1A", `n` data bytes (at most 14), "#2D", zeros up to 20
+    // bytes. The write answers the EEPROM write's code; the read copies the data bytes only when both
+    // marks stand where `n` puts them.
+    int32_t WriteAdOffset(const uint8_t* data, uint32_t n);
+    int32_t ReadAdOffset(uint8_t* data, uint32_t n);
     virtual HRESULT bSetCds(uint8_t value);
     virtual HRESULT bSetTriggerCancel(uint8_t value);
     virtual uint32_t GetLineTime();

@@ -149,6 +149,10 @@ int32_t BaseImpl::ReadPtr(const char* name, void* buffer, uint32_t value) {
         out[8] = 0;
         return S_OK;
     }
+    if (key == "adoffset") {
+        if (out == nullptr) return E_POINTER;
+        return device->ReadAdOffset(out, value & 0xFF);
+    }
     if (key == "fpga") {
         if (out == nullptr) return E_POINTER;
         uint16_t word = 0;
@@ -171,6 +175,17 @@ int32_t BaseImpl::WritePtr(const char* name, const void* buffer, uint32_t value)
     if (key == "framerate") {
         CFrameRate::passAll = value != 0;
         return S_OK;
+    }
+    if (key == "adoffset" || key == "~adoffset") {
+        if (buffer == nullptr) return E_POINTER;
+        const auto* data = static_cast<const uint8_t*>(buffer);
+        const int32_t hr = device->WriteAdOffset(data, value & 0xFF);
+        // The "~" form also puts a two-byte offset into effect on the sensor.
+        if (key == "adoffset" || hr < 0) return hr;
+        if (value != 2) return S_OK;
+        uint16_t word = 0;
+        std::memcpy(&word, data, sizeof word);
+        return device->ApplyAdOffset(word);
     }
     if (key == "defect") {
         if (buffer == nullptr) return E_POINTER;

@@ -2,6 +2,7 @@
 // in the settings file, the EEPROM address spaces, the version texts and the refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -248,6 +249,60 @@ TEST_F(DeviceData, VersionsAndNamedValues) {
     EXPECT_EQ(static_cast<IVersion*>(out)->get_FpgaVersion(version), 0);
     EXPECT_STREQ(version, "1.5");
     EXPECT_EQ(static_cast<IVersion*>(out)->get_FwVersion(nullptr), kPointer);
+}
+
+}  // namespace
+
+namespace {
+
+// The AD-offset record at EEPROM byte 72 (camera window address 0), read back as the camera holds it.
+std::vector<uint8_t> AdOffsetRecordOf(HZenvoycam h) {
+    std::vector<uint8_t> record(20, 0);
+    EXPECT_EQ(DllRdEEPROM(h, 0, record.data(), 20), 20);
+    return record;
+}
+
+std::vector<uint8_t> AdOffsetRecordWith(const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> record{'$', '1', 'A'};
+    record.insert(record.end(), data.begin(), data.end());
+    record.insert(record.end(), {'#', '2', 'D'});
+    record.resize(20, 0);
+    return record;
+}
+
+TEST_F(DeviceData, AdOffsetRecordWritesReadsBackAndTheTildeFormAsksTheSensor) {
+    std::vector<uint8_t> full(14);
+    for (size_t i = 0; i < full.size(); ++i)
+        full[i] = uint8_t(0xA0 + i);
+    EXPECT_GE(DllWritePtr(h, "adoffset", 14, full.data()), 0);
+    EXPECT_EQ(AdOffsetRecordOf(h), AdOffsetRecordWith(full));
+    std::vector<uint8_t> back(16, 0x55);
+    EXPECT_EQ(DllReadPtr(h, "adoffset", 14, reinterpret_cast<int32_t*>(back.data())), 0);
+    EXPECT_TRUE(std::equal(full.begin(), full.end(), back.begin()));
+    EXPECT_EQ(back[14], 0x55);
+
+    // A count that does not put the tail mark where it stands is a damaged record; the buffer keeps its
+    // bytes.
+    const int32_t kCrcError = static_cast<int32_t>(0x80070017);
+    std::vector<uint8_t> untouched(16, 0x55);
+    for (int32_t count : {13, 15, 255})
+        EXPECT_EQ(DllReadPtr(h, "adoffset", count, reinterpret_cast<int32_t*>(untouched.data())), kCrcError)
+            << count;
+    EXPECT_EQ(untouched, std::vector<uint8_t>(16, 0x55));
+
+    // Fifteen data bytes do not fit: refused, and the record stays.
+    std::vector<uint8_t> tooLong(15, 1);
+    EXPECT_EQ(DllWritePtr(h, "adoffset", 15, tooLong.data()), kInvalidArg);
+    EXPECT_EQ(AdOffsetRecordOf(h), AdOffsetRecordWith(full));
+
+    // "~adoffset" stores the record first; with two bytes it then asks the sensor to apply them, which no
+    // camera of this library can do.
+    const int16_t none = -32768;
+    EXPECT_EQ(DllWritePtr(h, "~adoffset", 2, const_cast<int16_t*>(&none)), kNotImpl);
+    EXPECT_EQ(AdOffsetRecordOf(h), AdOffsetRecordWith({0x00, 0x80}));
+    uint8_t three[3] = {7, 8, 9};
+    EXPECT_EQ(DllWritePtr(h, "~adoffset", 3, three), 0);
+    EXPECT_EQ(AdOffsetRecordOf(h), AdOffsetRecordWith({7, 8, 9}));
 }
 
 }  // namespace
