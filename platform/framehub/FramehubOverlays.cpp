@@ -187,6 +187,23 @@ void framehub_blend_water(FramehubHandle handle, unsigned char* rgb, int width, 
         }
     }
     if (mark.bgra.empty()) return;
+    if (pose.angle == 0) {
+        // Unturned: each shown pixel maps straight onto the moved bitmap.
+        const int left = std::max(0, static_cast<int>(std::ceil(pose.x * sx))),
+                  right = std::min(width, static_cast<int>(std::ceil((pose.x + mark.width) * sx)));
+        const int top = std::max(0, static_cast<int>(std::ceil(pose.y * sy))),
+                  bottom = std::min(height, static_cast<int>(std::ceil((pose.y + mark.height) * sy)));
+        for (int y = top; y < bottom; ++y) {
+            const int v = std::clamp(static_cast<int>(y / sy - pose.y), 0, mark.height - 1);
+            const uint8_t* row = mark.bgra.data() + static_cast<size_t>(mark.height - 1 - v) * mark.width * 4;
+            for (int x = left; x < right; ++x) {
+                const int u = std::clamp(static_cast<int>(x / sx - pose.x), 0, mark.width - 1);
+                BlendWaterPixel(rgb + (static_cast<size_t>(y) * width + x) * 3,
+                                row + static_cast<size_t>(u) * 4);
+            }
+        }
+        return;
+    }
     // Each shown pixel is turned back into the bitmap: centre (cx, cy) in video pixels.
     const double cx = pose.x + mark.width / 2.0, cy = pose.y + mark.height / 2.0;
     const double reach = std::hypot(mark.width, mark.height) / 2 + 1;
