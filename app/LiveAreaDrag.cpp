@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint32_t kLiveAreaMonoModel = 0x10;
 constexpr uint64_t kLiveAreaLensModel = 0x800000;
+constexpr uint32_t kLiveAreaNetFocus = 0x10000;
+constexpr int32_t kLiveAreaFocusVersion = 80;
 constexpr uint32_t kLiveAreaNetOwnWb = 0x800;
 
 // Presses try the areas in this order, the hover in the second; the grey-calibration area comes first.
@@ -94,8 +96,17 @@ bool CVideoFrame::LiveMonochromeModel() const {
 }
 
 bool CVideoFrame::SupportsFocusArea() const {
+    if (!capture_) return false;
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    return capture_ && source_.kind == 1 && camera_ && model && (model->flag & kLiveAreaLensModel);
+    if (source_.kind == 1) return camera_ && model && (model->flag & kLiveAreaLensModel);
+    // A network camera by its parameter flags; an engine device from version 80 of its family.
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    if (source_.kind == 2)
+        return pane && pane->State().kind == CameraNetwork &&
+               (pane->State().netInfo.flags & kLiveAreaNetFocus);
+    int32_t version = 0;
+    return source_.kind == 3 && source_.family == 2 && framehub_get_his(capture_, 20, &version) >= 0 &&
+           version >= kLiveAreaFocusVersion;
 }
 
 void CVideoFrame::UpdateLiveAreasShown() {

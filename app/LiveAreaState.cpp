@@ -11,14 +11,14 @@ namespace {
 
 constexpr int kMsgLiveAreaState = 1152;
 
-// Whether the attached camera has the area: driver cameras 0, 1, 2 and 3 (6 needs a focus area, which no
-// group offers); engine devices 1 (fbs, his, sam), 0 (sam) and 2 (sam, his); network cameras 1 with
-// device flag 0x800.
-bool LiveAreaAccepted(const CameraState& s, int area) {
+// Whether the attached camera has the area: driver cameras 0, 1, 2 and 3, and 6 with a focus area;
+// engine devices 1 (fbs, his, sam), 0 (sam) and 2 (sam, his); network cameras 1 with device flag 0x800.
+bool LiveAreaAccepted(const CameraState& s, int area, bool focusArea) {
     const bool fbs = (s.family & 0x1) != 0, his = (s.family & 0x2) != 0, sam = (s.family & 0x8) != 0;
     switch (s.kind) {
         case CameraDriver:
-            return area >= kAreaAutoExposure && area <= kAreaBlackBalance;
+            return (area >= kAreaAutoExposure && area <= kAreaBlackBalance) ||
+                   (area == kAreaFocus && focusArea);
         case CameraEngine:
             return (area == kAreaWhiteBalance && (fbs || his || sam)) || (area == kAreaAutoExposure && sam) ||
                    (area == kAreaRoiSelection && (sam || his));
@@ -33,7 +33,8 @@ bool LiveAreaAccepted(const CameraState& s, int area) {
 
 void CVideoFrame::OnLiveAreaState(bool show, int area) {
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
-    if (!capture_ || !pane || area < 0 || area >= kLiveAreaSlots || !LiveAreaAccepted(pane->State(), area))
+    if (!capture_ || !pane || area < 0 || area >= kLiveAreaSlots ||
+        !LiveAreaAccepted(pane->State(), area, SupportsFocusArea()))
         return;
     liveAreas_.shown[area] = show;
     if (show && area == kAreaRoiSelection && pane->RoiGroup()) pane->RoiGroup()->ShowSelectionSize();

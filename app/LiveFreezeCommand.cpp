@@ -1,4 +1,5 @@
 // LiveFreezeCommand.cpp - Freeze of a live frame: holds the video on its last frame and lets it run again.
+#include "app/FrameMessage.h"
 #include "app/VideoFrame.h"
 #include "platform/framehub/FramehubCapture.h"
 
@@ -7,6 +8,7 @@ namespace {
 constexpr int kCmdFreeze = 31246;
 constexpr int kFreezeRunning = 1, kFreezeFrozen = 2, kFreezeEnded = 3;
 constexpr int kFreezeVideoFile = 4;
+constexpr int kMsgRefreshAllCommandStates = 1145;
 
 }  // namespace
 
@@ -18,16 +20,21 @@ void CVideoFrame::BindFreezeCommand() {
 void CVideoFrame::OnFreeze(wxCommandEvent&) {
     if (!capture_) return;
     const int state = framehub_get_state(capture_);
-    if (state == kFreezeRunning)
+    if (state == kFreezeRunning) {
         framehub_put_state(capture_, kFreezeFrozen);
-    else if (state == kFreezeFrozen || (source_.kind == kFreezeVideoFile && state == kFreezeEnded))
+        // Every menu and button that depends on the video running shows the frozen state at once.
+        PostFrameMessage(GetMDIParent(), kMsgRefreshAllCommandStates, 1, 0);
+    } else if (state == kFreezeFrozen || (source_.kind == kFreezeVideoFile && state == kFreezeEnded)) {
         framehub_put_state(capture_, kFreezeRunning);
+    }
+    UpdateFreezeButton();
 }
 
 void CVideoFrame::OnUpdateFreeze(wxUpdateUIEvent& event) {
     const int state = capture_ ? framehub_get_state(capture_) : 0;
-    // A frozen video stays reachable, so it can be let run again.
-    event.Enable(capture_ &&
-                 (state == kFreezeRunning || state == kFreezeFrozen || framehub_frecording(capture_)));
+    // A frozen video, and a video file that has ended, stay reachable, so they can be let run again.
+    event.Enable(capture_ && (state == kFreezeRunning || state == kFreezeFrozen ||
+                              (source_.kind == kFreezeVideoFile && state == kFreezeEnded) ||
+                              framehub_frecording(capture_)));
     event.Check(state == kFreezeFrozen);
 }

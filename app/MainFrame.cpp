@@ -65,6 +65,7 @@ constexpr int kMenuBarId = 59398;
 constexpr int kHelpContents = 57667;
 constexpr int kExit = 57665;
 constexpr int kResumeButton = 31596;
+constexpr int kFreezeButton = 31597;
 // Messages to the main frame.
 constexpr int kMsgRefreshCommandStates = 1145;
 constexpr int kMsgCloseOtherChildFrames = 1924;
@@ -339,6 +340,8 @@ bool CMainFrame::BuildToolBar(int resource) {
     if (!bar) return false;
     const auto labels = ToolbarLabelTable(state_.astronomy());
     toolbarControls_ = std::make_unique<MainToolbarControls>(*this, &state_, &profile_);
+    freezeImages_ = std::count(buttons->begin(), buttons->end(), kResumeButton) &&
+                    std::count(buttons->begin(), buttons->end(), kFreezeButton);
     for (int command : *buttons) {
         // The resume image belongs to the freeze button, which shows it in place of pause.
         if (command == kResumeButton) continue;
@@ -359,6 +362,13 @@ bool CMainFrame::BuildToolBar(int resource) {
     bar->SetName(FrameText("ids_toolbar"));
     toolbarControls_->Bind();
     return bar->Realize();
+}
+
+void CMainFrame::ShowFreezeButton(bool frozen) {
+    wxToolBar* bar = GetToolBar();
+    if (!freezeImages_ || !bar || !bar->FindById(WxCommandId(kFreezeButton))) return;
+    bar->SetToolNormalBitmap(WxCommandId(kFreezeButton),
+                             ToolImage(this, paths_.resourceFolder, frozen ? kResumeButton : kFreezeButton));
 }
 
 void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position) {

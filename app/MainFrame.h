@@ -64,6 +64,9 @@ class CMainFrame : public wxMDIParentFrame {
     void SetShortcutAccelerators(std::vector<wxAcceleratorEntry> entries);
     // A drop target that opens dropped files and images as the main window does, for other windows.
     wxDropTarget* NewFileDropTarget();
+    // The toolbar's freeze button shows the resume image while the live video is frozen, else the
+    // pause image; nothing when the toolbar has not both.
+    void ShowFreezeButton(bool frozen);
 
   private:
     bool BuildMenuBar(int resource);
@@ -97,6 +100,8 @@ class CMainFrame : public wxMDIParentFrame {
     wxAuiManager manager_;
     CaptureEngineTexts engineTexts_;
     bool engineStarted_ = false;
+    // The toolbar resource has both the freeze button and its resume image.
+    bool freezeImages_ = false;
 
     CCameraPane* cameraPane_ = nullptr;
     CUrImplPane* undoPane_ = nullptr;

@@ -27,6 +27,7 @@
 #include "files/ImageDocument.h"
 #include "files/MetadataPage.h"
 #include "imaging/ops/AutoClippingDlg.h"
+#include "platform/framehub/FramehubDialogs.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
 #include "view/LiveViewDrag.h"
@@ -42,8 +43,9 @@ constexpr int kAutoCorrection = 30904;
 constexpr int kPreferences = 31107;
 constexpr int kGridSettingsCommand = 30978;
 constexpr int kAboutBoxCommand = 57664;
+constexpr int kDiagnose = 31055;
 // Commands the main frame itself carries out at any time.
-constexpr int kMainFrameCommands[] = {57601, 57665};
+constexpr int kMainFrameCommands[] = {57601, 57665, kDiagnose};
 constexpr int kMainHelpContents = 57667;
 
 // Files and images dropped on the main window: image files open in frames one after another,
@@ -116,6 +118,14 @@ class MainDropTarget : public wxDropTarget {
 }  // namespace
 
 void CMainFrame::BindCommandStateFallback() {
+    // The capture engine's diagnosis of the active live frame's source, or of the engine alone.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CVideoFrame* live = ActiveVideoFrame();
+            framehub_diagnose(live ? live->CaptureHandle() : nullptr, this);
+        },
+        kDiagnose);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         wxObject* source = event.GetEventObject();
         if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();

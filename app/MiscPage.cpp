@@ -13,6 +13,7 @@
 #include "app/LibraryApi.h"
 #include "app/LookTexts.h"
 #include "app/Profile.h"
+#include "app/VideoFrame.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/ProgramModule.h"
@@ -353,6 +354,7 @@ void CMiscPage::SaveOptions() {
     if (videoInterp != general.videoInterp) {
         general.videoInterp = videoInterp;
         profile_.WriteInt("Settings", "videoInterp", videoInterp);
+        SetVideoInterpolation(videoInterp);
     }
     general.centigrade = RadioIndex(tempUnit_) == 0;
     profile_.WriteInt("Settings", "Centigrade", general.centigrade ? 1 : 0);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <wx/artprov.h>
+
+#include "app/CommandIcons.h"
 #include "app/ExportOptionsDlg.h"
 #include "app/ExportRender.h"
 #include "app/StatusBarLayouts.h"
@@ -22,6 +25,15 @@ constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 constexpr int kQuickSave = 30248;
 constexpr int kMergeToImage = 31108;
+
+// The playback toolbar's buttons and tooltip keys; 0 is a separator.
+struct PlaybackButton {
+    int command;
+    const char* tip;
+};
+constexpr PlaybackButton kPlaybackButtons[] = {{31591, "ids_pbslow"}, {31592, "ids_pbfast"},
+                                               {31593, "ids_pb11"},   {0, nullptr},
+                                               {31597, "ids_pause"},  {31594, "ids_pbstep"}};
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -43,6 +55,7 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     if (!hRuler_->Create(this, rulerThickness_) || !vRuler_->Create(this, rulerThickness_)) return false;
     hRuler_->SetId(WxCommandId(kHorizontalRulerId));
     vRuler_->SetId(WxCommandId(kVerticalRulerId));
+    if (kind_ == Playback && !CreatePlaybackToolBar()) return false;
     if (kind_ == Playback || kind_ == SerVideo) {
         slider_ = new wxSlider();
         if (!slider_->Create(this, WxCommandId(kSliderId), 0, 0, 100, wxDefaultPosition, wxDefaultSize,
@@ -85,11 +98,37 @@ void CScopeFrame::RecalcLayout() {
     in.ruler = rulerThickness_;
     in.slider = sliderHeight_;
     in.hasSlider = slider_ != nullptr && slider_->IsShown();
+    in.hasToolbar = playbackBar_ != nullptr;
+    in.hasCaption = caption_ != nullptr;
+    if (playbackBar_) {
+        const wxSize bar = playbackBar_->GetBestSize();
+        in.toolbar = {bar.x, bar.y};
+    }
     FrameLayout layout = ComputeFrameLayout(in);
     hRuler_->SetSize(ToWxRect(layout.horizontalRuler));
     vRuler_->SetSize(ToWxRect(layout.verticalRuler));
     view_->SetSize(ToWxRect(layout.view));
     if (in.hasSlider) slider_->SetSize(ToWxRect(layout.slider));
+    if (playbackBar_) playbackBar_->SetSize(ToWxRect(layout.toolbar));
+    if (caption_) caption_->SetSize(ToWxRect(layout.caption));
+}
+
+bool CScopeFrame::CreatePlaybackToolBar() {
+    caption_ = new wxStaticText(this, WxCommandId(kCaptionId), wxString());
+    playbackBar_ = new wxToolBar(this, WxCommandId(kPlaybackBarId), wxDefaultPosition, wxDefaultSize,
+                                 wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    const wxSize size = FromDIP(wxSize(16, 16));
+    for (const PlaybackButton& button : kPlaybackButtons) {
+        if (button.command == 0) {
+            playbackBar_->AddSeparator();
+            continue;
+        }
+        const wxString tip = wxString::FromUTF8(lingo_string_utf8(button.tip));
+        wxBitmapBundle image = CommandIconBundle(button.command, std::string(), size);
+        if (!image.IsOk()) image = wxArtProvider::GetBitmapBundle("image-missing", wxART_TOOLBAR, size);
+        playbackBar_->AddTool(WxCommandId(button.command), tip, image, tip);
+    }
+    return playbackBar_->Realize();
 }
 
 void CScopeFrame::ShowFrameSlider(int count) {

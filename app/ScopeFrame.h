@@ -2,6 +2,8 @@
 
 #include <wx/mdi.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 #include "app/FrameMessage.h"
 #include "app/ScopeFrameLayout.h"
@@ -19,6 +21,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     static constexpr int kHorizontalRulerId = 59649;
     static constexpr int kVerticalRulerId = 59650;
     static constexpr int kSliderId = 59653;
+    static constexpr int kPlaybackBarId = 59654;
+    static constexpr int kCaptionId = 59655;
 
     // Ruler thickness and slider height in pixels (20 DIPs at the screen's DPI).
     CScopeFrame(ViewKind kind, int rulerThickness = 20, int sliderHeight = 20);
@@ -32,6 +36,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     CScopeRuler* HorizontalRuler() const { return hRuler_; }
     CScopeRuler* VerticalRuler() const { return vRuler_; }
     wxSlider* FrameSlider() const { return slider_; }
+    // Playback frames: the toolbar of speed, pause and step buttons beside the slider.
+    wxToolBar* PlaybackToolBar() const { return playbackBar_; }
     bool LayoutReady() const { return layoutReady_; }
 
     void RecalcLayout();
@@ -54,6 +60,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     bool TryBefore(wxEvent& event) override;
 
   private:
+    // Playback frames: the caption and the toolbar of speed, pause and step buttons.
+    bool CreatePlaybackToolBar();
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
     // A modified image asks whether to save it first; Cancel keeps the frame.
@@ -75,6 +83,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     CScopeRuler* hRuler_ = nullptr;
     CScopeRuler* vRuler_ = nullptr;
     wxSlider* slider_ = nullptr;
+    wxToolBar* playbackBar_ = nullptr;
+    wxStaticText* caption_ = nullptr;
 };
 
 // No image view is active: the undo pane empties and, when a layer set was shown, the layer list,

@@ -5,6 +5,7 @@
 #include <wx/display.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <numeric>
 
@@ -18,6 +19,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
@@ -42,6 +44,12 @@ constexpr int kLiveLayout = 2;
 constexpr int kVideoSizePane = 147;
 constexpr int kMagnificationPane = 31262;
 constexpr int kResolutionCommand = 30866;
+constexpr int kSourcePane = 140;
+constexpr int kVideoPropertyPane = 173;
+constexpr int kMarkerPane = 31261;
+constexpr int kDiagnoseCommand = 31055;
+constexpr int kRotateWaterZeroCommand = 31050, kMoveWaterZeroCommand = 31052;
+constexpr int kDeviceDialogCommand = 30801;
 
 struct LayoutMessage {
     int message;
@@ -88,6 +96,29 @@ std::string WidestScaleSample(wxDC& dc) {
 CScopeFrame* ActiveScopeFrame(wxFrame* main) {
     auto* parent = dynamic_cast<wxMDIParentFrame*>(main);
     return parent ? dynamic_cast<CScopeFrame*>(parent->GetActiveChild()) : nullptr;
+}
+
+// What a double click on the source pane does while the live frame neither records nor captures: a
+// driver camera's diagnosis, an engine device's property dialog, or a video file's folder opened.
+std::vector<int> LiveSourcePaneCommands() {
+    CVideoFrame* live = ActiveVideoFrame();
+    if (!live || !live->CaptureHandle() || framehub_frecording(live->CaptureHandle()) || live->CaptureBusy())
+        return {};
+    switch (live->Source().kind) {
+        case 1:
+            return {kDiagnoseCommand};
+        case 3:
+            return {kDeviceDialogCommand};
+        case 4: {
+            const std::string path = Utf16ToUtf8(live->Source().id);
+            const size_t slash = path.find_last_of('/');
+            if (slash != std::string::npos)
+                wxLaunchDefaultApplication(wxString::FromUTF8(path.substr(0, slash + 1)));
+            return {};
+        }
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -154,15 +185,7 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
     ShowLayout(0);
     main_->Bind(EVT_FRAME_MESSAGE, &MainStatusBar::OnFrameMessage, this);
     Bind(wxEVT_RIGHT_UP, &MainStatusBar::OnRightUp, this);
-    // A double click on the calibration pane opens the active view's Resolution dialog.
-    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-        if (PaneAt(e.GetPosition()) != kResolutionPane) return;
-        if (CScopeFrame* frame = ActiveScopeFrame(main_))
-            frame->CallAfter([frame] {
-                wxCommandEvent command(wxEVT_MENU, kResolutionCommand);
-                frame->View()->GetEventHandler()->ProcessEvent(command);
-            });
-    });
+    Bind(wxEVT_LEFT_DCLICK, &MainStatusBar::OnPaneDoubleClick, this);
     main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
     for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
         Bind(
@@ -172,6 +195,26 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
             },
             entry.command);
     }
+}
+
+void MainStatusBar::OnPaneDoubleClick(wxMouseEvent& event) {
+    const int pane = PaneAt(event.GetPosition());
+    // The calibration pane opens the active view's Resolution dialog.
+    if (pane == kResolutionPane) {
+        if (CScopeFrame* frame = ActiveScopeFrame(main_))
+            frame->CallAfter([frame] {
+                wxCommandEvent command(wxEVT_MENU, kResolutionCommand);
+                frame->View()->GetEventHandler()->ProcessEvent(command);
+            });
+        return;
+    }
+    // The live panes post their commands to the main window, which hands them to the active frame.
+    std::vector<int> commands;
+    if (pane == kVideoPropertyPane) commands = {kDiagnoseCommand};
+    if (pane == kMarkerPane) commands = {kRotateWaterZeroCommand, kMoveWaterZeroCommand};
+    if (pane == kSourcePane) commands = LiveSourcePaneCommands();
+    for (int command : commands)
+        main_->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, WxCommandId(command)));
 }
 
 int MainStatusBar::PaneWidth(const StatusPaneSpec& pane, int shareSum) const {

@@ -50,6 +50,8 @@ class MainStatusBar : public wxStatusBar {
   private:
     void OnFrameMessage(FrameMessageEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    // A double click on a pane runs the pane's command.
+    void OnPaneDoubleClick(wxMouseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void ShowPaneMenu(int paneId, wxPoint point);
     // The texts of the image layout from the active image view.

@@ -63,6 +63,7 @@ CVideoFrame::CVideoFrame(ViewKind kind, const AppState& state, int rulerThicknes
 
 CVideoFrame::~CVideoFrame() {
     created_ = false;
+    playbackTimer_.Stop();
     liveCapture_.reset();
     if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
     DetachCamera();
@@ -79,6 +80,7 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     View()->Bind(wxEVT_SIZE, &CVideoFrame::OnViewSize, this);
     BindOverlayCommands();
     BindFreezeCommand();
+    BindEngineCommands();
     BindSt4Command();
     BindGreyCalibration();
     countdownTimer_.SetOwner(this);

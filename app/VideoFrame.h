@@ -37,6 +37,8 @@ class CVideoFrame : public CScopeFrame {
     const LiveSourceDescriptor& Source() const { return source_; }
     const std::u16string& DeviceName() const { return deviceName_; }
     LiveCapture* Capture() const { return liveCapture_.get(); }
+    // A time-lapse or an astronomy batch runs (LiveEngineCommands.cpp).
+    bool CaptureBusy() const;
     // The measuring areas over the live video, in video coordinates.
     const LiveAreas& Areas() const { return liveAreas_; }
     // The reticle over the live video (LiveOverlayKind) and its centre in displayed video pixels.
@@ -168,6 +170,21 @@ class CVideoFrame : public CScopeFrame {
     void BindFreezeCommand();
     void OnFreeze(wxCommandEvent& event);
     void OnUpdateFreeze(wxUpdateUIEvent& event);
+    // Watermark placing, the engine's device dialogs, the playback freeze button and the position
+    // slider of a video file (LiveEngineCommands.cpp).
+    void BindEngineCommands();
+    void OnWatermarkPlace(wxCommandEvent& event);
+    void OnUpdateWatermarkPlace(wxUpdateUIEvent& event);
+    void OnDeviceDialog(wxCommandEvent& event);
+    void OnUpdateDeviceDialog(wxUpdateUIEvent& event);
+    void OnPlaybackSlider(wxScrollEvent& event);
+    // The playback toolbar's slower, faster, normal speed and step buttons.
+    void OnPlaybackSpeed(wxCommandEvent& event);
+    void OnUpdatePlaybackSpeed(wxUpdateUIEvent& event);
+    // The slider follows the file's playback position, unless the user drags it.
+    void UpdatePlaybackPosition();
+    // The main toolbar's freeze button shows whether the video runs or is frozen.
+    void UpdateFreezeButton();
     // The ST4 guide test of a camera with a guide port (LiveSt4Command.cpp).
     void BindSt4Command();
     void OnSt4Test(wxCommandEvent& event);
@@ -206,6 +223,10 @@ class CVideoFrame : public CScopeFrame {
     int64_t countdownStart_ = 0;
     wxTimer countdownTimer_;
     std::optional<ZoomRatio> liveZoomKept_;
+    // The position slider of a video file: dragged by the user, and its last position (percent).
+    bool sliderDragging_ = false;
+    int sliderPosition_ = 0;
+    wxTimer playbackTimer_;
 };
 
 // The one live frame whose camera is open, or null.
@@ -220,6 +241,8 @@ void ConnectLiveAreaStateToLiveFrames(wxWindow& mainWindow);
 // Lets a new exposure time of the camera pane restart the active live frame's countdown, and the trigger
 // group reach the countdown, the trigger count status and the trigger sheet.
 void ConnectCountdownToLiveFrames();
+// The active live frame's video takes the interpolation method (-1..4) chosen in the preferences.
+void SetVideoInterpolation(int method);
 // Runs the trigger options sheet for the active live frame's driver camera; false without one.
 bool ShowTriggerSheet();
 // Status pane 173 on the status timer: the engine's frame rate and frame count, or during a software

@@ -110,6 +110,20 @@ void EngineDevice::Define(int32_t property, int32_t minimum, int32_t maximum, in
     table_[property] = Property{defaultValue, minimum, maximum, defaultValue};
 }
 
+std::vector<int32_t> EngineDevice::PropertyIds() const {
+    std::lock_guard lock(lock_);
+    std::vector<int32_t> ids;
+    for (const auto& entry : table_)
+        ids.push_back(entry.first);
+    return ids;
+}
+
+bool EngineDevice::ReadOnly(int32_t property) const {
+    std::lock_guard lock(lock_);
+    const auto it = table_.find(property);
+    return it == table_.end() || it->second.readOnly;
+}
+
 bool EngineDevice::InRange(int32_t property, const Property& p, int32_t value) const {
     if (family_ == kEngineHis && hisVersion_ < 10 && property == 14) {
         const int32_t red = value & 0xFF, blue = value >> 8;

@@ -37,6 +37,9 @@ class EngineDevice : public IVideoProcAmp {
     int32_t Get(int32_t property, int32_t* value) const;
     int32_t Put(int32_t property, int32_t value);
     int32_t Range(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* defaultValue) const;
+    // The device's property numbers in ascending order, and whether one can only be read.
+    std::vector<int32_t> PropertyIds() const;
+    bool ReadOnly(int32_t property) const;
 
     // Renders the next frame (24-bit BGR, top row first, rows padded to 4 bytes) after running the
     // automatic exposure and white balance once. Returns the camera event bits the engine reports for

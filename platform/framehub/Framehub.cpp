@@ -169,7 +169,16 @@ FramehubPost framehub_get_post() {
     return enginePost.load();
 }
 
-FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const FramehubSource* source) {
+void framehub_put_interp(FramehubHandle handle, int method) {
+    if (handle && method >= -1 && method <= 4) handle->SetInterpolation(method);
+}
+
+int framehub_get_interp(FramehubHandle handle) {
+    return handle ? handle->Interpolation() : -1;
+}
+
+FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpolation,
+                               const FramehubSource* source) {
     if (!source || !source->id) return nullptr;
     std::u16string driver;
     bool rgbGain = false;
@@ -181,6 +190,7 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
     }
     auto session =
         std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
+    framehub_put_interp(session.get(), interpolation);
     if (source->kind == 2) {
         std::u16string network;
         {
@@ -213,13 +223,14 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int, const F
     return session.release();
 }
 
-FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int, const char16_t* path) {
+FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int interpolation, const char16_t* path) {
     if (!path || !*path) return nullptr;
     {
         std::lock_guard lock(engineLock);
         if (!engine) return nullptr;
     }
     auto session = std::make_unique<LiveSession>(frameWindow, viewWindow, path, 4, 0);
+    framehub_put_interp(session.get(), interpolation);
     session->SetVideoTarget(registry::Utf16ToUtf8(path));
     return session.release();
 }
@@ -257,6 +268,35 @@ int framehub_get_state(FramehubHandle handle) {
 
 void framehub_put_state(FramehubHandle handle, int state) {
     if (handle && (state == 1 || state == 2)) handle->SetFrozen(state == 2);
+}
+
+int framehub_get_seek(FramehubHandle handle, int64_t* duration, int64_t* reserved) {
+    if (reserved) *reserved = 0;
+    const int64_t length = handle && handle->Kind() == 4 ? handle->VideoDuration() : 0;
+    if (duration) *duration = length;
+    return length > 0 ? 1 : 0;
+}
+
+int64_t framehub_get_pos(FramehubHandle handle) {
+    return handle && handle->Kind() == 4 ? handle->VideoPosition() : 0;
+}
+
+int framehub_put_pos(FramehubHandle handle, int64_t position) {
+    return handle && handle->SeekVideo(position) ? 1 : 0;
+}
+
+bool framehub_get_speed(FramehubHandle handle, int* speed) {
+    if (!handle || handle->Kind() != 4 || !speed) return false;
+    *speed = handle->VideoSpeed();
+    return true;
+}
+
+void framehub_put_speed(FramehubHandle handle, int speed) {
+    if (handle && handle->Kind() == 4 && speed >= -4 && speed <= 4) handle->SetVideoSpeed(speed);
+}
+
+void framehub_step(FramehubHandle handle) {
+    if (handle && handle->Kind() == 4) handle->StepVideo();
 }
 
 void* framehub_get_interface(FramehubHandle handle, const void* iid) {

@@ -70,12 +70,30 @@ int32_t framehub_start(FramehubHandle handle, int frontQueue, int backQueue, int
 int32_t framehub_stop(FramehubHandle handle, int32_t event = 0);
 // Joins the engine thread, closes the source and releases the handle; null is ignored.
 void framehub_free(FramehubHandle handle);
-// 0 stopped, 1 previewing, 2 frozen.
+// 0 stopped, 1 previewing (playing), 2 frozen (paused), 3 a video file that has ended.
 int framehub_get_state(FramehubHandle handle);
+// 1 runs, 2 freezes; 1 plays a video file that has ended again from its start.
 void framehub_put_state(FramehubHandle handle, int state);
+// A video file: nonzero when it can be sought, with its length (100-nanosecond units) in *duration;
+// `reserved` may be null. 0 for every other source.
+int framehub_get_seek(FramehubHandle handle, int64_t* duration, int64_t* reserved);
+// A video file's position (100 ns) of the frame shown, and a move to another; put_pos returns 0 when
+// the handle is no open video file.
+int64_t framehub_get_pos(FramehubHandle handle);
+int framehub_put_pos(FramehubHandle handle, int64_t position);
+// A video file's playing speed, -4 (16 times slower) .. 4 (16 times faster), 0 the file's own rate;
+// get_speed is false and put_speed ignored for other sources.
+bool framehub_get_speed(FramehubHandle handle, int* speed);
+void framehub_put_speed(FramehubHandle handle, int speed);
+// A paused video file shows its next frame.
+void framehub_step(FramehubHandle handle);
 // The driver camera object behind a driver camera, the library's handle of a network camera, and for
 // an engine device the interface whose id text `iid` names (kIidVideoProcAmp), else null.
 void* framehub_get_interface(FramehubHandle handle, const void* iid);
+// How the live picture is scaled to the view: -1 the engine's default and 0 nearest neighbour, 1 bilinear,
+// 2 bicubic, 3 area, 4 Lanczos-like smoothing. Values outside -1..4 are ignored.
+void framehub_put_interp(FramehubHandle handle, int method);
+int framehub_get_interp(FramehubHandle handle);
 // The current video size in sensor orientation; false when there is none.
 bool framehub_video_size(FramehubHandle handle, int* width, int* height);
 // Changes the video resolution by the camera's index (restarting the video), or with `still` the

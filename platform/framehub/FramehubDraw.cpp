@@ -1,10 +1,11 @@
-// FramehubDraw - the live video drawn through a device context: nearest-neighbour scaling of the
-// BGR frame straight into an RGB image of the destination size.
+// FramehubDraw - the live video drawn through a device context: the BGR frame scaled nearest-neighbour, or
+// smoothed by the handle's interpolation, straight into an RGB image of the destination size.
 #include "platform/framehub/FramehubDraw.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/framehub/FramehubMarkers.h"
@@ -32,6 +33,17 @@ void ScaleLiveFrame(const LiveFrame& frame, int width, int height, const wxRect&
     }
 }
 
+// The whole frame scaled to width x height with the smoothing of an interpolation method 1..4.
+void SmoothLiveFrame(const LiveFrame& frame, int width, int height, int method, unsigned char* out) {
+    wxImage source(frame.width, frame.height, false);
+    ScaleLiveFrame(frame, frame.width, frame.height, wxRect(0, 0, frame.width, frame.height),
+                   source.GetData());
+    static const wxImageResizeQuality kQualities[] = {wxIMAGE_QUALITY_BILINEAR, wxIMAGE_QUALITY_BICUBIC,
+                                                      wxIMAGE_QUALITY_BOX_AVERAGE, wxIMAGE_QUALITY_HIGH};
+    const wxImage scaled = source.Scale(width, height, kQualities[method - 1]);
+    std::copy_n(scaled.GetData(), static_cast<size_t>(width) * height * 3, out);
+}
+
 }  // namespace
 
 bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width, int height) {
@@ -48,7 +60,12 @@ bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width,
     wxImage picture(part.width, part.height, false);
     const bool drawn = handle->WithLatestFrame([&](const LiveFrame& frame) {
         if (frame.pixels.size() < static_cast<size_t>(frame.stride) * frame.height) return;
-        ScaleLiveFrame(frame, width, height, part, picture.GetData());
+        const int method = handle->Interpolation();
+        // Smoothing applies to the whole picture; a zoomed part is taken nearest-neighbour.
+        if (method >= 1 && method <= 4 && !partial && (frame.width != width || frame.height != height))
+            SmoothLiveFrame(frame, width, height, method, picture.GetData());
+        else
+            ScaleLiveFrame(frame, width, height, part, picture.GetData());
     });
     if (!drawn) return false;
     // The watermark and the clarity figure are laid out on the whole picture: a part has neither.

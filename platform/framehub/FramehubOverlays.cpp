@@ -28,10 +28,20 @@ struct Watermark {
     int videoWidth = 0, videoHeight = 0;
 };
 
+// Where the user put a handle's watermark: kept when the watermark is replaced.
+struct WaterPose {
+    int32_t x = 0, y = 0;
+    int32_t angle = 0;  // thousandths of a degree, clockwise
+};
+
 std::mutex waterLock;
 std::map<FramehubHandle, Watermark>& Watermarks() {
     static std::map<FramehubHandle, Watermark> marks;
     return marks;
+}
+std::map<FramehubHandle, WaterPose>& WaterPoses() {
+    static std::map<FramehubHandle, WaterPose> poses;
+    return poses;
 }
 
 bool EndsWithNoCase(const std::string& text, const char* suffix) {
@@ -151,25 +161,94 @@ void framehub_blend_water(FramehubHandle handle, unsigned char* rgb, int width, 
     const auto it = Watermarks().find(handle);
     if (it == Watermarks().end()) return;
     const Watermark& mark = it->second;
+    const WaterPose pose = WaterPoses()[handle];
     const double sx = mark.videoWidth > 0 ? double(width) / mark.videoWidth : 1.0;
     const double sy = mark.videoHeight > 0 ? double(height) / mark.videoHeight : 1.0;
-    for (const WaterSegment& s : mark.segments)
-        DrawWaterSegment(rgb, width, height, s.x0 * sx, s.y0 * sy, s.x1 * sx, s.y1 * sy);
-    if (mark.bgra.empty()) return;
-    const int shownWidth = std::min(width, static_cast<int>(mark.width * sx));
-    const int shownHeight = std::min(height, static_cast<int>(mark.height * sy));
-    for (int y = 0; y < shownHeight; ++y) {
-        const int sourceRow = mark.height - 1 - std::min(mark.height - 1, static_cast<int>(y / sy));
-        for (int x = 0; x < shownWidth; ++x) {
-            const int sourceColumn = std::min(mark.width - 1, static_cast<int>(x / sx));
-            BlendWaterPixel(
-                rgb + (static_cast<size_t>(y) * width + x) * 3,
-                mark.bgra.data() + (static_cast<size_t>(sourceRow) * mark.width + sourceColumn) * 4);
+    const double turn = pose.angle / 1000.0 * M_PI / 180, c = std::cos(turn), s = std::sin(turn);
+    if (!mark.segments.empty()) {
+        // A drawing turns about the centre of its extent, then moves by the offset (video pixels).
+        double left = mark.segments[0].x0, right = left, top = mark.segments[0].y0, bottom = top;
+        for (const WaterSegment& w : mark.segments) {
+            left = std::min({left, w.x0, w.x1});
+            right = std::max({right, w.x0, w.x1});
+            top = std::min({top, w.y0, w.y1});
+            bottom = std::max({bottom, w.y0, w.y1});
+        }
+        const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+        auto place = [&](double x, double y, double* px, double* py) {
+            *px = (cx + (x - cx) * c - (y - cy) * s + pose.x) * sx;
+            *py = (cy + (x - cx) * s + (y - cy) * c + pose.y) * sy;
+        };
+        for (const WaterSegment& w : mark.segments) {
+            double x0, y0, x1, y1;
+            place(w.x0, w.y0, &x0, &y0);
+            place(w.x1, w.y1, &x1, &y1);
+            DrawWaterSegment(rgb, width, height, x0, y0, x1, y1);
         }
     }
+    if (mark.bgra.empty()) return;
+    if (pose.angle == 0) {
+        // Unturned: each shown pixel maps straight onto the moved bitmap.
+        const int left = std::max(0, static_cast<int>(std::ceil(pose.x * sx))),
+                  right = std::min(width, static_cast<int>(std::ceil((pose.x + mark.width) * sx)));
+        const int top = std::max(0, static_cast<int>(std::ceil(pose.y * sy))),
+                  bottom = std::min(height, static_cast<int>(std::ceil((pose.y + mark.height) * sy)));
+        for (int y = top; y < bottom; ++y) {
+            const int v = std::clamp(static_cast<int>(y / sy - pose.y), 0, mark.height - 1);
+            const uint8_t* row = mark.bgra.data() + static_cast<size_t>(mark.height - 1 - v) * mark.width * 4;
+            for (int x = left; x < right; ++x) {
+                const int u = std::clamp(static_cast<int>(x / sx - pose.x), 0, mark.width - 1);
+                BlendWaterPixel(rgb + (static_cast<size_t>(y) * width + x) * 3,
+                                row + static_cast<size_t>(u) * 4);
+            }
+        }
+        return;
+    }
+    // Each shown pixel is turned back into the bitmap: centre (cx, cy) in video pixels.
+    const double cx = pose.x + mark.width / 2.0, cy = pose.y + mark.height / 2.0;
+    const double reach = std::hypot(mark.width, mark.height) / 2 + 1;
+    const int x0 = std::max(0, static_cast<int>((cx - reach) * sx)),
+              x1 = std::min(width, static_cast<int>((cx + reach) * sx) + 1);
+    const int y0 = std::max(0, static_cast<int>((cy - reach) * sy)),
+              y1 = std::min(height, static_cast<int>((cy + reach) * sy) + 1);
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y / sy - cy;
+        for (int x = x0; x < x1; ++x) {
+            const double dx = x / sx - cx;
+            const double u = dx * c + dy * s + mark.width / 2.0, v = -dx * s + dy * c + mark.height / 2.0;
+            if (u < 0 || v < 0 || u >= mark.width || v >= mark.height) continue;
+            const int sourceRow = mark.height - 1 - static_cast<int>(v);
+            BlendWaterPixel(
+                rgb + (static_cast<size_t>(y) * width + x) * 3,
+                mark.bgra.data() + (static_cast<size_t>(sourceRow) * mark.width + static_cast<int>(u)) * 4);
+        }
+    }
+}
+
+bool framehub_water_can(FramehubHandle handle) {
+    return handle && framehub_has_water(handle);
+}
+
+int64_t framehub_water_move(FramehubHandle handle, int32_t dx, int32_t dy) {
+    if (!handle) return 0;
+    std::lock_guard lock(waterLock);
+    WaterPose& pose = WaterPoses()[handle];
+    pose.x += dx;
+    pose.y += dy;
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(pose.y)) << 32 |
+                                static_cast<uint32_t>(pose.x));
+}
+
+int32_t framehub_water_rotate(FramehubHandle handle, int32_t delta) {
+    if (!handle) return 0;
+    std::lock_guard lock(waterLock);
+    WaterPose& pose = WaterPoses()[handle];
+    pose.angle = static_cast<int32_t>((int64_t{pose.angle} + delta) % 360000);
+    return pose.angle;
 }
 
 void framehub_forget_water(FramehubHandle handle) {
     std::lock_guard lock(waterLock);
     Watermarks().erase(handle);
+    WaterPoses().erase(handle);
 }

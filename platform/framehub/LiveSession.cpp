@@ -41,6 +41,8 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
     }
     if (IsVideoSource()) {
         hr = reader_.Open(target_, kind_ == 6);
+        videoDuration_.store(kind_ == 4 && hr >= 0 ? reader_.Duration() : 0);
+        videoPosition_.store(0);
     } else if (kind_ == 3) {
         if (!engine_ && !uvc_) return static_cast<int32_t>(0x80004005);
         if (uvc_) hr = uvc_->StartStream();
@@ -73,8 +75,43 @@ void LiveSession::Stop() {
 
 void LiveSession::SetFrozen(bool frozen) {
     if (state_.load() == 0) return;
-    camera_.Pause(frozen);
+    // A video file that has ended plays again from its start.
+    if (kind_ == 4 && state_.load() == 3) {
+        if (!frozen) RestartVideo(0, 1);
+        return;
+    }
+    if (kind_ == 1) camera_.Pause(frozen);
     state_.store(frozen ? 2 : 1);
+}
+
+void LiveSession::RestartVideo(int64_t position, int state) {
+    if (thread_.joinable()) thread_.join();
+    videoSeek_.store(position);
+    state_.store(state);
+    running_.store(true);
+    thread_ = std::thread([this] { Run(); });
+}
+
+bool LiveSession::SeekVideo(int64_t position) {
+    if (kind_ != 4 || state_.load() == 0 || position < 0) return false;
+    if (state_.load() == 3)
+        RestartVideo(position, 2);
+    else
+        videoSeek_.store(position);
+    return true;
+}
+
+bool LiveSession::TakeVideoSeek(std::vector<uint8_t>& buffer) {
+    int64_t position = videoSeek_.load();
+    if (position < 0) return false;
+    int width = 0, height = 0;
+    if (reader_.Seek(position) && reader_.Next(buffer, &width, &height)) {
+        videoPosition_.store(reader_.Position());
+        StoreFrame(buffer, width, height, true);
+    }
+    // A position asked for meanwhile is taken on the next round.
+    videoSeek_.compare_exchange_strong(position, -1);
+    return true;
 }
 
 bool LiveSession::VideoSize(int* width, int* height) {
@@ -104,10 +141,36 @@ uint64_t LiveSession::FramesDrawn() const {
     return framesDrawn_;
 }
 
+bool LiveSession::NextFileFrame(std::vector<uint8_t>& buffer, int* width, int* height) {
+    // A paused file shows its frame until it runs again, steps or is sought. A playing file waits its
+    // frame time first, so a pause or a seek asked meanwhile comes before the next frame is read.
+    const bool step = state_.load() == 2 && videoStep_.exchange(false);
+    if (!step) {
+        if (state_.load() == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+        }
+        const int speed = videoSpeed_.load();
+        const int64_t micros = speed >= 0 ? reader_.FrameMicros() >> speed : reader_.FrameMicros() << -speed;
+        std::this_thread::sleep_for(std::chrono::microseconds(micros));
+        if (state_.load() == 2 || videoSeek_.load() >= 0) return false;
+    }
+    if (!reader_.Next(buffer, width, height)) {
+        // The end of a file: the video stops on its last frame.
+        running_.store(false);
+        state_.store(3);
+        return false;
+    }
+    videoPosition_.store(reader_.Position());
+    // The frame was read for now: it shows even when a freeze came since.
+    StoreFrame(buffer, *width, *height, true);
+    return false;
+}
+
 bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* height) {
+    if (kind_ == 4) return NextFileFrame(buffer, width, height);
     if (IsVideoSource()) {
         if (!reader_.Next(buffer, width, height)) {
-            // The end of a file: the video stops on its last frame.
             running_.store(false);
             state_.store(3);
             return false;
@@ -164,7 +227,9 @@ double LiveSession::MeasuredFrameRate() {
     return measuredRate_;
 }
 
-void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height) {
+void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height, bool evenFrozen) {
+    // A frozen source keeps showing its last frame; a driver camera is paused by the driver itself.
+    if (state_.load() == 2 && kind_ != 1 && !evenFrozen) return;
     {
         std::lock_guard lock(frameLock_);
         latest_.pixels.swap(buffer);
@@ -255,6 +320,7 @@ void LiveSession::CollectStill() {
 void LiveSession::Run() {
     std::vector<uint8_t> incoming;
     while (running_.load()) {
+        if (kind_ == 4 && TakeVideoSeek(incoming)) continue;
         int width = 0, height = 0;
         if (NextFrame(incoming, &width, &height)) StoreFrame(incoming, width, height);
         if (kind_ == 1) CollectStill();

@@ -115,6 +115,9 @@ class LiveSession {
     // User-interface thread only.
     double MeasuredFrameRate();
 
+    // How the picture is scaled to the view (-1..4, framehub_put_interp).
+    void SetInterpolation(int method) { interpolation_.store(method); }
+    int Interpolation() const { return interpolation_.load(); }
     // The capture format the program chose for grabs (0 RGB24, 1 RAW, 2 RGB48).
     void SetCaptureFormat(int format) { captureFormat_.store(format); }
     int CaptureFormat() const { return captureFormat_.load(); }
@@ -140,6 +143,20 @@ class LiveSession {
 
     // Kinds 4 (file) and 6 (URL stream): what to open at the start.
     void SetVideoTarget(std::string target) { target_ = std::move(target); }
+    // Kind 4: the file's length and the time of the frame shown, in 100-nanosecond units (0 unknown).
+    int64_t VideoDuration() const { return videoDuration_.load(); }
+    // A position asked for counts from the moment it is asked, so a slider does not jump back meanwhile.
+    int64_t VideoPosition() const {
+        const int64_t asked = videoSeek_.load();
+        return asked >= 0 ? asked : videoPosition_.load();
+    }
+    // Kind 4: shows the frame at `position` (100 ns). A file that had ended stays paused there.
+    bool SeekVideo(int64_t position);
+    // Kind 4: the playing speed -4..4 (each step halves or doubles the frame time), and one frame on
+    // while paused.
+    void SetVideoSpeed(int speed) { videoSpeed_.store(speed); }
+    int VideoSpeed() const { return videoSpeed_.load(); }
+    void StepVideo() { videoStep_.store(true); }
 
   private:
     int64_t rateMarkMs_ = -1;
@@ -147,17 +164,25 @@ class LiveSession {
     double measuredRate_ = -1;
 
     void Run();
-    // Makes `buffer` the latest frame (taking its storage) and announces it.
-    void StoreFrame(std::vector<uint8_t>& buffer, int width, int height);
+    // Makes `buffer` the latest frame (taking its storage) and announces it; while frozen only when
+    // `evenFrozen` (the frame a paused file was sought to).
+    void StoreFrame(std::vector<uint8_t>& buffer, int width, int height, bool evenFrozen = false);
     static void NetworkPushed(void* context, const void* frame, int32_t size);
     static void NetworkChanged(void* context, uint32_t para, int32_t value);
     // The driver's camera events, on a thread of the driver: only queued for the view.
     static void DriverAnnounced(uint32_t event, void* context);
+    // Kind 4: waits the frame time at the playing speed and shows the file's next frame, or one step of
+    // a paused file; always false, as the frame is shown here.
+    bool NextFileFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     // The next frame of the source into `buffer`; false when none came.
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
     // Engine thread: takes an awaited still from the camera, or gives up on it after its time-out.
     void CollectStill();
+    // Engine thread, kind 4: moves to a position asked for and shows its frame; false when none was asked.
+    bool TakeVideoSeek(std::vector<uint8_t>& buffer);
+    // Kind 4 after its end: the engine thread runs again, from `position`, in `state`.
+    void RestartVideo(int64_t position, int state);
 
     void* frame_;
     void* view_;
@@ -184,6 +209,7 @@ class LiveSession {
     std::atomic<int> displayWidth_{0};
     std::atomic<int> displayHeight_{0};
     std::atomic<int> captureFormat_{0};
+    std::atomic<int> interpolation_{-1};
     uint32_t frameMessage_ = 0;
     FramehubPostFn post_ = nullptr;
     mutable std::mutex frameLock_;
@@ -198,6 +224,11 @@ class LiveSession {
     void (*callback_)(void*) = nullptr;
     void* callbackContext_ = nullptr;
     std::atomic<bool> everyFrame_{false};
+    std::atomic<int64_t> videoDuration_{0};
+    std::atomic<int64_t> videoPosition_{0};
+    std::atomic<int64_t> videoSeek_{-1};
+    std::atomic<int> videoSpeed_{0};
+    std::atomic<bool> videoStep_{false};
     uint32_t drawnSequence_ = 0;
     uint64_t framesDrawn_ = 0;
 };

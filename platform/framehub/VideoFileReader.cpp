@@ -30,6 +30,8 @@ std::string VideoUrlScheme(const std::string& url) {
     return scheme;
 }
 
+constexpr AVRational kVideoTicks = {1, 10000000};  // 100-nanosecond units
+
 int VideoRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
 }
@@ -82,6 +84,44 @@ struct VideoFileReader::Codec {
 
 VideoFileReader::VideoFileReader() = default;
 VideoFileReader::~VideoFileReader() = default;
+
+int64_t VideoFileReader::Duration() const {
+    if (!codec_) return 0;
+    if (codec_->format->duration != AV_NOPTS_VALUE && codec_->format->duration > 0)
+        return av_rescale_q(codec_->format->duration, AV_TIME_BASE_Q, kVideoTicks);
+    const AVStream* video = codec_->format->streams[codec_->stream];
+    return video->duration != AV_NOPTS_VALUE && video->duration > 0
+               ? av_rescale_q(video->duration, video->time_base, kVideoTicks)
+               : 0;
+}
+
+bool VideoFileReader::Seek(int64_t position) {
+    if (!codec_) return false;
+    const AVStream* video = codec_->format->streams[codec_->stream];
+    const int64_t start = video->start_time != AV_NOPTS_VALUE ? video->start_time : 0;
+    const int64_t target =
+        start + av_rescale_q(std::max<int64_t>(position, 0), kVideoTicks, video->time_base);
+    if (av_seek_frame(codec_->format, codec_->stream, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(codec_->decoder);
+    codec_->drained = false;
+    // Seeking lands on the key frame before the target: decode on to the target itself, keeping the
+    // last frame in case the file ends first.
+    AVFrame* kept = av_frame_alloc();
+    if (!kept) return false;
+    bool got = false;
+    while (codec_->Decode()) {
+        got = true;
+        if (codec_->frame->best_effort_timestamp == AV_NOPTS_VALUE ||
+            codec_->frame->best_effort_timestamp >= target)
+            break;
+        av_frame_unref(kept);
+        av_frame_move_ref(kept, codec_->frame);
+    }
+    if (codec_->frame->width <= 0 && kept->width > 0) av_frame_move_ref(codec_->frame, kept);
+    av_frame_free(&kept);
+    firstPending_ = got && codec_->frame->width > 0;
+    return firstPending_;
+}
 
 int VideoFileReader::Width() const {
     return codec_ && codec_->decoder ? codec_->decoder->width : 0;
@@ -136,6 +176,11 @@ bool VideoFileReader::Next(std::vector<uint8_t>& pixels, int* width, int* height
     firstPending_ = false;
     AVFrame* f = codec_->frame;
     const int w = f->width, h = f->height;
+    const AVStream* video = codec_->format->streams[codec_->stream];
+    if (f->best_effort_timestamp != AV_NOPTS_VALUE)
+        position_ = av_rescale_q(
+            f->best_effort_timestamp - (video->start_time != AV_NOPTS_VALUE ? video->start_time : 0),
+            video->time_base, kVideoTicks);
     codec_->scaler = sws_getCachedContext(codec_->scaler, w, h, static_cast<AVPixelFormat>(f->format), w, h,
                                           AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
     if (!codec_->scaler) return false;

@@ -23,6 +23,13 @@ class VideoFileReader {
     bool Next(std::vector<uint8_t>& pixels, int* width, int* height);
     // Microseconds a frame is shown, from the stream's frame rate (40 ms when it has none).
     int64_t FrameMicros() const { return frameMicros_; }
+    // A file's length and the time of the frame Next handed out last, in 100-nanosecond units from
+    // the start of the video; 0 when unknown.
+    int64_t Duration() const;
+    int64_t Position() const { return position_; }
+    // Moves to the first frame at or after `position` (100 ns), or to the last frame when the file ends
+    // before it; the next call of Next hands that frame out. False when the file cannot be sought.
+    bool Seek(int64_t position);
     int Width() const;
     int Height() const;
 
@@ -31,6 +38,7 @@ class VideoFileReader {
     std::unique_ptr<Codec> codec_;
     int64_t frameMicros_ = 40000;
     bool firstPending_ = false;
+    int64_t position_ = 0;
 };
 
 // Whether a stream address may be opened: one of the network schemes, never file:, pipe: or concat:.

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -21,6 +24,7 @@
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/EngineExposureGroup.h"
@@ -30,6 +34,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubDialogs.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/SimUvcDevice.h"
@@ -331,6 +336,56 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
     ASSERT_TRUE(ClickTool("Gray Calibration"));
     EXPECT_TRUE(EngineWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
 
+    live->Close(true);
+    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// Answers the device's property dialog: sets one property and confirms, recording the dialog's title.
+class EnginePropertyAnswer : public wxModalDialogHook {
+  public:
+    EnginePropertyAnswer() { Register(); }
+    ~EnginePropertyAnswer() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        title = dialog->GetTitle().utf8_string();
+        auto* exposure = dynamic_cast<wxSpinCtrl*>(dialog->FindWindow("property-12"));
+        if (!exposure) return wxID_CANCEL;
+        exposure->SetValue(40);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+    std::string title;
+};
+
+// A double click on the source pane of an engine device opens the engine's property dialog, whose values
+// reach the device; the device has no format dialog to offer.
+TEST_F(LiveEngineDeviceTest, TheSourcePaneOpensTheEngineDevicesPropertyDialog) {
+    DoubleClickDevice("Simulated fbs camera");
+    CVideoFrame* live = ActiveVideoFrame();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
+    std::shared_ptr<EngineDevice> device = FindEngineDevice(u"engine:fbs");
+    ASSERT_NE(device, nullptr);
+    int32_t exposure = 0;
+    ASSERT_EQ(device->Get(12, &exposure), 0);
+    ASSERT_NE(exposure, 40);
+    EXPECT_TRUE(framehub_fdialog(live->CaptureHandle(), 0, nullptr));
+    EXPECT_FALSE(framehub_fdialog(live->CaptureHandle(), 1, nullptr));
+
+    EnginePropertyAnswer answer;
+    MainStatusBar* bar = frame_->statusBar();
+    wxRect rect;
+    ASSERT_TRUE(EngineWaitFor([&] { return bar->PaneIndex(140) >= 0; }, 3000));
+    ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(140), rect));
+    frame_->Raise();
+    EngineSettle(5);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    EngineSettle(5);
+    mouse.MouseDblClick();
+    EXPECT_TRUE(EngineWaitFor([&] { return !answer.title.empty(); }, 3000));
+    EXPECT_EQ(answer.title, "Simulated fbs camera - Properties");
+    ASSERT_EQ(device->Get(12, &exposure), 0);
+    EXPECT_EQ(exposure, 40);
     live->Close(true);
     EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

@@ -154,4 +154,53 @@ TEST(WatermarkOverlay, DrawingsAreDrawnAsLinesAndDwgIsRefused) {
     EXPECT_FALSE(framehub_has_water(WaterTestHandle()));
 }
 
+// The user's moves and turns: offsets come back packed (x low, y high, negatives included), a zero step
+// only reads, the bitmap turns about its centre, and a released handle forgets where its mark was.
+TEST(WatermarkOverlay, MovesAndTurnsAboutItsCentreAndZeroStepsOnlyRead) {
+    std::vector<uint8_t> block;
+    ASSERT_EQ(WatermarkFromBmp(MakeBmp(4, 2, 24, kPixel, kPixel), 50, &block), WatermarkLoad::Ok);
+    const WatermarkSource source{nullptr, block.data()};
+    FramehubHandle handle = WaterTestHandle();
+    ASSERT_EQ(framehub_set_water(handle, &source, 8, 4, 0.0), 0);
+    EXPECT_TRUE(framehub_water_can(handle));
+    EXPECT_FALSE(framehub_water_can(nullptr));
+    auto redAt = [&](int x, int y) {
+        std::vector<unsigned char> rgb(8 * 4 * 3, 0);
+        framehub_blend_water(handle, rgb.data(), 8, 4);
+        return int(rgb[(y * 8 + x) * 3]);
+    };
+
+    EXPECT_EQ(framehub_water_move(handle, 3, 1), (int64_t{1} << 32) | 3);
+    EXPECT_EQ(framehub_water_move(handle, 0, 0), (int64_t{1} << 32) | 3);
+    EXPECT_EQ(redAt(3, 1), 100);
+    EXPECT_EQ(redAt(6, 2), 100);
+    EXPECT_EQ(redAt(2, 1), 0);
+    EXPECT_EQ(redAt(3, 0), 0);
+    const int64_t packed = framehub_water_move(handle, -5, -2);
+    EXPECT_EQ(static_cast<int32_t>(packed & 0xFFFFFFFF), -2);
+    EXPECT_EQ(static_cast<int32_t>(packed >> 32), -1);
+    EXPECT_EQ(redAt(1, 0), 100);
+    EXPECT_EQ(redAt(2, 0), 0);
+    EXPECT_EQ(redAt(0, 1), 0);
+    EXPECT_EQ(framehub_water_move(handle, 2, 1), 0);
+
+    // A quarter turn stands the 4 x 2 mark on end about its centre (2, 1).
+    EXPECT_EQ(framehub_water_rotate(handle, 90000), 90000);
+    EXPECT_EQ(framehub_water_rotate(handle, 0), 90000);
+    EXPECT_EQ(redAt(2, 2), 100);
+    EXPECT_EQ(redAt(0, 1), 0);
+    EXPECT_EQ(framehub_water_rotate(handle, 300000), 30000);
+    EXPECT_EQ(framehub_water_rotate(handle, -30000), 0);
+    EXPECT_EQ(redAt(0, 1), 100);
+
+    // A new watermark keeps the place; a released handle forgets it.
+    framehub_water_move(handle, 1, 1);
+    ASSERT_EQ(framehub_set_water(handle, &source, 8, 4, 0.0), 0);
+    EXPECT_EQ(framehub_water_move(handle, 0, 0), (int64_t{1} << 32) | 1);
+    framehub_forget_water(handle);
+    EXPECT_FALSE(framehub_water_can(handle));
+    EXPECT_EQ(framehub_water_move(handle, 0, 0), 0);
+    framehub_forget_water(handle);
+}
+
 }  // namespace

@@ -1,0 +1,210 @@
+// LiveEngineCommands.cpp - the watermark placing, device dialogs, playback freeze button and position
+// slider of a live frame: commands that act on the capture engine directly.
+#include <wx/toolbar.h>
+
+#include "app/CommandIcons.h"
+#include "app/FrameMessage.h"
+#include "app/MainFrame.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubDialogs.h"
+#include "platform/framehub/FramehubOverlays.h"
+#include "platform/lingo/Utf.h"
+#include "view/CommandIds.h"
+
+namespace {
+
+constexpr int kCmdRotateWaterTo = 31049, kCmdRotateWaterZero = 31050;
+constexpr int kCmdMoveWaterTo = 31051, kCmdMoveWaterZero = 31052;
+constexpr int kCmdDeviceDialog0 = 30801, kCmdDeviceDialog1 = 30802;
+constexpr int kCmdPlaybackFreeze = 31597, kCmdPlaybackResumeImage = 31596;
+constexpr int kCmdSlower = 31591, kCmdFaster = 31592, kCmdNormalSpeed = 31593, kCmdStep = 31594;
+constexpr int kSlowestSpeed = -4, kFastestSpeed = 4;
+constexpr int kEngineFileKind = 4;
+constexpr uint32_t kRunModeDialog0 = 0x20, kRunModeDialog1 = 0x100;
+constexpr int kPlaybackTimerMs = 500;
+
+int64_t EngineMulDiv(int64_t value, int64_t numerator, int64_t denominator) {
+    return (value * numerator + denominator / 2) / denominator;
+}
+
+}  // namespace
+
+void CVideoFrame::BindEngineCommands() {
+    for (int id : {kCmdRotateWaterTo, kCmdRotateWaterZero, kCmdMoveWaterTo, kCmdMoveWaterZero}) {
+        Bind(wxEVT_MENU, &CVideoFrame::OnWatermarkPlace, this, id);
+        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateWatermarkPlace, this, id);
+    }
+    for (int id : {kCmdDeviceDialog0, kCmdDeviceDialog1}) {
+        Bind(wxEVT_MENU, &CVideoFrame::OnDeviceDialog, this, id);
+        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateDeviceDialog, this, id);
+    }
+    if (Kind() != Playback) return;
+    // The freeze button pauses and plays a video file only.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& e) { OnFreeze(e); }, kCmdPlaybackFreeze);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateFreeze(e); }, kCmdPlaybackFreeze);
+    for (int id : {kCmdSlower, kCmdFaster, kCmdNormalSpeed, kCmdStep}) {
+        Bind(wxEVT_MENU, &CVideoFrame::OnPlaybackSpeed, this, id);
+        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdatePlaybackSpeed, this, id);
+    }
+    if (wxSlider* slider = FrameSlider()) {
+        slider->SetRange(0, 100);
+        slider->SetValue(0);
+        slider->Bind(wxEVT_SCROLL_CHANGED, &CVideoFrame::OnPlaybackSlider, this);
+        for (const auto& type :
+             {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+              wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM})
+            slider->Bind(type, &CVideoFrame::OnPlaybackSlider, this);
+    }
+    playbackTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { UpdatePlaybackPosition(); }, playbackTimer_.GetId());
+    playbackTimer_.Start(kPlaybackTimerMs);
+}
+
+void CVideoFrame::OnWatermarkPlace(wxCommandEvent& event) {
+    if (!capture_) return;
+    switch (event.GetId()) {
+        case kCmdMoveWaterTo:
+            framehub_water_movedlg(capture_, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
+            break;
+        case kCmdRotateWaterTo:
+            framehub_water_rotatedlg(capture_, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
+            break;
+        case kCmdMoveWaterZero: {
+            const int64_t packed = framehub_water_move(capture_, 0, 0);
+            framehub_water_move(capture_, -static_cast<int32_t>(packed & 0xFFFFFFFF),
+                                -static_cast<int32_t>(packed >> 32));
+            break;
+        }
+        case kCmdRotateWaterZero:
+            framehub_water_rotate(capture_, -framehub_water_rotate(capture_, 0));
+            break;
+    }
+    View()->Refresh(false);
+}
+
+void CVideoFrame::OnUpdateWatermarkPlace(wxUpdateUIEvent& event) {
+    const bool can = framehub_water_can(capture_);
+    switch (event.GetId()) {
+        case kCmdMoveWaterZero:
+            event.Enable(can && framehub_water_move(capture_, 0, 0) != 0);
+            break;
+        case kCmdRotateWaterZero:
+            event.Enable(can && framehub_water_rotate(capture_, 0) != 0);
+            break;
+        default:
+            event.Enable(can);
+    }
+}
+
+void CVideoFrame::OnDeviceDialog(wxCommandEvent& event) {
+    if (!capture_) return;
+    // A driver or network camera is set up in the camera pane instead.
+    if (camera_ || source_.kind == 2) {
+        PostFrameMessage(GetMDIParent(), kMsgShowPane, CCameraPane::kPaneId, 0);
+        return;
+    }
+    const bool properties = event.GetId() == kCmdDeviceDialog0;
+    framehub_dialog(capture_, properties ? 0 : 1, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
+    if (g_mainFrame && g_mainFrame->cameraPane())
+        g_mainFrame->cameraPane()->SetRunMode(false, properties ? kRunModeDialog0 : kRunModeDialog1);
+}
+
+void CVideoFrame::OnUpdateDeviceDialog(wxUpdateUIEvent& event) {
+    const int index = event.GetId() == kCmdDeviceDialog0 ? 0 : 1;
+    std::u16string name;
+    bool enable = capture_ && !camera_ && source_.kind != 2 && framehub_fdialog(capture_, index, &name);
+    if (enable && liveCapture_) enable = !liveCapture_->StillPending() && !liveCapture_->TimeLapseRunning();
+    if (enable && index == 1) enable = !framehub_frecording(capture_);
+    if (!name.empty()) event.SetText(wxString::FromUTF8(Utf16ToUtf8(name)));
+    event.Enable(enable);
+}
+
+void CVideoFrame::OnPlaybackSlider(wxScrollEvent& event) {
+    wxSlider* slider = FrameSlider();
+    if (!slider || source_.kind != kEngineFileKind) return;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLL_THUMBTRACK) {
+        sliderDragging_ = true;
+        return;
+    }
+    // The toolkit has already moved the thumb; where it lands is the new position.
+    if (type == wxEVT_SCROLL_CHANGED || type == wxEVT_SCROLL_THUMBRELEASE) sliderDragging_ = false;
+    const int position = slider->GetValue();
+    if (position == sliderPosition_) return;
+    sliderPosition_ = position;
+    int64_t duration = 0;
+    if (capture_ && framehub_get_seek(capture_, &duration, nullptr) && duration != 0)
+        framehub_put_pos(capture_, EngineMulDiv(duration, position, 100));
+}
+
+void CVideoFrame::UpdatePlaybackPosition() {
+    wxSlider* slider = FrameSlider();
+    int64_t duration = 0;
+    if (!slider || sliderDragging_ || !capture_ || !framehub_get_seek(capture_, &duration, nullptr)) return;
+    const int position = static_cast<int>(EngineMulDiv(framehub_get_pos(capture_), 100, duration));
+    sliderPosition_ = std::clamp(position, 0, 100);
+    if (slider->GetValue() != sliderPosition_) slider->SetValue(sliderPosition_);
+}
+
+void CVideoFrame::OnPlaybackSpeed(wxCommandEvent& event) {
+    if (!capture_) return;
+    int speed = 0;
+    switch (event.GetId()) {
+        case kCmdSlower:
+        case kCmdFaster:
+            if (framehub_get_speed(capture_, &speed))
+                framehub_put_speed(capture_, speed + (event.GetId() == kCmdFaster ? 1 : -1));
+            break;
+        case kCmdNormalSpeed:
+            framehub_put_speed(capture_, 0);
+            break;
+        case kCmdStep:
+            // One frame on, paused there.
+            UpdatePlaybackPosition();
+            framehub_step(capture_);
+            framehub_put_state(capture_, 2);
+            UpdateFreezeButton();
+            break;
+    }
+}
+
+void CVideoFrame::OnUpdatePlaybackSpeed(wxUpdateUIEvent& event) {
+    int speed = 0;
+    const bool file = capture_ && framehub_get_speed(capture_, &speed);
+    switch (event.GetId()) {
+        case kCmdSlower:
+            event.Enable(file && speed > kSlowestSpeed);
+            break;
+        case kCmdFaster:
+            event.Enable(file && speed < kFastestSpeed);
+            break;
+        default:
+            event.Enable(file);
+    }
+}
+
+void CVideoFrame::UpdateFreezeButton() {
+    const int state = capture_ ? framehub_get_state(capture_) : 0;
+    if (state != 1 && state != 2) return;
+    if (wxToolBar* bar = PlaybackToolBar())
+        bar->SetToolNormalBitmap(WxCommandId(kCmdPlaybackFreeze),
+                                 CommandIconBundle(state == 2 ? kCmdPlaybackResumeImage : kCmdPlaybackFreeze,
+                                                   std::string(), FromDIP(wxSize(16, 16))));
+    if (g_mainFrame) g_mainFrame->ShowFreezeButton(state == 2);
+}
+
+void SetVideoInterpolation(int method) {
+    CVideoFrame* live = ActiveVideoFrame();
+    if (!live || !live->CaptureHandle()) return;
+    framehub_put_interp(live->CaptureHandle(), method);
+    live->View()->Refresh(false);
+}
+
+bool CVideoFrame::CaptureBusy() const {
+    return liveCapture_ && (liveCapture_->TimeLapseRunning() || liveCapture_->BatchRunning());
+}

@@ -1,0 +1,337 @@
+// A video file in a playback frame of a real main window: Freeze pauses it and plays an ended file
+// again, the position slider seeks and follows the playing file, the watermark is placed through the
+// menu's Move to / Rotate to items, and a double click on the property pane shows the engine's diagnosis.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../GtkProbe.h"
+#include "../WxTestApp.h"
+#include "TestAvi.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
+#include "app/VideoFrame.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/framehub/FramehubOverlays.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+const bool kPlaybackSettingsFolder = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-playback-XXXXXX").string();
+    if (mkdtemp(folder.data())) setenv("XDG_CONFIG_HOME", folder.c_str(), 0);
+    return true;
+}();
+
+void PlaybackSettle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+bool PlaybackWaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        PlaybackSettle(1);
+        wxMilliSleep(5);
+    }
+    return condition();
+}
+
+// The person at the screen answering the engine's windows: each dialog is handed to `answer`, which
+// may set its controls and returns the button pressed.
+class EngineWindowAnswers : public wxModalDialogHook {
+  public:
+    EngineWindowAnswers() { Register(); }
+    ~EngineWindowAnswers() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        titles.push_back(dialog->GetTitle().utf8_string());
+        return answer ? answer(dialog) : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::function<int(wxDialog*)> answer;
+    std::vector<std::string> titles;
+};
+
+class PlaybackFrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(kPlaybackSettingsFolder);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.driverLibrary = "zenvoycam.dll";
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(128));
+        frame_->SetSize(1200, 800);
+        frame_->Show();
+        frame_->Raise();
+        folder_ = std::filesystem::temp_directory_path() / ("vireon-playback-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        PlaybackSettle(10);
+    }
+
+    void TearDown() override {
+        if (ActiveVideoFrame()) {
+            ActiveVideoFrame()->Close(true);
+            PlaybackWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+        }
+        if (frame_) frame_->Destroy();
+        PlaybackSettle(20);
+        framehub_fini();
+        std::filesystem::remove_all(folder_);
+    }
+
+    CVideoFrame* OpenVideo(const std::string& name, int frames) {
+        const std::string path = (folder_ / name).string();
+        if (!WriteTestAvi(path, frames)) return nullptr;
+        LiveSourceDescriptor source;
+        source.id = Utf8ToUtf16(path);
+        source.kind = 4;
+        PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
+        PlaybackWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000);
+        CVideoFrame* live = ActiveVideoFrame();
+        FramehubInfo info{};
+        if (live &&
+            !PlaybackWaitFor(
+                [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000))
+            return nullptr;
+        return live;
+    }
+
+    // The menu item with `label` in the main window's menus, brought up to date as when the menu opens.
+    wxMenuItem* MenuItem(const wxString& label) {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+            for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+                if (item->GetItemLabelText() == label) return item;
+        return nullptr;
+    }
+
+    bool ChooseMenuItem(const wxString& label) {
+        wxMenuItem* item = MenuItem(label);
+        if (!item || !item->IsEnabled()) return false;
+        item->GetMenu()->SendEvent(item->GetId());
+        PlaybackSettle(5);
+        return true;
+    }
+
+    // The grey level of the top row of the frame shown: frame i of the test file shows i * 20.
+    static int ShownGrey(CVideoFrame* live) {
+        uint8_t rgb[3] = {};
+        return live->LivePixelAt({0, 0}, rgb) ? rgb[0] : -1;
+    }
+
+    // A click on a button of the frame's playback toolbar, found by its tooltip; false when it is greyed.
+    bool ClickPlaybackTool(CVideoFrame* live, const char* tip) {
+        wxToolBar* bar = live->PlaybackToolBar();
+        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
+            if (tool->GetShortHelp() != tip) continue;
+            if (!tool->IsEnabled()) return false;
+            const wxRect button = ToolScreenRect(*bar, tool->GetId());
+            if (button.IsEmpty()) return false;
+            frame_->Raise();
+            PlaybackSettle(5);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
+            PlaybackSettle(5);
+            mouse.MouseClick();
+            PlaybackSettle(10);
+            return true;
+        }
+        return false;
+    }
+
+    void DoubleClickPane(int paneId) {
+        MainStatusBar* bar = frame_->statusBar();
+        wxRect rect;
+        ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(paneId), rect)) << paneId;
+        frame_->Raise();
+        PlaybackSettle(5);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        PlaybackSettle(5);
+        mouse.MouseDblClick();
+        PlaybackSettle(10);
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+TEST_F(PlaybackFrameTest, FreezePausesTheFileWhileTheSliderSeeksAndThenFollowsPlayback) {
+    CVideoFrame* live = OpenVideo("long.avi", 250);
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    int64_t duration = 0;
+    ASSERT_TRUE(framehub_get_seek(handle, &duration, nullptr));
+    EXPECT_NEAR(double(duration), 1e8, 1e6);  // 250 frames at 25 a second: 10 s in 100 ns units
+
+    ASSERT_TRUE(ChooseMenuItem("Freeze"));
+    ASSERT_EQ(framehub_get_state(handle), 2);
+
+    // While paused, the keyboard moves the slider to its ends: the file shows its last, then its first frame.
+    wxSlider* slider = live->FrameSlider();
+    ASSERT_NE(slider, nullptr);
+    frame_->Raise();
+    slider->SetFocus();
+    PlaybackSettle(5);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_END);
+    EXPECT_TRUE(PlaybackWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, 5000)) << ShownGrey(live);
+    EXPECT_TRUE(PlaybackWaitFor([&] { return slider->GetValue() == 100; }, 3000)) << slider->GetValue();
+    EXPECT_GT(framehub_get_pos(handle), duration - 500000);
+    keys.Char(WXK_HOME);
+    EXPECT_TRUE(PlaybackWaitFor([&] { return ShownGrey(live) == 0; }, 5000)) << ShownGrey(live);
+    EXPECT_EQ(framehub_get_pos(handle), 0);
+    EXPECT_EQ(framehub_get_state(handle), 2);
+
+    // Playing again, the slider follows the file's position.
+    ASSERT_TRUE(ChooseMenuItem("Freeze"));
+    EXPECT_EQ(framehub_get_state(handle), 1);
+    EXPECT_TRUE(PlaybackWaitFor([&] { return slider->GetValue() >= 3; }, 8000)) << slider->GetValue();
+}
+
+TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnosis) {
+    CVideoFrame* live = OpenVideo("short.avi", 5);
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    ASSERT_TRUE(PlaybackWaitFor([&] { return framehub_get_state(handle) == 3; }, 5000));
+
+    EngineWindowAnswers answers;
+    std::string diagnosis;
+    answers.answer = [&](wxDialog* dialog) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("diagnosis")))
+            diagnosis = text->GetValue().utf8_string();
+        return wxID_OK;
+    };
+    DoubleClickPane(173);
+    ASSERT_TRUE(PlaybackWaitFor([&] { return !diagnosis.empty(); }, 3000));
+    EXPECT_NE(diagnosis.find("Source: video file"), std::string::npos) << diagnosis;
+    EXPECT_NE(diagnosis.find("State: ended"), std::string::npos) << diagnosis;
+    EXPECT_NE(diagnosis.find("Video size: 64 x 48"), std::string::npos) << diagnosis;
+
+    const uint64_t before = [&] {
+        FramehubInfo info{};
+        framehub_info(handle, &info);
+        return info.framesReceived;
+    }();
+    ASSERT_TRUE(ChooseMenuItem("Freeze"));
+    FramehubInfo info{};
+    EXPECT_TRUE(PlaybackWaitFor(
+        [&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; }, 5000));
+}
+
+TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
+    CVideoFrame* live = OpenVideo("marked.avi", 250);
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    const char* items[] = {"Move to...", "Move to zero", "Rotate to...", "Rotate to zero"};
+    for (const char* label : items) {
+        ASSERT_NE(MenuItem(label), nullptr) << label;
+        EXPECT_FALSE(MenuItem(label)->IsEnabled()) << label << " without a watermark";
+    }
+    // A 4 x 2 bitmap watermark with alpha.
+    std::vector<uint8_t> block(40 + 4 * 2 * 4, 0x80);
+    const int32_t header[3] = {40, 4, 2};
+    std::memcpy(block.data(), header, sizeof header);
+    const uint16_t planesAndBits[2] = {1, 32};
+    std::memcpy(block.data() + 12, planesAndBits, sizeof planesAndBits);
+    const WatermarkSource source{nullptr, block.data()};
+    ASSERT_EQ(framehub_set_water(handle, &source, 64, 48, 0.0), 0);
+    EXPECT_TRUE(MenuItem("Move to...")->IsEnabled());
+    EXPECT_TRUE(MenuItem("Rotate to...")->IsEnabled());
+    EXPECT_FALSE(MenuItem("Move to zero")->IsEnabled());
+    EXPECT_FALSE(MenuItem("Rotate to zero")->IsEnabled());
+
+    EngineWindowAnswers answers;
+    answers.answer = [](wxDialog* dialog) {
+        if (auto* x = dynamic_cast<wxSpinCtrl*>(dialog->FindWindow("x"))) x->SetValue(5);
+        if (auto* y = dynamic_cast<wxSpinCtrl*>(dialog->FindWindow("y"))) y->SetValue(-7);
+        if (auto* angle = dynamic_cast<wxSpinCtrlDouble*>(dialog->FindWindow("angle"))) angle->SetValue(12.5);
+        return wxID_OK;
+    };
+    ASSERT_TRUE(ChooseMenuItem("Move to..."));
+    const int64_t packed = framehub_water_move(handle, 0, 0);
+    EXPECT_EQ(static_cast<int32_t>(packed & 0xFFFFFFFF), 5);
+    EXPECT_EQ(static_cast<int32_t>(packed >> 32), -7);
+    ASSERT_TRUE(ChooseMenuItem("Rotate to..."));
+    EXPECT_EQ(framehub_water_rotate(handle, 0), 12500);
+
+    // Cancel changes nothing; the zero items put the mark home again.
+    answers.answer = [](wxDialog* dialog) {
+        if (auto* angle = dynamic_cast<wxSpinCtrlDouble*>(dialog->FindWindow("angle"))) angle->SetValue(90);
+        return wxID_CANCEL;
+    };
+    ASSERT_TRUE(ChooseMenuItem("Rotate to..."));
+    EXPECT_EQ(framehub_water_rotate(handle, 0), 12500);
+    ASSERT_TRUE(ChooseMenuItem("Move to zero"));
+    ASSERT_TRUE(ChooseMenuItem("Rotate to zero"));
+    EXPECT_EQ(framehub_water_move(handle, 0, 0), 0);
+    EXPECT_EQ(framehub_water_rotate(handle, 0), 0);
+    EXPECT_FALSE(MenuItem("Move to zero")->IsEnabled());
+    EXPECT_EQ(answers.titles,
+              (std::vector<std::string>{"Move Watermark", "Rotate Watermark", "Rotate Watermark"}));
+}
+
+TEST_F(PlaybackFrameTest, ThePlaybackToolbarPausesStepsAndChangesTheSpeed) {
+    CVideoFrame* live = OpenVideo("steps.avi", 250);
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    ASSERT_NE(live->PlaybackToolBar(), nullptr);
+    // The toolbar sits left of the slider at the bottom, below the view.
+    EXPECT_LT(live->PlaybackToolBar()->GetRect().GetRight(), live->FrameSlider()->GetRect().GetLeft());
+    EXPECT_GE(live->PlaybackToolBar()->GetRect().GetTop(), live->View()->GetRect().GetBottom());
+
+    ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
+    ASSERT_TRUE(PlaybackWaitFor([&] { return framehub_get_state(handle) == 2; }, 3000));
+    PlaybackWaitFor([&] { return ShownGrey(live) >= 0; }, 2000);
+    const int before = ShownGrey(live);
+    ASSERT_TRUE(ClickPlaybackTool(live, "Step"));
+    EXPECT_TRUE(PlaybackWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, 3000))
+        << before << " then " << ShownGrey(live);
+    EXPECT_EQ(framehub_get_state(handle), 2);
+    ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
+    EXPECT_EQ(framehub_get_state(handle), 1);
+
+    int speed = 0;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(ClickPlaybackTool(live, "Faster")) << i;
+    ASSERT_TRUE(framehub_get_speed(handle, &speed));
+    EXPECT_EQ(speed, 4);
+    EXPECT_FALSE(ClickPlaybackTool(live, "Faster"));
+    ASSERT_TRUE(ClickPlaybackTool(live, "Slower"));
+    ASSERT_TRUE(framehub_get_speed(handle, &speed));
+    EXPECT_EQ(speed, 3);
+    ASSERT_TRUE(ClickPlaybackTool(live, "Normal Speed"));
+    ASSERT_TRUE(framehub_get_speed(handle, &speed));
+    EXPECT_EQ(speed, 0);
+}
