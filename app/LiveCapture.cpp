@@ -21,7 +21,10 @@
 
 #include "app/AppState.h"
 #include "app/CaptureFolders.h"
+#include "app/ExportOptionsDlg.h"
+#include "app/ExportRender.h"
 #include "app/FrameMessage.h"
+#include "app/ImageFrames.h"
 #include "app/LibraryApi.h"
 #include "app/LiveGrid.h"
 #include "app/MainFrame.h"
@@ -31,6 +34,7 @@
 #include "app/ToolbarControls.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RoiPresets.h"
 #include "camera/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureMetadataFill.h"
@@ -86,7 +90,8 @@ double LiveFreeGigabytes(const std::string& folder) {
 // The live frame of `handle` in the capture format, cut to `selection` when one is given; the
 // resolution is stored as `dpi`. Null when there is no frame of the live size. Any thread.
 DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveRect* selection, int dpi,
-                      FramehubGrabInfo* info, const std::function<void(uint8_t*)>& overlay = {}) {
+                      FramehubGrabInfo* info, const std::function<void(uint8_t*)>& overlay = {},
+                      const std::optional<LiveIntRect>& stillPreset = std::nullopt) {
     int width = 0, height = 0;
     if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
     LiveIntRect rect = LiveGrabRectangle(width, height, format, selection != nullptr, selection);
@@ -100,6 +105,7 @@ DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveR
                 int(int64_t(rect.bottom) * stillHeight / height)};
         width = stillWidth;
         height = stillHeight;
+        if (stillPreset) rect = IntersectStillRoiPreset(rect, *stillPreset, width, height);
     }
     if (rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
     const size_t size = framehub_grab_size(width, height, format);
@@ -114,6 +120,25 @@ DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveR
     if (overlay) overlay(full.get());
     if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
     return CropGrabbedDib(full.get(), rect);
+}
+
+// The first active ROI preset of a driver camera's still resolution, when that differs from its preview
+// resolution.
+std::optional<LiveIntRect> ActiveStillRoiPreset(ICam* camera, const SettingsStore& settings) {
+    void* out = nullptr;
+    if (!camera || camera->QueryInterface(ZenvoycamIid::StillImage, &out) < 0 || !out) return std::nullopt;
+    auto* still = static_cast<IStillImage*>(out);
+    uint32_t stillIndex = 0, previewIndex = 0;
+    RoiPresetScope scope;
+    const bool differs = still->get_eStillSize(&stillIndex) >= 0 && camera->get_eSize(&previewIndex) >= 0 &&
+                         stillIndex != previewIndex && CurrentRoiPresetScope(camera, &scope) &&
+                         still->get_StillResolution(stillIndex, &scope.width, &scope.height) >= 0;
+    still->Release();
+    if (!differs) return std::nullopt;
+    scope.resolution = stillIndex;
+    for (const RoiPreset& p : ReadRoiPresets(settings, scope))
+        if (p.def) return LiveIntRect{p.left, p.top, p.right, p.bottom};
+    return std::nullopt;
 }
 
 void FillGrabMetadata(const CaptureMetadataSource& source, const FramehubGrabInfo& info, bool still,
@@ -339,9 +364,13 @@ DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metada
         selection = {s.left, s.top, s.right, s.bottom};
         chosen = &selection;
     }
-    const int dpi = frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureDPI", 0);
+    const SettingsStore& settings = frame_.View()->Document().Context().settings;
+    const int dpi = settings.GetInt("Settings", "CaptureDPI", 0);
+    std::optional<LiveIntRect> preset;
+    if (still && format != kFramehubRaw && frame_.Source().kind == 1)
+        preset = ActiveStillRoiPreset(static_cast<ICam*>(frame_.Camera()), settings);
     FramehubGrabInfo info{};
-    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info, overlay);
+    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info, overlay, preset);
     if (dib && metadata) FillGrabMetadata(LiveMetadataSource(), info, still, metadata);
     return dib;
 }
@@ -401,6 +430,9 @@ int32_t LiveCapture::GrabStill(int type) {
     if (hr < 0) {
         stillPending_ = false;
         if (pane) pane->SetRunMode(false, kRunModeStillPending);
+    } else {
+        // The still is a new exposure: a long exposure's countdown starts over.
+        frame_.OnCountdownFrame();
     }
     return hr < 0 ? hr : 0;
 }
@@ -430,6 +462,8 @@ void LiveCapture::OnStillArrived(int type, bool arrived) {
     stillPending_ = false;
     if (g_mainFrame && g_mainFrame->cameraPane())
         g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
+    // The video's next long exposure starts now.
+    frame_.OnCountdownFrame();
 }
 
 void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
@@ -457,20 +491,57 @@ void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
 void LiveCapture::CaptureImage(bool still) {
     CaptureMetadata metadata;
     const int format = framehub_get_capture(frame_.CaptureHandle());
+    SettingsStore& settings = frame_.View()->Document().Context().settings;
     // The grid shown over the live video goes into the captured pixels when the user asks for it; it
     // is drawn at the video's size, so a still of another size goes without it.
     int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
-    const bool sameSize = !still || (framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
-                                     framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
-                                     videoWidth == stillWidth && videoHeight == stillHeight);
+    const bool videoSize = framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight);
+    const bool sameSize =
+        !still || (videoSize && framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
+                   videoWidth == stillWidth && videoHeight == stillHeight);
     const bool grid =
-        format != kFramehubRaw && sameSize &&
-        frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
+        format != kFramehubRaw && sameSize && settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
+    // Microscope grabs of the live frame take its measurements along: as layers (1, the default), the
+    // calibration alone (2), or drawn into the pixels of a 24-bit capture (0).
+    LayerSet& measurements = frame_.View()->Layers();
+    std::vector<uint8_t> layers;
+    std::optional<std::pair<int, int>> burn;  // font height and weight
+    if (!still && !state_.astronomy() && format != kFramehubRaw) {
+        const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
+        if (mode == 1 || mode == 2) {
+            layers.resize(measurements.GetBlobSize(mode == 1));
+            if (layers.empty() || !measurements.SaveToBlob(layers.data(), mode == 1)) layers.clear();
+        } else if (mode == 0 && format == kFramehubRgb24 && measurements.GetObjectCount() > 0 && videoSize) {
+            CExportOptionsDlg options(&frame_, settings, videoHeight);
+            // Cancelling the label options captures the frame as it is.
+            if (settings.GetInt("ExportOptions", "ShowDlg", 1) == 0 || options.ShowModal() == wxID_OK)
+                burn = std::make_pair(options.FontHeight(), options.FontWeight());
+        }
+    }
+    auto overlay = [&](uint8_t* full) {
+        if (burn) {
+            DibBuffer drawn = BurnLayersIntoImage(full, measurements, burn->first, burn->second);
+            const BitmapInfoHeader& h = *DibHeader(full);
+            if (drawn && DibStride(*DibHeader(drawn.get())) == DibStride(h))
+                std::memcpy(full + DibPixelOffset(h), drawn.get() + DibPixelOffset(*DibHeader(drawn.get())),
+                            size_t(DibStride(h)) * DibHeight(h));
+        }
+        if (grid) BurnLiveGrid(full);
+    };
     DibBuffer dib =
         GrabFrame(still, format, &metadata, true,
-                  grid ? std::function<void(uint8_t*)>([this](uint8_t* full) { BurnLiveGrid(full); })
-                       : std::function<void(uint8_t*)>());
+                  burn || grid ? std::function<void(uint8_t*)>(overlay) : std::function<void(uint8_t*)>());
     if (!dib) return;
+    // A RAW capture is no picture to show: it goes straight into a file the user names (FITS in
+    // astronomy mode, DNG or RAW in microscope mode).
+    if (format == kFramehubRaw) {
+        frame_.View()->Document().SaveImageAs(dib.get(), 0, true, true, &metadata);
+        return;
+    }
+    if (!layers.empty() && g_mainFrame) {
+        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers));
+        return;
+    }
     auto& open = GetViewEnvironment().openNewImage;
     if (open) open(std::move(dib));
 }

@@ -22,6 +22,18 @@ LiveIntRect LiveGrabRectangle(int width, int height, int format, bool crop, cons
     return rect;
 }
 
+LiveIntRect IntersectStillRoiPreset(const LiveIntRect& rect, const LiveIntRect& preset, int width,
+                                    int height) {
+    LiveIntRect met{std::max(rect.left, preset.left), std::max(rect.top, preset.top),
+                    std::min(rect.right, preset.right), std::min(rect.bottom, preset.bottom)};
+    if (met.right <= met.left || met.bottom <= met.top) met = preset;
+    met.left = std::clamp(met.left, 0, std::max(width, 0));
+    met.right = std::clamp(met.right, 0, std::max(width, 0));
+    met.top = std::clamp(met.top, 0, std::max(height, 0));
+    met.bottom = std::clamp(met.bottom, 0, std::max(height, 0));
+    return met;
+}
+
 DibBuffer CropGrabbedDib(const uint8_t* full, const LiveIntRect& rect) {
     if (!full) return nullptr;
     const BitmapInfoHeader& h = *DibHeader(full);

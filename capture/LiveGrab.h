@@ -9,6 +9,10 @@
 // and bottom edges below the width and height; otherwise the whole frame. Clamped to the frame;
 // empty (right <= left) when nothing remains.
 LiveIntRect LiveGrabRectangle(int width, int height, int format, bool crop, const LiveRect* selection);
+// A still's grab rectangle met with the still resolution's active ROI preset: their intersection,
+// the preset alone when they do not meet; clamped to the width x height still.
+LiveIntRect IntersectStillRoiPreset(const LiveIntRect& rect, const LiveIntRect& preset, int width,
+                                    int height);
 // The rows and columns of `rect` out of a bottom-up DIB without a colour table; null when `rect`
 // is empty or outside the image.
 DibBuffer CropGrabbedDib(const uint8_t* full, const LiveIntRect& rect);

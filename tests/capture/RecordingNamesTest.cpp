@@ -116,6 +116,25 @@ TEST(LiveGrabArea, ASelectionIsUsedOnlyInsideTheFrameAndNeverForRaw) {
     }
 }
 
+TEST(LiveGrabArea, AStillMeetsTheActiveRoiPresetOrTakesThePresetAlone) {
+    struct Case {
+        LiveIntRect rect, preset, expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 960}, {100, 50, 600, 400}, {100, 50, 600, 400}},      // whole frame: the preset
+        {{500, 300, 900, 700}, {100, 50, 600, 400}, {500, 300, 600, 400}},  // overlap
+        {{800, 600, 900, 700}, {100, 50, 600, 400}, {100, 50, 600, 400}},   // apart: the preset
+        {{0, 0, 1280, 960}, {-20, 900, 1400, 1000}, {0, 900, 1280, 960}},   // clamped to the still
+    };
+    for (const Case& c : cases) {
+        const LiveIntRect r = IntersectStillRoiPreset(c.rect, c.preset, 1280, 960);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+}
+
 TEST(LiveGrabArea, TheCutKeepsThePixelsOfTheRectangleTopRowsFirst) {
     // A 5 x 4 24-bit frame whose blue byte holds 10 * row (from the top) + column.
     const int w = 5, h = 4, stride = 16;
