@@ -141,6 +141,20 @@ std::optional<LiveIntRect> ActiveStillRoiPreset(ICam* camera, const SettingsStor
     return std::nullopt;
 }
 
+// The network library's still callback: the still is copied and handed to the active live frame on the
+// user-interface thread.
+void OnNetworkStillCallback(const void* data, int32_t length, const void* header, int32_t type) {
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app || !data || !header || length <= 0) return;
+    std::vector<uint8_t> head(static_cast<const uint8_t*>(header), static_cast<const uint8_t*>(header) + 40);
+    std::vector<uint8_t> pixels(static_cast<const uint8_t*>(data),
+                                static_cast<const uint8_t*>(data) + length);
+    app->CallAfter([head = std::move(head), pixels = std::move(pixels), type] {
+        if (CVideoFrame* live = ActiveVideoFrame(); live && live->Capture())
+            live->Capture()->OnNetworkStillArrived(head, pixels, int(type));
+    });
+}
+
 void FillGrabMetadata(const CaptureMetadataSource& source, const FramehubGrabInfo& info, bool still,
                       CaptureMetadata* metadata) {
     *metadata = CaptureMetadata{};
@@ -413,6 +427,68 @@ bool LiveCapture::CanGrab() const {
     return framehub_can_grab(handle, 0);
 }
 
+bool LiveCapture::NetworkStills() const {
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    return frame_.Source().kind == 2 && frame_.Camera() && pane && (pane->State().netInfo.flags & 0x8) != 0;
+}
+
+void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data,
+                                        int type) {
+    if (!stillPending_) return;
+    BitmapInfoHeader h{};
+    if (header.size() >= sizeof h) std::memcpy(&h, header.data(), sizeof h);
+    DibBuffer dib;
+    if (h.biCompression == 0 && h.biWidth > 0 && h.biHeight != 0 && !data.empty()) {
+        const size_t bytes = std::max(data.size(), size_t(DibStride(h)) * DibHeight(h));
+        dib.reset(static_cast<uint8_t*>(std::calloc(1, sizeof h + bytes)));
+        if (dib) {
+            std::memcpy(dib.get(), &h, sizeof h);
+            std::memcpy(dib.get() + sizeof h, data.data(), data.size());
+        }
+    } else if (h.biCompression == MakeFourCC("JPEG") && !data.empty()) {
+        ImageFileInfo info;
+        if (uint8_t* decoded = PicFile_OpenMemory(data.data(), data.size(), info.data())) {
+            const size_t bytes = DibPixelOffset(*DibHeader(decoded)) +
+                                 size_t(DibStride(*DibHeader(decoded))) * DibHeight(*DibHeader(decoded));
+            dib.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+            if (dib) std::memcpy(dib.get(), decoded, bytes);
+            PicFile_Free(decoded);
+        }
+    }
+    if (dib) {
+        CaptureMetadata metadata;
+        FillGrabMetadata(LiveMetadataSource(), FramehubGrabInfo{}, false, &metadata);
+        switch (type) {
+            case 0:
+                if (auto& open = GetViewEnvironment().openNewImage) open(std::move(dib));
+                break;
+            case 1:
+                frame_.View()->Document().SaveImageAs(dib.get(), 0, false, true, &metadata);
+                break;
+            case 2:
+            case 3: {
+                std::string path;
+                if (QuickSaveImage(std::move(dib), metadata, true, path)) ShowQuickSavedStill(path, type);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    EndStillRequest();
+}
+
+void LiveCapture::EndStillRequest() {
+    stillPending_ = false;
+    if (g_mainFrame && g_mainFrame->cameraPane())
+        g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
+}
+
+void LiveCapture::ShowQuickSavedStill(const std::string& path, int type) {
+    ShowStatus(LiveText("ids_quicksave") + ": " + path);
+    if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
+}
+
 bool LiveCapture::NeedsStillCapture() const {
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
     return frame_.Source().kind == 1 && pane && pane->State().captureHandle == frame_.CaptureHandle() &&
@@ -422,11 +498,14 @@ bool LiveCapture::NeedsStillCapture() const {
 int32_t LiveCapture::GrabStill(int type) {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle || frame_.Kind() != LiveCamera || stillPending_ || batch_ || timeLapse_) return 0;
-    if (!NeedsStillCapture()) return 0;
+    const bool network = NetworkStills();
+    if (!network && !NeedsStillCapture()) return 0;
+    if (network && !g_orielnam.Capture) return 0;
     stillPending_ = true;
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
     if (pane) pane->SetRunMode(true, kRunModeStillPending);
-    const int32_t hr = framehub_grab_still(handle, type);
+    const int32_t hr = network ? g_orielnam.Capture(frame_.Camera(), 0, &OnNetworkStillCallback, type)
+                               : framehub_grab_still(handle, type);
     if (hr < 0) {
         stillPending_ = false;
         if (pane) pane->SetRunMode(false, kRunModeStillPending);
@@ -450,18 +529,14 @@ void LiveCapture::OnStillArrived(int type, bool arrived) {
             case 2:
             case 3: {
                 std::string path;
-                if (!QuickSaveLiveFrame(path, true)) break;
-                ShowStatus(LiveText("ids_quicksave") + ": " + path);
-                if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
+                if (QuickSaveLiveFrame(path, true)) ShowQuickSavedStill(path, type);
                 break;
             }
             default:
                 break;
         }
     }
-    stillPending_ = false;
-    if (g_mainFrame && g_mainFrame->cameraPane())
-        g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
+    EndStillRequest();
     // The video's next long exposure starts now.
     frame_.OnCountdownFrame();
 }
@@ -549,7 +624,11 @@ void LiveCapture::CaptureImage(bool still) {
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     CaptureMetadata metadata;
     DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    if (!dib) return false;
+    return dib && QuickSaveImage(std::move(dib), metadata, plainFrame, path);
+}
+
+bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame,
+                                 std::string& path) {
     const FileContext& ctx = frame_.View()->Document().Context();
     NamingSettings naming = QuickSaveNaming(ctx);
     // The Quick Save page's date sub-folder.
@@ -952,7 +1031,7 @@ void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
 void LiveCapture::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
         case kCaptureImage:
-            if (NeedsStillCapture())
+            if (TakesStills())
                 GrabStill(0);
             else
                 CaptureImage();
@@ -968,13 +1047,13 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
             break;
         case kLiveSave:
         case kLiveSaveAs:
-            if (NeedsStillCapture())
+            if (TakesStills())
                 GrabStill(1);
             else
                 SaveLiveFrameAs(false);
             break;
         case kLiveQuickSave: {
-            if (NeedsStillCapture()) {
+            if (TakesStills()) {
                 GrabStill(2);
                 break;
             }
