@@ -435,26 +435,7 @@ bool LiveCapture::NetworkStills() const {
 void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data,
                                         int type) {
     if (!stillPending_) return;
-    BitmapInfoHeader h{};
-    if (header.size() >= sizeof h) std::memcpy(&h, header.data(), sizeof h);
-    DibBuffer dib;
-    if (h.biCompression == 0 && h.biWidth > 0 && h.biHeight != 0 && !data.empty()) {
-        const size_t bytes = std::max(data.size(), size_t(DibStride(h)) * DibHeight(h));
-        dib.reset(static_cast<uint8_t*>(std::calloc(1, sizeof h + bytes)));
-        if (dib) {
-            std::memcpy(dib.get(), &h, sizeof h);
-            std::memcpy(dib.get() + sizeof h, data.data(), data.size());
-        }
-    } else if (h.biCompression == MakeFourCC("JPEG") && !data.empty()) {
-        ImageFileInfo info;
-        if (uint8_t* decoded = PicFile_OpenMemory(data.data(), data.size(), info.data())) {
-            const size_t bytes = DibPixelOffset(*DibHeader(decoded)) +
-                                 size_t(DibStride(*DibHeader(decoded))) * DibHeight(*DibHeader(decoded));
-            dib.reset(static_cast<uint8_t*>(std::malloc(bytes)));
-            if (dib) std::memcpy(dib.get(), decoded, bytes);
-            PicFile_Free(decoded);
-        }
-    }
+    DibBuffer dib = NetworkStillDib(header, data);
     if (dib) {
         CaptureMetadata metadata;
         FillGrabMetadata(LiveMetadataSource(), FramehubGrabInfo{}, false, &metadata);

@@ -162,3 +162,45 @@ TEST(LiveGrabArea, TheCutKeepsThePixelsOfTheRectangleTopRowsFirst) {
     EXPECT_FALSE(CropGrabbedDib(dib.data(), {3, 0, 6, 2}));
     EXPECT_FALSE(CropGrabbedDib(dib.data(), {2, 2, 2, 3}));
 }
+
+namespace {
+
+std::vector<uint8_t> NetStillHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+    BitmapInfoHeader h{};
+    h.biSize = 40;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = compression;
+    std::vector<uint8_t> bytes(40);
+    std::memcpy(bytes.data(), &h, 40);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(NetworkStillImage, OnlyAWholeUncompressedOrJpegStillBecomesAnImage) {
+    const std::vector<uint8_t> pixels(8 * 4 * 3, 7);  // 8 x 4 at 24 bits: rows of 24 bytes
+    DibBuffer good = NetworkStillDib(NetStillHeader(8, 4, 24, 0), pixels);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(DibHeader(good.get())->biWidth, 8);
+    EXPECT_EQ(good.get()[40 + 95], 7);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> header, data;
+    };
+    const Case refused[] = {
+        {"short header", std::vector<uint8_t>(39), pixels},
+        {"no pixels", NetStillHeader(8, 4, 24, 0), {}},
+        {"pixels cut short", NetStillHeader(8, 4, 24, 0), std::vector<uint8_t>(95, 7)},
+        {"another encoding", NetStillHeader(8, 4, 24, MakeFourCC("H264")), pixels},
+        {"palette image", NetStillHeader(8, 4, 8, 0), pixels},
+        {"no width", NetStillHeader(0, 4, 24, 0), pixels},
+        {"negative width", NetStillHeader(-8, 4, 24, 0), pixels},
+        {"huge size", NetStillHeader(0x7fffffff, 0x7fffffff, 32, 0), pixels},
+        {"damaged JPEG", NetStillHeader(8, 4, 24, MakeFourCC("JPEG")), {0xFF, 0xD8, 0xFF, 0xE0, 1, 2}},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(NetworkStillDib(c.header, c.data)) << c.what;
+}
