@@ -26,7 +26,10 @@ DibBuffer ExportSourceAsRgb24(const uint8_t* source) {
 }  // namespace
 
 DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight) {
-    const uint8_t* source = view.Image();
+    return view.Image() ? BurnLayersIntoImage(view.Image(), view.Layers(), fontHeight, weight) : nullptr;
+}
+
+DibBuffer BurnLayersIntoImage(const uint8_t* source, LayerSet& layers, int fontHeight, int weight) {
     if (!source) return nullptr;
     DibBuffer rgb = ExportSourceAsRgb24(source);
     if (!rgb) return nullptr;
@@ -47,7 +50,6 @@ DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight) {
     }
     wxBitmap bitmap(picture, 24);
     if (!bitmap.IsOk()) return nullptr;
-    LayerSet& layers = view.Layers();
     if (layers.GetObjectCount() > 0) {
         wxMemoryDC dc(bitmap);
         MobjSelection* selection = layers.Selection();

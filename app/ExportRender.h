@@ -5,8 +5,11 @@
 #include "platform/picfile/DibLayout.h"
 
 class CScopeView;
+class LayerSet;
 
 // A new 24-bit image of the view's still image, same size and pixels per metre, with every layer
 // drawn in at 1:1 with labels of `fontHeight` pixels and `weight` (0 normal, 1 bold, 2 heavy). Deep
 // colour and deep grey sources are reduced to 8 bits per channel first. Null without an image.
 DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight);
+// The same for any image and layer set (a grabbed live frame with the live view's layers).
+DibBuffer BurnLayersIntoImage(const uint8_t* source, LayerSet& layers, int fontHeight, int weight);

@@ -172,6 +172,14 @@ CScopeView* ImageFrames::NewImageFrame(DibBuffer image) {
     return frame->View();
 }
 
+CScopeView* ImageFrames::NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers) {
+    if (!image) return nullptr;
+    CScopeFrame* frame = CreateImageFrame(StillImage);
+    if (!frame) return nullptr;
+    frame->View()->Document().AttachImage(std::move(image), std::move(layers), 0, 0, {}, nullptr, true, 0);
+    return frame->View();
+}
+
 void ImageFrames::OpenImageDialog() {
     int allSupported = 0;
     const std::string wildcard = OpenDialogWildcard(astronomy_, allSupported);

@@ -54,6 +54,8 @@ class ImageFrames {
     // Shows `image` in a new image frame as an untitled image. Without a frame the image is freed;
     // null does nothing. Returns the new view.
     CScopeView* NewImageFrame(DibBuffer image);
+    // A captured image with its layer data (measurements or the calibration alone; may be empty).
+    CScopeView* NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers);
     // The Open Image command: the open dialog, then every chosen path in order.
     void OpenImageDialog();
     SettingsStore& settings() { return settings_; }

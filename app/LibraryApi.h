@@ -45,7 +45,9 @@ struct OrielnamApi {
     int32_t (*put_Negative)(OrielnamHandle, int32_t) = nullptr;
     int32_t (*put_Para)(OrielnamHandle, uint32_t, int32_t) = nullptr;
     int32_t (*get_Pos)(OrielnamHandle, int32_t*) = nullptr;
-    int32_t (*Capture)(OrielnamHandle, void*) = nullptr;
+    // A still: (camera, 0, callback (data, length, 40-byte header, type), type).
+    int32_t (*Capture)(OrielnamHandle, int32_t, void (*)(const void*, int32_t, const void*, int32_t),
+                       int32_t) = nullptr;
     int32_t (*get_Codec)(OrielnamHandle, int32_t*) = nullptr;
     int32_t (*Dfc)(OrielnamHandle, int32_t) = nullptr;
     int32_t (*Step)(OrielnamHandle, int32_t) = nullptr;

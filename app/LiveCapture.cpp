@@ -21,7 +21,10 @@
 
 #include "app/AppState.h"
 #include "app/CaptureFolders.h"
+#include "app/ExportOptionsDlg.h"
+#include "app/ExportRender.h"
 #include "app/FrameMessage.h"
+#include "app/ImageFrames.h"
 #include "app/LibraryApi.h"
 #include "app/LiveGrid.h"
 #include "app/MainFrame.h"
@@ -31,6 +34,7 @@
 #include "app/ToolbarControls.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RoiPresets.h"
 #include "camera/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureMetadataFill.h"
@@ -86,7 +90,8 @@ double LiveFreeGigabytes(const std::string& folder) {
 // The live frame of `handle` in the capture format, cut to `selection` when one is given; the
 // resolution is stored as `dpi`. Null when there is no frame of the live size. Any thread.
 DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveRect* selection, int dpi,
-                      FramehubGrabInfo* info, const std::function<void(uint8_t*)>& overlay = {}) {
+                      FramehubGrabInfo* info, const std::function<void(uint8_t*)>& overlay = {},
+                      const std::optional<LiveIntRect>& stillPreset = std::nullopt) {
     int width = 0, height = 0;
     if (!handle || !framehub_video_size(handle, &width, &height) || width <= 0 || height <= 0) return nullptr;
     LiveIntRect rect = LiveGrabRectangle(width, height, format, selection != nullptr, selection);
@@ -100,6 +105,7 @@ DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveR
                 int(int64_t(rect.bottom) * stillHeight / height)};
         width = stillWidth;
         height = stillHeight;
+        if (stillPreset) rect = IntersectStillRoiPreset(rect, *stillPreset, width, height);
     }
     if (rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
     const size_t size = framehub_grab_size(width, height, format);
@@ -114,6 +120,39 @@ DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveR
     if (overlay) overlay(full.get());
     if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height) return full;
     return CropGrabbedDib(full.get(), rect);
+}
+
+// The first active ROI preset of a driver camera's still resolution, when that differs from its preview
+// resolution.
+std::optional<LiveIntRect> ActiveStillRoiPreset(ICam* camera, const SettingsStore& settings) {
+    void* out = nullptr;
+    if (!camera || camera->QueryInterface(ZenvoycamIid::StillImage, &out) < 0 || !out) return std::nullopt;
+    auto* still = static_cast<IStillImage*>(out);
+    uint32_t stillIndex = 0, previewIndex = 0;
+    RoiPresetScope scope;
+    const bool differs = still->get_eStillSize(&stillIndex) >= 0 && camera->get_eSize(&previewIndex) >= 0 &&
+                         stillIndex != previewIndex && CurrentRoiPresetScope(camera, &scope) &&
+                         still->get_StillResolution(stillIndex, &scope.width, &scope.height) >= 0;
+    still->Release();
+    if (!differs) return std::nullopt;
+    scope.resolution = stillIndex;
+    for (const RoiPreset& p : ReadRoiPresets(settings, scope))
+        if (p.def) return LiveIntRect{p.left, p.top, p.right, p.bottom};
+    return std::nullopt;
+}
+
+// The network library's still callback: the still is copied and handed to the active live frame on the
+// user-interface thread.
+void OnNetworkStillCallback(const void* data, int32_t length, const void* header, int32_t type) {
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app || !data || !header || length <= 0) return;
+    std::vector<uint8_t> head(static_cast<const uint8_t*>(header), static_cast<const uint8_t*>(header) + 40);
+    std::vector<uint8_t> pixels(static_cast<const uint8_t*>(data),
+                                static_cast<const uint8_t*>(data) + length);
+    app->CallAfter([head = std::move(head), pixels = std::move(pixels), type] {
+        if (CVideoFrame* live = ActiveVideoFrame(); live && live->Capture())
+            live->Capture()->OnNetworkStillArrived(head, pixels, int(type));
+    });
 }
 
 void FillGrabMetadata(const CaptureMetadataSource& source, const FramehubGrabInfo& info, bool still,
@@ -339,9 +378,13 @@ DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metada
         selection = {s.left, s.top, s.right, s.bottom};
         chosen = &selection;
     }
-    const int dpi = frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureDPI", 0);
+    const SettingsStore& settings = frame_.View()->Document().Context().settings;
+    const int dpi = settings.GetInt("Settings", "CaptureDPI", 0);
+    std::optional<LiveIntRect> preset;
+    if (still && format != kFramehubRaw && frame_.Source().kind == 1)
+        preset = ActiveStillRoiPreset(static_cast<ICam*>(frame_.Camera()), settings);
     FramehubGrabInfo info{};
-    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info, overlay);
+    DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info, overlay, preset);
     if (dib && metadata) FillGrabMetadata(LiveMetadataSource(), info, still, metadata);
     return dib;
 }
@@ -384,6 +427,49 @@ bool LiveCapture::CanGrab() const {
     return framehub_can_grab(handle, 0);
 }
 
+bool LiveCapture::NetworkStills() const {
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    return frame_.Source().kind == 2 && frame_.Camera() && pane && (pane->State().netInfo.flags & 0x8) != 0;
+}
+
+void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data,
+                                        int type) {
+    if (!stillPending_) return;
+    DibBuffer dib = NetworkStillDib(header, data);
+    if (dib) {
+        CaptureMetadata metadata;
+        FillGrabMetadata(LiveMetadataSource(), FramehubGrabInfo{}, false, &metadata);
+        switch (type) {
+            case 0:
+                if (auto& open = GetViewEnvironment().openNewImage) open(std::move(dib));
+                break;
+            case 1:
+                frame_.View()->Document().SaveImageAs(dib.get(), 0, false, true, &metadata);
+                break;
+            case 2:
+            case 3: {
+                std::string path;
+                if (QuickSaveImage(std::move(dib), metadata, true, path)) ShowQuickSavedStill(path, type);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    EndStillRequest();
+}
+
+void LiveCapture::EndStillRequest() {
+    stillPending_ = false;
+    if (g_mainFrame && g_mainFrame->cameraPane())
+        g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
+}
+
+void LiveCapture::ShowQuickSavedStill(const std::string& path, int type) {
+    ShowStatus(LiveText("ids_quicksave") + ": " + path);
+    if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
+}
+
 bool LiveCapture::NeedsStillCapture() const {
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
     return frame_.Source().kind == 1 && pane && pane->State().captureHandle == frame_.CaptureHandle() &&
@@ -393,14 +479,20 @@ bool LiveCapture::NeedsStillCapture() const {
 int32_t LiveCapture::GrabStill(int type) {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle || frame_.Kind() != LiveCamera || stillPending_ || batch_ || timeLapse_) return 0;
-    if (!NeedsStillCapture()) return 0;
+    const bool network = NetworkStills();
+    if (!network && !NeedsStillCapture()) return 0;
+    if (network && !g_orielnam.Capture) return 0;
     stillPending_ = true;
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
     if (pane) pane->SetRunMode(true, kRunModeStillPending);
-    const int32_t hr = framehub_grab_still(handle, type);
+    const int32_t hr = network ? g_orielnam.Capture(frame_.Camera(), 0, &OnNetworkStillCallback, type)
+                               : framehub_grab_still(handle, type);
     if (hr < 0) {
         stillPending_ = false;
         if (pane) pane->SetRunMode(false, kRunModeStillPending);
+    } else {
+        // The still is a new exposure: a long exposure's countdown starts over.
+        frame_.OnCountdownFrame();
     }
     return hr < 0 ? hr : 0;
 }
@@ -418,18 +510,16 @@ void LiveCapture::OnStillArrived(int type, bool arrived) {
             case 2:
             case 3: {
                 std::string path;
-                if (!QuickSaveLiveFrame(path, true)) break;
-                ShowStatus(LiveText("ids_quicksave") + ": " + path);
-                if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
+                if (QuickSaveLiveFrame(path, true)) ShowQuickSavedStill(path, type);
                 break;
             }
             default:
                 break;
         }
     }
-    stillPending_ = false;
-    if (g_mainFrame && g_mainFrame->cameraPane())
-        g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
+    EndStillRequest();
+    // The video's next long exposure starts now.
+    frame_.OnCountdownFrame();
 }
 
 void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
@@ -457,20 +547,57 @@ void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
 void LiveCapture::CaptureImage(bool still) {
     CaptureMetadata metadata;
     const int format = framehub_get_capture(frame_.CaptureHandle());
+    SettingsStore& settings = frame_.View()->Document().Context().settings;
     // The grid shown over the live video goes into the captured pixels when the user asks for it; it
     // is drawn at the video's size, so a still of another size goes without it.
     int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
-    const bool sameSize = !still || (framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
-                                     framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
-                                     videoWidth == stillWidth && videoHeight == stillHeight);
+    const bool videoSize = framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight);
+    const bool sameSize =
+        !still || (videoSize && framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
+                   videoWidth == stillWidth && videoHeight == stillHeight);
     const bool grid =
-        format != kFramehubRaw && sameSize &&
-        frame_.View()->Document().Context().settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
+        format != kFramehubRaw && sameSize && settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
+    // Microscope grabs of the live frame take its measurements along: as layers (1, the default), the
+    // calibration alone (2), or drawn into the pixels of a 24-bit capture (0).
+    LayerSet& measurements = frame_.View()->Layers();
+    std::vector<uint8_t> layers;
+    std::optional<std::pair<int, int>> burn;  // font height and weight
+    if (!still && !state_.astronomy() && format != kFramehubRaw) {
+        const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
+        if (mode == 1 || mode == 2) {
+            layers.resize(measurements.GetBlobSize(mode == 1));
+            if (layers.empty() || !measurements.SaveToBlob(layers.data(), mode == 1)) layers.clear();
+        } else if (mode == 0 && format == kFramehubRgb24 && measurements.GetObjectCount() > 0 && videoSize) {
+            CExportOptionsDlg options(&frame_, settings, videoHeight);
+            // Cancelling the label options captures the frame as it is.
+            if (settings.GetInt("ExportOptions", "ShowDlg", 1) == 0 || options.ShowModal() == wxID_OK)
+                burn = std::make_pair(options.FontHeight(), options.FontWeight());
+        }
+    }
+    auto overlay = [&](uint8_t* full) {
+        if (burn) {
+            DibBuffer drawn = BurnLayersIntoImage(full, measurements, burn->first, burn->second);
+            const BitmapInfoHeader& h = *DibHeader(full);
+            if (drawn && DibStride(*DibHeader(drawn.get())) == DibStride(h))
+                std::memcpy(full + DibPixelOffset(h), drawn.get() + DibPixelOffset(*DibHeader(drawn.get())),
+                            size_t(DibStride(h)) * DibHeight(h));
+        }
+        if (grid) BurnLiveGrid(full);
+    };
     DibBuffer dib =
         GrabFrame(still, format, &metadata, true,
-                  grid ? std::function<void(uint8_t*)>([this](uint8_t* full) { BurnLiveGrid(full); })
-                       : std::function<void(uint8_t*)>());
+                  burn || grid ? std::function<void(uint8_t*)>(overlay) : std::function<void(uint8_t*)>());
     if (!dib) return;
+    // A RAW capture is no picture to show: it goes straight into a file the user names (FITS in
+    // astronomy mode, DNG or RAW in microscope mode).
+    if (format == kFramehubRaw) {
+        frame_.View()->Document().SaveImageAs(dib.get(), 0, true, true, &metadata);
+        return;
+    }
+    if (!layers.empty() && g_mainFrame) {
+        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers));
+        return;
+    }
     auto& open = GetViewEnvironment().openNewImage;
     if (open) open(std::move(dib));
 }
@@ -478,7 +605,11 @@ void LiveCapture::CaptureImage(bool still) {
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     CaptureMetadata metadata;
     DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    if (!dib) return false;
+    return dib && QuickSaveImage(std::move(dib), metadata, plainFrame, path);
+}
+
+bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame,
+                                 std::string& path) {
     const FileContext& ctx = frame_.View()->Document().Context();
     NamingSettings naming = QuickSaveNaming(ctx);
     // The Quick Save page's date sub-folder.
@@ -881,7 +1012,7 @@ void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
 void LiveCapture::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
         case kCaptureImage:
-            if (NeedsStillCapture())
+            if (TakesStills())
                 GrabStill(0);
             else
                 CaptureImage();
@@ -897,13 +1028,13 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
             break;
         case kLiveSave:
         case kLiveSaveAs:
-            if (NeedsStillCapture())
+            if (TakesStills())
                 GrabStill(1);
             else
                 SaveLiveFrameAs(false);
             break;
         case kLiveQuickSave: {
-            if (NeedsStillCapture()) {
+            if (TakesStills()) {
                 GrabStill(2);
                 break;
             }

@@ -55,6 +55,14 @@ class LiveCapture : public wxEvtHandler {
     // Whether pictures of the live frame come from the camera's still capture (the capture group's
     // still resolution differs from the live one).
     bool NeedsStillCapture() const;
+    // Whether the frame's network camera takes stills of its own (device flag 0x8).
+    bool NetworkStills() const;
+    // Pictures of the live frame are stills the camera takes: a network camera's, or the capture group's.
+    bool TakesStills() const { return NetworkStills() || NeedsStillCapture(); }
+    // A network camera's still arrived: `header` is its 40-byte bitmap header, `data` its pixels
+    // (uncompressed) or a JPEG file; it goes where `type` says.
+    void OnNetworkStillArrived(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data,
+                               int type);
     // Asks the camera for a still of `type` (0 new window, 1 Save As, 2 Quick Save, 3 Quick Save and
     // open); refused while one is awaited, during a batch and during a time-lapse. 0 or an HRESULT.
     int32_t GrabStill(int type);
@@ -66,6 +74,8 @@ class LiveCapture : public wxEvtHandler {
     // Quick Save of the live frame; true with `path` set when a file was written. `plainFrame`: the
     // camera's last still instead, saved without measurements.
     bool QuickSaveLiveFrame(std::string& path, bool plainFrame);
+    // Quick Save of an image taken from the live frame (freed afterwards).
+    bool QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame, std::string& path);
     bool SaveLiveFrameAs(bool plainFrame);
     // Start/Stop Record; `quick` (the camera's record button) records without the wizard.
     void ToggleVideoRecording(bool quick = false);
@@ -124,6 +134,10 @@ class LiveCapture : public wxEvtHandler {
     // Runs the wizard and prepares the microscope job; false when nothing is to start.
     bool PrepareMicroscopeTimeLapse();
     void ShowPathFailure(const std::string& path);
+    // A still arrived or will not: stills, grabs and recordings are free again.
+    void EndStillRequest();
+    // The status bar names the quick-saved still; type 3 also opens it.
+    void ShowQuickSavedStill(const std::string& path, int type);
 
     // How an automatically captured frame is named and written, taken on the user-interface thread.
     struct AutoSaveSetup {

@@ -82,6 +82,8 @@ class CVideoFrame : public CScopeFrame {
     void FormatExposureCountdown();
     // A running triggered-exposure countdown starts again for the next triggered frame.
     void ResumeExposureCountdown();
+    // A new frame or a requested still restarts a long exposure's countdown.
+    void OnCountdownFrame();
     // The open ST4 guide test dialog, or null.
     CSt4Dlg* St4Dialog() const { return st4Dialog_; }
     // ViewFrameHost: the live zoom while the video shows, and the zoom the user chose (LiveZoom.cpp).
@@ -190,8 +192,6 @@ class CVideoFrame : public CScopeFrame {
     void OnSt4Test(wxCommandEvent& event);
     void OnUpdateSt4Test(wxUpdateUIEvent& event);
     void CloseSt4Dialog();
-    // A new frame restarts a long exposure's countdown.
-    void OnCountdownFrame();
 
     const AppState& state_;
     LiveSourceDescriptor source_;

@@ -63,7 +63,9 @@ SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const Ima
         SetRawOptions(*ctx.rawDefaults);
 
     std::string all;
-    for (int id = 0; id <= 19; ++id) {
+    // A sensor mosaic in astronomy mode is kept as FITS only.
+    const bool fitsOnly = ctx.astronomy && rawImage_;
+    for (int id = 0; id <= 19 && !fitsOnly; ++id) {
         const PicFileFormatInfo* format = PicFile_GetFmtInfo(id);
         if (!format || format->capability < 64) continue;
         ImageFileInfo probe;
@@ -94,7 +96,7 @@ SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const Ima
         types_.push_back({"RAW (*.raw)", "*.raw"});
         AppendPatterns(all, "*.raw");
     }
-    if (ctx.astronomy || !rawImage_) types_.push_back({FileText("ids_allsupported"), all});
+    if (!rawImage_) types_.push_back({FileText("ids_allsupported"), all});
     types_.push_back({"All Files (*.*)", "*.*"});
 }
 

@@ -151,8 +151,9 @@ OrielnamResult Orielnam_get_Size_ById(OrielnamHandle, uint32_t, int32_t*, int32_
 OrielnamResult Orielnam_get_Codec(OrielnamHandle, int32_t*) {
     return kHandleError;
 }
-OrielnamResult Orielnam_Capture(OrielnamHandle, void*) {
-    return kHandleError;
+OrielnamResult Orielnam_Capture(OrielnamHandle h, int32_t, OrielnamStillCallback callback, int32_t type) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    return camera ? camera->CaptureStill(callback, type) : kHandleError;
 }
 OrielnamResult Orielnam_Dfc(OrielnamHandle, int32_t) {
     return kHandleError;

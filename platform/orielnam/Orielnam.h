@@ -52,5 +52,10 @@ ORIELNAM_API OrielnamResult Orielnam_get_CapSize(OrielnamHandle h, int32_t* widt
 ORIELNAM_API OrielnamResult Orielnam_get_Size_ById(OrielnamHandle h, uint32_t index, int32_t* width,
                                                    int32_t* height);
 ORIELNAM_API OrielnamResult Orielnam_get_Codec(OrielnamHandle h, int32_t* value);
-ORIELNAM_API OrielnamResult Orielnam_Capture(OrielnamHandle h, void* context);
+// A still the camera took: its pixel data and length, the 40-byte bitmap header that describes them, and
+// the type given to Capture. Called once per still on the library's thread.
+using OrielnamStillCallback = void (*)(const void* data, int32_t length, const void* header, int32_t type);
+// Asks a camera that takes stills (device flag 0x8) for one; `callback` receives it later.
+ORIELNAM_API OrielnamResult Orielnam_Capture(OrielnamHandle h, int32_t reserved,
+                                             OrielnamStillCallback callback, int32_t type);
 ORIELNAM_API OrielnamResult Orielnam_Dfc(OrielnamHandle h, int32_t action);

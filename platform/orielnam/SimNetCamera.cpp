@@ -55,6 +55,7 @@ constexpr struct {
 
 // The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.
 constexpr uint32_t kSimNetOwnWbArea = 0x800;
+constexpr uint32_t kSimNetTakesStills = 0x8;
 constexpr uint32_t kSimNetWbAreaFirst = 32, kSimNetWbAreaLast = 35;
 constexpr uint32_t kSimNetWbModePara = 12;
 
@@ -118,6 +119,38 @@ bool SimNetCamera::FindParam(uint32_t para, Param* out) const {
 
 SimNetCamera::~SimNetCamera() {
     Stop();
+    if (stillThread_.joinable()) stillThread_.join();
+}
+
+OrielnamResult SimNetCamera::CaptureStill(OrielnamStillCallback callback, int32_t type) {
+    if (!callback) return kSimNetInvalid;
+    if (!(flags_ & kSimNetTakesStills)) return kSimNetNotImpl;
+    if (stillThread_.joinable()) stillThread_.join();
+    stillThread_ = std::thread([this, callback, type] {
+        const int width = captureWidth_, height = captureHeight_;
+        const int stride = (width * 3 + 3) & ~3;
+        std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint8_t* p = pixels.data() + static_cast<size_t>(y) * stride + x * 3;
+                p[0] = static_cast<uint8_t>(x * 255 / width);
+                p[1] = static_cast<uint8_t>(y * 255 / height);
+                p[2] = 96;
+            }
+        // BITMAPINFOHEADER: size, width, height (bottom-up), planes, bits, no compression, image size.
+        uint8_t header[40] = {};
+        const uint32_t headerSize = 40, imageSize = static_cast<uint32_t>(pixels.size());
+        const int32_t w = width, h = height;
+        const uint16_t planes = 1, bits = 24;
+        std::memcpy(header, &headerSize, 4);
+        std::memcpy(header + 4, &w, 4);
+        std::memcpy(header + 8, &h, 4);
+        std::memcpy(header + 12, &planes, 2);
+        std::memcpy(header + 14, &bits, 2);
+        std::memcpy(header + 20, &imageSize, 4);
+        callback(pixels.data(), static_cast<int32_t>(pixels.size()), header, type);
+    });
+    return 0;
 }
 
 OrielnamResult SimNetCamera::StartPush(OrielnamFrameCallback callback, void* context) {

@@ -5,10 +5,10 @@
 // environment variable ORIELNAM_SIM is 1, colour with white balance by gains (device flag 0x40) and a grid
 // of 3 x 2 focus zones, pushing 640 x 480 BGR frames (another size through ORIELNAM_SIM_SIZE, "1000x600")
 // with a moving mark at 25 frames a second. ORIELNAM_SIM_FLAGS (a number, "0x840") gives other device
-// flags; with 0x800 the camera keeps a white-balance area of its own (parameters 32 to 35, in its
-// capture size, ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the video size). A one push finishes
-// with the next frame, and auto exposure (parameter 11) moves the exposure towards a mean grey of 128;
-// both report the parameters they changed through the event callback.
+// flags; with 0x8 it takes stills of its capture size; with 0x800 the camera keeps a white-balance area of
+// its own (parameters 32 to 35, in its capture size, ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the
+// video size). A one push finishes with the next frame, and auto exposure (parameter 11) moves the exposure
+// towards a mean grey of 128; both report the parameters they changed through the event callback.
 
 #include <atomic>
 #include <cstdint>
@@ -44,6 +44,8 @@ class SimNetCamera {
     // Sets a parameter the camera has, inside its range.
     OrielnamResult PutPara(uint32_t para, int32_t value);
     void SetEventCallback(OrielnamEventCallback callback, void* context);
+    // With device flag 0x8: an uncompressed BGR still of the capture size, delivered on a thread of its own.
+    OrielnamResult CaptureStill(OrielnamStillCallback callback, int32_t type);
 
   private:
     void Push(OrielnamFrameCallback callback, void* context);
@@ -62,6 +64,7 @@ class SimNetCamera {
     int captureWidth_ = kWidth, captureHeight_ = kHeight;
     uint32_t flags_ = kDeviceFlags;
     std::thread thread_;
+    std::thread stillThread_;
     std::atomic<bool> running_{false};
     mutable std::mutex valuesLock_;
     std::map<uint32_t, int32_t> values_;

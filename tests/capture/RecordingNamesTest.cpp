@@ -116,6 +116,25 @@ TEST(LiveGrabArea, ASelectionIsUsedOnlyInsideTheFrameAndNeverForRaw) {
     }
 }
 
+TEST(LiveGrabArea, AStillMeetsTheActiveRoiPresetOrTakesThePresetAlone) {
+    struct Case {
+        LiveIntRect rect, preset, expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 960}, {100, 50, 600, 400}, {100, 50, 600, 400}},      // whole frame: the preset
+        {{500, 300, 900, 700}, {100, 50, 600, 400}, {500, 300, 600, 400}},  // overlap
+        {{800, 600, 900, 700}, {100, 50, 600, 400}, {100, 50, 600, 400}},   // apart: the preset
+        {{0, 0, 1280, 960}, {-20, 900, 1400, 1000}, {0, 900, 1280, 960}},   // clamped to the still
+    };
+    for (const Case& c : cases) {
+        const LiveIntRect r = IntersectStillRoiPreset(c.rect, c.preset, 1280, 960);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+}
+
 TEST(LiveGrabArea, TheCutKeepsThePixelsOfTheRectangleTopRowsFirst) {
     // A 5 x 4 24-bit frame whose blue byte holds 10 * row (from the top) + column.
     const int w = 5, h = 4, stride = 16;
@@ -142,4 +161,46 @@ TEST(LiveGrabArea, TheCutKeepsThePixelsOfTheRectangleTopRowsFirst) {
     EXPECT_EQ(cut.get()[40 + 0], 21);
     EXPECT_FALSE(CropGrabbedDib(dib.data(), {3, 0, 6, 2}));
     EXPECT_FALSE(CropGrabbedDib(dib.data(), {2, 2, 2, 3}));
+}
+
+namespace {
+
+std::vector<uint8_t> NetStillHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+    BitmapInfoHeader h{};
+    h.biSize = 40;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = compression;
+    std::vector<uint8_t> bytes(40);
+    std::memcpy(bytes.data(), &h, 40);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(NetworkStillImage, OnlyAWholeUncompressedOrJpegStillBecomesAnImage) {
+    const std::vector<uint8_t> pixels(8 * 4 * 3, 7);  // 8 x 4 at 24 bits: rows of 24 bytes
+    DibBuffer good = NetworkStillDib(NetStillHeader(8, 4, 24, 0), pixels);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(DibHeader(good.get())->biWidth, 8);
+    EXPECT_EQ(good.get()[40 + 95], 7);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> header, data;
+    };
+    const Case refused[] = {
+        {"short header", std::vector<uint8_t>(39), pixels},
+        {"no pixels", NetStillHeader(8, 4, 24, 0), {}},
+        {"pixels cut short", NetStillHeader(8, 4, 24, 0), std::vector<uint8_t>(95, 7)},
+        {"another encoding", NetStillHeader(8, 4, 24, MakeFourCC("H264")), pixels},
+        {"palette image", NetStillHeader(8, 4, 8, 0), pixels},
+        {"no width", NetStillHeader(0, 4, 24, 0), pixels},
+        {"negative width", NetStillHeader(-8, 4, 24, 0), pixels},
+        {"huge size", NetStillHeader(0x7fffffff, 0x7fffffff, 32, 0), pixels},
+        {"damaged JPEG", NetStillHeader(8, 4, 24, MakeFourCC("JPEG")), {0xFF, 0xD8, 0xFF, 0xE0, 1, 2}},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(NetworkStillDib(c.header, c.data)) << c.what;
 }

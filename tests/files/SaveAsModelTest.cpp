@@ -43,6 +43,12 @@ TEST(SaveAsModelTest, TypesFollowTheImageAndTheMode) {
     EXPECT_EQ(astroModel.Types()[texts.size() - 2].patterns, "*.png;*.tif;*.tiff;*.fit;*.fits");
     EXPECT_TRUE(astroModel.SelectTypeForExtension("FITS"));
     EXPECT_EQ(astroModel.GetSelectedFormatId(), ImageFileInfo::kFormatFits);
+
+    // A sensor mosaic in astronomy mode can only become FITS.
+    SaveAsModel astroRaw(astro.ctx, raw.get(), info);
+    EXPECT_EQ(Texts(astroRaw), (std::vector<std::string>{"FITS (*.fit;*.fits)", "All Files (*.*)"}));
+    astroRaw.SelectInitialType("", "");
+    EXPECT_EQ(astroRaw.GetSelectedFormatId(), ImageFileInfo::kFormatFits);
 }
 
 TEST(SaveAsModelTest, TypeSelectionNamesAndOptions) {

@@ -5,6 +5,7 @@
 // its capture button takes a picture; a network camera with an area of its own takes it only at the
 // release, in its capture size.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -22,10 +23,12 @@
 #include <functional>
 #include <string>
 
+#include "../FrameTestSupport.h"
 #include "../GtkProbe.h"
 #include "../WxTestApp.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
+#include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -40,7 +43,9 @@
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/picfile/DibLayout.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
 namespace {
@@ -403,3 +408,46 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     EXPECT_EQ(para(12), 0);
     EXPECT_TRUE(WaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
 }
+
+namespace {
+
+class LiveNetworkStillTest : public LiveAreaDragTest {};
+
+// A network camera that takes stills answers Capture Image with its own still, of its capture size, in a
+// new image window; a Quick Save of it lands in the Quick Save folder.
+TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
+    setenv("ORIELNAM_SIM_FLAGS", "0x48", 1);
+    setenv("ORIELNAM_SIM_CAPTURE_SIZE", "800x600", 1);
+    FrameScratchFolder scratch;
+    profile_.WriteString("QuickSave", "Path", scratch.File("quick"));
+    CVideoFrame* live = OpenCamera("SimNet");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(live->Capture()->NetworkStills());
+    live->Activate();
+    PaneDialogDriver::Settle();
+    const size_t views = ScopeViewList().size();
+    wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(capture->IsEnabled());
+    capture->GetMenu()->SendEvent(capture->GetId(), -1);
+    ASSERT_TRUE(WaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    CScopeView* still = ScopeViewList().back();
+    ASSERT_NE(still->Image(), nullptr);
+    EXPECT_EQ(DibHeader(still->Image())->biWidth, 800);
+    EXPECT_EQ(int(DibHeight(*DibHeader(still->Image()))), 600);
+    EXPECT_FALSE(live->Capture()->StillPending());
+
+    live->Activate();
+    PaneDialogDriver::Settle();
+    wxMenuItem* quick = FrameMenuItem(frame_, {"File", "Quick Save"});
+    ASSERT_NE(quick, nullptr);
+    quick->GetMenu()->SendEvent(quick->GetId(), -1);
+    ASSERT_TRUE(WaitFor([&] { return !live->Capture()->StillPending(); }, 10000));
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.File("quick")))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(saved[0]), 800u * 600u);
+}
+
+}  // namespace

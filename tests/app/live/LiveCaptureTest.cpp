@@ -62,6 +62,7 @@
 #include "capture/CaptureWorkers.h"
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
+#include "measure/objects/Text.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
 
@@ -163,6 +164,8 @@ class LiveCaptureTest : public ::testing::Test {
     static void SetUpTestSuite() {
         ASSERT_TRUE(StartWxForTests()) << "needs an X display";
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        // As the program's start-up does, so that captured measurements load into their window.
+        RegisterTextCreator();
     }
 
     void OpenMainFrame(bool astronomy) {
@@ -340,6 +343,59 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     EXPECT_GT(redColumns, 1);
     profile_.WriteInt("Settings", "CaptureWithGrid", 0);
 
+    // A text measured on the live video goes along as a layer; with "calibration only" it stays
+    // behind; with "burn in" it is drawn into the pixels, after the label options were asked.
+    live->View()->Layers().AddLayer(nullptr);
+    auto label = std::make_unique<Text>(IPoint{300, 500});
+    label->bounds = {300, 500, 900, 700};
+    label->text = u"CELLS";
+    // Filled in pure green, which the moving video never shows, so the burnt box can be told apart.
+    label->bBrush = 1;
+    label->logbrush.style = 0;
+    label->logbrush.colour = 0x0000FF00;
+    live->View()->Layers().AddObject(std::move(label));
+    auto captureWith = [&](int mode) {
+        profile_.WriteInt("Settings", "CaptureWithMeasurement", mode);
+        live->Activate();
+        CaptureSettle(5);
+        const size_t before = ScopeViewList().size();
+        EXPECT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+        return ScopeViewList().size() > before ? NewestImageView() : nullptr;
+    };
+    CScopeView* kept = captureWith(1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Layers().GetObjectCount(), 1);
+    CScopeView* plain = captureWith(2);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Layers().GetObjectCount(), 0);
+    {
+        CancelEveryDialog person;
+        CScopeView* cancelled = captureWith(0);
+        EXPECT_EQ(person.shown, std::vector<std::string>{"dialog"});
+        ASSERT_NE(cancelled, nullptr);
+        EXPECT_EQ(cancelled->Layers().GetObjectCount(), 0);
+    }
+    profile_.WriteInt("ExportOptions", "ShowDlg", 0);
+    CScopeView* burnt = captureWith(0);
+    ASSERT_NE(burnt, nullptr);
+    EXPECT_EQ(burnt->Layers().GetObjectCount(), 0);
+    // The text's box is green in the burnt capture and not in the plain one.
+    auto greenShare = [](const uint8_t* image) {
+        const BitmapInfoHeader& h = *DibHeader(image);
+        const uint8_t* pixels = image + DibPixelOffset(h);
+        int green = 0, count = 0;
+        for (int y = 520; y < 680; ++y)
+            for (int x = 320; x < 880; ++x, ++count) {
+                const uint8_t* p = pixels + size_t(DibHeight(h) - 1 - y) * DibStride(h) + size_t(x) * 3;
+                green += p[0] == 0 && p[1] == 255 && p[2] == 0 ? 1 : 0;
+            }
+        return double(green) / count;
+    };
+    EXPECT_GT(greenShare(burnt->Image()), 0.5);
+    EXPECT_LT(greenShare(plain->Image()), 0.05);
+    live->View()->Layers().Clear();
+    profile_.WriteInt("Settings", "CaptureWithMeasurement", 1);
+
     // Quick Save writes the live frame into the Quick Save folder and says so in the status bar.
     live->Activate();
     CaptureSettle(5);
@@ -357,6 +413,20 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Save As..."));
     EXPECT_TRUE(std::filesystem::exists(person.savePath));
     EXPECT_TRUE(person.messages.empty());
+
+    // In the RAW capture format Capture Image opens no window: the sensor frame goes into the file
+    // the user names.
+    framehub_put_capture(live->CaptureHandle(), kFramehubRaw);
+    live->Activate();
+    CaptureSettle(5);
+    const size_t windows = ScopeViewList().size();
+    person.savePath = scratch_.File("mosaic.raw");
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(std::filesystem::exists(person.savePath));
+    EXPECT_GE(std::filesystem::file_size(person.savePath), 1920u * 1080u);
+    EXPECT_EQ(ScopeViewList().size(), windows);
+    EXPECT_TRUE(person.messages.empty());
+    framehub_put_capture(live->CaptureHandle(), kFramehubRgb24);
 }
 
 TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
