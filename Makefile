@@ -23,7 +23,7 @@ deps:
 	bash scripts/install-deps.sh
 
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || $(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
+	@[ -f $(BUILD)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Ends with the build time and the test time on two lines, so a slow run shows in any log.

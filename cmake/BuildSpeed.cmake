@@ -29,6 +29,11 @@ add_link_options(-pthread)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(CMAKE_CXX_FLAGS_DEBUG "-g1")
     set(CMAKE_C_FLAGS_DEBUG "-g1")
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
+    set(CMAKE_C_FLAGS_DEBUG "-gline-tables-only")
+    # A precompiled header without its build time can come from the compiler cache.
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()
 
 # fast_start(<target>)
