@@ -7,7 +7,7 @@ BUILD=${BUILD:-build}
 
 bash scripts/install-deps.sh
 [ -f "$BUILD/build.ninja" ] ||
-  CC=clang-16 CXX=clang++-16 cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
+  CC=${CC:-clang-16} CXX=${CXX:-clang++-16} cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
 cmake --build "$BUILD" -j "$(nproc)" --target vireon
 
 # The driver's simulator backend stands in for the cameras.
