@@ -14,6 +14,8 @@ cmake --build "$BUILD" -j "$(nproc)" --target vireon
 export ZENVOYCAM_SIM=1
 # The engine's simulated fbs, his and sam devices are listed after the cameras (0 hides them).
 export FRAMEHUB_SIM_ENGINE_DEVICES=${FRAMEHUB_SIM_ENGINE_DEVICES:-1}
+symbolizer=/usr/lib/llvm-16/bin/llvm-symbolizer
+[ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x $symbolizer ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running Vireon under Xvfb (xvfb-run); stop it with Ctrl+C."
