@@ -11,11 +11,15 @@ export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 
-# The compiler cache sees paths relative to the clone, so another clone of the repository hits
-# what this one compiled; precompiled headers need the sloppiness ccache documents for them.
-export CCACHE_BASEDIR   ?= $(CURDIR)
-export CCACHE_NOHASHDIR ?= 1
-export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The sanitizer build compiles with clang unless the command line names another compiler
+# (`make build CC=gcc CXX=g++`); its folder is made again when the compiler changes.
+ifeq ($(origin CC),default)
+CC = clang-16
+endif
+ifeq ($(origin CXX),default)
+CXX = clang++-16
+endif
+CONFIGURED_CXX = $(shell sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
 
 .PHONY: deps build test release bench fuzz format clean
 
@@ -23,7 +27,9 @@ deps:
 	bash scripts/install-deps.sh
 
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || $(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON
+	@[ -f $(BUILD)/build.ninja ] && [ "$(CONFIGURED_CXX)" = "$(shell command -v $(CXX))" ] || \
+		$(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON \
+			-DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Ends with the build time and the test time on two lines, so a slow run shows in any log.
@@ -41,7 +47,7 @@ test: deps
 	exit $$status
 
 run: deps
-	BUILD=$(BUILD) bash scripts/run.sh
+	BUILD=$(BUILD) CC=$(CC) CXX=$(CXX) bash scripts/run.sh
 
 release: deps
 	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON

@@ -16,6 +16,18 @@ option(VIREON_UNITY "Compile each folder's sources in unity batches" ON)
 set(VIREON_UNITY_BATCH 64 CACHE STRING "Source files per unity batch")
 option(VIREON_PCH "Use shared precompiled headers" ON)
 
+# Every folder that uses wx finds it again, and each search runs wx-config about twenty times: most
+# of the configure time. Its answers are kept for the rest of the run.
+find_program(VIREON_WX_CONFIG NAMES wx-config)
+if(VIREON_WX_CONFIG)
+    set(VIREON_WX_ANSWERS ${CMAKE_BINARY_DIR}/CMakeFiles/wx-config-answers)
+    file(REMOVE_RECURSE ${VIREON_WX_ANSWERS})
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wx-config-memo.sh.in ${CMAKE_BINARY_DIR}/CMakeFiles/wx-config-memo.sh
+                   @ONLY)
+    set(wxWidgets_CONFIG_EXECUTABLE ${CMAKE_BINARY_DIR}/CMakeFiles/wx-config-memo.sh CACHE FILEPATH
+        "wx-config, its answers kept for one configure run" FORCE)
+endif()
+
 find_program(MOLD_LINKER mold)
 if(MOLD_LINKER)
     add_link_options(-fuse-ld=mold)
@@ -29,6 +41,14 @@ add_link_options(-pthread)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(CMAKE_CXX_FLAGS_DEBUG "-g1")
     set(CMAKE_C_FLAGS_DEBUG "-g1")
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
+    set(CMAKE_C_FLAGS_DEBUG "-gline-tables-only")
+    # A precompiled header without its build time can come from the compiler cache.
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+    # Units load the precompiled header alone: the header it was made from would be named by its
+    # absolute path in a compiler-only option, which the compiler cache cannot make relative.
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
 
 # fast_start(<target>)
@@ -208,6 +228,10 @@ function(_pch_host name kind wx)
         list(APPEND headers ${VIREON_PCH_WX})
     endif()
     target_precompile_headers(${name} PRIVATE ${headers})
+    if(CCACHE_LAUNCHER AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+            "${CMAKE_SOURCE_DIR}/cmake/pch-launcher.sh;${CMAKE_SOURCE_DIR};${CMAKE_BINARY_DIR};${CCACHE_LAUNCHER}")
+    endif()
 endfunction()
 
 # Gives every registered target the precompiled header of its flavour.

@@ -14,7 +14,7 @@ PACKAGES=(
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
   libtiff-tools python3 openssl libreoffice-calc-nogui
   libcfitsio-dev fitsverify python3-astropy python3-numpy
-  clang-16 libclang-rt-16-dev
+  clang-16 libclang-rt-16-dev llvm-16
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
 )
 

@@ -6,6 +6,9 @@ set -u
 build=$1
 jobs=$2
 shift 2
+# Sanitizer reports name file and line through the symbolizer of the compiler's own release.
+symbolizer=/usr/lib/llvm-16/bin/llvm-symbolizer
+[ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x $symbolizer ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 work=$(mktemp -d)
 servers=()
 stop_servers() {
