@@ -46,6 +46,7 @@ spec=$work/resources.json
 list=$(IFS=,; echo "${displays[*]}")
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
 
+scripts=$(cd "$(dirname "$0")" && pwd)
 cd "$build" || exit 1
 ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
     --output-junit "$work/results.xml" "$@"
@@ -53,7 +54,7 @@ status=$?
 # A test that failed only because the leak checker could not stop its threads (it happens on a heavily
 # loaded machine) runs once more; any other failure stands.
 if [ $status -ne 0 ] && [ -s "$work/results.xml" ]; then
-    rerun=$(python3 "$(dirname "$0")/leak-checker-stalls.py" "$work/results.xml")
+    rerun=$(python3 "$scripts/leak-checker-stalls.py" "$work/results.xml")
     if [ -n "$rerun" ]; then
         echo "Running again, the leak checker could not stop their threads: $rerun"
         ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
