@@ -9,7 +9,7 @@
 #include <vector>
 
 struct AppState;
-struct ICam;
+class ICam;
 class Profile;
 class wxCheckBox;
 class wxChoice;

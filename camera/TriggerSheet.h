@@ -17,7 +17,7 @@
 #include "camera/TriggerSequencer.h"
 #include "view/NameDlg.h"
 
-struct ICam;
+class ICam;
 class SettingsStore;
 class CSequenceStepList;
 class wxChoice;

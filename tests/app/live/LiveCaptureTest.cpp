@@ -477,7 +477,8 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
     wxScreenDC screen;
     memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
     memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(TEST_BINARY_DIR "/live-recorded.png", wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/live-recorded.png",
+                                               wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 }

@@ -233,13 +233,13 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     // scene's mark moves.
     live->View()->Raise();
     const wxImage shown = Screenshot(live->View());
-    shown.SaveFile(TEST_BINARY_DIR "/live-view.png", wxBITMAP_TYPE_PNG);
+    shown.SaveFile(std::string(TEST_BINARY_DIR) + "/live-view.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shown));
     const wxImage first = EngineDrawing(live->CaptureHandle());
     WaitFor([] { return false; }, 1000);
     const wxImage second = EngineDrawing(live->CaptureHandle());
-    first.SaveFile(TEST_BINARY_DIR "/live-first.png", wxBITMAP_TYPE_PNG);
-    second.SaveFile(TEST_BINARY_DIR "/live-second.png", wxBITMAP_TYPE_PNG);
+    first.SaveFile(std::string(TEST_BINARY_DIR) + "/live-first.png", wxBITMAP_TYPE_PNG);
+    second.SaveFile(std::string(TEST_BINARY_DIR) + "/live-second.png", wxBITMAP_TYPE_PNG);
     // The mark crosses the band above the white bar; elsewhere only the noise changes.
     EXPECT_GT(ChangedInMarkBand(first, second), 20u);
 
@@ -294,7 +294,7 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
         strip->ClientToScreen(strip->CalcScrolledPosition(cell.GetPosition() + wxPoint(pad, pad))) -
         strip->GetScreenPosition();
     const wxImage shot = Screenshot(strip);
-    shot.SaveFile(TEST_BINARY_DIR "/thumbnail-live.png", wxBITMAP_TYPE_PNG);
+    shot.SaveFile(std::string(TEST_BINARY_DIR) + "/thumbnail-live.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shot.GetSubImage(wxRect(area, wxSize(side, side)))));
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t before = info.framesDrawn;
@@ -521,7 +521,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     EXPECT_TRUE(group_->FindWindow(kAutoExposureBox)->IsShown());
     const uint64_t video = FramesReceived();
     EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= video + 3; }, 5000));
-    Screenshot(frame_).SaveFile(TEST_BINARY_DIR "/live-trigger-group.png", wxBITMAP_TYPE_PNG);
+    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-group.png", wxBITMAP_TYPE_PNG);
     CloseLive();
 }
 
@@ -617,7 +617,8 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
         group_->RefreshValues(false);
         EXPECT_EQ(group_->FindWindow(kGainButton)->GetLabel(), expected[show]);
     }
-    Screenshot(frame_).SaveFile(TEST_BINARY_DIR "/live-trigger-video-mode.png", wxBITMAP_TYPE_PNG);
+    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-video-mode.png",
+                                wxBITMAP_TYPE_PNG);
     CloseLive();
 }
 
@@ -1236,7 +1237,7 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
         10000));
     frame_->Raise();
     const wxImage shot = Screenshot(frame_);
-    shot.SaveFile(TEST_BINARY_DIR "/live-roi.png", wxBITMAP_TYPE_PNG);
+    shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-roi.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shot));
 
     PaneDialogDriver::ClickButton(group->FindWindow(kRoiMaximum));

@@ -225,7 +225,7 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     EXPECT_EQ(dialog->Duration(), 1500u);
     frame_->Raise();
     dialog->Raise();
-    Screenshot(frame_).SaveFile(TEST_BINARY_DIR "/st4-dialog.png", wxBITMAP_TYPE_PNG);
+    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/st4-dialog.png", wxBITMAP_TYPE_PNG);
 
     // ST4 Test again closes the dialog and keeps the last duration used.
     frame_->GetToolBar()->OnLeftClick(tool->GetId(), false);
