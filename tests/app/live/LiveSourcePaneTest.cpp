@@ -16,8 +16,10 @@
 
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
+#include "TestAvi.h"
 #include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
+#include "app/LiveMessages.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/StatusBarLayouts.h"
@@ -71,11 +73,11 @@ class LiveSourcePaneTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
-    void SetUp() override {
+    void OpenMainFrame(bool astronomy) {
         ASSERT_TRUE(kSourcePaneSimulatorOn);
         ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
         ApplyProductDefaults(state_.config);
-        state_.config.astronomy = true;
+        state_.config.astronomy = astronomy;
         state_.config.driverLibrary = "zenvoycam.dll";
         profile_.WriteString("QuickSave", "Path", scratch_.File("quick"));
         profile_.WriteString("Record", "Path", scratch_.File("records"));
@@ -91,7 +93,7 @@ class LiveSourcePaneTest : public ::testing::Test {
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         ::setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
         frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(129));
+        ASSERT_TRUE(frame_->LoadFrame(astronomy ? 129 : 128));
         frame_->SetSize(1200, 800);
         frame_->Show();
         frame_->Raise();
@@ -102,6 +104,10 @@ class LiveSourcePaneTest : public ::testing::Test {
 
     void TearDown() override {
         ::unsetenv("VIREON_FOLDER_OPENER");
+        if (CVideoFrame* live = ActiveVideoFrame()) {
+            live->Close(true);
+            SourcePaneWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+        }
         if (frame_) frame_->Destroy();
         SourcePaneSettle(20);
         framehub_fini();
@@ -184,6 +190,7 @@ class LiveSourcePaneTest : public ::testing::Test {
 // opens nothing even then; between two recordings of a batch the record folder opens, and during a
 // recording the folder of its file.
 TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
+    OpenMainFrame(true);
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     LiveCapture* capture = live->Capture();
@@ -223,6 +230,22 @@ TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
     EXPECT_EQ(opened[2], scratch_.File("films"));
     ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
     EXPECT_TRUE(SourcePaneWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+}
+
+// A playing video file with nothing captured from it opens the folder that holds the file.
+TEST_F(LiveSourcePaneTest, AVideoFileOpensItsOwnFolder) {
+    OpenMainFrame(false);
+    std::filesystem::create_directories(scratch_.File("clips"));
+    const std::string path = scratch_.File("clips/moon.avi");
+    ASSERT_TRUE(WriteTestAvi(path, 10));
+    LiveSourceDescriptor source;
+    source.id = Utf8ToUtf16(path);
+    source.kind = 4;
+    PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
+    ASSERT_TRUE(
+        SourcePaneWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000));
+    DoubleClickSourcePane();
+    EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("clips")});
 }
 
 }  // namespace
