@@ -2,12 +2,17 @@
 // quick-saved last, on the simulated ZG410 in a real astronomy main window.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +28,7 @@
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/StatusBarLayouts.h"
+#include "app/TimeLapseWizard.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -67,6 +73,52 @@ wxMenuItem* SourcePaneMenuItem(wxMenu* menu, const std::string& label) {
         if (item->GetItemLabelText() == wxString::FromUTF8(label)) return item;
     }
     return nullptr;
+}
+
+// The user fills the time-lapse wizard's first two pages, each ended with a click on Next/Finish, while
+// `open` shows the wizard; returns when the wizard has closed.
+void FillTimeLapseWizard(const std::string& folder, int subfolder, const std::function<void()>& open) {
+    int page = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CAutoSheet* sheet = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* shown = dynamic_cast<CAutoSheet*>(window); shown && shown->IsShownOnScreen())
+                sheet = shown;
+        if (!sheet || page >= 2) return;
+        user.Stop();
+        wxWindow* form = page == 0 ? static_cast<wxWindow*>(sheet->Step1()) : sheet->Step2();
+        auto choose = [form](int id, wxEventType type) {
+            wxCommandEvent event(type, id);
+            event.SetEventObject(form->FindWindow(id));
+            form->FindWindow(id)->ProcessWindowEvent(event);
+        };
+        if (page++ == 0) {
+            static_cast<wxRadioButton*>(form->FindWindow(CAutoStep1Page::kImageRadio))->SetValue(true);
+            choose(CAutoStep1Page::kImageRadio, wxEVT_RADIOBUTTON);
+            static_cast<wxRadioButton*>(form->FindWindow(CAutoStep1Page::kTimeSlotRadio))->SetValue(true);
+            choose(CAutoStep1Page::kTimeSlotRadio, wxEVT_RADIOBUTTON);
+            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep1Page::kIntervalEdit))->SetValue("3600");
+        } else {
+            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep2Page::kFolderEdit))
+                ->SetValue(wxString::FromUTF8(folder));
+            static_cast<wxChoice*>(form->FindWindow(CAutoStep2Page::kSubfolderList))->SetSelection(subfolder);
+            choose(CAutoStep2Page::kSubfolderList, wxEVT_CHOICE);
+            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep2Page::kPrefixEdit))->SetValue("TL");
+        }
+        wxWindow* forward = sheet->FindWindow(wxID_FORWARD);
+        sheet->Raise();
+        wxYield();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(forward->GetScreenRect().GetPosition() + forward->GetSize() / 2);
+        wxYield();
+        mouse.MouseClick();
+        wxYield();
+        user.Start(60);
+    });
+    user.Start(60);
+    open();
+    user.Stop();
 }
 
 class LiveSourcePaneTest : public ::testing::Test {
@@ -246,6 +298,21 @@ TEST_F(LiveSourcePaneTest, AVideoFileOpensItsOwnFolder) {
         SourcePaneWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000));
     DoubleClickSourcePane();
     EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("clips")});
+}
+
+// A microscope time-lapse of images opens its folder with the day's sub-folder.
+TEST_F(LiveSourcePaneTest, AMicroscopeTimeLapseOpensItsImageFolderOfTheDay) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FillTimeLapseWizard(scratch_.File("series"), 1,
+                        [&] { ASSERT_TRUE(ClickMenu("Start Time-lapse (Auto Capture)...")); });
+    ASSERT_TRUE(live->Capture()->TimeLapseRunning());
+    DoubleClickSourcePane();
+    const std::time_t now = std::time(nullptr);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y%m%d", std::localtime(&now));
+    EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("series") + "/" + day});
 }
 
 }  // namespace
