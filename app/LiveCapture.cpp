@@ -467,6 +467,7 @@ void LiveCapture::EndStillRequest() {
 
 void LiveCapture::ShowQuickSavedStill(const std::string& path, int type) {
     ShowStatus(LiveText("ids_quicksave") + ": " + path);
+    NoteQuickSave(path);
     if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
 }
 
@@ -1039,7 +1040,10 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
                 break;
             }
             std::string path;
-            if (QuickSaveLiveFrame(path, false)) ShowStatus(LiveText("ids_quicksave") + ": " + path);
+            if (QuickSaveLiveFrame(path, false)) {
+                ShowStatus(LiveText("ids_quicksave") + ": " + path);
+                NoteQuickSave(path);
+            }
             break;
         }
         default:

@@ -4,6 +4,7 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -77,6 +78,11 @@ class LiveCapture : public wxEvtHandler {
     // Quick Save of an image taken from the live frame (freed afterwards).
     bool QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame, std::string& path);
     bool SaveLiveFrameAs(bool plainFrame);
+    // A quick save of `path` was announced: for 10 s the source pane opens its folder.
+    void NoteQuickSave(const std::string& path);
+    // The folder a double click on the source pane opens while a time-lapse, batch or recording runs
+    // or a quick save is recent (empty: nothing opens); nullopt when the source itself decides.
+    std::optional<std::string> SourcePaneFolder() const;
     // Start/Stop Record; `quick` (the camera's record button) records without the wizard.
     void ToggleVideoRecording(bool quick = false);
     // Batch Record: BatchRecord\Number recordings of a driver camera, BatchRecord\Inteval seconds
@@ -214,6 +220,8 @@ class LiveCapture : public wxEvtHandler {
     uint32_t runCount_ = 0;  // series started, user-interface thread
     FramehubHandle callbackHandle_ = nullptr;
     bool stillPending_ = false;
+    std::string noticeFolder_;
+    std::chrono::steady_clock::time_point noticeTime_{};
 };
 
 // Closing the program while a time-lapse runs ("ids_exacp") or captured frames wait to be written

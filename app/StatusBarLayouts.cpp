@@ -8,9 +8,11 @@
 #include <wx/utils.h>
 
 #include <numeric>
+#include <optional>
 
 #include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
+#include "app/LiveCapture.h"
 #include "app/LiveStatusTexts.h"
 #include "app/MenuResource.h"
 #include "app/ScopeFrame.h"
@@ -25,6 +27,7 @@
 #include "view/CommandIds.h"
 #include "view/ResolutionInput.h"
 #include "view/RulerScale.h"
+#include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
@@ -98,12 +101,17 @@ CScopeFrame* ActiveScopeFrame(wxFrame* main) {
     return parent ? dynamic_cast<CScopeFrame*>(parent->GetActiveChild()) : nullptr;
 }
 
-// What a double click on the source pane does while the live frame neither records nor captures: a
-// driver camera's diagnosis, an engine device's property dialog, or a video file's folder opened.
+// What a double click on the source pane does: the folder of what is being captured, recorded or
+// quick-saved opened; otherwise a driver camera's diagnosis, an engine device's property dialog, or a
+// video file's folder opened.
 std::vector<int> LiveSourcePaneCommands() {
     CVideoFrame* live = ActiveVideoFrame();
-    if (!live || !live->CaptureHandle() || framehub_frecording(live->CaptureHandle()) || live->CaptureBusy())
-        return {};
+    if (!live || !live->CaptureHandle()) return {};
+    if (const LiveCapture* capture = live->Capture())
+        if (const std::optional<std::string> folder = capture->SourcePaneFolder()) {
+            if (!folder->empty()) SpawnProgram({FolderOpenerProgram(), *folder});
+            return {};
+        }
     switch (live->Source().kind) {
         case 1:
             return {kDiagnoseCommand};
@@ -113,7 +121,7 @@ std::vector<int> LiveSourcePaneCommands() {
             const std::string path = Utf16ToUtf8(live->Source().id);
             const size_t slash = path.find_last_of('/');
             if (slash != std::string::npos)
-                wxLaunchDefaultApplication(wxString::FromUTF8(path.substr(0, slash + 1)));
+                SpawnProgram({FolderOpenerProgram(), path.substr(0, std::max<size_t>(slash, 1))});
             return {};
         }
         default:

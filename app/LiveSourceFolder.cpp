@@ -1,0 +1,48 @@
+// LiveSourceFolder.cpp - the folder a double click on the source pane opens while the live frame captures.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "app/AppState.h"
+#include "app/CaptureFolders.h"
+#include "app/LiveCapture.h"
+#include "app/VideoFrame.h"
+#include "capture/CaptureSubfolder.h"
+#include "files/ImageDocument.h"
+#include "files/SettingsStore.h"
+#include "platform/lingo/Utf.h"
+#include "view/ScopeView.h"
+
+namespace {
+
+// How long after a quick save the source pane still opens its folder.
+constexpr auto kQuickSaveNoticeAge = std::chrono::milliseconds(10000);
+
+std::string SourceFolderOfFile(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+}  // namespace
+
+void LiveCapture::NoteQuickSave(const std::string& path) {
+    noticeFolder_ = SourceFolderOfFile(path);
+    noticeTime_ = std::chrono::steady_clock::now();
+}
+
+std::optional<std::string> LiveCapture::SourcePaneFolder() const {
+    const SettingsStore& settings = frame_.View()->Document().Context().settings;
+    if (timeLapse_) {
+        // An astronomy time-lapse has no job folder of its own: nothing opens.
+        if (job_.path.empty()) return std::string();
+        if (job_.avi) return SourceFolderOfFile(job_.path);
+        return AppendDateSubfolder(job_.path, std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2),
+                                   CaptureLocalDate());
+    }
+    if (batch_) return GetRecordFolder(settings, state_.astronomy(), state_.target);
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (handle && framehub_frecording(handle))
+        return SourceFolderOfFile(Utf16ToUtf8(framehub_filepath(handle)));
+    if (!noticeFolder_.empty() && std::chrono::steady_clock::now() - noticeTime_ < kQuickSaveNoticeAge)
+        return noticeFolder_;
+    return std::nullopt;
+}

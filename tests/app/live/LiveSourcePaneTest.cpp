@@ -1,0 +1,318 @@
+// A double click on the live frame's source pane opens the folder of what the frame captures, records or
+// quick-saved last, on the simulated ZG410 in a real astronomy main window.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../FrameTestSupport.h"
+#include "../WxTestApp.h"
+#include "TestAvi.h"
+#include "app/LiveCapture.h"
+#include "app/LiveFrames.h"
+#include "app/LiveMessages.h"
+#include "app/MainFrame.h"
+#include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
+#include "app/TimeLapseWizard.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
+
+namespace {
+
+const bool kSourcePaneSimulatorOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-sourcepane-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 0);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 0);
+    }
+    return true;
+}();
+
+void SourcePaneSettle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+bool SourcePaneWaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        SourcePaneSettle(1);
+        wxMilliSleep(2);
+    }
+    return condition();
+}
+
+// The enabled item of that label in any menu of the bar, sub-menus included.
+wxMenuItem* SourcePaneMenuItem(wxMenu* menu, const std::string& label) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->GetSubMenu())
+            if (wxMenuItem* found = SourcePaneMenuItem(item->GetSubMenu(), label)) return found;
+        if (item->GetItemLabelText() == wxString::FromUTF8(label)) return item;
+    }
+    return nullptr;
+}
+
+// The user fills the time-lapse wizard's first two pages, each ended with a click on Next/Finish, while
+// `open` shows the wizard; returns when the wizard has closed.
+void FillTimeLapseWizard(const std::string& folder, int subfolder, const std::function<void()>& open) {
+    int page = 0;
+    wxTimer user;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CAutoSheet* sheet = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* shown = dynamic_cast<CAutoSheet*>(window); shown && shown->IsShownOnScreen())
+                sheet = shown;
+        if (!sheet || page >= 2) return;
+        user.Stop();
+        wxWindow* form = page == 0 ? static_cast<wxWindow*>(sheet->Step1()) : sheet->Step2();
+        auto choose = [form](int id, wxEventType type) {
+            wxCommandEvent event(type, id);
+            event.SetEventObject(form->FindWindow(id));
+            form->FindWindow(id)->ProcessWindowEvent(event);
+        };
+        if (page++ == 0) {
+            static_cast<wxRadioButton*>(form->FindWindow(CAutoStep1Page::kImageRadio))->SetValue(true);
+            choose(CAutoStep1Page::kImageRadio, wxEVT_RADIOBUTTON);
+            static_cast<wxRadioButton*>(form->FindWindow(CAutoStep1Page::kTimeSlotRadio))->SetValue(true);
+            choose(CAutoStep1Page::kTimeSlotRadio, wxEVT_RADIOBUTTON);
+            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep1Page::kIntervalEdit))->SetValue("3600");
+        } else {
+            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep2Page::kFolderEdit))
+                ->SetValue(wxString::FromUTF8(folder));
+            static_cast<wxChoice*>(form->FindWindow(CAutoStep2Page::kSubfolderList))->SetSelection(subfolder);
+            choose(CAutoStep2Page::kSubfolderList, wxEVT_CHOICE);
+            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep2Page::kPrefixEdit))->SetValue("TL");
+        }
+        wxWindow* forward = sheet->FindWindow(wxID_FORWARD);
+        sheet->Raise();
+        wxYield();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(forward->GetScreenRect().GetPosition() + forward->GetSize() / 2);
+        wxYield();
+        mouse.MouseClick();
+        wxYield();
+        user.Start(60);
+    });
+    user.Start(60);
+    open();
+    user.Stop();
+}
+
+class LiveSourcePaneTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void OpenMainFrame(bool astronomy) {
+        ASSERT_TRUE(kSourcePaneSimulatorOn);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.astronomy = astronomy;
+        state_.config.driverLibrary = "zenvoycam.dll";
+        profile_.WriteString("QuickSave", "Path", scratch_.File("quick"));
+        profile_.WriteString("Record", "Path", scratch_.File("records"));
+        profile_.WriteInt("Record", "Subdir", 0);
+        profile_.WriteInt("Record", "Ext", 0);
+        profile_.WriteString("Autoastro", "Path", scratch_.File("auto"));
+        profile_.WriteInt("Autoastro", "Subdir", 0);
+        profile_.WriteInt("Autoastro", "AutoastroInteval", 60);
+        // The opener writes each folder it is given into a list.
+        const std::string opener = scratch_.File("opener.sh");
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << scratch_.File("opened.txt")
+                              << "'\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        ::setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(astronomy ? 129 : 128));
+        frame_->SetSize(1200, 800);
+        frame_->Show();
+        frame_->Raise();
+        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        SourcePaneSettle(20);
+    }
+
+    void TearDown() override {
+        ::unsetenv("VIREON_FOLDER_OPENER");
+        if (CVideoFrame* live = ActiveVideoFrame()) {
+            live->Close(true);
+            SourcePaneWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+        }
+        if (frame_) frame_->Destroy();
+        SourcePaneSettle(20);
+        framehub_fini();
+    }
+
+    // Double-clicks the camera in the camera pane and waits until its frames can be grabbed.
+    CVideoFrame* OpenCamera() {
+        wxListBox* list = nullptr;
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) return nullptr;
+        int y = 0;
+        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != 0)
+            ++y;
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            SourcePaneSettle(5);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            SourcePaneSettle(5);
+            mouse.MouseDblClick();
+            SourcePaneWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !SourcePaneWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000))
+            return nullptr;
+        return SourcePaneWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000)
+                   ? live
+                   : nullptr;
+    }
+
+    bool ClickMenu(const std::string& label) {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            if (wxMenuItem* item = SourcePaneMenuItem(bar->GetMenu(i), label); item && item->IsEnabled()) {
+                item->GetMenu()->SendEvent(item->GetId(), -1);
+                SourcePaneSettle(3);
+                return true;
+            }
+        return false;
+    }
+
+    void DoubleClickSourcePane() {
+        MainStatusBar* bar = frame_->statusBar();
+        wxRect rect;
+        ASSERT_TRUE(SourcePaneWaitFor([&] { return bar->PaneIndex(140) >= 0; }, 3000));
+        ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(140), rect));
+        frame_->Raise();
+        SourcePaneSettle(5);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        SourcePaneSettle(5);
+        mouse.MouseDblClick();
+        SourcePaneSettle(5);
+    }
+
+    // The folders opened so far, once there are `count` of them (or after 5 s).
+    std::vector<std::string> Opened(size_t count) {
+        std::vector<std::string> lines;
+        SourcePaneWaitFor(
+            [&] {
+                lines.clear();
+                std::ifstream in(scratch_.File("opened.txt"));
+                for (std::string line; std::getline(in, line);)
+                    lines.push_back(line);
+                return lines.size() >= count;
+            },
+            5000);
+        return lines;
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    FrameScratchFolder scratch_;
+    CMainFrame* frame_ = nullptr;
+};
+
+// Within 10 s of a quick save the pane opens its folder; a running time-lapse of the image folder
+// opens nothing even then; between two recordings of a batch the record folder opens, and during a
+// recording the folder of its file.
+TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
+    OpenMainFrame(true);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    LiveCapture* capture = live->Capture();
+
+    ASSERT_TRUE(ClickMenu("Quick Save"));
+    DoubleClickSourcePane();
+    EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("quick")});
+
+    ASSERT_TRUE(ClickMenu("Start Auto Capture"));
+    ASSERT_TRUE(capture->TimeLapseRunning());
+    DoubleClickSourcePane();
+    ASSERT_TRUE(ClickMenu("Stop Auto Capture"));
+
+    profile_.WriteInt("BatchRecord", "Number", 2);
+    profile_.WriteInt("BatchRecord", "Inteval", 3600);
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 3);
+    ASSERT_TRUE(ClickMenu("Batch Record"));
+    ASSERT_TRUE(SourcePaneWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
+    DoubleClickSourcePane();
+    std::vector<std::string> opened = Opened(2);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], scratch_.File("records"));
+    ASSERT_TRUE(ClickMenu("Batch Record"));
+    ASSERT_FALSE(capture->BatchRunning());
+
+    profile_.WriteInt("Record", "bLimitFrame", 0);
+    profile_.WriteString("Record", "Path", scratch_.File("films"));
+    FramehubHandle handle = live->CaptureHandle();
+    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
+    ASSERT_TRUE(SourcePaneWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+    DoubleClickSourcePane();
+    opened = Opened(3);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2],
+              std::filesystem::path(Utf16ToUtf8(framehub_filepath(handle))).parent_path().string());
+    EXPECT_EQ(opened[2], scratch_.File("films"));
+    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
+    EXPECT_TRUE(SourcePaneWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+}
+
+// A playing video file with nothing captured from it opens the folder that holds the file.
+TEST_F(LiveSourcePaneTest, AVideoFileOpensItsOwnFolder) {
+    OpenMainFrame(false);
+    std::filesystem::create_directories(scratch_.File("clips"));
+    const std::string path = scratch_.File("clips/moon.avi");
+    ASSERT_TRUE(WriteTestAvi(path, 10));
+    LiveSourceDescriptor source;
+    source.id = Utf8ToUtf16(path);
+    source.kind = 4;
+    PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
+    ASSERT_TRUE(
+        SourcePaneWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000));
+    DoubleClickSourcePane();
+    EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("clips")});
+}
+
+// A microscope time-lapse of images opens its folder with the day's sub-folder.
+TEST_F(LiveSourcePaneTest, AMicroscopeTimeLapseOpensItsImageFolderOfTheDay) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    FillTimeLapseWizard(scratch_.File("series"), 1,
+                        [&] { ASSERT_TRUE(ClickMenu("Start Time-lapse (Auto Capture)...")); });
+    ASSERT_TRUE(live->Capture()->TimeLapseRunning());
+    DoubleClickSourcePane();
+    const std::time_t now = std::time(nullptr);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y%m%d", std::localtime(&now));
+    EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("series") + "/" + day});
+}
+
+}  // namespace
