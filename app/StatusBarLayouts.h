@@ -33,7 +33,7 @@ class MainStatusBar : public wxStatusBar {
   public:
     MainStatusBar(wxFrame* main, int id, const ProductConfig& config, std::string resourceFolder);
 
-    int Layout() const { return layout_; }
+    int ShownLayout() const { return layout_; }
     // The pane's position in the current layout, -1 when it is not shown.
     int PaneIndex(int paneId) const;
     std::vector<int> PaneIds() const { return paneIds_; }

@@ -19,14 +19,14 @@ class StatusBarChromeTest : public ChromeFrameTest {
 
 TEST_F(StatusBarChromeTest, ImageLayoutFollowsTheFramesAndIdleShowsTheTitle) {
     ASSERT_NE(Bar(), nullptr);
-    EXPECT_EQ(Bar()->Layout(), 0);
+    EXPECT_EQ(Bar()->ShownLayout(), 0);
     EXPECT_EQ(Bar()->PaneText(122), wxString::FromUTF8(IdleStatusTitle(state_.config)));
 
     CScopeView* view = OpenPicture(640, 480, "status.png");
     ASSERT_NE(view, nullptr);
     view->SetZoom({1, 2});
     SettleChrome();
-    EXPECT_EQ(Bar()->Layout(), 1);
+    EXPECT_EQ(Bar()->ShownLayout(), 1);
     EXPECT_EQ(Bar()->PaneIds(), (std::vector<int>{149, 154, 283, 152, 156, 31259, 158}));
     EXPECT_EQ(Bar()->PaneText(152), "Zoom: 50%");
     EXPECT_EQ(Bar()->PaneText(154), "640 x 480");
@@ -36,7 +36,7 @@ TEST_F(StatusBarChromeTest, ImageLayoutFollowsTheFramesAndIdleShowsTheTitle) {
 
     view->GetParent()->Close();
     SettleChrome();
-    EXPECT_EQ(Bar()->Layout(), 0);
+    EXPECT_EQ(Bar()->ShownLayout(), 0);
     EXPECT_EQ(Bar()->PaneText(122), wxString::FromUTF8(IdleStatusTitle(state_.config)));
 }
 
