@@ -210,11 +210,23 @@ class LiveSourcePaneTest : public ::testing::Test {
         ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(140), rect));
         frame_->Raise();
         SourcePaneSettle(5);
+        // A loaded machine can stretch the two clicks past the double-click time; a user clicks again.
+        int seen = 0;
+        auto count = [&seen](wxMouseEvent& event) {
+            ++seen;
+            event.Skip();
+        };
+        bar->Bind(wxEVT_LEFT_DCLICK, count);
         wxUIActionSimulator mouse;
         mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
         SourcePaneSettle(5);
-        mouse.MouseDblClick();
+        for (int attempt = 0; attempt < 3 && seen == 0; ++attempt) {
+            mouse.MouseDblClick();
+            SourcePaneWaitFor([&seen] { return seen > 0; }, 1000);
+        }
+        bar->Unbind(wxEVT_LEFT_DCLICK, count);
         SourcePaneSettle(5);
+        EXPECT_GT(seen, 0);
     }
 
     // The folders opened so far, once there are `count` of them (or after 5 s).
