@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,8 @@
 #include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/objects/Text.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -424,6 +427,9 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     CVideoFrame* live = OpenCamera("SimNet");
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(live->Capture()->NetworkStills());
+    // A measurement on the video does not fit a still of another size: it stays behind.
+    live->View()->Layers().AddLayer(nullptr);
+    live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
     PaneDialogDriver::Settle();
     const size_t views = ScopeViewList().size();
@@ -436,6 +442,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     ASSERT_NE(still->Image(), nullptr);
     EXPECT_EQ(DibHeader(still->Image())->biWidth, 800);
     EXPECT_EQ(int(DibHeight(*DibHeader(still->Image()))), 600);
+    EXPECT_EQ(still->Layers().GetObjectCount(), 0);
     EXPECT_FALSE(live->Capture()->StillPending());
 
     live->Activate();
