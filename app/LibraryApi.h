@@ -49,7 +49,9 @@ struct OrielnamApi {
     int32_t (*Capture)(OrielnamHandle, int32_t, void (*)(const void*, int32_t, const void*, int32_t),
                        int32_t) = nullptr;
     int32_t (*get_Codec)(OrielnamHandle, int32_t*) = nullptr;
-    int32_t (*Dfc)(OrielnamHandle, int32_t) = nullptr;
+    // Dark-field correction of a still in place: (camera, 24-bit pixels in rows padded to four bytes,
+    // width, height).
+    int32_t (*Dfc)(OrielnamHandle, void*, int32_t, int32_t) = nullptr;
     int32_t (*Step)(OrielnamHandle, int32_t) = nullptr;
     int32_t (*get_Size_ById)(OrielnamHandle, uint32_t, int32_t*, int32_t*) = nullptr;
 };

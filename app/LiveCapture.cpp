@@ -55,6 +55,8 @@
 #include "files/QuickSaveRename.h"
 #include "files/QuickSaveRenameDlg.h"
 #include "files/SettingsStore.h"
+#include "imaging/ops/DibGeometry.h"
+#include "imaging/ops/DibTone.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubAvi.h"
@@ -153,6 +155,33 @@ void OnNetworkStillCallback(const void* data, int32_t length, const void* header
         if (CVideoFrame* live = ActiveVideoFrame(); live && live->Capture())
             live->Capture()->OnNetworkStillArrived(head, pixels, int(type));
     });
+}
+
+// What the network camera leaves to the program for its stills: the library's dark-field correction,
+// then the camera's grey (parameter 128), negative (131), left-right (130) and top-bottom (129) flips.
+void ApplyNetStillTone(void* camera, DibBuffer& dib) {
+    auto on = [camera](uint32_t para) {
+        int32_t value = 0;
+        return camera && g_orielnam.get_Para && g_orielnam.get_Para(camera, para, &value) >= 0 && value != 0;
+    };
+    if (camera && g_orielnam.Dfc && DibHeader(dib.get())->biBitCount == 24) {
+        const BitmapInfoHeader& h = *DibHeader(dib.get());
+        g_orielnam.Dfc(camera, dib.get() + DibPixelOffset(h), h.biWidth, int32_t(DibHeight(h)));
+    }
+    if (on(128)) {
+        uint8_t* image = dib.release();
+        if (DibToGray(&image)) {
+            DibBuffer grey(image);
+            // Back to three bytes a pixel, as the rest of a capture's road expects.
+            DibBuffer rgb = DibToRgb24(grey.get(), DibBlockSize(*DibHeader(grey.get())));
+            dib = rgb ? std::move(rgb) : std::move(grey);
+        } else {
+            dib.reset(image);
+        }
+    }
+    if (on(131)) DibInvert(dib.get());
+    if (on(130)) DibMirrorLeftRight(dib.get());
+    if (on(129)) DibMirrorTopBottom(dib.get());
 }
 
 void FillGrabMetadata(const CaptureMetadataSource& source, const FramehubGrabInfo& info, bool still,
@@ -436,12 +465,21 @@ void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, cons
                                         int type) {
     if (!stillPending_) return;
     DibBuffer dib = NetworkStillDib(header, data);
+    if (dib) ApplyNetStillTone(frame_.Camera(), dib);
     if (dib) {
+        // A still of the video's size is treated like a grab of the live frame; another size goes
+        // without measurements.
+        const BitmapInfoHeader& h = *DibHeader(dib.get());
+        int videoWidth = 0, videoHeight = 0;
+        const bool sameSize = framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
+                              videoWidth == h.biWidth && videoHeight == int(DibHeight(h));
+        CaptureOverlays plan = PlanCaptureOverlays(!sameSize, sameSize, h.biBitCount == 24);
+        ApplyCaptureOverlays(plan, dib.get());
         CaptureMetadata metadata;
         FillGrabMetadata(LiveMetadataSource(), FramehubGrabInfo{}, false, &metadata);
         switch (type) {
             case 0:
-                if (auto& open = GetViewEnvironment().openNewImage) open(std::move(dib));
+                OpenCapture(std::move(dib), std::move(plan.layers));
                 break;
             case 1:
                 frame_.View()->Document().SaveImageAs(dib.get(), 0, false, true, &metadata);
@@ -545,49 +583,68 @@ void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
             BurnGridLine(dib, int(int64_t(offset) * g.zoomDen / g.zoomNum), vertical, colorref);
 }
 
-void LiveCapture::CaptureImage(bool still) {
-    CaptureMetadata metadata;
-    const int format = framehub_get_capture(frame_.CaptureHandle());
+LiveCapture::CaptureOverlays LiveCapture::PlanCaptureOverlays(bool still, bool sameSize, bool rgb24) {
+    CaptureOverlays plan;
     SettingsStore& settings = frame_.View()->Document().Context().settings;
     // The grid shown over the live video goes into the captured pixels when the user asks for it; it
     // is drawn at the video's size, so a still of another size goes without it.
-    int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
-    const bool videoSize = framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight);
-    const bool sameSize =
-        !still || (videoSize && framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
-                   videoWidth == stillWidth && videoHeight == stillHeight);
-    const bool grid =
-        format != kFramehubRaw && sameSize && settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
+    plan.grid = sameSize && settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
     // Microscope grabs of the live frame take its measurements along: as layers (1, the default), the
     // calibration alone (2), or drawn into the pixels of a 24-bit capture (0).
+    if (still || state_.astronomy()) return plan;
     LayerSet& measurements = frame_.View()->Layers();
-    std::vector<uint8_t> layers;
-    std::optional<std::pair<int, int>> burn;  // font height and weight
-    if (!still && !state_.astronomy() && format != kFramehubRaw) {
-        const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
-        if (mode == 1 || mode == 2) {
-            layers.resize(measurements.GetBlobSize(mode == 1));
-            if (layers.empty() || !measurements.SaveToBlob(layers.data(), mode == 1)) layers.clear();
-        } else if (mode == 0 && format == kFramehubRgb24 && measurements.GetObjectCount() > 0 && videoSize) {
-            CExportOptionsDlg options(&frame_, settings, videoHeight);
-            // Cancelling the label options captures the frame as it is.
-            if (settings.GetInt("ExportOptions", "ShowDlg", 1) == 0 || options.ShowModal() == wxID_OK)
-                burn = std::make_pair(options.FontHeight(), options.FontWeight());
-        }
+    const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
+    int videoWidth = 0, videoHeight = 0;
+    if (mode == 1 || mode == 2) {
+        plan.layers.resize(measurements.GetBlobSize(mode == 1));
+        if (plan.layers.empty() || !measurements.SaveToBlob(plan.layers.data(), mode == 1))
+            plan.layers.clear();
+    } else if (mode == 0 && rgb24 && measurements.GetObjectCount() > 0 &&
+               framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight)) {
+        CExportOptionsDlg options(&frame_, settings, videoHeight);
+        // Cancelling the label options captures the frame as it is.
+        if (settings.GetInt("ExportOptions", "ShowDlg", 1) == 0 || options.ShowModal() == wxID_OK)
+            plan.burn = std::make_pair(options.FontHeight(), options.FontWeight());
     }
-    auto overlay = [&](uint8_t* full) {
-        if (burn) {
-            DibBuffer drawn = BurnLayersIntoImage(full, measurements, burn->first, burn->second);
-            const BitmapInfoHeader& h = *DibHeader(full);
-            if (drawn && DibStride(*DibHeader(drawn.get())) == DibStride(h))
-                std::memcpy(full + DibPixelOffset(h), drawn.get() + DibPixelOffset(*DibHeader(drawn.get())),
-                            size_t(DibStride(h)) * DibHeight(h));
-        }
-        if (grid) BurnLiveGrid(full);
-    };
-    DibBuffer dib =
-        GrabFrame(still, format, &metadata, true,
-                  burn || grid ? std::function<void(uint8_t*)>(overlay) : std::function<void(uint8_t*)>());
+    return plan;
+}
+
+void LiveCapture::ApplyCaptureOverlays(const CaptureOverlays& plan, uint8_t* dib) {
+    if (plan.burn) {
+        DibBuffer drawn =
+            BurnLayersIntoImage(dib, frame_.View()->Layers(), plan.burn->first, plan.burn->second);
+        const BitmapInfoHeader& h = *DibHeader(dib);
+        if (drawn && DibStride(*DibHeader(drawn.get())) == DibStride(h) &&
+            DibHeight(*DibHeader(drawn.get())) == DibHeight(h))
+            std::memcpy(dib + DibPixelOffset(h), drawn.get() + DibPixelOffset(*DibHeader(drawn.get())),
+                        size_t(DibStride(h)) * DibHeight(h));
+    }
+    if (plan.grid) BurnLiveGrid(dib);
+}
+
+void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers) {
+    if (!layers.empty() && g_mainFrame) {
+        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers));
+        return;
+    }
+    auto& open = GetViewEnvironment().openNewImage;
+    if (open) open(std::move(dib));
+}
+
+void LiveCapture::CaptureImage(bool still) {
+    CaptureMetadata metadata;
+    const int format = framehub_get_capture(frame_.CaptureHandle());
+    int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
+    const bool sameSize = !still || (framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
+                                     framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
+                                     videoWidth == stillWidth && videoHeight == stillHeight);
+    CaptureOverlays plan;
+    if (format != kFramehubRaw) plan = PlanCaptureOverlays(still, sameSize, format == kFramehubRgb24);
+    const bool drawn = plan.burn || plan.grid;
+    DibBuffer dib = GrabFrame(
+        still, format, &metadata, true,
+        drawn ? std::function<void(uint8_t*)>([&](uint8_t* full) { ApplyCaptureOverlays(plan, full); })
+              : std::function<void(uint8_t*)>());
     if (!dib) return;
     // A RAW capture is no picture to show: it goes straight into a file the user names (FITS in
     // astronomy mode, DNG or RAW in microscope mode).
@@ -595,12 +652,7 @@ void LiveCapture::CaptureImage(bool still) {
         frame_.View()->Document().SaveImageAs(dib.get(), 0, true, true, &metadata);
         return;
     }
-    if (!layers.empty() && g_mainFrame) {
-        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers));
-        return;
-    }
-    auto& open = GetViewEnvironment().openNewImage;
-    if (open) open(std::move(dib));
+    OpenCapture(std::move(dib), std::move(plan.layers));
 }
 
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/CaptureMetadataFill.h"
@@ -140,6 +141,19 @@ class LiveCapture : public wxEvtHandler {
     // Runs the wizard and prepares the microscope job; false when nothing is to start.
     bool PrepareMicroscopeTimeLapse();
     void ShowPathFailure(const std::string& path);
+    // What goes with a capture of the live frame: its measurements as layers or drawn in (font height
+    // and weight), and the grid.
+    struct CaptureOverlays {
+        std::vector<uint8_t> layers;
+        std::optional<std::pair<int, int>> burn;
+        bool grid = false;
+    };
+    // `still`: a picture other than the live frame (no measurements); `sameSize`: of the video's size
+    // (the grid fits); `rgb24`: measurements can be drawn in. May ask for the label options.
+    CaptureOverlays PlanCaptureOverlays(bool still, bool sameSize, bool rgb24);
+    void ApplyCaptureOverlays(const CaptureOverlays& plan, uint8_t* dib);
+    // A new image window with the capture, and its layers when it has any.
+    void OpenCapture(DibBuffer dib, std::vector<uint8_t> layers);
     // A still arrived or will not: stills, grabs and recordings are free again.
     void EndStillRequest();
     // The status bar names the quick-saved still; type 3 also opens it.

@@ -155,6 +155,8 @@ OrielnamResult Orielnam_Capture(OrielnamHandle h, int32_t, OrielnamStillCallback
     SimNetCamera* camera = OrielnamCamera(h);
     return camera ? camera->CaptureStill(callback, type) : kHandleError;
 }
-OrielnamResult Orielnam_Dfc(OrielnamHandle, int32_t) {
-    return kHandleError;
+OrielnamResult Orielnam_Dfc(OrielnamHandle h, void* pixels, int32_t width, int32_t height) {
+    if (!OrielnamCamera(h)) return kHandleError;
+    // The simulated sensor has no dark current: its stills need no correction.
+    return pixels && width > 0 && height > 0 ? 0 : static_cast<OrielnamResult>(0x80070057);
 }

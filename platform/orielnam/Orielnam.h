@@ -58,4 +58,5 @@ using OrielnamStillCallback = void (*)(const void* data, int32_t length, const v
 // Asks a camera that takes stills (device flag 0x8) for one; `callback` receives it later.
 ORIELNAM_API OrielnamResult Orielnam_Capture(OrielnamHandle h, int32_t reserved,
                                              OrielnamStillCallback callback, int32_t type);
-ORIELNAM_API OrielnamResult Orielnam_Dfc(OrielnamHandle h, int32_t action);
+// The dark-field correction of a still, in place: 24-bit pixels in rows padded to four bytes.
+ORIELNAM_API OrielnamResult Orielnam_Dfc(OrielnamHandle h, void* pixels, int32_t width, int32_t height);

@@ -58,6 +58,7 @@ constexpr uint32_t kSimNetOwnWbArea = 0x800;
 constexpr uint32_t kSimNetTakesStills = 0x8;
 constexpr uint32_t kSimNetWbAreaFirst = 32, kSimNetWbAreaLast = 35;
 constexpr uint32_t kSimNetWbModePara = 12;
+constexpr uint32_t kSimNetStillGrey = 128, kSimNetStillNegative = 131;
 
 // The size an environment variable asks for ("<width>x<height>", each 16..4096); unchanged otherwise.
 void SimNetPictureSize(int* width, int* height, const char* variable = "ORIELNAM_SIM_SIZE") {
@@ -110,6 +111,11 @@ bool SimNetCamera::FindParam(uint32_t para, Param* out) const {
             if (para == kSimNetWbModePara && (flags_ & kSimNetOwnWbArea)) out->maximum = 2;
             return true;
         }
+    // The picture switches applied to stills: grey, top-bottom flip, left-right flip, negative.
+    if (para >= kSimNetStillGrey && para <= kSimNetStillNegative) {
+        *out = {0, 1, 0};
+        return true;
+    }
     if (!(flags_ & kSimNetOwnWbArea) || para < kSimNetWbAreaFirst || para > kSimNetWbAreaLast) return false;
     // The middle fifth of the capture size.
     const int32_t extent = para % 2 == 0 ? captureWidth_ : captureHeight_;

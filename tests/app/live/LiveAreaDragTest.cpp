@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "../FrameTestSupport.h"
 #include "../GtkProbe.h"
@@ -40,6 +42,8 @@
 #include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/objects/Text.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -423,6 +427,9 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     CVideoFrame* live = OpenCamera("SimNet");
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(live->Capture()->NetworkStills());
+    // A measurement on the video does not fit a still of another size: it stays behind.
+    live->View()->Layers().AddLayer(nullptr);
+    live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
     PaneDialogDriver::Settle();
     const size_t views = ScopeViewList().size();
@@ -435,6 +442,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     ASSERT_NE(still->Image(), nullptr);
     EXPECT_EQ(DibHeader(still->Image())->biWidth, 800);
     EXPECT_EQ(int(DibHeight(*DibHeader(still->Image()))), 600);
+    EXPECT_EQ(still->Layers().GetObjectCount(), 0);
     EXPECT_FALSE(live->Capture()->StillPending());
 
     live->Activate();
@@ -448,6 +456,93 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_GT(std::filesystem::file_size(saved[0]), 800u * 600u);
+}
+
+// The camera's grey, negative and flip switches go into its stills, which arrive without them; the grid
+// shown over the video is drawn into a still of the video's size.
+TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesAndTheGridGoIntoItsStill) {
+    setenv("ORIELNAM_SIM_FLAGS", "0x48", 1);
+    CVideoFrame* live = OpenCamera("SimNet");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(live->Capture()->NetworkStills());
+    auto takeStill = [&]() -> const uint8_t* {
+        live->Activate();
+        PaneDialogDriver::Settle();
+        const size_t views = ScopeViewList().size();
+        wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
+        if (!capture || !capture->IsEnabled()) return nullptr;
+        capture->GetMenu()->SendEvent(capture->GetId(), -1);
+        if (!WaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000)) return nullptr;
+        return ScopeViewList().back()->Image();
+    };
+    // The simulated still: blue rises to the right, green upwards, red is 96; rows are stored bottom-up.
+    struct Bgr {
+        int b, g, r;
+    };
+    auto plain = [](int w, int h, int x, int row) { return Bgr{x * 255 / w, row * 255 / h, 96}; };
+    const struct {
+        const char* name;
+        uint32_t para;
+        std::function<Bgr(int, int, int, int)> expected;  // width, height, x, stored row
+    } cases[] = {
+        {"none", 0, plain},
+        {"negative", 131,
+         [&](int w, int h, int x, int row) {
+             const Bgr p = plain(w, h, x, row);
+             return Bgr{255 - p.b, 255 - p.g, 255 - p.r};
+         }},
+        {"left-right", 130, [&](int w, int h, int x, int row) { return plain(w, h, w - 1 - x, row); }},
+        {"top-bottom", 129, [&](int w, int h, int x, int row) { return plain(w, h, x, h - 1 - row); }},
+        {"grey", 128,
+         [&](int w, int h, int x, int row) {
+             const Bgr p = plain(w, h, x, row);
+             const int grey = (30 * p.r + 59 * p.g + 11 * p.b) / 100;
+             return Bgr{grey, grey, grey};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t para : {128u, 129u, 130u, 131u})
+            ASSERT_GE(g_orielnam.put_Para(live->Camera(), para, para == c.para ? 1 : 0), 0);
+        const uint8_t* image = takeStill();
+        ASSERT_NE(image, nullptr);
+        const BitmapInfoHeader& h = *DibHeader(image);
+        ASSERT_EQ(h.biBitCount, 24);
+        const int w = h.biWidth, rows = int(DibHeight(h));
+        for (const auto& [x, row] : {std::pair{10, 20}, std::pair{w - 5, rows - 7}, std::pair{w / 2, 3}}) {
+            const uint8_t* px = image + DibPixelOffset(h) + size_t(row) * DibStride(h) + size_t(x) * 3;
+            const Bgr want = c.expected(w, rows, x, row);
+            EXPECT_NEAR(px[0], want.b, 1) << x << "," << row;
+            EXPECT_NEAR(px[1], want.g, 1) << x << "," << row;
+            EXPECT_NEAR(px[2], want.r, 1) << x << "," << row;
+        }
+    }
+    for (uint32_t para : {128u, 129u, 130u, 131u})
+        g_orielnam.put_Para(live->Camera(), para, 0);
+
+    // With "Capture with grids" the automatic grid's red lines run through the whole still.
+    profile_.WriteInt("Settings", "CaptureWithGrid", 1);
+    live->Activate();
+    PaneDialogDriver::Settle();
+    wxMenuBar* bar = frame_->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
+    ASSERT_NE(grids, nullptr);
+    grids->GetMenu()->SendEvent(grids->GetId(), -1);
+    PaneDialogDriver::Settle();
+    const uint8_t* image = takeStill();
+    ASSERT_NE(image, nullptr);
+    const BitmapInfoHeader& h = *DibHeader(image);
+    int redColumns = 0;
+    for (int x = 0; x < h.biWidth; ++x) {
+        bool red = true;
+        for (int row = 0; row < int(DibHeight(h)) && red; ++row) {
+            const uint8_t* px = image + DibPixelOffset(h) + size_t(row) * DibStride(h) + size_t(x) * 3;
+            red = px[0] == 0 && px[1] == 0 && px[2] == 255;
+        }
+        redColumns += red ? 1 : 0;
+    }
+    EXPECT_GT(redColumns, 1);
 }
 
 }  // namespace
