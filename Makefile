@@ -26,8 +26,11 @@ CONFIGURED_CXX = $(shell sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' $(BUILD)/CMak
 deps:
 	bash scripts/install-deps.sh
 
+# CMake drops every other setting of a cache whose compiler changes, so the cache goes first.
 build: deps
-	@[ -f $(BUILD)/build.ninja ] && [ "$(CONFIGURED_CXX)" = "$(shell command -v $(CXX))" ] || \
+	@if [ -f $(BUILD)/CMakeCache.txt ] && [ "$(CONFIGURED_CXX)" != "$(shell command -v $(CXX))" ]; then \
+		rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/CMakeFiles; fi
+	@[ -f $(BUILD)/build.ninja ] && [ -f $(BUILD)/CMakeCache.txt ] || \
 		$(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON \
 			-DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(BUILD) -j $(JOBS)
