@@ -272,7 +272,10 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
 TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDraggedArea) {
     CVideoFrame* live = OpenCamera("Simulated sam camera");
     ASSERT_NE(live, nullptr);
-    CCameraWBSamDlg* group = frame_->cameraPane()->SamWhiteBalanceGroup();
+    // The pane lays out the device's groups once it has attached it, which may follow the frame.
+    CCameraWBSamDlg* group = nullptr;
+    EXPECT_TRUE(
+        WaitFor([&] { return (group = frame_->cameraPane()->SamWhiteBalanceGroup()) != nullptr; }, 5000));
     ASSERT_NE(group, nullptr);
     auto* manual = dynamic_cast<wxRadioButton*>(group->FindWindow(1461));
     auto* roi = dynamic_cast<wxRadioButton*>(group->FindWindow(1463));
