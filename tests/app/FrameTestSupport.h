@@ -85,10 +85,19 @@ class FrameScratchFolder {
     std::string path_;
 };
 
-// A drag with Shift or Ctrl held, as a hand does it: press at `from`, move past the drag distance and on
-// to `to`, release. Once the drag has begun the toolkit runs its own loop until the drop, so the rest of
-// the moves and the release come from a timer inside that loop. Returns once `done` holds or after 10 s.
-inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::function<bool()>& done) {
+// How a drag is made: the key held through it (0 for none), the small moves after the press that make
+// the source begin its drag, and the steps from there to the target.
+struct DragGesture {
+    int key = 0;
+    int startMoves = 1;
+    wxPoint nudge{12, 12};
+    int steps = 2;
+};
+
+// Drags with the mouse from `from` to `to` until done() holds. After the press every move comes from a
+// timer: once the toolkit's drag loop runs, only timers reach the test. A gesture the toolkit did not
+// take as a drag (its motion events merged on a loaded machine) is made again, as a user would.
+inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& done, DragGesture gesture = {}) {
     auto settle = [] {
         for (int i = 0; i < 10; ++i) {
             wxTheApp->ProcessPendingEvents();
@@ -96,39 +105,48 @@ inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::functi
         }
     };
     wxUIActionSimulator hand;
-    hand.MouseMove(from);
-    settle();
-    hand.KeyDown(key);
-    hand.MouseDown();
-    settle();
-    int step = 0;
-    wxTimer steps;
-    steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        // Re-armed first: the toolkit's drag loop may begin inside this handler's own moves, and a
-        // source being dispatched never fires again until its handler returns.
-        steps.StartOnce(80);
-        wxUIActionSimulator inner;
-        ++step;
-        if (step <= 2) {
-            inner.MouseMove(from + (to - from) * step / 2);
-        } else if (step == 3) {
-            inner.MouseUp();
-        } else if (step % 5 == 0 && !done()) {
-            // On a loaded machine the drag may begin only after the release: click again to drop.
-            inner.MouseMove(to);
-            inner.MouseDown();
-            inner.MouseUp();
-        }
-    });
-    steps.StartOnce(80);
-    hand.MouseMove(from + wxPoint(12, 12));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end && (step <= 2 || !done())) {
+    for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+        hand.MouseMove(from);
         settle();
-        wxMilliSleep(10);
+        if (gesture.key) hand.KeyDown(gesture.key);
+        hand.MouseDown();
+        settle();
+        const int release = gesture.startMoves + gesture.steps + 1;
+        int step = 0;
+        wxTimer steps;
+        steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Re-armed first: the drag loop may begin inside this handler's own moves, and a source
+            // being dispatched never fires again until its handler returns.
+            steps.StartOnce(80);
+            wxUIActionSimulator inner;
+            ++step;
+            if (step <= gesture.startMoves) {
+                inner.MouseMove(from + gesture.nudge * step / gesture.startMoves);
+            } else if (step < release) {
+                inner.MouseMove(from + (to - from) * (step - gesture.startMoves) / gesture.steps);
+            } else if (step == release) {
+                inner.MouseUp();
+            } else if ((step - release) % 5 == 0 && !done()) {
+                // The drag may begin only after the release: a click on the target drops it.
+                inner.MouseMove(to);
+                inner.MouseDown();
+                inner.MouseUp();
+            }
+        });
+        steps.StartOnce(80);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (std::chrono::steady_clock::now() < end && (step <= release || !done())) {
+            settle();
+            wxMilliSleep(10);
+        }
+        steps.Stop();
+        if (gesture.key) hand.KeyUp(gesture.key);
+        settle();
     }
-    steps.Stop();
-    hand.KeyUp(key);
-    settle();
     return done();
+}
+
+// A drag with Shift or Ctrl held.
+inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::function<bool()>& done) {
+    return DragUntil(from, to, done, {.key = key});
 }

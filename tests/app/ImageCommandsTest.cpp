@@ -302,40 +302,9 @@ TEST_F(ImageCommandsTest, FirstUndoRowDraggedOntoTheMainWindowOpensTheImageBefor
     const wxPoint from =
         pane->List()->ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2));
     const wxPoint to = main_->GetScreenRect().GetPosition() + wxPoint(500, 400);
-    // The list begins its drag on the third move with the button down; once the drag runs, the toolkit
-    // has its own loop, so the moves to the target and the release come from a timer.
-    wxUIActionSimulator hand;
-    hand.MouseMove(from);
-    Pump();
-    hand.MouseDown();
-    Pump();
-    int step = 0;
-    wxTimer steps;
-    steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        // Re-armed first: the drag loop may begin inside this handler's own moves, and a source being
-        // dispatched never fires again until its handler returns.
-        steps.StartOnce(100);
-        wxUIActionSimulator inner;
-        if (++step <= 4) {
-            inner.MouseMove(from + (to - from) * step / 4);
-        } else if (step == 5) {
-            inner.MouseUp();
-        } else if (step % 5 == 0 && ScopeViewList().size() < 2) {
-            // On a loaded machine the drag may begin only after the release: click again to drop.
-            inner.MouseMove(to);
-            inner.MouseDown();
-            inner.MouseUp();
-        }
-    });
-    steps.StartOnce(100);
-    for (int k = 1; k <= 3; ++k)
-        hand.MouseMove(from + wxPoint(k * 3, 0));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end && (step <= 4 || ScopeViewList().size() < 2)) {
-        Pump();
-        wxMilliSleep(10);
-    }
-    steps.Stop();
+    // The list begins its drag on the third move with the button down.
+    ASSERT_TRUE(DragUntil(from, to, [] { return ScopeViewList().size() >= 2; },
+                          {.startMoves = 3, .nudge = wxPoint(9, 0), .steps = 4}));
     ASSERT_EQ(ScopeViewList().size(), 2u);
     EXPECT_EQ(BlockOf(ScopeViewList().back()), original);
 }
