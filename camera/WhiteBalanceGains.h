@@ -4,8 +4,10 @@
 #include "camera/CameraGroup.h"
 
 class wxCheckBox;
+class wxSizer;
 class wxSlider;
 class wxStaticText;
+class wxWindow;
 
 enum WhiteBalanceGainId : int {
     kWbGainRed = 1451,
@@ -15,6 +17,16 @@ enum WhiteBalanceGainId : int {
     kWbGainGreenText = 1455,
     kWbGainBlueText = 1456,
 };
+
+// One gain row of a white-balance group: its slider of -127..127 and the text showing its value.
+struct WhiteBalanceGainRow {
+    wxSlider* slider;
+    wxStaticText* text;
+};
+
+// Adds the caption, slider and value text of gain `colour` (0 red, 1 green, 2 blue) to `column`. A value
+// text of fixed size keeps its width when the value changes.
+WhiteBalanceGainRow AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour, bool fixedTextSize);
 
 // The white-balance group when white balance is set by gains (astronomy mode, or Settings\RGBGain):
 // three gains of -127..127 sent at every scroll notice, one push (Once), continuous mode with its
