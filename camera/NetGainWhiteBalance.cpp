@@ -8,6 +8,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <tuple>
+
 #include "camera/EngineWhiteBalance.h"
 #include "camera/LiveAreaState.h"
 #include "camera/WhiteBalanceGains.h"
@@ -33,9 +35,7 @@ CCameraNetGainWBDlg::CCameraNetGainWBDlg(wxWindow* parent, const CameraGroupCont
     : CCameraBaseDlg(parent, context) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     for (int i = 0; i < 3; ++i) {
-        const WhiteBalanceGainRow row = AddWhiteBalanceGainRow(this, column, i, true);
-        sliders_[i] = row.slider;
-        texts_[i] = row.text;
+        std::tie(sliders_[i], texts_[i]) = AddWhiteBalanceGainRow(this, column, i, true);
         // The mouse holds the slider from the press to the release, wherever it is let go; the toolkit's
         // last scroll notice comes after the release and sets no mark.
         sliders_[i]->Bind(wxEVT_LEFT_DOWN, [this, i](wxMouseEvent& event) {

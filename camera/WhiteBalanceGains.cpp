@@ -7,6 +7,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <tuple>
+
 #include "camera/WhiteBalanceGroup.h"
 
 namespace {
@@ -22,8 +24,8 @@ void WbGainsCallback(const int32_t*, void* context) {
 
 }  // namespace
 
-WhiteBalanceGainRow AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour,
-                                           bool fixedTextSize) {
+std::pair<wxSlider*, wxStaticText*> AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour,
+                                                           bool fixedTextSize) {
     static constexpr struct {
         int label, slider, text;
         const char* caption;
@@ -45,11 +47,8 @@ WhiteBalanceGainRow AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, in
 CCameraWBRgbgainDlg::CCameraWBRgbgainDlg(wxWindow* parent, const CameraGroupContext& context)
     : CCameraBaseDlg(parent, context) {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    for (int i = 0; i < 3; ++i) {
-        const WhiteBalanceGainRow row = AddWhiteBalanceGainRow(this, column, i, false);
-        sliders_[i] = row.slider;
-        texts_[i] = row.text;
-    }
+    for (int i = 0; i < 3; ++i)
+        std::tie(sliders_[i], texts_[i]) = AddWhiteBalanceGainRow(this, column, i, false);
     continuous_ = new wxCheckBox(this, kWbContinuous, "Continuous mode");
     column->Add(continuous_, 0, wxEXPAND | wxALL, 2);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -1,6 +1,8 @@
 // WhiteBalanceGains.h - white balance of colour driver cameras by red, green and blue gains.
 #pragma once
 
+#include <utility>
+
 #include "camera/CameraGroup.h"
 
 class wxCheckBox;
@@ -18,15 +20,11 @@ enum WhiteBalanceGainId : int {
     kWbGainBlueText = 1456,
 };
 
-// One gain row of a white-balance group: its slider of -127..127 and the text showing its value.
-struct WhiteBalanceGainRow {
-    wxSlider* slider;
-    wxStaticText* text;
-};
-
-// Adds the caption, slider and value text of gain `colour` (0 red, 1 green, 2 blue) to `column`. A value
-// text of fixed size keeps its width when the value changes.
-WhiteBalanceGainRow AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour, bool fixedTextSize);
+// Adds the caption, slider of -127..127 and value text of gain `colour` (0 red, 1 green, 2 blue) to
+// `column`, and returns the slider and the text. A value text of fixed size keeps its width when the value
+// changes.
+std::pair<wxSlider*, wxStaticText*> AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour,
+                                                           bool fixedTextSize);
 
 // The white-balance group when white balance is set by gains (astronomy mode, or Settings\RGBGain):
 // three gains of -127..127 sent at every scroll notice, one push (Once), continuous mode with its
