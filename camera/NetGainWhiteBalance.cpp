@@ -8,6 +8,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <tuple>
+
 #include "camera/EngineWhiteBalance.h"
 #include "camera/LiveAreaState.h"
 #include "camera/WhiteBalanceGains.h"
@@ -32,21 +34,8 @@ int NetWbButtonOfMode(int mode) {
 CCameraNetGainWBDlg::CCameraNetGainWBDlg(wxWindow* parent, const CameraGroupContext& context, Extra extra)
     : CCameraBaseDlg(parent, context) {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    const struct {
-        int label, slider, text;
-        const char* caption;
-    } rows[3] = {{1459, kWbGainRed, kWbGainRedText, "Red:"},
-                 {1457, kWbGainGreen, kWbGainGreenText, "Green:"},
-                 {1458, kWbGainBlue, kWbGainBlueText, "Blue:"}};
     for (int i = 0; i < 3; ++i) {
-        column->Add(new wxStaticText(this, rows[i].label, rows[i].caption), 0, wxLEFT | wxTOP, 2);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        sliders_[i] = new wxSlider(this, rows[i].slider, 0, -127, 127);
-        texts_[i] = new wxStaticText(this, rows[i].text, "0", wxDefaultPosition, wxSize(50, -1),
-                                     wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-        row->Add(sliders_[i], 1, wxEXPAND);
-        row->Add(texts_[i], 0, wxALIGN_CENTER_VERTICAL);
-        column->Add(row, 0, wxEXPAND | wxALL, 2);
+        std::tie(sliders_[i], texts_[i]) = AddWhiteBalanceGainRow(this, column, i, true);
         // The mouse holds the slider from the press to the release, wherever it is let go; the toolkit's
         // last scroll notice comes after the release and sets no mark.
         sliders_[i]->Bind(wxEVT_LEFT_DOWN, [this, i](wxMouseEvent& event) {

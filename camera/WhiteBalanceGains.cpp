@@ -7,6 +7,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <tuple>
+
 #include "camera/WhiteBalanceGroup.h"
 
 namespace {
@@ -22,25 +24,31 @@ void WbGainsCallback(const int32_t*, void* context) {
 
 }  // namespace
 
+std::pair<wxSlider*, wxStaticText*> AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour,
+                                                           bool fixedTextSize) {
+    static constexpr struct {
+        int label, slider, text;
+        const char* caption;
+    } kRows[3] = {{1459, kWbGainRed, kWbGainRedText, "Red:"},
+                  {1457, kWbGainGreen, kWbGainGreenText, "Green:"},
+                  {1458, kWbGainBlue, kWbGainBlueText, "Blue:"}};
+    const auto& ids = kRows[colour];
+    column->Add(new wxStaticText(parent, ids.label, ids.caption), 0, wxLEFT | wxTOP, 2);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* slider = new wxSlider(parent, ids.slider, 0, -127, 127);
+    auto* text = new wxStaticText(parent, ids.text, "0", wxDefaultPosition, wxSize(50, -1),
+                                  wxALIGN_RIGHT | (fixedTextSize ? wxST_NO_AUTORESIZE : 0));
+    row->Add(slider, 1, wxEXPAND);
+    row->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+    column->Add(row, 0, wxEXPAND | wxALL, 2);
+    return {slider, text};
+}
+
 CCameraWBRgbgainDlg::CCameraWBRgbgainDlg(wxWindow* parent, const CameraGroupContext& context)
     : CCameraBaseDlg(parent, context) {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    const struct {
-        int label, slider, text;
-        const char* caption;
-    } rows[3] = {{1459, kWbGainRed, kWbGainRedText, "Red:"},
-                 {1457, kWbGainGreen, kWbGainGreenText, "Green:"},
-                 {1458, kWbGainBlue, kWbGainBlueText, "Blue:"}};
-    for (int i = 0; i < 3; ++i) {
-        column->Add(new wxStaticText(this, rows[i].label, rows[i].caption), 0, wxLEFT | wxTOP, 2);
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        sliders_[i] = new wxSlider(this, rows[i].slider, 0, -127, 127);
-        texts_[i] =
-            new wxStaticText(this, rows[i].text, "0", wxDefaultPosition, wxSize(50, -1), wxALIGN_RIGHT);
-        row->Add(sliders_[i], 1, wxEXPAND);
-        row->Add(texts_[i], 0, wxALIGN_CENTER_VERTICAL);
-        column->Add(row, 0, wxEXPAND | wxALL, 2);
-    }
+    for (int i = 0; i < 3; ++i)
+        std::tie(sliders_[i], texts_[i]) = AddWhiteBalanceGainRow(this, column, i, false);
     continuous_ = new wxCheckBox(this, kWbContinuous, "Continuous mode");
     column->Add(continuous_, 0, wxEXPAND | wxALL, 2);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

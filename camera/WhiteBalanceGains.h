@@ -1,11 +1,15 @@
 // WhiteBalanceGains.h - white balance of colour driver cameras by red, green and blue gains.
 #pragma once
 
+#include <utility>
+
 #include "camera/CameraGroup.h"
 
 class wxCheckBox;
+class wxSizer;
 class wxSlider;
 class wxStaticText;
+class wxWindow;
 
 enum WhiteBalanceGainId : int {
     kWbGainRed = 1451,
@@ -15,6 +19,12 @@ enum WhiteBalanceGainId : int {
     kWbGainGreenText = 1455,
     kWbGainBlueText = 1456,
 };
+
+// Adds the caption, slider of -127..127 and value text of gain `colour` (0 red, 1 green, 2 blue) to
+// `column`, and returns the slider and the text. A value text of fixed size keeps its width when the value
+// changes.
+std::pair<wxSlider*, wxStaticText*> AddWhiteBalanceGainRow(wxWindow* parent, wxSizer* column, int colour,
+                                                           bool fixedTextSize);
 
 // The white-balance group when white balance is set by gains (astronomy mode, or Settings\RGBGain):
 // three gains of -127..127 sent at every scroll notice, one push (Once), continuous mode with its

@@ -11,47 +11,14 @@
 #include <cstdio>
 #include <string>
 
-#include "FrameTestSupport.h"
+#include "ChromeFrameFixture.h"
 #include "GtkProbe.h"
-#include "WxTestApp.h"
-#include "app/MainFrame.h"
-#include "app/ProductConfig.h"
-#include "platform/framehub/Framehub.h"
-#include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
-namespace {
-
-void SettleStillGrey() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-}  // namespace
-
-class StillGreyCalibrationTest : public ::testing::Test {
+class StillGreyCalibrationTest : public ChromeFrameTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-
-    void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 900);
-        main_->Show();
-        main_->Raise();
-        SettleStillGrey();
-    }
-
-    void TearDown() override {
-        main_->Destroy();
-        SettleStillGrey();
-        framehub_fini();
-    }
+    void SetUp() override { StartMainFrame(); }
 
     wxToolBarToolBase* GreyTool() {
         wxToolBar* bar = main_->GetToolBar();
@@ -75,10 +42,10 @@ class StillGreyCalibrationTest : public ::testing::Test {
         } else {
             wxUIActionSimulator mouse;
             mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            SettleStillGrey();
+            SettleChrome();
             mouse.MouseClick();
         }
-        SettleStillGrey();
+        SettleChrome();
     }
 
     static double CaptionMean(CScopeView* view) {
@@ -88,12 +55,6 @@ class StillGreyCalibrationTest : public ::testing::Test {
         std::sscanf(text.utf8_string().c_str(), "Gray Calibration (Mean: %lf", &mean);
         return mean;
     }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* main_ = nullptr;
-    FrameDialogAnswers answers_;
-    FrameScratchFolder folder_;
 };
 
 // A 300 x 150 picture, grey 100 left of x = 200 and 250 from there: the middle third (100..200) reads
@@ -105,7 +66,7 @@ TEST_F(StillGreyCalibrationTest, ToolbarButtonMeasuresTheMiddleThirdAndTheDragge
     const std::string path = folder_.File("halves.png");
     ASSERT_TRUE(cv::imwrite(path, picture));
     main_->imageFrames().OpenPath(path);
-    SettleStillGrey();
+    SettleChrome();
     ASSERT_FALSE(ScopeViewList().empty());
     CScopeView* view = ScopeViewList().back();
     ASSERT_FALSE(view->GreyCalibrationShown());
@@ -148,15 +109,15 @@ TEST_F(StillGreyCalibrationTest, ToolbarButtonMeasuresTheMiddleThirdAndTheDragge
         wxPoint(display.left + 150 * zoom.num / zoom.den, display.top + 75 * zoom.num / zoom.den));
     wxUIActionSimulator mouse;
     mouse.MouseMove(from);
-    SettleStillGrey();
+    SettleChrome();
     mouse.MouseDown();
-    SettleStillGrey();
+    SettleChrome();
     for (int step = 1; step <= 4; ++step) {
         mouse.MouseMove(from + wxPoint(step * 40 * zoom.num / zoom.den, 0));
-        SettleStillGrey();
+        SettleChrome();
     }
     mouse.MouseUp();
-    SettleStillGrey();
+    SettleChrome();
     EXPECT_DOUBLE_EQ(view->GreyArea().left, 200);
     EXPECT_DOUBLE_EQ(view->GreyArea().right, 300);
     EXPECT_DOUBLE_EQ(CaptionMean(view), 250);

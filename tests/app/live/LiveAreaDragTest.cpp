@@ -8,7 +8,6 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
-#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
@@ -16,7 +15,6 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +25,7 @@
 
 #include "../FrameTestSupport.h"
 #include "../GtkProbe.h"
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/LiveCapture.h"
@@ -54,102 +52,24 @@
 
 namespace {
 
-const bool kAreaDragSimulatorOn = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
-    setenv("ORIELNAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-areadrag-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
-    }
-    return true;
-}();
-
-class LiveAreaDragTest : public ::testing::Test {
+class LiveAreaDragTest : public LiveFrameFixture {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
-        static LibraryBinding binding;
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+        LiveFrameFixture::SetUpTestSuite();
+        BindLibraries();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(kAreaDragSimulatorOn);
         setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
         ResetSimulatedEngineDevices();
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(128));
-        frame_->SetSize(1200, 900);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        PaneDialogDriver::Settle();
+        ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.size = {1200, 900}}));
     }
 
     void TearDown() override {
-        if (frame_) frame_->Hide();
-        if (frame_) frame_->Destroy();
-        PaneDialogDriver::Settle();
-        wxTheApp->ProcessIdle();
-        framehub_fini();
+        LiveFrameFixture::TearDown();
         unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
         unsetenv("ORIELNAM_SIM_FLAGS");
         unsetenv("ORIELNAM_SIM_CAPTURE_SIZE");
-    }
-
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            PaneDialogDriver::Settle();
-            wxMilliSleep(5);
-        }
-        return condition();
-    }
-
-    // Double-clicks the camera list's row of `name` and waits for the live frame's first frames.
-    CVideoFrame* OpenCamera(const wxString& name) {
-        wxListBox* list = nullptr;
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
-        if (!list) return nullptr;
-        int row = wxNOT_FOUND;
-        for (unsigned i = 0; i < list->GetCount() && row == wxNOT_FOUND; ++i)
-            if (list->GetString(i).Contains(name)) row = static_cast<int>(i);
-        if (row == wxNOT_FOUND) return nullptr;
-        int y = -1;
-        WaitFor(
-            [&] {
-                for (int at = 0; at < list->GetClientSize().y; ++at)
-                    if (list->HitTest(wxPoint(12, at)) == row) {
-                        y = at;
-                        return true;
-                    }
-                list->SetFirstItem(row);
-                return false;
-            },
-            3000);
-        if (y < 0) return nullptr;
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            PaneDialogDriver::Settle();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            PaneDialogDriver::Settle();
-            mouse.MouseDblClick();
-            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
-        CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
-        FramehubInfo info{};
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 2; }, 5000);
-        return live;
     }
 
     // The area's middle in the view's client area.
@@ -187,13 +107,7 @@ class LiveAreaDragTest : public ::testing::Test {
                 frame_->cameraPane()->ExpandGroup(group);
                 break;
             }
-        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-            if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
-                panes[i].Hide();
-        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
-        frame_->dockManager().Update();
-        PaneDialogDriver::Settle();
+        GiveCameraPaneRoom(wxSize(300, 700));
         wxWindow* parent = control->GetParent();
         while (parent && !dynamic_cast<wxScrolledWindow*>(parent))
             parent = parent->GetParent();
@@ -210,16 +124,12 @@ class LiveAreaDragTest : public ::testing::Test {
         PaneDialogDriver::ClickButton(control);
         PaneDialogDriver::Settle();
     }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalanceAndStopsItsCountdown) {
-    CVideoFrame* live = OpenCamera("410");
+    CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
@@ -253,7 +163,7 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     ClickInPane(continuous);
     ASSERT_TRUE(continuous->GetValue());
     int32_t cameraTemperature = 0, cameraTint = 0;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] {
             return camera->get_TempTint(&cameraTemperature, &cameraTint) >= 0 &&
                    temperature->GetLabel() == wxString::Format("%d", cameraTemperature) &&
@@ -266,16 +176,16 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     live->StartExposureCountdown(125, 1);
     ASSERT_NE(frame_->statusBar()->PaneText(31263), "");
     framehub_stop(live->CaptureHandle(), ZENVOYCAM_EVENT_DISCONNECTED);
-    EXPECT_TRUE(WaitFor([&] { return frame_->statusBar()->PaneText(31263).empty(); }, 3000));
+    EXPECT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneText(31263).empty(); }, 3000));
 }
 
 TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDraggedArea) {
-    CVideoFrame* live = OpenCamera("Simulated sam camera");
+    CVideoFrame* live = OpenCamera("Simulated sam camera", 2);
     ASSERT_NE(live, nullptr);
     // The pane lays out the device's groups once it has attached it, which may follow the frame.
     CCameraWBSamDlg* group = nullptr;
     EXPECT_TRUE(
-        WaitFor([&] { return (group = frame_->cameraPane()->SamWhiteBalanceGroup()) != nullptr; }, 5000));
+        LiveWaitFor([&] { return (group = frame_->cameraPane()->SamWhiteBalanceGroup()) != nullptr; }, 5000));
     ASSERT_NE(group, nullptr);
     auto* manual = dynamic_cast<wxRadioButton*>(group->FindWindow(1461));
     auto* roi = dynamic_cast<wxRadioButton*>(group->FindWindow(1463));
@@ -286,11 +196,11 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     // which the group shows although it polls only in Global Auto.
     ClickInPane(manual);
     ClickInPane(group->FindWindow(1164));
-    ASSERT_TRUE(WaitFor([&] { return red->GetValue() == 128; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([&] { return red->GetValue() == 128; }, 3000));
     ClickInPane(roi);
     ASSERT_TRUE(roi->GetValue());
     int32_t deviceRed = 0;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] {
             return framehub_get_sam(live->CaptureHandle(), 18, &deviceRed) >= 0 && deviceRed != 128 &&
                    red->GetValue() == deviceRed;
@@ -301,7 +211,7 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     // In ROI mode the area shows; dragged by its inside it reaches the device's area properties.
     live->View()->Refresh(false);
     PaneDialogDriver::Settle();
-    ASSERT_TRUE(WaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
     int32_t left = 0, top = 0;
     framehub_get_sam(live->CaptureHandle(), 14, &left);
     framehub_get_sam(live->CaptureHandle(), 15, &top);
@@ -342,9 +252,9 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
         FAIL() << "no Gray Calibration button";
     };
     clickGreyTool();
-    ASSERT_TRUE(WaitFor([&] { return live->GreyCalibrationOn(); }, 3000));
+    ASSERT_TRUE(LiveWaitFor([&] { return live->GreyCalibrationOn(); }, 3000));
     live->View()->Refresh(false);
-    ASSERT_TRUE(WaitFor([&] { return live->Areas().rect[kAreaGreyCalibration].right > 0; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().rect[kAreaGreyCalibration].right > 0; }, 3000));
     const LiveRect grey = live->Areas().rect[kAreaGreyCalibration];
     int32_t balanceLeft = 0, balanceLeftAfter = 0;
     framehub_get_sam(live->CaptureHandle(), 14, &balanceLeft);
@@ -356,18 +266,18 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     framehub_get_sam(live->CaptureHandle(), 14, &balanceLeftAfter);
     EXPECT_EQ(balanceLeftAfter, balanceLeft);
     clickGreyTool();
-    EXPECT_TRUE(WaitFor([&] { return !live->GreyCalibrationOn(); }, 3000));
+    EXPECT_TRUE(LiveWaitFor([&] { return !live->GreyCalibrationOn(); }, 3000));
 
     // The capture button on the device takes a picture into a new image window, as Capture Image does.
     const size_t views = ScopeViewList().size();
     FindEngineDevice(u"engine:sam")->PressCaptureButton();
-    EXPECT_TRUE(WaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    EXPECT_TRUE(LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
 }
 
 TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsCaptureSize) {
     setenv("ORIELNAM_SIM_FLAGS", "0x840", 1);
     setenv("ORIELNAM_SIM_CAPTURE_SIZE", "1280x960", 1);
-    CVideoFrame* live = OpenCamera("SimNet");
+    CVideoFrame* live = OpenCamera("SimNet", 2);
     ASSERT_NE(live, nullptr);
     // The three-mode group shows the camera's area while it balances on it (ROI).
     CCameraNetHisWBDlg* modes = nullptr;
@@ -378,7 +288,7 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     EXPECT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
     ClickInPane(modes->FindWindow(kEngineWbRoi));
     // Shown, the camera's own rectangle is read at the next repaint.
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(LiveWaitFor(
         [&] {
             const LiveRect& wb = live->Areas().rect[kAreaWhiteBalance];
             return live->Areas().shown[kAreaWhiteBalance] && wb.right > wb.left;
@@ -390,7 +300,7 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
         return value;
     };
     // The status bar's magnification pane: no calibrated magnification is current here.
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] {
             wxTheApp->ProcessIdle();
             return frame_->statusBar()->PaneText(31262) == "Pixel: N/A";
@@ -413,7 +323,7 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     // Manual hides it again.
     ClickInPane(modes->FindWindow(kEngineWbManual));
     EXPECT_EQ(para(12), 0);
-    EXPECT_TRUE(WaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    EXPECT_TRUE(LiveWaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
 }
 
 namespace {
@@ -427,7 +337,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     setenv("ORIELNAM_SIM_CAPTURE_SIZE", "800x600", 1);
     FrameScratchFolder scratch;
     profile_.WriteString("QuickSave", "Path", scratch.File("quick"));
-    CVideoFrame* live = OpenCamera("SimNet");
+    CVideoFrame* live = OpenCamera("SimNet", 2);
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(live->Capture()->NetworkStills());
     // A measurement on the video does not fit a still of another size: it stays behind.
@@ -440,7 +350,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     ASSERT_NE(capture, nullptr);
     ASSERT_TRUE(capture->IsEnabled());
     capture->GetMenu()->SendEvent(capture->GetId(), -1);
-    ASSERT_TRUE(WaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    ASSERT_TRUE(LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
     CScopeView* still = ScopeViewList().back();
     ASSERT_NE(still->Image(), nullptr);
     EXPECT_EQ(DibHeader(still->Image())->biWidth, 800);
@@ -453,7 +363,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     wxMenuItem* quick = FrameMenuItem(frame_, {"File", "Quick Save"});
     ASSERT_NE(quick, nullptr);
     quick->GetMenu()->SendEvent(quick->GetId(), -1);
-    ASSERT_TRUE(WaitFor([&] { return !live->Capture()->StillPending(); }, 10000));
+    ASSERT_TRUE(LiveWaitFor([&] { return !live->Capture()->StillPending(); }, 10000));
     std::vector<std::filesystem::path> saved;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.File("quick")))
         saved.push_back(entry.path());
@@ -465,7 +375,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
 // shown over the video is drawn into a still of the video's size.
 TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesAndTheGridGoIntoItsStill) {
     setenv("ORIELNAM_SIM_FLAGS", "0x48", 1);
-    CVideoFrame* live = OpenCamera("SimNet");
+    CVideoFrame* live = OpenCamera("SimNet", 2);
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(live->Capture()->NetworkStills());
     auto takeStill = [&]() -> const uint8_t* {
@@ -475,7 +385,7 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesAndTheGridGoIntoItsStill) 
         wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
         if (!capture || !capture->IsEnabled()) return nullptr;
         capture->GetMenu()->SendEvent(capture->GetId(), -1);
-        if (!WaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000)) return nullptr;
+        if (!LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000)) return nullptr;
         return ScopeViewList().back()->Image();
     };
     // The simulated still: blue rises to the right, green upwards, red is 96; rows are stored bottom-up.

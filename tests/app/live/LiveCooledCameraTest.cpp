@@ -4,22 +4,19 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "../WxTestApp.h"
+#include "../FrameTestSupport.h"
+#include "LiveFrameFixture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -38,99 +35,13 @@
 
 namespace {
 
-class LiveCooledCameraTest : public ::testing::Test {
+class LiveCooledCameraTest : public LiveFrameFixture {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    }
-
     void SetUp() override {
         // The driver plugs its simulated cameras when it loads: here the cooled ZC620.
         setenv("ZENVOYCAM_SIM", "1", 1);
         setenv("ZENVOYCAM_SIM_DEVICES", "1625", 1);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(128));
-        frame_->SetSize(1200, 1000);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        Settle(20);
-    }
-
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        Settle(20);
-        framehub_fini();
-    }
-
-    static void Settle(int rounds) {
-        for (int i = 0; i < rounds; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
-
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            Settle(1);
-            wxMilliSleep(5);
-        }
-        return condition();
-    }
-
-    // Double-clicks the camera whose list entry holds `model` and waits for its video.
-    CVideoFrame* OpenCamera(const wxString& model) {
-        wxListBox* list = nullptr;
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
-        if (!list) return nullptr;
-        int row = -1;
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            if (list->GetString(i).Contains(model)) row = int(i);
-        if (row < 0) {
-            ADD_FAILURE() << "no camera " << model << " in the list (the driver was loaded before)";
-            return nullptr;
-        }
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
-            ++y;
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            Settle(5);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            Settle(5);
-            mouse.MouseDblClick();
-            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
-        CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
-        return live;
-    }
-
-    static bool WaitForFrames(CVideoFrame* live, uint64_t frames) {
-        FramehubInfo info{};
-        return WaitFor(
-            [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frames; },
-            30000);
-    }
-
-    // The user closes the other panes and gives the camera pane the height of the window.
-    void GiveTheCameraPaneRoom() {
-        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-            if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
-                panes[i].Hide();
-        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(320, 800));
-        frame_->dockManager().Update();
-        Settle(20);
+        ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.size = {1200, 1000}}));
     }
 
     static void ScrollTo(wxWindow* window) {
@@ -139,7 +50,7 @@ class LiveCooledCameraTest : public ::testing::Test {
             area->GetScrollPixelsPerUnit(&unitX, &unitY);
             const int y = area->CalcUnscrolledPosition(window->GetPosition()).y - 4;
             area->Scroll(0, std::max(0, y) / std::max(1, unitY));
-            Settle(10);
+            LiveSettle(10);
         }
     }
 
@@ -147,9 +58,9 @@ class LiveCooledCameraTest : public ::testing::Test {
         if (at == wxDefaultPosition) at = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
         wxUIActionSimulator mouse;
         mouse.MouseMove(window->GetScreenRect().GetPosition() + at);
-        Settle(5);
+        LiveSettle(5);
         mouse.MouseClick();
-        Settle(5);
+        LiveSettle(5);
     }
 
     // Opens the pane's group of class T by a click on its caption; the other open groups are
@@ -168,7 +79,7 @@ class LiveCooledCameraTest : public ::testing::Test {
         ScrollTo(caption);
         for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
             Click(caption, wxPoint(40, caption->GetSize().y / 2));
-            WaitFor([group] { return group->IsShown(); }, 1000);
+            LiveWaitFor([group] { return group->IsShown(); }, 1000);
         }
         if (!group->IsShown()) return nullptr;
         ScrollTo(caption);
@@ -178,32 +89,18 @@ class LiveCooledCameraTest : public ::testing::Test {
     static void TypeInto(wxTextCtrl* field, const std::string& text, bool enter) {
         field->SetFocus();
         field->SelectAll();
-        Settle(5);
+        LiveSettle(5);
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         keys.Text(text.c_str());
         if (enter) keys.Char(WXK_RETURN);
-        Settle(10);
-    }
-
-    wxMenuItem* FileMenuItem(const wxString& label) const {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
-        const int file = bar->FindMenu("File");
-        if (file == wxNOT_FOUND) return nullptr;
-        for (wxMenuItem* item : bar->GetMenu(size_t(file))->GetMenuItems())
-            if (item->GetItemLabelText() == label) return item;
-        return nullptr;
+        LiveSettle(10);
     }
 
     static uint64_t FramesReceived(CVideoFrame* live) {
         FramehubInfo info{};
         return framehub_info(live->CaptureHandle(), &info) ? info.framesReceived : 0;
     }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnTheLiveZc620) {
@@ -211,7 +108,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     ASSERT_NE(live, nullptr);
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
-    GiveTheCameraPaneRoom();
+    GiveCameraPaneRoom(wxSize(320, 800));
     // The user picks the smallest resolution in the capture slot's trigger group first.
     CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
     ASSERT_NE(trigger, nullptr);
@@ -224,7 +121,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     uint32_t size = 0;
     ASSERT_GE(camera->get_eSize(&size), 0);
     EXPECT_EQ(size, 2u);
-    ASSERT_TRUE(WaitForFrames(live, FramesReceived(live) + 2));
+    ASSERT_TRUE(LiveFramesReceived(live, FramesReceived(live) + 2, 30000));
 
     // Cooler On and a target of -10.0 degrees: the simulated cooler's target register holds -100.
     CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
@@ -232,7 +129,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
     ASSERT_TRUE(on && on->IsEnabled());
     Click(on, wxPoint(8, on->GetSize().y / 2));
-    ASSERT_TRUE(WaitFor([&] { return on->GetValue(); }, 2000));
+    ASSERT_TRUE(LiveWaitFor([&] { return on->GetValue(); }, 2000));
     int32_t tec = 0;
     ASSERT_GE(camera->get_TEC(&tec), 0);
     EXPECT_EQ(tec, 1);
@@ -254,9 +151,9 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     EXPECT_FALSE(enable->IsEnabled());
     TypeInto(dynamic_cast<wxTextCtrl*>(capture->GetParent()->FindWindow(kCalibQuantity)), "5", false);
     Click(capture);
-    ASSERT_TRUE(WaitFor([&] { return enable->IsEnabled(); }, 30000));
+    ASSERT_TRUE(LiveWaitFor([&] { return enable->IsEnabled(); }, 30000));
     Click(enable, wxPoint(8, enable->GetSize().y / 2));
-    ASSERT_TRUE(WaitFor([&] { return enable->GetValue(); }, 2000));
+    ASSERT_TRUE(LiveWaitFor([&] { return enable->GetValue(); }, 2000));
     int32_t status = 0;
     ASSERT_GE(camera->get_Option(29, &status), 0);
     EXPECT_EQ(status & 0xFF, 1);
@@ -283,7 +180,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
                 }});
     Click(preset->FindWindow(kPresetSave));
     ASSERT_TRUE(
-        WaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 10000));
+        LiveWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 10000));
     ASSERT_EQ(combo->GetCount(), 2u);
     EXPECT_EQ(combo->GetString(1), "A");
     ASSERT_EQ(camera->put_ExpoTime(5000), 0);
@@ -311,7 +208,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     for (int attempt = 0; attempt < 3 && !naming.Finished(); ++attempt) {
         ChooseCameraPaneMenuItem(frame_->cameraPane(), frame_->cameraPane()->GroupCaption(preset),
                                  {"Camera", "Rename..."});
-        WaitFor([&] { return naming.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 3000);
+        LiveWaitFor([&] { return naming.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 3000);
     }
     ASSERT_TRUE(naming.Finished());
     char name[256] = {};
@@ -319,34 +216,25 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     EXPECT_STREQ(name, "Cold Scope");
 
     // File > Freeze holds the video: the frame counter stands still.
-    wxMenuItem* freeze = FileMenuItem("Freeze");
+    wxMenuItem* freeze = FrameMenuItem(frame_, {"File", "Freeze"});
     ASSERT_TRUE(freeze && freeze->IsEnabled());
     freeze->GetMenu()->SendEvent(freeze->GetId());
     EXPECT_EQ(framehub_get_state(live->CaptureHandle()), 2);
-    WaitFor([] { return false; }, 300);
+    LiveWaitFor([] { return false; }, 300);
     const uint64_t frozen = FramesReceived(live);
-    WaitFor([] { return false; }, 700);
+    LiveWaitFor([] { return false; }, 700);
     EXPECT_EQ(FramesReceived(live), frozen);
 
     // A screenshot of the window with the frozen video and the open preset group.
     frame_->Raise();
-    frame_->Refresh();
-    frame_->Update();
-    Settle(10);
-    const wxRect rect = frame_->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
+    const wxImage shot = LiveScreenshot(frame_);
     const std::string path = std::string(TEST_BINARY_DIR) + "/live-zc620.png";
     std::filesystem::remove(path);
-    ASSERT_TRUE(shot.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(shot.SaveFile(path, wxBITMAP_TYPE_PNG));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

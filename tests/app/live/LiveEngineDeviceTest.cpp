@@ -5,22 +5,17 @@
 // Calibration measures the middle of its latest frame.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 #include "../GtkProbe.h"
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -44,91 +39,18 @@
 
 namespace {
 
-const bool kEngineSimulatorOn = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-engine-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
-    }
-    return true;
-}();
-
-void EngineSettle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-bool EngineWaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        EngineSettle(1);
-        wxMilliSleep(5);
-    }
-    return condition();
-}
-
-class LiveEngineDeviceTest : public ::testing::Test {
+class LiveEngineDeviceTest : public LiveFrameFixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-
     void SetUp() override {
-        ASSERT_TRUE(kEngineSimulatorOn);
         setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
         ResetSimulatedEngineDevices();
         ResetSimulatedUvcDevice();
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(128));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        EngineSettle(20);
+        ASSERT_NO_FATAL_FAILURE(OpenMainFrame());
     }
 
     void TearDown() override {
-        if (frame_) frame_->Destroy();
-        EngineSettle(20);
-        framehub_fini();
+        LiveFrameFixture::TearDown();
         unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
-    }
-
-    void DoubleClickDevice(const wxString& name) {
-        wxListBox* list = nullptr;
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
-        ASSERT_NE(list, nullptr);
-        const int row = list->FindString(name);
-        ASSERT_NE(row, wxNOT_FOUND) << name;
-        // The engine devices come last: scroll the row into sight, and find it again right before each
-        // click, as the pane may lay itself out anew in between.
-        auto rowInSight = [&] {
-            for (int at = 0; at < list->GetClientSize().y; ++at)
-                if (list->HitTest(wxPoint(12, at)) == row && list->HitTest(wxPoint(12, at + 4)) == row)
-                    return at;
-            list->SetFirstItem(row);
-            return -1;
-        };
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            int y = -1;
-            EngineWaitFor([&] { return (y = rowInSight()) >= 0; }, 3000);
-            ASSERT_GE(y, 0) << "row " << row << " not in sight";
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            EngineSettle(5);
-            if (list->HitTest(list->ScreenToClient(wxGetMousePosition())) != row) continue;
-            mouse.MouseDblClick();
-            EngineWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
     }
 
     // A click on an enabled button of the main toolbar, found by its tooltip: with the mouse where the
@@ -145,7 +67,7 @@ class LiveEngineDeviceTest : public ::testing::Test {
                 bar->OnLeftClick(tool->GetId(), false);
             else
                 ClickScreen(button.GetPosition() + button.GetSize() / 2);
-            EngineSettle(5);
+            LiveSettle(5);
             return true;
         }
         return false;
@@ -153,43 +75,26 @@ class LiveEngineDeviceTest : public ::testing::Test {
 
     void ClickScreen(wxPoint point) {
         frame_->Raise();
-        EngineSettle(5);
+        LiveSettle(5);
         wxUIActionSimulator mouse;
         mouse.MouseMove(point);
-        EngineSettle(5);
+        LiveSettle(5);
         mouse.MouseClick();
-        EngineSettle(5);
+        LiveSettle(5);
     }
 
     wxImage Screenshot(wxWindow* window) {
         frame_->Raise();
-        window->Refresh(false);
-        window->Update();
-        EngineSettle(5);
-        const wxRect rect = window->GetScreenRect();
-        wxBitmap shot(rect.width, rect.height);
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        return shot.ConvertToImage();
+        return LiveScreenshot(window);
     }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(LiveEngineDeviceTest, HisDeviceOpensAsTypeFourteenWithItsGroupsAndArea) {
-    DoubleClickDevice("Simulated his camera 12");
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera("Simulated his camera 12");
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-    FramehubInfo info{};
-    EXPECT_TRUE(EngineWaitFor(
-        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    EXPECT_TRUE(LiveFramesDrawn(live, 5, 5000));
     CCameraPane* pane = frame_->cameraPane();
     EXPECT_EQ(pane->State().kind, CameraEngine);
     EXPECT_EQ(pane->State().family, 0x32u);
@@ -203,7 +108,7 @@ TEST_F(LiveEngineDeviceTest, HisDeviceOpensAsTypeFourteenWithItsGroupsAndArea) {
     EXPECT_EQ(left, 256);
     EXPECT_EQ(width, 128);
     live->Close(true);
-    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(pane->State().kind, 0);
 }
 
@@ -221,16 +126,12 @@ wxImage EngineDrawnVideo(FramehubHandle handle) {
 }  // namespace
 
 TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups) {
-    DoubleClickDevice("Simulated UVC camera");
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera("Simulated UVC camera");
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-    FramehubInfo info{};
-    EXPECT_TRUE(EngineWaitFor(
-        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    EXPECT_TRUE(LiveFramesDrawn(live, 5, 5000));
     // The mark moves across the video the view draws.
     const wxImage first = EngineDrawnVideo(live->CaptureHandle());
-    EngineWaitFor([] { return false; }, 500);
+    LiveWaitFor([] { return false; }, 500);
     const wxImage second = EngineDrawnVideo(live->CaptureHandle());
     ASSERT_EQ(first.GetSize(), second.GetSize());
     size_t changed = 0;
@@ -250,7 +151,7 @@ TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups)
     EXPECT_TRUE(exposure);
     EXPECT_TRUE(whiteBalance);
     live->Close(true);
-    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(pane->State().kind, 0);
 }
 
@@ -269,13 +170,9 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
     } forget;
     // Wide enough for the whole main toolbar.
     frame_->SetSize(0, 0, 1600, 1000);
-    DoubleClickDevice("Simulated his camera 40");
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera("Simulated his camera 40");
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-    FramehubInfo info{};
-    EXPECT_TRUE(EngineWaitFor(
-        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 3; }, 5000));
+    EXPECT_TRUE(LiveFramesDrawn(live, 3, 5000));
     EXPECT_EQ(frame_->cameraPane()->State().family, 0x72u);
     EXPECT_DOUBLE_EQ(TheLiveVideoGeometry().pixelsPerMetre, 2e6);
     EXPECT_DOUBLE_EQ(live->HorizontalRuler()->Resolution(), 2e6);
@@ -307,7 +204,7 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
     EXPECT_GT(red, 100);
 
     ASSERT_TRUE(ClickTool("Gray Calibration"));
-    ASSERT_TRUE(EngineWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
+    ASSERT_TRUE(LiveWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
     // The balanced grey scene (about 76) under a small dark mark.
     wxString text;
     ASSERT_TRUE(live->FormatGrayCalibration(text));
@@ -334,10 +231,10 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
             if (area.GetRed(x, y) > 128) ++caption;
     EXPECT_GT(caption, 20);
     ASSERT_TRUE(ClickTool("Gray Calibration"));
-    EXPECT_TRUE(EngineWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
+    EXPECT_TRUE(LiveWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
 
     live->Close(true);
-    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // Answers the device's property dialog: sets one property and confirms, recording the dialog's title.
@@ -359,10 +256,8 @@ class EnginePropertyAnswer : public wxModalDialogHook {
 // A double click on the source pane of an engine device opens the engine's property dialog, whose values
 // reach the device; the device has no format dialog to offer.
 TEST_F(LiveEngineDeviceTest, TheSourcePaneOpensTheEngineDevicesPropertyDialog) {
-    DoubleClickDevice("Simulated fbs camera");
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera("Simulated fbs camera");
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(EngineWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
     std::shared_ptr<EngineDevice> device = FindEngineDevice(u"engine:fbs");
     ASSERT_NE(device, nullptr);
     int32_t exposure = 0;
@@ -372,20 +267,12 @@ TEST_F(LiveEngineDeviceTest, TheSourcePaneOpensTheEngineDevicesPropertyDialog) {
     EXPECT_FALSE(framehub_fdialog(live->CaptureHandle(), 1, nullptr));
 
     EnginePropertyAnswer answer;
-    MainStatusBar* bar = frame_->statusBar();
-    wxRect rect;
-    ASSERT_TRUE(EngineWaitFor([&] { return bar->PaneIndex(140) >= 0; }, 3000));
-    ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(140), rect));
-    frame_->Raise();
-    EngineSettle(5);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
-    EngineSettle(5);
-    mouse.MouseDblClick();
-    EXPECT_TRUE(EngineWaitFor([&] { return !answer.title.empty(); }, 3000));
+    ASSERT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneIndex(140) >= 0; }, 3000));
+    DoubleClickStatusPane(140);
+    EXPECT_TRUE(LiveWaitFor([&] { return !answer.title.empty(); }, 3000));
     EXPECT_EQ(answer.title, "Simulated fbs camera - Properties");
     ASSERT_EQ(device->Get(12, &exposure), 0);
     EXPECT_EQ(exposure, 40);
     live->Close(true);
-    EXPECT_TRUE(EngineWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

@@ -34,7 +34,7 @@ extern "C" {
 #include <utility>
 
 #include "../FrameTestSupport.h"
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/BrowseCommand.h"
 #include "app/LibraryApi.h"
@@ -75,102 +75,9 @@ extern "C" {
 
 namespace {
 
-// The driver reads its simulator switch and its settings folders when it loads: set them first.
-const bool kSimulatorSwitchedOn = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
-    setenv("ORIELNAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-live-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
-    }
-    return true;
-}();
-
-class LiveFrameTest : public ::testing::Test {
+class LiveFrameTest : public LiveFrameFixture {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
-        wxImage::AddHandler(new wxPNGHandler);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(kSimulatorSwitchedOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(128));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        Settle(20);
-    }
-
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        Settle(20);
-        framehub_fini();
-    }
-
-    static void Settle(int rounds) {
-        for (int i = 0; i < rounds; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
-
-    // Runs the event loop until the condition holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            Settle(1);
-            wxMilliSleep(5);
-        }
-        return condition();
-    }
-
-    wxListBox* DeviceList() const {
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* list = dynamic_cast<wxListBox*>(child)) return list;
-        return nullptr;
-    }
-
-    // Double-clicks a row of the camera list the way a user does (again after raising the window, should
-    // another window have been on top).
-    void DoubleClickCamera(int row) {
-        wxListBox* list = DeviceList();
-        ASSERT_NE(list, nullptr);
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
-            ++y;
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            Settle(5);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            Settle(5);
-            mouse.MouseDblClick();
-            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
-    }
-
-    static wxImage Screenshot(wxWindow* window) {
-        window->Refresh(false);
-        window->Update();
-        Settle(5);
-        const wxRect rect = window->GetScreenRect();
-        wxBitmap shot(rect.width, rect.height);
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        return shot.ConvertToImage();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenMainFrame()); }
 
     // What the view's drawing of the live video gives at 480 x 270.
     static wxImage EngineDrawing(FramehubHandle handle) {
@@ -196,25 +103,19 @@ class LiveFrameTest : public ::testing::Test {
                 if (std::abs(int(a.GetGreen(x, y)) - int(b.GetGreen(x, y))) > 16) ++changed;
         return changed;
     }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) {
     ASSERT_EQ(frame_->cameraPane()->deviceCount(), 2);
-    EXPECT_EQ(DeviceList()->GetString(0), "Zenvoy_ZC410");
-    EXPECT_EQ(DeviceList()->GetString(1), "Orielnam_SimNet");
-    DoubleClickCamera(0);
-    CVideoFrame* live = ActiveVideoFrame();
+    EXPECT_EQ(CameraList()->GetString(0), "Zenvoy_ZC410");
+    EXPECT_EQ(CameraList()->GetString(1), "Orielnam_SimNet");
+    CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
     EXPECT_EQ(live->GetTitle(), "Video [Zenvoy_ZC410]");
 
     FramehubInfo info{};
-    ASSERT_TRUE(
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
+    ASSERT_TRUE(LiveWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
     EXPECT_EQ(GetVideoWidth(), 3840);
     EXPECT_EQ(GetVideoHeight(), 2160);
 
@@ -225,18 +126,18 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(GetVideoHeight(), 1080);
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t before = info.framesDrawn;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 5; }, 5000))
         << "received " << info.framesReceived << ", drawn " << info.framesDrawn;
 
     // The view shows the video; and what the engine draws for the view changes over a second as the
     // scene's mark moves.
     live->View()->Raise();
-    const wxImage shown = Screenshot(live->View());
+    const wxImage shown = LiveScreenshot(live->View());
     shown.SaveFile(std::string(TEST_BINARY_DIR) + "/live-view.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shown));
     const wxImage first = EngineDrawing(live->CaptureHandle());
-    WaitFor([] { return false; }, 1000);
+    LiveWaitFor([] { return false; }, 1000);
     const wxImage second = EngineDrawing(live->CaptureHandle());
     first.SaveFile(std::string(TEST_BINARY_DIR) + "/live-first.png", wxBITMAP_TYPE_PNG);
     second.SaveFile(std::string(TEST_BINARY_DIR) + "/live-second.png", wxBITMAP_TYPE_PNG);
@@ -250,7 +151,7 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 8);
 
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
     EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
     EXPECT_EQ(GetVideoWidth(), 0);
@@ -268,7 +169,7 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     CVideoFrame* live = ActiveVideoFrame();
     ASSERT_NE(live, nullptr);
     FramehubInfo info{};
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(LiveWaitFor(
         [&] {
             return live->CaptureHandle() && framehub_info(live->CaptureHandle(), &info) &&
                    info.framesDrawn >= 1;
@@ -279,9 +180,9 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     wxCommandEvent press(wxEVT_TOOL, 31476);
     press.SetEventObject(tools);
     tools->ProcessWindowEvent(press);
-    ASSERT_TRUE(WaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
+    ASSERT_TRUE(LiveWaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
     CThumbnailView* strip = CurrentThumbnailFrame()->view();
-    ASSERT_TRUE(WaitFor([&] { return strip->ItemCount() == 2; }, 2000));
+    ASSERT_TRUE(LiveWaitFor([&] { return strip->ItemCount() == 2; }, 2000));
     EXPECT_EQ(strip->Items()[0]->m_view, live->View());
     EXPECT_EQ(strip->ItemCaption(*strip->Items()[0]), "Video [Zenvoy_ZC410]");
     EXPECT_EQ(strip->ItemCaption(*strip->Items()[1]), still.substr(still.rfind('/') + 1));
@@ -293,36 +194,36 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     const wxPoint area =
         strip->ClientToScreen(strip->CalcScrolledPosition(cell.GetPosition() + wxPoint(pad, pad))) -
         strip->GetScreenPosition();
-    const wxImage shot = Screenshot(strip);
+    const wxImage shot = LiveScreenshot(strip);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/thumbnail-live.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shot.GetSubImage(wxRect(area, wxSize(side, side)))));
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t before = info.framesDrawn;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 2; }, 10000))
         << "drawn " << info.framesDrawn - before;
 
     // Made again while the graphics-context drawing is on, the strip draws the live cell through the
     // context, frame after frame.
     CurrentThumbnailFrame()->Close(true);
-    Settle(5);
+    LiveSettle(5);
     ASSERT_TRUE(InitDirect2D());
     GetViewEnvironment().graphicsDrawing = true;
     tools->ProcessWindowEvent(press);
     GetViewEnvironment().graphicsDrawing = false;
-    ASSERT_TRUE(WaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
+    ASSERT_TRUE(LiveWaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
     strip = CurrentThumbnailFrame()->view();
     EXPECT_TRUE(strip->DrawsWithGraphicsContext());
-    EXPECT_TRUE(WaitFor([&] { return strip->LiveDrawCount() >= 3; }, 10000)) << strip->LiveDrawCount();
-    EXPECT_TRUE(HasPicture(Screenshot(strip).GetSubImage(wxRect(area, wxSize(side, side)))));
+    EXPECT_TRUE(LiveWaitFor([&] { return strip->LiveDrawCount() >= 3; }, 10000)) << strip->LiveDrawCount();
+    EXPECT_TRUE(HasPicture(LiveScreenshot(strip).GetSubImage(wxRect(area, wxSize(side, side)))));
     ReleaseDirect2D();
 
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     strip->SyncWithViews();
     EXPECT_EQ(strip->ItemCount(), 1u);
     CurrentThumbnailFrame()->Close(true);
-    Settle(5);
+    LiveSettle(5);
 }
 
 // The trigger group of the live ZG410 in the camera pane of the main window, driven with mouse and keys.
@@ -335,44 +236,39 @@ class LiveTriggerTest : public LiveFrameTest {
         DoubleClickCamera(0);
         live_ = ActiveVideoFrame();
         ASSERT_NE(live_, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return live_->CaptureHandle() != nullptr; }, 3000));
+        ASSERT_TRUE(LiveWaitFor([this] { return live_->CaptureHandle() != nullptr; }, 3000));
         FramehubInfo info{};
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(LiveWaitFor(
             [&] { return framehub_info(live_->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
         camera_ = static_cast<ICam*>(framehub_get_interface(live_->CaptureHandle(), nullptr));
         ASSERT_NE(camera_, nullptr);
         // The smallest resolution keeps each frame quick under the sanitizers.
         SendFrameMessage(live_, kMsgResolutionChanged, camera_->get_ResolutionNumber() - 1, 0);
         const uint64_t restarted = FramesReceived();
-        ASSERT_TRUE(WaitFor([&] { return FramesReceived() >= restarted + 2; }, 5000));
+        ASSERT_TRUE(LiveWaitFor([&] { return FramesReceived() >= restarted + 2; }, 5000));
         group_ = frame_->cameraPane()->TriggerGroup();
         ASSERT_NE(group_, nullptr);
         frame_->SetSize(1200, 1000);
-        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-            if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
-        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
-        frame_->dockManager().Update();
-        Settle(20);
+        GiveCameraPaneRoom(wxSize(300, 700), false);
         ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(
             group_->FindWindow(kTriggerCount)->GetScreenRect()));
     }
 
     void CloseLive() {
         live_->Close(true);
-        ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+        ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     }
 
     void Click(int id) {
         wxWindow* item = group_->FindWindow(id);
         ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
         frame_->Raise();
-        Settle(5);
+        LiveSettle(5);
         wxUIActionSimulator mouse;
         mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-        Settle(5);
+        LiveSettle(5);
         mouse.MouseClick();
-        Settle(10);
+        LiveSettle(10);
     }
 
     void Type(int id, const char* text) { ASSERT_TRUE(PaneDialogDriver::Type(group_, id, text)()); }
@@ -394,7 +290,7 @@ class LiveTriggerTest : public LiveFrameTest {
         auto since = std::chrono::steady_clock::now();
         const auto end = since + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            Settle(1);
+            LiveSettle(1);
             wxMilliSleep(5);
             if (const uint64_t now = FramesReceived(); now != last) {
                 last = now;
@@ -419,13 +315,13 @@ class LiveTriggerTest : public LiveFrameTest {
     }
 
     bool WaitForState(int state) {
-        return WaitFor([state] { return AppTriggerSession().state == state; }, 10000);
+        return LiveWaitFor([state] { return AppTriggerSession().state == state; }, 10000);
     }
 
     // Mean grey of the centre of the live view's picture, from a frame taken after the last change.
     double LiveCentreGrey() {
         const uint64_t from = FramesReceived();
-        EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= from + 4; }, 10000));
+        EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= from + 4; }, 10000));
         const wxImage picture = EngineDrawing(live_->CaptureHandle());
         double sum = 0;
         int count = 0;
@@ -448,7 +344,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     const TriggerSession& session = AppTriggerSession();
     // In video mode the status bar shows the frame rate the engine measures and its frame count.
     const wxString rateLabel = wxString::FromUTF8(lingo_string_utf8("ids_framerate") + ": ");
-    EXPECT_TRUE(WaitFor([&] { return frame_->statusBar()->PaneText(173).StartsWith(rateLabel); }, 10000))
+    EXPECT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneText(173).StartsWith(rateLabel); }, 10000))
         << frame_->statusBar()->PaneText(173);
     Click(kTriggerModeRadio);
     ASSERT_EQ(session.mode, kTriggerSoftware);
@@ -500,7 +396,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
         return true;
     }});
     Click(kTriggerOptions);
-    EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
 
     // The timeout of a lost trigger at 1 s: 102 % of the exposure plus 4 s, or the exposure plus 8 s.
     TypeTime("1", "0", "0");
@@ -512,7 +408,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     Click(kTriggerLoop);
     EXPECT_EQ(session.state, kTriggerLooping);
     const uint64_t looping = FramesReceived();
-    EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= looping + 3; }, 10000));
+    EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= looping + 3; }, 10000));
     Click(kTriggerVideoRadio);
     EXPECT_EQ(session.mode, kTriggerVideo);
     EXPECT_EQ(session.state, kTriggerIdle);
@@ -520,8 +416,9 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     EXPECT_EQ(EngineTrigger(), std::make_pair(0, 0));
     EXPECT_TRUE(group_->FindWindow(kAutoExposureBox)->IsShown());
     const uint64_t video = FramesReceived();
-    EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= video + 3; }, 5000));
-    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-group.png", wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= video + 3; }, 5000));
+    LiveScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-group.png",
+                                    wxBITMAP_TYPE_PNG);
     CloseLive();
 }
 
@@ -547,7 +444,7 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
                          return true;
                      }});
         Click(kExposureButton);
-        EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+        EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
     };
     typeExposure("10");
     const double at10 = LiveCentreGrey();
@@ -580,14 +477,14 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
     EXPECT_EQ(slider->GetMax(), 2);
     wxUIActionSimulator keys;
     slider->SetFocus();
-    Settle(5);
+    LiveSettle(5);
     keys.Char(WXK_END);
-    Settle(5);
+    LiveSettle(5);
     uint16_t level = 9;
     ASSERT_EQ(camera_->get_Speed(&level), 0);
     EXPECT_EQ(level, 2);
     keys.Char(WXK_HOME);
-    Settle(5);
+    LiveSettle(5);
     ASSERT_EQ(camera_->get_Speed(&level), 0);
     EXPECT_EQ(level, 0);
 
@@ -606,7 +503,7 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
                      return true;
                  }});
     Click(kGainButton);
-    EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
     uint16_t gain = 0;
     ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
     EXPECT_EQ(gain, 2 * minimum);
@@ -617,8 +514,8 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
         group_->RefreshValues(false);
         EXPECT_EQ(group_->FindWindow(kGainButton)->GetLabel(), expected[show]);
     }
-    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-video-mode.png",
-                                wxBITMAP_TYPE_PNG);
+    LiveScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-video-mode.png",
+                                    wxBITMAP_TYPE_PNG);
     CloseLive();
 }
 
@@ -652,7 +549,7 @@ TEST_F(LiveTriggerTest, RecordInTriggerModeRecordsTriggeredFramesUntilStopped) {
     EXPECT_FALSE(group_->FindWindow(kTriggerSingle)->IsEnabled());
     // The group triggers frame after frame while the recording runs.
     const uint64_t recordFrom = FramesReceived();
-    EXPECT_TRUE(WaitFor([&] { return FramesReceived() >= recordFrom + 3; }, 10000));
+    EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= recordFrom + 3; }, 10000));
 
     Click(kCaptureRecord);
     EXPECT_FALSE(framehub_frecording(handle));
@@ -696,7 +593,7 @@ TEST_F(LiveTriggerTest, BadTimesAndCountsAreToldAndWriteNothing) {
         driver_.messages.clear();
         driver_.Run({driver_.CloseMessage()});
         Click(c.button);
-        EXPECT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000)) << c.text;
+        EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000)) << c.text;
         ASSERT_EQ(driver_.messages.size(), 1u) << c.text;
         if (!c.message.empty()) {
             EXPECT_EQ(driver_.messages[0], c.message) << c.text;
@@ -726,7 +623,7 @@ TEST_F(LiveFrameTest, RebuildMessageMakesTheNextAttachmentRebuildOnce) {
     pane->SetCamera(nullptr, nullptr, CameraNone, 0, nullptr);
 
     PostFrameMessage(pane, CCameraPane::kMsgRebuildAtNextAttach, 0, 0);
-    Settle(5);
+    LiveSettle(5);
     EXPECT_TRUE(pane->State().rebuildRequested);
     pane->SetCamera(&handle, nullptr, CameraDriver, 0, &model);
     EXPECT_EQ(pane->RebuildCount(), before + 1);
@@ -739,13 +636,9 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     LibraryBinding binding;
     ZenvoycamApi zen;
     ASSERT_TRUE(binding.Bind(ProgramFolder(), "zenvoycam.dll", "orielnam.dll", zen, g_orielnam).ok);
-    DoubleClickCamera(1);
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera(1);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
-    FramehubInfo info{};
-    EXPECT_TRUE(
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 5; }, 5000));
+    EXPECT_TRUE(LiveFramesDrawn(live, 5, 5000));
     EXPECT_EQ(GetVideoWidth(), 640);
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNetwork);
     EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 6);
@@ -760,24 +653,18 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     // What the camera changes itself comes back as its change notices: the one push finishes with the
     // next frame and the red gain it found moves the slider; auto exposure moves the exposure shown.
     frame_->SetSize(1200, 1000);
-    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
-            panes[i].Hide();
-    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
-    frame_->dockManager().Update();
-    Settle(20);
+    GiveCameraPaneRoom(wxSize(300, 700));
     ASSERT_EQ(ShowPaneGroup<CCameraNetOnceGainWBDlg>(frame_->cameraPane()), gains);
     frame_->Raise();
     PaneDialogDriver::ClickButton(gains->FindWindow(kWbOnce));
-    EXPECT_TRUE(WaitFor([&] { return red->GetValue() == 340; }, 5000)) << red->GetValue();
+    EXPECT_TRUE(LiveWaitFor([&] { return red->GetValue() == 340; }, 5000)) << red->GetValue();
     auto* exposure = ShowPaneGroup<CCameraExposureOrielnamDlg>(frame_->cameraPane());
     ASSERT_NE(exposure, nullptr);
     auto* handle = static_cast<OrielnamHandle>(framehub_get_interface(live->CaptureHandle(), nullptr));
     frame_->Raise();
     PaneDialogDriver::ClickButton(exposure->FindWindow(kAutoExposureBox));
     int32_t time = 0;
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] {
             return g_orielnam.get_Para(handle, 1, &time) >= 0 && time != 20000 &&
                    exposure->FindWindow(kExposureButton)->GetLabel() == FormatExposureTime(time);
@@ -785,7 +672,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
         5000))
         << time << " " << exposure->FindWindow(kExposureButton)->GetLabel();
     live->Close(true);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};
 }
 
@@ -795,10 +682,8 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     LibraryBinding binding;
     ZenvoycamApi zen;
     ASSERT_TRUE(binding.Bind(ProgramFolder(), "zenvoycam.dll", "orielnam.dll", zen, g_orielnam).ok);
-    DoubleClickCamera(1);
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera(1);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
     CCameraBpsDlg* group = nullptr;
     for (CCameraBaseDlg* found : frame_->cameraPane()->Groups())
         if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(found)) group = bandwidth;
@@ -816,25 +701,20 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     };
 
     frame_->SetSize(1200, 1000);
-    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
-    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
-    frame_->dockManager().Update();
-    Settle(20);
+    GiveCameraPaneRoom(wxSize(300, 700), false);
     // The groups above it can push it below the pane's edge: scrolled into sight the way a user would.
     ASSERT_EQ(ShowPaneGroup<CCameraBpsDlg>(frame_->cameraPane()), group);
-    Settle(5);
+    LiveSettle(5);
     auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kSpeedSlider));
     ASSERT_TRUE(slider && slider->IsEnabled());
     ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(slider->GetScreenRect()));
     // The keyboard moves the slider to its right end: the camera takes the position.
     frame_->Raise();
     slider->SetFocus();
-    Settle(5);
+    LiveSettle(5);
     wxUIActionSimulator keys;
     keys.Char(WXK_END);
-    Settle(10);
+    LiveSettle(10);
     EXPECT_EQ(slider->GetValue(), slider->GetMax());
     EXPECT_EQ(bandwidth(), 40960);
     EXPECT_EQ(label(kBpsValue), "40.0");
@@ -846,14 +726,14 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     wxWindow* defaults = group->FindWindow(kBpsDefaults);
     wxUIActionSimulator mouse;
     mouse.MouseMove(defaults->GetScreenRect().GetPosition() + defaults->GetSize() / 2);
-    Settle(5);
+    LiveSettle(5);
     mouse.MouseClick();
-    Settle(10);
+    LiveSettle(10);
     EXPECT_EQ(bandwidth(), 20480);
     EXPECT_EQ(slider->GetValue(), 20480);
     EXPECT_EQ(label(kBpsValue), "20.0");
     live->Close(true);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};
 }
 
@@ -875,7 +755,7 @@ class VideoFileTest : public LiveFrameTest {
         source.id = Utf8ToUtf16(target);
         source.kind = kind;
         PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
-        WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        LiveWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
     }
 
     std::vector<std::string> FolderListing() const {
@@ -897,15 +777,13 @@ TEST_F(VideoFileTest, AVideoFilePlaysInAPlaybackFrameTitledWithItsFileName) {
     CVideoFrame* live = ActiveVideoFrame();
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->Kind(), Playback);
-    FramehubInfo info{};
-    EXPECT_TRUE(
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 3; }, 5000));
+    EXPECT_TRUE(LiveFramesDrawn(live, 3, 5000));
     EXPECT_EQ(live->GetTitle(), "Video [moving.avi]");
     EXPECT_EQ(GetVideoWidth(), 64);
     EXPECT_EQ(GetVideoHeight(), 48);
     EXPECT_TRUE(warnings_.empty());
     live->Close(true);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
 }
 
 TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting) {
@@ -928,7 +806,7 @@ TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting
     for (const char* name : {"truncated.avi", "random.avi"}) {
         warnings_.clear();
         OpenVideo((folder_ / name).string(), 4);
-        EXPECT_TRUE(WaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; }, 3000))
+        EXPECT_TRUE(LiveWaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; }, 3000))
             << name;
         ASSERT_EQ(warnings_.size(), 1u) << name;
         EXPECT_NE(warnings_[0].find(lingo_string_utf8("ids_videofileformat")), std::string::npos)
@@ -938,39 +816,28 @@ TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting
     EXPECT_EQ(FolderListing(), before);
 }
 
-// The File menu's item with `label`, brought up to date as when the menu opens; null when absent.
-wxMenuItem* FileMenuItem(wxFrame* frame, const wxString& label) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    const int file = bar->FindMenu("File");
-    if (file == wxNOT_FOUND) return nullptr;
-    for (wxMenuItem* item : bar->GetMenu(size_t(file))->GetMenuItems())
-        if (item->GetItemLabelText() == label) return item;
-    return nullptr;
-}
-
 TEST_F(VideoFileTest, OpenVideoPlaysTheChosenFileAndIsGreyedWhileAVideoIsOpen) {
     const std::string path = (folder_ / "chosen.mp4").string();
     ASSERT_TRUE(WriteTestAvi(path, 10));
     std::string asked;
     frame_->liveFrames().chooseVideoPath = [&] { return asked = path; };
-    wxMenuItem* item = FileMenuItem(frame_, "Open Video...");
+    wxMenuItem* item = FrameMenuItem(frame_, {"File", "Open Video..."});
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->IsEnabled());
     item->GetMenu()->SendEvent(item->GetId());
     EXPECT_EQ(asked, path);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() != nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() != nullptr; }, 3000));
     EXPECT_EQ(ActiveVideoFrame()->Kind(), Playback);
     EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [chosen.mp4]");
-    EXPECT_FALSE(FileMenuItem(frame_, "Open Video...")->IsEnabled());
+    EXPECT_FALSE(FrameMenuItem(frame_, {"File", "Open Video..."})->IsEnabled());
     ActiveVideoFrame()->Close(true);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
-    EXPECT_TRUE(FileMenuItem(frame_, "Open Video...")->IsEnabled());
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
+    EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Open Video..."})->IsEnabled());
 
     // A cancelled dialog opens nothing; only the player's formats count as videos.
     frame_->liveFrames().chooseVideoPath = [] { return std::string(); };
-    FileMenuItem(frame_, "Open Video...")->GetMenu()->SendEvent(item->GetId());
-    Settle(10);
+    FrameMenuItem(frame_, {"File", "Open Video..."})->GetMenu()->SendEvent(item->GetId());
+    LiveSettle(10);
     EXPECT_EQ(ActiveVideoFrame(), nullptr);
     for (const char* video : {"/v/a.AVI", "/v/b.mkv", "/v/c.h265", "/v/d.3gpp"})
         EXPECT_TRUE(IsVideoFilePath(video)) << video;
@@ -1002,7 +869,7 @@ TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
     framehub_free(file);
 
     OpenVideo("file://" + local, 6);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_TRUE(warnings_.empty());
 }
 
@@ -1101,7 +968,7 @@ TEST_F(VideoFileTest, OpenUrlAsksForAnAddressAndOpensItAsAStreamInALiveFrame) {
     for (const Case& c : cases) {
         StreamRequestRecorder recorder;
         EnterStreamUrl(frame_, c.typed, c.button);
-        Settle(10);
+        LiveSettle(10);
         EXPECT_EQ(ShownUrlDialog(), nullptr) << c.typed;
         EXPECT_EQ(recorder.requests, std::string(c.request).empty() ? std::vector<std::string>{}
                                                                     : std::vector<std::string>{c.request})
@@ -1110,7 +977,7 @@ TEST_F(VideoFileTest, OpenUrlAsksForAnAddressAndOpensItAsAStreamInALiveFrame) {
                                                : std::vector<std::string>{})
             << c.typed;
         // The unreachable stream's frame closes again.
-        EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000)) << c.typed;
+        EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000)) << c.typed;
     }
 }
 
@@ -1119,68 +986,58 @@ TEST_F(VideoFileTest, OpenUrlAsksForAnAddressAndOpensItAsAStreamInALiveFrame) {
 // File › Freeze holds the live ZG410 on its last frame: the frame counter stands still until Freeze is
 // chosen again.
 TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
-    DoubleClickCamera(0);
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
     FramehubInfo info{};
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(LiveWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; }, 15000));
-    wxMenuItem* freeze = FileMenuItem(frame_, "Freeze");
+    wxMenuItem* freeze = FrameMenuItem(frame_, {"File", "Freeze"});
     ASSERT_NE(freeze, nullptr);
     ASSERT_TRUE(freeze->IsEnabled());
     EXPECT_FALSE(freeze->IsChecked());
     freeze->GetMenu()->SendEvent(freeze->GetId());
     EXPECT_EQ(framehub_get_state(live->CaptureHandle()), 2);
-    EXPECT_TRUE(FileMenuItem(frame_, "Freeze")->IsChecked());
+    EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Freeze"})->IsChecked());
     // A frame already on its way may still arrive; after that the count stands.
-    WaitFor([] { return false; }, 300);
+    LiveWaitFor([] { return false; }, 300);
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t frozen = info.framesReceived;
-    WaitFor([] { return false; }, 700);
+    LiveWaitFor([] { return false; }, 700);
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     EXPECT_EQ(info.framesReceived, frozen);
 
-    freeze = FileMenuItem(frame_, "Freeze");
+    freeze = FrameMenuItem(frame_, {"File", "Freeze"});
     ASSERT_TRUE(freeze->IsEnabled());
     freeze->GetMenu()->SendEvent(freeze->GetId());
-    EXPECT_FALSE(FileMenuItem(frame_, "Freeze")->IsChecked());
-    EXPECT_TRUE(WaitFor(
+    EXPECT_FALSE(FrameMenuItem(frame_, {"File", "Freeze"})->IsChecked());
+    EXPECT_TRUE(LiveWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frozen + 3; },
         15000));
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // The ROI group of the live ZG410: the size button's dialog sets the selection, Apply makes it the camera's
 // ROI and the live video takes its size; Maximum brings the full frame back.
 TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
-    DoubleClickCamera(0);
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
     FramehubInfo info{};
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(LiveWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; }, 15000));
     const int fullWidth = GetVideoWidth(), fullHeight = GetVideoHeight();
     CCameraRoiDlg* group = frame_->cameraPane()->RoiGroup();
     ASSERT_NE(group, nullptr);
     // The user closes the other panes, drags the camera pane taller and scrolls its groups to the ROI group.
     frame_->SetSize(1200, 1000);
-    wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].window != frame_->cameraPane() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
-            panes[i].Hide();
-    frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
-    frame_->dockManager().Update();
-    Settle(20);
+    GiveCameraPaneRoom(wxSize(300, 700));
     auto scrollTo = [](wxWindow* window) {
         if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
             int unitX = 0, unitY = 1, x = 0, y = 0;
             area->GetScrollPixelsPerUnit(&unitX, &unitY);
             area->GetViewStart(&x, &y);
             area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
-            Settle(10);
+            LiveSettle(10);
         }
     };
     // Opening the camera left the ROI group collapsed: the user clicks its caption.
@@ -1191,9 +1048,9 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
-        Settle(5);
+        LiveSettle(5);
         mouse.MouseClick();
-        WaitFor([group] { return group->IsShown(); }, 2000);
+        LiveWaitFor([group] { return group->IsShown(); }, 2000);
     }
     ASSERT_TRUE(group->IsShown());
     scrollTo(group);
@@ -1217,57 +1074,55 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
                 inDialog([&driver](wxDialog* d) { return driver.Click(d, wxID_OK); })});
     PaneDialogDriver::ClickButton(sizeButton);
     ASSERT_TRUE(
-        WaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CRoiDlg>(); }, 10000));
+        LiveWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CRoiDlg>(); }, 10000));
     EXPECT_EQ(sizeButton->GetLabel(), "640 x 480");
     EXPECT_EQ(GetVideoWidth(), fullWidth) << "the entry changes only the selection";
 
     PaneDialogDriver::ClickButton(group->FindWindow(kRoiApply));
-    ASSERT_TRUE(WaitFor([] { return GetVideoWidth() == 640 && GetVideoHeight() == 480; }, 5000));
+    ASSERT_TRUE(LiveWaitFor([] { return GetVideoWidth() == 640 && GetVideoHeight() == 480; }, 5000));
     auto* camera = static_cast<ICam*>(live->Camera());
     uint32_t x = 0, y = 0, w = 0, h = 0;
     ASSERT_GE(camera->get_Roi(&x, &y, &w, &h), 0);
     EXPECT_EQ(std::vector<uint32_t>({x, y, w, h}), std::vector<uint32_t>({640, 360, 640, 480}));
     // The engine's frames now come at the ROI's size.
     std::vector<uint8_t> dib(framehub_grab_size(640, 480, 0));
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] {
             return framehub_grab(live->CaptureHandle(), dib.data(), dib.size(), 640, 480, nullptr, 0, 0, 0, 0,
                                  0, 0) >= 0;
         },
         10000));
     frame_->Raise();
-    const wxImage shot = Screenshot(frame_);
+    const wxImage shot = LiveScreenshot(frame_);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-roi.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shot));
 
     PaneDialogDriver::ClickButton(group->FindWindow(kRoiMaximum));
     ASSERT_TRUE(
-        WaitFor([&] { return GetVideoWidth() == fullWidth && GetVideoHeight() == fullHeight; }, 5000));
+        LiveWaitFor([&] { return GetVideoWidth() == fullWidth && GetVideoHeight() == fullHeight; }, 5000));
     EXPECT_FALSE(TheLiveVideoGeometry().roiActive);
     dib.resize(framehub_grab_size(fullWidth, fullHeight, 0));
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(LiveWaitFor(
         [&] {
             return framehub_grab(live->CaptureHandle(), dib.data(), dib.size(), fullWidth, fullHeight,
                                  nullptr, 0, 0, 0, 0, 0, 0) >= 0;
         },
         10000));
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // The zoom commands act on the live video: 100 % shows it at its own size with scroll bars, Zoom In steps
 // up, a zoom typed into the toolbar applies up to 16/1, a resize keeps the chosen zoom, and Fit to Window
 // fits the video again.
 TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
-    DoubleClickCamera(0);
-    CVideoFrame* live = ActiveVideoFrame();
+    CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000));
     SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
     FramehubInfo info{};
-    ASSERT_TRUE(
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
-    Settle(10);
+    ASSERT_TRUE(LiveWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
+    LiveSettle(10);
     const auto ratio = [live] {
         const std::optional<ZoomRatio> zoom = live->LiveZoom();
         return zoom ? double(zoom->num) / zoom->den : 0.0;
@@ -1279,12 +1134,12 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
         wxMenuItem* item = FrameMenuItem(frame_, path);
         if (!item || !item->IsEnabled()) return false;
         item->GetMenu()->SendEvent(item->GetId());
-        Settle(5);
+        LiveSettle(5);
         return true;
     };
 
     // The status bar shows the live size.
-    EXPECT_TRUE(WaitFor([this] { return frame_->statusBar()->PaneText(147) == "1920 x 1080"; }, 2000))
+    EXPECT_TRUE(LiveWaitFor([this] { return frame_->statusBar()->PaneText(147) == "1920 x 1080"; }, 2000))
         << frame_->statusBar()->PaneText(147);
 
     ASSERT_TRUE(choose({"View", "Zoom", "100%"}));
@@ -1295,7 +1150,7 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     EXPECT_EQ(live->LiveVideoOrigin(), wxPoint(0, 0) - live->View()->GetViewStart());
     live->View()->Scroll(100, 50);
     EXPECT_EQ(live->LiveVideoOrigin(), wxPoint(-100, -50));
-    EXPECT_TRUE(HasPicture(Screenshot(live->View())));
+    EXPECT_TRUE(HasPicture(LiveScreenshot(live->View())));
 
     ASSERT_TRUE(choose({"View", "Zoom In"}));
     EXPECT_GT(ratio(), 1.0);
@@ -1306,21 +1161,21 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     enter.SetEventObject(combo);
     enter.SetString("1600");
     combo->GetEventHandler()->ProcessEvent(enter);
-    Settle(5);
+    LiveSettle(5);
     EXPECT_DOUBLE_EQ(ratio(), 16.0);
     EXPECT_FALSE(FrameMenuItem(frame_, {"View", "Zoom In"})->IsEnabled());
     // Painting at 16/1 scales only what the view shows.
-    EXPECT_TRUE(HasPicture(Screenshot(live->View())));
+    EXPECT_TRUE(HasPicture(LiveScreenshot(live->View())));
 
     frame_->SetSize(1000, 700);
-    Settle(10);
+    LiveSettle(10);
     EXPECT_DOUBLE_EQ(ratio(), 16.0);
     ASSERT_TRUE(choose({"View", "Zoom", "Fit to Window"}));
     EXPECT_LT(ratio(), 1.0);
     EXPECT_LE(live->View()->GetVirtualSize().x, live->View()->GetClientSize().x);
     EXPECT_LE(live->View()->GetVirtualSize().y, live->View()->GetClientSize().y);
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // Opening a driver camera applies the stored settings: Realtime on by default, and with the
@@ -1328,11 +1183,7 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
 // cleared; the features the camera proves are recorded.
 TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCameraProves) {
     constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
-    auto open = [this] {
-        DoubleClickCamera(0);
-        CVideoFrame* live = ActiveVideoFrame();
-        return live && WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000) ? live : nullptr;
-    };
+    auto open = [this] { return OpenCamera(0); };
     CVideoFrame* live = open();
     ASSERT_NE(live, nullptr);
     auto* camera = static_cast<ICam*>(live->Camera());
@@ -1345,7 +1196,7 @@ TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCame
     ASSERT_GE(camera->put_Option(96, 300), 0);
     ASSERT_GE(camera->put_Option(97, 200), 0);
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 
     profile_.WriteInt("Settings", "AeSheet", 0);
     profile_.WriteInt("Settings", "RealTime", 0);
@@ -1361,5 +1212,5 @@ TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCame
     ASSERT_GE(camera->get_RealTime(&value), 0);
     EXPECT_EQ(value, 0);
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

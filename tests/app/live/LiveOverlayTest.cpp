@@ -6,12 +6,9 @@
 #include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
@@ -41,18 +38,6 @@
 #include "tests/camera/PaneDialogDriver.h"
 
 namespace {
-
-const bool kOverlaySimulatorOn = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
-    setenv("ORIELNAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-overlay-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
-    }
-    return true;
-}();
 
 void PutLe(std::vector<uint8_t>& b, size_t at, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -90,41 +75,25 @@ wxMenuItem* FindOverlayMenuItem(wxMenuBar* bar, const char* top, const char* lab
     return nullptr;
 }
 
-class LiveOverlayTest : public ::testing::Test {
+class LiveOverlayTest : public LiveFrameFixture {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        // The libraries beside the program, bound the way start-up binds them.
-        static LibraryBinding binding;
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+        LiveFrameFixture::SetUpTestSuite();
+        BindLibraries();
     }
 
     void SetUp() override {
-        ASSERT_TRUE(kOverlaySimulatorOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.astronomy = true;
-        state_.config.driverLibrary = "zenvoycam.dll";
-        // The views read the grid settings from the profile, as after start-up.
-        ConfigureViewEnvironment(state_, profile_);
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(129));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        PaneDialogDriver::Settle();
+        ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.resource = 129, .configure = [this] {
+                                                   state_.config.astronomy = true;
+                                                   // The views read the grid settings from the profile, as
+                                                   // after start-up.
+                                                   ConfigureViewEnvironment(state_, profile_);
+                                               }}));
     }
 
     void TearDown() override {
-        if (frame_) frame_->Destroy();
-        PaneDialogDriver::Settle();
+        CloseMainFrame();
         ReleaseViewEnvironment();
-        // Destroyed windows go at idle time: none may stay on the screen for the next test's screenshot.
-        wxTheApp->ProcessIdle();
         framehub_fini();
         // The engine's overlay settings last for the run: the next test starts without marker and date.
         const MarkerGeometry noMarker{0, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
@@ -134,40 +103,6 @@ class LiveOverlayTest : public ::testing::Test {
         noDate.dateType = 0;
         noDate.showClarity = 0;
         marker_set_txt(&noDate);
-    }
-
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            PaneDialogDriver::Settle();
-            wxMilliSleep(5);
-        }
-        return condition();
-    }
-
-    CVideoFrame* OpenCamera(int row = 0) {
-        wxListBox* list = nullptr;
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
-        if (!list) return nullptr;
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
-            ++y;
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            PaneDialogDriver::Settle();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            PaneDialogDriver::Settle();
-            mouse.MouseDblClick();
-            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
-        CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
-        FramehubInfo info{};
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 2; }, 5000);
-        return live;
     }
 
     // What a click on an enabled menu item does.
@@ -183,16 +118,7 @@ class LiveOverlayTest : public ::testing::Test {
 
     wxImage Screenshot(wxWindow* window) {
         frame_->Raise();
-        window->Refresh(false);
-        window->Update();
-        PaneDialogDriver::Settle();
-        const wxRect rect = window->GetScreenRect();
-        wxBitmap shot(rect.width, rect.height);
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        return shot.ConvertToImage();
+        return LiveScreenshot(window);
     }
 
     // The video's top-left in the view's client area.
@@ -203,9 +129,6 @@ class LiveOverlayTest : public ::testing::Test {
         return {w < client.x ? (client.x - w) / 2 : 0, h < client.y ? (client.y - h) / 2 : 0};
     }
 
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
     PaneDialogDriver driver_;
 };
 
@@ -213,7 +136,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     // Distinct colours: blue reticle, cyan grid, red marker (its default), green date (its default).
     profile_.WriteInt("Ruler", "clrReticule", 0xFF0000);
     profile_.WriteInt("Ruler", "clrGrid", 0xFFFF00);
-    CVideoFrame* live = OpenCamera();
+    CVideoFrame* live = OpenCamera(0, 2);
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(ClickMenuItem("View", "Crosshairs"));
     EXPECT_EQ(live->ReticleKind(), kOverlayCrosshairs);
@@ -232,7 +155,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     mouse.MouseMove(live->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
     PaneDialogDriver::Settle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(WaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
+    ASSERT_TRUE(LiveWaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
 
     // Video Overlay: the date in short form at the right bottom, then a cross-and-circle marker.
     auto pick = [](wxWindow* page, int id, int index) {
@@ -262,7 +185,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
                      return true;
                  }});
     ASSERT_TRUE(ClickMenuItem("Capture", "Video Overlay..."));
-    ASSERT_TRUE(WaitFor([&] { return driver_.Finished() && !sheet(); }, 5000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished() && !sheet(); }, 5000));
     MarkerGeometry geometry{};
     marker_get_geo(&geometry);
     EXPECT_EQ(geometry.type, 5);
@@ -284,7 +207,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
                      return true;
                  }});
     ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
-    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
     EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
 
     wxWindow* view = live->View();
@@ -292,8 +215,8 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t drawn = info.framesDrawn;
-    WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= drawn + 3; },
-            3000);
+    LiveWaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= drawn + 3; },
+                3000);
     const wxImage shot = Screenshot(view);
     ASSERT_TRUE(shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-overlays.png", wxBITMAP_TYPE_PNG));
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
@@ -343,7 +266,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
 }
 
 TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneStays) {
-    CVideoFrame* live = OpenCamera();
+    CVideoFrame* live = OpenCamera(0, 2);
     ASSERT_NE(live, nullptr);
     const std::string good = WriteBmp("overlay-good.bmp", 16, 16, 24);
     const std::string eightBit = WriteBmp("overlay-8bit.bmp", 16, 16, 8);
@@ -361,7 +284,7 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
     };
     driver_.Run({typeFile(good), clickOk()});
     ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
-    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
     ASSERT_TRUE(framehub_has_water(live->CaptureHandle()));
 
     driver_.Run({typeFile(eightBit), clickOk(), driver_.CloseMessage(), typeFile(cut), clickOk(),
@@ -371,7 +294,7 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
                      return true;
                  }});
     ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
-    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 8000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 8000));
     ASSERT_EQ(driver_.messages.size(), 2u);
     EXPECT_EQ(driver_.messages[0], lingo_string_utf8("ids_watermarkdlg24bit"));
     EXPECT_EQ(driver_.messages[1], lingo_string_utf8("ids_erropenfile") + ": " + cut);
@@ -394,7 +317,7 @@ double DrawnRed(FramehubHandle handle) {
 }
 
 TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParameterOne) {
-    CVideoFrame* live = OpenCamera(1);
+    CVideoFrame* live = OpenCamera(1, 2);
     ASSERT_NE(live, nullptr);
     CCameraExposureBaseDlg* group = frame_->cameraPane()->ExposureGroup();
     ASSERT_NE(group, nullptr);
@@ -427,7 +350,7 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t received = info.framesReceived;
-    WaitFor(
+    LiveWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= received + 3; },
         3000);
     EXPECT_GE(DrawnRed(live->CaptureHandle()), 1.5 * before) << before;

@@ -4,18 +4,14 @@
 // drags.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/LiveFrames.h"
@@ -33,86 +29,18 @@
 
 namespace {
 
-const bool kClickSimulatorOn = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
-    setenv("ORIELNAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-click-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
-    }
-    return true;
-}();
-
-class LiveViewClickTest : public ::testing::Test {
+class LiveViewClickTest : public LiveFrameFixture {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
-        static LibraryBinding binding;
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+        LiveFrameFixture::SetUpTestSuite();
+        BindLibraries();
     }
 
-    void SetUp() override {
-        ASSERT_TRUE(kClickSimulatorOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(128));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        PaneDialogDriver::Settle();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenMainFrame()); }
 
     void TearDown() override {
-        // Hidden at once: a destroyed window may stay on the screen until idle time, under the next
-        // test's screenshots.
-        if (frame_) frame_->Hide();
-        if (frame_) frame_->Destroy();
-        PaneDialogDriver::Settle();
-        wxTheApp->ProcessIdle();
-        framehub_fini();
+        LiveFrameFixture::TearDown();
         unsetenv("ORIELNAM_SIM_SIZE");
-    }
-
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            PaneDialogDriver::Settle();
-            wxMilliSleep(5);
-        }
-        return condition();
-    }
-
-    // Double-clicks a row of the camera list and waits for the live frame's first frames.
-    CVideoFrame* OpenCamera(int row) {
-        wxListBox* list = nullptr;
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
-        if (!list) return nullptr;
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
-            ++y;
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            PaneDialogDriver::Settle();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            PaneDialogDriver::Settle();
-            mouse.MouseDblClick();
-            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
-        CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
-        FramehubInfo info{};
-        WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 2; }, 5000);
-        return live;
     }
 
     // The video's top-left in the view's client area.
@@ -135,16 +63,7 @@ class LiveViewClickTest : public ::testing::Test {
 
     wxImage Screenshot(wxWindow* window) {
         frame_->Raise();
-        window->Refresh(false);
-        window->Update();
-        PaneDialogDriver::Settle();
-        const wxRect rect = window->GetScreenRect();
-        wxBitmap shot(rect.width, rect.height);
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        return shot.ConvertToImage();
+        return LiveScreenshot(window);
     }
 
     // Clicks an enabled item of the main window's menu bar by its labels.
@@ -177,9 +96,6 @@ class LiveViewClickTest : public ::testing::Test {
         };
     }
 
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
     PaneDialogDriver driver_;
 };
 
@@ -194,11 +110,11 @@ int32_t NetPara(void* camera, uint32_t para) {
 TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndPipetteFollowTheVideo) {
     setenv("ORIELNAM_SIM_SIZE", "1000x600", 1);
     frame_->SetSize(0, 0, 1600, 1000);
-    CVideoFrame* live = OpenCamera(1);
+    CVideoFrame* live = OpenCamera(1, 2);
     ASSERT_NE(live, nullptr);
     live->Maximize();
     ASSERT_TRUE(
-        WaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }, 3000))
+        LiveWaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }, 3000))
         << "the view is too small for the whole video at 100 %";
     ASSERT_EQ(GetVideoWidth(), 1000);
     void* camera = frame_->cameraPane()->State().camera;
@@ -252,28 +168,28 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     mouse.MouseMove(view->ClientToScreen(origin + wxPoint(500, 200)));
     std::string text;
     ViewPoint pixel;
-    EXPECT_TRUE(WaitFor([&] { return view->FormatPixelInfo(text, pixel); }, 3000));
+    EXPECT_TRUE(LiveWaitFor([&] { return view->FormatPixelInfo(text, pixel); }, 3000));
     EXPECT_EQ(text, "XY: 500, 200\r\nRGB: 96, 85, 127\r\n" + lingo_string_utf8("ids_gray") + ": 93");
     ASSERT_TRUE(ClickMenu("View", "Track"));
     live->Close(true);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEndTheUserDrags) {
     // A video larger than the view is shown shrunk.
     setenv("ORIELNAM_SIM_SIZE", "1400x1000", 1);
-    CVideoFrame* live = OpenCamera(1);
+    CVideoFrame* live = OpenCamera(1, 2);
     ASSERT_NE(live, nullptr);
     CScopeView* view = live->View();
     ASSERT_TRUE(
-        WaitFor([] { return TheLiveVideoGeometry().zoomNum < TheLiveVideoGeometry().zoomDen; }, 3000));
+        LiveWaitFor([] { return TheLiveVideoGeometry().zoomNum < TheLiveVideoGeometry().zoomDen; }, 3000));
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const int percent = g.zoomNum * 100 / g.zoomDen;
 
     // No keeps the video uncalibrated.
     driver_.Run({Answer(wxID_NO)});
     ASSERT_TRUE(ClickMenu("Measurements", "Calibrate..."));
-    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 3000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 3000));
     ASSERT_EQ(driver_.messages.size(), 1u);
     EXPECT_NE(driver_.messages[0].find(std::to_string(percent) + "%"), std::string::npos)
         << driver_.messages[0];
@@ -281,7 +197,7 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
 
     driver_.Run({Answer(wxID_YES)});
     ASSERT_TRUE(ClickMenu("Measurements", "Calibrate..."));
-    ASSERT_TRUE(WaitFor([&] { return driver_.Finished(); }, 3000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 3000));
     CCalibrateDlg* dialog = view->CalibrateDialog();
     ASSERT_NE(dialog, nullptr);
     // The line runs over 10 % to 90 % of the video's width, at half its height.
@@ -336,7 +252,7 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
     dialog->Close(true);
     PaneDialogDriver::Settle();
     live->Close(true);
-    EXPECT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +18,7 @@
 #include <vector>
 
 #include "../GtkProbe.h"
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
@@ -32,30 +31,6 @@
 #include "platform/lingo/Utf.h"
 
 namespace {
-
-const bool kPlaybackSettingsFolder = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-playback-XXXXXX").string();
-    if (mkdtemp(folder.data())) setenv("XDG_CONFIG_HOME", folder.c_str(), 0);
-    return true;
-}();
-
-void PlaybackSettle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-bool PlaybackWaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        PlaybackSettle(1);
-        wxMilliSleep(5);
-    }
-    return condition();
-}
 
 // The person at the screen answering the engine's windows: each dialog is handed to `answer`, which
 // may set its controls and returns the button pressed.
@@ -73,33 +48,21 @@ class EngineWindowAnswers : public wxModalDialogHook {
     std::vector<std::string> titles;
 };
 
-class PlaybackFrameTest : public ::testing::Test {
+class PlaybackFrameTest : public LiveFrameFixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-
     void SetUp() override {
-        ASSERT_TRUE(kPlaybackSettingsFolder);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(128));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
+        ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.listCameras = false}));
         folder_ = std::filesystem::temp_directory_path() / ("vireon-playback-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
-        PlaybackSettle(10);
+        LiveSettle(10);
     }
 
     void TearDown() override {
         if (ActiveVideoFrame()) {
             ActiveVideoFrame()->Close(true);
-            PlaybackWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+            LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
         }
-        if (frame_) frame_->Destroy();
-        PlaybackSettle(20);
-        framehub_fini();
+        LiveFrameFixture::TearDown();
         std::filesystem::remove_all(folder_);
     }
 
@@ -110,13 +73,9 @@ class PlaybackFrameTest : public ::testing::Test {
         source.id = Utf8ToUtf16(path);
         source.kind = 4;
         PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
-        PlaybackWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000);
+        LiveWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000);
         CVideoFrame* live = ActiveVideoFrame();
-        FramehubInfo info{};
-        if (live &&
-            !PlaybackWaitFor(
-                [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000))
-            return nullptr;
+        if (live && !LiveFramesDrawn(live, 1, 5000)) return nullptr;
         return live;
     }
 
@@ -134,7 +93,7 @@ class PlaybackFrameTest : public ::testing::Test {
         wxMenuItem* item = MenuItem(label);
         if (!item || !item->IsEnabled()) return false;
         item->GetMenu()->SendEvent(item->GetId());
-        PlaybackSettle(5);
+        LiveSettle(5);
         return true;
     }
 
@@ -155,33 +114,17 @@ class PlaybackFrameTest : public ::testing::Test {
             const wxRect button = ToolScreenRect(*bar, tool->GetId());
             if (button.IsEmpty()) return false;
             frame_->Raise();
-            PlaybackSettle(5);
+            LiveSettle(5);
             wxUIActionSimulator mouse;
             mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            PlaybackSettle(5);
+            LiveSettle(5);
             mouse.MouseClick();
-            PlaybackSettle(10);
+            LiveSettle(10);
             return true;
         }
         return false;
     }
 
-    void DoubleClickPane(int paneId) {
-        MainStatusBar* bar = frame_->statusBar();
-        wxRect rect;
-        ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(paneId), rect)) << paneId;
-        frame_->Raise();
-        PlaybackSettle(5);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
-        PlaybackSettle(5);
-        mouse.MouseDblClick();
-        PlaybackSettle(10);
-    }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
     std::filesystem::path folder_;
 };
 
@@ -203,28 +146,28 @@ TEST_F(PlaybackFrameTest, FreezePausesTheFileWhileTheSliderSeeksAndThenFollowsPl
     ASSERT_NE(slider, nullptr);
     frame_->Raise();
     slider->SetFocus();
-    PlaybackSettle(5);
+    LiveSettle(5);
     wxUIActionSimulator keys;
     keys.Char(WXK_END);
-    EXPECT_TRUE(PlaybackWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, 5000)) << ShownGrey(live);
-    EXPECT_TRUE(PlaybackWaitFor([&] { return slider->GetValue() == 100; }, 3000)) << slider->GetValue();
+    EXPECT_TRUE(LiveWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, 5000)) << ShownGrey(live);
+    EXPECT_TRUE(LiveWaitFor([&] { return slider->GetValue() == 100; }, 3000)) << slider->GetValue();
     EXPECT_GT(framehub_get_pos(handle), duration - 500000);
     keys.Char(WXK_HOME);
-    EXPECT_TRUE(PlaybackWaitFor([&] { return ShownGrey(live) == 0; }, 5000)) << ShownGrey(live);
+    EXPECT_TRUE(LiveWaitFor([&] { return ShownGrey(live) == 0; }, 5000)) << ShownGrey(live);
     EXPECT_EQ(framehub_get_pos(handle), 0);
     EXPECT_EQ(framehub_get_state(handle), 2);
 
     // Playing again, the slider follows the file's position.
     ASSERT_TRUE(ChooseMenuItem("Freeze"));
     EXPECT_EQ(framehub_get_state(handle), 1);
-    EXPECT_TRUE(PlaybackWaitFor([&] { return slider->GetValue() >= 3; }, 8000)) << slider->GetValue();
+    EXPECT_TRUE(LiveWaitFor([&] { return slider->GetValue() >= 3; }, 8000)) << slider->GetValue();
 }
 
 TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnosis) {
     CVideoFrame* live = OpenVideo("short.avi", 5);
     ASSERT_NE(live, nullptr);
     FramehubHandle handle = live->CaptureHandle();
-    ASSERT_TRUE(PlaybackWaitFor([&] { return framehub_get_state(handle) == 3; }, 5000));
+    ASSERT_TRUE(LiveWaitFor([&] { return framehub_get_state(handle) == 3; }, 5000));
 
     EngineWindowAnswers answers;
     std::string diagnosis;
@@ -233,8 +176,8 @@ TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnos
             diagnosis = text->GetValue().utf8_string();
         return wxID_OK;
     };
-    DoubleClickPane(173);
-    ASSERT_TRUE(PlaybackWaitFor([&] { return !diagnosis.empty(); }, 3000));
+    DoubleClickStatusPane(173);
+    ASSERT_TRUE(LiveWaitFor([&] { return !diagnosis.empty(); }, 3000));
     EXPECT_NE(diagnosis.find("Source: video file"), std::string::npos) << diagnosis;
     EXPECT_NE(diagnosis.find("State: ended"), std::string::npos) << diagnosis;
     EXPECT_NE(diagnosis.find("Video size: 64 x 48"), std::string::npos) << diagnosis;
@@ -246,8 +189,8 @@ TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnos
     }();
     ASSERT_TRUE(ChooseMenuItem("Freeze"));
     FramehubInfo info{};
-    EXPECT_TRUE(PlaybackWaitFor(
-        [&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; }, 5000));
+    EXPECT_TRUE(
+        LiveWaitFor([&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; }, 5000));
 }
 
 TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
@@ -312,11 +255,11 @@ TEST_F(PlaybackFrameTest, ThePlaybackToolbarPausesStepsAndChangesTheSpeed) {
     EXPECT_GE(live->PlaybackToolBar()->GetRect().GetTop(), live->View()->GetRect().GetBottom());
 
     ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
-    ASSERT_TRUE(PlaybackWaitFor([&] { return framehub_get_state(handle) == 2; }, 3000));
-    PlaybackWaitFor([&] { return ShownGrey(live) >= 0; }, 2000);
+    ASSERT_TRUE(LiveWaitFor([&] { return framehub_get_state(handle) == 2; }, 3000));
+    LiveWaitFor([&] { return ShownGrey(live) >= 0; }, 2000);
     const int before = ShownGrey(live);
     ASSERT_TRUE(ClickPlaybackTool(live, "Step"));
-    EXPECT_TRUE(PlaybackWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, 3000))
+    EXPECT_TRUE(LiveWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, 3000))
         << before << " then " << ShownGrey(live);
     EXPECT_EQ(framehub_get_state(handle), 2);
     ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));

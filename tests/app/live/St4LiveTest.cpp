@@ -2,19 +2,14 @@
 // toolbar.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "../WxTestApp.h"
+#include "LiveFrameFixture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -29,94 +24,17 @@
 
 namespace {
 
-// The driver reads its simulator switch when it loads; the program's other live tests set the same
-// switches and the settings folders.
-const bool kGuideSimulatorOn = [] {
-    setenv("ZENVOYCAM_SIM", "1", 0);
-    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
-    return true;
-}();
-
-class St4LiveTest : public ::testing::Test {
+class St4LiveTest : public LiveFrameFixture {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    }
-
-    // The main window in microscope (128) or astronomy (129) mode, with the simulated cameras listed.
-    void OpenMainFrame(int resource) {
-        ASSERT_TRUE(kGuideSimulatorOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        ApplyProductDefaults(state_.config);
-        state_.config.driverLibrary = "zenvoycam.dll";
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(resource));
-        frame_->SetSize(1200, 1000);
-        frame_->Show();
-        frame_->Raise();
-        ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
-        SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        Settle(20);
-    }
-
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        Settle(20);
-        framehub_fini();
-    }
-
-    static void Settle(int rounds) {
-        for (int i = 0; i < rounds; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
-
-    static bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            Settle(1);
-            wxMilliSleep(5);
-        }
-        return condition();
-    }
-
-    // Double-clicks the camera whose list entry holds `model` and waits for its video.
+    // Opens the camera whose list entry holds `model` and waits for its first frames.
     CVideoFrame* OpenCamera(const wxString& model) {
-        wxListBox* list = nullptr;
-        for (wxWindow* child : frame_->cameraPane()->GetChildren())
-            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
-        if (!list) return nullptr;
-        int row = -1;
-        for (unsigned i = 0; i < list->GetCount(); ++i)
-            if (list->GetString(i).Contains(model)) row = int(i);
-        if (row < 0) {
-            ADD_FAILURE() << "no camera " << model << " in the list of " << list->GetCount();
-            return nullptr;
-        }
-        int y = 0;
-        while (y < list->GetClientSize().y && list->HitTest(wxPoint(12, y)) != row)
-            ++y;
-        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
-            frame_->Raise();
-            Settle(5);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            Settle(5);
-            mouse.MouseDblClick();
-            WaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
-        }
-        CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !WaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) {
+        CVideoFrame* live = LiveFrameFixture::OpenCamera(model);
+        if (!live) {
             ADD_FAILURE() << "no live frame opened";
             return nullptr;
         }
-        FramehubInfo info{};
-        if (!WaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; },
-                     30000)) {
-            ADD_FAILURE() << "frames received: " << info.framesReceived;
+        if (!LiveFramesReceived(live, 2, 30000)) {
+            ADD_FAILURE() << "fewer than two frames received";
             return nullptr;
         }
         return live;
@@ -124,31 +42,18 @@ class St4LiveTest : public ::testing::Test {
 
     static void Click(wxWindow* item) {
         PaneDialogDriver::ClickButton(item);
-        Settle(10);
+        LiveSettle(10);
     }
 
     static void TypeAndEnter(wxTextCtrl* field, const char* text, bool enter) {
         field->SetFocus();
         field->SelectAll();
-        Settle(5);
+        LiveSettle(5);
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         keys.Text(text);
         if (enter) keys.Char(WXK_RETURN);
-        Settle(10);
-    }
-
-    static wxImage Screenshot(wxWindow* window) {
-        window->Refresh(false);
-        window->Update();
-        Settle(5);
-        const wxRect rect = window->GetScreenRect();
-        wxBitmap shot(rect.width, rect.height);
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        return shot.ConvertToImage();
+        LiveSettle(10);
     }
 
     wxToolBarToolBase* Tool(const wxString& label) {
@@ -160,10 +65,6 @@ class St4LiveTest : public ::testing::Test {
         }
         return nullptr;
     }
-
-    AppState state_;
-    MemoryProfile profile_;
-    CMainFrame* frame_ = nullptr;
 };
 
 // The ST4 Test button of the astronomy toolbar opens the guide dialog of the live ZG410: a pulse goes out
@@ -171,7 +72,7 @@ class St4LiveTest : public ::testing::Test {
 // live frame's exposure countdown shows in the status bar.
 TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     profile_.WriteInt("Settings", "St4DlgDuration", 50);
-    OpenMainFrame(129);
+    ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.resource = 129, .size = {1200, 1000}}));
     wxToolBarToolBase* tool = Tool(wxString::FromUTF8(lingo_string_utf8("ids_toolbar_st4")));
     ASSERT_NE(tool, nullptr);
     EXPECT_FALSE(tool->IsEnabled()) << "no live camera yet";
@@ -189,7 +90,7 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     EXPECT_EQ(frame_->statusBar()->PaneText(31263), "");
 
     frame_->GetToolBar()->OnLeftClick(tool->GetId(), false);
-    Settle(10);
+    LiveSettle(10);
     CSt4Dlg* dialog = live->St4Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsShown());
@@ -210,7 +111,7 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     Click(up);
     EXPECT_EQ(dialog->Duration(), 1500u);
     EXPECT_EQ(profile_.GetInt("Settings", "St4DlgDuration", 0), 1500);
-    ASSERT_TRUE(WaitFor([&] { return up->IsEnabled() && left->IsEnabled(); }, 10000));
+    ASSERT_TRUE(LiveWaitFor([&] { return up->IsEnabled() && left->IsEnabled(); }, 10000));
     EXPECT_NE(port->ST4PlusGuideState(), 0);
 
     // 99 is refused with the range; no pulse goes out and the duration stays.
@@ -218,22 +119,22 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     driver.Run({driver.CloseMessage()});
     TypeAndEnter(edit, "99", false);
     Click(up);
-    ASSERT_TRUE(WaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenMessage(); }, 10000));
+    ASSERT_TRUE(LiveWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenMessage(); }, 10000));
     ASSERT_EQ(driver.messages.size(), 1u);
     EXPECT_EQ(driver.messages[0], "Please enter an integer between 100 and 60000.");
     EXPECT_TRUE(up->IsEnabled());
     EXPECT_EQ(dialog->Duration(), 1500u);
     frame_->Raise();
     dialog->Raise();
-    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/st4-dialog.png", wxBITMAP_TYPE_PNG);
+    LiveScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/st4-dialog.png", wxBITMAP_TYPE_PNG);
 
     // ST4 Test again closes the dialog and keeps the last duration used.
     frame_->GetToolBar()->OnLeftClick(tool->GetId(), false);
-    Settle(10);
+    LiveSettle(10);
     EXPECT_EQ(live->St4Dialog(), nullptr);
     EXPECT_EQ(profile_.GetInt("Settings", "St4DlgDuration", 0), 1500);
     live->Close(true);
-    ASSERT_TRUE(WaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

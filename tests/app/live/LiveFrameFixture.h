@@ -1,0 +1,249 @@
+// LiveFrameFixture.h - the start-up the live tests share: the main window, its cameras, one opened.
+#pragma once
+// The main window started as the program starts it with the simulated cameras listed in its camera pane,
+// a camera opened by a double click on its row, and the waits for its video.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/framemanager.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../WxTestApp.h"
+#include "app/AppState.h"
+#include "app/FrameMessage.h"
+#include "app/LibraryBinding.h"
+#include "app/LiveFrames.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
+#include "app/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+
+// The driver and the network library read their simulator switches and settings folders when they load,
+// so they are set before any test runs: the ZG410 and the network camera, settings in a fresh folder.
+inline const bool kLiveSimulatorsOn = [] {
+    setenv("ZENVOYCAM_SIM", "1", 0);
+    setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
+    setenv("ORIELNAM_SIM", "1", 0);
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-live-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
+    }
+    return true;
+}();
+
+inline void LiveSettle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// Runs the event loop until the condition holds or the time is up.
+inline bool LiveWaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        LiveSettle(1);
+        wxMilliSleep(5);
+    }
+    return condition();
+}
+
+// What the screen shows of the window, drawn afresh.
+inline wxImage LiveScreenshot(wxWindow* window) {
+    window->Refresh(false);
+    window->Update();
+    LiveSettle(5);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
+}
+
+inline bool LiveFramesDrawn(CVideoFrame* live, uint64_t frames, int milliseconds) {
+    FramehubInfo info{};
+    return LiveWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= frames; },
+        milliseconds);
+}
+
+inline bool LiveFramesReceived(CVideoFrame* live, uint64_t frames, int milliseconds) {
+    FramehubInfo info{};
+    return LiveWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frames; },
+        milliseconds);
+}
+
+// How a test's main window starts.
+struct LiveMainFrameOptions {
+    int resource = 128;  // 128 microscope, 129 astronomy
+    wxSize size{1200, 800};
+    bool listCameras = true;
+    // Runs after the product defaults are filled in, before the window is made.
+    std::function<void()> configure;
+};
+
+class LiveFrameFixture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartWxForTests()) << "needs an X display";
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    // The driver and network libraries beside the test program, bound the way start-up binds them.
+    static void BindLibraries() {
+        static LibraryBinding binding;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        ASSERT_TRUE(binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok);
+    }
+
+    void TearDown() override {
+        CloseMainFrame();
+        framehub_fini();
+    }
+
+    // The main window as the program shows it, the cameras the driver finds listed in its camera pane.
+    void OpenMainFrame(const LiveMainFrameOptions& options = {}) {
+        ASSERT_TRUE(kLiveSimulatorsOn);
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        state_.config.driverLibrary = "zenvoycam.dll";
+        if (options.configure) options.configure();
+        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(frame_->LoadFrame(options.resource));
+        frame_->SetSize(options.size);
+        frame_->Show();
+        frame_->Raise();
+        if (options.listCameras) {
+            ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
+            SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
+        }
+        LiveSettle(20);
+    }
+
+    // Hidden at once: a destroyed window may stay on the screen until idle time, under the next test's
+    // screenshots.
+    void CloseMainFrame() {
+        if (frame_) {
+            frame_->Hide();
+            frame_->Destroy();
+            frame_ = nullptr;
+        }
+        LiveSettle(20);
+        wxTheApp->ProcessIdle();
+    }
+
+    wxListBox* CameraList() const {
+        for (wxWindow* child : frame_->cameraPane()->GetChildren())
+            if (auto* list = dynamic_cast<wxListBox*>(child)) return list;
+        return nullptr;
+    }
+
+    // The first row of the camera list whose entry holds `name`, or wxNOT_FOUND.
+    int CameraRow(const wxString& name) const {
+        wxListBox* list = CameraList();
+        for (unsigned i = 0; list && i < list->GetCount(); ++i)
+            if (list->GetString(i).Contains(name)) return int(i);
+        return wxNOT_FOUND;
+    }
+
+    // Double-clicks a row of the camera list the way a user does, while no live frame shows: the row is
+    // scrolled into sight and found again before each try, as the pane may lay itself out anew in between.
+    void DoubleClickCamera(int row) {
+        wxListBox* list = CameraList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(row >= 0 && row < int(list->GetCount())) << "row " << row << " of " << list->GetCount();
+        auto rowInSight = [&] {
+            for (int at = 0; at < list->GetClientSize().y; ++at)
+                if (list->HitTest(wxPoint(12, at)) == row && list->HitTest(wxPoint(12, at + 4)) == row)
+                    return at;
+            list->SetFirstItem(row);
+            return -1;
+        };
+        for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
+            frame_->Raise();
+            LiveSettle(5);
+            int y = -1;
+            LiveWaitFor([&] { return (y = rowInSight()) >= 0; }, 3000);
+            ASSERT_GE(y, 0) << "row " << row << " not in sight";
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
+            LiveSettle(5);
+            if (list->HitTest(list->ScreenToClient(wxGetMousePosition())) != row) continue;
+            mouse.MouseDblClick();
+            LiveWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        }
+    }
+
+    // Double-clicks the row and waits for the live frame's capture, null when none came; then gives it up
+    // to 5 s to draw `framesDrawn` frames, which the test checks on the video itself.
+    CVideoFrame* OpenCamera(int row, uint64_t framesDrawn = 0) {
+        DoubleClickCamera(row);
+        CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !LiveWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        if (framesDrawn > 0) LiveFramesDrawn(live, framesDrawn, 5000);
+        return live;
+    }
+
+    // The same for the first camera whose list entry holds `name`.
+    CVideoFrame* OpenCamera(const wxString& name, uint64_t framesDrawn = 0) {
+        const int row = CameraRow(name);
+        if (row == wxNOT_FOUND) {
+            ADD_FAILURE() << "no camera " << name << " among "
+                          << (CameraList() ? CameraList()->GetCount() : 0);
+            return nullptr;
+        }
+        return OpenCamera(row, framesDrawn);
+    }
+
+    // The user closes the other panes at the sides (with `keepMiddle` false the middle one too) and drags
+    // the camera pane to at least `minSize`.
+    void GiveCameraPaneRoom(wxSize minSize, bool keepMiddle = true) {
+        wxAuiPaneInfoArray& panes = frame_->dockManager().GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].window != frame_->cameraPane() &&
+                (!keepMiddle || panes[i].dock_direction != wxAUI_DOCK_CENTER))
+                panes[i].Hide();
+        frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(minSize);
+        frame_->dockManager().Update();
+        LiveSettle(20);
+    }
+
+    // A double click on the status bar's pane `paneId`.
+    void DoubleClickStatusPane(int paneId) {
+        MainStatusBar* bar = frame_->statusBar();
+        wxRect rect;
+        ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(paneId), rect)) << paneId;
+        frame_->Raise();
+        LiveSettle(5);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        LiveSettle(5);
+        mouse.MouseDblClick();
+        LiveSettle(10);
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* frame_ = nullptr;
+};
