@@ -689,7 +689,7 @@ void LiveCapture::CaptureImage(bool still) {
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     CaptureMetadata metadata;
     DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    if (!dib) return false;
+    if (!dib || (!plainFrame && !BurnMeasurementsToSave(dib))) return false;
     const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
     // The live frame keeps the measurements on the video; the camera's still only the calibration.
     std::vector<uint8_t> layers;
@@ -735,8 +735,24 @@ bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata,
 bool LiveCapture::SaveLiveFrameAs(bool plainFrame) {
     CaptureMetadata metadata;
     DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    if (!dib) return false;
-    return frame_.View()->Document().SaveImageAs(dib.get(), 0, false, plainFrame, &metadata);
+    if (!dib || (!plainFrame && !BurnMeasurementsToSave(dib))) return false;
+    const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
+    return frame_.View()->Document().SaveImageAs(dib.get(), calibration, false, plainFrame, &metadata);
+}
+
+bool LiveCapture::BurnMeasurementsToSave(DibBuffer& dib) {
+    SettingsStore& settings = frame_.View()->Document().Context().settings;
+    LayerSet& measurements = frame_.View()->Layers();
+    if (state_.astronomy() || DibHeader(dib.get())->biBitCount != 24 ||
+        settings.GetInt("Settings", "CaptureWithMeasurement", 1) != 0 || measurements.GetObjectCount() == 0)
+        return true;
+    CExportOptionsDlg options(&frame_, settings, int(DibHeight(*DibHeader(dib.get()))));
+    // Cancelling the label options ends the save.
+    if (settings.GetInt("ExportOptions", "ShowDlg", 1) != 0 && options.ShowModal() != wxID_OK) return false;
+    DibBuffer drawn =
+        BurnLayersIntoImage(dib.get(), measurements, options.FontHeight(), options.FontWeight());
+    if (drawn) dib = std::move(drawn);
+    return true;
 }
 
 bool LiveCapture::RecordingAllowed() const {

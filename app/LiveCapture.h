@@ -157,6 +157,10 @@ class LiveCapture : public wxEvtHandler {
     void ApplyCaptureOverlays(const CaptureOverlays& plan, uint8_t* dib);
     // A new image window with the capture, and its layers and calibration when it has any.
     void OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, double pixelsPerMetre = 0);
+    // Microscope, Settings\CaptureWithMeasurement 0: the measurements on the video are drawn into a
+    // 24-bit frame to be saved, after the label options unless ExportOptions\ShowDlg is 0; false when the
+    // user cancelled them.
+    bool BurnMeasurementsToSave(DibBuffer& dib);
     // Microscope: the live video's calibration scaled to a picture `width` pixels wide; 0 when none.
     double PictureCalibration(int width) const;
     // A still arrived or will not: stills, grabs and recordings are free again.

@@ -419,6 +419,22 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
         PicFile_Free(info.LayerData());
         EXPECT_EQ(layers.GetObjectCount(), 1);
     }
+    // With "burn in" the quick-saved frame shows the text's green box.
+    profile_.WriteInt("Settings", "CaptureWithMeasurement", 0);
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    std::filesystem::path burntFile;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
+        if (entry.path() != saved[0]) burntFile = entry.path();
+    ASSERT_FALSE(burntFile.empty());
+    {
+        ImageFileInfo info;
+        DibBuffer opened(PicFile_Open(burntFile.string(), info.data()));
+        ASSERT_TRUE(opened);
+        EXPECT_GT(greenShare(opened.get()), 0.5);
+    }
+    profile_.WriteInt("Settings", "CaptureWithMeasurement", 1);
     live->View()->Layers().Clear();
 
     // Save As asks for a name and writes the live frame there.
