@@ -688,7 +688,9 @@ void LiveCapture::CaptureImage(bool still) {
 
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
+    const int format = framehub_get_capture(frame_.CaptureHandle());
+    DibBuffer dib = GrabFrame(plainFrame, format, &metadata, false);
+    if (dib && format == kFramehubRaw) return QuickSaveRawFrame(std::move(dib), metadata, path);
     if (!dib || (!plainFrame && !BurnMeasurementsToSave(dib))) return false;
     const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
     // The live frame keeps the measurements on the video; the camera's still only the calibration.
@@ -699,6 +701,36 @@ bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
         if (layers.empty() || !measurements.SaveToBlob(layers.data(), true)) layers.clear();
     }
     return QuickSaveImage(std::move(dib), metadata, plainFrame, path, calibration, std::move(layers));
+}
+
+bool LiveCapture::QuickSaveRawFrame(DibBuffer dib, const CaptureMetadata& metadata, std::string& path) {
+    const FileContext& ctx = frame_.View()->Document().Context();
+    NamingSettings naming = QuickSaveNaming(ctx);
+    naming.rawExt = ctx.settings.GetString("titleext", "raw", "dng");
+    if (!state_.astronomy())
+        naming.dateSubfolder = std::clamp(ctx.settings.GetInt("Auto", "Subdir", 0), 0, 2);
+    CaptureJob job;
+    CaptureNameRequest request;
+    request.folder = naming.folder;
+    request.useRawExt = true;
+    path = MakeCaptureFilePath(naming, request, &job.saveInfo);
+    // A folder that cannot be made ends a RAW quick save without a word.
+    if (path.empty() || !AskQuickSaveName(ctx, path)) return false;
+    // The sensor frame goes into FITS in astronomy mode, else into DNG or RAW with the calibration alone.
+    const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
+    if (!state_.astronomy() && calibration > 0) {
+        job.saveInfo.SetResolution(calibration);
+        job.layers = LiveCalibrationOnlyBlob(calibration);
+    }
+    job.format = kFramehubRaw;
+    job.dib = std::move(dib);
+    job.metadata = metadata;
+    job.path = path;
+    job.astronomy = state_.astronomy();
+    job.fitsStretch = ctx.settings.GetInt("Settings", "FitsStretch", 1) != 0;
+    if (SaveCaptureJob(job)) return true;
+    ctx.ui.ShowWarning(FileText("ids_savefilefail3"));
+    return false;
 }
 
 bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame,
@@ -734,10 +766,12 @@ bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata,
 
 bool LiveCapture::SaveLiveFrameAs(bool plainFrame) {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    if (!dib || (!plainFrame && !BurnMeasurementsToSave(dib))) return false;
+    const int format = framehub_get_capture(frame_.CaptureHandle());
+    const bool raw = format == kFramehubRaw;
+    DibBuffer dib = GrabFrame(plainFrame, format, &metadata, false);
+    if (!dib || (!raw && !plainFrame && !BurnMeasurementsToSave(dib))) return false;
     const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
-    return frame_.View()->Document().SaveImageAs(dib.get(), calibration, false, plainFrame, &metadata);
+    return frame_.View()->Document().SaveImageAs(dib.get(), calibration, raw, plainFrame, &metadata);
 }
 
 bool LiveCapture::BurnMeasurementsToSave(DibBuffer& dib) {

@@ -77,6 +77,8 @@ class LiveCapture : public wxEvtHandler {
     // Quick Save of the live frame; true with `path` set when a file was written. `plainFrame`: the
     // camera's last still instead, saved without measurements.
     bool QuickSaveLiveFrame(std::string& path, bool plainFrame);
+    // Quick Save of a RAW frame: FITS in astronomy mode, else DNG or RAW by titleext\raw.
+    bool QuickSaveRawFrame(DibBuffer dib, const CaptureMetadata& metadata, std::string& path);
     // Quick Save of an image taken from the live frame (freed afterwards); a microscope picture keeps
     // `layers`, or without them its calibration `pixelsPerMetre` when that is above 0.
     bool QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame, std::string& path,

@@ -456,6 +456,16 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     EXPECT_GE(std::filesystem::file_size(person.savePath), 1920u * 1080u);
     EXPECT_EQ(ScopeViewList().size(), windows);
     EXPECT_TRUE(person.messages.empty());
+    // Quick Save writes it as DNG into the Quick Save folder.
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    std::vector<std::filesystem::path> dng;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
+        if (entry.path().extension() == ".dng") dng.push_back(entry.path());
+    ASSERT_EQ(dng.size(), 1u);
+    EXPECT_GE(std::filesystem::file_size(dng[0]), 1920u * 1080u);
+    EXPECT_TRUE(person.messages.empty());
     framehub_put_capture(live->CaptureHandle(), kFramehubRgb24);
 }
 
