@@ -172,11 +172,13 @@ CScopeView* ImageFrames::NewImageFrame(DibBuffer image) {
     return frame->View();
 }
 
-CScopeView* ImageFrames::NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers) {
+CScopeView* ImageFrames::NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers,
+                                               double pixelsPerMetre) {
     if (!image) return nullptr;
     CScopeFrame* frame = CreateImageFrame(StillImage);
     if (!frame) return nullptr;
-    frame->View()->Document().AttachImage(std::move(image), std::move(layers), 0, 0, {}, nullptr, true, 0);
+    frame->View()->Document().AttachImage(std::move(image), std::move(layers), 0, 0, {}, nullptr, true,
+                                          pixelsPerMetre);
     return frame->View();
 }
 

@@ -55,7 +55,8 @@ class ImageFrames {
     // null does nothing. Returns the new view.
     CScopeView* NewImageFrame(DibBuffer image);
     // A captured image with its layer data (measurements or the calibration alone; may be empty).
-    CScopeView* NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers);
+    CScopeView* NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers,
+                                      double pixelsPerMetre = 0);
     // The Open Image command: the open dialog, then every chosen path in order.
     void OpenImageDialog();
     SettingsStore& settings() { return settings_; }

@@ -82,6 +82,17 @@ std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
 }
 
+// A layer blob that holds nothing but the calibration; empty for none.
+std::vector<uint8_t> LiveCalibrationOnlyBlob(double pixelsPerMetre) {
+    std::vector<uint8_t> blob;
+    if (!(pixelsPerMetre > 2.220446049250313e-16)) return blob;
+    LayerSet calibrationOnly;
+    calibrationOnly.SetResolution(pixelsPerMetre);
+    blob.resize(calibrationOnly.GetBlobSize(false));
+    if (blob.empty() || !calibrationOnly.SaveToBlob(blob.data(), false)) blob.clear();
+    return blob;
+}
+
 // The free space of the folder's volume in GB.
 double LiveFreeGigabytes(const std::string& folder) {
     std::error_code error;
@@ -304,11 +315,9 @@ LiveCapture::AutoSaveSetup LiveCapture::CurrentAutoSaveSetup(const NamingSetting
     setup.timestampEnabled = ctx.timestampEnabled;
     // Microscope images carry the live calibration as a layer set without objects.
     const double calibration = TheLiveVideoGeometry().pixelsPerMetre;
-    if (!state_.astronomy() && calibration > 2.220446049250313e-16) {
-        LayerSet calibrationOnly;
-        calibrationOnly.SetResolution(calibration);
-        std::vector<uint8_t> blob(calibrationOnly.GetBlobSize(false));
-        if (!blob.empty() && calibrationOnly.SaveToBlob(blob.data(), false)) {
+    if (!state_.astronomy()) {
+        std::vector<uint8_t> blob = LiveCalibrationOnlyBlob(calibration);
+        if (!blob.empty()) {
             setup.calibration = calibration;
             setup.layers = std::move(blob);
         }
@@ -470,24 +479,29 @@ void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, cons
         // A still of the video's size is treated like a grab of the live frame; another size goes
         // without measurements.
         const BitmapInfoHeader& h = *DibHeader(dib.get());
+        const int width = h.biWidth, height = int(DibHeight(h));
         int videoWidth = 0, videoHeight = 0;
         const bool sameSize = framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
-                              videoWidth == h.biWidth && videoHeight == int(DibHeight(h));
-        CaptureOverlays plan = PlanCaptureOverlays(!sameSize, sameSize, h.biBitCount == 24);
+                              videoWidth == width && videoHeight == height;
+        CaptureOverlays plan = PlanCaptureOverlays(!sameSize, h.biBitCount == 24, width, height);
         ApplyCaptureOverlays(plan, dib.get());
+        const double calibration = PictureCalibration(width);
         CaptureMetadata metadata;
         FillGrabMetadata(LiveMetadataSource(), FramehubGrabInfo{}, false, &metadata);
         switch (type) {
             case 0:
-                OpenCapture(std::move(dib), std::move(plan.layers));
+                // Without measurements the new window still measures in the still's calibration.
+                if (plan.layers.empty()) plan.layers = LiveCalibrationOnlyBlob(calibration);
+                OpenCapture(std::move(dib), std::move(plan.layers), calibration);
                 break;
             case 1:
-                frame_.View()->Document().SaveImageAs(dib.get(), 0, false, true, &metadata);
+                frame_.View()->Document().SaveImageAs(dib.get(), calibration, false, true, &metadata);
                 break;
             case 2:
             case 3: {
                 std::string path;
-                if (QuickSaveImage(std::move(dib), metadata, true, path)) ShowQuickSavedStill(path, type);
+                if (QuickSaveImage(std::move(dib), metadata, true, path, calibration))
+                    ShowQuickSavedStill(path, type);
                 break;
             }
             default:
@@ -561,11 +575,11 @@ void LiveCapture::OnStillArrived(int type, bool arrived) {
     frame_.OnCountdownFrame();
 }
 
-void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
+void LiveCapture::BurnLiveGrid(uint8_t* dib, double scaleX, double scaleY) const {
     CScopeView* view = frame_.View();
     const GridMode mode = view->GetGridMode();
     if (mode == GridManual || mode == GridDivide) {
-        view->BurnManualGridLines(dib);
+        view->BurnManualGridLines(dib, scaleX, scaleY);
         return;
     }
     if (mode != GridAuto) return;
@@ -580,21 +594,25 @@ void LiveCapture::BurnLiveGrid(uint8_t* dib) const {
         uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;
     for (bool vertical : {true, false})
         for (int offset : LiveGridOffsets(g, vertical, unitsPerMetre, dpi))
-            BurnGridLine(dib, int(int64_t(offset) * g.zoomDen / g.zoomNum), vertical, colorref);
+            BurnGridLine(dib, int(double(offset) * g.zoomDen / g.zoomNum * (vertical ? scaleX : scaleY)),
+                         vertical, colorref);
 }
 
-LiveCapture::CaptureOverlays LiveCapture::PlanCaptureOverlays(bool still, bool sameSize, bool rgb24) {
+LiveCapture::CaptureOverlays LiveCapture::PlanCaptureOverlays(bool still, bool rgb24, int width, int height) {
     CaptureOverlays plan;
     SettingsStore& settings = frame_.View()->Document().Context().settings;
-    // The grid shown over the live video goes into the captured pixels when the user asks for it; it
-    // is drawn at the video's size, so a still of another size goes without it.
-    plan.grid = sameSize && settings.GetInt("Settings", "CaptureWithGrid", 0) != 0;
+    // The grid shown over the live video goes into the captured pixels when the user asks for it; on a
+    // picture of another size than the video its lines keep their places in the scene.
+    int videoWidth = 0, videoHeight = 0;
+    if (settings.GetInt("Settings", "CaptureWithGrid", 0) != 0 && width > 0 && height > 0 &&
+        framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) && videoWidth > 0 &&
+        videoHeight > 0)
+        plan.grid = std::make_pair(double(width) / videoWidth, double(height) / videoHeight);
     // Microscope grabs of the live frame take its measurements along: as layers (1, the default), the
     // calibration alone (2), or drawn into the pixels of a 24-bit capture (0).
     if (still || state_.astronomy()) return plan;
     LayerSet& measurements = frame_.View()->Layers();
     const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
-    int videoWidth = 0, videoHeight = 0;
     if (mode == 1 || mode == 2) {
         plan.layers.resize(measurements.GetBlobSize(mode == 1));
         if (plan.layers.empty() || !measurements.SaveToBlob(plan.layers.data(), mode == 1))
@@ -619,12 +637,23 @@ void LiveCapture::ApplyCaptureOverlays(const CaptureOverlays& plan, uint8_t* dib
             std::memcpy(dib + DibPixelOffset(h), drawn.get() + DibPixelOffset(*DibHeader(drawn.get())),
                         size_t(DibStride(h)) * DibHeight(h));
     }
-    if (plan.grid) BurnLiveGrid(dib);
+    if (plan.grid) BurnLiveGrid(dib, plan.grid->first, plan.grid->second);
 }
 
-void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers) {
-    if (!layers.empty() && g_mainFrame) {
-        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers));
+double LiveCapture::PictureCalibration(int width) const {
+    if (state_.astronomy()) return 0;
+    // The live view measures in video pixels; a picture of another width sees the scene at its own scale.
+    const double videoCalibration = frame_.View()->Layers().calibration.resolution;
+    int videoWidth = 0, videoHeight = 0;
+    if (!(videoCalibration > 0) || !framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) ||
+        videoWidth <= 0 || width <= 0)
+        return 0;
+    return videoCalibration * width / videoWidth;
+}
+
+void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, double pixelsPerMetre) {
+    if ((!layers.empty() || pixelsPerMetre > 0) && g_mainFrame) {
+        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers), pixelsPerMetre);
         return;
     }
     auto& open = GetViewEnvironment().openNewImage;
@@ -634,12 +663,14 @@ void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers) {
 void LiveCapture::CaptureImage(bool still) {
     CaptureMetadata metadata;
     const int format = framehub_get_capture(frame_.CaptureHandle());
-    int videoWidth = 0, videoHeight = 0, stillWidth = 0, stillHeight = 0;
-    const bool sameSize = !still || (framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight) &&
-                                     framehub_still_size(frame_.CaptureHandle(), &stillWidth, &stillHeight) &&
-                                     videoWidth == stillWidth && videoHeight == stillHeight);
+    // The overlays are drawn into the whole frame: the video's, or the still's.
+    int width = 0, height = 0;
+    if (still)
+        framehub_still_size(frame_.CaptureHandle(), &width, &height);
+    else
+        framehub_video_size(frame_.CaptureHandle(), &width, &height);
     CaptureOverlays plan;
-    if (format != kFramehubRaw) plan = PlanCaptureOverlays(still, sameSize, format == kFramehubRgb24);
+    if (format != kFramehubRaw) plan = PlanCaptureOverlays(still, format == kFramehubRgb24, width, height);
     const bool drawn = plan.burn || plan.grid;
     DibBuffer dib = GrabFrame(
         still, format, &metadata, true,
@@ -657,12 +688,53 @@ void LiveCapture::CaptureImage(bool still) {
 
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    return dib && QuickSaveImage(std::move(dib), metadata, plainFrame, path);
+    const int format = framehub_get_capture(frame_.CaptureHandle());
+    DibBuffer dib = GrabFrame(plainFrame, format, &metadata, false);
+    if (dib && format == kFramehubRaw) return QuickSaveRawFrame(std::move(dib), metadata, path);
+    if (!dib || (!plainFrame && !BurnMeasurementsToSave(dib))) return false;
+    const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
+    // The live frame keeps the measurements on the video; the camera's still only the calibration.
+    std::vector<uint8_t> layers;
+    const LayerSet& measurements = frame_.View()->Layers();
+    if (!plainFrame && !state_.astronomy() && measurements.GetObjectCount() > 0) {
+        layers.resize(measurements.GetBlobSize(true));
+        if (layers.empty() || !measurements.SaveToBlob(layers.data(), true)) layers.clear();
+    }
+    return QuickSaveImage(std::move(dib), metadata, plainFrame, path, calibration, std::move(layers));
+}
+
+bool LiveCapture::QuickSaveRawFrame(DibBuffer dib, const CaptureMetadata& metadata, std::string& path) {
+    const FileContext& ctx = frame_.View()->Document().Context();
+    NamingSettings naming = QuickSaveNaming(ctx);
+    naming.rawExt = ctx.settings.GetString("titleext", "raw", "dng");
+    if (!state_.astronomy())
+        naming.dateSubfolder = std::clamp(ctx.settings.GetInt("Auto", "Subdir", 0), 0, 2);
+    CaptureJob job;
+    CaptureNameRequest request;
+    request.folder = naming.folder;
+    request.useRawExt = true;
+    path = MakeCaptureFilePath(naming, request, &job.saveInfo);
+    // A folder that cannot be made ends a RAW quick save without a word.
+    if (path.empty() || !AskQuickSaveName(ctx, path)) return false;
+    // The sensor frame goes into FITS in astronomy mode, else into DNG or RAW with the calibration alone.
+    const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
+    if (!state_.astronomy() && calibration > 0) {
+        job.saveInfo.SetResolution(calibration);
+        job.layers = LiveCalibrationOnlyBlob(calibration);
+    }
+    job.format = kFramehubRaw;
+    job.dib = std::move(dib);
+    job.metadata = metadata;
+    job.path = path;
+    job.astronomy = state_.astronomy();
+    job.fitsStretch = ctx.settings.GetInt("Settings", "FitsStretch", 1) != 0;
+    if (SaveCaptureJob(job)) return true;
+    ctx.ui.ShowWarning(FileText("ids_savefilefail3"));
+    return false;
 }
 
 bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame,
-                                 std::string& path) {
+                                 std::string& path, double pixelsPerMetre, std::vector<uint8_t> layers) {
     const FileContext& ctx = frame_.View()->Document().Context();
     NamingSettings naming = QuickSaveNaming(ctx);
     // The Quick Save page's date sub-folder.
@@ -671,24 +743,50 @@ bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata,
     ImageFileInfo info;
     CopyMetadataToSaveInfoFull(info, &metadata);
     info.Set<int32_t>(ImageFileInfo::kReservedFlag, 1);
+    // A microscope picture without measurements keeps its calibration in a layer set of its own.
+    if (state_.astronomy()) layers.clear();
+    if (!state_.astronomy() && pixelsPerMetre > 0) {
+        info.SetResolution(pixelsPerMetre);
+        if (layers.empty()) layers = LiveCalibrationOnlyBlob(pixelsPerMetre);
+    }
     CaptureNameRequest request;
     request.folder = naming.folder;
     request.deep = IsDeepRgbDib(dib.get());
+    request.layerSize = uint32_t(layers.size());
     path = MakeCaptureFilePath(naming, request, &info);
     if (path.empty()) {
         ctx.ui.ShowWarning(FileText("ids_savefilefail3"));
         return false;
     }
     if (!AskQuickSaveName(ctx, path)) return false;
+    info.SetLayerData(layers.empty() ? nullptr : layers.data(), uint32_t(layers.size()));
     const int code = SaveImageFile(ctx, path, dib.get(), info, true, true, false, plainFrame);
     return (code & kSaveImage) != 0;
 }
 
 bool LiveCapture::SaveLiveFrameAs(bool plainFrame) {
     CaptureMetadata metadata;
-    DibBuffer dib = GrabFrame(plainFrame, 0, &metadata, false);
-    if (!dib) return false;
-    return frame_.View()->Document().SaveImageAs(dib.get(), 0, false, plainFrame, &metadata);
+    const int format = framehub_get_capture(frame_.CaptureHandle());
+    const bool raw = format == kFramehubRaw;
+    DibBuffer dib = GrabFrame(plainFrame, format, &metadata, false);
+    if (!dib || (!raw && !plainFrame && !BurnMeasurementsToSave(dib))) return false;
+    const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
+    return frame_.View()->Document().SaveImageAs(dib.get(), calibration, raw, plainFrame, &metadata);
+}
+
+bool LiveCapture::BurnMeasurementsToSave(DibBuffer& dib) {
+    SettingsStore& settings = frame_.View()->Document().Context().settings;
+    LayerSet& measurements = frame_.View()->Layers();
+    if (state_.astronomy() || DibHeader(dib.get())->biBitCount != 24 ||
+        settings.GetInt("Settings", "CaptureWithMeasurement", 1) != 0 || measurements.GetObjectCount() == 0)
+        return true;
+    CExportOptionsDlg options(&frame_, settings, int(DibHeight(*DibHeader(dib.get()))));
+    // Cancelling the label options ends the save.
+    if (settings.GetInt("ExportOptions", "ShowDlg", 1) != 0 && options.ShowModal() != wxID_OK) return false;
+    DibBuffer drawn =
+        BurnLayersIntoImage(dib.get(), measurements, options.FontHeight(), options.FontWeight());
+    if (drawn) dib = std::move(drawn);
+    return true;
 }
 
 bool LiveCapture::RecordingAllowed() const {

@@ -71,13 +71,18 @@ class LiveCapture : public wxEvtHandler {
     bool StillPending() const { return stillPending_; }
     // The engine's still message: the still of `type` arrived (or not) and goes where its type says.
     void OnStillArrived(int type, bool arrived);
-    // Draws the grid shown over the live video into a whole grabbed frame.
-    void BurnLiveGrid(uint8_t* dib) const;
+    // Draws the grid shown over the live video into a whole grabbed frame, or with scales other than 1
+    // into a still of another size at the same places in the scene.
+    void BurnLiveGrid(uint8_t* dib, double scaleX = 1, double scaleY = 1) const;
     // Quick Save of the live frame; true with `path` set when a file was written. `plainFrame`: the
     // camera's last still instead, saved without measurements.
     bool QuickSaveLiveFrame(std::string& path, bool plainFrame);
-    // Quick Save of an image taken from the live frame (freed afterwards).
-    bool QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame, std::string& path);
+    // Quick Save of a RAW frame: FITS in astronomy mode, else DNG or RAW by titleext\raw.
+    bool QuickSaveRawFrame(DibBuffer dib, const CaptureMetadata& metadata, std::string& path);
+    // Quick Save of an image taken from the live frame (freed afterwards); a microscope picture keeps
+    // `layers`, or without them its calibration `pixelsPerMetre` when that is above 0.
+    bool QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame, std::string& path,
+                        double pixelsPerMetre = 0, std::vector<uint8_t> layers = {});
     bool SaveLiveFrameAs(bool plainFrame);
     // A quick save of `path` was announced: for 10 s the source pane opens its folder.
     void NoteQuickSave(const std::string& path);
@@ -142,18 +147,24 @@ class LiveCapture : public wxEvtHandler {
     bool PrepareMicroscopeTimeLapse();
     void ShowPathFailure(const std::string& path);
     // What goes with a capture of the live frame: its measurements as layers or drawn in (font height
-    // and weight), and the grid.
+    // and weight), and the grid with its scale across and down from the video to the picture.
     struct CaptureOverlays {
         std::vector<uint8_t> layers;
         std::optional<std::pair<int, int>> burn;
-        bool grid = false;
+        std::optional<std::pair<double, double>> grid;
     };
-    // `still`: a picture other than the live frame (no measurements); `sameSize`: of the video's size
-    // (the grid fits); `rgb24`: measurements can be drawn in. May ask for the label options.
-    CaptureOverlays PlanCaptureOverlays(bool still, bool sameSize, bool rgb24);
+    // `still`: a picture other than the live frame (no measurements); `rgb24`: measurements can be drawn
+    // in; `width` x `height`: the whole picture's size. May ask for the label options.
+    CaptureOverlays PlanCaptureOverlays(bool still, bool rgb24, int width, int height);
     void ApplyCaptureOverlays(const CaptureOverlays& plan, uint8_t* dib);
-    // A new image window with the capture, and its layers when it has any.
-    void OpenCapture(DibBuffer dib, std::vector<uint8_t> layers);
+    // A new image window with the capture, and its layers and calibration when it has any.
+    void OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, double pixelsPerMetre = 0);
+    // Microscope, Settings\CaptureWithMeasurement 0: the measurements on the video are drawn into a
+    // 24-bit frame to be saved, after the label options unless ExportOptions\ShowDlg is 0; false when the
+    // user cancelled them.
+    bool BurnMeasurementsToSave(DibBuffer& dib);
+    // Microscope: the live video's calibration scaled to a picture `width` pixels wide; 0 when none.
+    double PictureCalibration(int width) const;
     // A still arrived or will not: stills, grabs and recordings are free again.
     void EndStillRequest();
     // The status bar names the quick-saved still; type 3 also opens it.

@@ -275,8 +275,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void DivideGrid();
     bool CanMergeGrid() const;
     bool MergeGridIntoImage();
-    // The manual lines or division burnt into `image`; false when nothing was burnt.
-    bool BurnManualGridLines(uint8_t* image) const;
+    // The manual lines or division burnt into `image`, their places scaled by `scaleX` across and `scaleY`
+    // down for an image of another size than the view's; false when nothing was burnt.
+    bool BurnManualGridLines(uint8_t* image, double scaleX = 1, double scaleY = 1) const;
     void DrawGridOverlayGdi(wxDC& dc);
     // Automatic grid lines along an axis of `extent` screen pixels, offsets from the picture's edge.
     std::vector<int> AutoGridScreenOffsets(int extent) const;

@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "measure/layers/GridDivideDlg.h"
@@ -97,20 +98,22 @@ void CScopeView::DrawGridOverlayGdi(wxDC& dc) {
     }
 }
 
-bool CScopeView::BurnManualGridLines(uint8_t* image) const {
-    if (!image) return false;
+bool CScopeView::BurnManualGridLines(uint8_t* image, double scaleX, double scaleY) const {
+    if (!image || !(scaleX > 0) || !(scaleY > 0)) return false;
     const uint32_t colour = uint32_t(GridProfileInt("clrGrid", 255));
     const BitmapInfoHeader& h = *DibHeader(image);
     bool burnt = false;
     for (const GridLineRecord& r : m_gridLines) {
         if (!(r.flags & kGridRecordDivide)) {
-            burnt |= BurnGridLine(image, r.position, r.flags & 0x1, colour);
+            const bool vertical = r.flags & 0x1;
+            const int at = int(std::lround(r.position * (vertical ? scaleX : scaleY)));
+            burnt |= BurnGridLine(image, at, vertical, colour);
             continue;
         }
         const double s = DivisionSpacingPixels(r);
-        for (int n : DivisionPositions(s, h.biWidth))
+        for (int n : DivisionPositions(s * scaleX, h.biWidth))
             burnt |= BurnGridLine(image, n, true, colour);
-        for (int n : DivisionPositions(s, int(DibHeight(h))))
+        for (int n : DivisionPositions(s * scaleY, int(DibHeight(h))))
             burnt |= BurnGridLine(image, n, false, colour);
     }
     return burnt;

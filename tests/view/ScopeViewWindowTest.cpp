@@ -353,6 +353,57 @@ TEST_F(ScopeViewWindowTest, ProfileValuesAreClampedAndTheGridListMustMatchTheMod
     GetViewEnvironment().profile = nullptr;
 }
 
+// Manual lines and divisions burnt into a picture of another size than the view's keep their places in
+// the scene: positions and spacings scale across and down.
+TEST_F(ScopeViewWindowTest, ManualGridLinesAreBurntScaledIntoAPictureOfAnotherSize) {
+    MemoryViewProfile profile;
+    GetViewEnvironment().profile = &profile;
+    // Division spacings in pixels.
+    GetViewEnvironment().astronomy = true;
+    struct Case {
+        int mode;
+        std::vector<uint8_t> blob;
+        double scaleX, scaleY;
+        std::vector<int> columns, rows;
+    } cases[] = {
+        {2, GridRecords({1, 0}), 1, 1, {10}, {10}},
+        {2, GridRecords({1, 0}), 2, 1.5, {20}, {15}},
+        {3, GridRecords({kGridRecordDivide}), 2, 1.5, {20, 40}, {15, 30}},
+    };
+    for (const Case& c : cases) {
+        profile.ints["Ruler\\Grid"] = c.mode;
+        profile.blobs["Ruler\\GridLineV2"] = c.blob;
+        auto* v = new CScopeView(&host, StillImage);
+        ASSERT_TRUE(v->Create(child));
+        v->OnInitialUpdate();
+        DibBuffer picture = Gradient(60, 45);
+        EXPECT_TRUE(v->BurnManualGridLines(picture.get(), c.scaleX, c.scaleY));
+        const BitmapInfoHeader& h = *DibHeader(picture.get());
+        auto red = [&](int x, int y) {
+            const uint8_t* p = DibPixels(picture.get()) + DibStride(h) * size_t(h.biHeight - 1 - y) + 3 * x;
+            return p[0] == 0 && p[1] == 0 && p[2] == 255;
+        };
+        std::vector<int> columns, rows;
+        for (int x = 0; x < 60; ++x) {
+            bool whole = true;
+            for (int y = 0; y < 45 && whole; ++y)
+                whole = red(x, y);
+            if (whole) columns.push_back(x);
+        }
+        for (int y = 0; y < 45; ++y) {
+            bool whole = true;
+            for (int x = 0; x < 60 && whole; ++x)
+                whole = red(x, y);
+            if (whole) rows.push_back(y);
+        }
+        EXPECT_EQ(columns, c.columns) << c.mode << " " << c.scaleX;
+        EXPECT_EQ(rows, c.rows) << c.mode << " " << c.scaleY;
+        v->Destroy();
+    }
+    GetViewEnvironment().astronomy = false;
+    GetViewEnvironment().profile = nullptr;
+}
+
 TEST_F(ScopeViewWindowTest, OverlayCentreIsKeptOnlyForAstronomyLiveViewsWithACentre) {
     MemoryViewProfile profile;
     GetViewEnvironment().profile = &profile;

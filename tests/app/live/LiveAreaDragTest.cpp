@@ -26,10 +26,12 @@
 #include "../FrameTestSupport.h"
 #include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
+#include "LiveMagnification.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
+#include "app/LiveGrid.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/StatusBarLayouts.h"
@@ -40,12 +42,16 @@
 #include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/api/zenvoycam.h"
+#include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/LengthUnits.h"
 #include "measure/objects/Text.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
+#include "platform/picfile/PicFile.h"
+#include "platform/picfile/PicFileRecord.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -57,6 +63,8 @@ class LiveAreaDragTest : public LiveFrameFixture {
     static void SetUpTestSuite() {
         LiveFrameFixture::SetUpTestSuite();
         BindLibraries();
+        // As the program's start-up does, so that captured measurements load into their window.
+        RegisterTextCreator();
     }
 
     void SetUp() override {
@@ -330,20 +338,47 @@ namespace {
 
 class LiveNetworkStillTest : public LiveAreaDragTest {};
 
+// The columns of a 24-bit picture that are pure red from top to bottom: the grid's vertical lines.
+std::vector<int> StillRedColumns(const uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    std::vector<int> columns;
+    for (int x = 0; x < h.biWidth; ++x) {
+        bool red = true;
+        for (int row = 0; row < int(DibHeight(h)) && red; ++row) {
+            const uint8_t* px = image + DibPixelOffset(h) + size_t(row) * DibStride(h) + size_t(x) * 3;
+            red = px[0] == 0 && px[1] == 0 && px[2] == 255;
+        }
+        if (red) columns.push_back(x);
+    }
+    return columns;
+}
+
 // A network camera that takes stills answers Capture Image with its own still, of its capture size, in a
-// new image window; a Quick Save of it lands in the Quick Save folder.
-TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
+// new image window; the video's measurements stay behind, while the grid and the calibration are scaled
+// to the still. A Quick Save of it lands in the Quick Save folder with the calibration alone.
+TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnotherSize) {
     setenv("ORIELNAM_SIM_FLAGS", "0x48", 1);
     setenv("ORIELNAM_SIM_CAPTURE_SIZE", "800x600", 1);
     FrameScratchFolder scratch;
     profile_.WriteString("QuickSave", "Path", scratch.File("quick"));
+    profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     CVideoFrame* live = OpenCamera("SimNet", 2);
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(live->Capture()->NetworkStills());
+    // The live video calibrated by the magnification chosen in the toolbar.
+    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", 2.5e6));
+    ASSERT_TRUE(WaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }, 5000));
+    const double videoCalibration = live->View()->Layers().calibration.resolution;
     // A measurement on the video does not fit a still of another size: it stays behind.
     live->View()->Layers().AddLayer(nullptr);
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
+    PaneDialogDriver::Settle();
+    wxMenuBar* bar = frame_->GetMenuBar();
+    bar->UpdateMenus();
+    wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
+    ASSERT_NE(grids, nullptr);
+    grids->GetMenu()->SendEvent(grids->GetId(), -1);
     PaneDialogDriver::Settle();
     const size_t views = ScopeViewList().size();
     wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
@@ -353,10 +388,21 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
     ASSERT_TRUE(LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
     CScopeView* still = ScopeViewList().back();
     ASSERT_NE(still->Image(), nullptr);
-    EXPECT_EQ(DibHeader(still->Image())->biWidth, 800);
-    EXPECT_EQ(int(DibHeight(*DibHeader(still->Image()))), 600);
+    const BitmapInfoHeader& h = *DibHeader(still->Image());
+    EXPECT_EQ(h.biWidth, 800);
+    EXPECT_EQ(int(DibHeight(h)), 600);
     EXPECT_EQ(still->Layers().GetObjectCount(), 0);
+    EXPECT_DOUBLE_EQ(still->Layers().calibration.resolution, videoCalibration * 800 / 640);
     EXPECT_FALSE(live->Capture()->StillPending());
+    // The grid's columns over the 640 pixels of the video land on the 800 of the still at the same places.
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const int dpi = live->View()->GetDPI().y > 0 ? live->View()->GetDPI().y : 96;
+    const double unitsPerMetre = CurrentLengthUnit() == 0 ? 0 : CurrentLengthUnitEntry().scale;
+    std::vector<int> expected;
+    for (int offset : LiveGridOffsets(g, true, unitsPerMetre, dpi))
+        expected.push_back(int(double(offset) * g.zoomDen / g.zoomNum * 800 / 640));
+    ASSERT_GT(expected.size(), 1u);
+    EXPECT_EQ(StillRedColumns(still->Image()), expected);
 
     live->Activate();
     PaneDialogDriver::Settle();
@@ -369,15 +415,30 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStill) {
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_GT(std::filesystem::file_size(saved[0]), 800u * 600u);
+    // The file holds the still's calibration and no measurement.
+    ImageFileInfo info;
+    info.Set<uint32_t>(picrec::kLayerDataSize, 1);
+    DibBuffer opened(PicFile_Open(saved[0].string(), info.data()));
+    ASSERT_TRUE(opened);
+    ASSERT_GT(info.LayerDataSize(), 0u);
+    LayerSet layers;
+    EXPECT_TRUE(layers.LoadFromBlob(info.LayerData(), info.LayerDataSize()));
+    PicFile_Free(info.LayerData());
+    EXPECT_DOUBLE_EQ(layers.calibration.resolution, videoCalibration * 800 / 640);
+    EXPECT_EQ(layers.GetObjectCount(), 0);
+    ForgetLiveTestMagnifications();
 }
 
-// The camera's grey, negative and flip switches go into its stills, which arrive without them; the grid
-// shown over the video is drawn into a still of the video's size.
-TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesAndTheGridGoIntoItsStill) {
+// The camera's grey, negative and flip switches go into its stills, which arrive without them; the
+// video's measurements and the grid shown over it go into a still of the video's size.
+TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIntoItsStill) {
     setenv("ORIELNAM_SIM_FLAGS", "0x48", 1);
     CVideoFrame* live = OpenCamera("SimNet", 2);
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(live->Capture()->NetworkStills());
+    // A measurement on the video goes along into a still of the video's size, as into a grab.
+    live->View()->Layers().AddLayer(nullptr);
+    live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     auto takeStill = [&]() -> const uint8_t* {
         live->Activate();
         PaneDialogDriver::Settle();
@@ -419,6 +480,7 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesAndTheGridGoIntoItsStill) 
             ASSERT_GE(g_orielnam.put_Para(live->Camera(), para, para == c.para ? 1 : 0), 0);
         const uint8_t* image = takeStill();
         ASSERT_NE(image, nullptr);
+        EXPECT_EQ(ScopeViewList().back()->Layers().GetObjectCount(), 1);
         const BitmapInfoHeader& h = *DibHeader(image);
         ASSERT_EQ(h.biBitCount, 24);
         const int w = h.biWidth, rows = int(DibHeight(h));
@@ -445,17 +507,7 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesAndTheGridGoIntoItsStill) 
     PaneDialogDriver::Settle();
     const uint8_t* image = takeStill();
     ASSERT_NE(image, nullptr);
-    const BitmapInfoHeader& h = *DibHeader(image);
-    int redColumns = 0;
-    for (int x = 0; x < h.biWidth; ++x) {
-        bool red = true;
-        for (int row = 0; row < int(DibHeight(h)) && red; ++row) {
-            const uint8_t* px = image + DibPixelOffset(h) + size_t(row) * DibStride(h) + size_t(x) * 3;
-            red = px[0] == 0 && px[1] == 0 && px[2] == 255;
-        }
-        redColumns += red ? 1 : 0;
-    }
-    EXPECT_GT(redColumns, 1);
+    EXPECT_GT(StillRedColumns(image).size(), 1u);
 }
 
 }  // namespace

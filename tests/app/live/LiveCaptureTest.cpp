@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -39,12 +40,14 @@
 #include "../../FfprobeStream.h"
 #include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
+#include "LiveMagnification.h"
 #include "app/ImageFrames.h"
 #include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/OutputPage.h"
 #include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
@@ -393,10 +396,10 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     };
     EXPECT_GT(greenShare(burnt->Image()), 0.5);
     EXPECT_LT(greenShare(plain->Image()), 0.05);
-    live->View()->Layers().Clear();
     profile_.WriteInt("Settings", "CaptureWithMeasurement", 1);
 
-    // Quick Save writes the live frame into the Quick Save folder and says so in the status bar.
+    // Quick Save writes the live frame with its measurement into the Quick Save folder and says so in the
+    // status bar.
     live->Activate();
     CaptureSettle(5);
     ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
@@ -406,6 +409,33 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
     EXPECT_TRUE(StatusText().Contains(wxString::FromUTF8(saved[0].string()))) << StatusText();
+    {
+        ImageFileInfo info;
+        info.Set<uint32_t>(picrec::kLayerDataSize, 1);
+        DibBuffer opened(PicFile_Open(saved[0].string(), info.data()));
+        ASSERT_TRUE(opened);
+        LayerSet layers;
+        EXPECT_TRUE(info.LayerDataSize() > 0 && layers.LoadFromBlob(info.LayerData(), info.LayerDataSize()));
+        PicFile_Free(info.LayerData());
+        EXPECT_EQ(layers.GetObjectCount(), 1);
+    }
+    // With "burn in" the quick-saved frame shows the text's green box.
+    profile_.WriteInt("Settings", "CaptureWithMeasurement", 0);
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    std::filesystem::path burntFile;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
+        if (entry.path() != saved[0]) burntFile = entry.path();
+    ASSERT_FALSE(burntFile.empty());
+    {
+        ImageFileInfo info;
+        DibBuffer opened(PicFile_Open(burntFile.string(), info.data()));
+        ASSERT_TRUE(opened);
+        EXPECT_GT(greenShare(opened.get()), 0.5);
+    }
+    profile_.WriteInt("Settings", "CaptureWithMeasurement", 1);
+    live->View()->Layers().Clear();
 
     // Save As asks for a name and writes the live frame there.
     FrameDialogAnswers person;
@@ -425,6 +455,16 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     ASSERT_TRUE(std::filesystem::exists(person.savePath));
     EXPECT_GE(std::filesystem::file_size(person.savePath), 1920u * 1080u);
     EXPECT_EQ(ScopeViewList().size(), windows);
+    EXPECT_TRUE(person.messages.empty());
+    // Quick Save writes it as DNG into the Quick Save folder.
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    std::vector<std::filesystem::path> dng;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
+        if (entry.path().extension() == ".dng") dng.push_back(entry.path());
+    ASSERT_EQ(dng.size(), 1u);
+    EXPECT_GE(std::filesystem::file_size(dng[0]), 1920u * 1080u);
     EXPECT_TRUE(person.messages.empty());
     framehub_put_capture(live->CaptureHandle(), kFramehubRgb24);
 }
@@ -687,20 +727,8 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     ASSERT_NE(live, nullptr);
     const std::string folder = scratch_.File("series");
     // The live video calibrated by the magnification chosen in the toolbar.
-    MagnificationTable() = {};
-    const std::u16string ten = u"10X";
-    std::copy(ten.begin(), ten.end(), MagnificationTable()[0].name);
-    MagnificationTable()[0].resolution = 2.5e6;
-    CurrentMagnificationIndex() = -1;
-    SendFrameMessage(frame_, 1138, 1, 0);
-    wxComboBox* magnification = frame_->toolbarControls().MagnificationCombo();
-    ASSERT_NE(magnification, nullptr);
-    ASSERT_EQ(magnification->GetString(0), "10X");
-    magnification->SetSelection(0);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, magnification->GetId());
-    chosen.SetEventObject(magnification);
-    chosen.SetInt(0);
-    magnification->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", 2.5e6));
+    ASSERT_EQ(frame_->toolbarControls().MagnificationCombo()->GetString(0), "10X");
     ASSERT_TRUE(CaptureWaitFor([] { return TheLiveVideoGeometry().pixelsPerMetre == 2.5e6; }, 10000));
     EXPECT_EQ(live->View()->Layers().calibration.magnification, u"10X");
     EXPECT_GT(live->View()->Layers().calibration.resolution, 0);
@@ -771,8 +799,7 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     EXPECT_TRUE(calibration.LoadFromBlob(info.LayerData(), info.LayerDataSize()));
     PicFile_Free(info.LayerData());
     EXPECT_DOUBLE_EQ(calibration.calibration.resolution, 2.5e6);
-    MagnificationTable() = {};
-    CurrentMagnificationIndex() = -1;
+    ForgetLiveTestMagnifications();
 }
 
 TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBeforeANewStart) {
@@ -1207,12 +1234,18 @@ class LiveStillCameraTest : public LiveCaptureTest {
     void SetUp() override {
         setenv("ZENVOYCAM_SIM_TEST_ROWS", "1", 1);
         setenv("ZENVOYCAM_SIM_DEVICES", "7F35", 1);
+        if (const char* interval = std::getenv("ZENVOYCAM_SIM_FRAME_MS")) frameInterval_ = interval;
     }
     void TearDown() override {
         LiveCaptureTest::TearDown();
         setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 1);
         unsetenv("ZENVOYCAM_SIM_TEST_ROWS");
+        if (frameInterval_.empty())
+            unsetenv("ZENVOYCAM_SIM_FRAME_MS");
+        else
+            setenv("ZENVOYCAM_SIM_FRAME_MS", frameInterval_.c_str(), 1);
     }
+    std::string frameInterval_;
 };
 
 // The still size chosen in the capture group reaches the camera; a still the engine asks the camera for
@@ -1270,6 +1303,52 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
     EXPECT_FALSE(live->Capture()->StillPending());
     ASSERT_GT(ScopeViewList().size(), before);
     EXPECT_EQ(DibHeader(NewestImageView()->Image())->biWidth, 64);
+}
+
+// A long exposure's countdown starts again when the camera is asked for a still and again when the engine
+// reports the still's end. The camera's frames restart it too: they come 1.5 s apart here, and no event is
+// handled between the two readings of a check, so no frame can come between them.
+TEST_F(LiveStillCameraTest, AStillRequestAndItsEndStartTheCountdownAgain) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(live->Capture()->NeedsStillCapture());
+    setenv("ZENVOYCAM_SIM_FRAME_MS", "1500", 1);
+    // "Exposure: 12%; 01.2 / 10.0": the tenths of a second elapsed.
+    auto elapsed = [this] {
+        const wxString text = frame_->statusBar()->PaneText(31263);
+        const int slash = text.Find(" / ");
+        double seconds = -1;
+        if (slash == wxNOT_FOUND || !text.Mid(0, slash).AfterLast(' ').ToCDouble(&seconds)) return -1;
+        return int(std::lround(seconds * 10));
+    };
+    // Once the countdown has run half a second, `restart` makes it read less.
+    auto restarts = [&](const std::function<void()>& restart) {
+        if (!CaptureWaitFor([&] { return elapsed() >= 5; }, 5000)) return false;
+        const int before = elapsed();
+        restart();
+        const int after = elapsed();
+        return after >= 0 && after < before;
+    };
+    // A 10 s exposure: its countdown shows from the start.
+    live->StartExposureCountdown(100, 1);
+    ASSERT_GE(elapsed(), 0) << frame_->statusBar()->PaneText(31263);
+    auto askForStill = [&] {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        bar->UpdateMenus();
+        wxMenuItem* item = CaptureMenuItem(bar, "File", "Capture Image");
+        ASSERT_TRUE(item && item->IsEnabled());
+        item->GetMenu()->SendEvent(item->GetId(), -1);
+        ASSERT_TRUE(live->Capture()->StillPending());
+    };
+    EXPECT_TRUE(restarts(askForStill)) << "the request";
+    // The simulated camera sends no frame of another resolution than its video, so the engine's report
+    // that the still ended comes from the test.
+    auto endStill = [&] {
+        SendFrameMessage(live->View(), kMsgCaptureDone, 1, 0);
+        EXPECT_FALSE(live->Capture()->StillPending());
+    };
+    EXPECT_TRUE(restarts(endStill)) << "the still's end";
 }
 
 }  // namespace
