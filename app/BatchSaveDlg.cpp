@@ -7,27 +7,14 @@
 
 #include "app/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
-#include "files/FileTexts.h"
-#include "files/ImageDocument.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/LingoDialog.h"
-
-namespace {
-
-std::string BatchTrim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 CBatchSaveDlg::CBatchSaveDlg(wxWindow* parent, SettingsStore& settings, bool astronomy,
                              const std::string& target)
     : wxDialog(parent, wxID_ANY, "Batch Save"), settings_(settings), astronomy_(astronomy), target_(target) {
     const char* section = astronomy ? "Autoastro" : "Auto";
-    folder_ = BatchTrim(settings.GetString(section, "Path", ""));
-    if (folder_.empty()) folder_ = DefaultImageFolder();
+    folder_ = NamingSectionFolder(settings, section);
     subfolder_ = std::clamp(settings.GetInt(section, "Subdir", astronomy ? 6 : 0), 0, astronomy ? 7 : 2);
     prefix_ = settings.GetString("titleext", "title", "");
     nameStyle_ = std::clamp(settings.GetInt("Auto", "filenameFormat", astronomy ? 0 : 4), 0,
