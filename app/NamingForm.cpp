@@ -99,7 +99,7 @@ NamingForm::NamingForm(wxWindow* page, wxSizer* column, bool astronomy, const st
     grid->Add(new wxStaticText(box, wxID_ANY, "Base:"), 0, wxALIGN_CENTER_VERTICAL);
     folder_ = new wxTextCtrl(box, kFolderEdit);
     grid->Add(folder_, 1, wxEXPAND);
-    auto* browse = new wxButton(box, kBrowseButton, "...", wxDefaultPosition, wxSize(page->FromDIP(30), -1));
+    auto* browse = new wxButton(box, kBrowseButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     grid->Add(browse);
     browse_ = browse;
     grid->Add(new wxStaticText(box, wxID_ANY, "Sub:"), 0, wxALIGN_CENTER_VERTICAL);
