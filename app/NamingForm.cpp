@@ -1,24 +1,33 @@
-// NamingForm - the shared folder and naming controls of the capture preference pages.
+// NamingForm - the shared folder, naming and counter controls of the capture pages and dialogs.
 #include "app/NamingForm.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
-#include "app/BatchSaveDlg.h"
 #include "app/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
+#include "platform/lingo/Utf.h"
+#include "platform/picfile/PicFile.h"
 
 namespace {
+
+const char* const kNamingTimeStyles[] = {"yymmddHHMMSS",      "yyyymmddHHMMSS",
+                                         "yy-mm-dd-HH-MM-SS", "yyyy-mm-dd-HH-MM-SS",
+                                         "yyyymmddHHMMSSsss", "yyyy-mm-dd-HH-MM-SS-sss"};
 
 std::string NamingFormTrim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -26,14 +35,62 @@ std::string NamingFormTrim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::string NamingSubfolderText(const char* pattern, std::initializer_list<const char*> keys) {
+    std::string text = pattern;
+    for (const char* key : keys)
+        text = FormatOne(text, FileText(key));
+    return text;
+}
+
 }  // namespace
+
+std::vector<std::string> CaptureSubfolderStyles(bool astronomy) {
+    const std::string date = NamingSubfolderText("%s(YYYYMMDD)", {"ids_date"});
+    const std::string ymd =
+        NamingSubfolderText("%s(YYYY)/%s(MM)/%s(DD)", {"ids_year", "ids_month", "ids_day"});
+    if (!astronomy) return {FileText("ids_none"), date, ymd};
+    const std::string target = FileText("ids_target");
+    return {
+        FileText("ids_none"), target, date, ymd, target + "/" + date, target + "/" + ymd, date + "/" + target,
+        ymd + "/" + target};
+}
+
+std::vector<std::string> CaptureNameStyles() {
+    std::vector<std::string> styles(std::begin(kNamingTimeStyles), std::end(kNamingTimeStyles));
+    styles.push_back(FileText("ids_nameformatnnnn"));
+    return styles;
+}
+
+std::vector<std::string> CaptureFormatList(bool astronomy, bool allowBmp) {
+    std::vector<std::string> list;
+    std::vector<int> seen;
+    for (const PicFileExt* entry = PicFile_ExtFmt(); entry && entry->ext; ++entry) {
+        if (std::find(seen.begin(), seen.end(), entry->formatId) != seen.end()) continue;
+        seen.push_back(entry->formatId);
+        const PicFileFormatInfo* info = PicFile_GetFmtInfo(entry->formatId);
+        if (!info || info->capability < 64 || !(info->flags & kPicFlagCapture)) continue;
+        const std::string ext = Utf16ToUtf8(entry->ext);
+        // BMP has its own switch below.
+        if (ext == "bmp") continue;
+        list.push_back(ext + " (" + (info->secondName ? Utf16ToUtf8(info->secondName) : ext) + ")");
+    }
+    if (astronomy)
+        list.push_back("fit (FITS)");
+    else if (allowBmp)
+        list.push_back("bmp (BMP)");
+    return list;
+}
 
 std::vector<std::string> RawCaptureFormatList() {
     return {"dng (DNG)", "raw (RAW)"};
 }
 
+std::string KnownCaptureExtension(const std::string& type, bool astronomy) {
+    return CaptureFormatIdOf(type, astronomy) != 0 ? type : std::string();
+}
+
 NamingForm::NamingForm(wxWindow* page, wxSizer* column, bool astronomy, const std::string& target,
-                       const std::vector<std::string>& types, const std::string& type)
+                       const std::vector<std::string>& types, const std::string& type, int counterSpin)
     : page_(page), astronomy_(astronomy), target_(target) {
     auto* folderBox = new wxStaticBoxSizer(wxVERTICAL, page, "Directory:");
     wxWindow* box = folderBox->GetStaticBox();
@@ -42,7 +99,7 @@ NamingForm::NamingForm(wxWindow* page, wxSizer* column, bool astronomy, const st
     grid->Add(new wxStaticText(box, wxID_ANY, "Base:"), 0, wxALIGN_CENTER_VERTICAL);
     folder_ = new wxTextCtrl(box, kFolderEdit);
     grid->Add(folder_, 1, wxEXPAND);
-    auto* browse = new wxButton(box, kBrowseButton, "...", wxDefaultPosition, wxSize(page->FromDIP(30), -1));
+    auto* browse = new wxButton(box, kBrowseButton, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     grid->Add(browse);
     browse_ = browse;
     grid->Add(new wxStaticText(box, wxID_ANY, "Sub:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -75,6 +132,22 @@ NamingForm::NamingForm(wxWindow* page, wxSizer* column, bool astronomy, const st
     }
     type_->SetSelection(selected);
     grid->Add(type_, 1, wxEXPAND);
+    if (counterSpin != 0) {
+        counter_ = new wxCheckBox(box, kCounterCheck, "The sequence begins with:");
+        grid->Add(counter_, 0, wxALIGN_CENTER_VERTICAL);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        counterStart_ =
+            new wxTextCtrl(box, kCounterEdit, "1", wxDefaultPosition, wxSize(page->FromDIP(90), -1));
+        row->Add(counterStart_, 0, wxALIGN_CENTER_VERTICAL);
+        counterSpin_ = new wxSpinButton(box, counterSpin, wxDefaultPosition, wxDefaultSize,
+                                        wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        counterSpin_->SetRange(0, 2147483647);
+        row->Add(counterSpin_, 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(row);
+        counterSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
+            counterStart_->SetValue(wxString::Format("%d", event.GetPosition()));
+        });
+    }
     grid->Add(new wxStaticText(box, wxID_ANY, "Sample:"), 0, wxALIGN_CENTER_VERTICAL);
     sample_ = new wxTextCtrl(box, kSample, wxEmptyString, wxDefaultPosition, wxSize(page->FromDIP(360), -1),
                              wxTE_READONLY);
@@ -90,15 +163,23 @@ NamingForm::NamingForm(wxWindow* page, wxSizer* column, bool astronomy, const st
 }
 
 void NamingForm::OnChange(std::function<void()> changed) {
-    for (wxTextCtrl* edit : {folder_, prefix_})
-        edit->Bind(wxEVT_TEXT, [changed](wxCommandEvent&) { changed(); });
+    for (wxTextCtrl* edit : {folder_, prefix_, counterStart_})
+        if (edit) edit->Bind(wxEVT_TEXT, [changed](wxCommandEvent&) { changed(); });
     for (wxChoice* list : {subfolder_, nameStyle_, type_})
         list->Bind(wxEVT_CHOICE, [changed](wxCommandEvent&) { changed(); });
+    if (counter_) counter_->Bind(wxEVT_CHECKBOX, [changed](wxCommandEvent&) { changed(); });
 }
 
 void NamingForm::Enable(bool on) {
     for (wxWindow* control :
          std::initializer_list<wxWindow*>{folder_, browse_, subfolder_, nameStyle_, prefix_, type_})
+        control->Enable(on);
+}
+
+void NamingForm::EnableCounter(bool allowed) {
+    if (!counter_) return;
+    const bool on = allowed && NameStyle() == kCounterStyle;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{counter_, counterStart_, counterSpin_})
         control->Enable(on);
 }
 
@@ -109,10 +190,17 @@ void NamingForm::Fill(const std::string& folder, int subfolder, int nameStyle, c
     prefix_->ChangeValue(wxString::FromUTF8(prefix));
 }
 
+void NamingForm::FillCounter(bool enabled, uint32_t start) {
+    if (!counter_) return;
+    counter_->SetValue(enabled);
+    counterStart_->ChangeValue(wxString::Format("%u", start));
+    counterSpin_->SetValue(int(std::min<uint32_t>(start, 2147483647u)));
+}
+
 std::string NamingForm::CheckedFolder(wxWindow* page, const SettingsStore& settings) const {
     const std::string folder = QualifyNamingPath(folder_->GetValue().utf8_string(), settings, astronomy_);
     if (folder.empty()) {
-        ShowNamingMessage(page, folder_, FileText("ids_invaliddir"), wxICON_INFORMATION);
+        ShowNamingMessage(page, folder_, FileText("ids_invaliddir"), wxICON_WARNING);
         return {};
     }
     return EnsureWritableFolder(page, folder_, folder) ? folder : std::string();
@@ -139,18 +227,47 @@ std::string NamingForm::Type() const {
     return blank == 0 || blank == std::string::npos ? text : text.substr(0, blank);
 }
 
-void NamingForm::ShowSample(const std::string& extension, const std::string& number,
-                            const std::string& separator) {
-    const std::string prefix = NamingFormTrim(prefix_->GetValue().utf8_string());
-    if (!IsValidFileNamePart(prefix) || extension.empty()) {
+bool NamingForm::CounterEnabled() const {
+    return counter_ && counter_->GetValue();
+}
+
+uint32_t NamingForm::CounterStart() const {
+    if (!counterStart_) return 1;
+    return uint32_t(std::strtoul(counterStart_->GetValue().utf8_string().c_str(), nullptr, 10));
+}
+
+bool NamingForm::SampleFolder(std::string& folder, std::string& prefix) {
+    prefix = NamingFormTrim(prefix_->GetValue().utf8_string());
+    if (nameStyle_->GetSelection() < 0 || !IsValidFileNamePart(prefix)) {
+        sample_->ChangeValue(wxString());
+        return false;
+    }
+    folder = NamingFormTrim(folder_->GetValue().utf8_string());
+    folder = astronomy_ ? AppendAstronomySubfolder(folder, Subfolder(), target_, CaptureLocalDate())
+                        : AppendDateSubfolder(folder, Subfolder(), CaptureLocalDate());
+    return true;
+}
+
+void NamingForm::ShowSample(const std::string& extension, const std::string& separator) {
+    std::string folder, prefix;
+    if (!SampleFolder(folder, prefix)) return;
+    if (extension.empty()) {
         sample_->ChangeValue(wxString());
         return;
     }
     const int style = NameStyle();
-    const std::string name = style == kCounterStyle ? (prefix.empty() ? number : prefix + separator + number)
-                                                    : prefix + FormatTimeFileName(style, nullptr);
-    std::string folder = NamingFormTrim(folder_->GetValue().utf8_string());
-    folder = astronomy_ ? AppendAstronomySubfolder(folder, Subfolder(), target_, CaptureLocalDate())
-                        : AppendDateSubfolder(folder, Subfolder(), CaptureLocalDate());
+    std::string name;
+    if (style == kCounterStyle) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04u", CounterEnabled() ? CounterStart() : 1u);
+        name = prefix.empty() ? number : prefix + separator + number;
+    } else {
+        name = prefix + FormatTimeFileName(style, nullptr);
+    }
     sample_->ChangeValue(wxString::FromUTF8(folder + "/" + name + "." + extension));
+}
+
+void NamingForm::ShowFolderSample() {
+    std::string folder, prefix;
+    if (SampleFolder(folder, prefix)) sample_->ChangeValue(wxString::FromUTF8(folder));
 }

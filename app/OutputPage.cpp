@@ -1,25 +1,16 @@
 // OutputPage - the output target of triggered frames and the folder, naming and counter of saved ones.
 #include "app/OutputPage.h"
 
-#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "app/BatchSaveDlg.h"
 #include "app/NamingFolderChecks.h"
-#include "app/NamingForm.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/LingoDialog.h"
@@ -27,11 +18,6 @@
 namespace {
 
 constexpr int kOutputRawKind = 1;
-
-// The counter typed into the page: its leading digits as an unsigned number, 0 without any.
-uint32_t OutputCounterValue(const wxTextCtrl* edit) {
-    return uint32_t(std::strtoul(edit->GetValue().utf8_string().c_str(), nullptr, 10));
-}
 
 }  // namespace
 
@@ -72,23 +58,10 @@ void OutputNamingGroup::Init(wxSizer* column) {
         types = astronomy_ ? std::vector<std::string>{"fit (FITS)"} : RawCaptureFormatList();
     else
         types = CaptureFormatList(astronomy_, settings_.GetInt("Auto", "BMP", 0) != 0);
-    form_ = std::make_unique<NamingForm>(owner_, column, astronomy_, target_, types, type_);
+    form_ = std::make_unique<NamingForm>(owner_, column, astronomy_, target_, types, type_, kSequenceSpin);
     form_->Fill(folder_, subdir_, nameStyle_, prefix_);
-
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    sequence_ = new wxCheckBox(owner_, kSequenceCheck, "The sequence begins with:");
-    row->Add(sequence_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    const int start = std::max(0, settings_.GetInt("Sequence", "SeqStart", 1));
-    sequenceStart_ = new wxTextCtrl(owner_, kSequenceStart, wxString::Format("%d", start), wxDefaultPosition,
-                                    wxSize(owner_->FromDIP(90), -1));
-    row->Add(sequenceStart_, 0, wxALIGN_CENTER_VERTICAL);
-    sequenceSpin_ = new wxSpinButton(owner_, kSequenceSpin, wxDefaultPosition, wxDefaultSize,
-                                     wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    sequenceSpin_->SetRange(0, 2147483647);
-    sequenceSpin_->SetValue(start);
-    row->Add(sequenceSpin_, 0, wxALIGN_CENTER_VERTICAL);
-    column->Add(row, 0, wxALL, 8);
-    sequence_->SetValue(settings_.GetInt("Sequence", "SeqEnable", 0) != 0);
+    form_->FillCounter(settings_.GetInt("Sequence", "SeqEnable", 0) != 0,
+                       uint32_t(std::max(0, settings_.GetInt("Sequence", "SeqStart", 1))));
     lingo_dialog_controls(owner_, "IDD_AUTO");
 
     if (kind_ == kOutputRawKind) {
@@ -114,11 +87,6 @@ void OutputNamingGroup::Init(wxSizer* column) {
             seqMode_ = mode;
             EnableControls();
         });
-    sequence_->Bind(wxEVT_CHECKBOX, [changed](wxCommandEvent&) { changed(); });
-    sequenceStart_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdatePreview(); });
-    sequenceSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        sequenceStart_->SetValue(wxString::Format("%d", event.GetPosition()));
-    });
     UpdatePreview();
     EnableControls();
 }
@@ -127,17 +95,19 @@ void OutputNamingGroup::EnableControls() {
     if (kind_ == kOutputRawKind || !form_) return;
     const bool saving = seqMode_ == 2;
     form_->Enable(saving);
-    const bool counter = saving && form_->NameStyle() == NamingForm::kCounterStyle;
-    for (wxWindow* control : std::initializer_list<wxWindow*>{sequence_, sequenceStart_, sequenceSpin_})
-        control->Enable(counter);
+    form_->EnableCounter(saving);
 }
 
 void OutputNamingGroup::UpdatePreview() {
     if (!form_) return;
-    char number[16] = "0001";
-    if (sequence_->GetValue())
-        std::snprintf(number, sizeof number, "%04u", OutputCounterValue(sequenceStart_));
-    form_->ShowSample(form_->Type(), number);
+    std::string extension;
+    if (kind_ == kOutputRawKind)
+        extension = astronomy_ ? "fit" : CaptureFormatIdOf(form_->Type(), false) == 66 ? "raw" : "dng";
+    else
+        extension = KnownCaptureExtension(form_->Type(), astronomy_);
+    // A type the image writer does not know is saved as FITS in astronomy mode.
+    if (extension.empty() && astronomy_) extension = "fit";
+    form_->ShowSample(extension);
 }
 
 bool OutputNamingGroup::Apply() {
@@ -150,11 +120,11 @@ bool OutputNamingGroup::Apply() {
     subdir_ = form_->Subfolder();
     prefix_ = prefix;
     nameStyle_ = form_->NameStyle();
-    if (nameStyle_ == NamingForm::kCounterStyle && sequence_->GetValue())
+    if (nameStyle_ == NamingForm::kCounterStyle && form_->CounterEnabled())
         settings_.WriteInt("Sequence", "SeqStart",
-                           int(std::min<uint32_t>(OutputCounterValue(sequenceStart_), 2147483647u)));
+                           int(std::min<uint32_t>(form_->CounterStart(), 2147483647u)));
     if (nameStyle_ == NamingForm::kCounterStyle)
-        settings_.WriteInt("Sequence", "SeqEnable", sequence_->GetValue() ? 1 : 0);
+        settings_.WriteInt("Sequence", "SeqEnable", form_->CounterEnabled() ? 1 : 0);
     type_ = form_->Type();
     settings_.WriteInt("Auto", "seqmode", seqMode_);
     // Folder and naming matter only where frames are saved.

@@ -7,13 +7,11 @@
 #include <memory>
 #include <string>
 
-class NamingForm;
+#include "app/NamingForm.h"
+
 class SettingsStore;
-class wxCheckBox;
 class wxRadioButton;
 class wxSizer;
-class wxSpinButton;
-class wxTextCtrl;
 
 // What happens to triggered and sequenced captures (shown in the video window, shown in a new window,
 // saved to disk by the capture workers) and, for saving, the folder, naming and counter. Captures in
@@ -23,8 +21,8 @@ class OutputNamingGroup {
     static constexpr int kShowInVideo = 1638;
     static constexpr int kShowInWindow = 1492;
     static constexpr int kSaveToDisk = 1495;
-    static constexpr int kSequenceCheck = 1059;
-    static constexpr int kSequenceStart = 1041;
+    static constexpr int kSequenceCheck = NamingForm::kCounterCheck;
+    static constexpr int kSequenceStart = NamingForm::kCounterEdit;
     static constexpr int kSequenceSpin = 1149;
 
     // kind: the capture format (1 RAW, else 0 RGB24 or 2 RGB48); owner: the page holding the controls.
@@ -34,7 +32,7 @@ class OutputNamingGroup {
     OutputNamingGroup(const OutputNamingGroup&) = delete;
     OutputNamingGroup& operator=(const OutputNamingGroup&) = delete;
 
-    // Builds the radio buttons, the naming form and the counter into the owner's column and shows
+    // Builds the radio buttons and the naming form with its counter into the owner's column and shows
     // the stored choices.
     void Init(wxSizer* column);
     void EnableControls();
@@ -60,9 +58,6 @@ class OutputNamingGroup {
     wxRadioButton* showInVideo_ = nullptr;
     wxRadioButton* showInWindow_ = nullptr;
     wxRadioButton* saveToDisk_ = nullptr;
-    wxCheckBox* sequence_ = nullptr;
-    wxTextCtrl* sequenceStart_ = nullptr;
-    wxSpinButton* sequenceSpin_ = nullptr;
 };
 
 class COutputPage : public wxPanel {

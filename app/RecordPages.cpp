@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "app/BatchSaveDlg.h"
 #include "app/ImageFrames.h"
 #include "app/LookTexts.h"
 #include "app/NamingFolderChecks.h"
@@ -167,7 +166,7 @@ void CRecordPage::BuildPage() {
 }
 
 void CRecordPage::UpdateSample() {
-    form_->ShowSample(RecordExtension(form_->TypeList()->GetSelection()), "0001", "-");
+    form_->ShowSample(RecordExtension(form_->TypeList()->GetSelection()), "-");
 }
 
 bool CRecordPage::OnApply() {
@@ -300,7 +299,11 @@ void CAutoastroPage::BuildPage() {
     timeSlot_->SetValue(!capture.autoAstroAll);
     limit_->SetValue(capture.autoAstroUseCount);
     EnableFields();
-    auto sample = [this] { form_->ShowSample(form_->Type()); };
+    // A type the image writer does not know is saved as FITS.
+    auto sample = [this] {
+        const std::string known = KnownCaptureExtension(form_->Type(), true);
+        form_->ShowSample(known.empty() ? std::string("fit") : known);
+    };
     form_->OnChange([this, sample] {
         sample();
         SetModified();
@@ -391,7 +394,7 @@ void CQuickSavePage::BuildPage() {
     SetSizer(column);
     lingo_dialog_controls(this, "IDD_BATCHSAVE");
 
-    auto sample = [this] { form_->ShowSample(form_->Type()); };
+    auto sample = [this] { form_->ShowSample(KnownCaptureExtension(form_->Type(), false)); };
     form_->OnChange([this, sample] {
         sample();
         SetModified();

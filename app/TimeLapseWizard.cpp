@@ -3,14 +3,11 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
-#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/BatchSaveDlg.h"
 #include "app/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/CaptureNaming.h"
@@ -28,21 +24,6 @@
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
-
-const char* const kWizardTimeStyles[] = {"yymmddHHMMSS",      "yyyymmddHHMMSS",
-                                         "yy-mm-dd-HH-MM-SS", "yyyy-mm-dd-HH-MM-SS",
-                                         "yyyymmddHHMMSSsss", "yyyy-mm-dd-HH-MM-SS-sss"};
-
-std::string WizardTrim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string WizardCutAtFirstSpace(const std::string& text) {
-    const size_t blank = text.find(' ');
-    return blank == 0 || blank == std::string::npos ? text : text.substr(0, blank);
-}
 
 // A whole number of the text, false when the text is not one.
 bool WizardParseInt(const wxString& text, long& value) {
@@ -160,158 +141,57 @@ void CAutoStep1Page::StoreChoices() {
 
 CAutoStep2Page::CAutoStep2Page(CAutoSheet* sheet, TimeLapseJob& job, SettingsStore& settings, bool rawMode)
     : wxWizardPage(sheet), sheet_(sheet), job_(job), settings_(settings), rawMode_(rawMode) {
-    auto* folderBox = new wxStaticBoxSizer(wxVERTICAL, this, "Directory:");
-    wxWindow* folderParent = folderBox->GetStaticBox();
-    auto* folderGrid = new wxFlexGridSizer(3, 4, 4);
-    folderGrid->AddGrowableCol(1);
-    folderGrid->Add(new wxStaticText(folderParent, wxID_ANY, "Base:"), 0, wxALIGN_CENTER_VERTICAL);
-    folder_ =
-        new wxTextCtrl(folderParent, kFolderEdit, wxString::FromUTF8(NamingSectionFolder(settings, "Auto")));
-    folderGrid->Add(folder_, 1, wxEXPAND);
-    auto* browse = new wxButton(folderParent, wxID_ANY, "...", wxDefaultPosition, wxSize(FromDIP(30), -1));
-    folderGrid->Add(browse);
-    folderGrid->Add(new wxStaticText(folderParent, wxID_ANY, "Sub:"), 0, wxALIGN_CENTER_VERTICAL);
-    subfolder_ = new wxChoice(folderParent, kSubfolderList);
-    subfolder_->Append(wxString::FromUTF8(FileText("ids_none")));
-    subfolder_->Append(wxString::FromUTF8(FormatOne("%s(YYYYMMDD)", FileText("ids_date"))));
-    subfolder_->Append(wxString::FromUTF8(
-        FormatOne(FormatOne(FormatOne("%s(YYYY)/%s(MM)/%s(DD)", FileText("ids_year")), FileText("ids_month")),
-                  FileText("ids_day"))));
-    subfolder_->SetSelection(std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2));
-    folderGrid->Add(subfolder_, 1, wxEXPAND);
-    folderGrid->AddSpacer(0);
-    folderBox->Add(folderGrid, 0, wxALL | wxEXPAND, 4);
-
-    auto* fileBox = new wxStaticBoxSizer(wxVERTICAL, this, "File:");
-    wxWindow* fileParent = fileBox->GetStaticBox();
-    auto* fileGrid = new wxFlexGridSizer(2, 4, 4);
-    fileGrid->AddGrowableCol(1);
-    fileGrid->Add(new wxStaticText(fileParent, wxID_ANY, "Name Format:"), 0, wxALIGN_CENTER_VERTICAL);
-    nameStyle_ = new wxChoice(fileParent, kNameStyleList);
-    for (const char* style : kWizardTimeStyles)
-        nameStyle_->Append(style);
-    nameStyle_->Append(wxString::FromUTF8(FileText("ids_nameformatnnnn")));
-    nameStyle_->SetSelection(std::clamp(settings.GetInt("Auto", "filenameFormat", 4), 0, kCounterStyle));
-    fileGrid->Add(nameStyle_, 1, wxEXPAND);
-    fileGrid->Add(new wxStaticText(fileParent, wxID_ANY, "File Prefix:"), 0, wxALIGN_CENTER_VERTICAL);
-    prefix_ = new wxTextCtrl(fileParent, kPrefixEdit,
-                             wxString::FromUTF8(settings.GetString("titleext", "title", "")));
-    fileGrid->Add(prefix_, 1, wxEXPAND);
-    fileGrid->Add(new wxStaticText(fileParent, wxID_ANY, "File Type:"), 0, wxALIGN_CENTER_VERTICAL);
-    type_ = new wxChoice(fileParent, kTypeList);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
     const std::vector<std::string> types =
-        rawMode ? std::vector<std::string>{"dng (DNG)", "raw (RAW)"}
-                : CaptureFormatList(false, settings.GetInt("Auto", "BMP", 0) != 0);
+        rawMode ? RawCaptureFormatList() : CaptureFormatList(false, settings.GetInt("Auto", "BMP", 0) != 0);
     const std::string stored =
         rawMode ? settings.GetString("titleext", "raw", "dng") : settings.GetString("titleext", "ext", "tif");
-    int selected = types.empty() ? -1 : 0;
-    for (size_t i = 0; i < types.size(); ++i) {
-        type_->Append(wxString::FromUTF8(types[i]));
-        // The stored type selects the last entry that begins with it.
-        if (!stored.empty() && types[i].rfind(stored, 0) == 0) selected = int(i);
-    }
-    type_->SetSelection(selected);
-    fileGrid->Add(type_, 1, wxEXPAND);
-    counter_ = new wxCheckBox(fileParent, kCounterCheck, "The sequence begins with:");
-    counter_->SetValue(settings.GetInt("Auto", "SeqEnable", 0) != 0);
-    fileGrid->Add(counter_, 0, wxALIGN_CENTER_VERTICAL);
-    counterStart_ =
-        new wxSpinCtrl(fileParent, kCounterEdit, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                       wxSP_ARROW_KEYS, 0, 2147483647, std::max(0, settings.GetInt("Auto", "SeqStart", 1)));
-    fileGrid->Add(counterStart_, 1, wxEXPAND);
-    fileBox->Add(fileGrid, 0, wxALL | wxEXPAND, 4);
-
-    auto* sampleRow = new wxBoxSizer(wxHORIZONTAL);
-    sampleRow->Add(new wxStaticText(this, wxID_ANY, "Sample:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    sample_ = new wxTextCtrl(this, kSample, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(360), -1),
-                             wxTE_READONLY);
-    sampleRow->Add(sample_, 1, wxEXPAND);
-
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(folderBox, 0, wxALL | wxEXPAND, 6);
-    sizer->Add(fileBox, 0, wxLEFT | wxRIGHT | wxEXPAND, 6);
-    sizer->Add(sampleRow, 0, wxALL | wxEXPAND, 6);
+    form_ = std::make_unique<NamingForm>(this, sizer, false, "NA", types, stored, kCounterSpin);
+    form_->Fill(NamingSectionFolder(settings, "Auto"), std::clamp(settings.GetInt("Auto", "Subdir", 0), 0, 2),
+                std::clamp(settings.GetInt("Auto", "filenameFormat", 4), 0, NamingForm::kCounterStyle),
+                settings.GetString("titleext", "title", ""));
+    form_->FillCounter(settings.GetInt("Auto", "SeqEnable", 0) != 0,
+                       uint32_t(std::max(0, settings.GetInt("Auto", "SeqStart", 1))));
     SetSizerAndFit(sizer);
-
-    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxDirDialog chooser(this, wxDirSelectorPromptStr, folder_->GetValue(), wxDD_DEFAULT_STYLE);
-        if (chooser.ShowModal() == wxID_OK) folder_->SetValue(chooser.GetPath());
-    });
-    for (wxTextCtrl* edit : {folder_, prefix_})
-        edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateSample(); });
-    counterStart_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { UpdateSample(); });
-    counterStart_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateSample(); });
-    for (wxChoice* list : {subfolder_, type_})
-        list->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateSample(); });
-    nameStyle_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateCounterControls(); });
-    counter_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateSample(); });
-    UpdateCounterControls();
+    form_->OnChange([this] { UpdateSample(); });
+    UpdateSample();
 }
+
+CAutoStep2Page::~CAutoStep2Page() = default;
 
 wxWizardPage* CAutoStep2Page::GetPrev() const {
     return sheet_->Step1();
 }
 
-void CAutoStep2Page::UpdateCounterControls() {
-    const bool counter = nameStyle_->GetSelection() == kCounterStyle;
-    counter_->Enable(counter);
-    counterStart_->Enable(counter);
-    UpdateSample();
-}
-
 void CAutoStep2Page::UpdateSample() {
-    const std::string type = WizardCutAtFirstSpace(type_->GetStringSelection().utf8_string());
-    const int style = nameStyle_->GetSelection();
-    const std::string prefix = WizardTrim(prefix_->GetValue().utf8_string());
-    if (style < 0 || !IsValidFileNamePart(prefix)) {
-        sample_->ChangeValue(wxString());
-        return;
-    }
-    const std::string folder =
-        AppendDateSubfolder(WizardTrim(folder_->GetValue().utf8_string()),
-                            std::max(0, subfolder_->GetSelection()), CaptureLocalDate());
-    // A type the image writer does not know shows the folder alone.
-    if (!rawMode_ && CaptureFormatIdOf(type, false) == 0) {
-        sample_->ChangeValue(wxString::FromUTF8(folder));
-        return;
-    }
-    std::string name;
-    if (style == kCounterStyle) {
-        char counter[16];
-        std::snprintf(counter, sizeof counter, "%04u",
-                      counter_->GetValue() ? unsigned(counterStart_->GetValue()) : 1u);
-        name = counter;
-    } else {
-        name = FormatTimeFileName(style, nullptr);
-    }
-    sample_->ChangeValue(wxString::FromUTF8(folder + "/" + prefix + name + "." + type));
+    form_->EnableCounter(true);
+    const std::string type = form_->Type();
+    if (rawMode_)
+        form_->ShowSample(CaptureFormatIdOf(type, false) == 66 ? "raw" : "dng");
+    else if (CaptureFormatIdOf(type, false) != 0)
+        form_->ShowSample(type);
+    else  // a type the image writer does not know gives no file name
+        form_->ShowFolderSample();
 }
 
 bool CAutoStep2Page::OnWizardFinish() {
     if (job_.avi) return true;
-    const std::string folder = QualifyNamingPath(folder_->GetValue().utf8_string(), settings_, false);
-    if (folder.empty()) {
-        ShowNamingMessage(this, folder_, FileText("ids_invaliddir"), wxICON_WARNING);
-        return false;
-    }
-    if (!EnsureWritableFolder(this, folder_, folder)) return false;
-    const std::string prefix = WizardTrim(prefix_->GetValue().utf8_string());
-    if (!IsValidFileNamePart(prefix)) {
-        ShowNamingMessage(this, prefix_, FileText("ids_filenr"), wxICON_INFORMATION);
-        return false;
-    }
+    const std::string folder = form_->CheckedFolder(this, settings_);
+    if (folder.empty()) return false;
+    std::string prefix;
+    if (!form_->CheckedPrefix(this, prefix)) return false;
     job_.path = folder;
-    const int subfolder = std::max(0, subfolder_->GetSelection());
-    const int style = std::max(0, nameStyle_->GetSelection());
-    if (style == kCounterStyle) {
-        job_.counterEnabled = counter_->GetValue();
+    const int subfolder = form_->Subfolder();
+    const int style = form_->NameStyle();
+    if (style == NamingForm::kCounterStyle) {
+        job_.counterEnabled = form_->CounterEnabled();
         if (job_.counterEnabled) {
-            job_.counterStart = uint32_t(std::max(0, counterStart_->GetValue()));
-            settings_.WriteInt("Auto", "SeqStart", int(job_.counterStart));
+            job_.counterStart = form_->CounterStart();
+            settings_.WriteInt("Auto", "SeqStart", int(std::min<uint32_t>(job_.counterStart, 2147483647u)));
         }
         settings_.WriteInt("Auto", "SeqEnable", job_.counterEnabled ? 1 : 0);
     }
-    const std::string type = WizardCutAtFirstSpace(type_->GetStringSelection().utf8_string());
+    const std::string type = form_->Type();
     settings_.WriteInt("Auto", "Subdir", subfolder);
     settings_.WriteString("Auto", "Path", folder);
     // The naming choice: prefix, name style and the main or raw file type.

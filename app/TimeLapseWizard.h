@@ -3,16 +3,16 @@
 
 #include <wx/wizard.h>
 
+#include <memory>
 #include <string>
 
+#include "app/NamingForm.h"
 #include "capture/TimeLapseJob.h"
 
 class SettingsStore;
 class wxCheckBox;
-class wxChoice;
 class wxRadioButton;
 class wxSpinButton;
-class wxSpinCtrl;
 class wxTextCtrl;
 
 class CAutoSheet;
@@ -58,37 +58,23 @@ class CAutoStep1Page : public wxWizardPage {
 // Page 2: where the images go and how they are named.
 class CAutoStep2Page : public wxWizardPage {
   public:
-    static constexpr int kFolderEdit = 1039;
-    static constexpr int kSubfolderList = 1501;
-    static constexpr int kNameStyleList = 1143;
-    static constexpr int kPrefixEdit = 1012;
-    static constexpr int kTypeList = 1015;
-    static constexpr int kCounterCheck = 1059;
-    static constexpr int kCounterEdit = 1041;
-    static constexpr int kSample = 1068;
-    static constexpr int kCounterStyle = 6;
+    // The up-down of the counter box; the other controls are the naming form's.
+    static constexpr int kCounterSpin = 1167;
 
     CAutoStep2Page(CAutoSheet* sheet, TimeLapseJob& job, SettingsStore& settings, bool rawMode);
+    ~CAutoStep2Page() override;
     wxWizardPage* GetPrev() const override;
     wxWizardPage* GetNext() const override { return nullptr; }
     bool OnWizardFinish();
 
   private:
     void UpdateSample();
-    void UpdateCounterControls();
 
     CAutoSheet* sheet_;
     TimeLapseJob& job_;
     SettingsStore& settings_;
     bool rawMode_;
-    wxTextCtrl* folder_ = nullptr;
-    wxChoice* subfolder_ = nullptr;
-    wxChoice* nameStyle_ = nullptr;
-    wxTextCtrl* prefix_ = nullptr;
-    wxChoice* type_ = nullptr;
-    wxCheckBox* counter_ = nullptr;
-    wxSpinCtrl* counterStart_ = nullptr;
-    wxTextCtrl* sample_ = nullptr;
+    std::unique_ptr<NamingForm> form_;
 };
 
 // Page 3: the AVI file, its compression, quality and frame rate.

@@ -16,7 +16,6 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/slider.h>
-#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -790,21 +789,20 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
 
     // A prefix with a forbidden character keeps the dialog open; then a sequence from 7.
     BatchSaveDialogDriver driver([&](CBatchSaveDlg* dialog) {
-        static_cast<wxTextCtrl*>(dialog->FindWindow(CBatchSaveDlg::kFolderEdit))
+        static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kFolderEdit))
             ->SetValue(wxString::FromUTF8(target));
-        PickBatchChoice(dialog, CBatchSaveDlg::kNameStyleList, CBatchSaveDlg::kCounterStyle);
-        auto* counter = static_cast<wxCheckBox*>(dialog->FindWindow(CBatchSaveDlg::kCounterCheck));
+        PickBatchChoice(dialog, NamingForm::kNameStyleList, NamingForm::kCounterStyle);
+        auto* counter = static_cast<wxCheckBox*>(dialog->FindWindow(NamingForm::kCounterCheck));
         ASSERT_TRUE(counter->IsEnabled());
         ClickBatchButton(counter);
-        static_cast<wxSpinCtrl*>(dialog->FindWindow(CBatchSaveDlg::kCounterEdit))->SetValue(7);
-        auto* prefix = static_cast<wxTextCtrl*>(dialog->FindWindow(CBatchSaveDlg::kPrefixEdit));
+        static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kCounterEdit))->SetValue("7");
+        auto* prefix = static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kPrefixEdit));
         prefix->SetValue("cell:");
         ClickBatchButton(dialog->FindWindow(wxID_OK));
         ASSERT_TRUE(dialog->IsModal());
         prefix->SetValue("cell");
-        PickBatchChoice(dialog, CBatchSaveDlg::kSubfolderList, 0);
-        sample =
-            static_cast<wxTextCtrl*>(dialog->FindWindow(CBatchSaveDlg::kSample))->GetValue().utf8_string();
+        PickBatchChoice(dialog, NamingForm::kSubfolderList, 0);
+        sample = static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kSample))->GetValue().utf8_string();
         SaveScreenshot(dialog, "batch-save-dialog.png");
         ClickBatchButton(dialog->FindWindow(wxID_OK));
     });

@@ -1,52 +1,23 @@
 // OutputPageTest.cpp - the Output page of the trigger options sheet: output target, folder, naming, counter.
-#include <gtest/gtest.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
-#include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
-#include "WxTestApp.h"
+#include "NamingPageFixture.h"
 #include "app/ImageFrames.h"
 #include "app/NamingForm.h"
 #include "app/OutputPage.h"
-#include "app/Profile.h"
-#include "platform/lingo/Lingo.h"
 
 namespace {
 
-class OutputMessageRecorder : public wxModalDialogHook {
-  public:
-    OutputMessageRecorder() { Register(); }
-    ~OutputMessageRecorder() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_CANCEL;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-};
-
-class OutputPageTest : public ::testing::Test {
+class OutputPageTest : public NamingPageFixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        frame_ = new wxFrame(nullptr, wxID_ANY, "output", wxPoint(30, 30), wxSize(760, 640));
+        NamingPageFixture::SetUp();
         profile_.WriteString("Auto", "Path", scratch_.File("auto"));
         profile_.WriteInt("Settings", "TriggerSeqNew", 1);
     }
-    void TearDown() override { frame_->Destroy(); }
 
     COutputPage* ShowPage(int captureFormat, bool astronomy = false) {
         page_ = new COutputPage(frame_, captureFormat, store_, astronomy, "NA");
@@ -56,42 +27,17 @@ class OutputPageTest : public ::testing::Test {
         Settle();
         return page_;
     }
-    static void Settle() {
-        for (int i = 0; i < 10; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
     template <class T>
     T* Item(int id) const {
         return dynamic_cast<T*>(page_->FindWindow(id));
     }
-    // A click with the simulated mouse in the middle of the control.
-    void Click(int id) {
-        wxWindow* item = page_->FindWindow(id);
-        ASSERT_TRUE(item && item->IsShownOnScreen() && item->IsEnabled()) << id;
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
-        Settle();
-        mouse.MouseClick();
-        Settle();
-    }
-    void ChooseStyle(int style) {
-        auto* list = Item<wxChoice>(NamingForm::kNameStyleList);
-        list->SetSelection(style);
-        wxCommandEvent event(wxEVT_CHOICE, NamingForm::kNameStyleList);
-        event.SetEventObject(list);
-        event.SetInt(style);
-        list->ProcessWindowEvent(event);
-    }
+    void Click(int id) { NamingPageFixture::Click(page_, id); }
+    void ChooseStyle(int style) { Choose(page_, NamingForm::kNameStyleList, style); }
     std::string Stored(const char* section, const char* name) const {
         return profile_.GetString(section, name, "<none>");
     }
 
-    MemoryProfile profile_;
     ProfileSettingsStore store_{profile_};
-    FrameScratchFolder scratch_;
-    wxFrame* frame_ = nullptr;
     COutputPage* page_ = nullptr;
 };
 
@@ -155,7 +101,7 @@ TEST_F(OutputPageTest, TwoChoicesWithoutTheNewSequenceAndABadPrefixStoresNothing
     EXPECT_TRUE(Item<wxRadioButton>(OutputNamingGroup::kShowInVideo)->GetValue());
     Click(OutputNamingGroup::kSaveToDisk);
     Item<wxTextCtrl>(NamingForm::kPrefixEdit)->ChangeValue("a/b");
-    OutputMessageRecorder person;
+    NamingPageMessages person;
     EXPECT_FALSE(page_->Apply());
     EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_filenr")});
     EXPECT_EQ(profile_.GetInt("Auto", "seqmode", -1), 1);

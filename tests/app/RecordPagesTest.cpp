@@ -1,70 +1,24 @@
 // RecordPagesTest.cpp - the Record, Quick Record, automatic-capture and Quick Save preference pages.
-#include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
-#include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
-#include <wx/textctrl.h>
 
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
-#include "WxTestApp.h"
+#include "NamingPageFixture.h"
 #include "app/AppState.h"
 #include "app/NamingForm.h"
-#include "app/Profile.h"
 #include "app/RecordPages.h"
-#include "platform/lingo/Lingo.h"
 
 namespace {
 
-class PageMessageRecorder : public wxModalDialogHook {
-  public:
-    PageMessageRecorder() { Register(); }
-    ~PageMessageRecorder() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_CANCEL;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-};
-
-class RecordPagesTest : public ::testing::Test {
+class RecordPagesTest : public NamingPageFixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
-
-    void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
-        frame_ = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(760, 640));
-    }
-    void TearDown() override { frame_->Destroy(); }
-
     template <class Page>
     Page* Show(Page* page) {
         page->SetSize(frame_->GetClientSize());
         page->Activate();
         return page;
-    }
-    static void Type(wxWindow* page, int id, const std::string& text) {
-        static_cast<wxTextCtrl*>(page->FindWindow(id))->ChangeValue(wxString::FromUTF8(text));
-    }
-    static void Choose(wxWindow* page, int id, int index) {
-        static_cast<wxChoice*>(page->FindWindow(id))->SetSelection(index);
-    }
-    static void Check(wxWindow* page, int id, bool on) {
-        auto* box = static_cast<wxCheckBox*>(page->FindWindow(id));
-        box->SetValue(on);
-        wxCommandEvent event(wxEVT_CHECKBOX, id);
-        event.SetEventObject(box);
-        event.SetInt(on);
-        box->ProcessWindowEvent(event);
     }
     static std::string Sample(wxWindow* page) {
         wxTextCtrl* edit = static_cast<wxTextCtrl*>(page->FindWindow(NamingForm::kPrefixEdit));
@@ -73,9 +27,6 @@ class RecordPagesTest : public ::testing::Test {
     }
 
     AppState state_;
-    MemoryProfile profile_;
-    FrameScratchFolder scratch_;
-    wxFrame* frame_ = nullptr;
 };
 
 // The Record page refuses a bad limit or title and stores nothing then; a good form stores the naming,
@@ -106,7 +57,7 @@ TEST_F(RecordPagesTest, RecordPageChecksItsLimitsAndStoresNamingAndContainer) {
         Type(page, CRecordPage::kTimeLimit, "120");
         Type(page, NamingForm::kPrefixEdit, "T");
         Type(page, c.edit, c.text);
-        PageMessageRecorder person;
+        NamingPageMessages person;
         EXPECT_FALSE(page->OnApply()) << c.text;
         EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8(c.key)}) << c.text;
         EXPECT_EQ(profile_.GetInt("Record", "Format", -1), -1) << c.text;
@@ -114,7 +65,7 @@ TEST_F(RecordPagesTest, RecordPageChecksItsLimitsAndStoresNamingAndContainer) {
     Type(page, CRecordPage::kTimeLimit, "120");
     Type(page, NamingForm::kPrefixEdit, " T ");
     Type(page, CRecordPage::kFrameLimit, "bad");  // not read while its switch is off
-    PageMessageRecorder person;
+    NamingPageMessages person;
     ASSERT_TRUE(page->OnApply());
     EXPECT_TRUE(person.messages.empty());
     EXPECT_EQ(profile_.GetString("Record", "Path", ""), scratch_.File("records"));
@@ -139,7 +90,7 @@ TEST_F(RecordPagesTest, AutomaticCapturePageKeepsModeAndCountForTheRunOnly) {
     Check(page, CAutoastroPage::kLimitCheck, true);
     Type(page, CAutoastroPage::kCount, "5");
     Type(page, CAutoastroPage::kInterval, "86401");
-    PageMessageRecorder person;
+    NamingPageMessages person;
     EXPECT_FALSE(page->OnApply());
     EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_outofrange")});
     Type(page, CAutoastroPage::kInterval, "86400");

@@ -33,7 +33,6 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
-#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -744,17 +743,17 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
          },
          [&](CAutoSheet& sheet) {
              wxWindow* page = sheet.Step2();
-             TypeInto(page, CAutoStep2Page::kFolderEdit, folder);
-             ChooseEntry(page, CAutoStep2Page::kSubfolderList, 0);
-             ChooseEntry(page, CAutoStep2Page::kNameStyleList, CAutoStep2Page::kCounterStyle);
-             TypeInto(page, CAutoStep2Page::kPrefixEdit, "TL");
-             auto* types = static_cast<wxChoice*>(page->FindWindow(CAutoStep2Page::kTypeList));
+             TypeInto(page, NamingForm::kFolderEdit, folder);
+             ChooseEntry(page, NamingForm::kSubfolderList, 0);
+             ChooseEntry(page, NamingForm::kNameStyleList, NamingForm::kCounterStyle);
+             TypeInto(page, NamingForm::kPrefixEdit, "TL");
+             auto* types = static_cast<wxChoice*>(page->FindWindow(NamingForm::kTypeList));
              int tif = -1;
              for (unsigned i = 0; i < types->GetCount() && tif < 0; ++i)
                  if (types->GetString(i).StartsWith("tif ")) tif = int(i);
-             ChooseEntry(page, CAutoStep2Page::kTypeList, tif);
-             static_cast<wxCheckBox*>(page->FindWindow(CAutoStep2Page::kCounterCheck))->SetValue(true);
-             static_cast<wxSpinCtrl*>(page->FindWindow(CAutoStep2Page::kCounterEdit))->SetValue(1);
+             ChooseEntry(page, NamingForm::kTypeList, tif);
+             static_cast<wxCheckBox*>(page->FindWindow(NamingForm::kCounterCheck))->SetValue(true);
+             static_cast<wxTextCtrl*>(page->FindWindow(NamingForm::kCounterEdit))->SetValue("1");
          }},
         [&] { ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start Time-lapse (Auto Capture)...")); });
     LiveCapture* capture = live->Capture();

@@ -100,11 +100,11 @@ void FillTimeLapseWizard(const std::string& folder, int subfolder, const std::fu
             choose(CAutoStep1Page::kTimeSlotRadio, wxEVT_RADIOBUTTON);
             static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep1Page::kIntervalEdit))->SetValue("3600");
         } else {
-            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep2Page::kFolderEdit))
+            static_cast<wxTextCtrl*>(form->FindWindow(NamingForm::kFolderEdit))
                 ->SetValue(wxString::FromUTF8(folder));
-            static_cast<wxChoice*>(form->FindWindow(CAutoStep2Page::kSubfolderList))->SetSelection(subfolder);
-            choose(CAutoStep2Page::kSubfolderList, wxEVT_CHOICE);
-            static_cast<wxTextCtrl*>(form->FindWindow(CAutoStep2Page::kPrefixEdit))->SetValue("TL");
+            static_cast<wxChoice*>(form->FindWindow(NamingForm::kSubfolderList))->SetSelection(subfolder);
+            choose(NamingForm::kSubfolderList, wxEVT_CHOICE);
+            static_cast<wxTextCtrl*>(form->FindWindow(NamingForm::kPrefixEdit))->SetValue("TL");
         }
         wxWindow* forward = sheet->FindWindow(wxID_FORWARD);
         sheet->Raise();
