@@ -186,7 +186,8 @@ std::string IdleStatusTitle(const ProductConfig& config) {
 }
 
 MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config, std::string resourceFolder)
-    : wxStatusBar(main, id, wxSTB_DEFAULT_STYLE),
+    // The panes' own tooltips replace the toolkit's tooltips of cut texts.
+    : wxStatusBar(main, id, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE),
       main_(main),
       config_(config),
       resourceFolder_(std::move(resourceFolder)) {
@@ -194,6 +195,7 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
     main_->Bind(EVT_FRAME_MESSAGE, &MainStatusBar::OnFrameMessage, this);
     Bind(wxEVT_RIGHT_UP, &MainStatusBar::OnRightUp, this);
     Bind(wxEVT_LEFT_DCLICK, &MainStatusBar::OnPaneDoubleClick, this);
+    Bind(wxEVT_MOTION, &MainStatusBar::OnMouseMotion, this);
     main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
     for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
         Bind(
@@ -283,6 +285,8 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
     for (size_t i = 0; i < panes.size(); ++i)
         SetStatusText(wxString(), int(i));
     fileShownFor_ = nullptr;
+    tips_.clear();
+    ShowPaneTip(0);
     if (layout == 0) SetStatusText(wxString::FromUTF8(IdleStatusTitle(config_)), 0);
     Refresh();
 }
@@ -301,6 +305,35 @@ void MainStatusBar::SetPaneText(int paneId, const wxString& text) {
 wxString MainStatusBar::PaneText(int paneId) const {
     const int index = PaneIndex(paneId);
     return index >= 0 ? GetStatusText(index) : wxString();
+}
+
+void MainStatusBar::SetPaneTip(int paneId, const wxString& tip) {
+    if (PaneIndex(paneId) < 0) return;
+    if (tip.empty())
+        tips_.erase(paneId);
+    else
+        tips_[paneId] = tip;
+    if (tipPane_ == paneId) ShowPaneTip(paneId);
+}
+
+wxString MainStatusBar::PaneTip(int paneId) const {
+    const auto found = tips_.find(paneId);
+    return found == tips_.end() ? wxString() : found->second;
+}
+
+void MainStatusBar::OnMouseMotion(wxMouseEvent& event) {
+    event.Skip();
+    ShowPaneTip(PaneAt(event.GetPosition()));
+}
+
+void MainStatusBar::ShowPaneTip(int paneId) {
+    tipPane_ = paneId;
+    const wxString tip = PaneTip(paneId);
+    if (tip == GetToolTipText()) return;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tip);
 }
 
 int MainStatusBar::PaneAt(wxPoint point) const {

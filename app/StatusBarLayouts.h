@@ -5,6 +5,7 @@
 
 #include <wx/statusbr.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class MainStatusBar : public wxStatusBar {
     // Writes a pane's text; nothing when the layout has no such pane.
     void SetPaneText(int paneId, const wxString& text);
     wxString PaneText(int paneId) const;
+    // A pane's tooltip, shown while the mouse rests on the pane; an empty text removes it.
+    void SetPaneTip(int paneId, const wxString& tip);
+    wxString PaneTip(int paneId) const;
     // Switches to a layout (Algorithms of the layout messages); force rebuilds the one shown.
     void ShowLayout(int layout, bool force = false);
     // Suppresses switches while a child frame is being created.
@@ -53,6 +57,9 @@ class MainStatusBar : public wxStatusBar {
     // A double click on a pane runs the pane's command.
     void OnPaneDoubleClick(wxMouseEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // The bar's tooltip follows the pane under the mouse.
+    void OnMouseMotion(wxMouseEvent& event);
+    void ShowPaneTip(int paneId);
     void ShowPaneMenu(int paneId, wxPoint point);
     // The texts of the image layout from the active image view.
     void UpdateImagePanes();
@@ -67,5 +74,7 @@ class MainStatusBar : public wxStatusBar {
     int layout_ = -1;
     bool suppressed_ = false;
     std::vector<int> paneIds_;
+    std::map<int, wxString> tips_;
+    int tipPane_ = 0;
     const void* fileShownFor_ = nullptr;
 };

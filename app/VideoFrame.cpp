@@ -229,6 +229,8 @@ void CVideoFrame::PerformOpening() {
     if (capture_) SyncLiveAreasFromCamera();
     PostFrameMessage(View(), kMsgPerformOpening, 0, 0);
     SendFrameMessage(GetMDIParent(), kMsgLiveStatusLayout, 2, 0);
+    // The source pane names the device at once.
+    if (capture_ && liveCapture_) liveCapture_->UpdateSourcePane();
 }
 
 void CVideoFrame::OnCameraOpened(bool opened) {
