@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -260,7 +261,16 @@ int MainStatusBar::PaneWidth(const StatusPaneSpec& pane, int shareSum) const {
                               StatusText("ids_framerate").c_str(), StatusText("ids_frame").c_str());
     else if (kind == "magnification")
         sample = StatusText("ids_pixel") + ": 0";
-    if (kind == "temperature") return MulDiv(16, dpi, 96) + 8;
+    if (kind == "temperature") {
+        // The icon alone, widened for the reading of a camera that reports its temperature.
+        const int icon = MulDiv(16, dpi, 96) + 8;
+        const CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !live->ReportsTemperature()) return icon;
+        int reading = 0;
+        for (const char* unit : {"ids_ucelsius", "ids_ufahrenheit"})
+            reading = std::max(reading, dc.GetTextExtent(wxString::FromUTF8("-999.9" + StatusText(unit))).x);
+        return icon + reading + margin;
+    }
     return dc.GetTextExtent(wxString::FromUTF8(sample)).x + margin;
 }
 

@@ -64,6 +64,7 @@ CVideoFrame::CVideoFrame(ViewKind kind, const AppState& state, int rulerThicknes
 CVideoFrame::~CVideoFrame() {
     created_ = false;
     playbackTimer_.Stop();
+    temperatureTimer_.Stop();
     liveCapture_.reset();
     if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
     DetachCamera();
@@ -86,6 +87,9 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     countdownTimer_.SetOwner(this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { FormatExposureCountdown(); }, countdownTimer_.GetId());
+    temperatureTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { UpdateTemperaturePane(); }, temperatureTimer_.GetId());
     created_ = true;
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
@@ -213,6 +217,7 @@ void CVideoFrame::PerformOpening() {
             auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
             if (liveCapture_) liveCapture_->OnSourceOpened();
+            StartTemperatureReadout();
         }
     }
     const EngineFamilyProbe probe =
