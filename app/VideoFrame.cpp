@@ -65,6 +65,7 @@ CVideoFrame::~CVideoFrame() {
     created_ = false;
     playbackTimer_.Stop();
     temperatureTimer_.Stop();
+    StopKeepAwake();
     liveCapture_.reset();
     if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
     DetachCamera();
@@ -90,6 +91,9 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     temperatureTimer_.SetOwner(this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { UpdateTemperaturePane(); }, temperatureTimer_.GetId());
+    keepAwakeTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { KeepAwakeTick(); }, keepAwakeTimer_.GetId());
     created_ = true;
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
@@ -218,6 +222,7 @@ void CVideoFrame::PerformOpening() {
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
             if (liveCapture_) liveCapture_->OnSourceOpened();
             StartTemperatureReadout();
+            StartKeepAwake();
         }
     }
     const EngineFamilyProbe probe =

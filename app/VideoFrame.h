@@ -117,6 +117,11 @@ class CVideoFrame : public CScopeFrame {
     // Starts the temperature readout of a driver camera with a sensor; one reading into the log and pane.
     void StartTemperatureReadout();
     void UpdateTemperaturePane();
+    // While the video runs or records the machine stays awake, and the screen too unless the
+    // preferences let the screen saver start (LiveKeepAwake.cpp).
+    void StartKeepAwake();
+    void KeepAwakeTick();
+    void StopKeepAwake();
     // Message 1153: the video (still false) or still resolution by the camera's index.
     void OnResolutionChanged(uint32_t index, bool still);
     void OnCameraOpened(bool opened);
@@ -236,6 +241,8 @@ class CVideoFrame : public CScopeFrame {
     int sliderPosition_ = 0;
     wxTimer playbackTimer_;
     wxTimer temperatureTimer_;
+    wxTimer keepAwakeTimer_;
+    bool systemAwake_ = false, screenAwake_ = false;
 };
 
 // The one live frame whose camera is open, or null.

@@ -273,8 +273,12 @@ TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
     LiveCapture* capture = live->Capture();
 
     ASSERT_TRUE(ClickMenu("Quick Save"));
+    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 10000));
+    // The double click comes within the notice's 10 s however slow the machine is.
+    capture->NoticeTimer().Stop();
     DoubleClickSourcePane();
     EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("quick")});
+    capture->NoticeTimer().Notify();
 
     ASSERT_TRUE(ClickMenu("Start Auto Capture"));
     ASSERT_TRUE(capture->TimeLapseRunning());
