@@ -5,6 +5,7 @@
 #include <wx/display.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -296,6 +297,7 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
         SetStatusText(wxString(), int(i));
     fileShownFor_ = nullptr;
     tips_.clear();
+    progress_.clear();
     ShowPaneTip(0);
     if (layout == 0) SetStatusText(wxString::FromUTF8(IdleStatusTitle(config_)), 0);
     Refresh();
@@ -344,6 +346,42 @@ void MainStatusBar::ShowPaneTip(int paneId) {
         UnsetToolTip();
     else
         SetToolTip(tip);
+}
+
+void MainStatusBar::SetPaneProgress(int paneId, int percent) {
+    const int index = PaneIndex(paneId);
+    if (index < 0 || PaneProgress(paneId) == std::min(percent, 100)) return;
+    if (percent < 0)
+        progress_.erase(paneId);
+    else
+        progress_[paneId] = std::min(percent, 100);
+    wxRect rect;
+    if (GetFieldRect(index, rect)) RefreshRect(rect);
+}
+
+int MainStatusBar::PaneProgress(int paneId) const {
+    const auto found = progress_.find(paneId);
+    return found == progress_.end() ? -1 : found->second;
+}
+
+void MainStatusBar::DrawField(wxDC& dc, int i, int textHeight) {
+    const auto found = size_t(i) < paneIds_.size() ? progress_.find(paneIds_[size_t(i)]) : progress_.end();
+    wxRect rect;
+    if (found == progress_.end() || !GetFieldRect(i, rect)) {
+        wxStatusBar::DrawField(dc, i, textHeight);
+        return;
+    }
+    rect.Deflate(1);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+    dc.DrawRectangle(rect.x, rect.y, rect.width * found->second / 100, rect.height);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect);
+    const wxString text = GetStatusText(i);
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.SetTextForeground(GetForegroundColour());
+    dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
 }
 
 int MainStatusBar::PaneAt(wxPoint point) const {

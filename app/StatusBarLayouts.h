@@ -44,12 +44,20 @@ class MainStatusBar : public wxStatusBar {
     // A pane's tooltip, shown while the mouse rests on the pane; an empty text removes it.
     void SetPaneTip(int paneId, const wxString& tip);
     wxString PaneTip(int paneId) const;
+    // A progress bar from 0 to 100 at `percent` under the pane's text; a negative value removes it.
+    void SetPaneProgress(int paneId, int percent);
+    // The pane's progress, -1 without a bar.
+    int PaneProgress(int paneId) const;
     // Switches to a layout (Algorithms of the layout messages); force rebuilds the one shown.
     void ShowLayout(int layout, bool force = false);
     // Suppresses switches while a child frame is being created.
     void SuppressLayouts(bool suppress) { suppressed_ = suppress; }
     // The pane under a status-bar client point, 0 when none.
     int PaneAt(wxPoint point) const;
+
+  protected:
+    // A pane with a progress bar draws the bar with its text centred over it.
+    void DrawField(wxDC& dc, int i, int textHeight) override;
 
   private:
     void OnFrameMessage(FrameMessageEvent& event);
@@ -75,6 +83,7 @@ class MainStatusBar : public wxStatusBar {
     bool suppressed_ = false;
     std::vector<int> paneIds_;
     std::map<int, wxString> tips_;
+    std::map<int, int> progress_;
     int tipPane_ = 0;
     const void* fileShownFor_ = nullptr;
 };
