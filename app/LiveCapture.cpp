@@ -93,13 +93,6 @@ std::vector<uint8_t> LiveCalibrationOnlyBlob(double pixelsPerMetre) {
     return blob;
 }
 
-// The free space of the folder's volume in GB.
-double LiveFreeGigabytes(const std::string& folder) {
-    std::error_code error;
-    const auto space = std::filesystem::space(folder, error);
-    return error ? 0.0 : double(space.available) / 1048576.0 / 1024.0;
-}
-
 // The live frame of `handle` in the capture format, cut to `selection` when one is given; the
 // resolution is stored as `dpi`. Null when there is no frame of the live size. Any thread.
 DibBuffer GrabLiveDib(FramehubHandle handle, int format, bool still, const LiveRect* selection, int dpi,
@@ -255,12 +248,22 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
       state_(state),
       statusTimer_(this, kStatusTimer),
       timeLapseTimer_(this, kTimeLapseTimer),
-      batchTimer_(this, kBatchTimer) {
+      batchTimer_(this, kBatchTimer),
+      noticeTimer_(this, kNoticeTimer) {
     framehub_put_ser_writer(&MakeSerRecordSink);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { AutoCaptureTick(); }, kTimeLapseTimer);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { NextBatchRecording(); }, kBatchTimer);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            noticeTimer_.Stop();
+            noticeText_.clear();
+            noticeFolder_.clear();
+            UpdateSourcePane();
+        },
+        kNoticeTimer);
     for (int id :
          {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave, kTimeLapse, kBatchRecord}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
@@ -278,6 +281,7 @@ LiveCapture::~LiveCapture() {
     StopTimeLapse();
     OnSourceClosing();
     statusTimer_.Stop();
+    noticeTimer_.Stop();
     frame_.View()->Unbind(EVT_FRAME_MESSAGE, &LiveCapture::OnViewMessage, this);
 }
 
@@ -518,7 +522,6 @@ void LiveCapture::EndStillRequest() {
 }
 
 void LiveCapture::ShowQuickSavedStill(const std::string& path, int type) {
-    ShowStatus(LiveText("ids_quicksave") + ": " + path);
     NoteQuickSave(path);
     if (type == 3) SpawnProgram({FolderOpenerProgram(), path});
 }
@@ -908,6 +911,7 @@ void LiveCapture::ContinueBatchRecording() {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!batch_ || !handle || framehub_frecording(handle)) return;
     if (++batchIndex_ < batchCount_) {
+        batchStopTime_ = std::chrono::steady_clock::now();
         batchTimer_.StartOnce(std::max<uint32_t>(batchInterval_ * 1000, 1));
         return;
     }
@@ -929,26 +933,6 @@ void LiveCapture::OnRecordEnded() {
         return;
     }
     ContinueBatchRecording();
-}
-
-std::string LiveCapture::RecordStatus() const {
-    FramehubHandle handle = frame_.CaptureHandle();
-    if (!handle || !framehub_frecording(handle)) return {};
-    const uint64_t now = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
-    const uint64_t start = framehub_get_capstarttime(handle);
-    const uint32_t elapsed = uint32_t(now > start ? (now - start) / 1000 : 0);
-    const RecordStatusLabels labels{LiveText("ids_record"), LiveText("ids_time"), LiveText("ids_frame"),
-                                    LiveText("ids_file"), LiveText("ids_free")};
-    return RecordStatusText(labels, elapsed, framehub_get_timelimit(handle), framehub_get_framecount(handle),
-                            framehub_get_framelimit(handle), double(framehub_filesize(handle)) / 1024.0,
-                            LiveFreeGigabytes(std::filesystem::path(recordPath_).parent_path().string()));
-}
-
-void LiveCapture::ShowStatus(const std::string& text) {
-    auto* main = dynamic_cast<wxFrame*>(frame_.GetMDIParent());
-    if (main && main->GetStatusBar()) main->SetStatusText(wxString::FromUTF8(text));
 }
 
 void LiveCapture::ShowPathFailure(const std::string& path) {
@@ -1121,37 +1105,10 @@ void LiveCapture::OnEngineFrame(void* context) {
         });
 }
 
-std::string LiveCapture::TimeLapseStatus() const {
-    if (!timeLapse_) return {};
-    char text[256];
-    int32_t remaining = 0, discarded = 0;
-    {
-        std::lock_guard lock(tickLock_);
-        remaining = remaining_;
-        discarded = discarded_;
-    }
-    const int taken = totalImages_ - std::max(remaining, 0);
-    if (totalImages_ == kTimeLapseNoLimit)
-        std::snprintf(text, sizeof text, "%s: %d; %s: %d", LiveText("ids_autocapture").c_str(), taken,
-                      LiveText("ids_discard").c_str(), discarded);
-    else
-        std::snprintf(text, sizeof text, "%s: %d/%d; %s: %d", LiveText("ids_autocapture").c_str(), taken,
-                      totalImages_, LiveText("ids_discard").c_str(), discarded);
-    std::string status = text;
-    if (const size_t queued = ProgramCaptureWorkers().Queued())
-        status += "; " + LiveText("ids_bgfile") + ": " + std::to_string(queued);
-    return status;
-}
-
 void LiveCapture::OnStatusTimer(wxTimerEvent&) {
     PublishTriggerSave();
     UpdateLivePropertyStatus(frame_.CaptureHandle());
-    if (timeLapse_) {
-        ShowStatus(TimeLapseStatus());
-        return;
-    }
-    const std::string status = RecordStatus();
-    if (!status.empty()) ShowStatus(status);
+    UpdateSourcePane();
 }
 
 void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
@@ -1190,10 +1147,7 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
                 break;
             }
             std::string path;
-            if (QuickSaveLiveFrame(path, false)) {
-                ShowStatus(LiveText("ids_quicksave") + ": " + path);
-                NoteQuickSave(path);
-            }
+            if (QuickSaveLiveFrame(path, false)) NoteQuickSave(path);
             break;
         }
         default:

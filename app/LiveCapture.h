@@ -42,6 +42,7 @@ class LiveCapture : public wxEvtHandler {
     static constexpr int kTimeLapseTimer = 3;
     static constexpr int kBatchRecord = 31452;
     static constexpr int kBatchTimer = 66;
+    static constexpr int kNoticeTimer = 67;
 
     LiveCapture(CVideoFrame& frame, const AppState& state);
     ~LiveCapture() override;
@@ -84,8 +85,10 @@ class LiveCapture : public wxEvtHandler {
     bool QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata, bool plainFrame, std::string& path,
                         double pixelsPerMetre = 0, std::vector<uint8_t> layers = {});
     bool SaveLiveFrameAs(bool plainFrame);
-    // A quick save of `path` was announced: for 10 s the source pane opens its folder.
+    // A quick save of `path` was announced: for 10 s the source pane names it and opens its folder.
     void NoteQuickSave(const std::string& path);
+    // Ends the quick-save notice when its 10 s are over.
+    wxTimer& NoticeTimer() { return noticeTimer_; }
     // The folder a double click on the source pane opens while a time-lapse, batch or recording runs
     // or a quick save is recent (empty: nothing opens); nullopt when the source itself decides.
     std::optional<std::string> SourcePaneFolder() const;
@@ -99,8 +102,9 @@ class LiveCapture : public wxEvtHandler {
     bool RecordingAllowed() const;
     // The view's record-state message: a recording ended.
     void OnRecordEnded();
-    // The status text of the running recording, empty when none.
-    std::string RecordStatus() const;
+    // The source pane's text: what runs and how far it is, the quick-save notice, the captures waiting to
+    // be written, or the device's name; the readouts are also the pane's tooltip.
+    void UpdateSourcePane();
 
     // Time-lapse: in astronomy mode one frame every Autoastro\AutoastroInteval seconds into the
     // image folder through the capture workers, AutoastroTimes frames when its limit is on; in
@@ -110,7 +114,6 @@ class LiveCapture : public wxEvtHandler {
     void StopTimeLapse();
     bool TimeLapseRunning() const { return timeLapse_; }
     wxTimer& TimeLapseTimer() { return timeLapseTimer_; }
-    std::string TimeLapseStatus() const;
     const TimeLapseJob& Job() const { return job_; }
     // The time-lapse's AVI file was finished by its writer.
     void OnAviClosed(bool ok);
@@ -131,7 +134,16 @@ class LiveCapture : public wxEvtHandler {
     void OnViewMessage(FrameMessageEvent& event);
     void OnStatusTimer(wxTimerEvent& event);
     void SetRunModeRecording();
-    void ShowStatus(const std::string& text);
+    struct SourcePaneText {
+        std::string text;
+        bool tip = false;  // a readout, repeated as the pane's tooltip
+    };
+    // The first of the source pane's readouts that applies; nullopt keeps the pane's text.
+    std::optional<SourcePaneText> MakeSourcePaneText();
+    std::string TimeLapseStatus() const;
+    // A running recording's readout, with the batch's position while an astronomy batch runs.
+    std::string RecordStatus(FramehubHandle handle);
+    std::string BatchPauseStatus();
     // The next recording's file and limits by the Record settings; nullopt when the user cancelled.
     std::optional<RecordTarget> NextRecordTarget(bool allowRename);
     // Starts recording into the next file; false (after naming the file) when it could not start.
@@ -234,6 +246,13 @@ class LiveCapture : public wxEvtHandler {
     uint32_t batchIndex_ = 0;
     uint32_t batchCount_ = 0;
     uint32_t batchInterval_ = 0;
+    std::chrono::steady_clock::time_point batchStopTime_{};
+    // The recording the free space and file size were last measured for, those values, and the status
+    // ticks since the recording started (they are measured again every other tick).
+    uint64_t measuredStart_ = 0;
+    double freeGbMeasured_ = -1;
+    double fileKbMeasured_ = 0;
+    uint32_t statusTick_ = 0;
     mutable std::mutex tickLock_;
     TickSnapshot tick_;            // under tickLock_
     int32_t remaining_ = 0;        // under tickLock_
@@ -245,8 +264,9 @@ class LiveCapture : public wxEvtHandler {
     uint32_t runCount_ = 0;  // series started, user-interface thread
     FramehubHandle callbackHandle_ = nullptr;
     bool stillPending_ = false;
+    std::string noticeText_;
     std::string noticeFolder_;
-    std::chrono::steady_clock::time_point noticeTime_{};
+    wxTimer noticeTimer_;
 };
 
 // Closing the program while a time-lapse runs ("ids_exacp") or captured frames wait to be written

@@ -29,8 +29,11 @@ int64_t CountdownNowMs() {
         .count();
 }
 
-void SetCountdownPane(const wxString& text) {
-    if (g_mainFrame && g_mainFrame->statusBar()) g_mainFrame->statusBar()->SetPaneText(kCountdownPane, text);
+// The countdown's text over a bar at `percent`; a negative percent removes the bar.
+void SetCountdownPane(const wxString& text, int percent) {
+    if (!g_mainFrame || !g_mainFrame->statusBar()) return;
+    g_mainFrame->statusBar()->SetPaneText(kCountdownPane, text);
+    g_mainFrame->statusBar()->SetPaneProgress(kCountdownPane, percent);
 }
 
 // The last count a trigger sequence reported: the frames counted, those expected, and who triggers.
@@ -104,7 +107,7 @@ void CVideoFrame::StartExposureCountdown(uint32_t total, uint32_t mode) {
         if (!countdownTimer_.IsRunning()) countdownTimer_.Start(kCountdownRefreshMs);
     } else {
         countdownTimer_.Stop();
-        SetCountdownPane(wxString());
+        SetCountdownPane(wxString(), -1);
     }
 }
 
@@ -127,7 +130,8 @@ void CVideoFrame::FormatExposureCountdown() {
         FormatExposureCountdownTime(elapsed, countdownTotal_, countdownFrames_, lingo_string_utf8("ids_mul"));
     const char* label = countdownMode_ == kCountdownDelay ? "ids_delay" : "ids_exposure";
     SetCountdownPane(wxString::Format("%s: %u%%; %s", wxString::FromUTF8(lingo_string_utf8(label)),
-                                      text.percent, wxString::FromUTF8(text.time)));
+                                      text.percent, wxString::FromUTF8(text.time)),
+                     int(text.percent));
 }
 
 void ConnectCountdownToLiveFrames() {

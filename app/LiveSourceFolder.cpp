@@ -1,6 +1,5 @@
 // LiveSourceFolder.cpp - the folder a double click on the source pane opens while the live frame captures.
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 #include "app/AppState.h"
@@ -15,19 +14,11 @@
 
 namespace {
 
-// How long after a quick save the source pane still opens its folder.
-constexpr auto kQuickSaveNoticeAge = std::chrono::milliseconds(10000);
-
 std::string SourceFolderOfFile(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
 }  // namespace
-
-void LiveCapture::NoteQuickSave(const std::string& path) {
-    noticeFolder_ = SourceFolderOfFile(path);
-    noticeTime_ = std::chrono::steady_clock::now();
-}
 
 std::optional<std::string> LiveCapture::SourcePaneFolder() const {
     const SettingsStore& settings = frame_.View()->Document().Context().settings;
@@ -42,7 +33,6 @@ std::optional<std::string> LiveCapture::SourcePaneFolder() const {
     FramehubHandle handle = frame_.CaptureHandle();
     if (handle && framehub_frecording(handle))
         return SourceFolderOfFile(Utf16ToUtf8(framehub_filepath(handle)));
-    if (!noticeFolder_.empty() && std::chrono::steady_clock::now() - noticeTime_ < kQuickSaveNoticeAge)
-        return noticeFolder_;
+    if (!noticeText_.empty()) return noticeFolder_;
     return std::nullopt;
 }

@@ -5,8 +5,10 @@
 #include <wx/display.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -186,7 +188,8 @@ std::string IdleStatusTitle(const ProductConfig& config) {
 }
 
 MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config, std::string resourceFolder)
-    : wxStatusBar(main, id, wxSTB_DEFAULT_STYLE),
+    // The panes' own tooltips replace the toolkit's tooltips of cut texts.
+    : wxStatusBar(main, id, wxSTB_SIZEGRIP | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE),
       main_(main),
       config_(config),
       resourceFolder_(std::move(resourceFolder)) {
@@ -194,6 +197,7 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
     main_->Bind(EVT_FRAME_MESSAGE, &MainStatusBar::OnFrameMessage, this);
     Bind(wxEVT_RIGHT_UP, &MainStatusBar::OnRightUp, this);
     Bind(wxEVT_LEFT_DCLICK, &MainStatusBar::OnPaneDoubleClick, this);
+    Bind(wxEVT_MOTION, &MainStatusBar::OnMouseMotion, this);
     main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
     for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
         Bind(
@@ -258,7 +262,16 @@ int MainStatusBar::PaneWidth(const StatusPaneSpec& pane, int shareSum) const {
                               StatusText("ids_framerate").c_str(), StatusText("ids_frame").c_str());
     else if (kind == "magnification")
         sample = StatusText("ids_pixel") + ": 0";
-    if (kind == "temperature") return MulDiv(16, dpi, 96) + 8;
+    if (kind == "temperature") {
+        // The icon alone, widened for the reading of a camera that reports its temperature.
+        const int icon = MulDiv(16, dpi, 96) + 8;
+        const CVideoFrame* live = ActiveVideoFrame();
+        if (!live || !live->ReportsTemperature()) return icon;
+        int reading = 0;
+        for (const char* unit : {"ids_ucelsius", "ids_ufahrenheit"})
+            reading = std::max(reading, dc.GetTextExtent(wxString::FromUTF8("-999.9" + StatusText(unit))).x);
+        return icon + reading + margin;
+    }
     return dc.GetTextExtent(wxString::FromUTF8(sample)).x + margin;
 }
 
@@ -283,6 +296,9 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
     for (size_t i = 0; i < panes.size(); ++i)
         SetStatusText(wxString(), int(i));
     fileShownFor_ = nullptr;
+    tips_.clear();
+    progress_.clear();
+    ShowPaneTip(0);
     if (layout == 0) SetStatusText(wxString::FromUTF8(IdleStatusTitle(config_)), 0);
     Refresh();
 }
@@ -301,6 +317,71 @@ void MainStatusBar::SetPaneText(int paneId, const wxString& text) {
 wxString MainStatusBar::PaneText(int paneId) const {
     const int index = PaneIndex(paneId);
     return index >= 0 ? GetStatusText(index) : wxString();
+}
+
+void MainStatusBar::SetPaneTip(int paneId, const wxString& tip) {
+    if (PaneIndex(paneId) < 0) return;
+    if (tip.empty())
+        tips_.erase(paneId);
+    else
+        tips_[paneId] = tip;
+    if (tipPane_ == paneId) ShowPaneTip(paneId);
+}
+
+wxString MainStatusBar::PaneTip(int paneId) const {
+    const auto found = tips_.find(paneId);
+    return found == tips_.end() ? wxString() : found->second;
+}
+
+void MainStatusBar::OnMouseMotion(wxMouseEvent& event) {
+    event.Skip();
+    ShowPaneTip(PaneAt(event.GetPosition()));
+}
+
+void MainStatusBar::ShowPaneTip(int paneId) {
+    tipPane_ = paneId;
+    const wxString tip = PaneTip(paneId);
+    if (tip == GetToolTipText()) return;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tip);
+}
+
+void MainStatusBar::SetPaneProgress(int paneId, int percent) {
+    const int index = PaneIndex(paneId);
+    if (index < 0 || PaneProgress(paneId) == std::min(percent, 100)) return;
+    if (percent < 0)
+        progress_.erase(paneId);
+    else
+        progress_[paneId] = std::min(percent, 100);
+    wxRect rect;
+    if (GetFieldRect(index, rect)) RefreshRect(rect);
+}
+
+int MainStatusBar::PaneProgress(int paneId) const {
+    const auto found = progress_.find(paneId);
+    return found == progress_.end() ? -1 : found->second;
+}
+
+void MainStatusBar::DrawField(wxDC& dc, int i, int textHeight) {
+    const auto found = size_t(i) < paneIds_.size() ? progress_.find(paneIds_[size_t(i)]) : progress_.end();
+    wxRect rect;
+    if (found == progress_.end() || !GetFieldRect(i, rect)) {
+        wxStatusBar::DrawField(dc, i, textHeight);
+        return;
+    }
+    rect.Deflate(1);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+    dc.DrawRectangle(rect.x, rect.y, rect.width * found->second / 100, rect.height);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(rect);
+    const wxString text = GetStatusText(i);
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.SetTextForeground(GetForegroundColour());
+    dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
 }
 
 int MainStatusBar::PaneAt(wxPoint point) const {

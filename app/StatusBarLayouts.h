@@ -5,6 +5,7 @@
 
 #include <wx/statusbr.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ class MainStatusBar : public wxStatusBar {
     // Writes a pane's text; nothing when the layout has no such pane.
     void SetPaneText(int paneId, const wxString& text);
     wxString PaneText(int paneId) const;
+    // A pane's tooltip, shown while the mouse rests on the pane; an empty text removes it.
+    void SetPaneTip(int paneId, const wxString& tip);
+    wxString PaneTip(int paneId) const;
+    // A progress bar from 0 to 100 at `percent` under the pane's text; a negative value removes it.
+    void SetPaneProgress(int paneId, int percent);
+    // The pane's progress, -1 without a bar.
+    int PaneProgress(int paneId) const;
     // Switches to a layout (Algorithms of the layout messages); force rebuilds the one shown.
     void ShowLayout(int layout, bool force = false);
     // Suppresses switches while a child frame is being created.
@@ -47,12 +55,19 @@ class MainStatusBar : public wxStatusBar {
     // The pane under a status-bar client point, 0 when none.
     int PaneAt(wxPoint point) const;
 
+  protected:
+    // A pane with a progress bar draws the bar with its text centred over it.
+    void DrawField(wxDC& dc, int i, int textHeight) override;
+
   private:
     void OnFrameMessage(FrameMessageEvent& event);
     void OnRightUp(wxMouseEvent& event);
     // A double click on a pane runs the pane's command.
     void OnPaneDoubleClick(wxMouseEvent& event);
     void OnIdle(wxIdleEvent& event);
+    // The bar's tooltip follows the pane under the mouse.
+    void OnMouseMotion(wxMouseEvent& event);
+    void ShowPaneTip(int paneId);
     void ShowPaneMenu(int paneId, wxPoint point);
     // The texts of the image layout from the active image view.
     void UpdateImagePanes();
@@ -67,5 +82,8 @@ class MainStatusBar : public wxStatusBar {
     int layout_ = -1;
     bool suppressed_ = false;
     std::vector<int> paneIds_;
+    std::map<int, wxString> tips_;
+    std::map<int, int> progress_;
+    int tipPane_ = 0;
     const void* fileShownFor_ = nullptr;
 };

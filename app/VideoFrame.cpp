@@ -64,6 +64,8 @@ CVideoFrame::CVideoFrame(ViewKind kind, const AppState& state, int rulerThicknes
 CVideoFrame::~CVideoFrame() {
     created_ = false;
     playbackTimer_.Stop();
+    temperatureTimer_.Stop();
+    StopKeepAwake();
     liveCapture_.reset();
     if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
     DetachCamera();
@@ -86,6 +88,12 @@ bool CVideoFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     countdownTimer_.SetOwner(this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { FormatExposureCountdown(); }, countdownTimer_.GetId());
+    temperatureTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { UpdateTemperaturePane(); }, temperatureTimer_.GetId());
+    keepAwakeTimer_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { KeepAwakeTick(); }, keepAwakeTimer_.GetId());
     created_ = true;
     liveCapture_ = std::make_unique<LiveCapture>(*this, state_);
     SetTitle(wxString::FromUTF8(lingo_string_utf8("ids_video")));
@@ -213,6 +221,8 @@ void CVideoFrame::PerformOpening() {
             auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
             if (liveCapture_) liveCapture_->OnSourceOpened();
+            StartTemperatureReadout();
+            StartKeepAwake();
         }
     }
     const EngineFamilyProbe probe =
@@ -229,6 +239,8 @@ void CVideoFrame::PerformOpening() {
     if (capture_) SyncLiveAreasFromCamera();
     PostFrameMessage(View(), kMsgPerformOpening, 0, 0);
     SendFrameMessage(GetMDIParent(), kMsgLiveStatusLayout, 2, 0);
+    // The source pane names the device at once.
+    if (capture_ && liveCapture_) liveCapture_->UpdateSourcePane();
 }
 
 void CVideoFrame::OnCameraOpened(bool opened) {

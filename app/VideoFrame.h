@@ -84,6 +84,11 @@ class CVideoFrame : public CScopeFrame {
     void ResumeExposureCountdown();
     // A new frame or a requested still restarts a long exposure's countdown.
     void OnCountdownFrame();
+    // A driver camera whose model has a temperature sensor or whose temperature can be read
+    // (LiveTemperature.cpp).
+    bool ReportsTemperature() const;
+    // Reads the sensor temperature every 2 s into the camera pane's log and the temperature pane.
+    wxTimer& TemperatureTimer() { return temperatureTimer_; }
     // The open ST4 guide test dialog, or null.
     CSt4Dlg* St4Dialog() const { return st4Dialog_; }
     // ViewFrameHost: the live zoom while the video shows, and the zoom the user chose (LiveZoom.cpp).
@@ -109,6 +114,14 @@ class CVideoFrame : public CScopeFrame {
     void OnViewSize(wxSizeEvent& event);
 
     void PerformOpening();
+    // Starts the temperature readout of a driver camera with a sensor; one reading into the log and pane.
+    void StartTemperatureReadout();
+    void UpdateTemperaturePane();
+    // While the video runs or records the machine stays awake, and the screen too unless the
+    // preferences let the screen saver start (LiveKeepAwake.cpp).
+    void StartKeepAwake();
+    void KeepAwakeTick();
+    void StopKeepAwake();
     // Message 1153: the video (still false) or still resolution by the camera's index.
     void OnResolutionChanged(uint32_t index, bool still);
     void OnCameraOpened(bool opened);
@@ -227,6 +240,9 @@ class CVideoFrame : public CScopeFrame {
     bool sliderDragging_ = false;
     int sliderPosition_ = 0;
     wxTimer playbackTimer_;
+    wxTimer temperatureTimer_;
+    wxTimer keepAwakeTimer_;
+    bool systemAwake_ = false, screenAwake_ = false;
 };
 
 // The one live frame whose camera is open, or null.

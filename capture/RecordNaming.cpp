@@ -70,30 +70,41 @@ std::optional<RecordTarget> MakeRecordFileName(const RecordNaming& naming, uint3
 }
 
 std::string RecordStatusText(const RecordStatusLabels& l, uint32_t e, uint32_t t, uint32_t c, uint32_t n,
-                             double fileMb, double freeGb) {
-    const char* rec = l.record.c_str();
-    const char* tm = l.time.c_str();
+                             double fileMb, double freeGb, const RecordBatchPosition* batch) {
+    const std::string lead = batch ? RecordPrintf("%s: %u/%u; %s=", batch->label.c_str(), batch->index,
+                                                  batch->count, l.time.c_str())
+                                   : RecordPrintf("%s: %s=", l.record.c_str(), l.time.c_str());
     std::string time;
     if (t > 0) {
         if (e >= 3600 || t >= 3600)
-            time = RecordPrintf("%s: %s=%02u:%02u:%02u/%02u:%02u:%02u", rec, tm, e / 3600, e / 60 % 60,
-                                e % 60, t / 3600, t / 60 % 60, t % 60);
+            time = RecordPrintf("%02u:%02u:%02u/%02u:%02u:%02u", e / 3600, e / 60 % 60, e % 60, t / 3600,
+                                t / 60 % 60, t % 60);
         else if (e >= 60 || t >= 60)
-            time = RecordPrintf("%s: %s=%02u:%02u/%02u:%02u", rec, tm, e / 60, e % 60, t / 60, t % 60);
+            time = RecordPrintf("%02u:%02u/%02u:%02u", e / 60, e % 60, t / 60, t % 60);
         else
-            time = RecordPrintf("%s: %s=%02u/%02u", rec, tm, e, t);
+            time = RecordPrintf("%02u/%02u", e, t);
     } else if (e >= 3600) {
-        time = RecordPrintf("%s: %s=%02u:%02u:%02u", rec, tm, e / 3600, e / 60 % 60, e % 60);
+        time = RecordPrintf("%02u:%02u:%02u", e / 3600, e / 60 % 60, e % 60);
     } else {
-        time = RecordPrintf("%s: %s=%02u:%02u", rec, tm, e / 60, e % 60);
+        time = RecordPrintf("%02u:%02u", e / 60, e % 60);
     }
     std::string frames;
     if (n > 0)
         frames = RecordPrintf("; %s=%u/%u", l.frame.c_str(), c, n);
-    else if (t > 0 || c > 0)
+    else if (t > 0 || c > 0 || batch)
         frames = RecordPrintf("; %s=%u", l.frame.c_str(), c);
     // The seconds-only form with a time limit and no frame limit has no blank after its frame part.
-    const bool tight = t > 0 && n == 0 && e < 60 && t < 60;
-    return time + frames + (tight ? ";" : "; ") +
+    const bool tight = !batch && t > 0 && n == 0 && e < 60 && t < 60;
+    return lead + time + frames + (tight ? ";" : "; ") +
            RecordPrintf("%s=%.1fM; %s=%.1fG", l.file.c_str(), fileMb, l.free.c_str(), freeGb);
+}
+
+std::string BatchPauseStatusText(const RecordBatchPosition& b, const std::string& timeLabel, uint32_t p,
+                                 uint32_t interval, const std::string& freeLabel, double freeGb) {
+    if (interval < 60)
+        return RecordPrintf("%s: %u/%u; %s=%02u/%02u; %s=%.1fG", b.label.c_str(), b.index, b.count,
+                            timeLabel.c_str(), p, interval, freeLabel.c_str(), freeGb);
+    return RecordPrintf("%s: %u/%u; %s=%02u:%02u/%02u:%02u; %s=%.1fG", b.label.c_str(), b.index, b.count,
+                        timeLabel.c_str(), p / 60, p % 60, interval / 60, interval % 60, freeLabel.c_str(),
+                        freeGb);
 }

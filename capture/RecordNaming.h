@@ -43,7 +43,19 @@ std::optional<RecordTarget> MakeRecordFileName(const RecordNaming& naming, uint3
 struct RecordStatusLabels {
     std::string record, time, frame, file, free;
 };
+// Which recording of a batch runs: "label: index/count" leads the status text in place of the record label.
+struct RecordBatchPosition {
+    std::string label;
+    uint32_t index = 0, count = 0;
+};
 // The status text of a running recording: elapsed and limit seconds (limit 0: none), frames and frame
-// limit (0: none), the file size in MB and the free space in GB.
+// limit (0: none), the file size in MB and the free space in GB. A batch's recording always shows its
+// frame count.
 std::string RecordStatusText(const RecordStatusLabels& labels, uint32_t elapsed, uint32_t timeLimit,
-                             uint32_t frames, uint32_t frameLimit, double fileMb, double freeGb);
+                             uint32_t frames, uint32_t frameLimit, double fileMb, double freeGb,
+                             const RecordBatchPosition* batch = nullptr);
+// The status text between two recordings of a batch: the recordings done, the pause so far over the
+// interval (seconds, or minutes and seconds from a one-minute interval) and the free space in GB.
+std::string BatchPauseStatusText(const RecordBatchPosition& batch, const std::string& timeLabel,
+                                 uint32_t paused, uint32_t interval, const std::string& freeLabel,
+                                 double freeGb);

@@ -91,6 +91,20 @@ TEST(RecordStatusReadout, TimeAndFramePartsFollowTheLimitsAndMagnitudes) {
         EXPECT_EQ(RecordStatusText(kLabels, c.e, c.t, c.c, c.n, 1.5, 2.0), c.text) << c.e << "/" << c.t;
 }
 
+// A batch's recording leads with its position and always counts frames, with a blank after each part;
+// between recordings the pause is shown in seconds below a one-minute interval.
+TEST(RecordStatusReadout, ABatchShowsItsPositionAndItsPause) {
+    const RecordBatchPosition batch{"Batch Record", 2, 5};
+    EXPECT_EQ(RecordStatusText(kLabels, 30, 45, 7, 0, 1.5, 2.0, &batch),
+              "Batch Record: 2/5; Time=30/45; Frame=7; File=1.5M; Free=2.0G");
+    EXPECT_EQ(RecordStatusText(kLabels, 3600, 0, 0, 0, 1.5, 2.0, &batch),
+              "Batch Record: 2/5; Time=01:00:00; Frame=0; File=1.5M; Free=2.0G");
+    EXPECT_EQ(BatchPauseStatusText(batch, "Time", 7, 30, "Free", 2.04),
+              "Batch Record: 2/5; Time=07/30; Free=2.0G");
+    EXPECT_EQ(BatchPauseStatusText(batch, "Time", 75, 600, "Free", 2.0),
+              "Batch Record: 2/5; Time=01:15/10:00; Free=2.0G");
+}
+
 TEST(LiveGrabArea, ASelectionIsUsedOnlyInsideTheFrameAndNeverForRaw) {
     const LiveRect inside{10.4, 20.6, 50, 60};
     const LiveRect rightEdge{10, 20, 640, 60};

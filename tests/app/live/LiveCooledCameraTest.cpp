@@ -4,13 +4,16 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +23,7 @@
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
+#include "app/StatusBarLayouts.h"
 #include "app/VideoFrame.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
@@ -235,6 +239,40 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
 
     live->Close(true);
     ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// Every 2 s the live ZC620's sensor temperature goes into the camera pane's log and into the temperature
+// pane, which is wide enough for the reading, in the unit the preferences choose.
+TEST_F(LiveCooledCameraTest, TheTemperaturePaneAndLogFollowTheSensor) {
+    CVideoFrame* live = OpenCamera("ZC620");
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(live->TemperatureTimer().IsRunning());
+    EXPECT_EQ(live->TemperatureTimer().GetInterval(), 2000);
+    MainStatusBar* bar = frame_->statusBar();
+    ASSERT_TRUE(LiveWaitFor([bar] { return bar->PaneIndex(31260) >= 0; }, 3000));
+    wxRect rect;
+    ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(31260), rect));
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    EXPECT_GT(rect.width, dc.GetTextExtent(wxString::FromUTF8("-999.9°C")).x + 16);
+
+    const size_t logged = frame_->cameraPane()->State().temperatureLog.size();
+    live->TemperatureTimer().Notify();
+    int16_t tenths = 0;
+    ASSERT_GE(camera->get_Temperature(&tenths), 0);
+    EXPECT_EQ(bar->PaneText(31260), wxString::Format("%.1f", tenths / 10.0) + wxString::FromUTF8("°C"));
+    const auto& log = frame_->cameraPane()->State().temperatureLog;
+    ASSERT_EQ(log.size(), logged + 1);
+    EXPECT_EQ(log.back().temperature, tenths);
+    EXPECT_LE(std::abs(log.back().time - int64_t(std::time(nullptr))), 5);
+
+    state_.general.centigrade = false;
+    live->TemperatureTimer().Notify();
+    ASSERT_GE(camera->get_Temperature(&tenths), 0);
+    EXPECT_EQ(bar->PaneText(31260),
+              wxString::Format("%.1f", tenths / 10.0 * 1.8 + 32) + wxString::FromUTF8("°F"));
 }
 
 }  // namespace

@@ -381,9 +381,14 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
         wxString::FromUTF8(lingo_string_utf8("ids_exposure") + ": ")));
     EXPECT_TRUE(frame_->statusBar()->PaneText(31263).EndsWith(" / 3.0"))
         << frame_->statusBar()->PaneText(31263);
+    // A bar under the text shows the percentage the text gives.
+    const int progress = frame_->statusBar()->PaneProgress(31263);
+    EXPECT_TRUE(frame_->statusBar()->PaneText(31263).Contains(wxString::Format(": %d%%;", progress)))
+        << progress << " " << frame_->statusBar()->PaneText(31263);
     Click(kTriggerLoop);
     EXPECT_EQ(session.state, kTriggerIdle);
     EXPECT_TRUE(frame_->statusBar()->PaneText(31263).empty());
+    EXPECT_EQ(frame_->statusBar()->PaneProgress(31263), -1);
     // Options opens the trigger sheet: the Output page and the sequencer page, without the camera's own
     // sequencer, which this camera does not have.
     driver_.Run({[] {

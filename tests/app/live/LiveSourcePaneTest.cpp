@@ -229,6 +229,19 @@ class LiveSourcePaneTest : public ::testing::Test {
         EXPECT_GT(seen, 0);
     }
 
+    wxString SourcePaneText() const { return frame_->statusBar()->PaneText(140); }
+
+    // The tooltip the bar shows with the mouse resting on the source pane.
+    wxString SourcePaneTipUnderMouse() {
+        MainStatusBar* bar = frame_->statusBar();
+        wxRect rect;
+        if (!bar->GetFieldRect(bar->PaneIndex(140), rect)) return "?";
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
+        SourcePaneWaitFor([bar] { return bar->GetToolTipText() == bar->PaneTip(140); }, 2000);
+        return bar->GetToolTipText();
+    }
+
     // The folders opened so far, once there are `count` of them (or after 5 s).
     std::vector<std::string> Opened(size_t count) {
         std::vector<std::string> lines;
@@ -260,8 +273,12 @@ TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
     LiveCapture* capture = live->Capture();
 
     ASSERT_TRUE(ClickMenu("Quick Save"));
+    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 10000));
+    // The double click comes within the notice's 10 s however slow the machine is.
+    capture->NoticeTimer().Stop();
     DoubleClickSourcePane();
     EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("quick")});
+    capture->NoticeTimer().Notify();
 
     ASSERT_TRUE(ClickMenu("Start Auto Capture"));
     ASSERT_TRUE(capture->TimeLapseRunning());
@@ -296,6 +313,54 @@ TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
     EXPECT_TRUE(SourcePaneWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
 }
 
+// The pane names the camera; a quick save is named there for 10 s and then the camera again; a recording
+// shows its readout, which the pane's tooltip repeats, while names leave the pane without one.
+TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithItsTooltip) {
+    OpenMainFrame(true);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    LiveCapture* capture = live->Capture();
+    const wxString device = wxString::FromUTF8(Utf16ToUtf8(live->DeviceName()));
+    ASSERT_FALSE(device.empty());
+    EXPECT_EQ(SourcePaneText(), device);
+    EXPECT_EQ(SourcePaneTipUnderMouse(), "");
+
+    ASSERT_TRUE(ClickMenu("Quick Save"));
+    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 5000));
+    const std::string saved = SourcePaneText().utf8_string().substr(12);
+    EXPECT_EQ(std::filesystem::path(saved).parent_path().string(), scratch_.File("quick"));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(SourcePaneTipUnderMouse(), "");
+    ASSERT_TRUE(capture->NoticeTimer().IsRunning());
+    EXPECT_EQ(capture->NoticeTimer().GetInterval(), 10000);
+    // The status timer keeps the notice until its 10 s are over.
+    SourcePaneSettle(10);
+    EXPECT_TRUE(SourcePaneText().StartsWith("Quick Save: "));
+    capture->NoticeTimer().Notify();
+    EXPECT_EQ(SourcePaneText(), device);
+    EXPECT_FALSE(capture->NoticeTimer().IsRunning());
+
+    profile_.WriteInt("Record", "bLimitTime", 1);
+    profile_.WriteInt("Record", "LimitTime", 45);
+    profile_.WriteInt("Record", "bLimitFrame", 0);
+    FramehubHandle handle = live->CaptureHandle();
+    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
+    ASSERT_TRUE(SourcePaneWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Record: Time="); }, 5000))
+        << SourcePaneText();
+    const std::string text = SourcePaneText().utf8_string();
+    EXPECT_NE(text.find("/45; Frame="), std::string::npos) << text;
+    EXPECT_NE(text.find("M; Free="), std::string::npos) << text;
+    EXPECT_EQ(text.back(), 'G') << text;
+    const wxString tip = SourcePaneTipUnderMouse();
+    EXPECT_TRUE(tip.StartsWith("Record: Time=")) << tip;
+    EXPECT_EQ(frame_->statusBar()->PaneTip(140), SourcePaneText());
+    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
+    EXPECT_TRUE(SourcePaneWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+    EXPECT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText() == device; }, 5000)) << SourcePaneText();
+    EXPECT_EQ(frame_->statusBar()->PaneTip(140), "");
+}
+
 // A playing video file with nothing captured from it opens the folder that holds the file.
 TEST_F(LiveSourcePaneTest, AVideoFileOpensItsOwnFolder) {
     OpenMainFrame(false);
@@ -308,6 +373,8 @@ TEST_F(LiveSourcePaneTest, AVideoFileOpensItsOwnFolder) {
     PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
     ASSERT_TRUE(
         SourcePaneWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000));
+    // The pane names the file without its folder.
+    EXPECT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText() == "moon.avi"; }, 3000)) << SourcePaneText();
     DoubleClickSourcePane();
     EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("clips")});
 }
