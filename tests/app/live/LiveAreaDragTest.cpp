@@ -367,7 +367,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     ASSERT_TRUE(live->Capture()->NetworkStills());
     // The live video calibrated by the magnification chosen in the toolbar.
     ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", 2.5e6));
-    ASSERT_TRUE(WaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }, 5000));
+    ASSERT_TRUE(LiveWaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }, 5000));
     const double videoCalibration = live->View()->Layers().calibration.resolution;
     // A measurement on the video does not fit a still of another size: it stays behind.
     live->View()->Layers().AddLayer(nullptr);
