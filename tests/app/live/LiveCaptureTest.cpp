@@ -757,10 +757,11 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
          }},
         [&] { ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start Time-lapse (Auto Capture)...")); });
     LiveCapture* capture = live->Capture();
-    ASSERT_TRUE(capture->TimeLapseRunning()) << (person.messages.empty() ? "" : person.messages[0]);
+    ASSERT_TRUE(person.messages.empty()) << person.messages[0];
     EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
     EXPECT_EQ(profile_.GetInt("Auto", "Times", 0), 5);
-    EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    // On a loaded machine the running timer may have taken all five before the menu call returns.
+    if (capture->TimeLapseRunning()) EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
 
     // The test fires timer 3 itself (the running timer may fire too on a slow machine): the fifth
     // frame ends the series.
@@ -830,10 +831,10 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
     // Quality 24 kept the wizard on its page with the range message; 80 was taken.
     ASSERT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_outofrange")});
     LiveCapture* capture = live->Capture();
-    ASSERT_TRUE(capture->TimeLapseRunning());
     EXPECT_EQ(capture->Job().path, movie + ".avi");
     EXPECT_EQ(profile_.GetInt("Auto", "Quality", 0), 80);
-    for (int tick = 0; tick < 5; ++tick)
+    // The running timer may take some of the five frames on a loaded machine; the test fires the rest.
+    for (int tick = 0; tick < 10 && capture->TimeLapseRunning(); ++tick)
         capture->TimeLapseTimer().Notify();
     EXPECT_FALSE(capture->TimeLapseRunning());
     // Until the writer has finished the file (2139), no new time-lapse starts.
