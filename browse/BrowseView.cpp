@@ -313,11 +313,9 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
                       cell.top + margin + (box - thumb.height) / 2);
     }
     wxRect caption;
-    int align = wxALIGN_CENTER_VERTICAL;
     if (list_->largeMode) {
         caption = wxRect(wxPoint(cell.left + margin, cell.bottom - g.largeCaption - margin),
                          wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
-        align |= wxALIGN_CENTER_HORIZONTAL;
     } else {
         caption = wxRect(wxPoint(cell.left + 2 * margin + g.smallBox, cell.top + margin),
                          wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
@@ -326,8 +324,12 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
         painted.captionOf = item.path;
         painted.caption =
             wxControl::Ellipsize(wxString::FromUTF8(item.Name()), dc, wxELLIPSIZE_END, caption.width);
+        painted.captionSize = dc.GetTextExtent(painted.caption);
     }
-    dc.DrawLabel(painted.caption, caption, align);
+    // Centred in large mode, else left-aligned; placed by the size measured once, as measuring the
+    // text costs more than drawing it.
+    const int x = list_->largeMode ? caption.x + (caption.width - painted.captionSize.x) / 2 : caption.x;
+    dc.DrawText(painted.caption, x, caption.y + (caption.height - painted.captionSize.y) / 2);
 }
 
 void CBrowseView::OnPaint(wxPaintEvent&) {

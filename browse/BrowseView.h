@@ -115,12 +115,13 @@ class CBrowseView : public wxScrolledCanvas {
     bool startRetry_ = false;
     int changeInterval_ = 2000;
     // What painting an item made, kept until the list's items change: the thumbnail's bitmap (for
-    // the thumbnail rows it was made from) and the shortened caption.
+    // the thumbnail rows it was made from) and the shortened caption with its size.
     struct PaintedItem {
         const uint8_t* rows = nullptr;
         wxBitmap bitmap;
         std::string captionOf;
         wxString caption;
+        wxSize captionSize;
     };
     std::unordered_map<const BrowseItem*, PaintedItem> painted_;
 };
