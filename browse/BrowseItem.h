@@ -1,6 +1,7 @@
 // BrowseItem.h - one file of the folder browser: its path, thumbnails, cells and state.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ struct BrowseItem {
     int selectionOrder = 0;
     // Cleared when the item leaves the list, so a decode that finishes later is dropped.
     bool listed = true;
+    // Taken by the loader worker that decodes the item, so that a pass restarted by scrolling does
+    // not decode it a second time; given back when its thumbnails are reset.
+    std::atomic<bool> claimed{false};
 
     const std::string& ImagePath() const { return target.empty() ? path : target; }
     bool IsLink() const { return !target.empty(); }
@@ -41,6 +45,7 @@ struct BrowseItem {
     bool loaded() const { return flags & kBrowseLoaded; }
     void ResetThumbnails() {
         flags &= ~kBrowseLoaded;
+        claimed = false;
         bitCount = 0;
         large = {};
         small = {};

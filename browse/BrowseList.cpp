@@ -106,18 +106,12 @@ BrowseList::~BrowseList() {
     {
         std::lock_guard<std::mutex> guard(passLock_);
         running_ = false;
-        pass_.reset();
+        if (pass_) retired_.push_back(std::move(pass_));
     }
-    SetResultsReady({});
-    wake_.notify_all();
+    WakeWorkers();
     for (std::thread& thread : threads_)
         thread.join();
     RemoveAll();
-}
-
-void BrowseList::SetResultsReady(BrowseResultsReady ready) {
-    std::lock_guard<std::mutex> guard(resultsLock_);
-    resultsReady_ = std::move(ready);
 }
 
 void BrowseList::RemoveAll() {
@@ -249,24 +243,35 @@ bool BrowseList::Sort() {
     return before != items_;
 }
 
+void BrowseList::WakeWorkers() {
+    wakeups_.fetch_add(1);
+    wakeups_.notify_all();
+}
+
+void BrowseList::DropRetiredPasses() {
+    // Only this thread can still reach a retired pass, so a single owner means nobody else holds it.
+    std::erase_if(retired_, [](const std::shared_ptr<LoaderPass>& pass) { return pass.use_count() == 1; });
+}
+
 void BrowseList::CancelPass() {
     std::lock_guard<std::mutex> results(resultsLock_);
     std::lock_guard<std::mutex> current(passLock_);
-    pass_.reset();
+    if (pass_) retired_.push_back(std::move(pass_));
     results_.clear();
-    passEnded_ = false;
     ++generation_;
 }
 
 bool BrowseList::StartPass(int startIndex, bool wait) {
     auto pass = std::make_shared<LoaderPass>();
+    size_t listed = 0;
     {
         std::lock_guard<std::recursive_mutex> guard(lock_);
-        const size_t n = items_.size();
-        const size_t start = std::min(size_t(std::max(0, startIndex)), n);
-        for (size_t k = 0; k < n; ++k) {
-            const BrowseItemPtr& item = items_[(start + k) % n];
-            if (!item->loaded()) pass->jobs.push_back(LoaderJob{item, item->ImagePath()});
+        listed = items_.size();
+        const size_t start = std::min(size_t(std::max(0, startIndex)), listed);
+        for (size_t k = 0; k < listed; ++k) {
+            const BrowseItemPtr& item = items_[(start + k) % listed];
+            // An item a worker already took is decoding or waiting in the results.
+            if (!item->loaded() && !item->claimed) pass->jobs.push_back(LoaderJob{item, item->ImagePath()});
         }
     }
     {
@@ -280,15 +285,15 @@ bool BrowseList::StartPass(int startIndex, bool wait) {
         } else if (std::try_lock(results, current) != -1) {
             return false;
         }
+        // Room for a result of every listed item in both result lists.
+        results_.reserve(results_.size() + listed);
+        applied_.reserve(results_.capacity());
         pass->generation = generation_;
+        if (pass_) retired_.push_back(std::move(pass_));
         pass_ = pass;
-        passEnded_ = pass->jobs.empty();
     }
-    wake_.notify_all();
-    if (pass->jobs.empty()) {
-        std::lock_guard<std::mutex> guard(resultsLock_);
-        if (resultsReady_) resultsReady_();
-    }
+    DropRetiredPasses();
+    WakeWorkers();
     return true;
 }
 
@@ -306,43 +311,44 @@ void BrowseList::LoaderThread() {
     // interface waits on for long, so their low priority cannot hold it up.
     setpriority(PRIO_PROCESS, 0, 19);
     for (;;) {
+        const int seen = wakeups_.load();
         std::shared_ptr<LoaderPass> pass;
         size_t index = 0;
         {
-            std::unique_lock<std::mutex> guard(passLock_);
-            wake_.wait(guard,
-                       [&] { return !running_ || (pass_ && pass_->next.load() < pass_->jobs.size()); });
+            std::lock_guard<std::mutex> guard(passLock_);
             if (!running_) return;
-            pass = pass_;
-            index = pass->next.fetch_add(1);
+            if (pass_ && pass_->next.load() < pass_->jobs.size()) {
+                pass = pass_;
+                index = pass->next.fetch_add(1);
+            }
         }
-        if (index >= pass->jobs.size()) continue;
-        LoaderResult result = LoadItem(pass->jobs[index]);
+        if (!pass) {
+            wakeups_.wait(seen);
+            continue;
+        }
+        if (index >= pass->jobs.size() || pass->jobs[index].item->claimed.exchange(true)) continue;
+        LoaderResult result;
+        result.pass = pass;
+        result.job = index;
+        LoadItem(result);
         std::lock_guard<std::mutex> guard(resultsLock_);
-        bool current = false;
         {
             std::lock_guard<std::mutex> passes(passLock_);
             // A cancelled listing drops the result; a pass restarted by scrolling keeps it, as the
             // window applies a result only while its item is listed and not yet loaded.
             if (!pass_ || pass_->generation != pass->generation) continue;
-            current = pass_ == pass;
         }
         results_.push_back(std::move(result));
-        if (current && pass->done.fetch_add(1) + 1 == pass->jobs.size()) passEnded_ = true;
-        if (resultsReady_) resultsReady_();
     }
 }
 
-BrowseList::LoaderResult BrowseList::LoadItem(const LoaderJob& job) const {
+void BrowseList::LoadItem(LoaderResult& result) const {
     const BrowseGeometry& g = options_.geometry;
-    LoaderResult result;
-    result.item = job.item;
-    result.imagePath = job.imagePath;
-    if (FileWriteTime(job.imagePath, result.writeTime))
-        result.fromCache = cache_.Read(job.imagePath, result.writeTime, result.record);
+    const std::string& imagePath = result.pass->jobs[result.job].imagePath;
+    if (FileWriteTime(imagePath, result.writeTime))
+        result.fromCache = cache_.Read(imagePath, result.writeTime, result.record);
     if (!result.fromCache) {
-        ThumbnailSource source =
-            LoadThumbnailSource(job.imagePath, options_.astronomy, g.largeBox, g.smallBox);
+        ThumbnailSource source = LoadThumbnailSource(imagePath, options_.astronomy, g.largeBox, g.smallBox);
         ThumbnailCacheRecord& record = result.record;
         record.imageWidth = source.imageWidth;
         record.imageHeight = source.imageHeight;
@@ -350,30 +356,26 @@ BrowseList::LoaderResult BrowseList::LoadItem(const LoaderJob& job) const {
         record.kind = source.kind;
         record.large = std::move(source.large);
         record.small = std::move(source.small);
-        cache_.Write(job.imagePath, record);
+        cache_.Write(imagePath, record);
     }
-    return result;
 }
 
 std::vector<BrowseCell> BrowseList::ApplyLoaded(bool& finished, bool& busy) {
-    std::vector<LoaderResult> results;
-    bool ended = false;
     finished = false;
     {
         // A worker at idle priority holding the results may not run again soon: try later instead.
         std::unique_lock<std::mutex> guard(resultsLock_, std::try_to_lock);
         busy = !guard;
         if (busy) return {};
-        results.swap(results_);
-        ended = passEnded_;
-        passEnded_ = false;
+        applied_.swap(results_);
     }
     std::vector<BrowseCell> cells;
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    for (LoaderResult& result : results) {
-        BrowseItem& item = *result.item;
+    for (LoaderResult& result : applied_) {
+        const LoaderJob& job = result.pass->jobs[result.job];
+        BrowseItem& item = *job.item;
         // The list changed while decoding: the item is gone, loaded or its file was replaced.
-        if (!item.listed || item.loaded() || item.ImagePath() != result.imagePath) continue;
+        if (!item.listed || item.loaded() || item.ImagePath() != job.imagePath) continue;
         ThumbnailCacheRecord& record = result.record;
         item.writeTime = result.writeTime;
         item.imageWidth = record.imageWidth;
@@ -387,7 +389,11 @@ std::vector<BrowseCell> BrowseList::ApplyLoaded(bool& finished, bool& busy) {
         if (!item.large.empty() || !item.small.empty())
             cells.push_back(largeMode ? item.largeCell : item.smallCell);
     }
-    finished = ended && !allLoaded_;
+    applied_.clear();
+    DropRetiredPasses();
+    const bool everyItem =
+        std::all_of(items_.begin(), items_.end(), [](const BrowseItemPtr& item) { return item->loaded(); });
+    finished = everyItem && !allLoaded_;
     if (finished) allLoaded_ = true;
     return cells;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,10 +26,6 @@ using BrowseItemPtr = std::shared_ptr<BrowseItem>;
 
 // Whether a file with this extension (without dot) is an image the program opens.
 using BrowseFormatFilter = std::function<bool(const std::string& extension)>;
-
-// Called on a loader thread when decoded results wait to be applied (`ApplyLoaded`) by the
-// user-interface thread; the receiver must only queue work.
-using BrowseResultsReady = std::function<void()>;
 
 struct BrowseListOptions {
     BrowseGeometry geometry;
@@ -82,17 +77,17 @@ class BrowseList {
     bool largeMode = true;
 
     // Loader: decodes the unloaded items on the worker threads, visible ones (from `startIndex`) first.
-    // The workers never take the list lock; their results wait until `ApplyLoaded`.
+    // The workers never take the list lock and post nothing; their results wait until the
+    // user-interface thread collects them with `ApplyLoaded`.
     void Resume(int startIndex);
     // Moves the loader's starting point while it is working (scrolling). False, changing nothing,
     // while a worker holds the loader's state: the caller tries again a moment later.
     bool SetStartIndex(int startIndex);
     // Moves waiting results into their items (those still listed); returns the cells that changed
-    // and sets `finished` when the pass over the list ended with this call. Sets `busy`, taking
+    // and sets `finished` when with this call every listed item is loaded. Sets `busy`, taking
     // nothing, while a worker holds the results: the caller tries again a moment later.
     std::vector<BrowseCell> ApplyLoaded(bool& finished, bool& busy);
     bool allLoaded() const { return allLoaded_.load(); }
-    void SetResultsReady(BrowseResultsReady ready);
 
   private:
     struct LoaderJob {
@@ -104,18 +99,22 @@ class BrowseList {
         uint64_t generation = 0;
         std::vector<LoaderJob> jobs;
         std::atomic<size_t> next{0};
-        std::atomic<size_t> done{0};
     };
+    // A decoded item. It names its job instead of copying the path: memory a worker allocates and
+    // the user-interface thread frees (or the other way round) makes the two share the allocator's
+    // locks, and a worker at idle priority may hold one for long on a busy machine.
     struct LoaderResult {
-        BrowseItemPtr item;
-        std::string imagePath;
+        std::shared_ptr<LoaderPass> pass;
+        size_t job = 0;
         int64_t writeTime = 0;
         bool fromCache = false;
         ThumbnailCacheRecord record;
     };
-
     void LoaderThread();
-    LoaderResult LoadItem(const LoaderJob& job) const;
+    void LoadItem(LoaderResult& result) const;
+    void WakeWorkers();
+    // Frees the passes no worker and no result holds any more; user-interface thread only.
+    void DropRetiredPasses();
     void RemoveAll();
     // Without `wait` the pass is only started when no worker holds the loader's state.
     bool StartPass(int startIndex, bool wait = true);
@@ -130,13 +129,17 @@ class BrowseList {
 
     // The workers' side: the current pass, its results and the wake-up, each held only for a moment.
     std::mutex passLock_;
-    std::condition_variable wake_;
+    // Counts wake-ups; waking never waits for a worker (a condition variable's broadcast can).
+    std::atomic<int> wakeups_{0};
     std::shared_ptr<LoaderPass> pass_;
+    // Passes replaced while workers or results still held them, kept so that the user-interface
+    // thread, which made them, also frees them.
+    std::vector<std::shared_ptr<LoaderPass>> retired_;
     bool running_ = true;
     std::mutex resultsLock_;
+    // Both made large enough by the user-interface thread, so workers add results without allocating.
     std::vector<LoaderResult> results_;
-    bool passEnded_ = false;
+    std::vector<LoaderResult> applied_;
     uint64_t generation_ = 0;
-    BrowseResultsReady resultsReady_;
     std::vector<std::thread> threads_;
 };

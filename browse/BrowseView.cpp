@@ -40,6 +40,9 @@ enum BrowseCommand : int {
 constexpr int kChangeTimerId = 1;
 constexpr int kPruneTimerId = 2;
 constexpr int kRetryTimerId = 3;
+constexpr int kApplyTimerId = 4;
+// How often finished thumbnails are collected while the loader works.
+constexpr int kLoaderApplyMs = 25;
 // How soon the user-interface thread tries again when a loader worker held its state.
 constexpr int kLoaderRetryMs = 15;
 
@@ -56,7 +59,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
       open_(std::move(open)),
       changeTimer_(this, kChangeTimerId),
       pruneTimer_(this, kPruneTimerId),
-      retryTimer_(this, kRetryTimerId) {
+      retryTimer_(this, kRetryTimerId),
+      applyTimer_(this, kApplyTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetScrollRate(1, 1);
     UseSteadyScrollBars(this);
@@ -74,6 +78,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         Bind(type, &CBrowseView::OnScrolled, this);
     Bind(wxEVT_TIMER, &CBrowseView::OnChangeTimer, this, kChangeTimerId);
     Bind(wxEVT_TIMER, &CBrowseView::OnRetryTimer, this, kRetryTimerId);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { ApplyLoaderResults(); }, kApplyTimerId);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { list_->cache().PruneFolder(unsigned(std::random_device{}())); },
         kPruneTimerId);
@@ -119,30 +125,21 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         },
         kBrowseProperties);
     SetDropTarget(MakeDropTarget());
-    list_->SetResultsReady([this] {
-        if (!applyPending_.exchange(true)) CallAfter(&CBrowseView::ApplyLoaderResults);
-    });
     changeTimer_.Start(changeInterval_);
     pruneTimer_.Start(300000);
 }
 
 CBrowseView::~CBrowseView() {
-    list_->SetResultsReady({});
     list_->Clear();
 }
 
 void CBrowseView::ApplyLoaderResults() {
-    applyPending_ = false;
     bool finished = false;
     bool busy = false;
+    // While a worker holds the results, the next tick takes them.
     const std::vector<BrowseCell> cells = list_->ApplyLoaded(finished, busy);
-    if (busy) {
-        // The workers see the wake-up as still pending, so the retry takes their results.
-        applyPending_ = true;
-        applyRetry_ = true;
-        retryTimer_.StartOnce(kLoaderRetryMs);
-        return;
-    }
+    if (busy) return;
+    if (list_->allLoaded()) applyTimer_.Stop();
     for (const BrowseCell& cell : cells)
         RefreshCell(cell);
     if (finished && ready_ && list_->sortKey >= kSortBySize && list_->Sort()) LayoutBrowseItems();
@@ -189,6 +186,7 @@ void CBrowseView::RefreshBrowseFolder() {
 void CBrowseView::ResumeLoader() {
     const int start = grid_.columns * (GetViewStart().y / std::max(1, CellHeight()));
     list_->Resume(start);
+    if (!applyTimer_.IsRunning()) applyTimer_.Start(kLoaderApplyMs);
 }
 
 void CBrowseView::LayoutBrowseItems() {
@@ -315,11 +313,9 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
                       cell.top + margin + (box - thumb.height) / 2);
     }
     wxRect caption;
-    int align = wxALIGN_CENTER_VERTICAL;
     if (list_->largeMode) {
         caption = wxRect(wxPoint(cell.left + margin, cell.bottom - g.largeCaption - margin),
                          wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
-        align |= wxALIGN_CENTER_HORIZONTAL;
     } else {
         caption = wxRect(wxPoint(cell.left + 2 * margin + g.smallBox, cell.top + margin),
                          wxPoint(cell.right - margin - 1, cell.bottom - margin - 1));
@@ -328,8 +324,12 @@ void CBrowseView::DrawItem(wxDC& dc, const BrowseItem& item) {
         painted.captionOf = item.path;
         painted.caption =
             wxControl::Ellipsize(wxString::FromUTF8(item.Name()), dc, wxELLIPSIZE_END, caption.width);
+        painted.captionSize = dc.GetTextExtent(painted.caption);
     }
-    dc.DrawLabel(painted.caption, caption, align);
+    // Centred in large mode, else left-aligned; placed by the size measured once, as measuring the
+    // text costs more than drawing it.
+    const int x = list_->largeMode ? caption.x + (caption.width - painted.captionSize.x) / 2 : caption.x;
+    dc.DrawText(painted.caption, x, caption.y + (caption.height - painted.captionSize.y) / 2);
 }
 
 void CBrowseView::OnPaint(wxPaintEvent&) {
@@ -574,9 +574,7 @@ void CBrowseView::MoveLoaderStart() {
 }
 
 void CBrowseView::OnRetryTimer(wxTimerEvent&) {
-    const bool apply = std::exchange(applyRetry_, false);
     if (std::exchange(startRetry_, false)) MoveLoaderStart();
-    if (apply) ApplyLoaderResults();
 }
 
 void CBrowseView::OnScrolled(wxScrollWinEvent& event) {

@@ -5,7 +5,6 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,18 +109,19 @@ class CBrowseView : public wxScrolledCanvas {
     wxTimer changeTimer_;
     wxTimer pruneTimer_;
     wxTimer retryTimer_;
-    bool applyRetry_ = false;
+    // Collects the loader's results while it works: the workers post nothing to this thread, as a
+    // post shares the toolkit's and the allocator's locks with it.
+    wxTimer applyTimer_;
     bool startRetry_ = false;
     int changeInterval_ = 2000;
-    // One wake-up of the user-interface thread at a time takes every waiting result.
-    std::atomic<bool> applyPending_{false};
     // What painting an item made, kept until the list's items change: the thumbnail's bitmap (for
-    // the thumbnail rows it was made from) and the shortened caption.
+    // the thumbnail rows it was made from) and the shortened caption with its size.
     struct PaintedItem {
         const uint8_t* rows = nullptr;
         wxBitmap bitmap;
         std::string captionOf;
         wxString caption;
+        wxSize captionSize;
     };
     std::unordered_map<const BrowseItem*, PaintedItem> painted_;
 };

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,61 +12,20 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "BrowseFrameSupport.h"
+#include "browse/BrowseAnswers.h"
 #include "browse/BrowseLayout.h"
 #include "files/FitsFile.h"
 
 namespace {
 
-using BrowseClock = std::chrono::steady_clock;
-
 class BrowseFrameTest : public BrowseFrameFixture {
   protected:
-    struct Answers {
-        std::chrono::milliseconds posted{0};    // longest wait of a posted call until it ran
-        std::chrono::milliseconds scrolled{0};  // longest scroll with its repaint
-        std::chrono::milliseconds loaded{0};    // until every item was loaded
-        // The longest time the user-interface thread spent working (its own processor time) while a
-        // posted call waited or a scroll repainted: the program's share of the waits, which a busy
-        // machine's scheduling and the sanitizer's allocator locks do not inflate.
-        std::chrono::milliseconds postedBusy{0};
-        std::chrono::milliseconds scrolledBusy{0};
-    };
-
-    static std::chrono::milliseconds ThreadBusy() {
-        timespec spent{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
-        return std::chrono::milliseconds(spent.tv_sec * 1000 + spent.tv_nsec / 1000000);
-    }
-
     // Pumps events until every item is loaded, posting a call and scrolling meanwhile.
-    Answers LoadAndMeasure(CBrowseFrame* frame) {
-        Answers answers;
-        const auto start = BrowseClock::now();
+    BrowseAnswerTimes LoadAndMeasure(CBrowseFrame* frame) {
         // Generous: the sanitizer build decodes on idle-priority threads of a machine busy with others.
         const size_t count = frame->view()->list().items().size();
-        const auto deadline = start + std::chrono::seconds(90 + 3 * count);
-        auto since = [](BrowseClock::time_point from) {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(BrowseClock::now() - from);
-        };
-        while (!frame->view()->list().allLoaded() && BrowseClock::now() < deadline) {
-            const auto posted = BrowseClock::now();
-            const auto postedBusy = ThreadBusy();
-            bool answered = false;
-            main_->CallAfter([&] {
-                answered = true;
-                answers.posted = std::max(answers.posted, since(posted));
-                answers.postedBusy = std::max(answers.postedBusy, ThreadBusy() - postedBusy);
-            });
-            while (!answered)
-                wxTheApp->Yield(true);
-            const auto scrolled = BrowseClock::now();
-            const auto scrolledBusy = ThreadBusy();
-            frame->view()->Scroll(0, frame->view()->GetViewStart().y + 20);
-            frame->view()->Update();
-            answers.scrolled = std::max(answers.scrolled, since(scrolled));
-            answers.scrolledBusy = std::max(answers.scrolledBusy, ThreadBusy() - scrolledBusy);
-        }
-        answers.loaded = since(start);
+        const BrowseAnswerTimes answers =
+            MeasureBrowseAnswers(*frame->view(), *main_, std::chrono::seconds(90 + 3 * count));
         SettleChrome();
         return answers;
     }
@@ -126,13 +83,13 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     ASSERT_NE(frame, nullptr);
     // The window's first showing is done before the answers are timed; loading goes on meanwhile.
     SettleChrome();
-    const Answers first = LoadAndMeasure(frame);
+    const BrowseAnswerTimes first = LoadAndMeasure(frame);
     ASSERT_TRUE(frame->view()->list().allLoaded());
-    RecordProperty("load_ms", int(first.loaded.count()));
-    RecordProperty("longest_posted_ms", int(first.posted.count()));
-    RecordProperty("longest_scroll_ms", int(first.scrolled.count()));
-    RecordProperty("longest_posted_busy_ms", int(first.postedBusy.count()));
-    RecordProperty("longest_scroll_busy_ms", int(first.scrolledBusy.count()));
+    RecordProperty("load_ms", int(first.loaded));
+    RecordProperty("longest_posted_ms", int(LongestBrowseAnswer(first.posted).wait));
+    RecordProperty("longest_scroll_ms", int(LongestBrowseAnswer(first.scrolled).wait));
+    RecordProperty("longest_posted_busy_ms", int(LongestBrowseAnswerOwn(first.posted)));
+    RecordProperty("longest_scroll_busy_ms", int(LongestBrowseAnswerOwn(first.scrolled)));
     // The answers are recorded, not held to a limit here: a timing limit fails on a loaded machine,
     // where the waits also hold time the thread was not given the processor.
     frame->view()->Scroll(0, 0);
@@ -164,8 +121,8 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     }
     frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
-    const Answers second = LoadAndMeasure(frame);
-    RecordProperty("cached_load_ms", int(second.loaded.count()));
+    const BrowseAnswerTimes second = LoadAndMeasure(frame);
+    RecordProperty("cached_load_ms", int(second.loaded));
     std::lock_guard<std::recursive_mutex> guard(frame->view()->list().lock());
     for (const BrowseItemPtr& item : frame->view()->list().items())
         EXPECT_EQ(item->large.empty(), item->Name().rfind("broken", 0) == 0) << item->path;
