@@ -238,8 +238,18 @@ uint32_t NamingForm::CounterStart() const {
 
 bool NamingForm::SampleFolder(std::string& folder, std::string& prefix) {
     prefix = NamingFormTrim(prefix_->GetValue().utf8_string());
-    if (nameStyle_->GetSelection() < 0 || !IsValidFileNamePart(prefix)) {
+    if (nameStyle_->GetSelection() < 0) {
         sample_->ChangeValue(wxString());
+        return false;
+    }
+    if (!IsValidFileNamePart(prefix)) {
+        sample_->ChangeValue(wxString());
+        // A change that arrives while the message is up (a queued keystroke) opens no second one.
+        if (!refusingPrefix_) {
+            refusingPrefix_ = true;
+            ShowNamingMessage(page_, prefix_, FileText("ids_filenr"), wxICON_INFORMATION);
+            refusingPrefix_ = false;
+        }
         return false;
     }
     folder = NamingFormTrim(folder_->GetValue().utf8_string());

@@ -65,7 +65,8 @@ class NamingForm {
     uint32_t CounterStart() const;
 
     // Shows folder/sub-folder/prefix + name + "." + extension; nothing without an extension. The
-    // numbered style shows the counter when it is ticked, else "0001".
+    // numbered style shows the counter when it is ticked, else "0001". A forbidden prefix clears the
+    // sample and tells the user again on every call.
     void ShowSample(const std::string& extension, const std::string& separator = "");
     // Shows the folder with its sub-folder alone (a type without a known extension).
     void ShowFolderSample();
@@ -79,7 +80,8 @@ class NamingForm {
     wxChoice* TypeList() const { return type_; }
 
   private:
-    // The sample's folder; false (sample cleared) without a name style or with a forbidden prefix.
+    // The sample's folder; false (sample cleared) without a name style, or with a forbidden prefix after
+    // focusing the prefix and showing "ids_filenr".
     bool SampleFolder(std::string& folder, std::string& prefix);
 
     wxWindow* page_;
@@ -95,4 +97,5 @@ class NamingForm {
     wxTextCtrl* counterStart_ = nullptr;
     wxSpinButton* counterSpin_ = nullptr;
     wxTextCtrl* sample_ = nullptr;
+    bool refusingPrefix_ = false;
 };

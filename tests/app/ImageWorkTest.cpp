@@ -809,7 +809,8 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
     ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
     answers_.Register();
     EXPECT_EQ(driver.dialogs, 1);
-    EXPECT_EQ(driver.messages, std::vector<std::string>{FileText("ids_filenr")});
+    // The forbidden prefix is refused as it is typed and again on OK.
+    EXPECT_EQ(driver.messages, (std::vector<std::string>{FileText("ids_filenr"), FileText("ids_filenr")}));
     EXPECT_EQ(sample, target + "/cell0007.tif");
     EXPECT_EQ(untitled[0]->SourcePath(), target + "/cell0007.tif");
     EXPECT_EQ(untitled[1]->SourcePath(), target + "/cell0008.tif");

@@ -1,5 +1,5 @@
 // NamingFormTest.cpp - the counter of numbered names, alike in the Batch Save dialog, the time-lapse
-// wizard and the Output page, and what Batch Save keeps of it.
+// wizard and the Output page, what Batch Save keeps of it, and the refusal of a forbidden prefix.
 #include <wx/spinbutt.h>
 
 #include <functional>
@@ -126,6 +126,40 @@ TEST_F(NamingFormTest, BatchSaveKeepsTheCounterOnlyForTheNumberedStyle) {
         EXPECT_EQ(profile.GetInt("Auto", "SeqStart", -1), c.storedStart) << c.style << c.ticked;
         EXPECT_EQ(profile.GetInt("Auto", "filenameFormat", -1), c.style);
     }
+}
+
+// Each keystroke that leaves a forbidden character in the prefix clears the sample and says so once; a
+// valid stored prefix says nothing when the dialog opens, and removing the character brings the sample
+// back.
+TEST_F(NamingFormTest, ForbiddenPrefixIsRefusedOnEveryKeystrokeWhileItStays) {
+    profile_.WriteString("titleext", "title", "cell");
+    profile_.WriteInt("Auto", "filenameFormat", NamingForm::kCounterStyle);
+    NamingPageMessages person;
+    auto* dialog = new CBatchSaveDlg(frame_, store_, false, "NA");
+    EXPECT_TRUE(person.messages.empty());
+    EXPECT_EQ(SampleOf(dialog), scratch_.File("auto") + "/cell0001.tif");
+
+    auto* prefix = static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kPrefixEdit));
+    Type(dialog, NamingForm::kPrefixEdit, "");
+    const std::string filenr = lingo_string_utf8("ids_filenr");
+    struct Keystroke {
+        std::function<void()> press;
+        std::vector<std::string> messages;
+        std::string sample;
+    };
+    const Keystroke keys[] = {
+        {[&] { prefix->AppendText("a"); }, {}, scratch_.File("auto") + "/a0001.tif"},
+        {[&] { prefix->AppendText("?"); }, {filenr}, ""},
+        {[&] { prefix->AppendText("b"); }, {filenr}, ""},
+        {[&] { prefix->Remove(1, 2); }, {}, scratch_.File("auto") + "/ab0001.tif"},
+    };
+    for (const Keystroke& key : keys) {
+        person.messages.clear();
+        key.press();
+        EXPECT_EQ(person.messages, key.messages) << prefix->GetValue();
+        EXPECT_EQ(SampleOf(dialog), key.sample) << prefix->GetValue();
+    }
+    dialog->Destroy();
 }
 
 }  // namespace
