@@ -49,7 +49,7 @@ void AttachGoToFolderMenu(wxToolBar* bar, const std::string& resourceFolder) {
     }
     bar->Bind(
         wxEVT_TOOL,
-        [bar, id](wxCommandEvent&) {
+        [bar](wxCommandEvent&) {
             if (const int command = GoToFolderShortcut()) {
                 wxCommandEvent open(wxEVT_MENU, WxCommandId(command));
                 open.SetEventObject(bar);

@@ -25,6 +25,8 @@ class CNumEdit : public wxTextCtrl {
     virtual float GetStep() const { return step_; }
     virtual void SetStep(float step) { step_ = step; }
     virtual void GetRange(float& min, float& max) const;
+    // The text range of the edit stays reachable beside the number range.
+    using wxTextCtrl::GetRange;
     virtual void SetRange(float min, float max);
     virtual bool GetShowErrors() const { return showErrors_; }
     virtual void SetShowErrors(bool show) { showErrors_ = show; }
@@ -60,6 +62,8 @@ class CNumSpinCtrl : public wxSpinButton {
     virtual wxWindow* GetBuddy() const { return buddy_; }
     virtual void GetRange(float& min, float& max) const;
     virtual void SetRange(float min, float max);
+    // A whole-number range is the buddy's too: the arrows' own range stays fixed.
+    void SetRange(int min, int max) override { SetRange(float(min), float(max)); }
     virtual float GetNumber() const;
     virtual void SetNumber(float x);
 

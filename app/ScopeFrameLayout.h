@@ -11,7 +11,7 @@ struct FrameLayoutInput {
     int slider = 20;  // S: slider height
     bool hasSlider = false;
     bool hasToolbar = false;
-    ViewSize toolbar;  // (w, h) as the toolbar computes it
+    ViewSize toolbar{};  // (w, h) as the toolbar computes it
     bool hasCaption = false;
 };
 

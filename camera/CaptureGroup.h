@@ -28,11 +28,11 @@ struct CaptureGroupLink {
     // A command of the live frame (Capture Image 30835, Start/Stop Record 30823, Quick Save).
     std::function<void(int command)> command;
     // The capture format (0 RGB24, 1 RAW, 2 RGB48) the live frame's grabs take.
-    std::function<void(int format)> captureFormat;
+    std::function<void(int format)> captureFormat{};
     // The trigger mode and trigger cycle state of the live frame's camera, kept by its capture engine.
-    std::function<void(int mode, int state)> trigger;
+    std::function<void(int mode, int state)> trigger{};
     // Whether the live frame records.
-    std::function<bool()> recording;
+    std::function<bool()> recording{};
 };
 void SetCaptureGroupLink(CaptureGroupLink link);
 // The link in use; the trigger group reaches the live frame through it as well.

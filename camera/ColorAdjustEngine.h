@@ -27,6 +27,8 @@ class CCameraHSBUvcDlg : public CCameraBaseDlg {
     void OnNetParaChanged(int para, int32_t value);
 
     bool Supported(int row) const { return supported_[row]; }
+    // The window's Show, beside the row helper of the same name.
+    using CCameraBaseDlg::Show;
 
   private:
     enum Row { kHue, kSaturation, kBrightness, kContrast, kGamma, kRowCount };
@@ -59,6 +61,8 @@ class CCameraHSBFbsDlg : public CCameraBaseDlg {
     void InitControls() override;
     void UpdateControls() override;
     void OnRunModeChanged(uint32_t set, uint32_t changed) override;
+    // The window's Show, beside the row helper of the same name.
+    using CCameraBaseDlg::Show;
 
   private:
     bool Fbs() const;

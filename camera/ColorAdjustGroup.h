@@ -35,6 +35,8 @@ class CCameraHSBDlg : public CCameraBaseDlg {
     void RefreshValues(bool reset) override;
     // A network camera reported parameter 6 to 10.
     void OnNetParaChanged(int para, int32_t value);
+    // The window's Show, beside the row helper of the same name.
+    using CCameraBaseDlg::Show;
 
   private:
     enum Row { kHue, kSaturation, kBrightness, kContrast, kGamma, kRowCount };

@@ -36,7 +36,7 @@ class CCameraExposureFbsHisSamDlg : public CCameraBaseDlg {
     // Exposure in µs and gain from the pane (values outside the device's ranges are skipped).
     void SetExposureAndGain(uint32_t exposure, uint32_t gain);
     // Polls at once when the group is expanded again.
-    void OnGroupExpandChanged();
+    void OnGroupExpandChanged() override;
     // Message 1182: a his device above version 10 shows its exposure again.
     void OnExposureChanged();
 

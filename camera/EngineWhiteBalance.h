@@ -62,7 +62,7 @@ class CCameraWBFbsHisBaseDlg : public CEngineWbRows {
     void ClearTicks() { ticks_[0] = ticks_[1] = 0; }
     void CountFrameTick() { ++ticks_[0]; }
     // Polls at once when the group is expanded again.
-    void OnGroupExpandChanged();
+    void OnGroupExpandChanged() override;
 
   private:
     bool Fbs() const;

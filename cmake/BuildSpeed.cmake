@@ -68,18 +68,6 @@ endfunction()
 # kernel) would pass that switch on to the files after it, so it is compiled alone.
 function(unity_sources out target)
     set(sources ${ARGN})
-    # Clang does not take "#pragma GCC target": such a file gets the instruction sets it names.
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        foreach(source IN LISTS sources)
-            file(STRINGS ${source} switches REGEX "^#pragma GCC target")
-            string(REGEX MATCHALL "target\\(\"[a-z0-9.]+\"\\)" names "${switches}")
-            list(TRANSFORM names REPLACE "target\\(\"([a-z0-9.]+)\"\\)" "-m\\1")
-            if(names)
-                set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "${names}"
-                                                      SKIP_PRECOMPILE_HEADERS ON)
-            endif()
-        endforeach()
-    endif()
     # Code written with vector intrinsics is only fast once they are inlined: unoptimized, each one
     # is a call whose stack temporaries the sanitizers check, and such kernels (the simulated
     # sensor, demosaicing) were most of the live tests' time. They are compiled optimized in every
@@ -107,7 +95,7 @@ function(unity_sources out target)
             list(APPEND alone ${source})
             continue()
         endif()
-        file(STRINGS ${source} switches REGEX "^#pragma GCC target")
+        file(STRINGS ${source} switches REGEX "^ZV_TARGET_BEGIN")
         if(switches OR source IN_LIST kernels)
             list(APPEND alone ${source})
         else()

@@ -44,8 +44,8 @@ struct FileContext {
     FileUi& ui;
     // Whether the metadata item "timestamp" is enabled.
     bool timestampEnabled = false;
-    FitsWriter fitsWriter;
-    FitsReader fitsReader;
+    FitsWriter fitsWriter{};
+    FitsReader fitsReader{};
     // The program's current RAW save options, which the RAW dialog may replace; null: none kept.
     RawHeaderOptions* rawDefaults = nullptr;
 };

@@ -4,9 +4,9 @@
 #include <immintrin.h>
 
 #include "driver/pipeline/DemosaicSimd.h"
+#include "driver/pipeline/TargetRegion.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZV_TARGET_BEGIN("avx2")
 
 #include "driver/pipeline/DemosaicSimdBody.h"
 
@@ -82,4 +82,4 @@ int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* dow
 
 }  // namespace zv
 
-#pragma GCC pop_options
+ZV_TARGET_END

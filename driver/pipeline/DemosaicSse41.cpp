@@ -3,9 +3,9 @@
 #include <immintrin.h>
 
 #include "driver/pipeline/DemosaicSimd.h"
+#include "driver/pipeline/TargetRegion.h"
 
-#pragma GCC push_options
-#pragma GCC target("sse4.1")
+ZV_TARGET_BEGIN("sse4.1")
 
 #include "driver/pipeline/DemosaicSimdBody.h"
 
@@ -77,4 +77,4 @@ int BilinearRowSse41(const uint16_t* up, const uint16_t* row, const uint16_t* do
 
 }  // namespace zv
 
-#pragma GCC pop_options
+ZV_TARGET_END

@@ -3,8 +3,9 @@
 // kernel's bits whenever its tables are plain products.
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#include "driver/pipeline/TargetRegion.h"
+
+ZV_TARGET_BEGIN("avx2")
 
 #include "driver/pipeline/MatrixSimdBody.h"
 
@@ -84,4 +85,4 @@ void MatrixAvx2(const MatrixSimdCoef& k, const uint16_t* tone, int width, int he
 
 }  // namespace zv
 
-#pragma GCC pop_options
+ZV_TARGET_END

@@ -2,8 +2,9 @@
 // is in MatrixSimdBody.h). Gives the table kernel's bits whenever its tables are plain products.
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("sse4.1")
+#include "driver/pipeline/TargetRegion.h"
+
+ZV_TARGET_BEGIN("sse4.1")
 
 #include "driver/pipeline/MatrixSimdBody.h"
 
@@ -67,4 +68,4 @@ void MatrixSse41(const MatrixSimdCoef& k, const uint16_t* tone, int width, int h
 
 }  // namespace zv
 
-#pragma GCC pop_options
+ZV_TARGET_END

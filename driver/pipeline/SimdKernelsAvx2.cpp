@@ -4,9 +4,9 @@
 
 #include "driver/pipeline/SimdKernels.h"
 #include "driver/pipeline/SimdScalar.h"
+#include "driver/pipeline/TargetRegion.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZV_TARGET_BEGIN("avx2")
 
 namespace zv {
 namespace {
@@ -237,4 +237,4 @@ void UnsharpMask16Avx2(const uint16_t* o, const uint16_t* u, uint16_t* out, size
 
 }  // namespace zv
 
-#pragma GCC pop_options
+ZV_TARGET_END

@@ -4,6 +4,7 @@
 
 #include "driver/pipeline/SimdKernels.h"
 #include "driver/pipeline/SimdScalar.h"
+#include "driver/pipeline/TargetRegion.h"
 
 namespace zv {
 namespace {
@@ -108,8 +109,7 @@ bool SubtractFrame16Sse(uint16_t* run, const uint16_t* other, size_t count) {
     return SubtractFrameRun16(run, other, count, [](__m128i v, __m128i d) { return _mm_subs_epu16(v, d); });
 }
 
-#pragma GCC push_options
-#pragma GCC target("ssse3")
+ZV_TARGET_BEGIN("ssse3")
 
 bool Rows16To8Ssse3(const uint16_t* src, uint8_t* dst, int width, int rows, int comp, int bitDepth) {
     const int shift = Rows16To8Shift(bitDepth);
@@ -134,10 +134,9 @@ bool Rows16To8Ssse3(const uint16_t* src, uint8_t* dst, int width, int rows, int 
     return true;
 }
 
-#pragma GCC pop_options
+ZV_TARGET_END
 
-#pragma GCC push_options
-#pragma GCC target("sse4.1")
+ZV_TARGET_BEGIN("sse4.1")
 
 void SubtractLevel16Sse41(uint16_t* run, size_t count, uint16_t c) {
     const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
@@ -216,6 +215,6 @@ void UnpackRaw12Simd(uint8_t* buffer, size_t samples) {
     }
 }
 
-#pragma GCC pop_options
+ZV_TARGET_END
 
 }  // namespace zv

@@ -47,10 +47,6 @@ std::array<LengthUnit, kLengthUnitCount> MakeTable() {
     return table;
 }
 
-std::u16string Ascii(const char* text) {
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
 std::u16string UnitSuffix(const LengthUnit& unit) {
     if (!unit.abbreviation.empty()) return unit.abbreviation;
     if (!unit.key.empty()) return unit.key;

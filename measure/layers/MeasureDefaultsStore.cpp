@@ -352,13 +352,6 @@ const UserColumnDef* UserColumnAt(size_t position) {
     return &*std::next(UserColumnList->begin(), std::ptrdiff_t(position));
 }
 
-const UserColumnDef* UserColumnByGuid(const std::string& guid) {
-    if (!UserColumnList) return nullptr;
-    for (const UserColumnDef& column : *UserColumnList)
-        if (column.guid == guid) return &column;
-    return nullptr;
-}
-
 constexpr int kAutoNameSlotOfType[] = {
     0,  0,  1,  2, 21, 3,  4,  5,  6, 0, 7, 8,  10, 9,  9,  9,  11, 11, 8,  3,  3,  12, 12,
     19, 13, 22, 0, 18, 18, 18, 24, 5, 5, 4, 23, 14, 15, 16, 17, 20, 25, 26, 27, 28, 0,  0,

@@ -60,7 +60,7 @@ struct MobjPropertySet {
         int64_t low = 0, high = 0;
         ColorRef defaultColour = 0;
         std::string text;
-        std::optional<FontChoice> font;  // kind 8 only
+        std::optional<FontChoice> font{};  // kind 8 only
     };
 
     // A control point the property grid edits; its index is the row handed to SetGeometryValue.
@@ -87,8 +87,8 @@ struct MobjPropertySet {
 struct MobjEdit {
     int kind = 0;
     int64_t value = 0;
-    uint64_t mix = 0;                     // label list: the new label mix
-    std::vector<std::string> labelItems;  // label list: the new user-column keys
-    IPoint point;                         // geometry rows
-    std::optional<FontChoice> font;       // the font item
+    uint64_t mix = 0;                       // label list: the new label mix
+    std::vector<std::string> labelItems{};  // label list: the new user-column keys
+    IPoint point{};                         // geometry rows
+    std::optional<FontChoice> font{};       // the font item
 };

@@ -21,7 +21,7 @@
 // The family numbers a live source carries (kind 3).
 enum EngineFamily : int { kEngineFbs = 1, kEngineHis = 2, kEngineSam = 3 };
 
-class EngineDevice : public IVideoProcAmp {
+class EngineDevice final : public IVideoProcAmp {
   public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;

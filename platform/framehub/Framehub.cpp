@@ -188,8 +188,7 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpol
         driver = engine->driverLibrary;
         rgbGain = engine->record.rgbGain != 0;
     }
-    auto session =
-        std::make_unique<LiveSession>(frameWindow, viewWindow, source->id, source->kind, source->family);
+    auto session = std::make_unique<LiveSession>(viewWindow, source->id, source->kind, source->family);
     framehub_put_interp(session.get(), interpolation);
     if (source->kind == 2) {
         std::u16string network;
@@ -229,7 +228,7 @@ FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int interpolat
         std::lock_guard lock(engineLock);
         if (!engine) return nullptr;
     }
-    auto session = std::make_unique<LiveSession>(frameWindow, viewWindow, path, 4, 0);
+    auto session = std::make_unique<LiveSession>(viewWindow, path, 4, 0);
     framehub_put_interp(session.get(), interpolation);
     session->SetVideoTarget(registry::Utf16ToUtf8(path));
     return session.release();

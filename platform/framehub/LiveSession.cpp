@@ -17,8 +17,8 @@ int LiveRowStride(int width) {
 
 }  // namespace
 
-LiveSession::LiveSession(void* frameWindow, void* viewWindow, std::u16string id, int kind, int family)
-    : frame_(frameWindow), view_(viewWindow), id_(std::move(id)), kind_(kind), family_(family) {}
+LiveSession::LiveSession(void* viewWindow, std::u16string id, int kind, int family)
+    : view_(viewWindow), id_(std::move(id)), kind_(kind), family_(family) {}
 
 LiveSession::~LiveSession() {
     Stop();

@@ -35,7 +35,7 @@ struct LiveFrame {
 
 class LiveSession {
   public:
-    LiveSession(void* frameWindow, void* viewWindow, std::u16string id, int kind, int family);
+    LiveSession(void* viewWindow, std::u16string id, int kind, int family);
     ~LiveSession();
     LiveSession(const LiveSession&) = delete;
     LiveSession& operator=(const LiveSession&) = delete;
@@ -184,7 +184,6 @@ class LiveSession {
     // Kind 4 after its end: the engine thread runs again, from `position`, in `state`.
     void RestartVideo(int64_t position, int state);
 
-    void* frame_;
     void* view_;
     std::u16string id_;
     int kind_;

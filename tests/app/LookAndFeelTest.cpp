@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChromeFrameFixture.h"
@@ -520,6 +521,21 @@ TEST_F(SharedControlsTest, NumberEditDecimalsLoneSignAndTyping) {
     SettleLook();
     TypeLook("6a9");
     EXPECT_EQ(second->GetValue(), "6.0");
+}
+
+// Whichever range the arrows are given, it is the buddy's, and the arrows' own stays 0 to 1000.
+TEST_F(SharedControlsTest, NumberSpinPassesEveryRangeToItsBuddy) {
+    auto* edit = new CNumEdit(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 30));
+    auto* spin = new CNumSpinCtrl(frame_, wxID_ANY, wxPoint(220, 10));
+    spin->SetBuddy(edit);
+    float low = 0, high = 0;
+    spin->SetRange(-2.5f, 4.5f);
+    edit->GetRange(low, high);
+    EXPECT_EQ(std::pair(low, high), std::pair(-2.5f, 4.5f));
+    static_cast<wxSpinButton*>(spin)->SetRange(3, 9);
+    spin->GetRange(low, high);
+    EXPECT_EQ(std::pair(low, high), std::pair(3.0f, 9.0f));
+    EXPECT_EQ(std::pair(spin->GetMin(), spin->GetMax()), std::pair(0, 1000));
 }
 
 TEST_F(SharedControlsTest, CtrlCCopiesTheSelectedRowsAndTheTreeCascadesChecks) {

@@ -857,7 +857,7 @@ TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
         EXPECT_TRUE(IsAllowedStreamUrl(url)) << url;
     const std::string local = (folder_ / "local.avi").string();
     ASSERT_TRUE(WriteTestAvi(local, 3));
-    for (const std::string url :
+    for (const std::string& url :
          {"file://" + local, "file:" + local, std::string("pipe:0"), "concat:" + local + "|" + local, local})
         EXPECT_FALSE(IsAllowedStreamUrl(url)) << url;
 

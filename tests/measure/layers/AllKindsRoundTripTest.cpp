@@ -107,8 +107,10 @@ class AllKindsRoundTrip : public LayerFixture {
     void ExpectSameAs(const CLayer& a, const CLayer& b, size_t offset = 0) {
         ASSERT_EQ(b.objects.size(), a.objects.size() + offset);
         for (size_t i = 0; i < a.objects.size(); ++i) {
-            EXPECT_EQ(typeid(*b.objects[i + offset]), typeid(*a.objects[i])) << i;
-            EXPECT_EQ(RecordOf(*b.objects[i + offset]), RecordOf(*a.objects[i])) << i;
+            const auto& expected = *a.objects[i];
+            const auto& actual = *b.objects[i + offset];
+            EXPECT_EQ(typeid(actual), typeid(expected)) << i;
+            EXPECT_EQ(RecordOf(actual), RecordOf(expected)) << i;
         }
         ASSERT_FALSE(b.groups.empty());
         const ObjectGroup& g = b.groups.back();

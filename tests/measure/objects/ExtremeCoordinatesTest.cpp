@@ -176,7 +176,7 @@ void ExerciseEverything(Mobj& o) {
 TEST_F(ExtremeCoordinates, ObjectsAtTheRangeEdgeLoadAndRunEverything) {
     RecordingLayer layer;
     layer.resolution = 3e6;
-    for (const std::pair<int, int> zoom : {std::pair{1, 1}, std::pair{16, 1}, std::pair{1, 16}}) {
+    for (const std::pair<int, int>& zoom : {std::pair{1, 1}, std::pair{16, 1}, std::pair{1, 16}}) {
         layer.zoom = zoom;
         for (const auto& record : EdgeRecords(layer)) {
             auto object = ReadBack(record, layer);
@@ -189,7 +189,7 @@ TEST_F(ExtremeCoordinates, ObjectsAtTheRangeEdgeLoadAndRunEverything) {
 TEST_F(ExtremeCoordinates, ShapesAtTheRangeEdgeLoadOrAreRefusedAndRunEverything) {
     RecordingLayer layer;
     layer.resolution = 3e6;
-    for (const std::pair<int, int> zoom : {std::pair{1, 1}, std::pair{16, 1}, std::pair{1, 16}}) {
+    for (const std::pair<int, int>& zoom : {std::pair{1, 1}, std::pair{16, 1}, std::pair{1, 16}}) {
         layer.zoom = zoom;
         for (const auto& record : EdgeRecordsOfShapes(layer)) {
             // A shape whose derived points (a fitted circle's rim, say) leave the range is refused.
