@@ -11,6 +11,8 @@
 #include "platform/usb/SyncEvent.h"
 #include "platform/usb/UsbDevice.h"
 
+struct FrameRecord;
+
 // One control request as the driver describes it.
 struct VenRequest {
     uint8_t direction = 0;  // 1 device to host (IN), 0 host to device (OUT)
@@ -160,6 +162,15 @@ class CUsb : public Cam {
     HRESULT bPause(uint8_t pause) override;
     HRESULT bFlush() override;
 
+    // Still readout (CUsbStill.cpp). The read of a still frame (flag kStill) whose size is another still
+    // resolution's than the preview's switches the device to that resolution's readout, once per still
+    // grab; the end of the grab switches it back to the preview's.
+    void BeginStillReadout(const FrameRecord& f, uint32_t width, uint32_t height);
+    void EndStillReadout();
+    // The device class's readout of still resolution `res`, and of the preview resolution again.
+    virtual void StillReadout(uint8_t res) {}
+    virtual void PreviewReadout() {}
+
     bool IsBootloader() const;
     bool OlderCommandSet() const;
 
@@ -189,6 +200,7 @@ class CUsb : public Cam {
     int32_t retryBudget = 0;
     uint8_t statusByte = 0;
     uint8_t protocolLevel = 0;
+    uint8_t stillMode = 0;  // 1 while a still grab reads out a resolution other than the preview's
 
   private:
     struct FreeDeleter {

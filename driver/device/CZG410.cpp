@@ -31,6 +31,7 @@ HRESULT CZG410::CheckDevice() {
 int32_t CZG410::GrabFrame(FrameRecord* f, uint32_t width, uint32_t height, usb::SyncEvent* stop) {
     f->trailerSize =
         (Cam::model->flag & ModelFlag::kLevelRangeHardware) ? kLevelRangeTrailerBytes : kStampTrailerBytes;
+    BeginStillReadout(*f, width, height);
     const uint32_t bytes = TransferSize(*f, width, height);
     const uint32_t timeout = GrabTimeout(expoMax);
     const int32_t result = GrabWithTrailer(f, bytes, timeout, stop);
@@ -96,6 +97,21 @@ void CZG410::WriteRoi(const CamRect& rect) {
     }
     SetWindow(static_cast<uint16_t>(r.right - r.left), static_cast<uint16_t>(r.bottom - r.top),
               static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top));
+}
+
+// The still's full frame, read out while `resolution` stays the preview's.
+void CZG410::StillReadout(uint8_t res) {
+    const ModelResolution& r = PlBase::model->res[res];
+    const auto w = static_cast<uint16_t>(r.width);
+    const auto h = static_cast<uint16_t>(r.height);
+    WriteList(Zg410ReadoutList(res));
+    WriteList(Zg410WindowList(res, w, h, 0, 0));
+    SetFrameMemoryLayout(w, h);
+}
+
+// The preview's full frame; the camera object writes its region of interest again afterwards.
+void CZG410::PreviewReadout() {
+    SetSensorMode();
 }
 
 HRESULT CZG410::SetFrameMemoryLayout(uint32_t w, uint32_t h) {

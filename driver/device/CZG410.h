@@ -33,6 +33,8 @@ class CZG410 : public CSonyCmos, public PlUsb<CZG410> {
     void AlignRoi(CamRect& out, const CamRect& in) override;
     HRESULT GetFpgaVersion(uint16_t* version) override;
     void WriteRoi(const CamRect& rect) override;
+    void StillReadout(uint8_t res) override;
+    void PreviewReadout() override;
 
   private:
     bool HighBitDepth() const { return CSonyCmos::HighBitDepth(pixelFormat); }

@@ -117,12 +117,16 @@ bool BaseImpl::interrupt_grab(bool hold) {
     if (!grabThread.joinable()) return true;
     if (hold) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--, enter", "interrupt_grab");
-        grabGate.Hold();
-        interruptEvent.set();
-        bufferFreed.set();
-        if (device->TriggerMode() != 0) softTriggerEvent.set();
+        // A nested hold (a flush during a still grab) leaves the event to the first holder, whose still
+        // read it would end.
+        const bool first = grabGate.Hold();
+        if (first) {
+            interruptEvent.set();
+            bufferFreed.set();
+            if (device->TriggerMode() != 0) softTriggerEvent.set();
+        }
         grabGate.WaitHeld();
-        interruptEvent.reset();
+        if (first) interruptEvent.reset();
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->, enter", "interrupt_grab");
     } else {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: leave", "interrupt_grab");

@@ -3,7 +3,7 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/CfgStore.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/Cam.h"
+#include "driver/device/CUsb.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PipelineHelpers.h"
@@ -46,6 +46,7 @@ StillResult BaseImpl::ProcessStillFrame(void* out, void* raw, bool, uint32_t bit
 void BaseImpl::OnStillCapture(uint8_t, bool, bool) {}
 
 void BaseImpl::EndStillDevice() {
+    if (usbDevice) usbDevice->EndStillReadout();
     const CamRect& roi = device->roi;
     if (roi.left != 0 || roi.top != 0 || roi.right != 0 || roi.bottom != 0) device->bWriteRoi(roi);
     lastReadTime = lastFrameTime = 0;

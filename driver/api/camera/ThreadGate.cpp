@@ -2,16 +2,18 @@
 
 void ThreadGate::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
-    held_ = resumed_ = 0;
+    holders_ = held_ = resumed_ = 0;
     state_ = kRunning;
     quickState_.store(kRunning);
 }
 
-void ThreadGate::Hold() {
+bool ThreadGate::Hold() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (holders_++ > 0 && state_ == kHoldRequested) return false;
     held_ = 0;
     state_ = kHoldRequested;
     quickState_.store(kHoldRequested);
+    return true;
 }
 
 void ThreadGate::WaitHeld() {
@@ -21,7 +23,8 @@ void ThreadGate::WaitHeld() {
 
 void ThreadGate::Resume() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (state_ == kStopped) return;
+    if (holders_ > 0) --holders_;
+    if (state_ == kStopped || holders_ > 0) return;
     resumed_ = 0;
     state_ = kRunning;
     quickState_.store(kRunning);

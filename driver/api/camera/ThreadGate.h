@@ -13,10 +13,12 @@ class ThreadGate {
     enum State : int32_t { kRunning = 0, kHoldRequested = 1, kStopped = 2 };
 
     void Reset();
-    void Hold();
+    // Asks for a hold; true for the first of nested holds (a still grab and a caller's flush may hold the
+    // worker at once), which must wake the worker. The worker goes on at the last holder's Resume.
+    bool Hold();
     // Waits until the worker has entered the hold or the gate was stopped.
     void WaitHeld();
-    // Lets a parked worker go on and waits for its acknowledgement.
+    // Ends a hold; the last one lets the parked worker go on and waits for its acknowledgement.
     void Resume();
     void Stop();
     // Worker side: parks while a hold is requested; false when the worker must end.
@@ -28,6 +30,7 @@ class ThreadGate {
     std::condition_variable resume_;
     std::condition_variable acknowledged_;
     std::condition_variable entered_;
+    int32_t holders_ = 0;
     int32_t held_ = 0;
     int32_t resumed_ = 0;
     int32_t state_ = kRunning;

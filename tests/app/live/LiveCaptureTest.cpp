@@ -1305,6 +1305,26 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
     EXPECT_EQ(DibHeader(NewestImageView()->Image())->biWidth, 64);
 }
 
+// Capture Image at a preview smaller than the still size asks the camera for its still, which arrives at
+// the still's size in a new window.
+TEST_F(LiveStillCameraTest, CaptureImageAtASmallerPreviewOpensTheCamerasStillAtItsSize) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(framehub_video_size(live->CaptureHandle(), &width, &height));
+    ASSERT_EQ(width, 64);
+    ASSERT_TRUE(live->Capture()->NeedsStillCapture());
+    const size_t before = ScopeViewList().size();
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(CaptureWaitFor([before] { return ScopeViewList().size() > before; }, 10000))
+        << "no still arrived";
+    EXPECT_FALSE(live->Capture()->StillPending());
+    const auto* header = DibHeader(NewestImageView()->Image());
+    EXPECT_EQ(header->biWidth, 128);
+    EXPECT_EQ(int(DibHeight(*header)), 100);
+}
+
 // A long exposure's countdown starts again when the camera is asked for a still and again when the engine
 // reports the still's end. The camera's frames restart it too: they come 1.5 s apart here, and no event is
 // handled between the two readings of a check, so no frame can come between them.
@@ -1342,8 +1362,8 @@ TEST_F(LiveStillCameraTest, AStillRequestAndItsEndStartTheCountdownAgain) {
         ASSERT_TRUE(live->Capture()->StillPending());
     };
     EXPECT_TRUE(restarts(askForStill)) << "the request";
-    // The simulated camera sends no frame of another resolution than its video, so the engine's report
-    // that the still ended comes from the test.
+    // The engine's report that the still ended is sent by the test, so that no camera frame and no real
+    // still can come between the two readings of the countdown.
     auto endStill = [&] {
         SendFrameMessage(live->View(), kMsgCaptureDone, 1, 0);
         EXPECT_FALSE(live->Capture()->StillPending());
