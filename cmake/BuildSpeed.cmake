@@ -62,6 +62,11 @@ function(fast_start target)
     endif()
 endfunction()
 
+# Sources without vector intrinsics whose loops still run for every pixel of every frame the simulated
+# cameras stream in the live tests: the demosaic's border pass and the synthetic scene. Unoptimized and
+# sanitized, they cost the live tests more than the optimized kernels around them.
+set(VIREON_PER_PIXEL_SOURCES driver/pipeline/Demosaic.cpp sim/SimScene.cpp)
+
 # unity_sources(<out-var> <target> <sources>...)
 # Returns the sources to compile: unity batch files for the C++ sources that can share a translation
 # unit, the others as they are. A file that switches the instruction set for itself (a vector
@@ -72,10 +77,12 @@ function(unity_sources out target)
     # is a call whose stack temporaries the sanitizers check, and such kernels (the simulated
     # sensor, demosaicing) were most of the live tests' time. They are compiled optimized in every
     # build, sanitizers still on, alone and without the unoptimized precompiled header.
+    # Plain code that runs for every pixel of every simulated live frame is treated the same way.
     set(kernels)
     foreach(source IN LISTS sources)
         file(STRINGS ${source} intrinsics REGEX "^#include <[a-z]*intrin\\.h>")
-        if(intrinsics)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+        if(intrinsics OR rel IN_LIST VIREON_PER_PIXEL_SOURCES)
             list(APPEND kernels ${source})
         endif()
     endforeach()

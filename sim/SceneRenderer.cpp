@@ -39,6 +39,18 @@ int FractionBits(uint32_t maxValue) {
     return 16 - bits;
 }
 
+// The samples [first, end) of a window line starting at sensor position `origin`, `step` apart, whose
+// sensor positions fall in [from, to): the mark touches only those, not the whole frame.
+void MarkWindowSpan(uint32_t origin, uint32_t step, uint32_t count, uint32_t from, uint32_t to,
+                    uint32_t& first, uint32_t& end) {
+    const auto firstAtOrAfter = [&](uint32_t position) {
+        const uint64_t index = position <= origin ? 0 : (uint64_t{position} - origin + step - 1) / step;
+        return static_cast<uint32_t>(std::min<uint64_t>(index, count));
+    };
+    first = firstAtOrAfter(from);
+    end = std::max(first, firstAtOrAfter(to));
+}
+
 #if defined(__SSE2__)
 // Eight samples at once; each step matches one step of ShadeSample.
 inline __m128i ShadeEight(__m128i level, __m128i noise, __m128i blackQ, __m128i one, __m128i half,
@@ -162,12 +174,11 @@ void SceneRenderer::DrawMark(uint8_t* pixels, const SceneShot& shot, const int16
     const uint32_t markLeft = (shot.sequence % kSceneMarkSteps) * shot.fullWidth / kSceneMarkSteps;
     const uint32_t markTop = shot.fullHeight / 100 * 81;
     const uint32_t step = geometry_.step;
-    for (uint32_t row = 0; row < geometry_.height; ++row) {
-        const uint32_t sy = shot.originY + row * step;
-        if (sy < markTop || sy >= markTop + markSize) continue;
-        for (uint32_t col = 0; col < geometry_.width; ++col) {
-            const uint32_t sx = shot.originX + col * step;
-            if (sx < markLeft || sx >= markLeft + markSize) continue;
+    uint32_t firstRow = 0, endRow = 0, firstCol = 0, endCol = 0;
+    MarkWindowSpan(shot.originY, step, geometry_.height, markTop, markTop + markSize, firstRow, endRow);
+    MarkWindowSpan(shot.originX, step, geometry_.width, markLeft, markLeft + markSize, firstCol, endCol);
+    for (uint32_t row = firstRow; row < endRow; ++row) {
+        for (uint32_t col = firstCol; col < endCol; ++col) {
             const int channel = SceneFilterChannel(shot.bayerCode, col, row);
             const uint16_t level = LevelOf(static_cast<float>(exposure_.scale) *
                                            static_cast<float>(light_[channel] * kSceneMarkRadiance));
@@ -189,7 +200,8 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
     const size_t columnBase = shot.originX / step;
     PrepareNoise(kNoisePeriod + columnBase + width);
     const bool noisy = SceneNoiseOn();
-    std::vector<const int16_t*> rowNoise(height);
+    std::vector<const int16_t*>& rowNoise = rowNoise_;
+    rowNoise.resize(height);
     for (uint32_t row = 0; row < height; ++row) {
         const uint32_t sy = shot.originY + row * step;
         rowNoise[row] = noisy ? noise_.data() + NoiseOffset(sy, shot.sequence) + columnBase : quiet_.data();

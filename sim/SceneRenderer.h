@@ -65,7 +65,8 @@ class SceneRenderer {
     std::vector<uint16_t> levels_;
     SampleMath math_;
     std::vector<int16_t> noise_;
-    std::vector<int16_t> quiet_;  // zeros, the noise of a scene with its noise switched off
+    std::vector<int16_t> quiet_;            // zeros, the noise of a scene with its noise switched off
+    std::vector<const int16_t*> rowNoise_;  // each row's noise in the frame being rendered
 };
 
 }  // namespace sim
