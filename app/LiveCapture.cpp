@@ -2,10 +2,12 @@
 #include "app/LiveCapture.h"
 
 #include <wx/frame.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/pen.h>
 #include <wx/statusbr.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,6 +83,30 @@ constexpr uint32_t kRunModeStillPending = 0x4;
 std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
 }
+
+// Brings a child window back to the front once the parent has had its idle time: the toolkit brings a
+// newly inserted child to the front only then.
+class CaptureReactivation {
+  public:
+    static void Arm(wxMDIParentFrame* parent, wxMDIChildFrame* window) {
+        auto* self = new CaptureReactivation(parent, window);
+        parent->Bind(wxEVT_IDLE, &CaptureReactivation::OnIdle, self);
+    }
+
+  private:
+    CaptureReactivation(wxMDIParentFrame* parent, wxMDIChildFrame* window)
+        : parent_(parent), window_(window) {}
+
+    void OnIdle(wxIdleEvent& event) {
+        event.Skip();
+        parent_->Unbind(wxEVT_IDLE, &CaptureReactivation::OnIdle, this);
+        if (window_) window_->Activate();
+        delete this;
+    }
+
+    wxMDIParentFrame* parent_;
+    wxWeakRef<wxMDIChildFrame> window_;
+};
 
 // A layer blob that holds nothing but the calibration; empty for none.
 std::vector<uint8_t> LiveCalibrationOnlyBlob(double pixelsPerMetre) {
@@ -655,12 +681,15 @@ double LiveCapture::PictureCalibration(int width) const {
 }
 
 void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, double pixelsPerMetre) {
+    wxMDIChildFrame* previous = g_mainFrame ? g_mainFrame->GetActiveChild() : nullptr;
     if ((!layers.empty() || pixelsPerMetre > 0) && g_mainFrame) {
         g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers), pixelsPerMetre);
-        return;
+    } else if (auto& open = GetViewEnvironment().openNewImage) {
+        open(std::move(dib));
     }
-    auto& open = GetViewEnvironment().openNewImage;
-    if (open) open(std::move(dib));
+    // Without "switch focus to the new image" the window that was active stays in front.
+    if (previous && frame_.View()->Document().Context().settings.GetInt("Settings", "FousNew", 1) == 0)
+        CaptureReactivation::Arm(g_mainFrame, previous);
 }
 
 void LiveCapture::CaptureImage(bool still) {

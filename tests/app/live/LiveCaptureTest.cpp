@@ -315,6 +315,17 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
     live->View()->HideSelection();
 
+    // Without "switch focus to the new image" the live window stays the active one.
+    profile_.WriteInt("Settings", "FousNew", 0);
+    live->Activate();
+    CaptureSettle(5);
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_NE(NewestImageView(), image);
+    image = NewestImageView();
+    CaptureSettle(5);
+    EXPECT_EQ(frame_->GetActiveChild(), live);
+    profile_.WriteInt("Settings", "FousNew", 1);
+
     // With "Capture with grids" the automatic grid shown over the video is drawn into the capture.
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
