@@ -68,6 +68,7 @@
 #include "platform/picfile/PicFileRecord.h"
 #include "view/CommandIds.h"
 #include "view/GridGeometry.h"
+#include "view/LayerSetStore.h"
 #include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
@@ -107,17 +108,6 @@ class CaptureReactivation {
     wxMDIParentFrame* parent_;
     wxWeakRef<wxMDIChildFrame> window_;
 };
-
-// A layer blob that holds nothing but the calibration; empty for none.
-std::vector<uint8_t> LiveCalibrationOnlyBlob(double pixelsPerMetre) {
-    std::vector<uint8_t> blob;
-    if (!(pixelsPerMetre > 2.220446049250313e-16)) return blob;
-    LayerSet calibrationOnly;
-    calibrationOnly.SetResolution(pixelsPerMetre);
-    blob.resize(calibrationOnly.GetBlobSize(false));
-    if (blob.empty() || !calibrationOnly.SaveToBlob(blob.data(), false)) blob.clear();
-    return blob;
-}
 
 // The live frame of `handle` in the capture format, cut to `selection` when one is given; the
 // resolution is stored as `dpi`. Null when there is no frame of the live size. Any thread.
@@ -346,7 +336,7 @@ LiveCapture::AutoSaveSetup LiveCapture::CurrentAutoSaveSetup(const NamingSetting
     // Microscope images carry the live calibration as a layer set without objects.
     const double calibration = TheLiveVideoGeometry().pixelsPerMetre;
     if (!state_.astronomy()) {
-        std::vector<uint8_t> blob = LiveCalibrationOnlyBlob(calibration);
+        std::vector<uint8_t> blob = CalibrationOnlyBlob(calibration);
         if (!blob.empty()) {
             setup.calibration = calibration;
             setup.layers = std::move(blob);
@@ -521,7 +511,7 @@ void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, cons
         switch (type) {
             case 0:
                 // Without measurements the new window still measures in the still's calibration.
-                if (plan.layers.empty()) plan.layers = LiveCalibrationOnlyBlob(calibration);
+                if (plan.layers.empty()) plan.layers = CalibrationOnlyBlob(calibration);
                 OpenCapture(std::move(dib), std::move(plan.layers), calibration);
                 break;
             case 1:
@@ -643,9 +633,7 @@ LiveCapture::CaptureOverlays LiveCapture::PlanCaptureOverlays(bool still, bool r
     LayerSet& measurements = frame_.View()->Layers();
     const int mode = settings.GetInt("Settings", "CaptureWithMeasurement", 1);
     if (mode == 1 || mode == 2) {
-        plan.layers.resize(measurements.GetBlobSize(mode == 1));
-        if (plan.layers.empty() || !measurements.SaveToBlob(plan.layers.data(), mode == 1))
-            plan.layers.clear();
+        plan.layers = LayerSetBlob(measurements, mode == 1);
     } else if (mode == 0 && rgb24 && measurements.GetObjectCount() > 0 &&
                framehub_video_size(frame_.CaptureHandle(), &videoWidth, &videoHeight)) {
         CExportOptionsDlg options(&frame_, settings, videoHeight);
@@ -728,10 +716,8 @@ bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {
     // The live frame keeps the measurements on the video; the camera's still only the calibration.
     std::vector<uint8_t> layers;
     const LayerSet& measurements = frame_.View()->Layers();
-    if (!plainFrame && !state_.astronomy() && measurements.GetObjectCount() > 0) {
-        layers.resize(measurements.GetBlobSize(true));
-        if (layers.empty() || !measurements.SaveToBlob(layers.data(), true)) layers.clear();
-    }
+    if (!plainFrame && !state_.astronomy() && measurements.GetObjectCount() > 0)
+        layers = LayerSetBlob(measurements, true);
     return QuickSaveImage(std::move(dib), metadata, plainFrame, path, calibration, std::move(layers));
 }
 
@@ -752,7 +738,7 @@ bool LiveCapture::QuickSaveRawFrame(DibBuffer dib, const CaptureMetadata& metada
     const double calibration = PictureCalibration(DibHeader(dib.get())->biWidth);
     if (!state_.astronomy() && calibration > 0) {
         job.saveInfo.SetResolution(calibration);
-        job.layers = LiveCalibrationOnlyBlob(calibration);
+        job.layers = CalibrationOnlyBlob(calibration);
     }
     job.format = kFramehubRaw;
     job.dib = std::move(dib);
@@ -779,7 +765,7 @@ bool LiveCapture::QuickSaveImage(DibBuffer dib, const CaptureMetadata& metadata,
     if (state_.astronomy()) layers.clear();
     if (!state_.astronomy() && pixelsPerMetre > 0) {
         info.SetResolution(pixelsPerMetre);
-        if (layers.empty()) layers = LiveCalibrationOnlyBlob(pixelsPerMetre);
+        if (layers.empty()) layers = CalibrationOnlyBlob(pixelsPerMetre);
     }
     CaptureNameRequest request;
     request.folder = naming.folder;

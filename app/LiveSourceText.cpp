@@ -50,6 +50,23 @@ size_t SourceTextQueued() {
     return ProgramCaptureWorkers().Queued() + ProgramAviQueue().Queued();
 }
 
+// "; Waiting: k" while captures wait to be written, else nothing.
+std::string SourceTextWaiting() {
+    const size_t queued = SourceTextQueued();
+    return queued ? "; " + SourceTextLingo("ids_bgfile") + ": " + std::to_string(queued) : std::string();
+}
+
+// "File: …M; Free: …G" of a time-lapse AVI file; nullopt while its size cannot be read.
+std::optional<std::string> SourceTextAviFile(const std::string& path) {
+    const std::optional<double> kb = SourceTextFileKb(path);
+    if (!kb) return std::nullopt;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: %.1fM; %s: %.1fG", SourceTextLingo("ids_file").c_str(),
+                  *kb / 1024.0, SourceTextLingo("ids_free").c_str(),
+                  SourceTextFreeGb(std::filesystem::path(path).parent_path().string()));
+    return std::string(text);
+}
+
 uint64_t SourceTextNowMs() {
     return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
@@ -82,15 +99,8 @@ std::string LiveCapture::TimeLapseStatus() const {
                       taken, totalImages_, SourceTextLingo("ids_discard").c_str(), discarded);
     std::string status = text;
     if (job_.avi)
-        if (const std::optional<double> kb = SourceTextFileKb(job_.path)) {
-            std::snprintf(text, sizeof text, "; %s: %.1fM; %s: %.1fG", SourceTextLingo("ids_file").c_str(),
-                          *kb / 1024.0, SourceTextLingo("ids_free").c_str(),
-                          SourceTextFreeGb(std::filesystem::path(job_.path).parent_path().string()));
-            status += text;
-        }
-    if (const size_t queued = SourceTextQueued())
-        status += "; " + SourceTextLingo("ids_bgfile") + ": " + std::to_string(queued);
-    return status;
+        if (const std::optional<std::string> file = SourceTextAviFile(job_.path)) status += "; " + *file;
+    return status + SourceTextWaiting();
 }
 
 std::string LiveCapture::RecordStatus(FramehubHandle handle) {
@@ -145,16 +155,9 @@ std::optional<LiveCapture::SourcePaneText> LiveCapture::MakeSourcePaneText() {
     if (recording) return SourcePaneText{RecordStatus(handle), true};
     // A time-lapse's AVI file its writer is still finishing.
     if (job_.avi && ProgramAviQueue().IsOpen()) {
-        const std::optional<double> kb = SourceTextFileKb(job_.path);
-        if (!kb) return std::nullopt;
-        char text[256];
-        std::snprintf(text, sizeof text, "%s: %.1fM; %s: %.1fG", SourceTextLingo("ids_file").c_str(),
-                      *kb / 1024.0, SourceTextLingo("ids_free").c_str(),
-                      SourceTextFreeGb(std::filesystem::path(job_.path).parent_path().string()));
-        std::string status = text;
-        if (const size_t queued = SourceTextQueued())
-            status += "; " + SourceTextLingo("ids_bgfile") + ": " + std::to_string(queued);
-        return SourcePaneText{status, true};
+        const std::optional<std::string> file = SourceTextAviFile(job_.path);
+        if (!file) return std::nullopt;
+        return SourcePaneText{*file + SourceTextWaiting(), true};
     }
     if (!noticeText_.empty()) return SourcePaneText{noticeText_, false};
     if (const size_t queued = SourceTextQueued())

@@ -2,15 +2,20 @@
 
 #include <limits>
 
-namespace {
-
-std::vector<uint8_t> BlobOf(const LayerSet& set, bool withLayers) {
+std::vector<uint8_t> LayerSetBlob(const LayerSet& set, bool withLayers) {
     std::vector<uint8_t> blob(set.GetBlobSize(withLayers));
     if (blob.empty() || !set.SaveToBlob(blob.data(), withLayers)) return {};
     return blob;
 }
 
-}  // namespace
+std::vector<uint8_t> CalibrationOnlyBlob(double pixelsPerMetre) {
+    // A short-lived set without a view carries nothing but the calibration.
+    LayerSet calibration;
+    calibration.Init(nullptr, nullptr);
+    calibration.SetResolution(pixelsPerMetre);
+    if (!(calibration.calibration.resolution > std::numeric_limits<double>::epsilon())) return {};
+    return LayerSetBlob(calibration, false);
+}
 
 bool LayerSetStore::HasLayers() const {
     return !set_.Layers().empty();
@@ -25,7 +30,7 @@ void LayerSetStore::SetResolution(double pixelsPerMetre) {
 }
 
 std::vector<uint8_t> LayerSetStore::SaveBlob() const {
-    return BlobOf(set_, true);
+    return LayerSetBlob(set_, true);
 }
 
 size_t LayerSetStore::BlobSize() const {
@@ -37,12 +42,5 @@ bool LayerSetStore::LoadBlob(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> LayerSetStore::CalibrationBlob(double pixelsPerMetre) const {
-    // A short-lived set without a view carries nothing but the calibration.
-    LayerSet calibration;
-    calibration.Init(nullptr, nullptr);
-    calibration.SetResolution(pixelsPerMetre);
-    std::vector<uint8_t> blob;
-    if (calibration.calibration.resolution > std::numeric_limits<double>::epsilon())
-        blob = BlobOf(calibration, false);
-    return blob;
+    return CalibrationOnlyBlob(pixelsPerMetre);
 }
