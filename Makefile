@@ -50,7 +50,7 @@ test: deps
 	exit $$status
 
 run: deps
-	BUILD=$(BUILD) CC=$(CC) CXX=$(CXX) bash scripts/run.sh
+	RELEASE=$(RELEASE) bash scripts/run.sh
 
 release: deps
 	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON

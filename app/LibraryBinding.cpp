@@ -24,8 +24,7 @@ void Prefixed(void* module, const char* name, const char* prefix, Fn& slot) {
 }
 
 const char* CallPrefix(void* module) {
-    using PrefixFn = const char* (*)();
-    const auto prefix = reinterpret_cast<PrefixFn>(dlsym(module, "DllPrefix"));
+    const auto prefix = reinterpret_cast<decltype(&::DllPrefix)>(dlsym(module, "DllPrefix"));
     return prefix ? prefix() : nullptr;
 }
 
@@ -57,8 +56,7 @@ LibraryBinding::Result LibraryBinding::Bind(const std::string& folder, const std
 }
 
 void LibraryBinding::BindDriver(ZenvoycamApi& zen) {
-    using LogFn = uint8_t (*)(int32_t, const char*);
-    LogFn logstr = nullptr;
+    decltype(&::Dlllogstr) logstr = nullptr;
     Plain(driver_, "Dlllogstr", logstr);
     if (logstr) logstr(0, (std::string("exe: ") + kBuildNumber).c_str());
 
@@ -84,8 +82,7 @@ void LibraryBinding::BindDriver(ZenvoycamApi& zen) {
         uint16_t target = 0;
         if (zen.DllGetDefAE(nullptr, &target) >= 0) defaultAE_ = target;
     }
-    using AfStepFn = uint32_t (*)();
-    AfStepFn afStep = nullptr;
+    decltype(&::DllAfStep) afStep = nullptr;
     Plain(driver_, "DllAfStep", afStep);
     afStep_ = afStep ? afStep() : 0;
     if (afStep_ == 0) afStep_ = 5;

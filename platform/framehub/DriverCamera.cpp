@@ -34,10 +34,10 @@ int32_t DriverCamera::Open(const std::u16string& library, const std::u16string& 
     Close();
     module_ = LoadProgramLibrary(ProgramFolder(), DriverCameraNarrow(library));
     if (!module_) return kDriverCameraFail;
-    const auto prefix = reinterpret_cast<const char* (*)()>(dlsym(module_, "DllPrefix"));
+    const auto prefix = reinterpret_cast<decltype(&::DllPrefix)>(dlsym(module_, "DllPrefix"));
     const char* text = prefix ? prefix() : nullptr;
     prefix_ = text ? text : "";
-    const auto open = Entry<HZenvoycam (*)(const char16_t*)>("Open");
+    const auto open = Entry<decltype(&::Zenvoycam_Open)>("Open");
     if (open) handle_ = open(id.c_str());
     if (handle_) return 0;
     dlclose(module_);
@@ -47,7 +47,7 @@ int32_t DriverCamera::Open(const std::u16string& library, const std::u16string& 
 
 void DriverCamera::Close() {
     if (handle_) {
-        if (const auto close = Entry<void (*)(HZenvoycam)>("Close")) close(handle_);
+        if (const auto close = Entry<decltype(&::Zenvoycam_Close)>("Close")) close(handle_);
         handle_ = nullptr;
     }
     if (module_) dlclose(module_);
@@ -55,40 +55,37 @@ void DriverCamera::Close() {
 }
 
 int32_t DriverCamera::StartPull(ZenvoycamEventCallback announce, void* context) {
-    const auto start =
-        Entry<int32_t (*)(HZenvoycam, ZenvoycamEventCallback, void*)>("StartPullModeWithCallback");
+    const auto start = Entry<decltype(&::Zenvoycam_StartPullModeWithCallback)>("StartPullModeWithCallback");
     return handle_ && start ? start(handle_, announce, context) : kDriverCameraFail;
 }
 
 int32_t DriverCamera::Stop() {
-    const auto stop = Entry<int32_t (*)(HZenvoycam)>("Stop");
+    const auto stop = Entry<decltype(&::Zenvoycam_Stop)>("Stop");
     return handle_ && stop ? stop(handle_) : kDriverCameraFail;
 }
 
 int32_t DriverCamera::Pause(bool pause) {
-    const auto call = Entry<int32_t (*)(HZenvoycam, int32_t)>("Pause");
+    const auto call = Entry<decltype(&::Zenvoycam_Pause)>("Pause");
     return handle_ && call ? call(handle_, pause ? 1 : 0) : kDriverCameraNotImpl;
 }
 
 int32_t DriverCamera::WaitImage(uint32_t waitMs, void* data, ZenvoycamFrameInfoV4* info) {
-    const auto wait =
-        Entry<int32_t (*)(HZenvoycam, uint32_t, void*, int32_t, int32_t, int32_t, ZenvoycamFrameInfoV4*)>(
-            "WaitImageV4");
+    const auto wait = Entry<decltype(&::Zenvoycam_WaitImageV4)>("WaitImageV4");
     return handle_ && wait ? wait(handle_, waitMs, data, 0, 24, 0, info) : kDriverCameraFail;
 }
 
 int32_t DriverCamera::GetSize(int32_t* width, int32_t* height) {
-    const auto call = Entry<int32_t (*)(HZenvoycam, int32_t*, int32_t*)>("get_Size");
+    const auto call = Entry<decltype(&::Zenvoycam_get_Size)>("get_Size");
     return handle_ && call ? call(handle_, width, height) : kDriverCameraFail;
 }
 
 int32_t DriverCamera::PutResolution(uint32_t index) {
-    const auto call = Entry<int32_t (*)(HZenvoycam, uint32_t)>("put_eSize");
+    const auto call = Entry<decltype(&::Zenvoycam_put_eSize)>("put_eSize");
     return handle_ && call ? call(handle_, index) : kDriverCameraFail;
 }
 
 int32_t DriverCamera::GetResolution(uint32_t* index) {
-    const auto call = Entry<int32_t (*)(HZenvoycam, uint32_t*)>("get_eSize");
+    const auto call = Entry<decltype(&::Zenvoycam_get_eSize)>("get_eSize");
     return handle_ && call ? call(handle_, index) : kDriverCameraFail;
 }
 

@@ -21,8 +21,7 @@ std::vector<NetworkDevice> EnumerateNetworkDevices(const std::u16string& library
     void* module = LoadNetworkLibrary(library);
     if (!module) return {};
     std::vector<NetworkDevice> devices;
-    const auto enumerate =
-        reinterpret_cast<uint32_t (*)(OrielnamDevice*, uint32_t)>(dlsym(module, "Orielnam_Enum"));
+    const auto enumerate = reinterpret_cast<decltype(&::Orielnam_Enum)>(dlsym(module, "Orielnam_Enum"));
     if (enumerate) {
         std::vector<OrielnamDevice> list(kNetworkCameraMax);
         const uint32_t count = enumerate(list.data(), kNetworkCameraMax);
@@ -47,7 +46,7 @@ Fn NetworkCamera::Entry(const char* name) const {
 int32_t NetworkCamera::Open(const std::u16string& library, const std::u16string& id) {
     Close();
     module_ = LoadNetworkLibrary(library);
-    const auto open = Entry<OrielnamHandle (*)(const char*)>("Orielnam_Open");
+    const auto open = Entry<decltype(&::Orielnam_Open)>("Orielnam_Open");
     if (open) handle_ = open(registry::Utf16ToUtf8(id).c_str());
     if (handle_) return 0;
     Close();
@@ -57,7 +56,7 @@ int32_t NetworkCamera::Open(const std::u16string& library, const std::u16string&
 void NetworkCamera::Close() {
     if (handle_) {
         Stop();
-        if (const auto close = Entry<void (*)(OrielnamHandle)>("Orielnam_Close")) close(handle_);
+        if (const auto close = Entry<decltype(&::Orielnam_Close)>("Orielnam_Close")) close(handle_);
         handle_ = nullptr;
     }
     if (module_) dlclose(module_);
@@ -65,24 +64,22 @@ void NetworkCamera::Close() {
 }
 
 int32_t NetworkCamera::StartPush(OrielnamFrameCallback callback, void* context) {
-    const auto start =
-        Entry<int32_t (*)(OrielnamHandle, OrielnamFrameCallback, int32_t, void*)>("Orielnam_StartPushMode");
+    const auto start = Entry<decltype(&::Orielnam_StartPushMode)>("Orielnam_StartPushMode");
     return handle_ && start ? start(handle_, callback, 0, context) : kNetworkCameraFail;
 }
 
 int32_t NetworkCamera::Stop() {
-    const auto stop = Entry<int32_t (*)(OrielnamHandle)>("Orielnam_Stop");
+    const auto stop = Entry<decltype(&::Orielnam_Stop)>("Orielnam_Stop");
     return handle_ && stop ? stop(handle_) : kNetworkCameraFail;
 }
 
 int32_t NetworkCamera::SetEventCallback(OrielnamEventCallback callback, void* context) {
-    const auto install =
-        Entry<int32_t (*)(OrielnamHandle, OrielnamEventCallback, void*)>("Orielnam_put_EventCallback");
+    const auto install = Entry<decltype(&::Orielnam_put_EventCallback)>("Orielnam_put_EventCallback");
     return handle_ && install ? install(handle_, callback, context) : kNetworkCameraFail;
 }
 
 bool NetworkCamera::Size(int* width, int* height) {
-    const auto size = Entry<int32_t (*)(OrielnamHandle, int32_t*, int32_t*)>("Orielnam_get_Size");
+    const auto size = Entry<decltype(&::Orielnam_get_Size)>("Orielnam_get_Size");
     int32_t w = 0, h = 0;
     if (!handle_ || !size || size(handle_, &w, &h) < 0 || w <= 0 || h <= 0) return false;
     *width = w;

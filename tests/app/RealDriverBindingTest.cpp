@@ -8,12 +8,7 @@
 
 namespace fs = std::filesystem;
 
-// The driver's camera type, so that an entry point is called through the type the driver exports.
-class ICam;
-
 namespace {
-
-using GigeReadIdExport = int32_t (*)(ICam* camera, const char* key, int32_t length, void* buffer);
 
 size_t Occurrences(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -52,8 +47,7 @@ TEST(RealDriverBinding, DefaultsAndTheBuildLineComeFromTheDriver) {
     EXPECT_EQ(zen.DllGetDefAE(&time, &gain), 0);
     EXPECT_EQ(gain, 500);
     char settings[49] = {};
-    const auto readId = reinterpret_cast<GigeReadIdExport>(zen.DllGigeReadId);
-    EXPECT_EQ(readId(nullptr, "ip", 49, settings), static_cast<int32_t>(0x80004001));
+    EXPECT_EQ(zen.DllGigeReadId(nullptr, "ip", 49, settings), static_cast<int32_t>(0x80004001));
 
     const std::string log = ReadAll(folder / "libzenvoycam.log");
     EXPECT_EQ(Occurrences(log, "]exe: 30004.20251116\r\n"), 1u) << log;

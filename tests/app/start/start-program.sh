@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# start-program.sh <build folder> <image> [build]: starts that build's `vireon` the way `make run` does (its product
+# configuration, the driver bound by name, the simulated cameras) with the start agent preloaded to act as
+# the user, and fails on any sanitizer report, abort or exit status other than 0. With a build folder
+# that holds no program (no optimised build made yet) the test is skipped. With "build", that folder's program and agent are brought up to date first.
+set -u
+build=$1
+image=$2
+program=$build/bin/vireon
+agent=$build/bin/libvireon_start_agent.so
+skipped=77
+if [ ! -x "$program" ]; then
+    echo "no program in $build: skipped"
+    exit $skipped
+fi
+# The optimised build is made by `make run` and `make release`, maybe from older sources.
+if [ "${3:-}" = build ]; then
+    cmake --build "$build" --target vireon_start_agent >"$build/start-program-build.log" 2>&1 || {
+        cat "$build/start-program-build.log"
+        exit 1
+    }
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 0700 "$work/home" "$work/runtime"
+cp "$image" "$work/"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_RUNTIME_DIR=$work/runtime ZENVOYCAM_MACHINE_REGISTRY=$work/machine.reg
+# What `make run` sets: the driver's simulated cameras and the capture engine's own simulated devices.
+export ZENVOYCAM_SIM=1 FRAMEHUB_SIM_ENGINE_DEVICES=1
+export START_AGENT_IMAGE=$work/$(basename "$image") START_AGENT_SHOT=$build/start-program.png
+# The sanitizer settings `make test` and `make run` give, for a run outside them.
+source=$(cd "$(dirname "$0")/../../.." && pwd)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# A sanitized program needs its runtime first among the libraries it starts with.
+runtime=$(ldd "$program" | awk '/libclang_rt\.asan/ {print $3}')
+export LD_PRELOAD=${runtime:+$runtime:}$agent
+
+"$program" "$START_AGENT_IMAGE" >"$work/output" 2>&1
+status=$?
+cat "$work/output"
+failed=0
+if [ $status -ne 0 ]; then
+    echo "FAILED: the program exited with status $status"
+    failed=1
+fi
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|Sanitizer CHECK failed' "$work/output"; then
+    echo "FAILED: a sanitizer report"
+    failed=1
+fi
+if ! grep -q 'start agent: choosing File > Exit' "$work/output"; then
+    echo "FAILED: the agent did not reach File > Exit"
+    failed=1
+fi
+exit $failed
