@@ -163,7 +163,8 @@ DibBuffer SerFile::ReadFrame(int32_t selector) {
     else
         demosaic(SerPatternCode(header_.ColorId(), height), width, height, frame.data(),
                  DibPixels(picture.get()), uint8_t(depth), deep ? 48 : 24);
-    if (deep) DibHeader(picture.get())->biBitCount = uint16_t(3 * depth);
+    // A depth whose three samples make no deep picture bit count (9, 13, 15) stays a 48-bit picture.
+    if (deep && IsDeepRgbBitCount(3 * depth)) DibHeader(picture.get())->biBitCount = uint16_t(3 * depth);
     return picture;
 }
 

@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
     ReadTargetFile(path);
 #endif
+    std::remove(path.c_str());
     return 0;
 }
 

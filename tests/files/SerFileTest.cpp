@@ -86,10 +86,12 @@ TEST(SerFileTest, OwnWriterReadsBackFrameByFrameWithTimestamps) {
 
 TEST(SerFileTest, PythonWrittenFilesReadWithTheirPixels) {
     AstroScratch scratch;
+    // Depths whose three samples make no deep picture bit count (9, 13, 15) give 48-bit pictures.
     struct Case {
-        int depth, littleEndian;
+        int depth, littleEndian, bitCount;
     };
-    for (Case c : {Case{8, 0}, Case{8, 1}, Case{16, 0}, Case{16, 1}}) {
+    for (Case c : {Case{8, 0, 24}, Case{8, 1, 24}, Case{16, 0, 48}, Case{16, 1, 48}, Case{12, 0, 36},
+                   Case{9, 0, 48}, Case{13, 1, 48}, Case{15, 0, 48}}) {
         std::string path = scratch.Path("py.ser");
         bool ok = false;
         std::string out = RunAstroPython(kPythonSerWriter,
@@ -100,7 +102,8 @@ TEST(SerFileTest, PythonWrittenFilesReadWithTheirPixels) {
         DibBuffer frame = ser.ReadFrame(kSerNextFrame);
         ASSERT_TRUE(frame);
         const BitmapInfoHeader& h = *DibHeader(frame.get());
-        EXPECT_EQ(h.biBitCount, c.depth > 8 ? 48 : 24);
+        EXPECT_EQ(h.biBitCount, c.bitCount) << c.depth;
+        EXPECT_TRUE(CheckDib(frame.get(), DibBlockSize(h))) << c.depth;
         for (int ch = 0; ch < 3; ++ch) {
             EXPECT_EQ(AstroPixel(frame.get(), 3, 2, ch), c.depth > 8 ? 1203u : 43u)
                 << c.depth << c.littleEndian;
