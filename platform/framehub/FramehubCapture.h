@@ -9,8 +9,7 @@
 
 #include "platform/framehub/Framehub.h"
 
-// Capture formats of a grab: 0 RGB 24 bits, 1 the sensor's RAW mosaic (8-bit, R G in its top row), 2 RGB 48
-// bits.
+// Capture formats of a grab: 0 RGB 24 bits, 1 the 8-bit RAW mosaic (R G in its top row), 2 RGB 48 bits.
 constexpr int kFramehubRgb24 = 0;
 constexpr int kFramehubRaw = 1;
 constexpr int kFramehubRgb48 = 2;
