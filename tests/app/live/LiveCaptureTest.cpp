@@ -41,6 +41,8 @@
 #include "../WxTestApp.h"
 #include "LiveMagnification.h"
 #include "app/ImageFrames.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
 #include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
@@ -62,6 +64,7 @@
 #include "app/TimeLapseWizard.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureWorkers.h"
+#include "files/FileDemosaic.h"
 #include "files/ImageFileInfo.h"
 #include "files/SerFile.h"
 #include "measure/layers/LayerSet.h"
@@ -164,6 +167,15 @@ std::vector<int> FfmpegSerPixel(const std::string& path, int width, int height, 
     if (rgb.size() != size_t(width) * size_t(height) * 3) return {};
     const uint8_t* p = rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
     return {p[0], p[1], p[2]};
+}
+
+// The program's start-up binds the driver library, whose demosaic routine the SER reader calls; the
+// tests here make no start-up.
+void BindFileDemosaic() {
+    static LibraryBinding binding;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    if (!g_zenvoycam.deBayerV2) binding.Bind(folder, "zenvoycam.dll", "orielnam.dll");
+    SetFileDemosaicRoutine(g_zenvoycam.deBayerV2);
 }
 
 // Answers every dialog with Cancel and keeps its kind.
@@ -542,6 +554,7 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
     ASSERT_EQ(decoded.size(), 3u);
     EXPECT_GT(decoded[0], 2 * decoded[1]) << decoded[0] << "," << decoded[1] << "," << decoded[2];
     EXPECT_GT(decoded[0], 2 * decoded[2]) << decoded[0] << "," << decoded[1] << "," << decoded[2];
+    BindFileDemosaic();
     SerFile reader;
     ASSERT_EQ(reader.Open(serPath), 0);
     EXPECT_EQ(reader.FrameCount(), 50);
@@ -628,6 +641,7 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
         ASSERT_TRUE(ser.ok);
         EXPECT_EQ(ser.frames, 3);
         EXPECT_EQ(frames, 3) << probe;
+        BindFileDemosaic();
         SerFile reader;
         ASSERT_EQ(reader.Open(cut), 0);
         EXPECT_TRUE(reader.ReadFrame(~2));
