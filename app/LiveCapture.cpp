@@ -847,7 +847,7 @@ bool LiveCapture::StartRecording(bool allowRename) {
     const bool started = framehub_record_astro(handle, Utf8ToUtf16(target->path).c_str(), target->timeLimit,
                                                target->frameLimit) >= 0;
     // Nothing was recorded: the file that could not be made is named.
-    if (!started) ShowPathFailure(target->path);
+    if (!started) ShowVideoFailure(target->path);
     SetRunModeRecording();
     return started;
 }
@@ -862,7 +862,7 @@ bool LiveCapture::StartMicroscopeRecording(bool quick) {
     const int32_t hr = framehub_record_micro(handle, quickRecord ? 1 : 0, &rename);
     if (hr >= 0 && rename != shown) settings.WriteInt("Record", "ShowRenameDlg", rename);
     // A file that could not be made is named; a cancelled wizard says nothing.
-    if (hr < 0 && !recordPath_.empty()) ShowPathFailure(recordPath_);
+    if (hr < 0 && !recordPath_.empty()) ShowVideoFailure(recordPath_);
     return hr == 0;
 }
 
@@ -944,15 +944,15 @@ void LiveCapture::OnRecordEnded() {
         // A file that cannot be written ends the batch too.
         batch_ = false;
         batchTimer_.Stop();
-        ShowPathFailure(recordPath_);
+        ShowVideoFailure(recordPath_);
         return;
     }
     ContinueBatchRecording();
 }
 
-void LiveCapture::ShowPathFailure(const std::string& path) {
+void LiveCapture::ShowVideoFailure(const std::string& path) {
     char text[1024];
-    std::snprintf(text, sizeof text, LiveText("ids_savefilefail2").c_str(), path.c_str());
+    std::snprintf(text, sizeof text, LiveText("ids_savevideofail").c_str(), path.c_str());
     frame_.View()->Document().Context().ui.ShowWarning(text);
 }
 
@@ -977,7 +977,7 @@ bool LiveCapture::PrepareMicroscopeTimeLapse() {
                                          job_.mjpg ? job_.quality : -1, job_.frameRate, grey);
     if (!avi) {
         // Frames would only be dropped: the time-lapse does not start and the file is named.
-        ShowPathFailure(job_.path);
+        ShowVideoFailure(job_.path);
         return false;
     }
     ProgramAviQueue().Open(avi);
@@ -1056,7 +1056,7 @@ void LiveCapture::StopTimeLapse() {
 
 void LiveCapture::OnAviClosed(bool ok) {
     if (job_.avi && timeLapse_) StopTimeLapse();
-    if (!ok && job_.avi) ShowPathFailure(job_.path);
+    if (!ok && job_.avi) ShowVideoFailure(job_.path);
 }
 
 LiveCapture::TickResult LiveCapture::RunTick(uint32_t* run) {

@@ -157,7 +157,8 @@ class LiveCapture : public wxEvtHandler {
     void ContinueBatchRecording();
     // Runs the wizard and prepares the microscope job; false when nothing is to start.
     bool PrepareMicroscopeTimeLapse();
-    void ShowPathFailure(const std::string& path);
+    // Tells the user the video file at `path` could not be written.
+    void ShowVideoFailure(const std::string& path);
     // What goes with a capture of the live frame: its measurements as layers or drawn in (font height
     // and weight), and the grid with its scale across and down from the video to the picture.
     struct CaptureOverlays {

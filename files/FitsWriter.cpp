@@ -12,6 +12,7 @@
 #include "files/FitsFile.h"
 #include "files/FitsKeywords.h"
 #include "platform/picfile/PicFile.h"
+#include "platform/picfile/TemporaryFiles.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace {
 std::string MakeFitsTempName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    RemoveStaleTemporaries(folder);
     std::string pattern = folder + ".fits-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -39,6 +41,7 @@ class FitsOutput {
             fits_close_file(file_, &ignored);
         }
         if (!temp_.empty()) ::unlink(temp_.c_str());
+        if (hold_ >= 0) ::close(hold_);
     }
 
     int Create(int compression) {
@@ -48,6 +51,9 @@ class FitsOutput {
             file_ = nullptr;
             return status;
         }
+        // The library keeps its descriptor to itself: a second one holds the file while it is written.
+        hold_ = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (hold_ >= 0) HoldTemporary(hold_);
         static const int kFitsCompressionTypes[] = {0, GZIP_1, RICE_1, HCOMPRESS_1};
         if (compression >= 1 && compression <= 3 &&
             fits_set_compression_type(file_, kFitsCompressionTypes[compression], &status) != 0)
@@ -71,6 +77,7 @@ class FitsOutput {
     std::string path_;
     std::string temp_;
     fitsfile* file_ = nullptr;
+    int hold_ = -1;
 };
 
 int WriteFitsSamples(fitsfile* file, int dataType, size_t count, void* samples) {

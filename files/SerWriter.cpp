@@ -1,6 +1,10 @@
 // Writing SER sequences with their time-stamp trailer.
 #include "files/SerWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "files/FileDemosaic.h"
@@ -8,6 +12,10 @@
 #include "platform/picfile/DibLayout.h"
 
 namespace {
+
+// How stale the header's frame count may grow while frames are written.
+constexpr auto kSerCountRefresh = std::chrono::seconds(1);
+constexpr size_t kSerFrameCountOffset = 38;
 
 void PutSerField(uint8_t* header, size_t offset, int32_t value) {
     std::memcpy(header + offset, &value, 4);
@@ -29,20 +37,31 @@ int32_t SerColorIdForCode(uint32_t code, int height) {
 }  // namespace
 
 SerWriter::~SerWriter() {
-    if (file_) Close();
+    if (fd_ >= 0) Close();
+}
+
+bool SerWriter::WriteAt(uint64_t offset, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd_, data, size, off_t(offset));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= size_t(written);
+        offset += uint64_t(written);
+    }
+    return true;
 }
 
 bool SerWriter::Open(const std::string& path, const SerWriterOptions& options) {
-    if (file_) return false;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
+    if (fd_ >= 0) return false;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
     options_ = options;
     frames_ = 0;
-    failed_ = false;
     stamps_.clear();
     std::memset(header_, 0, sizeof header_);
-    // The header is rewritten with its final values on closing.
-    failed_ = std::fwrite(header_, 1, sizeof header_, file_) != sizeof header_;
+    // Filled in with the first frame.
+    failed_ = !WriteAt(0, header_, sizeof header_);
     return !failed_;
 }
 
@@ -65,11 +84,47 @@ bool SerWriter::StartWith(const uint8_t* rawFrame) {
     PutSerText(header_, 42, options_.observer);
     PutSerText(header_, 82, options_.instrument);
     PutSerText(header_, 122, options_.telescope);
+    frame_.resize(size_t(width_) * size_t(height_) * (depth_ > 8 ? 2 : 1));
     return true;
 }
 
+void SerWriter::FillFrame(const uint8_t* rawFrame) {
+    const bool deep = depth_ > 8;
+    const size_t rowBytes = size_t(width_) * (deep ? 2 : 1);
+    const int shift = (deep && options_.stretch == 1 && depth_ < 16) ? 16 - depth_ : 0;
+    const bool swap = deep && options_.byteOrder == 1;
+    const uint8_t* pixels = DibPixels(rawFrame);
+    // Top row first: stored rows run bottom-up.
+    for (int32_t y = 0; y < height_; ++y) {
+        const uint8_t* src = pixels + rowBytes * size_t(height_ - 1 - y);
+        uint8_t* row = frame_.data() + rowBytes * size_t(y);
+        if (!deep) {
+            std::memcpy(row, src, rowBytes);
+            continue;
+        }
+        for (int32_t x = 0; x < width_; ++x) {
+            uint16_t v;
+            std::memcpy(&v, src + 2 * size_t(x), 2);
+            v = uint16_t(v << shift);
+            row[2 * size_t(x)] = uint8_t(swap ? v >> 8 : v & 0xFF);
+            row[2 * size_t(x) + 1] = uint8_t(swap ? v & 0xFF : v >> 8);
+        }
+    }
+}
+
+// The whole header after the first frame, then only its frame count: both overwrite bytes the
+// file already has, so they need no room on a full disk.
+bool SerWriter::UpdateHeader() {
+    const auto now = std::chrono::steady_clock::now();
+    if (frames_ > 1 && now - headerWritten_ < kSerCountRefresh) return true;
+    headerWritten_ = now;
+    PutSerField(header_, kSerFrameCountOffset, frames_);
+    if (frames_ == 1) return WriteAt(0, header_, sizeof header_);
+    return WriteAt(kSerFrameCountOffset, header_ + kSerFrameCountOffset, 4);
+}
+
 bool SerWriter::AddFrame(const uint8_t* rawFrame, uint64_t utcTicks) {
-    if (!file_ || failed_ || !rawFrame) return false;
+    if (fd_ < 0 || failed_ || !rawFrame) return false;
     const BitmapInfoHeader& h = *DibHeader(rawFrame);
     if (!IsRawFrameDib(h)) return false;
     if (frames_ == 0) {
@@ -80,45 +135,30 @@ bool SerWriter::AddFrame(const uint8_t* rawFrame, uint64_t utcTicks) {
                h.biCompression != code_) {
         return false;
     }
-    bool deep = depth_ > 8;
-    size_t rowBytes = size_t(width_) * (deep ? 2 : 1);
-    int shift = (deep && options_.stretch == 1 && depth_ < 16) ? 16 - depth_ : 0;
-    bool swap = deep && options_.byteOrder == 1;
-    row_.resize(rowBytes);
-    const uint8_t* pixels = DibPixels(rawFrame);
-    // Top row first: stored rows run bottom-up.
-    for (int32_t y = 0; y < height_; ++y) {
-        const uint8_t* src = pixels + rowBytes * size_t(height_ - 1 - y);
-        if (deep) {
-            for (int32_t x = 0; x < width_; ++x) {
-                uint16_t v;
-                std::memcpy(&v, src + 2 * size_t(x), 2);
-                v = uint16_t(v << shift);
-                row_[2 * size_t(x)] = uint8_t(swap ? v >> 8 : v & 0xFF);
-                row_[2 * size_t(x) + 1] = uint8_t(swap ? v & 0xFF : v >> 8);
-            }
-        } else {
-            std::memcpy(row_.data(), src, rowBytes);
-        }
-        if (std::fwrite(row_.data(), 1, rowBytes, file_) != rowBytes) {
-            failed_ = true;
-            return false;
-        }
+    FillFrame(rawFrame);
+    if (!WriteAt(kSerHeaderSize + uint64_t(frames_) * frame_.size(), frame_.data(), frame_.size())) {
+        failed_ = true;
+        return false;
     }
     stamps_.push_back(utcTicks);
     ++frames_;
-    return true;
+    failed_ = !UpdateHeader();
+    return !failed_;
 }
 
 bool SerWriter::Close() {
-    if (!file_) return false;
+    if (fd_ < 0) return false;
     bool ok = !failed_;
-    PutSerField(header_, 38, frames_);
-    for (uint64_t stamp : stamps_)
-        ok = ok && std::fwrite(&stamp, 1, 8, file_) == 8;
-    ok = ok && std::fseek(file_, 0, SEEK_SET) == 0 &&
-         std::fwrite(header_, 1, sizeof header_, file_) == sizeof header_;
-    ok = (std::fclose(file_) == 0) && ok;
-    file_ = nullptr;
+    // A frame cut short by a failed write goes; the trailer follows the last whole frame.
+    const uint64_t end = kSerHeaderSize + uint64_t(frames_) * frame_.size();
+    ok = ::ftruncate(fd_, off_t(end)) == 0 && ok;
+    const bool trailer = WriteAt(end, reinterpret_cast<const uint8_t*>(stamps_.data()), stamps_.size() * 8);
+    // Readers take a trailer only when it is whole.
+    if (!trailer && ::ftruncate(fd_, off_t(end)) != 0) ok = false;
+    ok = ok && trailer;
+    PutSerField(header_, kSerFrameCountOffset, frames_);
+    ok = WriteAt(0, header_, sizeof header_) && ok;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
     return ok;
 }

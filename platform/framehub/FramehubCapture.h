@@ -9,7 +9,7 @@
 
 #include "platform/framehub/Framehub.h"
 
-// Capture formats of a grab: 0 RGB 24 bits, 1 the sensor's RAW mosaic (8-bit "RGGB"), 2 RGB 48 bits.
+// Capture formats of a grab: 0 RGB 24 bits, 1 the 8-bit RAW mosaic (R G in its top row), 2 RGB 48 bits.
 constexpr int kFramehubRgb24 = 0;
 constexpr int kFramehubRaw = 1;
 constexpr int kFramehubRgb48 = 2;
@@ -48,7 +48,7 @@ void framehub_put_frame_callback(FramehubHandle handle, void (*callback)(void* c
 void framehub_control_framerate(FramehubHandle handle, int everyFrame);
 
 // Where a SER recording goes: the program's SER writer behind a small interface, since the file
-// format lives above the engine. Frames come as raw DIBs (8-bit "RGGB", bottom-up rows).
+// format lives above the engine. Frames come as raw DIBs (8-bit Bayer, R G in the top row, bottom-up rows).
 class FramehubSerSink {
   public:
     virtual ~FramehubSerSink() = default;

@@ -35,7 +35,8 @@ void FramehubBgrToRawDib(const uint8_t* bgr, int width, int height, int stride, 
     h.biHeight = height;
     h.biPlanes = 1;
     h.biBitCount = 8;
-    h.biCompression = MakeFourCC("RGGB");
+    // The top row runs R G; the code names the mosaic from the first stored row, the bottom one.
+    h.biCompression = MakeFourCC(height % 2 == 0 ? "GRBG" : "RGGB");
     h.biSizeImage = uint32_t(width) * uint32_t(height);
     std::memcpy(dib.data(), &h, sizeof h);
     uint8_t* out = dib.data() + sizeof h;

@@ -84,5 +84,6 @@ class FramehubRecorder {
 
 // Microseconds of the steady clock.
 uint64_t FramehubSteadyMicros();
-// The 8-bit "RGGB" mosaic DIB of a 24-bit top-down BGR frame (bottom-up rows, no padding).
+// The 8-bit Bayer mosaic DIB of a 24-bit top-down BGR frame (bottom-up rows, no padding), red and
+// green in its top row, then green and blue.
 void FramehubBgrToRawDib(const uint8_t* bgr, int width, int height, int stride, std::vector<uint8_t>& dib);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/picfile/TemporaryFiles.h"
+
 namespace {
 
 mode_t CurrentUmask() {
@@ -25,23 +27,28 @@ mode_t TargetMode(const std::string& path) {
     return 0666 & ~CurrentUmask();
 }
 
-std::string TemplateFor(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".XXXXXX.part";
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string TemplateFor(const std::string& path) {
+    std::string folder = FolderOf(path);
+    return folder + "." + path.substr(folder.size()) + ".XXXXXX.part";
 }
 
 }  // namespace
 
 bool WriteFileSafely(const std::string& path, const std::function<bool(int fd)>& write) {
     if (path.empty()) return false;
+    RemoveStaleTemporaries(FolderOf(path));
     std::string pattern = TemplateFor(path);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemps(temp.data(), 5);
     if (fd < 0) return false;
     std::string tempPath(temp.data());
+    HoldTemporary(fd);
     ::fchmod(fd, TargetMode(path));
     int writerFd = ::dup(fd);
     bool ok = writerFd >= 0 && write(writerFd);

@@ -1,9 +1,11 @@
-// The engine's AVI and MP4 writing on small synthetic frames, read back by ffprobe.
+// The engine's AVI, MP4 and SER writing on small synthetic frames, read back by ffprobe, ffmpeg and our
+// SER reader.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,5 +84,97 @@ TEST(VideoFileWriting, SerRecordingsReadBackFrameByFrame) {
         frames.emplace_back(frame.get(), frame.get() + DibBlockSize(*DibHeader(frame.get())));
     }
     EXPECT_NE(frames[0], frames[4]);
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// Three colour blocks in a top-down BGR frame: red top left, green top right, blue below.
+std::vector<uint8_t> ColourBlocks(int width, int height) {
+    std::vector<uint8_t> bgr(size_t(width) * 3 * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* px = bgr.data() + (size_t(y) * width + x) * 3;
+            const bool top = y < height / 2, left = x < width / 2;
+            px[0] = !top ? 220 : 20;
+            px[1] = top && !left ? 220 : 30;
+            px[2] = top && left ? 220 : 25;
+        }
+    return bgr;
+}
+
+// The first frame as ffmpeg decodes it: red, green, blue per pixel, top row first.
+std::vector<uint8_t> FfmpegRgbFrame(const std::string& path) {
+    const std::string command =
+        "ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
+    std::vector<uint8_t> out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        uint8_t buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.insert(out.end(), buffer, buffer + n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// "R", "G" or "B" for the channel well above the other two, else "-".
+std::string Dominant(int r, int g, int b) {
+    if (r > 150 && g < 80 && b < 80) return "R";
+    if (g > 150 && r < 80 && b < 80) return "G";
+    if (b > 150 && r < 80 && g < 80) return "B";
+    return "-";
+}
+
+}  // namespace
+
+TEST(VideoFileWriting, SerRecordingsKeepTheirColoursInFfmpegAndInOurReader) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vireon-ser-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    SetFileDemosaicRoutine(reinterpret_cast<FileDemosaicRoutine>(&Zenvoycam_deBayerV2));
+    constexpr int kColourWidth = 64;
+    constexpr int32_t kSerRggb = 8;
+    // An odd height starts the stored rows on the other row of the mosaic; ffmpeg decodes even
+    // heights only.
+    for (int height : {32, 33}) {
+        const std::string path = folder + "/c" + std::to_string(height) + ".ser";
+        auto sink = MakeSerRecordSink();
+        ASSERT_TRUE(sink->Open(path));
+        std::vector<uint8_t> raw;
+        FramehubBgrToRawDib(ColourBlocks(kColourWidth, height).data(), kColourWidth, height, kColourWidth * 3,
+                            raw);
+        ASSERT_TRUE(sink->Write(raw.data(), 638000000000000000ull));
+        ASSERT_TRUE(sink->Close());
+
+        // The header names the mosaic of the rows as they lie in the file: R G first.
+        SerFile ser;
+        ASSERT_EQ(ser.Open(path), 0);
+        EXPECT_EQ(ser.Header().ColorId(), kSerRggb) << height;
+        std::ifstream file(path, std::ios::binary);
+        std::vector<char> firstRow(kSerHeaderSize + 2);
+        ASSERT_TRUE(file.read(firstRow.data(), std::streamsize(firstRow.size())));
+        EXPECT_EQ(uint8_t(firstRow[kSerHeaderSize]), 220) << height;
+        EXPECT_EQ(uint8_t(firstRow[kSerHeaderSize + 1]), 30) << height;
+
+        DibBuffer frame = ser.ReadFrame(kSerFirstFrame);
+        ASSERT_TRUE(frame);
+        const std::vector<uint8_t> rgb = height % 2 == 0 ? FfmpegRgbFrame(path) : std::vector<uint8_t>();
+        if (height % 2 == 0) ASSERT_EQ(rgb.size(), size_t(kColourWidth) * height * 3);
+        const size_t stride = (size_t(kColourWidth) * 3 + 3) / 4 * 4;
+        // Inside each block, away from the edges where demosaicing mixes colours.
+        const struct {
+            int x, y;
+            const char* colour;
+        } points[] = {{kColourWidth / 4, height / 4, "R"},
+                      {3 * kColourWidth / 4, height / 4, "G"},
+                      {kColourWidth / 2, 3 * height / 4, "B"}};
+        for (const auto& p : points) {
+            const uint8_t* own = DibPixels(frame.get()) + stride * size_t(height - 1 - p.y) + size_t(p.x) * 3;
+            EXPECT_EQ(Dominant(own[2], own[1], own[0]), p.colour)
+                << "reader, height " << height << " at " << p.x << "," << p.y;
+            if (rgb.empty()) continue;
+            const uint8_t* ff = rgb.data() + (size_t(p.y) * kColourWidth + p.x) * 3;
+            EXPECT_EQ(Dominant(ff[0], ff[1], ff[2]), p.colour) << "ffmpeg at " << p.x << "," << p.y;
+        }
+    }
     std::filesystem::remove_all(folder);
 }

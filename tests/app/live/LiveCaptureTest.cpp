@@ -41,6 +41,8 @@
 #include "../WxTestApp.h"
 #include "LiveMagnification.h"
 #include "app/ImageFrames.h"
+#include "app/LibraryApi.h"
+#include "app/LibraryBinding.h"
 #include "app/LiveCapture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
@@ -62,7 +64,9 @@
 #include "app/TimeLapseWizard.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureWorkers.h"
+#include "files/FileDemosaic.h"
 #include "files/ImageFileInfo.h"
+#include "files/SerFile.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/Text.h"
 #include "platform/picfile/PicFile.h"
@@ -123,14 +127,14 @@ std::string ProbeVideo(const std::string& path) {
     return FfprobeStream(path, "width,height,nb_read_frames,codec_name,avg_frame_rate", true);
 }
 
-struct SerHeader {
+struct SerFields {
     int32_t colorId = -1, width = 0, height = 0, depth = 0, frames = 0;
     bool ok = false;
 };
 
 // The fixed 178-byte SER header: file id, colour id, byte order, width, height, depth, frame count.
-SerHeader ReadSerHeader(const std::string& path) {
-    SerHeader h;
+SerFields ReadSerHeader(const std::string& path) {
+    SerFields h;
     std::ifstream in(path, std::ios::binary);
     char raw[178] = {};
     if (!in.read(raw, sizeof raw)) return h;
@@ -146,6 +150,32 @@ SerHeader ReadSerHeader(const std::string& path) {
     h.depth = field(34);
     h.frames = field(38);
     return h;
+}
+
+// Red, green and blue of pixel (x, y) (top row first) of a SER file's first frame as ffmpeg decodes it;
+// empty when ffmpeg decodes nothing.
+std::vector<int> FfmpegSerPixel(const std::string& path, int width, int height, int x, int y) {
+    const std::string command =
+        "ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
+    std::vector<uint8_t> rgb;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::vector<uint8_t> buffer(1 << 16);
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            rgb.insert(rgb.end(), buffer.begin(), buffer.begin() + ptrdiff_t(n));
+        pclose(pipe);
+    }
+    if (rgb.size() != size_t(width) * size_t(height) * 3) return {};
+    const uint8_t* p = rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+// The program's start-up binds the driver library, whose demosaic routine the SER reader calls; the
+// tests here make no start-up.
+void BindFileDemosaic() {
+    static LibraryBinding binding;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    if (!g_zenvoycam.deBayerV2) binding.Bind(folder, "zenvoycam.dll", "orielnam.dll");
+    SetFileDemosaicRoutine(g_zenvoycam.deBayerV2);
 }
 
 // Answers every dialog with Cancel and keeps its kind.
@@ -511,12 +541,30 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
 
     profile_.WriteInt("Record", "Ext", 0);
     ASSERT_TRUE(RecordUntilEnd(live, nullptr));
-    const SerHeader ser = ReadSerHeader(scratch_.File("records/T-0003.ser"));
+    const SerFields ser = ReadSerHeader(scratch_.File("records/T-0003.ser"));
     ASSERT_TRUE(ser.ok);
     EXPECT_EQ(ser.width, 1920);
     EXPECT_EQ(ser.height, 1080);
     EXPECT_EQ(ser.depth, 8);
     EXPECT_EQ(ser.frames, 50);
+    // The scene's red disk is red in ffmpeg's decoding and in our reader's.
+    const std::string serPath = scratch_.File("records/T-0003.ser");
+    constexpr int kRedX = 1920 / 5, kRedY = 1080 * 3 / 10;
+    const std::vector<int> decoded = FfmpegSerPixel(serPath, 1920, 1080, kRedX, kRedY);
+    ASSERT_EQ(decoded.size(), 3u);
+    EXPECT_GT(decoded[0], 2 * decoded[1]) << decoded[0] << "," << decoded[1] << "," << decoded[2];
+    EXPECT_GT(decoded[0], 2 * decoded[2]) << decoded[0] << "," << decoded[1] << "," << decoded[2];
+    BindFileDemosaic();
+    SerFile reader;
+    ASSERT_EQ(reader.Open(serPath), 0);
+    EXPECT_EQ(reader.FrameCount(), 50);
+    DibBuffer first = reader.ReadFrame(kSerFirstFrame);
+    ASSERT_TRUE(first);
+    const BitmapInfoHeader& firstHeader = *DibHeader(first.get());
+    const uint8_t* own =
+        DibPixels(first.get()) + DibStride(firstHeader) * size_t(1080 - 1 - kRedY) + size_t(kRedX) * 3;
+    EXPECT_GT(own[2], 2 * own[1]) << int(own[2]) << "," << int(own[1]) << "," << int(own[0]);
+    EXPECT_GT(own[2], 2 * own[0]) << int(own[2]) << "," << int(own[1]) << "," << int(own[0]);
 
     live->Activate();
     live->View()->Raise();
@@ -550,34 +598,54 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
         << person.messages[0];
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 
-    // The file reaches the size limit of the process: the recording stops with the message, and the
-    // fragments written so far still play.
-    person.messages.clear();
+    // The file reaches the size limit of the process: the recording stops with a message that names
+    // the video, and what was written so far still plays: MP4 fragments, and SER frames (of 2 MB each)
+    // with their header and time stamps.
     profile_.WriteString("Record", "Path", scratch_.File("records"));
     std::filesystem::create_directories(scratch_.File("records"));
     std::ofstream(scratch_.File("records/earlier.txt")) << "kept";
     signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 200 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ended = RecordUntilEnd(live, nullptr);
-    setrlimit(RLIMIT_FSIZE, &before);
-    ASSERT_TRUE(ended);
-    CaptureWaitFor([&] { return !person.messages.empty(); }, 2000);
-    ASSERT_EQ(person.messages.size(), 1u);
-    EXPECT_NE(person.messages[0].find(".mp4"), std::string::npos) << person.messages[0];
-    EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
-    std::string cut;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
-        if (entry.path().extension() == ".mp4") cut = entry.path().string();
-    ASSERT_FALSE(cut.empty());
-    const std::string probe = ProbeVideo(cut);
-    int frames = 0;
-    ASSERT_FALSE(probe.empty());
-    std::sscanf(probe.substr(probe.rfind(',') + 1).c_str(), "%d", &frames);
-    EXPECT_GT(frames, 0) << probe;
+    const struct {
+        int ext;
+        const char* extension;
+        rlim_t limit;
+    } containers[] = {{2, ".mp4", 200 * 1024}, {0, ".ser", 7 * 1024 * 1024}};
+    for (const auto& c : containers) {
+        person.messages.clear();
+        profile_.WriteInt("Record", "Ext", c.ext);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit small = before;
+        small.rlim_cur = c.limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool ended = RecordUntilEnd(live, nullptr);
+        setrlimit(RLIMIT_FSIZE, &before);
+        ASSERT_TRUE(ended) << c.extension;
+        CaptureWaitFor([&] { return !person.messages.empty(); }, 2000);
+        ASSERT_EQ(person.messages.size(), 1u) << c.extension;
+        EXPECT_NE(person.messages[0].find("video"), std::string::npos) << person.messages[0];
+        EXPECT_NE(person.messages[0].find(c.extension), std::string::npos) << person.messages[0];
+        EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+        std::string cut;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
+            if (entry.path().extension() == c.extension) cut = entry.path().string();
+        ASSERT_FALSE(cut.empty()) << c.extension;
+        const std::string probe = ProbeVideo(cut);
+        int frames = 0;
+        ASSERT_FALSE(probe.empty()) << cut;
+        std::sscanf(probe.substr(probe.rfind(',') + 1).c_str(), "%d", &frames);
+        EXPECT_GT(frames, 0) << probe;
+        if (c.ext != 0) continue;
+        // Three whole frames fit below the limit; the header counts them and so does ffprobe.
+        const SerFields ser = ReadSerHeader(cut);
+        ASSERT_TRUE(ser.ok);
+        EXPECT_EQ(ser.frames, 3);
+        EXPECT_EQ(frames, 3) << probe;
+        BindFileDemosaic();
+        SerFile reader;
+        ASSERT_EQ(reader.Open(cut), 0);
+        EXPECT_TRUE(reader.ReadFrame(~2));
+    }
     std::ifstream earlier(scratch_.File("records/earlier.txt"));
     std::string kept;
     earlier >> kept;
@@ -934,7 +1002,7 @@ TEST_F(LiveCaptureTest, BatchRecordMakesAtLeastTwoRecordingsOneAfterTheOther) {
     ASSERT_EQ(names.size(), 2u);
     for (const std::string& name : names) {
         EXPECT_EQ(name.substr(0, 2), "B-") << name;
-        const SerHeader header = ReadSerHeader(scratch_.File("records/" + name));
+        const SerFields header = ReadSerHeader(scratch_.File("records/" + name));
         EXPECT_TRUE(header.ok) << name;
         EXPECT_EQ(header.frames, 5) << name;
     }
