@@ -10,7 +10,9 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kInstanceSocketName = "instance.socket";
 constexpr const char* kInstanceLockName = "instance.lock";
+constexpr int kHandOverBacklog = 8;
 constexpr size_t kHandOverHeaderBytes = 8;
 constexpr size_t kHandOverMaxBytes = kHandOverMaxUnits * 2;
 
@@ -135,32 +138,49 @@ bool IsHandOverPathAcceptable(const std::string& path) {
            IsOpenableFile(path, false);
 }
 
-// Calls back on the event loop whenever a descriptor is readable.
+// Calls back on the event loop whenever a descriptor is readable, until stopped.
 class InstanceListener::Watch : public wxEventLoopSourceHandler {
   public:
-    Watch(int fd, std::function<void()> readable) : readable_(std::move(readable)) {
-        source_.reset(
-            wxEventLoopBase::AddSourceForFD(fd, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
-    }
+    Watch(int fd, std::function<void()> readable) : fd_(fd), readable_(std::move(readable)) { Resume(); }
     bool ok() const { return source_ != nullptr; }
     void Stop() { source_.reset(); }
+    void Resume() {
+        if (!source_)
+            source_.reset(
+                wxEventLoopBase::AddSourceForFD(fd_, this, wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION));
+    }
     void OnReadWaiting() override { readable_(); }
     void OnWriteWaiting() override {}
     void OnExceptionWaiting() override { readable_(); }
 
   private:
+    int fd_;
     std::function<void()> readable_;
     std::unique_ptr<wxEventLoopSource> source_;
+};
+
+// Calls back on the event loop once the time it was started for has come.
+class InstanceListener::Ticker : public wxTimer {
+  public:
+    explicit Ticker(std::function<void()> due) : due_(std::move(due)) {}
+    void Notify() override { due_(); }
+
+  private:
+    std::function<void()> due_;
 };
 
 struct InstanceListener::Connection {
     int fd = -1;
     std::vector<uint8_t> buffer;
     std::unique_ptr<Watch> watch;
+    // Messages of this sender waiting for their answer: while there are any, the turn is ours and
+    // the deadline does not run.
+    size_t queued = 0;
+    InstanceListener::Clock::time_point deadline;
 };
 
 std::unique_ptr<InstanceListener> InstanceListener::Start(const std::string& folder, OpenPath open,
-                                                          Raise raise) {
+                                                          Raise raise, HandOverLimits limits) {
     const std::string path = folder + "/" + kInstanceSocketName;
     sockaddr_un address;
     if (!FillInstanceSocketAddress(path, address)) return nullptr;
@@ -169,23 +189,34 @@ std::unique_ptr<InstanceListener> InstanceListener::Start(const std::string& fol
     // Only the lock's holder gets here, so a socket left by an ended instance is stale.
     ::unlink(path.c_str());
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
+        ::listen(fd, kHandOverBacklog) != 0) {
         ::close(fd);
         return nullptr;
     }
     std::unique_ptr<InstanceListener> listener(
-        new InstanceListener(fd, path, std::move(open), std::move(raise)));
+        new InstanceListener(fd, path, std::move(open), std::move(raise), limits));
     if (!listener->watch_->ok()) return nullptr;
     return listener;
 }
 
-InstanceListener::InstanceListener(int fd, std::string socketPath, OpenPath open, Raise raise)
-    : fd_(fd), socketPath_(std::move(socketPath)), open_(std::move(open)), raise_(std::move(raise)) {
+InstanceListener::InstanceListener(int fd, std::string socketPath, OpenPath open, Raise raise,
+                                   HandOverLimits limits)
+    : fd_(fd),
+      socketPath_(std::move(socketPath)),
+      open_(std::move(open)),
+      raise_(std::move(raise)),
+      limits_(limits) {
     watch_ = std::make_unique<Watch>(fd_, [this] { Accept(); });
+    ticker_ = std::make_unique<Ticker>([this] {
+        closed_.clear();
+        DropIdle();
+        UpdateAccepting();
+    });
 }
 
 InstanceListener::~InstanceListener() {
     *alive_ = false;
+    ticker_->Stop();
     watch_.reset();
     for (auto& [id, connection] : connections_) {
         connection->watch.reset();
@@ -197,7 +228,14 @@ InstanceListener::~InstanceListener() {
 
 void InstanceListener::Accept() {
     const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0) {
+        // The connection stays queued and the socket readable: without a pause this would spin.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            acceptResumes_ = Clock::now() + limits_.backOff;
+            UpdateAccepting();
+        }
+        return;
+    }
     ucred peer{};
     socklen_t size = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
@@ -208,7 +246,9 @@ void InstanceListener::Accept() {
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
     connection->watch = std::make_unique<Watch>(fd, [this, id] { Read(id); });
+    connection->deadline = Clock::now() + limits_.idle;
     connections_[id] = std::move(connection);
+    UpdateAccepting();
 }
 
 void InstanceListener::Read(uint64_t id) {
@@ -225,6 +265,7 @@ void InstanceListener::Read(uint64_t id) {
         return;
     }
     c.buffer.insert(c.buffer.end(), chunk, chunk + n);
+    c.deadline = Clock::now() + limits_.idle;
     while (c.buffer.size() >= kHandOverHeaderBytes) {
         const uint32_t tag = GetHandOverU32(c.buffer.data());
         const uint32_t length = GetHandOverU32(c.buffer.data() + 4);
@@ -245,6 +286,7 @@ void InstanceListener::Read(uint64_t id) {
         }
         text.resize(std::char_traits<char16_t>::length(text.c_str()));
         pending_.push_back({id, Utf16ToUtf8(text), false});
+        ++c.queued;
     }
     SchedulePump();
 }
@@ -257,6 +299,35 @@ void InstanceListener::Drop(uint64_t id) {
     found->second->fd = -1;
     closed_.push_back(std::move(found->second));
     connections_.erase(found);
+    UpdateAccepting();
+}
+
+void InstanceListener::DropIdle() {
+    const Clock::time_point now = Clock::now();
+    std::vector<uint64_t> idle;
+    for (const auto& [id, connection] : connections_)
+        if (connection->queued == 0 && connection->deadline <= now) idle.push_back(id);
+    for (const uint64_t id : idle)
+        Drop(id);
+}
+
+// Accepts while there is room and no pause, and wakes up at the next deadline or the pause's end.
+void InstanceListener::UpdateAccepting() {
+    const Clock::time_point now = Clock::now();
+    if (connections_.size() < limits_.connections && now >= acceptResumes_)
+        watch_->Resume();
+    else
+        watch_->Stop();
+    std::optional<Clock::time_point> next;
+    if (now < acceptResumes_) next = acceptResumes_;
+    for (const auto& [id, connection] : connections_)
+        if (connection->queued == 0 && (!next || connection->deadline < *next)) next = connection->deadline;
+    if (!next) {
+        ticker_->Stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    ticker_->StartOnce(int(std::max<std::chrono::milliseconds::rep>(wait.count(), 1)));
 }
 
 void InstanceListener::SchedulePump() {
@@ -282,8 +353,11 @@ void InstanceListener::Pump() {
         if (!item.path.empty() && IsHandOverPathAcceptable(item.path) && open_) open_(item.path);
         const auto found = connections_.find(item.connection);
         if (found == connections_.end()) continue;
+        --found->second->queued;
+        found->second->deadline = Clock::now() + limits_.idle;
         const uint8_t answer[4] = {1, 0, 0, 0};
         if (!WriteAllHandOver(found->second->fd, answer, sizeof answer)) Drop(item.connection);
     }
     busy_ = false;
+    UpdateAccepting();
 }

@@ -5,6 +5,8 @@
 
 #include <wx/evtloopsrc.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -48,6 +50,17 @@ std::vector<uint8_t> EncodeHandOverMessage(const std::u16string& path, uint32_t 
 // was handled. False when no instance listens there.
 bool SendPathsToRunningInstance(const std::string& folder, const std::vector<std::string>& arguments);
 
+// What the running instance grants its hand-over senders, so that idle or numerous local clients
+// cannot take its descriptors or its time.
+struct HandOverLimits {
+    // Senders served at once; later ones wait in the socket's queue until one is done.
+    size_t connections = 8;
+    // A sender that sends nothing this long while it is its turn loses its connection.
+    std::chrono::milliseconds idle{10000};
+    // Accepting pauses this long when the process has no descriptor left for a new connection.
+    std::chrono::milliseconds backOff{1000};
+};
+
 // The running instance's side: accepts hand-over connections of the same user on the event loop.
 // `open` gets each absolute image path in the order sent; `raise` runs when a sender is done.
 class InstanceListener {
@@ -56,13 +69,19 @@ class InstanceListener {
     using Raise = std::function<void()>;
 
     // Null when the socket cannot be made.
-    static std::unique_ptr<InstanceListener> Start(const std::string& folder, OpenPath open, Raise raise);
+    static std::unique_ptr<InstanceListener> Start(const std::string& folder, OpenPath open, Raise raise,
+                                                   HandOverLimits limits = {});
     ~InstanceListener();
     InstanceListener(const InstanceListener&) = delete;
     InstanceListener& operator=(const InstanceListener&) = delete;
 
+    // Senders connected and being served at this moment.
+    size_t ConnectionCount() const { return connections_.size(); }
+
   private:
+    using Clock = std::chrono::steady_clock;
     class Watch;
+    class Ticker;
     struct Connection;
     // A path to open and answer, or (empty `path`, `done`) a sender that has finished.
     struct Pending {
@@ -71,18 +90,23 @@ class InstanceListener {
         bool done;
     };
 
-    InstanceListener(int fd, std::string socketPath, OpenPath open, Raise raise);
+    InstanceListener(int fd, std::string socketPath, OpenPath open, Raise raise, HandOverLimits limits);
     void Accept();
     void Read(uint64_t id);
     void Drop(uint64_t id);
     void SchedulePump();
     void Pump();
+    void DropIdle();
+    void UpdateAccepting();
 
     int fd_;
     std::string socketPath_;
     OpenPath open_;
     Raise raise_;
+    HandOverLimits limits_;
     std::unique_ptr<Watch> watch_;
+    std::unique_ptr<Ticker> ticker_;
+    Clock::time_point acceptResumes_;
     std::map<uint64_t, std::unique_ptr<Connection>> connections_;
     std::vector<std::unique_ptr<Connection>> closed_;  // freed outside their own callbacks
     std::deque<Pending> pending_;

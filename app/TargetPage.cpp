@@ -93,6 +93,8 @@ int CTargetPage::SelectedItem() const {
 
 void CTargetPage::UpdateButtons() {
     const bool one = SelectedItem() >= 0;
+    // A longer list would not be read back at the next start.
+    FindWindow(kAdd)->Enable(list_.size() < kMaxTargetNames);
     FindWindow(kRemove)->Enable(one);
     FindWindow(kUp)->Enable(one && list_.size() >= 2);
     FindWindow(kDown)->Enable(one && list_.size() >= 2);

@@ -29,6 +29,7 @@ std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& pat
     const std::string& b = *bytes;
     // Counts and lengths are checked against the bytes there are before anything is made of them.
     const uint32_t count = GetLe32(b.data() + 16);
+    if (count > kMaxTargetNames) return std::nullopt;
     size_t offset = 20;
     std::vector<std::u16string> names;
     for (uint32_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 // TargetFile.h - the astronomy target list file and the rule for a target's name.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,8 +9,12 @@
 // The astronomy target list kept per user in the ".tgt" file: a signature, the names as UTF-16
 // texts with their lengths, and an MD5 of what follows the signature.
 
-// The names in file order, or nullopt when the file is missing, short, signed otherwise, or its
-// digest differs.
+// The most names a list may hold: far above any observing list, and as many as the toolbar's target
+// combo fills without stalling start-up (its toolkit list takes time quadratic in its rows).
+constexpr uint32_t kMaxTargetNames = 1000;
+
+// The names in file order, or nullopt when the file is missing, short, signed otherwise, holds more
+// than kMaxTargetNames names, or its digest differs.
 std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& path);
 // Writes the whole file through a temporary one; nothing is reported.
 void WriteTargetFile(const std::string& path, const std::vector<std::u16string>& names);

@@ -33,28 +33,86 @@ Json NodeToJson(const pt::ptree& node) {
     return out;
 }
 
-// The registry store's nesting limit; deeper documents are refused before the recursive copy below.
-constexpr int kCfgJsonMaxDepth = 64;
+// The registry store's nesting limit.
+constexpr size_t kCfgJsonMaxDepth = 64;
 
-bool RefuseDeepCfgJson(int depth, Json::parse_event_t, Json&) {
-    if (depth > kCfgJsonMaxDepth) throw std::runtime_error("settings nested too deeply");
-    return true;
-}
+// Builds the tree straight from the parser's events. A member is found by name through the tree's
+// own index, so a wide object reads in n log n; a member named twice keeps its first place and takes
+// the last value. Numbers, booleans and null keep their JSON text, as a tree holds only texts.
+class CfgTreeBuilder {
+  public:
+    explicit CfgTreeBuilder(pt::ptree& root) : root_(root) {}
 
-// Numbers, booleans and null keep their JSON text, as a tree holds only texts.
-void JsonToNode(const Json& value, pt::ptree& node) {
-    if (value.is_object()) {
-        for (const auto& [key, child] : value.items())
-            JsonToNode(child, node.push_back(pt::ptree::value_type(key, pt::ptree()))->second);
-    } else if (value.is_array()) {
-        for (const auto& child : value)
-            JsonToNode(child, node.push_back(pt::ptree::value_type("", pt::ptree()))->second);
-    } else if (value.is_string()) {
-        node.data() = value.get<std::string>();
-    } else {
-        node.data() = value.dump();
+    bool null() { return Scalar("null"); }
+    bool boolean(bool value) { return Scalar(value ? "true" : "false"); }
+    bool number_integer(Json::number_integer_t value) { return Scalar(Json(value).dump()); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Scalar(Json(value).dump()); }
+    bool number_float(Json::number_float_t value, const std::string&) { return Scalar(Json(value).dump()); }
+    bool string(std::string& value) { return Scalar(std::move(value)); }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(size_t) { return Open(false); }
+    bool start_array(size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(std::string& name) {
+        Level& level = levels_.back();
+        const auto found = level.node->find(name);
+        if (found != level.node->not_found()) {
+            member_ = &found->second;
+            *member_ = pt::ptree();
+            return true;
+        }
+        Count(level);
+        member_ = &level.node->push_back(pt::ptree::value_type(name, pt::ptree()))->second;
+        return true;
     }
-}
+
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
+        throw std::runtime_error(error.what());
+    }
+
+  private:
+    struct Level {
+        pt::ptree* node;
+        bool array;
+        size_t entries;
+    };
+
+    static void Count(Level& level) {
+        if (++level.entries > kCfgJsonMaxEntries) throw std::runtime_error("too many settings in one level");
+    }
+
+    // The node the next value fills: the member just named, a new element of an array, or the root.
+    pt::ptree& Target() {
+        if (levels_.empty()) return root_;
+        Level& level = levels_.back();
+        if (!level.array) return *member_;
+        Count(level);
+        return level.node->push_back(pt::ptree::value_type("", pt::ptree()))->second;
+    }
+
+    bool Scalar(std::string text) {
+        Target().data() = std::move(text);
+        return true;
+    }
+
+    bool Open(bool array) {
+        if (levels_.size() > kCfgJsonMaxDepth) throw std::runtime_error("settings nested too deeply");
+        pt::ptree& node = Target();
+        levels_.push_back({&node, array, 0});
+        return true;
+    }
+
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    pt::ptree& root_;
+    std::vector<Level> levels_;
+    pt::ptree* member_ = nullptr;
+};
 
 }  // namespace
 
@@ -135,6 +193,7 @@ void TreeFromIni(const std::string& text, pt::ptree& tree) {
 
 void TreeFromJson(const std::string& text, pt::ptree& tree) {
     pt::ptree parsed;
-    JsonToNode(Json::parse(text, RefuseDeepCfgJson), parsed);
+    CfgTreeBuilder builder(parsed);
+    if (!Json::sax_parse(text, &builder)) throw std::runtime_error("settings text not read whole");
     tree.swap(parsed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ std::optional<uint64_t> ParseWholeUnsigned(std::string_view text, uint64_t max);
 
 // An EEPROM address as text: decimal, or hexadecimal after "0x"; empty text is address 0.
 std::optional<uint32_t> ParseEepromAddress(std::string_view text);
+
+// The most members of one JSON object, or elements of one array, the reader takes: far above any
+// camera's settings. A text with more is malformed.
+constexpr size_t kCfgJsonMaxEntries = 10000;
 
 // The tree as INI or JSON text and back; the readers and writers throw on malformed input.
 std::string TreeToIni(const boost::property_tree::ptree& tree);

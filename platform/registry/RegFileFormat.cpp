@@ -4,6 +4,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/registry/Utf16Text.h"
 
@@ -11,10 +12,13 @@ namespace registry {
 
 namespace {
 
+// Written with its members in a fixed order; read into sorted objects, whose members are found by
+// name in logarithmic time however many a hostile text holds.
 using Json = nlohmann::ordered_json;
+using JsonIn = nlohmann::json;
 
 constexpr const char* kSignature = "zenvoy-registry";
-constexpr int kVersion = 1;
+constexpr uint64_t kVersion = 1;
 constexpr size_t kMaxDepth = 64;
 
 std::string ToHex(const std::vector<uint8_t>& bytes) {
@@ -91,14 +95,14 @@ Json ValueToJson(const std::string& name, const RegValue& value) {
 }
 
 // The JSON library converts numbers silently, so range and sign are checked here.
-uint64_t Unsigned(const Json& j, uint64_t max) {
+uint64_t Unsigned(const JsonIn& j, uint64_t max) {
     if (!j.is_number_unsigned()) throw std::runtime_error("not an unsigned number");
     const uint64_t v = j.get<uint64_t>();
     if (v > max) throw std::runtime_error("number out of range");
     return v;
 }
 
-RegValue ValueFromJson(const Json& j) {
+RegValue ValueFromJson(const JsonIn& j) {
     RegValue value;
     value.type = static_cast<uint32_t>(Unsigned(j.at("type"), UINT32_MAX));
     if (j.contains("dword")) {
@@ -130,21 +134,38 @@ Json NodeToJson(const RegNode& node) {
     return j;
 }
 
-void NodeFromJson(const Json& j, RegNode& node, size_t depth) {
+// Names are indexed as they are read, so a key with many entries reads in linear time.
+void NodeFromJson(const JsonIn& j, RegNode& node, size_t depth) {
     if (depth > kMaxDepth) throw std::runtime_error("keys nested too deeply");
     node.name = j.at("name").get<std::string>();
-    for (const Json& v : j.at("values")) {
-        const std::string name = v.at("name").get<std::string>();
-        if (node.FindValue(name)) throw std::runtime_error("duplicate value " + name);
-        node.SetValue(name, ValueFromJson(v));
+    const JsonIn& values = j.at("values");
+    const JsonIn& keys = j.at("keys");
+    if (values.size() > kMaxEntriesPerKey || keys.size() > kMaxEntriesPerKey)
+        throw std::runtime_error("too many entries in one key");
+    std::unordered_set<std::string> names;
+    for (const JsonIn& v : values) {
+        std::string name = v.at("name").get<std::string>();
+        if (!names.insert(FoldedName(name)).second) throw std::runtime_error("duplicate value " + name);
+        node.values.emplace_back(std::move(name), ValueFromJson(v));
     }
-    for (const Json& k : j.at("keys")) {
+    names.clear();
+    for (const JsonIn& k : keys) {
         auto child = std::make_unique<RegNode>();
         NodeFromJson(k, *child, depth + 1);
-        if (child->name.empty() || node.FindKey(child->name))
+        if (child->name.empty() || !names.insert(FoldedName(child->name)).second)
             throw std::runtime_error("bad or duplicate key name");
         node.keys.push_back(std::move(child));
     }
+}
+
+// The signature and the version, an unsigned whole number: any other number is refused before it
+// is converted.
+bool IsStoreHeader(const JsonIn& doc) {
+    if (!doc.is_object() || !doc.contains("format") || !doc.contains("version")) return false;
+    const JsonIn& format = doc.at("format");
+    const JsonIn& version = doc.at("version");
+    return format.is_string() && format.get<std::string>() == kSignature && version.is_number_unsigned() &&
+           version.get<uint64_t>() == kVersion;
 }
 
 }  // namespace
@@ -159,9 +180,8 @@ std::string StoreToText(const RegNode& root) {
 
 bool StoreFromText(const std::string& text, RegNode& root, std::string& error) {
     try {
-        const Json doc = Json::parse(text);
-        if (doc.at("format").get<std::string>() != kSignature || doc.at("version").get<int>() != kVersion)
-            throw std::runtime_error("not a registry store");
+        const JsonIn doc = JsonIn::parse(text);
+        if (!IsStoreHeader(doc)) throw std::runtime_error("not a registry store");
         RegNode parsed;
         NodeFromJson(doc.at("root"), parsed, 0);
         root = std::move(parsed);

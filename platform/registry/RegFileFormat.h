@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/registry/RegNode.h"
 
 namespace registry {
+
+// The most values, and the most sub-keys, one key of a stored text may hold: far above what any
+// program keeps there. A text with more is not read.
+constexpr size_t kMaxEntriesPerKey = 10000;
 
 // The text form of one store: a JSON document whose values keep their type and bytes exactly.
 std::string StoreToText(const RegNode& root);

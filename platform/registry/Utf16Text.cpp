@@ -119,4 +119,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = Fold(c);
+    return folded;
+}
+
 }  // namespace registry

@@ -15,5 +15,7 @@ bool Utf8IsWellFormed(std::string_view text);
 
 // ASCII case folding, as the store compares key and value names.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// The name in the form EqualsIgnoreCase compares, for looking names up by hash.
+std::string FoldedName(std::string_view name);
 
 }  // namespace registry

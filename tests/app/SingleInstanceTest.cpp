@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -48,6 +49,25 @@ std::vector<uint8_t> ExchangeRaw(const std::string& folder, const std::vector<ui
     }
     ::close(fd);
     return received;
+}
+
+// A client that connects and then sends nothing; -1 when the listener's queue takes no more.
+int ConnectIdle(const std::string& folder) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder + "/instance.socket";
+    std::strcpy(address.sun_path, path.c_str());
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Whether the listener has closed this client's connection.
+bool ClosedByListener(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    uint8_t byte;
+    return ::poll(&p, 1, 0) == 1 && ::read(fd, &byte, 1) == 0;
 }
 
 class SingleInstanceTest : public ::testing::Test {
@@ -209,6 +229,44 @@ TEST_F(SingleInstanceTest, ForeignOrOversizedMessagesURLsRelativePathsAndTextOpe
     // After all that the listener still serves a well-formed hand-over.
     RunBesideEventLoop([&] { SendPathsToRunningInstance(run, {"vireon", a}); });
     EXPECT_EQ(ScopeViewList().size(), 1u);
+}
+
+TEST_F(SingleInstanceTest, IdleSendersAreServedAFewAtATimeAndCutOffAtTheirDeadline) {
+    const std::string a = folder_.File("a.png");
+    ASSERT_TRUE(cv::imwrite(a, cv::Mat(10, 20, CV_8UC1, cv::Scalar(7))));
+    const std::string run = folder_.File("run");
+    const HandOverLimits limits{2, std::chrono::milliseconds(200), std::chrono::milliseconds(100)};
+    listener_.reset();
+    listener_ = InstanceListener::Start(
+        run, [this](const std::string& path) { main_->imageFrames().OpenPath(path); }, [this] { ++raised_; },
+        limits);
+    ASSERT_TRUE(listener_);
+
+    std::vector<int> idle;
+    for (int i = 0; i < 6; ++i)
+        idle.push_back(ConnectIdle(run));
+    ASSERT_EQ(std::count(idle.begin(), idle.end(), -1), 0);
+    // Every idle sender is let in in turn and loses its connection; never more than two at once.
+    size_t most = 0;
+    auto allClosed = [&] {
+        return std::all_of(idle.begin(), idle.end(), [](int fd) { return ClosedByListener(fd); });
+    };
+    for (int i = 0; i < 20000 && !allClosed(); ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        most = std::max(most, listener_->ConnectionCount());
+        ::usleep(1000);
+    }
+    EXPECT_TRUE(allClosed());
+    EXPECT_EQ(most, limits.connections);
+    for (const int fd : idle)
+        ::close(fd);
+
+    // A real second start still gets through.
+    RunBesideEventLoop([&] { EXPECT_TRUE(SendPathsToRunningInstance(run, {"vireon", a})); });
+    ASSERT_EQ(ScopeViewList().size(), 1u);
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), a);
+    EXPECT_EQ(raised_, 1);
 }
 
 TEST(InstanceLock, OneHolderAtATimeInAPrivateFolder) {

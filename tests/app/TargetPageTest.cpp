@@ -249,4 +249,24 @@ TEST_F(AstronomyTargetTest, PageOrdersRemovesAndImportsAndAnUnchangedListWritesN
     EXPECT_TRUE(answers_.messages.empty());
 }
 
+TEST_F(AstronomyTargetTest, AFullListTakesNoMoreNamesAndIsWrittenAndOfferedWhole) {
+    const std::string full = folder_ + "/full.tgt";
+    std::vector<std::u16string> names;
+    for (uint32_t i = 0; i < kMaxTargetNames; ++i) {
+        const std::string name = "HD " + std::to_string(i);
+        names.emplace_back(name.begin(), name.end());
+    }
+    WriteTargetFile(full, names);
+    WithTargetPage([&](CTargetPage* page) {
+        page->chooseFile = [&](bool) { return full; };
+        EXPECT_TRUE(page->FindWindow(CTargetPage::kAdd)->IsEnabled());
+        Click(page->FindWindow(CTargetPage::kImport));
+        ASSERT_EQ(page->Names().size(), kMaxTargetNames);
+        EXPECT_FALSE(page->FindWindow(CTargetPage::kAdd)->IsEnabled());
+    });
+    // The whole list is written, read back at the next start and offered by the toolbar.
+    EXPECT_EQ(ReadTargetFile(TargetFile()), names);
+    EXPECT_EQ(Combo()->GetCount(), kMaxTargetNames + 1);
+}
+
 }  // namespace

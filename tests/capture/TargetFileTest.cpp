@@ -46,3 +46,16 @@ TEST_F(TargetFileTest, DamagedFilesAreRefusedAndLeftAsTheyAre) {
     }
     EXPECT_FALSE(ReadTargetFile((folder_ / "absent.tgt").string()).has_value());
 }
+
+TEST_F(TargetFileTest, ListsUpToTheLimitReadAndLongerOnesAreRefused) {
+    std::vector<std::u16string> names;
+    for (uint32_t i = 0; i < kMaxTargetNames; ++i) {
+        const std::string name = "NGC " + std::to_string(i);
+        names.emplace_back(name.begin(), name.end());
+    }
+    WriteTargetFile(path_, names);
+    EXPECT_EQ(ReadTargetFile(path_), names);
+    names.push_back(u"One too many");
+    WriteTargetFile(path_, names);
+    EXPECT_FALSE(ReadTargetFile(path_).has_value());
+}

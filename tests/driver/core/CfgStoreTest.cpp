@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "driver/core/AppName.h"
+#include "driver/core/CfgText.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/core/Options.h"
@@ -383,6 +384,39 @@ TEST_F(CfgStoreTest, DeeplyNestedFilesLoadAsAnEmptyTree) {
         CfgStore store = Open("json=" + file.string());
         ASSERT_TRUE(store.tree);
         EXPECT_EQ(store.GetUInt("Expo", 9, 0, 10), depth < 64 ? 7u : 9u) << depth;
+    }
+}
+
+TEST_F(CfgStoreTest, WideFilesReadWholeUpToTheLimit) {
+    const fs::path file = dir_ / "wide.json";
+    auto wide = [](size_t members, size_t elements) {
+        std::string text = "{\"Expo\": \"1\"";
+        for (size_t i = 1; i < members; ++i)
+            text += ", \"K" + std::to_string(i) + "\": " + std::to_string(i);
+        text += ", \"Expo\": 7, \"List\": [";
+        for (size_t i = 0; i < elements; ++i)
+            text += (i ? ", " : "") + std::to_string(i);
+        return text + "]}";
+    };
+    // The first member is named twice: it keeps its place and takes the later value.
+    WriteAll(file, wide(kCfgJsonMaxEntries - 1, kCfgJsonMaxEntries));
+    CfgStore store = Open("json=" + file.string());
+    ASSERT_TRUE(store.tree);
+    ASSERT_EQ(store.tree->size(), kCfgJsonMaxEntries);
+    EXPECT_EQ(store.tree->front().first, "Expo");
+    EXPECT_EQ(store.GetUInt("Expo", 0, 0, 10), 7u);
+    EXPECT_EQ(store.GetIntRange("K9998", 0, 0, 10000), 9998);
+    const auto& list = store.tree->get_child("List");
+    ASSERT_EQ(list.size(), kCfgJsonMaxEntries);
+    EXPECT_EQ(list.back().second.data(), std::to_string(kCfgJsonMaxEntries - 1));
+
+    // One more member, or one more element, and the file is malformed: the tree stays empty.
+    for (const auto& [members, elements] :
+         {std::pair{kCfgJsonMaxEntries, size_t(1)}, std::pair{size_t(1), kCfgJsonMaxEntries + 1}}) {
+        WriteAll(file, wide(members, elements));
+        CfgStore over = Open("json=" + file.string());
+        ASSERT_TRUE(over.tree);
+        EXPECT_TRUE(over.tree->empty()) << members << " " << elements;
     }
 }
 

@@ -145,6 +145,7 @@ TEST_F(RegKeyTest, TruncatedOrDamagedTextIsRefused) {
                                                           {"\"dword\": 1", "\"dword\": -1"},
                                                           {"\"dword\": 1", "\"dword\": 4294967296"},
                                                           {"\"name\": \"S\"", "\"name\": \"D\""},
+                                                          {"\"name\": \"S\"", "\"name\": \"d\""},
                                                           {"\"type\": 4", "\"type\": \"x\""}}) {
         std::string damaged = text;
         const size_t at = damaged.find(from);
@@ -159,6 +160,83 @@ TEST_F(RegKeyTest, TruncatedOrDamagedTextIsRefused) {
     std::string error;
     ASSERT_TRUE(StoreFromText(text, parsed, error)) << error;
     EXPECT_EQ(parsed.FindKey("system")->FindValue("b")->data, (std::vector<uint8_t>{0xAB, 0xCD}));
+}
+
+TEST(StoreText, NumbersOutsideTheirRangeOrNotWholeAreRefused) {
+    const std::string head = "{\"format\": \"zenvoy-registry\", \"version\": ";
+    const std::string tail = ", \"root\": {\"name\": \"\", \"values\": [], \"keys\": []}}";
+    for (const char* version : {"1e300", "-1e300", "1e-300", "1.5", "1.0", "-1", "0", "2", "4294967297",
+                                "18446744073709551617", "\"1\"", "true", "null", "[1]", "{}"}) {
+        RegNode parsed;
+        std::string error;
+        EXPECT_FALSE(StoreFromText(head + version + tail, parsed, error)) << version;
+        EXPECT_EQ(error, "not a registry store") << version;
+    }
+    for (const char* document :
+         {"1e300", "[]", "\"zenvoy-registry\"", "{\"format\": 1e300, \"version\": 1}"}) {
+        RegNode parsed;
+        std::string error;
+        EXPECT_FALSE(StoreFromText(document, parsed, error)) << document;
+        EXPECT_EQ(error, "not a registry store") << document;
+    }
+    const std::string value =
+        head + "1, \"root\": {\"name\": \"\", \"keys\": [], \"values\": [{\"name\": \"v\", ";
+    for (const char* field :
+         {"\"type\": 1e300, \"dword\": 1", "\"type\": 4.0, \"dword\": 1", "\"type\": -4, \"dword\": 1",
+          "\"type\": 4294967296, \"dword\": 1", "\"type\": 4, \"dword\": 1e300",
+          "\"type\": 4, \"dword\": 1.5", "\"type\": 4, \"dword\": -1e300", "\"type\": 11, \"qword\": 1e300",
+          "\"type\": 11, \"qword\": 18446744073709551616", "\"type\": 11, \"qword\": -1"}) {
+        RegNode parsed;
+        std::string error;
+        EXPECT_FALSE(StoreFromText(value + field + "}]}}", parsed, error)) << field;
+        EXPECT_FALSE(error.empty()) << field;
+    }
+    RegNode parsed;
+    std::string error;
+    EXPECT_TRUE(StoreFromText(value + "\"type\": 11, \"qword\": 18446744073709551615}]}}", parsed, error))
+        << error;
+}
+
+TEST(StoreText, KeysWithManyEntriesReadWholeUpToTheLimit) {
+    RegNode root;
+    RegNode* wide = root.FindOrAddKey("Wide");
+    const size_t count = kMaxEntriesPerKey;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = "Entry" + std::to_string(i);
+        wide->keys.push_back(std::make_unique<RegNode>());
+        wide->keys.back()->name = name;
+        wide->values.emplace_back(name, RegValue{REG_DWORD, {uint8_t(i), 0, 0, 0}});
+    }
+    RegNode parsed;
+    std::string error;
+    ASSERT_TRUE(StoreFromText(StoreToText(root), parsed, error)) << error;
+    const RegNode* read = parsed.FindKey("wide");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->keys.size(), count);
+    ASSERT_EQ(read->values.size(), count);
+    EXPECT_EQ(read->keys[count - 1]->name, "Entry" + std::to_string(count - 1));
+    EXPECT_EQ(read->values[count - 1], wide->values[count - 1]);
+
+    // One entry past the limit, in either list, makes the text unreadable as a whole.
+    for (const bool values : {false, true}) {
+        RegNode over;
+        RegNode* key = over.FindOrAddKey("Wide");
+        for (size_t i = 0; i <= kMaxEntriesPerKey; ++i) {
+            const std::string name = "E" + std::to_string(i);
+            if (values) {
+                key->values.emplace_back(name, RegValue{REG_NONE, {}});
+            } else {
+                key->keys.push_back(std::make_unique<RegNode>());
+                key->keys.back()->name = name;
+            }
+        }
+        RegNode untouched;
+        untouched.FindOrAddKey("Kept");
+        error.clear();
+        EXPECT_FALSE(StoreFromText(StoreToText(over), untouched, error)) << values;
+        EXPECT_EQ(error, "too many entries in one key");
+        EXPECT_TRUE(untouched.FindKey("Kept"));
+    }
 }
 
 }  // namespace
