@@ -87,8 +87,6 @@ std::vector<uint8_t> PixelRows(const uint8_t* dib) {
 
 class SaveAsFormatsTest : public ChromeFrameTest {
   protected:
-    void SetUp() override { StartMainFrame(); }
-
     // A colour picture with a different colour in every pixel, opened from the folder "out".
     CScopeView* OpenColourPicture() {
         std::filesystem::create_directories(folder_.File("out/out2"));
@@ -105,6 +103,7 @@ class SaveAsFormatsTest : public ChromeFrameTest {
 };
 
 TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
+    StartMainFrame();
     CScopeView* view = OpenColourPicture();
     ASSERT_NE(view, nullptr);
     auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent());
@@ -162,6 +161,39 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
     }
     // The picture keeps its own file.
     EXPECT_EQ(view->SourcePath(), out + "/capture.png");
+}
+
+// In the astronomy mode FITS is a type of its own too, and its three extensions choose it.
+TEST_F(SaveAsFormatsTest, AstronomyFitsIsChosenByTypeAndByEachExtensionAndOpensAgain) {
+    StartMainFrame(true);
+    CScopeView* view = OpenColourPicture();
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent());
+    const std::vector<uint8_t> original = PixelRows(view->Image());
+    const SaveCase cases[] = {{"FITS", "sky", "sky.fit", Reader::Fits, true},
+                              {"PNG image", "sky.fits", "sky.fits", Reader::Fits, true},
+                              {"PNG image", "sky.FTS", "sky.FTS", Reader::Fits, true}};
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frame->Activate();
+        SettleChrome();
+        answers_.savePath.clear();
+        answers_.typeLabel = c.type;
+        answers_.typedName = c.typed;
+        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
+        const std::string path = folder_.File("out/") + c.file;
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(OutsideReaderFault(c.reader, path), "");
+        answers_.typedName.clear();
+        answers_.savePath = path;
+        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Open..."}));
+        CScopeView* reopened = ScopeViewList().back();
+        ASSERT_NE(reopened, view);
+        ASSERT_NE(reopened->Image(), nullptr);
+        EXPECT_TRUE(PixelRows(reopened->Image()) == original);
+        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Close"}));
+    }
+    EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();
 }
 
 }  // namespace
