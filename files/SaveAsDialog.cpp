@@ -1,3 +1,4 @@
+// SaveAsDialog.cpp - the Save As file dialog with its Option button, driven by the SaveAsModel.
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>

@@ -1452,7 +1452,8 @@ class SerReopenTest : public LiveCaptureTest {
 TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
     const std::string recorded = RecordFiveFrames(false);
     ASSERT_FALSE(recorded.empty());
-    ASSERT_EQ(ReadSerHeader(recorded).frames, 5);
+    const SerHeader header = ReadSerHeader(recorded);
+    ASSERT_EQ(header.frames, 5);
     FrameDialogAnswers person;
     person.savePath = recorded;
     ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Open Video..."));
@@ -1462,6 +1463,9 @@ TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
     EXPECT_TRUE(CaptureWaitFor(
         [&] { return framehub_info(ActiveVideoFrame()->CaptureHandle(), &info) && info.framesDrawn >= 1; },
         10000));
+    EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [S-0001.ser]");
+    EXPECT_EQ(GetVideoWidth(), header.width);
+    EXPECT_EQ(GetVideoHeight(), header.height);
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     ActiveVideoFrame()->Close(true);
     CaptureWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
