@@ -1,4 +1,4 @@
-// Save As of one picture into every format the program writes, each chosen by its type and by a typed
+// Save As of one capture into every format the program writes, each chosen by its type and by a typed
 // extension, one into a typed sub-folder; every file is read by an outside reader and opened again.
 #include <wx/mdi.h>
 
@@ -87,28 +87,36 @@ std::vector<uint8_t> PixelRows(const uint8_t* dib) {
 
 class SaveAsFormatsTest : public ChromeFrameTest {
   protected:
-    // A colour picture with a different colour in every pixel, opened from the folder "out".
-    CScopeView* OpenColourPicture() {
+    // A colour picture with a different colour in every pixel, as a camera capture opens it: in a
+    // window of its own, without a file.
+    CScopeView* CaptureColourPicture() {
         std::filesystem::create_directories(folder_.File("out/out2"));
-        cv::Mat picture(kHeight, kWidth, CV_8UC3);
+        DibBuffer picture = AllocateDib(kWidth, kHeight, 24);
+        const BitmapInfoHeader& h = *DibHeader(picture.get());
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                picture.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(4 * x), uchar(6 * y), uchar(200 - 3 * x));
-        const std::string path = folder_.File("out/capture.png");
-        if (!cv::imwrite(path, picture)) return nullptr;
-        main_->imageFrames().OpenPath(path);
+            for (int x = 0; x < kWidth; ++x) {
+                uint8_t* pixel = DibPixels(picture.get()) + DibStride(h) * size_t(y) + 3 * size_t(x);
+                pixel[0] = uint8_t(4 * x);
+                pixel[1] = uint8_t(6 * y);
+                pixel[2] = uint8_t(200 - 3 * x);
+            }
+        CScopeView* view = main_->imageFrames().NewCapturedImageFrame(std::move(picture), {}, 0);
         SettleChrome();
-        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+        return view;
     }
 };
 
 TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
     StartMainFrame();
-    CScopeView* view = OpenColourPicture();
+    CScopeView* view = CaptureColourPicture();
     ASSERT_NE(view, nullptr);
     auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent());
     const std::vector<uint8_t> original = PixelRows(view->Image());
     const std::string out = folder_.File("out");
+    // The capture's first Save As gives it its file; the dialog shows that file's folder from then on.
+    answers_.savePath = out + "/capture.png";
+    ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
+    ASSERT_EQ(view->SourcePath(), out + "/capture.png");
 
     const SaveCase cases[] = {
         // Chosen by the file type, the name typed without an extension.
@@ -159,15 +167,17 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
         if (&c == &cases[4]) EXPECT_TRUE(SaveWindowShot(main_, "save-as-fits-reopened.png"));
         ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Close"}));
     }
-    // The picture keeps its own file.
+    // The capture keeps the file it was first saved to.
     EXPECT_EQ(view->SourcePath(), out + "/capture.png");
 }
 
 // In the astronomy mode FITS is a type of its own too, and its three extensions choose it.
 TEST_F(SaveAsFormatsTest, AstronomyFitsIsChosenByTypeAndByEachExtensionAndOpensAgain) {
     StartMainFrame(true);
-    CScopeView* view = OpenColourPicture();
+    CScopeView* view = CaptureColourPicture();
     ASSERT_NE(view, nullptr);
+    answers_.savePath = folder_.File("out/capture.png");
+    ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
     auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent());
     const std::vector<uint8_t> original = PixelRows(view->Image());
     const SaveCase cases[] = {{"FITS", "sky", "sky.fit", Reader::Fits, true},
