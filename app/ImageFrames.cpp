@@ -73,7 +73,7 @@ void ProfileSettingsStore::WriteString(const std::string& section, const std::st
 
 bool IsOpenableFile(const std::string& path, bool astronomy) {
     const std::string ext = LowerExtension(path);
-    if (astronomy && (ext == "ser" || ext == "fit" || ext == "fits")) return true;
+    if (IsFitsExtension(ext) || (astronomy && ext == "ser")) return true;
     if (!astronomy && ext == "tft") return true;
     return PicFile_GetExtFmt(path) != kPicFmtAuto;
 }
@@ -92,12 +92,10 @@ std::string OpenDialogWildcard(bool astronomy, int& allSupportedIndex) {
         if (!info || patterns.empty()) continue;
         add(Utf16ToUtf8(info->displayName) + " (" + patterns + ")", patterns);
     }
-    if (astronomy) {
-        add("SER (*.ser)", "*.ser");
-        add("FITS (*.fit;*.fits)", "*.fit;*.fits");
-    } else {
-        add("TFT (*.tft)", "*.tft");
-    }
+    if (astronomy) add("SER (*.ser)", "*.ser");
+    // The program reads its own FITS files in both modes.
+    add(std::string("FITS (") + kFitsPatterns + ")", kFitsPatterns);
+    if (!astronomy) add("TFT (*.tft)", "*.tft");
     allSupportedIndex = int(entries.size());
     entries.push_back({FileText("ids_allsupported"), all});
     entries.push_back({FileText("ids_allfiles"), "*.*"});

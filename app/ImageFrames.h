@@ -71,7 +71,7 @@ class ImageFrames {
 };
 
 // Whether a file named on the command line may be opened: the image file component knows its
-// extension, or it is ".tft" in microscope mode, or ".ser", ".fit" or ".fits" in astronomy mode.
+// extension, or it is a FITS file, or ".tft" in microscope mode, or ".ser" in astronomy mode.
 bool IsOpenableFile(const std::string& path, bool astronomy);
 
 // The filter list of the open dialog: one entry per image format, the program's own formats, all

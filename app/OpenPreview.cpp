@@ -15,6 +15,7 @@
 
 #include "files/FitsFile.h"
 #include "files/PackedDib.h"
+#include "files/SaveRules.h"
 #include "files/SerFile.h"
 #include "files/SettingsStore.h"
 #include "platform/picfile/PicFile.h"
@@ -86,7 +87,7 @@ bool CBitmapPreview::LoadPreview(const std::string& path) {
     DibBuffer picture;
     if (astronomy_ && PreviewPathEndsWith(path, ".ser"))
         picture = ReadSerFirstFrame(path);
-    else if (astronomy_ && (PreviewPathEndsWith(path, ".fits") || PreviewPathEndsWith(path, ".fit")))
+    else if (IsFitsExtension(LowerExtension(path)))
         picture = ReadFitsImage(path);
     else if (!astronomy_ && PreviewPathEndsWith(path, ".tft"))
         picture = ReadTftImage(path);

@@ -161,7 +161,7 @@ ThumbnailSource LoadThumbnailSource(const std::string& path, bool astronomy, int
     uint8_t* picture = nullptr;
     if (astronomy && HasExtension(path, "ser"))
         own = ReadSerFirstFrame(path);
-    else if (astronomy && (HasExtension(path, "fit") || HasExtension(path, "fits")))
+    else if (HasExtension(path, "fit") || HasExtension(path, "fits") || HasExtension(path, "fts"))
         own = ReadFitsImage(path);
     else if (!astronomy && HasExtension(path, "tft"))
         own = ReadTftImage(path);

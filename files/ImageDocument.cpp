@@ -149,7 +149,8 @@ bool ImageDocument::LoadFile(const std::string& path) {
     std::string ext = LowerExtension(path);
     if (!ctx_.astronomy && !url_ && ext == "tft") return LoadTft(path);
     if (ctx_.astronomy && !url_ && ext == "ser") return LoadSer(path);
-    if (ctx_.astronomy && !url_ && (ext == "fit" || ext == "fits") && ctx_.fitsReader) {
+    // FITS files open in both modes (picfile has no FITS format of its own).
+    if (!url_ && IsFitsExtension(ext) && ctx_.fitsReader) {
         // A file the FITS reader rejects is still offered to picfile.
         if (DibBuffer fits = ctx_.fitsReader(path)) return FinishLoad(path, std::move(fits));
     }
@@ -324,8 +325,8 @@ bool ImageDocument::SaveStillImageAs() {
         std::vector<uint8_t> layerData = BuildLayerData(copy, true);
         copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
         std::string ext = LowerExtension(path_);
-        bool noName = copy.FormatId() == ImageFileInfo::kFormatNoWriteBack ||
-                      (ctx_.astronomy && (ext == "fit" || ext == "fits"));
+        bool noName =
+            copy.FormatId() == ImageFileInfo::kFormatNoWriteBack || (ctx_.astronomy && IsFitsExtension(ext));
         std::string name = noName ? std::string() : url_ ? TitleForPath(path_, true, false) : path_;
         if (!host_.RunSaveAsDialog(host_.Image(), name, copy)) return false;
         int code = SaveImageFile(ctx_, name, host_.Image(), copy, captured_, fileBacked_, false, false);
@@ -397,7 +398,7 @@ bool ImageDocument::SaveEnabled() const {
     if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !host_.Image()) return false;
     if (ctx_.astronomy) {
         std::string ext = LowerExtension(path_);
-        return ext != "fit" && ext != "fits" && imageModified_;
+        return !IsFitsExtension(ext) && imageModified_;
     }
     if (CanStoreLayers(path_, LayerDataSize())) return imageModified_ || IsLayerModified();
     return imageModified_;

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int64_t kBusyCursorPixels = 5242880;
 
-bool IsFitsPath(const std::string& path, bool astronomy) {
-    std::string ext = LowerExtension(path);
-    return ext == "fits" || (astronomy && ext == "fit");
-}
-
 int SaveFits(const FileContext& ctx, const std::string& path, const uint8_t* image, const ImageFileInfo& info,
              bool captured, bool rawPlane) {
     CaptureMetadata metadata;
@@ -70,7 +65,8 @@ int SaveImageFile(const FileContext& ctx, std::string& path, uint8_t* image, Ima
                   bool captured, bool fileBacked, bool rawPlane, bool autoSave) {
     if (!image) return Fail(ctx, path, info, autoSave);
     SetFullColorCount(image);
-    if (IsFitsPath(path, ctx.astronomy)) {
+    // Every FITS extension goes to the program's FITS writer in both modes: picfile has no FITS format.
+    if (IsFitsExtension(LowerExtension(path))) {
         if (SaveFits(ctx, path, image, info, captured, rawPlane) == 0) return kSaveImage;
         return Fail(ctx, path, info, autoSave);
     }

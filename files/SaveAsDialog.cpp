@@ -1,3 +1,4 @@
+// SaveAsDialog.cpp - the Save As file dialog with its Option button, driven by the SaveAsModel.
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
@@ -83,11 +84,16 @@ bool RunSaveAsDialog(const FileContext& ctx, wxWindow* parent, const uint8_t* im
         dialog.SetFilterIndex(model.FilterIndex() - 1);
         dialog.SetCustomizeHook(hook);
         if (dialog.ShowModal() != wxID_OK) return false;
-        model.SetFilterIndex(dialog.GetFilterIndex() + 1);
-        std::string dir = dialog.GetDirectory().utf8_string();
-        name = model.GetNameForSelectedType(dialog.GetFilename().utf8_string());
-        folder = dir;
-        std::string full = dir + "/" + name;
+        if (dialog.GetFilterIndex() + 1 != model.FilterIndex()) {
+            model.SetFilterIndex(dialog.GetFilterIndex() + 1);
+            model.OnTypeChange({});
+        }
+        // The dialog's full path: a folder typed in front of the name lies under the folder it showed.
+        const std::string chosen = dialog.GetPath().utf8_string();
+        if (chosen.empty()) return false;
+        std::string full = model.TakeTypedPath(chosen);
+        name = FileNamePart(full);
+        folder = full.substr(0, full.rfind('/'));
         if (!model.ConfirmReplace(full)) continue;
         model.Accept(full, info);
         path = full;

@@ -53,9 +53,8 @@ SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const Ima
     if (!ctx.astronomy) {
         containerKind_ = std::clamp(ctx.settings.GetInt("Settings", "TftCompress", 1), 0, 2);
         containerRatio_ = std::clamp(ctx.settings.GetInt("Settings", "TftCompressRatio", 100), 0, 100);
-    } else {
-        fitsStretch_ = std::clamp(ctx.settings.GetInt("Settings", "FitsStretch", 1), 0, 1);
     }
+    fitsStretch_ = std::clamp(ctx.settings.GetInt("Settings", "FitsStretch", 1), 0, 1);
     std::memcpy(rawOptions_, info.data() + ImageFileInfo::kRawOptions, sizeof rawOptions_);
     // A frame that carries no RAW options of its own is written with the program's current ones.
     if (rawImage_ && ctx.rawDefaults &&
@@ -80,10 +79,9 @@ SaveAsModel::SaveAsModel(const FileContext& ctx, const uint8_t* image, const Ima
         types_.push_back({ToUtf8(format->displayName) + " (" + patterns + ")", patterns});
         AppendPatterns(all, patterns);
     }
-    if (ctx.astronomy) {
-        types_.push_back({"FITS (*.fit;*.fits)", "*.fit;*.fits"});
-        AppendPatterns(all, "*.fit;*.fits");
-    }
+    // The program writes FITS itself in both modes, so FITS is offered in both.
+    types_.push_back({std::string("FITS (") + kFitsPatterns + ")", kFitsPatterns});
+    AppendPatterns(all, kFitsPatterns);
     if (!ctx.astronomy && !rawImage_) {
         ImageFileInfo probe;
         probe.SetFormatId(kPicFmtTft);
@@ -165,7 +163,7 @@ std::string SaveAsModel::FirstExtensionOfSelected() const {
 
 int SaveAsModel::GetSelectedFormatId() const {
     std::string ext = LowerText(FirstExtensionOfSelected());
-    if (ctx_.astronomy && (ext == "fit" || ext == "fits")) return ImageFileInfo::kFormatFits;
+    if (IsFitsExtension(ext)) return ImageFileInfo::kFormatFits;
     if (!ctx_.astronomy && ext == "raw") return ImageFileInfo::kFormatRaw;
     if (!ctx_.astronomy && ext == "tft") return kPicFmtTft;
     if (ext.empty() || ext == "*") return 0;
@@ -181,6 +179,18 @@ std::string SaveAsModel::GetNameForSelectedType(const std::string& typedName) co
     for (const std::string& pattern : Split(types_[size_t(filterIndex_ - 1)].patterns, ';'))
         if (!ext.empty() && LowerText(PatternExtension(pattern)) == ext) return name;
     return ReplaceExtension(name, "." + first);
+}
+
+std::string SaveAsModel::TakeTypedPath(const std::string& path) {
+    std::string ext = LowerExtension(path);
+    const int selected = filterIndex_;
+    if (!ext.empty() && SelectTypeForExtension(ext)) {
+        if (filterIndex_ != selected) OnTypeChange({});
+        return path;
+    }
+    std::string first = FirstExtensionOfSelected();
+    if (first.empty() || first == "*") return path;
+    return path + "." + first;
 }
 
 std::string SaveAsModel::OnTypeChange(const std::string& typedName) {
@@ -217,13 +227,6 @@ bool SaveAsModel::ConfirmReplace(const std::string& fullPath) const {
 
 void SaveAsModel::Accept(const std::string& fullPath, ImageFileInfo& info) {
     formatId_ = GetSelectedFormatId();
-    // A type that lists several formats (all supported files) writes the format the name asks for,
-    // never a different format under that name.
-    int byName =
-        !ctx_.astronomy && LowerExtension(fullPath) == "tft" ? int(kPicFmtTft) : PicFile_GetExtFmt(fullPath);
-    if (byName != 0 && byName != formatId_ && formatId_ != ImageFileInfo::kFormatFits &&
-        formatId_ != ImageFileInfo::kFormatRaw && GetNameForSelectedType(fullPath) == FileNamePart(fullPath))
-        formatId_ = byName;
     info.SetFormatId(formatId_);
     info.SetOptions(options_);
     info.Set<int32_t>(ImageFileInfo::kContainerKind, containerKind_);

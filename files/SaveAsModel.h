@@ -37,6 +37,10 @@ class SaveAsModel {
     void SetFilterIndex(int index);
     int GetSelectedFormatId() const;
     std::string GetNameForSelectedType(const std::string& typedName) const;
+    // The full path the user chose: an extension that a type lists selects that type (its options back
+    // to the format's defaults when the type changes); a name without such an extension gets the
+    // selected type's first extension added, so the file's name and format agree. Answers the path.
+    std::string TakeTypedPath(const std::string& path);
     // The selected type changed: options back to the format's defaults; answers the new name.
     std::string OnTypeChange(const std::string& typedName);
     bool OptionButtonEnabled() const;

@@ -57,9 +57,14 @@ bool IsRawExtension(const std::string& ext) {
     return e == "dng" || e == "raw";
 }
 
+bool IsFitsExtension(const std::string& ext) {
+    std::string e = Lower(ext);
+    return e == "fit" || e == "fits" || e == "fts";
+}
+
 bool IsSaveExtension(const std::string& ext, bool astronomy) {
     std::string e = Lower(ext);
-    if (astronomy && (e == "fit" || e == "fits")) return true;
+    if (astronomy && IsFitsExtension(e)) return true;
     for (const PicFileExt* x = PicFile_ExtFmt(); x->ext; ++x) {
         std::string name(x->ext, x->ext + std::char_traits<char16_t>::length(x->ext));
         const PicFileFormatInfo* info = PicFile_GetFmtInfo(x->formatId);

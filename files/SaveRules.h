@@ -19,6 +19,9 @@ bool CanPicfileStoreLayers(const std::string& path, uint32_t layerSize);
 // picfile's formats, or the program's own container ".tft".
 bool CanStoreLayers(const std::string& path, uint32_t layerSize);
 bool IsRawExtension(const std::string& ext);
+// The extensions of the program's own FITS format (any letter case), and their file-dialog patterns.
+bool IsFitsExtension(const std::string& ext);
+inline constexpr const char* kFitsPatterns = "*.fit;*.fits;*.fts";
 bool IsSaveExtension(const std::string& ext, bool astronomy);
 
 // The extension values these rules read: the capture extension (titleext\ext, default "tif")

@@ -11,12 +11,13 @@ const PicFileExt kExtTable[] = {
     {u"dng", kPicFmtDng},  {nullptr, 0},
 };
 
+// Display names lead with the short name a user looks for in a list of file types.
 const PicFileFormatInfo kFormats[] = {
-    {u"BMP", u"Windows Bitmap", 64, kPicFlagCapture},
-    {u"JPEG", u"JPEG", 64, kPicFlagCapture | kPicFlagLayers},
-    {u"PNG", u"Portable Network Graphics", 64, kPicFlagCapture},
-    {u"TIFF", u"Tagged Image File Format", 64, kPicFlagCapture | kPicFlagLayers},
-    {u"DNG", u"Digital Negative", 64, kPicFlagCapture},
+    {u"BMP", u"BMP image", 64, kPicFlagCapture},
+    {u"JPEG", u"JPEG image", 64, kPicFlagCapture | kPicFlagLayers},
+    {u"PNG", u"PNG image", 64, kPicFlagCapture},
+    {u"TIFF", u"TIFF image", 64, kPicFlagCapture | kPicFlagLayers},
+    {u"DNG", u"DNG raw image", 64, kPicFlagCapture},
     {u"TFT", u"Image with measurements", 64, kPicFlagLayers},
 };
 

@@ -3,6 +3,7 @@
 // Helpers of the tests that drive image frames: the person answering dialogs and a scratch folder.
 
 #include <stdlib.h>
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -12,6 +13,8 @@
 #include <wx/tokenzr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include "GtkProbe.h"
 
 #include <chrono>
 #include <filesystem>
@@ -40,8 +43,9 @@ inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const cha
     return found;
 }
 
-// The person at the screen: message boxes are read and confirmed, the save dialog is given a
-// path and the file type of its extension.
+// The person at the screen: message boxes are read and confirmed; a file dialog is given a path and
+// the file type of its extension, or the type whose text begins with `typeLabel` and `typedName` typed
+// into its name field.
 class FrameDialogAnswers : public wxModalDialogHook {
   public:
     FrameDialogAnswers() { Register(); }
@@ -53,23 +57,48 @@ class FrameDialogAnswers : public wxModalDialogHook {
             return box->GetMessageDialogStyle() & wxYES_NO ? yesNoAnswer : wxID_OK;
         }
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files || savePath.empty()) return wxID_CANCEL;
-        const std::string ext = "*" + savePath.substr(savePath.rfind('.'));
+        if (!files || (savePath.empty() && typedName.empty())) return wxID_CANCEL;
         wxArrayString parts = wxStringTokenize(files->GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
-        for (size_t i = 1; i < parts.size(); i += 2) {
-            if (parts[i].Contains(wxString::FromUTF8(ext))) {
+        const std::string ext = savePath.empty() ? std::string() : "*" + savePath.substr(savePath.rfind('.'));
+        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+            const bool wanted = savePath.empty() ? !typeLabel.empty() && parts[i].StartsWith(typeLabel)
+                                                 : parts[i + 1].Contains(wxString::FromUTF8(ext));
+            if (wanted) {
                 files->SetFilterIndex(int(i / 2));
                 break;
             }
         }
-        files->SetPath(wxString::FromUTF8(savePath));
+        shownFolder = files->GetDirectory().utf8_string();
+        if (savePath.empty())
+            TypeFileChooserName(*files, typedName);
+        else
+            files->SetPath(wxString::FromUTF8(savePath));
+        // The toolkit's chooser reports the path once it has read the folder.
+        for (int i = 0; i < 500 && ChosenPaths(*files).empty(); ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
         return wxID_OK;
     }
     void Exit(wxDialog*) override {}
 
     std::vector<std::string> messages;
     std::string savePath;
+    std::string typeLabel;
+    std::string typedName;
+    // The folder the last file dialog showed when it opened.
+    std::string shownFolder;
     int yesNoAnswer = wxID_YES;
+
+  private:
+    static wxArrayString ChosenPaths(const wxFileDialog& files) {
+        wxArrayString paths;
+        if (files.HasFlag(wxFD_MULTIPLE))
+            files.GetPaths(paths);
+        else if (!files.GetPath().empty())
+            paths.push_back(files.GetPath());
+        return paths;
+    }
 };
 
 class FrameScratchFolder {

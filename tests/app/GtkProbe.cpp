@@ -1,7 +1,8 @@
-// Finds where the toolkit shows a tab's close button or a toolbar's tool, as a user sees them.
+// Finds where the toolkit shows a tab's close button or a toolbar's tool, and types into its file dialogs.
 #include "GtkProbe.h"
 
 #include <gtk/gtk.h>
+#include <wx/filedlg.h>
 #include <wx/mdi.h>
 #include <wx/toolbar.h>
 
@@ -43,4 +44,8 @@ wxRect ToolScreenRect(wxToolBar& toolbar, int id) {
     // Every tool, separator and control is one item of the toolkit's toolbar, in the same order.
     GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar.GTKGetToolbar(), position);
     return item ? WidgetScreenRect(GTK_WIDGET(item)) : wxRect();
+}
+
+void TypeFileChooserName(wxFileDialog& dialog, const std::string& text) {
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog.GetHandle()), text.c_str());
 }

@@ -1,8 +1,11 @@
-// Where the toolkit shows a tab's close button or a toolbar's tool, for tests that click them.
+// The tests' reach into the toolkit: where a tab's close button or a tool is, and a file dialog's name field.
 #pragma once
 
 #include <wx/gdicmn.h>
 
+#include <string>
+
+class wxFileDialog;
 class wxMDIChildFrame;
 class wxToolBar;
 
@@ -11,3 +14,7 @@ wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame);
 
 // Where the toolbar's tool `id` is on the screen; an empty rectangle when it is not shown.
 wxRect ToolScreenRect(wxToolBar& toolbar, int id);
+
+// Puts `text` into a save dialog's name field as a user types it there, the dialog's folder unchanged
+// (a folder typed in front of the name is the toolkit's to resolve).
+void TypeFileChooserName(wxFileDialog& dialog, const std::string& text);

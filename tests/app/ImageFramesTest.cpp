@@ -273,8 +273,8 @@ TEST(OpenFilters, CommandLineAcceptsTheModesOwnFormats) {
         bool microscope, astronomy;
     };
     for (Case c : {Case{"a.png", true, true}, Case{"a.JPG", true, true}, Case{"a.tft", true, false},
-                   Case{"a.ser", false, true}, Case{"a.fits", false, true}, Case{"a.txt", false, false},
-                   Case{"noextension", false, false}}) {
+                   Case{"a.ser", false, true}, Case{"a.fits", true, true}, Case{"a.FTS", true, true},
+                   Case{"a.txt", false, false}, Case{"noextension", false, false}}) {
         EXPECT_EQ(IsOpenableFile(c.path, false), c.microscope) << c.path;
         EXPECT_EQ(IsOpenableFile(c.path, true), c.astronomy) << c.path;
     }
@@ -287,7 +287,9 @@ TEST(OpenFilters, CommandLineAcceptsTheModesOwnFormats) {
     EXPECT_EQ(int(parts.size() / 2), all + 2);
     EXPECT_TRUE(parts[2 * all + 1].Contains("*.png") && parts[2 * all + 1].Contains("*.tft"));
     EXPECT_EQ(parts.back(), "*.*");
-    EXPECT_NE(OpenDialogWildcard(true, all).find("FITS (*.fit;*.fits)|*.fit;*.fits"), std::string::npos);
+    EXPECT_NE(microscope.find("FITS (*.fit;*.fits;*.fts)|*.fit;*.fits;*.fts"), std::string::npos);
+    EXPECT_NE(OpenDialogWildcard(true, all).find("FITS (*.fit;*.fits;*.fts)|*.fit;*.fits;*.fts"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Thumbnail sizes, resampling and thumbnails of real picture files.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "BrowseTestSupport.h"
 #include "browse/Thumbnail.h"
+#include "files/FitsFile.h"
+#include "files/PackedDib.h"
 
 TEST(BrowseThumbnailTest, SizesFitTheBoxes) {
     struct Case {
@@ -79,5 +83,24 @@ TEST(BrowseThumbnailTest, UnreadableFilesGiveNoThumbnail) {
         const ThumbnailSource source = LoadThumbnailSource(path, false, 96, 32);
         EXPECT_TRUE(source.large.empty()) << path;
         EXPECT_EQ(source.imageWidth, 0) << path;
+    }
+}
+
+// The program's own FITS files get thumbnails in both modes, under each of their extensions.
+TEST(BrowseThumbnailTest, FitsFilesGetThumbnailsInBothModes) {
+    BrowseScratch scratch;
+    DibBuffer colour = AllocateDib(120, 60, 24);
+    std::memset(DibPixels(colour.get()), 0x80, DibStride(*DibHeader(colour.get())) * 60);
+    DibPixels(colour.get())[2] = 0xFF;  // one red pixel keeps the picture in colour
+    FitsWriteParams params;
+    params.writeMetadata = false;
+    for (const char* name : {"sky.fit", "sky.fits", "sky.FTS"}) {
+        const std::string path = scratch.Image(name);
+        ASSERT_EQ(WriteFitsImage(path, colour.get(), params), 0) << name;
+        for (const bool astronomy : {false, true}) {
+            const ThumbnailSource source = LoadThumbnailSource(path, astronomy, 96, 32);
+            EXPECT_EQ(source.imageWidth, 120) << name << " astronomy " << astronomy;
+            EXPECT_EQ(source.large.width, 96) << name << " astronomy " << astronomy;
+        }
     }
 }

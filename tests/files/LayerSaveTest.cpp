@@ -175,7 +175,8 @@ TEST(LayerSaveTest, GrabbedFramesSaveWithTheirCaptureValuesAndCalibration) {
 
 namespace {
 
-TEST(LayerSaveTest, FitsPathsGoToTheFitsWriterByMode) {
+// picfile has no FITS format: every FITS extension goes to the program's FITS writer in both modes.
+TEST(LayerSaveTest, FitsPathsGoToTheFitsWriterInBothModes) {
     ScratchFolder folder;
     for (bool astronomy : {false, true}) {
         MemorySettings settings;
@@ -200,17 +201,14 @@ TEST(LayerSaveTest, FitsPathsGoToTheFitsWriterByMode) {
         std::string fits = folder.File("x.fits");
         EXPECT_EQ(SaveImageFile(ctx, fits, image.get(), info, true, false, false, false), kSaveImage);
         EXPECT_EQ(exposure, 0.25);
-        std::string fit = folder.File("x.fit");
-        int code = SaveImageFile(ctx, fit, image.get(), info, false, false, false, false);
-        if (astronomy) {
-            EXPECT_EQ(code, kSaveImage);
-            EXPECT_EQ(written.size(), 2u);
+        for (const char* name : {"x.fit", "x.FTS"}) {
+            std::string path = folder.File(name);
+            EXPECT_EQ(SaveImageFile(ctx, path, image.get(), info, false, false, false, false), kSaveImage);
+            EXPECT_EQ(written.back(), path);
             EXPECT_EQ(exposure, 0);  // not a captured image
-        } else {
-            EXPECT_EQ(code, kSaveFailed);  // picfile has no such format
-            EXPECT_EQ(written.size(), 1u);
-            EXPECT_EQ(ui.warnings.size(), 1u);
         }
+        EXPECT_EQ(written.size(), 3u);
+        EXPECT_TRUE(ui.warnings.empty());
     }
 }
 

@@ -20,18 +20,18 @@ TEST(SaveAsModelTest, TypesFollowTheImageAndTheMode) {
     DibBuffer colour = AllocateDib(4, 4, 24);
     ImageFileInfo info;
     SaveAsModel model(rig.ctx, colour.get(), info);
-    EXPECT_EQ(Texts(model),
-              (std::vector<std::string>{"Windows Bitmap (*.bmp;*.dib)", "JPEG (*.jpg;*.jpeg;*.jpe)",
-                                        "Portable Network Graphics (*.png)",
-                                        "Tagged Image File Format (*.tif;*.tiff)", "TFT (*.tft)",
-                                        "All Supported Files", "All Files (*.*)"}));
-    EXPECT_EQ(model.Types()[5].patterns, "*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff;*.tft");
+    EXPECT_EQ(Texts(model), (std::vector<std::string>{
+                                "BMP image (*.bmp;*.dib)", "JPEG image (*.jpg;*.jpeg;*.jpe)",
+                                "PNG image (*.png)", "TIFF image (*.tif;*.tiff)", "FITS (*.fit;*.fits;*.fts)",
+                                "TFT (*.tft)", "All Supported Files", "All Files (*.*)"}));
+    EXPECT_EQ(model.Types()[6].patterns,
+              "*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.png;*.tif;*.tiff;*.fit;*.fits;*.fts;*.tft");
     EXPECT_EQ(model.SampleDepth(), 8);
 
     DibBuffer raw = AllocateDib(4, 4, 16, MakeFourCC("RGGB"));
     SaveAsModel rawModel(rig.ctx, raw.get(), info);
-    EXPECT_EQ(Texts(rawModel),
-              (std::vector<std::string>{"Digital Negative (*.dng)", "RAW (*.raw)", "All Files (*.*)"}));
+    EXPECT_EQ(Texts(rawModel), (std::vector<std::string>{"DNG raw image (*.dng)", "FITS (*.fit;*.fits;*.fts)",
+                                                         "RAW (*.raw)", "All Files (*.*)"}));
     EXPECT_EQ(rawModel.SampleDepth(), 16);
 
     DocumentRig astro(true);
@@ -39,14 +39,14 @@ TEST(SaveAsModelTest, TypesFollowTheImageAndTheMode) {
     SaveAsModel astroModel(astro.ctx, deep.get(), info);
     EXPECT_EQ(astroModel.SampleDepth(), 16);
     std::vector<std::string> texts = Texts(astroModel);
-    EXPECT_EQ(texts[texts.size() - 3], "FITS (*.fit;*.fits)");
-    EXPECT_EQ(astroModel.Types()[texts.size() - 2].patterns, "*.png;*.tif;*.tiff;*.fit;*.fits");
+    EXPECT_EQ(texts[texts.size() - 3], "FITS (*.fit;*.fits;*.fts)");
+    EXPECT_EQ(astroModel.Types()[texts.size() - 2].patterns, "*.png;*.tif;*.tiff;*.fit;*.fits;*.fts");
     EXPECT_TRUE(astroModel.SelectTypeForExtension("FITS"));
     EXPECT_EQ(astroModel.GetSelectedFormatId(), ImageFileInfo::kFormatFits);
 
     // A sensor mosaic in astronomy mode can only become FITS.
     SaveAsModel astroRaw(astro.ctx, raw.get(), info);
-    EXPECT_EQ(Texts(astroRaw), (std::vector<std::string>{"FITS (*.fit;*.fits)", "All Files (*.*)"}));
+    EXPECT_EQ(Texts(astroRaw), (std::vector<std::string>{"FITS (*.fit;*.fits;*.fts)", "All Files (*.*)"}));
     astroRaw.SelectInitialType("", "");
     EXPECT_EQ(astroRaw.GetSelectedFormatId(), ImageFileInfo::kFormatFits);
 }
@@ -76,15 +76,62 @@ TEST(SaveAsModelTest, TypeSelectionNamesAndOptions) {
     model.Accept("/x/a.dng", info);
     EXPECT_EQ(rig.settings.GetString("titleext", "rawsave", ""), "dng");
 
-    // The all-supported entry writes what the typed name asks for.
-    model.SetFilterIndex(6);
-    model.Accept("/x/c.png", info);
-    EXPECT_EQ(info.FormatId(), kPicFmtPng);
-
     rig.settings.WriteString("titleext", "save", "tif more");
     SaveAsModel remembered(rig.ctx, colour.get(), info);
     remembered.SelectInitialType("noext", {});
     EXPECT_EQ(remembered.GetSelectedFormatId(), kPicFmtTiff);
+}
+
+// What the user typed decides: an extension that a type lists chooses that type, in any letter case and
+// whichever type was selected; a name without one gets the selected type's extension added.
+TEST(SaveAsModelTest, TheTypedExtensionChoosesTheFormat) {
+    DocumentRig rig;
+    DibBuffer colour = AllocateDib(4, 4, 24);
+    ImageFileInfo info;
+    SaveAsModel model(rig.ctx, colour.get(), info);
+    struct Case {
+        const char* selected;  // the type's extension; "" for all supported files, "*" for all files
+        const char* typed;
+        const char* path;
+        int format;
+    };
+    const Case cases[] = {
+        {"bmp", "/x/a.png", "/x/a.png", kPicFmtPng},
+        {"bmp", "/x/sub/a.JPEG", "/x/sub/a.JPEG", kPicFmtJpeg},
+        {"png", "/x/a.fit", "/x/a.fit", ImageFileInfo::kFormatFits},
+        {"png", "/x/a.fts", "/x/a.fts", ImageFileInfo::kFormatFits},
+        {"png", "/x/a.tft", "/x/a.tft", kPicFmtTft},
+        {"fit", "/x/a", "/x/a.fit", ImageFileInfo::kFormatFits},
+        {"tif", "/x/a", "/x/a.tif", kPicFmtTiff},
+        {"bmp", "/x/M31.2026", "/x/M31.2026.bmp", kPicFmtBmp},
+        {"", "/x/c.png", "/x/c.png", kPicFmtPng},
+        {"*", "/x/c", "/x/c", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (std::strcmp(c.selected, "*") == 0)
+            model.SetFilterIndex(int(model.Types().size()));
+        else if (*c.selected)
+            ASSERT_TRUE(model.SelectTypeForExtension(c.selected));
+        else
+            model.SetFilterIndex(int(model.Types().size()) - 1);
+        model.OnTypeChange({});
+        EXPECT_EQ(model.TakeTypedPath(c.typed), c.path);
+        model.Accept(c.path, info);
+        EXPECT_EQ(info.FormatId(), c.format);
+    }
+
+    // Options chosen for the selected type stay when the typed extension is that type's own.
+    ASSERT_TRUE(model.SelectTypeForExtension("jpg"));
+    picrec::OptionBlock chosen;
+    chosen.bytes[0] = 42;
+    model.SetOptions(chosen);
+    model.TakeTypedPath("/x/d.jpe");
+    model.Accept("/x/d.jpe", info);
+    EXPECT_EQ(info.Options().bytes[0], 42);
+    model.TakeTypedPath("/x/d.png");
+    model.Accept("/x/d.png", info);
+    EXPECT_EQ(info.Options().Value(), iopt_get_default(kPicFmtPng).Value());
 }
 
 TEST(SaveAsModelTest, LayerSizeDecidesTheProposedExtension) {

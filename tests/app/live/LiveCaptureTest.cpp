@@ -1491,4 +1491,68 @@ TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksFor
     EXPECT_EQ(files, 1u);
 }
 
+// A SER recording opens again in the program that wrote it: in the microscope mode Open Video plays it;
+// in the astronomy mode File > Open shows it in a frame of its own, one recorded frame at a time.
+class SerReopenTest : public LiveCaptureTest {
+  protected:
+    // Records five frames into a SER file and closes the camera; answers the recording's path.
+    std::string RecordFiveFrames(bool astronomy) {
+        // Bound as start-up binds it, so that the file readers have the driver's demosaic routine.
+        static LibraryBinding binding;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+        if (!binding.Bind(folder, "zenvoycam.dll", "orielnam.dll").ok) return {};
+        OpenMainFrame(astronomy);
+        profile_.WriteInt("Record", "Ext", 0);
+        profile_.WriteInt("Record", "QuickRecord", 1);
+        profile_.WriteInt("Record", "Format", 6);
+        profile_.WriteString("Record", "Title", "S");
+        profile_.WriteInt("Record", "bLimitFrame", 1);
+        profile_.WriteInt("Record", "LimitFrame", 5);
+        CVideoFrame* live = OpenCamera();
+        if (!live || !RecordUntilEnd(live, nullptr, astronomy ? "Capture" : "File")) return {};
+        live->Close(true);
+        if (!CaptureWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000)) return {};
+        return scratch_.File("records/S-0001.ser");
+    }
+};
+
+TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
+    const std::string recorded = RecordFiveFrames(false);
+    ASSERT_FALSE(recorded.empty());
+    const SerHeader header = ReadSerHeader(recorded);
+    ASSERT_EQ(header.frames, 5);
+    FrameDialogAnswers person;
+    person.savePath = recorded;
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Open Video..."));
+    ASSERT_TRUE(
+        CaptureWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 5000));
+    FramehubInfo info{};
+    EXPECT_TRUE(CaptureWaitFor(
+        [&] { return framehub_info(ActiveVideoFrame()->CaptureHandle(), &info) && info.framesDrawn >= 1; },
+        10000));
+    EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [S-0001.ser]");
+    EXPECT_EQ(GetVideoWidth(), header.width);
+    EXPECT_EQ(GetVideoHeight(), header.height);
+    EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+    ActiveVideoFrame()->Close(true);
+    CaptureWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
+}
+
+TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
+    const std::string recorded = RecordFiveFrames(true);
+    ASSERT_FALSE(recorded.empty());
+    const SerHeader header = ReadSerHeader(recorded);
+    ASSERT_EQ(header.frames, 5);
+    FrameDialogAnswers person;
+    person.savePath = recorded;
+    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Open..."));
+    ASSERT_TRUE(CaptureWaitFor([] { return NewestImageView() && NewestImageView()->Image(); }, 5000));
+    CScopeView* view = NewestImageView();
+    EXPECT_EQ(view->SourcePath(), recorded);
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, header.width);
+    EXPECT_EQ(int(DibHeight(*DibHeader(view->Image()))), header.height);
+    EXPECT_EQ(view->GetParent()->GetLabel(), "S-0001.ser");
+    EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+}
+
 }  // namespace
