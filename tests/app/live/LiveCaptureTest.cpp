@@ -1519,7 +1519,7 @@ class SerReopenTest : public LiveCaptureTest {
 TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
     const std::string recorded = RecordFiveFrames(false);
     ASSERT_FALSE(recorded.empty());
-    const SerHeader header = ReadSerHeader(recorded);
+    const SerFields header = ReadSerHeader(recorded);
     ASSERT_EQ(header.frames, 5);
     FrameDialogAnswers person;
     person.savePath = recorded;
@@ -1541,7 +1541,7 @@ TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
 TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
     const std::string recorded = RecordFiveFrames(true);
     ASSERT_FALSE(recorded.empty());
-    const SerHeader header = ReadSerHeader(recorded);
+    const SerFields header = ReadSerHeader(recorded);
     ASSERT_EQ(header.frames, 5);
     FrameDialogAnswers person;
     person.savePath = recorded;
