@@ -1,10 +1,14 @@
 #include "driver/device/SonyCmosGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kFrameMemoryBytes = 512000000;
 constexpr uint32_t kSlotOverhead = 4096;
 constexpr int32_t kMinHeight = 32;
+constexpr int32_t kColumnStep = 16;
+constexpr int32_t kRowStep = 4;
 
 int32_t downTo(int32_t v, int32_t m) {
     return v - v % m;
@@ -45,7 +49,8 @@ std::vector<HwReg> FrameMemoryLayout(CmosModel model, uint32_t w, uint32_t h, bo
 }
 
 CmosRect RoundCmosRoi(const CmosRect& in) {
-    return {downTo(in.left, 16), downTo(in.top, 4), upTo(in.right, 16), upTo(in.bottom, 4)};
+    return {downTo(in.left, kColumnStep), downTo(in.top, kRowStep), upTo(in.right, kColumnStep),
+            upTo(in.bottom, kRowStep)};
 }
 
 CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32_t height) {
@@ -64,6 +69,18 @@ CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32
         } else {
             r.top = r.bottom - kMinHeight;
         }
+    }
+    // Rounding up can pass an edge that is not on a step; the window moves back inside the frame by whole
+    // steps, and is cut at the frame's first row or column when it is wider than the frame allows.
+    const int32_t overRight = r.right - downTo(width, kColumnStep);
+    if (overRight > 0) {
+        r.left = std::max(r.left - overRight, 0);
+        r.right -= overRight;
+    }
+    const int32_t overBottom = r.bottom - downTo(height, kRowStep);
+    if (overBottom > 0) {
+        r.top = std::max(r.top - overBottom, 0);
+        r.bottom -= overBottom;
     }
     return r;
 }

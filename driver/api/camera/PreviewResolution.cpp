@@ -3,6 +3,7 @@
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 
 int32_t BaseImpl::put_eSize(uint32_t index) {
@@ -16,6 +17,9 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
     }
     if (index == params->resolution) return S_OK;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: res = %hhu", "SetRes", static_cast<uint8_t>(index));
+    // A region belongs to the resolution it was set in; the one stored for the new resolution comes back.
+    device->roiRecord = CamRect{};
+    device->roi = CamRect{};
     params->resolution = static_cast<uint8_t>(index);
     if (model->expoTable) {
         params->expoMin = model->expoTable[index].min;
@@ -24,6 +28,7 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
     }
     if (settings->tree && (model->flag & ModelFlag::kPrecise)) params->precise = 0;
     params->PLInit(params->pixelFormat);
+    RestoreRoi();
     return S_OK;
 }
 
