@@ -18,6 +18,19 @@ int32_t upTo(int32_t v, int32_t m) {
     return v % m ? downTo(v, m) + m : v;
 }
 
+// Rounding up or widening can pass an edge of the frame; the window moves back inside by whole steps, and
+// is cut to the frame where it is larger than the frame allows.
+void fitInside(int32_t& low, int32_t& high, int32_t limit) {
+    if (high > limit) {
+        low -= high - limit;
+        high = limit;
+    }
+    if (low < 0) {
+        high = std::min(high - low, limit);
+        low = 0;
+    }
+}
+
 }  // namespace
 
 std::vector<HwReg> FrameMemoryLayout(CmosModel model, uint32_t w, uint32_t h, bool highBitDepth,
@@ -70,17 +83,7 @@ CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32
             r.top = r.bottom - kMinHeight;
         }
     }
-    // Rounding up can pass an edge that is not on a step; the window moves back inside the frame by whole
-    // steps, and is cut at the frame's first row or column when it is wider than the frame allows.
-    const int32_t overRight = r.right - downTo(width, kColumnStep);
-    if (overRight > 0) {
-        r.left = std::max(r.left - overRight, 0);
-        r.right -= overRight;
-    }
-    const int32_t overBottom = r.bottom - downTo(height, kRowStep);
-    if (overBottom > 0) {
-        r.top = std::max(r.top - overBottom, 0);
-        r.bottom -= overBottom;
-    }
+    fitInside(r.left, r.right, downTo(width, kColumnStep));
+    fitInside(r.top, r.bottom, downTo(height, kRowStep));
     return r;
 }
