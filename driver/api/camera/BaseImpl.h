@@ -102,6 +102,12 @@ class BaseImpl : public ImplBase,
     bool interrupt_grab(bool hold) override;
     void interrupt_pipeline(bool hold);
     HRESULT CheckWrongThread() const;
+    // Serialises the calls that start, stop or rebuild the stream. The camera's own threads and callbacks
+    // never wait for it, since the call that holds it may be joining them: there it is taken only when free.
+    std::unique_lock<std::recursive_mutex> LockState();
+    // What a call answers when it could not have the state lock: from the camera's threads or callbacks
+    // the refusal such a call gets there, else busy.
+    HRESULT StateBusy() const;
     void EvtCallback(uint32_t code, uint32_t length, const void* data) override;
     int32_t PriPreviewFrame(FrontBuffer* entry);
     void thread_grab();
@@ -161,6 +167,7 @@ class BaseImpl : public ImplBase,
     ZenvoycamHistogramCallback histogramCallback = nullptr;
     void* histogramContext = nullptr;
 
+    std::recursive_mutex stateMutex;
     std::mutex snapMutex;
     std::deque<SnapRequest> snapQueue;
     std::atomic<bool> snapPending{false};

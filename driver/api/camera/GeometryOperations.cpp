@@ -64,6 +64,8 @@ int32_t BaseImpl::get_ResolutionRatio(uint32_t index, int32_t* numerator, int32_
 }
 
 int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const auto state = LockState();
+    if (!state.owns_lock()) return StateBusy();
     uint32_t fullWidth = 0, fullHeight = 0;
     BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
     const auto refuse = [&](const char* why) {

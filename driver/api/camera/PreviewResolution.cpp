@@ -11,7 +11,9 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad, %u", "put_eSize", index);
         return E_INVALIDARG;
     }
-    if (started || grabThread.joinable() || pipelineThread.joinable() || callbackThread.joinable()) {
+    const auto state = LockState();
+    if (!state.owns_lock() || started || grabThread.joinable() || pipelineThread.joinable() ||
+        callbackThread.joinable()) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: unexpected", "put_eSize");
         return E_UNEXPECTED;
     }
