@@ -76,6 +76,9 @@ class BaseImpl : public ImplBase,
                   ZenvoycamEventCallback eventCallback, ZenvoycamEventCallbackEx eventCallbackEx,
                   void* eventContext, void* window, uint32_t message) override;
     void Stop(int32_t closing) override;
+    // Stops a streaming camera as the process exits; left to itself while another call holds it, or when
+    // the exit comes from one of its own threads.
+    void StopAtExit();
     int32_t Snap(uint32_t resolution, uint32_t count, int32_t raw, uint32_t context) override;
     int32_t Pause(int32_t pause) override;
     int32_t Flush() override;

@@ -215,6 +215,11 @@ void BaseImpl::Stop(int32_t closing) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stop");
 }
 
+void BaseImpl::StopAtExit() {
+    const std::unique_lock<std::recursive_mutex> state(stateMutex, std::try_to_lock);
+    if (state.owns_lock() && started) Stop(1);
+}
+
 int32_t BaseImpl::Pause(int32_t pause) {
     const auto state = LockState();
     if (!state.owns_lock()) return HR_DEVICE_BUSY;
