@@ -1,7 +1,8 @@
 /* Four threads of a C program share one handle and mix Start, Stop and region changes on it for 300 rounds
    each, while the camera's event callback asks for a region change of its own: every call returns one of
    its defined results (the callback's is refused as a call from the camera's thread), nothing aborts, and
-   the handle stops and closes cleanly at the end. Run with the simulator on and one ZG410 plugged. */
+   the handle streams, stops and closes cleanly at the end. Run with the simulator on and one ZG410 plugged.
+ */
 #include <pthread.h>
 #include <stdatomic.h>
 #include <stdio.h>
@@ -15,7 +16,7 @@
 #define UNEXPECTED ((int32_t)0x8000FFFF)
 #define BUSY ((int32_t)0x800700AA)
 
-enum { kThreads = 4, kRounds = 300, kSmallest = 1 };
+enum { kThreads = 4, kRounds = 300, kSmallest = 1, kWaitMs = 5000 };
 
 struct Shared {
     HZenvoycam h;
@@ -78,6 +79,16 @@ int main(void) {
         pthread_join(threads[i], NULL);
     CHECK(shared.badResults == 0);
     CHECK(shared.callbackNotRefused == 0);
+    CHECK(Zenvoycam_Stop(shared.h) == 0);
+    /* The camera streams again afterwards, at the size it reports. */
+    CHECK(Zenvoycam_put_Roi(shared.h, 0, 0, 0, 0) >= 0);
+    CHECK(Zenvoycam_StartPullModeWithCallback(shared.h, NULL, NULL) == 0);
+    int32_t width = 0, height = 0;
+    CHECK(Zenvoycam_get_FinalSize(shared.h, &width, &height) == 0);
+    ZenvoycamFrameInfoV4 info;
+    memset(&info, 0, sizeof info);
+    CHECK(Zenvoycam_WaitImageV4(shared.h, kWaitMs, NULL, 0, 24, 0, &info) == 0);
+    CHECK(info.width == (uint32_t)width && info.height == (uint32_t)height);
     CHECK(Zenvoycam_Stop(shared.h) == 0);
     Zenvoycam_Close(shared.h);
     if (failures != 0) fprintf(stderr, "%d failures\n", failures);
