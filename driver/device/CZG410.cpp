@@ -172,7 +172,10 @@ HRESULT CZG410::bSetBlackLevel(uint16_t level) {
 void CZG410::AlignRoi(CamRect& out, const CamRect& in) {
     const CmosRect rect{in.left, in.top, in.right, in.bottom};
     // Only the full resolution takes windows; elsewhere the rectangle is rounded and kept.
-    const CmosRect r = resolution != 0 ? RoundCmosRoi(rect) : AlignCmosRoi(rect, kZg410MinWidth, 3840, 2160);
+    const ModelResolution& full = PlBase::model->res[0];
+    const CmosRect r = resolution != 0 ? RoundCmosRoi(rect)
+                                       : AlignCmosRoi(rect, kZg410MinWidth, static_cast<int32_t>(full.width),
+                                                      static_cast<int32_t>(full.height));
     out = {r.left, r.top, r.right, r.bottom};
 }
 

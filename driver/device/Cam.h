@@ -159,10 +159,9 @@ class Cam {
     uint8_t triggerMix = 0;        // external trigger mixed with the software trigger
     uint32_t noPacketTimeout = 0;  // ms, 0 = none
     HRESULT hrOpen = E_UNEXPECTED;
-    CamRect roi;  // the region the device reads, from roiRecord
-    CamRect roiRecord;
-    uint8_t softBin = 1;  // software binning: factor in bits 0-3, method in bits 4-7  // the caller's region,
-                          // in device rows; all zero = whole frame
+    CamRect roi;          // the region the device reads
+    CamRect roiRecord;    // the caller's region on the device's steps, in device rows; all zero = whole frame
+    uint8_t softBin = 1;  // software binning: factor in bits 0-3, method in bits 4-7
     std::vector<uint32_t> deviceClasses;
     std::vector<uint32_t> roiColumns;  // pairs x offset, x width
     std::vector<uint32_t> roiRows;     // pairs y offset, y height

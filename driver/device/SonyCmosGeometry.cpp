@@ -1,10 +1,14 @@
 #include "driver/device/SonyCmosGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kFrameMemoryBytes = 512000000;
 constexpr uint32_t kSlotOverhead = 4096;
 constexpr int32_t kMinHeight = 32;
+constexpr int32_t kColumnStep = 16;
+constexpr int32_t kRowStep = 4;
 
 int32_t downTo(int32_t v, int32_t m) {
     return v - v % m;
@@ -12,6 +16,19 @@ int32_t downTo(int32_t v, int32_t m) {
 
 int32_t upTo(int32_t v, int32_t m) {
     return v % m ? downTo(v, m) + m : v;
+}
+
+// Rounding up or widening can pass an edge of the frame; the window moves back inside by whole steps, and
+// is cut to the frame where it is larger than the frame allows.
+void fitInside(int32_t& low, int32_t& high, int32_t limit) {
+    if (high > limit) {
+        low -= high - limit;
+        high = limit;
+    }
+    if (low < 0) {
+        high = std::min(high - low, limit);
+        low = 0;
+    }
 }
 
 }  // namespace
@@ -45,7 +62,8 @@ std::vector<HwReg> FrameMemoryLayout(CmosModel model, uint32_t w, uint32_t h, bo
 }
 
 CmosRect RoundCmosRoi(const CmosRect& in) {
-    return {downTo(in.left, 16), downTo(in.top, 4), upTo(in.right, 16), upTo(in.bottom, 4)};
+    return {downTo(in.left, kColumnStep), downTo(in.top, kRowStep), upTo(in.right, kColumnStep),
+            upTo(in.bottom, kRowStep)};
 }
 
 CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32_t height) {
@@ -65,5 +83,7 @@ CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32
             r.top = r.bottom - kMinHeight;
         }
     }
+    fitInside(r.left, r.right, downTo(width, kColumnStep));
+    fitInside(r.top, r.bottom, downTo(height, kRowStep));
     return r;
 }

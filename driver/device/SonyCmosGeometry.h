@@ -27,5 +27,6 @@ std::vector<HwReg> FrameMemoryLayout(CmosModel model, uint32_t w, uint32_t h, bo
 CmosRect RoundCmosRoi(const CmosRect& in);
 
 // A readout window the sensor can take: top and bottom on multiples of 4 rows, left and right on
-// multiples of 16 columns, at least minWidth x 32; all zero means the whole frame of width x height.
+// multiples of 16 columns, at least minWidth x 32, inside the frame of width x height; all zero means that
+// whole frame.
 CmosRect AlignCmosRoi(const CmosRect& in, int32_t minWidth, int32_t width, int32_t height);

@@ -8,15 +8,16 @@ namespace usb {
 namespace {
 
 // One lock and one condition for every event: waits span several events, and the number of
-// waiting threads is small (a few per open camera).
+// waiting threads is small (a few per open camera). Never destroyed: threads still waiting when the
+// process exits must not find them gone.
 std::mutex& hubMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 std::condition_variable& hubCondition() {
-    static std::condition_variable cv;
-    return cv;
+    static auto* cv = new std::condition_variable;
+    return *cv;
 }
 
 int firstSet(std::span<SyncEvent* const> events) {

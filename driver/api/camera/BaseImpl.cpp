@@ -1,4 +1,5 @@
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/OpenCameras.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,11 +24,13 @@ bool Same(const uint8_t* iid, const InterfaceId& id) {
 BaseImpl::BaseImpl(const ModelInfo* model, CfgStore* settings)
     : model(model), settings(settings), callbackThreadEnabled((model->flag & kNetworkFamilies) != 0) {
     SetPoolModel(model);
+    open_cameras::Add(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "BaseImpl");
 }
 
 BaseImpl::~BaseImpl() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "~BaseImpl");
+    open_cameras::Remove(this);
     relay.Finish();
     if (settingsOwned) delete settings;
     fini_frontbuffer();

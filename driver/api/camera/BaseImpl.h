@@ -76,6 +76,9 @@ class BaseImpl : public ImplBase,
                   ZenvoycamEventCallback eventCallback, ZenvoycamEventCallbackEx eventCallbackEx,
                   void* eventContext, void* window, uint32_t message) override;
     void Stop(int32_t closing) override;
+    // Stops a streaming camera as the process exits; left to itself while another call holds it, or when
+    // the exit comes from one of its own threads.
+    void StopAtExit();
     int32_t Snap(uint32_t resolution, uint32_t count, int32_t raw, uint32_t context) override;
     int32_t Pause(int32_t pause) override;
     int32_t Flush() override;
@@ -102,6 +105,12 @@ class BaseImpl : public ImplBase,
     bool interrupt_grab(bool hold) override;
     void interrupt_pipeline(bool hold);
     HRESULT CheckWrongThread() const;
+    // Serialises the calls that start, stop or rebuild the stream. The camera's own threads and callbacks
+    // never wait for it, since the call that holds it may be joining them: there it is taken only when free.
+    std::unique_lock<std::recursive_mutex> LockState();
+    // What a call answers when it could not have the state lock: from the camera's threads or callbacks
+    // the refusal such a call gets there, else busy.
+    HRESULT StateBusy() const;
     void EvtCallback(uint32_t code, uint32_t length, const void* data) override;
     int32_t PriPreviewFrame(FrontBuffer* entry);
     void thread_grab();
@@ -161,6 +170,7 @@ class BaseImpl : public ImplBase,
     ZenvoycamHistogramCallback histogramCallback = nullptr;
     void* histogramContext = nullptr;
 
+    std::recursive_mutex stateMutex;
     std::mutex snapMutex;
     std::deque<SnapRequest> snapQueue;
     std::atomic<bool> snapPending{false};

@@ -62,6 +62,10 @@ void BaseImpl::SaveSettings() {
 
 void BaseImpl::Close() {
     if (Failed(CheckWrongThread())) return;
+    // Held until the object is about to go: a call still waiting for it on another thread uses a closed
+    // handle, which is the caller's error.
+    auto state = LockState();
+    if (!state.owns_lock()) return;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "close");
     if (model->isAccessory()) {
         if (usbDevice) usbDevice->CloseUSB();
@@ -76,6 +80,7 @@ void BaseImpl::Close() {
             usbDevice->CloseUSB();
         usbDevice->DelHandle();
     }
+    state.unlock();
     delete this;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "close");
 }

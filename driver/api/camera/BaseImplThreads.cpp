@@ -95,14 +95,25 @@ void BaseImpl::stopThread() {
     interruptEvent.set();
 }
 
+// The camera's threads are told by their own mark, not by the thread objects, which a call on another
+// thread may be assigning; only they read `started` here, and it stays set while they run.
 HRESULT BaseImpl::CheckWrongThread() const {
-    if (!started && !CallbackScope::Inside(this)) return S_OK;
-    if (CallbackScope::Inside(this) || IsThread(grabThread) || IsThread(pipelineThread) ||
-        IsThread(eventThread) || IsThread(callbackThread)) {
+    if (CallbackScope::Inside(this) || (CallbackRelay::OwnThread::Is(this) && started)) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: wrong thread", "CheckWrongThread");
         return RPC_E_WRONG_THREAD;
     }
     return S_OK;
+}
+
+std::unique_lock<std::recursive_mutex> BaseImpl::LockState() {
+    if (CallbackRelay::OwnThread::Is(this) || CallbackScope::Inside(this))
+        return std::unique_lock<std::recursive_mutex>(stateMutex, std::try_to_lock);
+    return std::unique_lock<std::recursive_mutex>(stateMutex);
+}
+
+HRESULT BaseImpl::StateBusy() const {
+    const HRESULT wrongThread = CheckWrongThread();
+    return Failed(wrongThread) ? wrongThread : HR_DEVICE_BUSY;
 }
 
 HRESULT CallerThreadCheck(ICam* handle) {

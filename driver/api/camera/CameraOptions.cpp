@@ -28,6 +28,8 @@ constexpr uint32_t kOptionLensState = 107;
 int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     const HRESULT wrongThread = CheckWrongThread();
     if (Failed(wrongThread)) return wrongThread;
+    const auto state = LockState();
+    if (!state.owns_lock()) return StateBusy();
     if (option == kOptionEepromSize || option == kOptionSettingsValid) return E_INVALIDARG;
     if (option == kOptionDumpCfg) return PutDumpCfg(value);
     if (option == kOptionWheelSlots || option == kOptionWheelPosition) {

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint32_t kGeometryOptionBitDepth = 6;
+constexpr uint8_t kSoftBinFactorMask = 0x0F;
 
 void LogGeometryOp(const char* format, auto... args) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
@@ -22,6 +23,12 @@ void LogGeometryOp(const char* format, auto... args) {
 
 bool IsWholeFrameRect(const CamRect& r) {
     return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+// True for a rectangle that reaches every edge of a frame of width x height.
+bool CoversFrame(const CamRect& r, uint32_t width, uint32_t height) {
+    return r.left <= 0 && r.top <= 0 && r.right >= static_cast<int32_t>(width) &&
+           r.bottom >= static_cast<int32_t>(height);
 }
 
 bool SameCamRect(const CamRect& a, const CamRect& b) {
@@ -57,6 +64,8 @@ int32_t BaseImpl::get_ResolutionRatio(uint32_t index, int32_t* numerator, int32_
 }
 
 int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const auto state = LockState();
+    if (!state.owns_lock()) return StateBusy();
     uint32_t fullWidth = 0, fullHeight = 0;
     BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
     const auto refuse = [&](const char* why) {
@@ -103,12 +112,14 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
             }
         }
     }
-    if (SameCamRect(record, device->roiRecord)) return S_FALSE;
-    device->roiRecord = record;
-    if (IsWholeFrameRect(record))
-        device->roi = CamRect{};
-    else
-        device->AlignRoi(device->roi, record);
+    // The device reads the region on its own steps; the record keeps that region, so that every size
+    // reported from it is the size of the frames.
+    CamRect aligned{};
+    if (!IsWholeFrameRect(record)) device->AlignRoi(aligned, record);
+    if (CoversFrame(aligned, fullWidth, fullHeight)) aligned = CamRect{};
+    if (SameCamRect(aligned, device->roiRecord)) return S_FALSE;
+    device->roiRecord = aligned;
+    device->roi = aligned;
     if (started) {
         stopStep();
         startStep(true);
@@ -140,6 +151,11 @@ int32_t BaseImpl::get_FinalSize(int32_t* width, int32_t* height) {
     if (!IsWholeFrameRect(r) && (r.right - r.left < w || r.bottom - r.top < h)) {
         w = r.right - r.left;
         h = r.bottom - r.top;
+    }
+    const int32_t factor = device->softBin & kSoftBinFactorMask;
+    if (factor > 1) {
+        w = (w / factor) & ~1;
+        h = (h / factor) & ~1;
     }
     const uint32_t rotation =
         params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.settings.flags; }) : 0;

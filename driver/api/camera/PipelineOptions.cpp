@@ -210,6 +210,8 @@ HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
 
 int32_t BaseImpl::reset_Defect() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "reset_Defect");
+    const auto state = LockState();
+    if (!state.owns_lock()) return StateBusy();
     // No device class of this driver keeps a defect table of its own; the software tables are read again.
     const bool wasStarted = started;
     if (wasStarted) {

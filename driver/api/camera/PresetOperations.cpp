@@ -86,6 +86,8 @@ int32_t BaseImpl::get_PresetModelName(char16_t tag[64]) {
 }
 
 int32_t BaseImpl::LoadPreset(int32_t index) {
+    const auto state = LockState();
+    if (!state.owns_lock()) return StateBusy();
     const bool factory = index == -1;
     const bool wasStarted = started;
     if (wasStarted) {

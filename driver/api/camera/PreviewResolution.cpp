@@ -3,6 +3,7 @@
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 
 int32_t BaseImpl::put_eSize(uint32_t index) {
@@ -10,12 +11,17 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad, %u", "put_eSize", index);
         return E_INVALIDARG;
     }
-    if (started || grabThread.joinable() || pipelineThread.joinable() || callbackThread.joinable()) {
+    const auto state = LockState();
+    if (!state.owns_lock() || started || grabThread.joinable() || pipelineThread.joinable() ||
+        callbackThread.joinable()) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: unexpected", "put_eSize");
         return E_UNEXPECTED;
     }
     if (index == params->resolution) return S_OK;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: res = %hhu", "SetRes", static_cast<uint8_t>(index));
+    // A region belongs to the resolution it was set in; the one stored for the new resolution comes back.
+    device->roiRecord = CamRect{};
+    device->roi = CamRect{};
     params->resolution = static_cast<uint8_t>(index);
     if (model->expoTable) {
         params->expoMin = model->expoTable[index].min;
@@ -24,6 +30,7 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
     }
     if (settings->tree && (model->flag & ModelFlag::kPrecise)) params->precise = 0;
     params->PLInit(params->pixelFormat);
+    RestoreRoi();
     return S_OK;
 }
 

@@ -25,6 +25,8 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "start");
     if (model->isAccessory()) return S_FALSE;
     if (Failed(CheckWrongThread())) return RPC_E_WRONG_THREAD;
+    const auto state = LockState();
+    if (!state.owns_lock()) return StateBusy();
     if (started) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: already start, unexpected", "start");
         return E_UNEXPECTED;
@@ -173,6 +175,8 @@ void BaseImpl::stopStep() {
 void BaseImpl::Stop(int32_t closing) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "stop");
     if (Failed(CheckWrongThread())) return;
+    const auto state = LockState();
+    if (!state.owns_lock()) return;
     if (model->isAccessory() || !started) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stop");
         return;
@@ -211,7 +215,14 @@ void BaseImpl::Stop(int32_t closing) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stop");
 }
 
+void BaseImpl::StopAtExit() {
+    const std::unique_lock<std::recursive_mutex> state(stateMutex, std::try_to_lock);
+    if (state.owns_lock() && started) Stop(1);
+}
+
 int32_t BaseImpl::Pause(int32_t pause) {
+    const auto state = LockState();
+    if (!state.owns_lock()) return HR_DEVICE_BUSY;
     if (!started) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: unexpected, %d", "Pause", pause);
         return E_UNEXPECTED;
@@ -237,6 +248,8 @@ int32_t BaseImpl::Flush() {
 }
 
 uint32_t BaseImpl::FlushMode(uint32_t mode) {
+    const auto state = LockState();
+    if (!state.owns_lock()) return static_cast<uint32_t>(HR_DEVICE_BUSY);
     if (!started) return 0;
     if (LogOn(LOGMASK_VERBOSE)) LogPrintf("%s: %d", "Flush", static_cast<int>(mode));
     uint32_t front = 0, back = 0;
