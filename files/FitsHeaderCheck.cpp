@@ -217,9 +217,9 @@ bool FitsDataEnd(const FitsUnit& unit, uint64_t fileSize, uint64_t& end) {
     return true;
 }
 
-// Whether an image of these axes is one the reader takes, and fits the decode budget.
-Verdict FitsImageVerdict(int64_t bitpix, int64_t axisCount, const int64_t* axes, uint64_t fileSize,
-                         uint64_t maxExpansion) {
+// Whether an image of these axes is one the reader takes, and fits the decode budget and a file of
+// fileSize bytes.
+Verdict FitsImageVerdict(int64_t bitpix, int64_t axisCount, const int64_t* axes, uint64_t fileSize) {
     if (axisCount != kFitsPlaneAxes && axisCount != kFitsColourAxes) return Verdict::kUnsupported;
     if (bitpix != 8 && bitpix != 16) return Verdict::kUnsupported;
     if (axisCount == kFitsColourAxes && axes[2] != kFitsColourPlanes) return Verdict::kUnsupported;
@@ -227,7 +227,7 @@ Verdict FitsImageVerdict(int64_t bitpix, int64_t axisCount, const int64_t* axes,
     // The picture the reader makes holds three samples a pixel whatever the planes.
     const uint32_t bits = bitpix == 16 ? 48 : 24;
     if (axes[0] > UINT32_MAX || axes[1] > UINT32_MAX ||
-        !DecodeSizeAcceptable(uint32_t(axes[0]), uint32_t(axes[1]), bits, size_t(fileSize), maxExpansion))
+        !DecodeSizeAcceptable(uint32_t(axes[0]), uint32_t(axes[1]), bits, size_t(fileSize)))
         return Verdict::kDamaged;
     return Verdict::kReadable;
 }
@@ -243,7 +243,7 @@ Verdict CheckFitsUnits(int fd, uint64_t fileSize) {
     if (verdict != Verdict::kReadable) return verdict;
     if (!FitsDataEnd(primary, fileSize, end)) return Verdict::kDamaged;
     if (primary.axisCount != 0)
-        return FitsImageVerdict(primary.bitpix, primary.axisCount, primary.axes.data(), fileSize, 1);
+        return FitsImageVerdict(primary.bitpix, primary.axisCount, primary.axes.data(), fileSize);
 
     // An empty primary unit: the reader takes the image from the first extension, where tile-compressed
     // files keep it.
@@ -254,11 +254,12 @@ Verdict CheckFitsUnits(int fd, uint64_t fileSize) {
     if (verdict != Verdict::kReadable) return verdict;
     if (!FitsDataEnd(extension, fileSize, end)) return Verdict::kDamaged;
     if (extension.extension == "IMAGE")
-        return FitsImageVerdict(extension.bitpix, extension.axisCount, extension.axes.data(), fileSize, 1);
+        return FitsImageVerdict(extension.bitpix, extension.axisCount, extension.axes.data(), fileSize);
     if (extension.extension != "BINTABLE" || !extension.tiled) return Verdict::kUnsupported;
     if (extension.axisCount != 2) return Verdict::kDamaged;
-    return FitsImageVerdict(extension.tiledBitpix, extension.tiledAxisCount, extension.tiledAxes, fileSize,
-                            kMaxDecodeExpansion);
+    // Tile compression shrinks a picture of one value by any ratio (a tile of it takes a few dozen bytes
+    // whatever its size), so only the budget bounds a tiled image.
+    return FitsImageVerdict(extension.tiledBitpix, extension.tiledAxisCount, extension.tiledAxes, SIZE_MAX);
 }
 
 }  // namespace
