@@ -43,6 +43,8 @@ struct FitsUnit {
     int64_t tiledBitpix = 0;
     int64_t tiledAxisCount = 0;
     int64_t tiledAxes[kFitsTiledAxes] = {};
+    // The library divides the image by the tile sizes; an absent one takes its default.
+    int64_t tileSizes[kFitsTiledAxes] = {1, 1, 1};
     uint64_t dataStart = 0;
 };
 
@@ -151,6 +153,13 @@ Verdict TakeMandatoryCard(const FitsCard& card, int64_t index, bool primary, Fit
     return Verdict::kReadable;
 }
 
+// The axis (0 to 2) of a keyword that is `prefix` and the axis number, or -1.
+int TiledAxisOf(std::string_view keyword, std::string_view prefix) {
+    if (keyword.size() != prefix.size() + 1 || keyword.substr(0, prefix.size()) != prefix) return -1;
+    const int axis = keyword.back() - '1';
+    return axis >= 0 && axis < int(kFitsTiledAxes) ? axis : -1;
+}
+
 // The keywords of a tile-compressed image; other cards are not looked at.
 Verdict TakeOptionalCard(const FitsCard& card, FitsUnit& unit) {
     bool parsed = true;
@@ -161,9 +170,10 @@ Verdict TakeOptionalCard(const FitsCard& card, FitsUnit& unit) {
     } else if (card.keyword == "ZNAXIS") {
         parsed = ParseFitsInteger(card.value, unit.tiledAxisCount) && unit.tiledAxisCount >= 0 &&
                  unit.tiledAxisCount <= kFitsMaxAxes;
-    } else if (card.keyword.size() == 7 && card.keyword.substr(0, 6) == "ZNAXIS" && card.keyword[6] >= '1' &&
-               card.keyword[6] <= '0' + int(kFitsTiledAxes)) {
-        parsed = ParseFitsInteger(card.value, unit.tiledAxes[card.keyword[6] - '1']);
+    } else if (int axis = TiledAxisOf(card.keyword, "ZNAXIS"); axis >= 0) {
+        parsed = ParseFitsInteger(card.value, unit.tiledAxes[axis]);
+    } else if (int tile = TiledAxisOf(card.keyword, "ZTILE"); tile >= 0) {
+        parsed = ParseFitsInteger(card.value, unit.tileSizes[tile]) && unit.tileSizes[tile] >= 1;
     }
     return parsed ? Verdict::kReadable : Verdict::kDamaged;
 }

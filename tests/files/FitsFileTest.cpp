@@ -262,6 +262,11 @@ TEST_F(AstroFitsTest, HeadersAreCheckedBeforeTheFitsLibraryReadsThem) {
                                       HostileFitsCard("ZIMAGE", "T"),
                                       HostileFitsCard("ZBITPIX", "16"),
                                       HostileFitsCard("ZNAXIS", "104")};
+    std::vector<std::string> zeroTile = table;
+    zeroTile.back() = HostileFitsCard("ZNAXIS", "2");
+    for (const char* card : {"ZNAXIS1", "ZNAXIS2", "ZTILE1"})
+        zeroTile.push_back(HostileFitsCard(card, "8"));
+    zeroTile.push_back(HostileFitsCard("ZTILE2", "0"));
     std::string noEnd = HostileFitsPrimary(8, {4, 4});
     noEnd.replace(noEnd.find("END "), 3, "XYZ");
     struct Case {
@@ -281,6 +286,7 @@ TEST_F(AstroFitsTest, HeadersAreCheckedBeforeTheFitsLibraryReadsThem) {
         {"negative axis", HostileFitsPrimary(8, {-4, 4}) + oneBlock, V::kDamaged},
         {"float samples", HostileFitsPrimary(-32, {4, 4}) + oneBlock, V::kUnsupported},
         {"tiled with many axes", emptyPrimary + HostileFitsHeader(table) + oneBlock, V::kUnsupported},
+        {"tiles of no rows", emptyPrimary + HostileFitsHeader(zeroTile) + oneBlock, V::kDamaged},
         {"empty primary, nothing after", emptyPrimary, V::kUnsupported},
         {"not FITS", "\x89PNG\r\n\x1a\n" + oneBlock, V::kNotFits},
         {"grey, 8-bit", HostileFitsPrimary(8, {4, 4}) + oneBlock, V::kReadable},
