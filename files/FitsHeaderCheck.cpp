@@ -43,8 +43,6 @@ struct FitsUnit {
     int64_t tiledBitpix = 0;
     int64_t tiledAxisCount = 0;
     int64_t tiledAxes[kFitsTiledAxes] = {};
-    // The library divides the image by the tile sizes; an absent one takes its default.
-    int64_t tileSizes[kFitsTiledAxes] = {1, 1, 1};
     uint64_t dataStart = 0;
 };
 
@@ -172,8 +170,10 @@ Verdict TakeOptionalCard(const FitsCard& card, FitsUnit& unit) {
                  unit.tiledAxisCount <= kFitsMaxAxes;
     } else if (int axis = TiledAxisOf(card.keyword, "ZNAXIS"); axis >= 0) {
         parsed = ParseFitsInteger(card.value, unit.tiledAxes[axis]);
-    } else if (int tile = TiledAxisOf(card.keyword, "ZTILE"); tile >= 0) {
-        parsed = ParseFitsInteger(card.value, unit.tileSizes[tile]) && unit.tileSizes[tile] >= 1;
+    } else if (TiledAxisOf(card.keyword, "ZTILE") >= 0) {
+        // The library divides the image sizes by the tile sizes.
+        int64_t tile = 0;
+        parsed = ParseFitsInteger(card.value, tile) && tile >= 1;
     }
     return parsed ? Verdict::kReadable : Verdict::kDamaged;
 }
