@@ -1,7 +1,6 @@
 // OpenPreview.cpp - the Open dialog's preview panel and the preview control that draws the picture.
 #include "app/OpenPreview.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
@@ -18,6 +17,7 @@
 #include "files/SaveRules.h"
 #include "files/SerFile.h"
 #include "files/SettingsStore.h"
+#include "platform/picfile/InputFile.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
 #include "view/DibImage.h"
@@ -49,7 +49,8 @@ DibBuffer PicFilePreview(const std::string& path) {
 }
 
 bool CanReadPreviewFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    const int fd = OpenInputFile(path, st);
     if (fd < 0) return false;
     ::close(fd);
     return true;

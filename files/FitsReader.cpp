@@ -6,6 +6,7 @@
 
 #include "files/FileDemosaic.h"
 #include "files/FitsFile.h"
+#include "files/FitsHeaderCheck.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void FlipRawRows(uint8_t* samples, int width, int height, int bytesPerSample) {
 }
 
 DibBuffer ReadFitsImage(const std::string& path) {
+    // The FITS library trusts the headers it reads, so they are checked first.
+    if (CheckFitsHeaders(path) != FitsHeaderVerdict::kReadable) return nullptr;
     FitsReadHandle handle;
     int status = 0;
     // The disk-file opener takes the name literally: no extended-name syntax.

@@ -8,11 +8,13 @@
 
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
+#include "files/FitsHeaderCheck.h"
 #include "files/ImageSaver.h"
 #include "files/PackedDib.h"
 #include "files/SaveRules.h"
 #include "files/UrlDownload.h"
 #include "platform/lingo/Utf.h"
+#include "platform/picfile/Codec.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
 
@@ -151,8 +153,10 @@ bool ImageDocument::LoadFile(const std::string& path) {
     if (ctx_.astronomy && !url_ && ext == "ser") return LoadSer(path);
     // FITS files open in both modes (picfile has no FITS format of its own).
     if (!url_ && IsFitsExtension(ext) && ctx_.fitsReader) {
-        // A file the FITS reader rejects is still offered to picfile.
+        // A file the FITS reader rejects is still offered to picfile, unless its headers show it damaged.
         if (DibBuffer fits = ctx_.fitsReader(path)) return FinishLoad(path, std::move(fits));
+        if (CheckFitsHeaders(path) == FitsHeaderVerdict::kDamaged)
+            return ShowOpenFailure(path, Utf16ToUtf8(kCorruptText));
     }
 
     info_.Clear();

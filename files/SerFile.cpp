@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/FileDemosaic.h"
+#include "platform/picfile/InputFile.h"
 #include "platform/picfile/SafeFileWriter.h"
 
 namespace {
@@ -88,12 +89,12 @@ void SerFile::Close() {
 
 int SerFile::Open(const std::string& path) {
     Close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    int fd = OpenInputFile(path, st);
     if (fd < 0) return -1;
     SerHeader header;
-    struct stat st;
     int result = 0;
-    if (::fstat(fd, &st) != 0 || !SerReadAt(fd, header.bytes, kSerHeaderSize, 0)) {
+    if (!SerReadAt(fd, header.bytes, kSerHeaderSize, 0)) {
         result = -2;
     } else if (std::memcmp(header.bytes, kSerFileId, 14) != 0 || header.Width() < 8 ||
                header.Width() > 8192 || header.Height() < 8 || header.Height() > 8192 ||

@@ -37,8 +37,8 @@ class SerFile {
     SerFile& operator=(const SerFile&) = delete;
     ~SerFile();
 
-    // 0 opened; -1 the file cannot be opened; -2 bad header or too short; -3 a colour layout or
-    // depth this reader does not take. The file is opened read-only.
+    // 0 opened; -1 the file cannot be opened or is no regular file; -2 bad header or too short; -3 a colour
+    // layout or depth this reader does not take. The file is opened read-only.
     int Open(const std::string& path);
     void Close();
 

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
     TftReadResult tft = ReadTftFile(path, true);
     CheckPicture(tft.image);
+    CheckPicture(ReadTftImage(path));
 #endif
     close(fd);
     return 0;

@@ -18,5 +18,6 @@ void SetPictureDecodeBudget(uint64_t bytes);
 uint64_t PictureDecodeBudget();
 
 // True when a picture of this size and bit count fits the budget and a file of fileSize bytes can
-// plausibly hold it.
-bool DecodeSizeAcceptable(uint32_t width, uint32_t height, uint32_t bitsPerPixel, size_t fileSize);
+// plausibly hold it: its pixel bytes are at most maxExpansion times the file's.
+bool DecodeSizeAcceptable(uint32_t width, uint32_t height, uint32_t bitsPerPixel, size_t fileSize,
+                          uint64_t maxExpansion = kMaxDecodeExpansion);

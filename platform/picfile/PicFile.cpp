@@ -1,6 +1,5 @@
 #include "platform/picfile/PicFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/picfile/Codec.h"
+#include "platform/picfile/InputFile.h"
 #include "platform/picfile/SafeFileWriter.h"
 #include "platform/picfile/TftContainer.h"
 
@@ -43,10 +43,10 @@ DecodedImage Decode(int format, const uint8_t* data, size_t size) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileBytes;
+    int fd = OpenInputFile(path, st);
+    if (fd < 0) return false;
+    bool ok = st.st_size <= kMaxFileBytes;
     if (ok) {
         data.resize(size_t(st.st_size));
         size_t done = 0;

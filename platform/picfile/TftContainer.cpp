@@ -2,15 +2,18 @@
 #include "platform/picfile/TftContainer.h"
 
 #include <bzlib.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/picfile/DecodeBudget.h"
+#include "platform/picfile/InputFile.h"
 
 namespace {
 
@@ -22,6 +25,10 @@ constexpr size_t kTftLayerHead = 36;
 constexpr uint32_t kTftMaxLayerBytes = 1u << 28;
 // Files above this size are not containers this program writes.
 constexpr off_t kTftMaxFileBytes = off_t(1) << 32;
+// bzip2 turns one byte of stream into at most about 1.4 million bytes (a long run of one value); a
+// plain-coloured picture saved compressed comes close to that, so the compressed layout is held to
+// this bound rather than the tighter one of the other picture formats.
+constexpr uint64_t kTftBzip2MaxExpansion = 1'500'000;
 
 uint32_t TftU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -36,7 +43,8 @@ bool IsTftPlainHead(const uint8_t* head) {
     return head[0] == 'B' && head[1] == 'M' && head[6] == 0 && head[7] == 0 && head[8] == 0 && head[9] == 0;
 }
 
-// Checks the 40-byte header and gives the byte counts of table and rows; an empty text when fine.
+// Checks the 40-byte header and the picture's size against the decode budget; gives the byte counts of
+// table and rows and an empty text when fine.
 std::string CheckTftInfo(const uint8_t* info, uint64_t& tableBytes, uint64_t& rowBytes) {
     BitmapInfoHeader h;
     std::memcpy(&h, info, sizeof h);
@@ -46,6 +54,8 @@ std::string CheckTftInfo(const uint8_t* info, uint64_t& tableBytes, uint64_t& ro
         return "Bad BITMAPINFOHEADER";
     if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24)
         return "BitCount not supported";
+    if (!DecodeSizeAcceptable(uint32_t(h.biWidth), uint32_t(h.biHeight), h.biBitCount, SIZE_MAX))
+        return "Low memory";
     tableBytes = h.biBitCount <= 8 ? 4ull << h.biBitCount : 0;
     rowBytes = (uint64_t(h.biBitCount) * uint64_t(h.biWidth) + 31) / 32 * 4 * uint64_t(h.biHeight);
     return {};
@@ -73,25 +83,25 @@ std::vector<uint8_t> TakeTftLayers(const uint8_t* data, size_t available) {
     return {data, data + length};
 }
 
+std::string TftErrorCode(int code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Error code: %d", code);
+    return text;
+}
+
 bool ReadTftWhole(const std::string& path, std::vector<uint8_t>& data, std::string& message) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    int fd = OpenInputFile(path, st);
     if (fd < 0) {
-        message = std::strerror(errno);
+        // A pipe or device holds nothing to read until some other program writes to it.
+        message = errno == EISDIR   ? TftErrorCode(EISDIR)
+                  : errno == EINVAL ? "Failed to read file"
+                                    : std::strerror(errno);
         return false;
     }
-    struct stat st;
-    int code = 0;
-    if (::fstat(fd, &st) != 0)
-        code = errno;
-    else if (S_ISDIR(st.st_mode))
-        code = EISDIR;
-    else if (!S_ISREG(st.st_mode) || st.st_size > kTftMaxFileBytes)
-        code = EFBIG;
-    if (code != 0) {
+    if (st.st_size > kTftMaxFileBytes) {
         ::close(fd);
-        char text[32];
-        std::snprintf(text, sizeof text, "Error code: %d", code);
-        message = text;
+        message = TftErrorCode(EFBIG);
         return false;
     }
     try {
@@ -106,9 +116,7 @@ bool ReadTftWhole(const std::string& path, std::vector<uint8_t>& data, std::stri
         ssize_t n = ::read(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Error code: %d", errno);
-            message = text;
+            message = TftErrorCode(errno);
             ::close(fd);
             return false;
         }
@@ -120,7 +128,7 @@ bool ReadTftWhole(const std::string& path, std::vector<uint8_t>& data, std::stri
     return true;
 }
 
-void ReadTftPlain(const std::vector<uint8_t>& data, bool checkSize, bool wantLayers, TftReadResult& out) {
+void ReadTftPlain(const std::vector<uint8_t>& data, bool wantLayers, TftReadResult& out) {
     if (data.size() < kTftFileHeader + kTftInfoHeader) {
         out.message = "Failed to read file";
         return;
@@ -128,7 +136,7 @@ void ReadTftPlain(const std::vector<uint8_t>& data, bool checkSize, bool wantLay
     uint64_t table = 0, rows = 0;
     out.message = CheckTftInfo(data.data() + kTftFileHeader, table, rows);
     if (!out.message.empty()) return;
-    if (checkSize && uint64_t(TftU32(data.data() + 2)) != 54 + table + rows) {
+    if (uint64_t(TftU32(data.data() + 2)) != 54 + table + rows) {
         out.message = "Invalid file size";
         return;
     }
@@ -182,8 +190,7 @@ class TftBzip2Source {
     bool ended_ = false;
 };
 
-void ReadTftCompressed(const std::vector<uint8_t>& data, bool checkSize, bool wantLayers,
-                       TftReadResult& out) {
+void ReadTftCompressed(const std::vector<uint8_t>& data, bool wantLayers, TftReadResult& out) {
     TftBzip2Source source(data);
     uint8_t head[kTftFileHeader + kTftInfoHeader];
     if (!source.Read(head, kTftFileHeader)) {
@@ -201,8 +208,16 @@ void ReadTftCompressed(const std::vector<uint8_t>& data, bool checkSize, bool wa
     uint64_t table = 0, rows = 0;
     out.message = CheckTftInfo(head + kTftFileHeader, table, rows);
     if (!out.message.empty()) return;
-    if (checkSize && uint64_t(TftU32(head + 2)) != 54 + table + rows) {
+    if (uint64_t(TftU32(head + 2)) != 54 + table + rows) {
         out.message = "Invalid file size";
+        return;
+    }
+    // The plain layout holds its rows in the file; a stream must be long enough to expand to them.
+    BitmapInfoHeader h;
+    std::memcpy(&h, head + kTftFileHeader, sizeof h);
+    if (!DecodeSizeAcceptable(uint32_t(h.biWidth), uint32_t(h.biHeight), h.biBitCount, data.size(),
+                              kTftBzip2MaxExpansion)) {
+        out.message = "Bad BITMAPINFOHEADER";
         return;
     }
     DibBuffer image = MakeTftDib(head + kTftFileHeader, table, rows, nullptr);
@@ -246,7 +261,7 @@ void ReadTftJpeg(const std::vector<uint8_t>& data, bool wantLayers, TftReadResul
     if (wantLayers) out.layers = TakeTftLayers(data.data() + end, data.size() - end);
 }
 
-TftReadResult ReadTftAny(const std::string& path, bool wantLayers, bool checkSize) {
+TftReadResult ReadTftAny(const std::string& path, bool wantLayers) {
     TftReadResult out;
     std::vector<uint8_t> data;
     if (!ReadTftWhole(path, data, out.message)) return out;
@@ -259,10 +274,10 @@ TftReadResult ReadTftAny(const std::string& path, bool wantLayers, bool checkSiz
         ReadTftJpeg(data, wantLayers, out);
     } else if (IsTftPlainHead(data.data())) {
         out.kind = 0;
-        ReadTftPlain(data, checkSize, wantLayers, out);
+        ReadTftPlain(data, wantLayers, out);
     } else {
         out.kind = 1;
-        ReadTftCompressed(data, checkSize, wantLayers, out);
+        ReadTftCompressed(data, wantLayers, out);
     }
     if (out.image) out.message.clear();
     return out;
@@ -355,11 +370,12 @@ bool IsTftPath(const std::string& path) {
 }
 
 TftReadResult ReadTftFile(const std::string& path, bool wantLayers) {
-    return ReadTftAny(path, wantLayers, true);
+    return ReadTftAny(path, wantLayers);
 }
 
 DibBuffer ReadTftImage(const std::string& path) {
-    return ReadTftAny(path, false, false).image;
+    // The size field is checked here too: unchecked, a few bytes of header could claim any size.
+    return ReadTftAny(path, false).image;
 }
 
 bool CanEncodeTft(const BitmapInfoHeader& h) {

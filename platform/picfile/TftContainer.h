@@ -32,7 +32,7 @@ bool IsTftPath(const std::string& path);
 // the system's text when the file does not open). Layers are read only when asked for.
 TftReadResult ReadTftFile(const std::string& path, bool wantLayers);
 
-// The image alone, for previews and thumbnails; null on any failure.
+// The image alone, for previews and thumbnails, with the same checks as ReadTftFile; null on any failure.
 DibBuffer ReadTftImage(const std::string& path);
 
 // Writes `request` in layout `kind` (0, 1, 2); `ratio` (0 to 100) sets the bzip2 block size of

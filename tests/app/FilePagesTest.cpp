@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "../HostileFiles.h"
 #include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
@@ -357,6 +358,14 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
         std::ofstream out(broken, std::ios::binary);
         out << "not a picture";
     }
+    // Neither a FIFO nor a container declaring a 51 GB picture in a few bytes may hold up the dialog.
+    const std::string fifo = folder.File("pipe.jpg");
+    ASSERT_TRUE(MakeHostileFifo(fifo));
+    const std::string declared = folder.File("declared.tft");
+    {
+        std::ofstream out(declared, std::ios::binary);
+        out << HostileTftCompressedHead(131072, 131072, 24);
+    }
     std::map<std::string, std::string> shown;
     bool crossAfterToggle = false;
     driver_.On<wxFileDialog>([&](wxDialog* dialog) {
@@ -381,6 +390,13 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
         shown["tiff"] = select(tiff);
         SavePagesScreenshot(panel, "open_preview_tiff.png");
         shown["broken"] = select(broken);
+        // Each after a picture that shows, so that empty texts come from the file selected.
+        for (const auto& [name, path] : {std::pair{"fifo", fifo}, std::pair{"declared", declared}}) {
+            select(tiff);
+            shown[name] = select(path);
+            shown[name] +=
+                files->GetCurrentlySelectedFilename().utf8_string() == path ? "" : " (not selected)";
+        }
         select(tiff);
         ClickPagesButton(panel->PreviewSwitch());
         crossAfterToggle = !panel->Preview()->HasImage() && panel->WidthText().empty();
@@ -389,6 +405,8 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
 
     EXPECT_EQ(shown["tiff"], "64x48 " + tiff);
     EXPECT_EQ(shown["broken"], "x ");
+    EXPECT_EQ(shown["fifo"], "x ");
+    EXPECT_EQ(shown["declared"], "x ");
     EXPECT_TRUE(crossAfterToggle);
     EXPECT_EQ(profile_.GetInt("Settings", "Preview", 1), 0);
 }

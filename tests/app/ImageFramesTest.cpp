@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -244,6 +245,22 @@ TEST_F(ImageFramesTest, CommandLineAndOpenMessageOpenEachImageOnce) {
     Settle();
     ASSERT_EQ(ScopeViewList().size(), 3u);
     EXPECT_EQ(ScopeViewList()[2]->SourcePath(), c);
+}
+
+TEST_F(ImageFramesTest, FifosOnTheCommandLineGiveAMessageEachAndTheNextFileStillOpens) {
+    const std::string pipe = folder_.File("pipe.jpg"), container = folder_.File("pipe.tft");
+    const std::string after = folder_.File("after.png");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(container.c_str(), 0600), 0);
+    ASSERT_TRUE(cv::imwrite(after, Pattern(12, 8, CV_8UC1)));
+
+    main_->imageFrames().OpenCommandLine({"vireon", pipe, container, after});
+    Settle();
+    ASSERT_EQ(ScopeViewList().size(), 1u);
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), after);
+    ASSERT_EQ(answers_.messages.size(), 2u);
+    EXPECT_EQ(answers_.messages[0], "The file could not be opened.\nThe file could not be read.\n" + pipe);
+    EXPECT_EQ(answers_.messages[1], "The file could not be opened.\nFailed to read file\n" + container);
 }
 
 TEST_F(ImageFramesTest, NewImageMessageShowsTheImageUntitledAndIgnoresNull) {

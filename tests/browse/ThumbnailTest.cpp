@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "../HostileFiles.h"
 #include "BrowseTestSupport.h"
 #include "browse/Thumbnail.h"
 #include "files/FitsFile.h"
@@ -102,5 +103,28 @@ TEST(BrowseThumbnailTest, FitsFilesGetThumbnailsInBothModes) {
             EXPECT_EQ(source.imageWidth, 120) << name << " astronomy " << astronomy;
             EXPECT_EQ(source.large.width, 96) << name << " astronomy " << astronomy;
         }
+    }
+}
+
+TEST(BrowseThumbnailTest, CraftedFilesAndFifosGiveNoThumbnailWithoutWaiting) {
+    BrowseScratch scratch;
+    const std::string tft = HostileTftCompressedHead(131072, 131072, 24);
+    struct Case {
+        std::string path;
+        bool astronomy;
+    };
+    std::vector<Case> cases = {{scratch.Bytes("axes.fits", HostileFitsManyAxes()), true},
+                               {scratch.Bytes("declared.fits", HostileFitsDeclaredOnly()), true},
+                               {scratch.Bytes("declared.tft", tft), false}};
+    for (const auto& [name, astronomy] :
+         {std::pair{"x.jpg", false}, std::pair{"x.tft", false}, std::pair{"y.jpg", true},
+          std::pair{"x.fits", true}, std::pair{"x.ser", true}}) {
+        ASSERT_TRUE(MakeHostileFifo(scratch.Image(name)));
+        cases.push_back({scratch.Image(name), astronomy});
+    }
+    for (const Case& c : cases) {
+        const ThumbnailSource source = LoadThumbnailSource(c.path, c.astronomy, 96, 32);
+        EXPECT_TRUE(source.large.empty()) << c.path;
+        EXPECT_EQ(source.imageWidth, 0) << c.path;
     }
 }

@@ -3,9 +3,12 @@
 #include <fitsio.h>
 #include <gtest/gtest.h>
 
+#include "../HostileFiles.h"
 #include "AstroFileSupport.h"
 #include "files/FitsFile.h"
+#include "files/FitsHeaderCheck.h"
 #include "files/MetadataList.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {
@@ -241,6 +244,79 @@ TEST_F(AstroFitsTest, DamagedFilesGiveNoImage) {
     std::string odd = scratch.Path("m31 (1)[2].fits");
     ASSERT_EQ(WriteFitsMonoImage(odd, frame.get(), params), 0);
     EXPECT_TRUE(ReadFitsImage(odd));
+}
+
+TEST_F(AstroFitsTest, HeadersAreCheckedBeforeTheFitsLibraryReadsThem) {
+    using V = FitsHeaderVerdict;
+    const std::string oneBlock(kHostileFitsBlock, '\0');
+    const std::string emptyPrimary = HostileFitsPrimary(8, {});
+    // A tiled image keeps its sizes in the table's ZNAXIS keywords, which the library trusts as it does
+    // NAXIS.
+    std::vector<std::string> table = {HostileFitsCard("XTENSION", "'BINTABLE'"),
+                                      HostileFitsCard("BITPIX", "8"),
+                                      HostileFitsCard("NAXIS", "2"),
+                                      HostileFitsCard("NAXIS1", "8"),
+                                      HostileFitsCard("NAXIS2", "1"),
+                                      HostileFitsCard("PCOUNT", "0"),
+                                      HostileFitsCard("GCOUNT", "1"),
+                                      HostileFitsCard("ZIMAGE", "T"),
+                                      HostileFitsCard("ZBITPIX", "16"),
+                                      HostileFitsCard("ZNAXIS", "104")};
+    std::vector<std::string> zeroTile = table;
+    zeroTile.back() = HostileFitsCard("ZNAXIS", "2");
+    for (const char* card : {"ZNAXIS1", "ZNAXIS2", "ZTILE1"})
+        zeroTile.push_back(HostileFitsCard(card, "8"));
+    zeroTile.push_back(HostileFitsCard("ZTILE2", "0"));
+    std::string noEnd = HostileFitsPrimary(8, {4, 4});
+    noEnd.replace(noEnd.find("END "), 3, "XYZ");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        V verdict;
+    };
+    const Case cases[] = {
+        {"many axes, no data", HostileFitsManyAxes(), V::kDamaged},
+        {"many axes with their data", HostileFitsManyAxes() + oneBlock, V::kUnsupported},
+        {"colour declared, no data", HostileFitsDeclaredOnly(), V::kDamaged},
+        {"data cut short", HostileFitsPrimary(16, {40, 40}) + oneBlock, V::kDamaged},
+        {"header without END", noEnd + oneBlock, V::kDamaged},
+        {"more axes than the format allows", HostileFitsPrimary(8, std::vector<long long>(1000, 0)),
+         V::kDamaged},
+        {"no such BITPIX", HostileFitsPrimary(12, {4, 4}) + oneBlock, V::kDamaged},
+        {"negative axis", HostileFitsPrimary(8, {-4, 4}) + oneBlock, V::kDamaged},
+        {"float samples", HostileFitsPrimary(-32, {4, 4}) + oneBlock, V::kUnsupported},
+        {"tiled with many axes", emptyPrimary + HostileFitsHeader(table) + oneBlock, V::kUnsupported},
+        {"tiles of no rows", emptyPrimary + HostileFitsHeader(zeroTile) + oneBlock, V::kDamaged},
+        {"empty primary, nothing after", emptyPrimary, V::kUnsupported},
+        {"not FITS", "\x89PNG\r\n\x1a\n" + oneBlock, V::kNotFits},
+        {"grey, 8-bit", HostileFitsPrimary(8, {4, 4}) + oneBlock, V::kReadable},
+    };
+    const std::string path = scratch.Path("crafted.fits");
+    for (const Case& c : cases) {
+        WriteAstroBytes(path, {c.bytes.begin(), c.bytes.end()});
+        EXPECT_EQ(CheckFitsHeaders(path), c.verdict) << c.name;
+        EXPECT_EQ(bool(ReadFitsImage(path)), c.verdict == V::kReadable) << c.name;
+    }
+    const std::string fifo = scratch.Path("x.fits");
+    ASSERT_TRUE(MakeHostileFifo(fifo));
+    EXPECT_EQ(CheckFitsHeaders(fifo), V::kUnreadable);
+    EXPECT_FALSE(ReadFitsImage(fifo));
+}
+
+TEST_F(AstroFitsTest, DecodeBudgetHoldsForPlainAndTiledImages) {
+    DibBuffer frame = MakeAstroRawFrame(64, 48, 16, "YYYY", [](int x, int y) { return 300 * x + y; });
+    for (int compression : {0, 1, 3}) {
+        params.compression = compression;
+        const std::string path = scratch.Path("c" + std::to_string(compression) + ".fits");
+        ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+        EXPECT_EQ(CheckFitsHeaders(path), FitsHeaderVerdict::kReadable) << compression;
+        // 64 x 48 pixels of 48 bits take 18 KB as a picture.
+        SetPictureDecodeBudget(16'000);
+        EXPECT_EQ(CheckFitsHeaders(path), FitsHeaderVerdict::kDamaged) << compression;
+        EXPECT_FALSE(ReadFitsImage(path)) << compression;
+        SetPictureDecodeBudget(0);
+        EXPECT_TRUE(ReadFitsImage(path)) << compression;
+    }
 }
 
 }  // namespace

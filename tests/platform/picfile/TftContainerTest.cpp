@@ -7,7 +7,9 @@
 #include <iterator>
 #include <random>
 
+#include "../../HostileFiles.h"
 #include "TestImages.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
 
@@ -126,6 +128,8 @@ TEST(TftContainerTest, BadHeadersGiveTheContainersMessages) {
         TftReadResult read = ReadTftFile(bad, true);
         EXPECT_FALSE(read.image) << c.offset;
         EXPECT_EQ(read.message, c.message) << c.offset;
+        // The preview reader makes the same checks, the size field included.
+        EXPECT_FALSE(ReadTftImage(bad)) << c.offset;
     }
     // A JPEG length beyond the file.
     std::vector<uint8_t> jpeg = {'p', 'j', 'p',  'j',  'p',  'j',  'p',  'j',
@@ -178,6 +182,54 @@ TEST(TftContainerTest, TruncatedAndFlippedFilesGiveNoImageOrAMessage) {
             ReadTftImage(bad);
         }
     }
+}
+
+TEST(TftContainerTest, DeclaredSizesAreHeldToTheBudgetAndTheStreamOnTheOpenAndPreviewPaths) {
+    TftScratch scratch;
+    const std::string path = scratch.Path("declared.tft");
+    struct Case {
+        uint32_t width, height;
+        const char* message;
+    };
+    const Case cases[] = {
+        {30000, 40000, "Low memory"},    // 3.6 GB: beyond the decode budget
+        {131072, 131072, "Low memory"},  // 51 GB, and a size field that cannot say so
+        // Within the budget, but no stream of a hundred bytes expands to 1.2 GB.
+        {20000, 20000, "Bad BITMAPINFOHEADER"},
+    };
+    for (const Case& c : cases) {
+        const std::string head = HostileTftCompressedHead(c.width, c.height, 24);
+        ASSERT_FALSE(head.empty());
+        PutTftBytes(path, {head.begin(), head.end()});
+        TftReadResult read = ReadTftFile(path, true);
+        EXPECT_FALSE(read.image) << c.width;
+        EXPECT_EQ(read.message, c.message) << c.width;
+        EXPECT_FALSE(ReadTftImage(path)) << c.width;
+    }
+    // A picture of one colour saved compressed expands far beyond the bound of the other picture formats,
+    // and still reopens on both paths.
+    DibBuffer blank = AllocateDib(2000, 1500, 24);
+    ASSERT_TRUE(SaveTft(path, blank.get(), 1, {}));
+    ASSERT_LT(TftBytes(path).size() * kMaxDecodeExpansion, DibStride(*DibHeader(blank.get())) * 1500);
+    EXPECT_TRUE(ReadTftFile(path, true).image);
+    EXPECT_TRUE(ReadTftImage(path));
+}
+
+TEST(TftContainerTest, FifoIsRefusedWithoutWaitingForAWriter) {
+    TftScratch scratch;
+    const std::string fifo = scratch.Path("x.tft");
+    ASSERT_TRUE(MakeHostileFifo(fifo));
+    TftReadResult read = ReadTftFile(fifo, true);
+    EXPECT_FALSE(read.image);
+    EXPECT_EQ(read.message, "Failed to read file");
+    EXPECT_FALSE(ReadTftImage(fifo));
+    // Through picfile, as a plain picture would be read.
+    const std::string jpeg = scratch.Path("x.jpg");
+    ASSERT_TRUE(MakeHostileFifo(jpeg));
+    std::array<uint8_t, picrec::kSize> info{};
+    EXPECT_EQ(PicFile_Open(jpeg, info.data()), nullptr);
+    EXPECT_EQ(picrec::GetMessage(info.data()), u"The file could not be read.");
+    EXPECT_EQ(PicFile_Open(fifo, info.data()), nullptr);
 }
 
 }  // namespace
