@@ -1,3 +1,4 @@
+// FrameSource.h - the picture content of the simulated cameras' frames.
 #pragma once
 
 #include <cstdint>

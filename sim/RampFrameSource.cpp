@@ -1,3 +1,4 @@
+// RampFrameSource.cpp - renders the moving diagonal ramp, sample by sample.
 #include "sim/RampFrameSource.h"
 
 namespace sim {

@@ -1,3 +1,4 @@
+// RampFrameSource.h - a diagonal ramp that moves one step per frame, so tests can predict every sample.
 #pragma once
 
 #include "sim/FrameSource.h"

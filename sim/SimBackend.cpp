@@ -1,3 +1,4 @@
+// SimBackend.cpp - installs the simulator as a USB backend and plugs, finds and enables its devices.
 #include "sim/SimBackend.h"
 
 #include "platform/usb/UsbBackendRegistry.h"

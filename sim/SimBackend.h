@@ -1,3 +1,4 @@
+// SimBackend.h - the simulated devices as the USB backend "sim", with their device tree.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SimBulkStream.h - one frame as a simulated device sends it in bulk-in packets.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SimCameras.cpp - picks the sensor emulation of a product and plugs the camera with it.
 #include "sim/SimCameras.h"
 
 #include "sim/SimDefectBlock.h"

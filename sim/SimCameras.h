@@ -1,3 +1,4 @@
+// SimCameras.h - plugs simulated cameras together with the sensor behind their FPGA.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SimCmosSensor.cpp - the register files of the simulated CMOS sensors and the frames they render.
 #include "sim/SimCmosSensor.h"
 
 #include <cstdlib>

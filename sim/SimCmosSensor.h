@@ -1,3 +1,4 @@
+// SimCmosSensor.h - what the simulated CMOS sensors share: register files, chip id, scene frames.
 #pragma once
 
 #include <cstdint>

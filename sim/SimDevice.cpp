@@ -1,3 +1,4 @@
+// SimDevice.cpp - the simulated device's requests, registers, EEPROM and bulk frames, and its journal.
 #include "sim/SimDevice.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SimDevice.h - a simulated device of the family, with the faults tests can ask of it.
 #pragma once
 
 #include <chrono>

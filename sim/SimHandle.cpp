@@ -1,3 +1,4 @@
+// SimHandle.cpp - control and bulk transfers of an open handle, refused once its device is gone.
 #include "sim/SimHandle.h"
 
 #include "platform/usb/UsbError.h"

@@ -1,3 +1,4 @@
+// SimHandle.h - an open handle on a simulated device, the simulator's side of the USB seam.
 #pragma once
 
 #include <atomic>

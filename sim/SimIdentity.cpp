@@ -1,3 +1,4 @@
+// SimIdentity.cpp - the identity of each simulated product from the model table and its chip id.
 #include "sim/SimIdentity.h"
 
 #include <cstring>

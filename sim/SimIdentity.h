@@ -1,3 +1,4 @@
+// SimIdentity.h - what a simulated product reports about itself before the driver tells it anything.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SimRegisters.h - the registers of the simulated devices that the simulator itself acts on.
 #pragma once
 
 #include <cstdint>

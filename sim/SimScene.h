@@ -1,3 +1,4 @@
+// SimScene.h - the synthetic scene the simulated cameras look at, and how one frame of it is taken.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SimSensor.h - the sensor behind a simulated camera's FPGA, as the device drives it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SimSensorZC620.cpp - the ZC620 sensor ports, exposure, gain, window and the drifting cooler temperature.
 #include "sim/SimSensorZC620.h"
 
 #include <algorithm>

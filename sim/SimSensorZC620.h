@@ -1,3 +1,4 @@
+// SimSensorZC620.h - the simulated cooled ZC620 sensor and its FPGA extras.
 #pragma once
 
 #include "sim/SimCmosSensor.h"

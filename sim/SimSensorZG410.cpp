@@ -1,3 +1,4 @@
+// SimSensorZG410.cpp - the exposure, gain and black level the ZG410 sensor's registers mean.
 #include "sim/SimSensorZG410.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SimSensorZG410.h - the simulated ZG410 sensor, written through the hardware register lists.
 #pragma once
 
 #include "sim/SimCmosSensor.h"

@@ -1,3 +1,4 @@
+// SimSwitch.cpp - installs the simulator when the options switch it on and plugs the listed devices.
 #include "sim/SimSwitch.h"
 
 #include <cstdlib>

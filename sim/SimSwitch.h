@@ -1,3 +1,4 @@
+// SimSwitch.h - the simulator as the library options ask for it, and the devices it plugs.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,6 @@
-#pragma once
-
 /* The C interface of the Zenvoycam camera driver library (libzenvoycam.so). Results are
    HRESULT-style codes: 0 done, negative values failures. Wide texts are UTF-16. */
+#pragma once
 
 #include <stdint.h>
 #ifndef __cplusplus

@@ -1,3 +1,4 @@
+// AppName.cpp - the host's application name, kept under a mutex for the settings stores.
 #include "driver/core/AppName.h"
 
 #include <mutex>

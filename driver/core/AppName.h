@@ -1,3 +1,4 @@
+// AppName.h - the application name the host sets, the middle key of every camera's settings path.
 #pragma once
 
 #include <string>

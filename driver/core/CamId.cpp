@@ -1,3 +1,4 @@
+// CamId.cpp - strips and parses the camera ids callers pass to the open functions.
 #include "driver/core/CamId.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// CamId.h - camera ids as callers pass them to open: marker, identifier and argument text.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// CfgStore.cpp - a camera's settings: the open call's switches, the tree's typed readers and writers.
 #include "driver/core/CfgStore.h"
 
 #include <cstdio>

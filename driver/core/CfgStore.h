@@ -1,3 +1,4 @@
+// CfgStore.h - the settings store of one open camera, backed by a file, the registry or its EEPROM.
 #pragma once
 
 #include <boost/property_tree/ptree.hpp>

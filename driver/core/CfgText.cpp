@@ -1,3 +1,4 @@
+// CfgText.cpp - hex, number and JSON text forms of the settings tree and its values.
 #include "driver/core/CfgText.h"
 
 #include <boost/property_tree/ini_parser.hpp>

@@ -1,3 +1,4 @@
+// CfgText.h - text forms of the settings tree and of its values: hex, whole numbers, JSON.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// ColourLuts.cpp - builds the luma and YUV conversion tables once.
 #include "driver/core/ColourLuts.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// ColourLuts.h - look-up tables of luma contributions and YUV-to-RGB terms for the converters.
 #pragma once
 
 #include <cstdint>

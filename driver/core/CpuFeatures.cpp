@@ -1,3 +1,4 @@
+// CpuFeatures.cpp - detects the processor count and vector instruction sets at start-up.
 #include "driver/core/CpuFeatures.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// CpuFeatures.h - the processor features the vector kernels choose from.
 #pragma once
 
 #include <cstdint>

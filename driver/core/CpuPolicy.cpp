@@ -1,3 +1,4 @@
+// CpuPolicy.cpp - the idle-priority thread that keeps a processor awake while cameras stream.
 #include "driver/core/CpuPolicy.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// CpuPolicy.h - keeps frame delivery responsive while cameras stream.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// HResult.h - the driver's result codes, the values callers of the C API compare against.
 #pragma once
 
 #include <cstdint>

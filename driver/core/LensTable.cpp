@@ -1,3 +1,4 @@
+// LensTable.cpp - the known lenses with their focus limits and measured focus curves.
 #include "driver/core/LensTable.h"
 
 #include <algorithm>

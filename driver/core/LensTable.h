@@ -1,3 +1,4 @@
+// LensTable.h - the lens table: focus limits and per-focal-length focus-motor curves.
 #pragma once
 
 #include <cstdint>

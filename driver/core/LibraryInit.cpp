@@ -1,3 +1,4 @@
+// LibraryInit.cpp - the library's one-time start-up and its INI file beside the library.
 #include "driver/core/LibraryInit.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// LibraryInit.h - the driver library's start-up when it is loaded, and the host program's name.
 #pragma once
 
 #include <string>

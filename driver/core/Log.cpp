@@ -1,3 +1,4 @@
+// Log.cpp - formats and writes the driver's diagnostic log lines to a file or standard error.
 #include "driver/core/Log.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Log.h - the driver's one diagnostic log and the process-wide flag word that gates it.
 #pragma once
 
 #include <atomic>

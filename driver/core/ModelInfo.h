@@ -1,3 +1,4 @@
+// ModelInfo.h - one model record of the model table, with its capability flags and resolutions.
 #pragma once
 
 #include <cstddef>

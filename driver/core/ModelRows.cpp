@@ -1,3 +1,4 @@
+// ModelRows.cpp - the model rows of the cameras and accessories this driver ships with.
 #include "driver/core/ModelRows.h"
 
 #include "driver/core/ModelTable.h"

@@ -1,3 +1,4 @@
+// ModelRows.h - registers the model rows of the devices this driver ships with.
 #pragma once
 
 class ModelTable;

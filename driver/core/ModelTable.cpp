@@ -1,3 +1,4 @@
+// ModelTable.cpp - registers model rows with their derived sizes and finds them by vendor and product.
 #include "driver/core/ModelTable.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ModelTable.h - the driver's static table of model records and their device-class factories.
 #pragma once
 
 #include <array>

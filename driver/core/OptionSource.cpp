@@ -1,3 +1,4 @@
+// OptionSource.cpp - reads library options from an INI file or a registry key, numbers clamped.
 #include "driver/core/OptionSource.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// OptionSource.h - one place the library options are read from, an INI file or a registry key.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Options.cpp - the library-wide option values and how each is applied from an INI file or registry key.
 #include "driver/core/Options.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Options.h - the library-wide options read from the INI file and the registry at start-up.
 #pragma once
 
 #include <cstdint>

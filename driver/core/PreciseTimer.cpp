@@ -1,3 +1,4 @@
+// PreciseTimer.cpp - the timer-resolution request and the 1 ms spin of the CPU policy.
 #include "driver/core/PreciseTimer.h"
 
 #include <sched.h>

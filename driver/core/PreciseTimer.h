@@ -1,6 +1,5 @@
-#pragma once
-
 // Timing services of the CPU policy.
+#pragma once
 
 // Asks for the finest timer resolution. Linux timers are already high resolution, so this only logs.
 void SetPreciseTimer();

@@ -1,3 +1,4 @@
+// BlackLevel.cpp - a model's highest black level and a black level seen in a shallower format.
 #include "driver/device/BlackLevel.h"
 
 #include "driver/core/ModelInfo.h"

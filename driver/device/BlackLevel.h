@@ -1,3 +1,4 @@
+// BlackLevel.h - the black-level range of a model and its value in formats of fewer bits.
 #pragma once
 
 #include <cstdint>

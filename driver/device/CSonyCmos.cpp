@@ -1,3 +1,4 @@
+// CSonyCmos.cpp - chip identification, register lists, trailer grabs and fan of the CMOS cameras.
 #include "driver/device/CSonyCmos.h"
 
 #include <chrono>

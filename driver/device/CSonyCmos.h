@@ -1,3 +1,4 @@
+// CSonyCmos.h - the device base the two CMOS camera classes share.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CUsb.cpp - the USB device of the family: block sizes, transfer slots, open and close sequences.
 #include "driver/device/CUsb.h"
 
 #include <sys/utsname.h>

@@ -1,3 +1,4 @@
+// CUsb.h - a USB device of the family: its link, transfer slots and the commands all devices answer.
 #pragma once
 
 #include <atomic>

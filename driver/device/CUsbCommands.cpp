@@ -1,11 +1,10 @@
+// Region of interest and the small commands every device of the family answers alike.
 #include <vector>
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/CUsb.h"
 #include "platform/usb/RegisterGuard.h"
-
-// Region of interest and the small commands every device of the family answers alike.
 
 namespace {
 

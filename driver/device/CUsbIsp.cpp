@@ -1,3 +1,4 @@
+// The device's own image processor and the level range it applies.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -5,8 +6,6 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/CUsb.h"
-
-// The device's own image processor and the level range it applies.
 
 namespace {
 

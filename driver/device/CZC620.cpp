@@ -1,3 +1,4 @@
+// CZC620.cpp - the cooled ZC620 camera: sensor start, window, exposure, cooler, fan, heater, light.
 #include "driver/device/CZC620.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// CZC620.h - the cooled ZC620 camera class: its device commands and parameter layer in one object.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CZG410.cpp - the ZG410 camera: sensor start, window, exposure, gain and speed through register lists.
 #include "driver/device/CZG410.h"
 
 #include "driver/core/Log.h"

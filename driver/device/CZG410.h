@@ -1,3 +1,4 @@
+// CZG410.h - the ZG410 camera class: its device commands and parameter layer in one object.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Cam.cpp - the default bodies of the device interface, mostly E_NOTIMPL for what a device lacks.
 #include "driver/device/Cam.h"
 
 #include "driver/core/Log.h"

@@ -1,3 +1,4 @@
+// Cam.h - the device interface: one operation per device command, with its rectangle and list types.
 #pragma once
 
 #include <cstdint>

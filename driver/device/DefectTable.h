@@ -1,3 +1,4 @@
+// DefectTable.h - the defect entries as the camera's EEPROM stores them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FrameBytes.cpp - the bytes a frame takes on the wire for each pixel format.
 #include "driver/device/FrameBytes.h"
 
 #include "driver/pipeline/PixelKinds.h"

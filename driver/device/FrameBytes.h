@@ -1,3 +1,4 @@
+// FrameBytes.h - transfer sizes of frames by pixel format, and the trailer sizes of the cameras.
 #pragma once
 
 #include <cstdint>

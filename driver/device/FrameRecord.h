@@ -1,3 +1,4 @@
+// FrameRecord.h - a frame on its way from device to pipeline, its information and still outcome.
 #pragma once
 
 #include <cstddef>

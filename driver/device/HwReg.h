@@ -1,3 +1,4 @@
+// HwReg.h - one entry of a hardware register list and the register files it targets.
 #pragma once
 
 #include <cstdint>

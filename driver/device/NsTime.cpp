@@ -1,3 +1,4 @@
+// NsTime.cpp - breaks nanoseconds since 1970 down as UTC.
 #include "driver/device/NsTime.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// NsTime.h - a UTC time broken down to the nanosecond, as the GPS frame stamps are logged.
 #pragma once
 
 #include <cstdint>

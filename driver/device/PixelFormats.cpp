@@ -1,3 +1,4 @@
+// PixelFormats.cpp - bytes per pixel of the format codes and the formats a model's flags announce.
 #include "driver/device/PixelFormats.h"
 
 namespace {

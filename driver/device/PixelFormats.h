@@ -1,3 +1,4 @@
+// PixelFormats.h - the pixel format codes of the parameter layer: sizes, kinds and support.
 #pragma once
 
 #include <cstdint>

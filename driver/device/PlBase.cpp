@@ -1,3 +1,4 @@
+// PlBase.cpp - the parameter layer's set-up from the model and its store, and its default operations.
 #include "driver/device/PlBase.h"
 
 #include <algorithm>

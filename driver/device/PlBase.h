@@ -1,3 +1,4 @@
+// PlBase.h - the parameter layer of an open camera: its parameters, pipeline and settings store.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PlUsb.h - the parameter layer of a USB device class, reaching the device itself where it must.
 #pragma once
 
 #include "driver/device/PlBase.h"

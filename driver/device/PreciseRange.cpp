@@ -1,3 +1,4 @@
+// PreciseRange.cpp - the precise frame-rate range from the device's figures, and speed bandwidth.
 #include "driver/device/PreciseRange.h"
 
 PreciseRange PreciseRange::FromDevice(uint32_t deviceMin, uint32_t deviceMax) {

@@ -1,3 +1,4 @@
+// PreciseRange.h - the precise frame rates a device takes, and the bandwidth share of a speed level.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PresetBlob.cpp - writes the preset blob and reads every version of it into current records.
 #include "driver/device/PresetBlob.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// PresetBlob.h - the preset blob that stores a camera's named presets, and its reader results.
 #pragma once
 
 #include <cstddef>

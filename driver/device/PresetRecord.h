@@ -1,3 +1,4 @@
+// PresetRecord.h - one named parameter preset of a camera, stored byte for byte in the blob.
 #pragma once
 
 #include <cstddef>

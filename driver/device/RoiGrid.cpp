@@ -1,3 +1,4 @@
+// RoiGrid.cpp - checks that rectangles form a grid and splits it into column and row extents.
 #include "driver/device/RoiGrid.h"
 
 #include "driver/core/Log.h"

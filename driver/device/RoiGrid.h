@@ -1,3 +1,4 @@
+// RoiGrid.h - splits a grid of region rectangles into its column and row extents.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SonyCmosGeometry.cpp - frame-memory slots and window alignment of the CMOS cameras.
 #include "driver/device/SonyCmosGeometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SonyCmosGeometry.h - frame-memory layout and window geometry of the CMOS camera classes.
 #pragma once
 
 #include <cstdint>

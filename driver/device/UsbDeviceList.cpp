@@ -1,3 +1,4 @@
+// UsbDeviceList.cpp - lists the devices every USB backend sees, with their device paths.
 #include "driver/device/UsbDeviceList.h"
 
 #include "driver/device/UsbPath.h"

@@ -1,3 +1,4 @@
+// UsbDeviceList.h - the USB devices present now, each with the path its device object opens.
 #pragma once
 
 #include <string>

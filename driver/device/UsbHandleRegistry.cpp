@@ -1,3 +1,4 @@
+// UsbHandleRegistry.cpp - opens, shares and releases the process's USB devices by path.
 #include "driver/device/UsbHandleRegistry.h"
 
 #include "driver/core/Log.h"

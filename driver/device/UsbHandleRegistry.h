@@ -1,3 +1,4 @@
+// UsbHandleRegistry.h - the process's open USB devices by path, shared among device objects.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// UsbPath.cpp - makes and parses the device paths of USB devices.
 #include "driver/device/UsbPath.h"
 
 #include <cstdio>

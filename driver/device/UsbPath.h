@@ -1,3 +1,4 @@
+// UsbPath.h - device paths of USB devices: ids, backend and bus path in the interface form.
 #pragma once
 
 #include <cstdint>

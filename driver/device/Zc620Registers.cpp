@@ -1,3 +1,4 @@
+// Zc620Registers.cpp - exposure, gain, line length, window, black level and heater as ZC620 registers.
 #include "driver/device/Zc620Registers.h"
 
 namespace {

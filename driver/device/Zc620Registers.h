@@ -1,12 +1,11 @@
+// What the ZC620 camera's registers take for the settings of its device class. The sensor is
+// reached only through the FPGA's sensor ports (value = sensor register << 8 | data byte).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "driver/device/HwReg.h"
-
-// What the ZC620 camera's registers take for the settings of its device class. The sensor is
-// reached only through the FPGA's sensor ports (value = sensor register << 8 | data byte).
 
 inline constexpr uint16_t kZc620Port0 = 0x1000;
 inline constexpr uint16_t kZc620Port1 = 0x1001;

@@ -1,12 +1,11 @@
+// What the ZG410 camera's registers take for the settings of its device class: pure conversions of
+// exposure, gain, speed, window and black level into register lists, and the sensor's start lists.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "driver/device/HwReg.h"
-
-// What the ZG410 camera's registers take for the settings of its device class: pure conversions of
-// exposure, gain, speed, window and black level into register lists, and the sensor's start lists.
 
 // Exposure in lines of the sensor and the frame length V and shutter S that give it.
 struct Zg410Shutter {

@@ -1,3 +1,4 @@
+// AlignedBuffer.h - an owned work area aligned for the vector kernels.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// AutoResetEvent.h - an event that releases one waiter per signal and then clears itself.
 #pragma once
 
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// BandWorkers.cpp - starts, feeds and stops the threads that run a stage on bands of a frame.
 #include "driver/pipeline/BandWorkers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// BandWorkers.h - extra threads that run one stage of a frame on horizontal bands in parallel.
 #pragma once
 
 #include <atomic>

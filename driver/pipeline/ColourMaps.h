@@ -1,3 +1,4 @@
+// ColourMaps.h - the built-in pseudo-colour maps as control points, numbered from 1.
 #pragma once
 
 namespace zv {

@@ -1,3 +1,4 @@
+// ColourMatrix.cpp - the hue-saturation matrix, its product with the colour matrix, its tables.
 #include "driver/pipeline/ColourMatrix.h"
 
 #include <algorithm>

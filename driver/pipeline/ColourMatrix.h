@@ -1,3 +1,4 @@
+// ColourMatrix.h - hue and saturation as a matrix, combined with the camera's into integer tables.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// ColourTemperature.cpp - conversions between temperature and tint and white-balance gains.
 #include "driver/pipeline/ColourTemperature.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ColourTemperature.h - white balance as colour temperature and tint, or as RGB gains.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// DefectCache.h - defect tables prepared for one frame geometry, as the pipeline repairs them.
 #pragma once
 
 #include <cstdint>

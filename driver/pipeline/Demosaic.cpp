@@ -1,3 +1,4 @@
+// Demosaic.cpp - the bilinear Bayer demosaic with its border pass, for 8- and 16-bit samples.
 #include "driver/pipeline/Demosaic.h"
 
 #include "driver/core/CpuFeatures.h"

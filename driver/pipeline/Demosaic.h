@@ -1,3 +1,4 @@
+// Demosaic.h - Bayer demosaicing shared by every own kernel: the border pass and the bilinear kernel.
 #pragma once
 
 #include <cstdint>

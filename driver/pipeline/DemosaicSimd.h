@@ -1,3 +1,4 @@
+// DemosaicSimd.h - the vector form of the bilinear demosaic's interior rows.
 #pragma once
 
 #include <cstdint>

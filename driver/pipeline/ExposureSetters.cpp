@@ -1,3 +1,4 @@
+// ExposureSetters.cpp - the pipeline's exposure time, auto-exposure limits and real exposure.
 #include "driver/pipeline/ExposureSetters.h"
 
 #include <algorithm>

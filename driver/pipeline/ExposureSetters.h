@@ -1,3 +1,4 @@
+// ExposureSetters.h - sets the pipeline's exposure time and auto-exposure range.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FinishStage.cpp - vignetting, colour stage, histogram, level-range and curve tables of a picture.
 #include "driver/pipeline/FinishStage.h"
 
 #include "driver/core/Options.h"

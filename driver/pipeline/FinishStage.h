@@ -1,3 +1,4 @@
+// FinishStage.h - the colour finishing of a demosaiced picture, whole or one band.
 #pragma once
 
 #include <cstdint>

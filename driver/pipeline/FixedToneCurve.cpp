@@ -1,3 +1,4 @@
+// FixedToneCurve.cpp - the fixed tone curve's knots and the monotone cubic through them.
 #include "driver/pipeline/FixedToneCurve.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// FixedToneCurve.h - the fixed tone curve of tone mapping 1 as 8-bit and 16-bit tables.
 #pragma once
 
 #include <cstdint>

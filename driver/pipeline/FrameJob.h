@@ -1,3 +1,4 @@
+// FrameJob.h - one frame on its way through a frame path, and the path shape its stages pick by.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FrameLayout.h - row geometry of the pipeline's pictures: padded row pitches.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// FramePaths.cpp - runs a raw frame's stages in order for the Bayer, mono and RGB paths.
 #include "driver/pipeline/FramePaths.h"
 
 #include <algorithm>

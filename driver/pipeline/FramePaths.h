@@ -1,15 +1,14 @@
+// The frame paths: one raw frame of the device through the pipeline's stages into the caller's picture.
+// `roi` (left, top, right, bottom, or null) is the region the frame covers; `bin` the software binning
+// factor it went through; `frameFlags` the flag word of its information record. Each path returns the
+// interrupt value when a stop was asked for (the picture then holds what the finished stages made),
+// else 0. A null `out` runs the raw stages alone.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/pipeline/DefectCache.h"
 #include "driver/pipeline/Pipeline.h"
-
-// The frame paths: one raw frame of the device through the pipeline's stages into the caller's picture.
-// `roi` (left, top, right, bottom, or null) is the region the frame covers; `bin` the software binning
-// factor it went through; `frameFlags` the flag word of its information record. Each path returns the
-// interrupt value when a stop was asked for (the picture then holds what the finished stages made),
-// else 0. A null `out` runs the raw stages alone.
 
 // Bayer and complementary-colour frames of colour models.
 int32_t PL_ProcessFrame(Pipeline8& p, uint8_t* raw, uint8_t* out, const int32_t* roi, uint32_t bin,

@@ -1,13 +1,12 @@
+// Stages the frame paths run whose arithmetic lives with calibration, balance, defects, vignetting,
+// histograms, sharpening and the final output operations. Each works on the job's raw frame or
+// picture by the job's shape.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/pipeline/DefectCache.h"
 #include "driver/pipeline/FrameJob.h"
-
-// Stages the frame paths run whose arithmetic lives with calibration, balance, defects, vignetting,
-// histograms, sharpening and the final output operations. Each works on the job's raw frame or
-// picture by the job's shape.
 
 template <typename T>
 void FlatFieldCapture(FrameJob<T>& job);

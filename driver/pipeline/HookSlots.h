@@ -1,3 +1,4 @@
+// HookSlots.h - the callables through which a pipeline reports to the parameter layer.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// HueSatTables.cpp - rebuilds the finishing stage's colour matrix tables from hue and saturation.
 #include "driver/pipeline/HueSatTables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// HueSatTables.h - the colour matrix of the finishing stage, with hue and saturation combined.
 #pragma once
 
 #include "driver/pipeline/Pipeline.h"

@@ -1,3 +1,4 @@
+// LevelRange.cpp - level-range tables and the automatic search of the levels from a histogram.
 #include "driver/pipeline/LevelRange.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// LevelRange.h - the level-range limits and their tables per colour position.
 #pragma once
 
 #include <cstdint>

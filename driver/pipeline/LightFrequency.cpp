@@ -1,3 +1,4 @@
+// LightFrequency.cpp - rounds exposure times to whole half-periods of mains light.
 #include "driver/pipeline/LightFrequency.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// LightFrequency.h - light-frequency codes that keep exposure times free of mains flicker.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// LutSpec.cpp - builds and applies the prepared table lookups of the pipeline's stages.
 #include "driver/pipeline/LutSpec.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// LutSpec.h - prepared table lookups a stage keeps for one frame size and table generation.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Orientation.cpp - the flips and rotations of output frames for 8- and 16-bit samples.
 #include "driver/pipeline/Orientation.h"
 
 #include <algorithm>

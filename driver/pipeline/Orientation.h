@@ -1,3 +1,4 @@
+// Orientation.h - flips and rotations of output frames, pixel by pixel.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Pipeline.cpp - builds, starts, stops and frees a pipeline with its settings, tables and buffers.
 #include "driver/pipeline/Pipeline.h"
 
 #include <algorithm>

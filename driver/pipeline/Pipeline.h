@@ -1,3 +1,4 @@
+// Pipeline.h - the per-camera software image processor and the parameters it is built from.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// PipelineHelpers.cpp - Bayer pattern shifts, Gaussian kernels and the identity test.
 #include "driver/pipeline/PipelineHelpers.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// PipelineHelpers.h - small helpers of the pipeline and the camera object.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PipelineSettings.h - the pipeline's image settings and their flag bits, as presets store them.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// PixelKinds.cpp - the names, bits and groups of the raw pixel kinds.
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// PixelKinds.h - the raw pixel kinds a pipeline is told about, and the output formats.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PixelLoop.h - pixel walks shared by the colour, pseudo-colour and orientation kernels.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PseudoColour.cpp - interpolates colour maps and gradients into pseudo-colour tables.
 #include "driver/pipeline/PseudoColour.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// PseudoColour.h - the pseudo-colour tables from a colour map or a gradient.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PseudoColourKernels.cpp - paints every pixel from the pseudo-colour tables.
 #include "driver/pipeline/PseudoColourKernels.h"
 
 #include <algorithm>

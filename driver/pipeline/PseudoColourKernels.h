@@ -1,3 +1,4 @@
+// PseudoColourKernels.h - the pseudo-colour kernels of the output stage.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PseudoColourUpdate.cpp - installs the pseudo-colour tables the settings give.
 #include "driver/pipeline/PseudoColourUpdate.h"
 
 #include <utility>

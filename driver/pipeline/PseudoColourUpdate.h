@@ -1,3 +1,4 @@
+// PseudoColourUpdate.h - rebuilds the pipeline's pseudo-colour tables after a change.
 #pragma once
 
 #include "driver/pipeline/Pipeline.h"

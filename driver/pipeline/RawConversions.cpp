@@ -1,3 +1,4 @@
+// RawConversions.cpp - unpacking, dark subtraction and defect repair of whole raw frames.
 #include "driver/pipeline/RawConversions.h"
 
 #include <cstring>

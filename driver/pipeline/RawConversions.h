@@ -1,12 +1,11 @@
+// Whole-frame conversions of raw frames: unpacking of the packed formats, dark-table subtraction and the
+// repair of listed defect pixels in YUV and RGB888 frames. None keeps state or reports an error.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "driver/pipeline/DefectCache.h"
-
-// Whole-frame conversions of raw frames: unpacking of the packed formats, dark-table subtraction and the
-// repair of listed defect pixels in YUV and RGB888 frames. None keeps state or reports an error.
 
 // RAW10PACK (4 samples in 5 bytes, the first sample in the low bits of the last byte) to 16-bit samples in
 // place, from the last group backwards; samples behind the last whole group of four stay unconverted.

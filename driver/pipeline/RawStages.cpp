@@ -1,3 +1,4 @@
+// RawStages.cpp - black levels, white-balance tables, the raw hook, demosaic and grey expansion.
 #include "driver/pipeline/RawStages.h"
 
 #include <algorithm>

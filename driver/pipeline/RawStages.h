@@ -1,13 +1,12 @@
+// Sample stages on a frame before it becomes a picture: black levels, white-balance tables per colour
+// position, the caller's raw table, demosaicing and the expansion of grey frames. Raw frames are rows of
+// exactly `width` samples; pictures have `comp` samples per pixel in padded rows (FrameLayout.h), and
+// these stages never touch a fourth sample.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/pipeline/Pipeline.h"
-
-// Sample stages on a frame before it becomes a picture: black levels, white-balance tables per colour
-// position, the caller's raw table, demosaicing and the expansion of grey frames. Raw frames are rows of
-// exactly `width` samples; pictures have `comp` samples per pixel in padded rows (FrameLayout.h), and
-// these stages never touch a fourth sample.
 
 // Stage codes handed to the caller's process hook, and the four characters "YYYY" it receives.
 inline constexpr uint32_t kHookBeforeCorrections = 70;

@@ -1,3 +1,4 @@
+// SimdKernels.cpp - plain kernels and the dispatchers that pick a vector variant.
 #include "driver/pipeline/SimdKernels.h"
 
 #include "driver/core/CpuFeatures.h"

@@ -1,3 +1,4 @@
+// SimdKernels.h - per-sample kernels in plain and vector variants with their dispatchers.
 #pragma once
 
 #include <cstddef>

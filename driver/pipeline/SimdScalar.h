@@ -1,7 +1,6 @@
-#pragma once
-
 // Scalar bodies and run splitting shared by the plain and vector kernel files. Everything here is local
 // to each file that includes it, so every file compiles it for its own instruction set and may inline it.
+#pragma once
 
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SoftwareBin.cpp - software binning of a frame in place, one member per factor and layout.
 #include "driver/pipeline/SoftwareBin.h"
 
 #include <utility>

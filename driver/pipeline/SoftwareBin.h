@@ -1,11 +1,10 @@
-#pragma once
-
-#include <cstdint>
-
 // Software binning of one frame in place by a factor of 2 to 8 in both directions. The output is
 // floor(W / f) and floor(H / f), each rounded down to an even number, written from the start of the
 // buffer in packed rows; the right and bottom remainders are dropped and the bytes behind the output
 // keep their contents.
+#pragma once
+
+#include <cstdint>
 
 // Method bits of the software binning setting (its high four bits, unshifted); any other value averages.
 enum SoftBinMethod : uint8_t {

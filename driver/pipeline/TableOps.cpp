@@ -1,3 +1,4 @@
+// TableOps.cpp - the plain table kernels and the cached table operations per band.
 #include "driver/pipeline/TableOps.h"
 
 #include <algorithm>

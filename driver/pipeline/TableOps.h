@@ -1,12 +1,11 @@
+// Table application of the pipeline: plain per-sample kernels, and cached table operations that a
+// stage keeps per band and rebuilds only when the table's generation or the region changes. A cached
+// operation returns false when none could be prepared; the caller then runs the plain kernel.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/pipeline/Pipeline.h"
-
-// Table application of the pipeline: plain per-sample kernels, and cached table operations that a
-// stage keeps per band and rebuilds only when the table's generation or the region changes. A cached
-// operation returns false when none could be prepared; the caller then runs the plain kernel.
 
 // Cached-operation groups (entry = group x 4 + band).
 inline constexpr int kToneGroup = 0;

@@ -1,3 +1,4 @@
+// TimeWindowCounter.cpp - the sliding one-second window of call time stamps.
 #include "driver/pipeline/TimeWindowCounter.h"
 
 #include <algorithm>

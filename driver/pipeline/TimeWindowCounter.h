@@ -1,3 +1,4 @@
+// TimeWindowCounter.h - limits how often a callback runs within any one-second window.
 #pragma once
 
 #include <array>

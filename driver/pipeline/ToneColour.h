@@ -1,3 +1,4 @@
+// ToneColour.h - colour stage kernels: monochrome conversion, colour matrix and tone table.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// ToneCurve.cpp - the tone table from contrast, brightness and gamma, and the filmic curve.
 #include "driver/pipeline/ToneCurve.h"
 
 #include <algorithm>

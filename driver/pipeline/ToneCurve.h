@@ -1,3 +1,4 @@
+// ToneCurve.h - the tone table and the filmic tone-mapping curve.
 #pragma once
 
 #include <cstdint>

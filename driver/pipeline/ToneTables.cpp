@@ -1,3 +1,4 @@
+// ToneTables.cpp - rebuilds the tone, tone-mapping and white-balance tables, or sends them to the device.
 #include "driver/pipeline/ToneTables.h"
 
 #include <algorithm>

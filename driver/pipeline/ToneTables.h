@@ -1,12 +1,11 @@
+// Tables rebuilt when a setting changes: the tone table (contrast, brightness, gamma), the tone-mapping
+// curve table (tone-mapping flags, caller's curves) and the white-balance tables (gains). Models with
+// their own image processor get the tone table and the gains through hook slots 11 and 9 instead.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/pipeline/Pipeline.h"
-
-// Tables rebuilt when a setting changes: the tone table (contrast, brightness, gamma), the tone-mapping
-// curve table (tone-mapping flags, caller's curves) and the white-balance tables (gains). Models with
-// their own image processor get the tone table and the gains through hook slots 11 and 9 instead.
 
 // Entry i of a 16-bit table resampled to b bits (b < 16): source[i << (16 - b)] >> (16 - b).
 void DownscaleLut16(const uint16_t* source, uint8_t bits, uint16_t* out);

@@ -1,10 +1,9 @@
+// The record that configures the capture engine once, laid out as the engine reads it
+// (160 bytes on a 64-bit build).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-// The record that configures the capture engine once, laid out as the engine reads it
-// (160 bytes on a 64-bit build).
 
 using CaptureTriggerFrameCallback = void (*)();
 using CaptureWaitCallback = void (*)(int);

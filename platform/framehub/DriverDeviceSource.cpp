@@ -1,3 +1,4 @@
+// DriverDeviceSource.cpp - loads the driver library and lists its cameras through EnumV2.
 #include "platform/framehub/DriverDeviceSource.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// DriverDeviceSource.h - the cameras the driver library lists, for the capture engine.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Framehub.cpp - the capture engine's exports: set-up, device list, markers, playback state.
 #include "platform/framehub/Framehub.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The capture engine: configured once from the main window's creation, then enumerates the
+// cameras that the driver library reports.
 #pragma once
 
 #include <cstddef>
@@ -5,9 +7,6 @@
 #include <string>
 
 #include "platform/framehub/CaptureEngineInit.h"
-
-// The capture engine: configured once from the main window's creation, then enumerates the
-// cameras that the driver library reports.
 
 struct FramehubDevice {
     char16_t* id;  // null ends an enumerated array

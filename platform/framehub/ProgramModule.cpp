@@ -1,3 +1,4 @@
+// ProgramModule.cpp - the program's own folder and the file names of configured libraries.
 #include "platform/framehub/ProgramModule.h"
 
 #include <dlfcn.h>

@@ -1,9 +1,8 @@
+// Shared libraries named by the product configuration ("orielcam.dll") are loaded from the
+// program's own folder only, by absolute path.
 #pragma once
 
 #include <string>
-
-// Shared libraries named by the product configuration ("orielcam.dll") are loaded from the
-// program's own folder only, by absolute path.
 
 // Folder of the running program (from /proc/self/exe), without a trailing '/'.
 std::string ProgramFolder();

@@ -1,3 +1,4 @@
+// Lingo.cpp - reads the language files, merges them over English and looks texts up by key.
 #include "platform/lingo/Lingo.h"
 
 #include <algorithm>

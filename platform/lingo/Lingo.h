@@ -1,10 +1,9 @@
-#pragma once
-
-#include <string>
-
 // Localisation by key: texts of "ids_" keys, dialog and menu labels, in the current language.
 // Language files live in <folder>/<code>/lingo.txt; English is the reference every other
 // language falls back to.
+#pragma once
+
+#include <string>
 
 struct LingoLanguage {
     int offered;           // non-zero when the language can be chosen

@@ -1,3 +1,4 @@
+// LingoDialog.h - localises a dialog's caption and controls in place by its resource name.
 #pragma once
 
 #include <wx/window.h>

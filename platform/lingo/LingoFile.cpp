@@ -1,3 +1,4 @@
+// LingoFile.cpp - parses one language file's header lines and escaped key=text lines.
 #include "platform/lingo/LingoFile.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// LingoFile.h - one language file: its header lines and its key=text table.
 #pragma once
 
 #include <map>

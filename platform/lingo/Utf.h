@@ -1,3 +1,4 @@
+// Utf.h - UTF-8 and UTF-16 conversion of the localisation texts.
 #pragma once
 
 #include <string>

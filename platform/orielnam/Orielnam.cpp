@@ -1,3 +1,4 @@
+// Orielnam.cpp - the network-camera library's exports over its one simulated camera.
 #include "platform/orielnam/Orielnam.h"
 
 #include <atomic>

@@ -1,9 +1,8 @@
+// The network-camera library's exported calls. This build reaches no real network camera; with
+// ORIELNAM_SIM=1 it offers one simulated camera. Calls on any other handle fail with E_HANDLE.
 #pragma once
 
 #include <cstdint>
-
-// The network-camera library's exported calls. This build reaches no real network camera; with
-// ORIELNAM_SIM=1 it offers one simulated camera. Calls on any other handle fail with E_HANDLE.
 
 #define ORIELNAM_API extern "C" __attribute__((visibility("default")))
 

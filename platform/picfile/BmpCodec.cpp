@@ -1,3 +1,4 @@
+// BmpCodec.cpp - reads and writes BMP files as the program's in-memory image blocks.
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// Codec.h - the format readers and writers behind picfile and what they hand back.
 #pragma once
 
 #include <cstddef>

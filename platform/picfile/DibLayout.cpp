@@ -1,3 +1,4 @@
+// DibLayout.cpp - sizes, strides and checks of the in-memory image block, and its allocation.
 #include "platform/picfile/DibLayout.h"
 
 #include <cstring>

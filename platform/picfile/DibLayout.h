@@ -1,3 +1,4 @@
+// DibLayout.h - the in-memory image block every part of the program shares: header, palette, rows.
 #pragma once
 
 #include <cstddef>

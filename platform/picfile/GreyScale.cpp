@@ -1,3 +1,4 @@
+// GreyScale.cpp - finds colour images whose pixels are all grey and converts them to grey.
 #include <cstring>
 
 #include "platform/picfile/Codec.h"

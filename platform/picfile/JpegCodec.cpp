@@ -1,3 +1,4 @@
+// JpegCodec.cpp - reads and writes JPEG files, with the layer data in an APP10 segment.
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>

@@ -1,3 +1,4 @@
+// PicFile.cpp - picfile's open and save calls: format detection, size limits, safe writes.
 #include "platform/picfile/PicFile.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// picfile: reading and writing the common image formats. Images are packed DIB blocks in picfile's
+// own allocation (free them with PicFile_Free); `info` is the 1724-byte record of PicFileRecord.h.
 #pragma once
 
 #include <cstddef>
@@ -6,9 +8,6 @@
 
 #include "platform/picfile/DibLayout.h"
 #include "platform/picfile/PicFileRecord.h"
-
-// picfile: reading and writing the common image formats. Images are packed DIB blocks in picfile's
-// own allocation (free them with PicFile_Free); `info` is the 1724-byte record of PicFileRecord.h.
 
 // Format ids of this picfile. Id 0 in a save record means "choose by the path's extension".
 enum PicFileFormat : int {

@@ -1,3 +1,4 @@
+// PicFileFormats.cpp - the file extensions, format names and save options picfile knows.
 #include <algorithm>
 #include <cctype>
 

@@ -1,3 +1,4 @@
+// PicFileRecord.h - the fixed-offset part of the open-and-save record that picfile reads and writes.
 #pragma once
 
 #include <cstddef>

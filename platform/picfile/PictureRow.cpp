@@ -1,3 +1,4 @@
+// PictureRow.cpp - a picture row of an image block by its top-down index.
 #include "platform/picfile/Codec.h"
 
 uint8_t* PictureRow(uint8_t* dib, uint32_t y) {

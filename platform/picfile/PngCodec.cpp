@@ -1,3 +1,4 @@
+// PngCodec.cpp - reads and writes PNG files, 8- and 16-bit, grey, palette and colour.
 #include <png.h>
 
 #include <unistd.h>

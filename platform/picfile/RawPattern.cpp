@@ -1,3 +1,4 @@
+// RawPattern.cpp - maps the driver's Bayer codes to the CFA patterns files name.
 #include "platform/picfile/RawPattern.h"
 
 #include <cstring>

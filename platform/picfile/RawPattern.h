@@ -1,10 +1,9 @@
-#pragma once
-
-#include <cstdint>
-
 // Raw frames carry the driver's demosaic code; files name the same mosaic differently
 // (file RGGB is code GRBG, GRBG is BGGR, GBRG is RGGB, BGGR is GBRG).
 // CFA pattern bytes use 0 red, 1 green, 2 blue, in file order.
+#pragma once
+
+#include <cstdint>
 
 // Fills `pattern` for a Bayer code; false for "YYYY" and unknown codes.
 bool CfaForRawCode(uint32_t code, uint8_t pattern[4]);

@@ -1,3 +1,4 @@
+// SafeFileWriter.cpp - writes through a temporary file in the same folder and renames it into place.
 #include "platform/picfile/SafeFileWriter.h"
 
 #include <fcntl.h>

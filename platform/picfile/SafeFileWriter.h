@@ -1,3 +1,4 @@
+// SafeFileWriter.h - writes a file so that a failed write never destroys the one that was there.
 #pragma once
 
 #include <functional>

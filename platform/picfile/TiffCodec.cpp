@@ -1,3 +1,4 @@
+// TiffCodec.cpp - reads TIFF and DNG files from memory into image blocks, with their layer data.
 
 #include <unistd.h>
 #include <algorithm>

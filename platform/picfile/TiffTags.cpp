@@ -1,3 +1,4 @@
+// TiffTags.cpp - registers the private layer tag with libtiff and silences its messages.
 #include "platform/picfile/TiffTags.h"
 
 #include <tiffio.h>

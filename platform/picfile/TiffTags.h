@@ -1,3 +1,4 @@
+// TiffTags.h - the private TIFF tag that carries the measurement layers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// TiffWriter.cpp - writes image blocks as TIFF and DNG files, with compression and layer data.
 
 #include <unistd.h>
 #include <cstring>

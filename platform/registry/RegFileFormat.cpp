@@ -1,3 +1,4 @@
+// RegFileFormat.cpp - the JSON text of a registry store, written in order and read with limits.
 #include "platform/registry/RegFileFormat.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// RegFileFormat.h - the JSON text form of one registry store.
 #pragma once
 
 #include <cstddef>

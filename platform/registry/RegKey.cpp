@@ -1,3 +1,4 @@
+// RegKey.cpp - opens registry keys in their store files and reads, writes and lists their values.
 #include "platform/registry/RegKey.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// RegKey.h - an open key of the file-backed registry that stands in for the system one.
 #pragma once
 
 #include <cstdint>

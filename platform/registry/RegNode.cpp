@@ -1,3 +1,4 @@
+// RegNode.cpp - finding, adding and removing sub-keys and values of a key by name.
 #include "platform/registry/RegNode.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// RegNode.h - one key of a registry store: its values and sub-keys.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// RegStore.cpp - rereads a registry store file when it changed and writes every change through a rename.
 #include "platform/registry/RegStore.h"
 
 #include <fcntl.h>

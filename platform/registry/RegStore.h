@@ -1,3 +1,4 @@
+// RegStore.h - one registry store file, shared by every key handle of the process that lives in it.
 #pragma once
 
 #include <sys/types.h>

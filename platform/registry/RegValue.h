@@ -1,3 +1,4 @@
+// RegValue.h - the registry's value types, one typed value and the two hives.
 #pragma once
 
 #include <cstdint>

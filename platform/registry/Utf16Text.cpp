@@ -1,3 +1,4 @@
+// Utf16Text.cpp - UTF-8 and UTF-16 conversion and checks, and ASCII case folding.
 #include "platform/registry/Utf16Text.h"
 
 namespace registry {

@@ -1,3 +1,4 @@
+// Utf16Text.h - UTF-8 and UTF-16 conversions and the case folding the registry compares names by.
 #pragma once
 
 #include <string>

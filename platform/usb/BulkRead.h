@@ -1,3 +1,4 @@
+// BulkRead.h - one asynchronous bulk-in read and what the backend reports of it.
 #pragma once
 
 #include <atomic>

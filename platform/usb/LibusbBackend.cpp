@@ -1,3 +1,4 @@
+// LibusbBackend.cpp - enumerates and opens real USB devices through libusb.
 #include "platform/usb/LibusbBackend.h"
 
 #include <libusb.h>

@@ -1,3 +1,4 @@
+// LibusbBackend.h - the USB backend of real devices through libusb-1.0.
 #pragma once
 
 #include <memory>

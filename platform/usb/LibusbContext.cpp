@@ -1,3 +1,4 @@
+// LibusbContext.cpp - the libusb session, its event thread and the mapping of libusb errors.
 #include "platform/usb/LibusbContext.h"
 
 #include <libusb.h>

@@ -1,3 +1,4 @@
+// LibusbContext.h - the process's libusb session and the thread that completes its transfers.
 #pragma once
 
 #include <atomic>

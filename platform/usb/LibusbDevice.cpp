@@ -1,3 +1,4 @@
+// LibusbDevice.cpp - control transfers and asynchronous bulk reads on a device opened through libusb.
 #include "platform/usb/LibusbDevice.h"
 
 #include <libusb.h>

@@ -1,3 +1,4 @@
+// LibusbDevice.h - a device opened through libusb, with interface 0 claimed.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// RegisterGuard.cpp - the guard word of a product and the guarded register requests both ways.
 #include "platform/usb/RegisterGuard.h"
 
 namespace usb {

@@ -1,3 +1,4 @@
+// RegisterGuard.h - guarded register access as the driver and the device firmware agree on it.
 #pragma once
 
 #include <cstdint>

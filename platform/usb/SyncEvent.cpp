@@ -1,3 +1,4 @@
+// SyncEvent.cpp - manual-reset events and the wait for any of several of them.
 #include "platform/usb/SyncEvent.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SyncEvent.h - a manual-reset event that can be waited for together with others.
 #pragma once
 
 #include <atomic>

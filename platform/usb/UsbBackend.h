@@ -1,3 +1,4 @@
+// UsbBackend.h - a source of USB devices: the host's USB stack or the simulated devices.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// UsbBackendRegistry.cpp - the process's list of USB backends, the host one from the start.
 #include "platform/usb/UsbBackendRegistry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// UsbBackendRegistry.h - the process's USB backends by name.
 #pragma once
 
 #include <memory>

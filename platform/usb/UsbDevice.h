@@ -1,3 +1,4 @@
+// UsbDevice.h - an open USB device as every backend offers it: control transfers and bulk reads.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// UsbDeviceInfo.h - one USB device as a backend enumerates it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// UsbError.h - the system error numbers of the USB seam that the driver maps to results.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// UsbNode.h - what the device tree tells of a hub or controller above a device.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// ExmlCipher.cpp - the configuration key pair and the block encipherment of configuration files.
 #include "scripts/tools/ExmlCipher.h"
 
 #include <openssl/bn.h>

@@ -1,3 +1,6 @@
+// Enciphering of product configuration files: the XML text in pieces of at most 117 bytes,
+// each padded as PKCS #1 v1.5 block type 1 and raised to the private exponent, giving
+// 128-byte blocks that the program's public key deciphers.
 #pragma once
 
 #include <openssl/evp.h>
@@ -7,10 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Enciphering of product configuration files: the XML text in pieces of at most 117 bytes,
-// each padded as PKCS #1 v1.5 block type 1 and raised to the private exponent, giving
-// 128-byte blocks that the program's public key deciphers.
 
 struct EvpPkeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }

@@ -1,3 +1,4 @@
+// SimBackendTest.cpp - tests of the simulator's device tree: disabled, unplugged and unknown devices.
 #include "sim/SimBackend.h"
 
 #include <gtest/gtest.h>

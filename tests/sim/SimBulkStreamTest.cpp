@@ -1,3 +1,4 @@
+// SimBulkStreamTest.cpp - tests of how a simulated frame splits into bulk packets.
 #include "sim/SimBulkStream.h"
 
 #include <gtest/gtest.h>

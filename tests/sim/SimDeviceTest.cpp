@@ -1,3 +1,4 @@
+// SimDeviceTest.cpp - tests of the simulated device: identity, holders, registers, memory, frames, unplug.
 #include "sim/SimDevice.h"
 
 #include <gtest/gtest.h>

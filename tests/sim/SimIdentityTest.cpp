@@ -1,3 +1,4 @@
+// SimIdentityTest.cpp - tests that every product of the model table gets a simulated identity.
 #include "sim/SimIdentity.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SimSensorTest.cpp - tests of the simulated sensors: exposure, gain, black level, chip id, scene.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// AnsiText.cpp - the Windows-1252 to UTF-16 conversion, with the code page's undefined bytes refused.
 #include "driver/api/camera/AnsiText.h"
 
 namespace {

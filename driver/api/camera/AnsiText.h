@@ -1,3 +1,4 @@
+// AnsiText.h - converts 8-bit device names and serial numbers to UTF-16.
 #pragma once
 
 #include <cstddef>

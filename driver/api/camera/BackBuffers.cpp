@@ -1,3 +1,4 @@
+// BackBuffers.cpp - the pull queues: back-buffer pool, finished live frames and stills, and their waits.
 #include "driver/api/camera/BackBuffers.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// BackBuffers.h - the pull side of frame delivery: free back buffers and queued live frames and stills.
 #pragma once
 
 #include <condition_variable>

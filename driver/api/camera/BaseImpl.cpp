@@ -1,3 +1,4 @@
+// BaseImpl.cpp - the camera object behind a handle: interface queries, set-up and tear-down.
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/OpenCameras.h"
 

@@ -1,3 +1,4 @@
+// BaseImpl.h - the camera object behind every handle, with its companion interfaces, buffers and threads.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// BitmapWhiteBalance.cpp - white balance of an RGB bitmap in place from a rectangle's channel means.
 #include "driver/api/camera/BitmapWhiteBalance.h"
 
 #include <algorithm>

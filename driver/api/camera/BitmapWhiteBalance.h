@@ -1,3 +1,4 @@
+// BitmapWhiteBalance.h - white balance of a bottom-up RGB bitmap from the means inside a rectangle.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CallerThread.h - refuses Stop and Close on a streaming camera's own threads.
 #pragma once
 
 #include "driver/api/zenvoycam.h"

@@ -1,3 +1,4 @@
+// CamInterfaces.cpp - the 16-byte identifiers of the camera's interfaces.
 #include "driver/api/camera/CamInterfaces.h"
 
 namespace {

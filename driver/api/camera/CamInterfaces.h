@@ -1,3 +1,4 @@
+// CamInterfaces.h - the interface identifiers and the companion interfaces the camera object offers.
 #pragma once
 
 #include <array>

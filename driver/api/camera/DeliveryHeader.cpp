@@ -1,3 +1,4 @@
+// DeliveryHeader.cpp - bit counts, strides and binned sizes that fill the delivered frames' bitmap header.
 #include "driver/api/camera/DeliveryHeader.h"
 
 #include "driver/device/PixelFormats.h"

@@ -1,3 +1,4 @@
+// DeliveryHeader.h - the bitmap header that describes each frame to the push callbacks, and its sizes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// DeviceByPath.cpp - reads and stores a device's user name and serial number without an open camera.
 #include "driver/api/camera/DeviceByPath.h"
 
 #include <algorithm>

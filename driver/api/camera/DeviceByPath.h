@@ -1,3 +1,4 @@
+// DeviceByPath.h - name and serial-number questions asked of a device path without an open camera.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// DeviceEeprom.h - the device's user EEPROM as the settings store reads and writes it.
 #pragma once
 
 #include "driver/core/CfgStore.h"

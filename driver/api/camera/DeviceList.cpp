@@ -1,3 +1,4 @@
+// DeviceList.cpp - scans the present devices of accepted vendors into listed entries, and their order.
 #include "driver/api/camera/DeviceList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// DeviceList.h - the listed devices: names, ids and model records, the vendor rule and their order.
 #pragma once
 
 #include <cstdint>

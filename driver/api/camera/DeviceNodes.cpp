@@ -1,3 +1,4 @@
+// DeviceNodes.cpp - finds the device nodes of an id and replugs, enables and reports them.
 #include "driver/api/camera/DeviceNodes.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// DeviceNodes.h - the device tree behind the by-id functions that act on a device without opening it.
 #pragma once
 
 #include <cstdint>

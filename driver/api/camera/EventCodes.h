@@ -1,3 +1,4 @@
+// EventCodes.h - the event codes delivered to the caller's event callback and window message.
 #pragma once
 
 #include <cstdint>

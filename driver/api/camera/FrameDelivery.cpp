@@ -1,3 +1,4 @@
+// FrameDelivery.cpp - hands finished live frames and stills to the push callbacks or the pull queues.
 #include "driver/api/camera/FrameDelivery.h"
 
 #include <algorithm>

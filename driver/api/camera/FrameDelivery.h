@@ -1,3 +1,4 @@
+// FrameDelivery.h - the caller's data callbacks and the delivery of frames and stills to them.
 #pragma once
 
 #include <cstdint>

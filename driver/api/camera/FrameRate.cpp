@@ -1,3 +1,4 @@
+// FrameRate.cpp - the frame-rate limiter and counters over a short history of counts.
 #include "driver/api/camera/FrameRate.h"
 
 #include "driver/core/Log.h"

@@ -1,3 +1,4 @@
+// FrameRate.h - counts offered and passed frames and lets at most a set rate through per second.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FrontBuffer.h - one raw frame buffer of the front pool and the intrusive list it sits on.
 #pragma once
 
 #include <cstddef>

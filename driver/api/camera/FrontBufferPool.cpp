@@ -1,3 +1,4 @@
+// FrontBufferPool.cpp - front-buffer sizes and the pool's free and ready lists of raw frames.
 #include "driver/api/camera/FrontBufferPool.h"
 
 #include <algorithm>

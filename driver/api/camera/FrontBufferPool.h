@@ -1,3 +1,4 @@
+// FrontBufferPool.h - a camera's pool of raw frame buffers between the device read and delivery.
 #pragma once
 
 #include <cstdint>

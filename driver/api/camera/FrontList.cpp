@@ -1,3 +1,4 @@
+// FrontList.cpp - the linked list of front buffers an entry can leave from any place.
 #include "driver/api/camera/FrontBuffer.h"
 
 void FrontList::PushBack(FrontBuffer* entry) {

@@ -1,3 +1,4 @@
+// ImplUsb.h - the final camera object over a USB device class, opened by its constructor.
 #pragma once
 
 #include "driver/api/camera/BaseImpl.h"

@@ -1,3 +1,4 @@
+// PullCopy.cpp - copies processed and raw frames into a pulling caller's buffer at its bits and pitch.
 #include "driver/api/camera/PullCopy.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// PullCopy.h - the checks and copies that put a frame into a pulling caller's buffer.
 #pragma once
 
 #include <cstdint>

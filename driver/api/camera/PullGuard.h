@@ -1,3 +1,4 @@
+// PullGuard.h - keeps a stop from freeing buffers under running pulls, and wakes waiting pulls.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// RawDebayer.cpp - converts a caller's raw grey or Bayer frames to bitmap pixels without a camera.
 #include "driver/api/camera/RawDebayer.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// RawDebayer.h - raw frames of a caller, such as its own image files, to bitmap pixels without a camera.
 #pragma once
 
 #include <cstdint>

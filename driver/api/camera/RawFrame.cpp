@@ -1,3 +1,4 @@
+// RawFrame.cpp - in-place crop, unpacking, offset, binning and mosaic conversion of a raw frame.
 #include "driver/api/camera/RawFrame.h"
 
 #include "driver/api/camera/DeliveryHeader.h"

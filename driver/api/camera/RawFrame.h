@@ -1,3 +1,4 @@
+// RawFrame.h - the in-place work on a front buffer's raw frame before the pipeline sees it.
 #pragma once
 
 #include <cstdint>

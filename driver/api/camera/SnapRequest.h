@@ -1,3 +1,4 @@
+// SnapRequest.h - a pending still request of Snap: context, count, resolution and raw flag.
 #pragma once
 
 #include <cstdint>

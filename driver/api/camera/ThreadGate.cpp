@@ -1,3 +1,4 @@
+// ThreadGate.cpp - the hold, resume and stop handshake between a controller and a worker thread.
 #include "driver/api/camera/ThreadGate.h"
 
 void ThreadGate::Reset() {

@@ -1,3 +1,4 @@
+// ThreadGate.h - holds a worker thread at a safe point of its loop, lets it go on, or ends it.
 #pragma once
 
 #include <atomic>

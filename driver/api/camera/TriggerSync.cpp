@@ -1,3 +1,4 @@
+// TriggerSync.cpp - arming, satisfying, aborting and waiting on a synchronous software trigger.
 #include "driver/api/camera/TriggerSync.h"
 
 #include <chrono>

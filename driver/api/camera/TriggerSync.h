@@ -1,3 +1,4 @@
+// TriggerSync.h - the waiter of a synchronous software trigger for the next live frame.
 #pragma once
 
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// WindowPost.cpp - the process-wide hook that posts the driver's window messages.
 #include "driver/api/camera/WindowPost.h"
 
 #include <atomic>

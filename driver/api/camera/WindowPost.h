@@ -1,3 +1,4 @@
+// WindowPost.h - window-message delivery through a hook the program registers, with no windowing library.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// ClarityFactor.cpp - the focus measure as the variance of a region's luma, per pixel depth.
 #include "driver/api/measure/ClarityFactor.h"
 
 #include <cstddef>

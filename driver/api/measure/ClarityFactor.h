@@ -1,3 +1,4 @@
+// ClarityFactor.h - the focus measure of an image region: the variance of its luma.
 #pragma once
 
 #include <cstdint>

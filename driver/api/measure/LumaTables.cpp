@@ -1,3 +1,4 @@
+// LumaTables.cpp - builds the luma tables once on first use.
 #include "driver/api/measure/LumaTables.h"
 
 #include <cmath>

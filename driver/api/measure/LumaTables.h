@@ -1,3 +1,4 @@
+// LumaTables.h - the luma of an 8-bit colour pixel as the sum of three table entries.
 #pragma once
 
 #include <cstdint>

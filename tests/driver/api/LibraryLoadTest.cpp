@@ -1,3 +1,4 @@
+// LibraryLoadTest.cpp - tests of the library's start-up from fresh copies: exports, log, options, host name.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// PublicRecordsTest.cpp - tests that the public frame, device and model records keep their byte layout.
 #include <gtest/gtest.h>
 
 #include <cstddef>

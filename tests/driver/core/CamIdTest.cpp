@@ -1,3 +1,4 @@
+// CamIdTest.cpp - tests of camera ids: markers, arguments, stripping and network ids.
 #include "driver/core/CamId.h"
 
 #include <gtest/gtest.h>

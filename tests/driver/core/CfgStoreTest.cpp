@@ -1,3 +1,4 @@
+// CfgStoreTest.cpp - tests of the settings store over files, registry and EEPROM, and its damage.
 #include "driver/core/CfgStore.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ColourLutsTest.cpp - tests of the luma and YUV conversion tables.
 #include "driver/core/ColourLuts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// CpuPolicyTest.cpp - tests of the CPU policy's usage thread as cameras start and stop.
 #include "driver/core/CpuPolicy.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LensTableTest.cpp - tests of the lens table: order, lookup, curve choice and motor positions.
 #include "driver/core/LensTable.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LibraryInitTest.cpp - tests of the library's start-up options from the INI file and the registry.
 #include "driver/core/LibraryInit.h"
 
 #include <gtest/gtest.h>

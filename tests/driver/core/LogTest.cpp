@@ -1,3 +1,4 @@
+// LogTest.cpp - tests of the driver's log: where it goes, its header, levels and long lines.
 #include "driver/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ModelTableTest.cpp - tests of the model table: lookups, derived sizes and registered test rows.
 #include "driver/core/ModelTable.h"
 
 #include <gtest/gtest.h>

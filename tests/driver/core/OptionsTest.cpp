@@ -1,3 +1,4 @@
+// OptionsTest.cpp - tests of the library options from INI and registry, and USB block scaling.
 #include "driver/core/Options.h"
 
 #include <gtest/gtest.h>

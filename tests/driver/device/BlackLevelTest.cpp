@@ -1,3 +1,4 @@
+// BlackLevelTest.cpp - tests of the black-level range and the precise frame-rate range.
 #include <gtest/gtest.h>
 
 #include "driver/core/ModelInfo.h"

@@ -1,3 +1,4 @@
+// CUsbCommandsTest.cpp - tests of the family's common commands: ROI, gamma, matrix, UART, ROI grids.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// CUsbTest.cpp - tests of the USB device base: block sizes, open and close sequences, boot loader.
 #include <gtest/gtest.h>
 
 #include "UsbTestDevice.h"

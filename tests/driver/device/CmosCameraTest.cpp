@@ -1,3 +1,4 @@
+// CmosCameraTest.cpp - tests of the ZG410 and ZC620 camera classes on their simulated sensors.
 #include <gtest/gtest.h>
 
 #include <chrono>

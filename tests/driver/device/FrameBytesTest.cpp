@@ -1,3 +1,4 @@
+// FrameBytesTest.cpp - tests of frame transfer sizes and nanosecond time stamps.
 #include <gtest/gtest.h>
 
 #include "driver/device/FrameBytes.h"

@@ -1,3 +1,4 @@
+// ParameterLayerTest.cpp - tests of a ZG410's parameter layer with its pipeline and no device.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// PlBaseTest.cpp - tests of the parameter layer's set-up from the model and its store.
 #include "driver/device/PlBase.h"
 
 #include <gtest/gtest.h>

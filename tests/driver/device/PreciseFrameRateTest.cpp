@@ -1,3 +1,4 @@
+// PreciseFrameRateTest.cpp - tests of the precise frame rate, mode time and stored exposure limits.
 #include <gtest/gtest.h>
 
 #include <utility>

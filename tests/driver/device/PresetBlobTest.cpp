@@ -1,3 +1,4 @@
+// PresetBlobTest.cpp - tests of the preset blob: round trip, every stored version, name checks, damage.
 #include "driver/device/PresetBlob.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SimulatedCamera.h - camera classes on a simulated device of their product, for the device tests.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SonyCmosRegistersTest.cpp - tests of the ZG410 and ZC620 register conversions and frame memory.
 #include <gtest/gtest.h>
 
 #include "driver/device/SonyCmosGeometry.h"

@@ -1,3 +1,4 @@
+// UsbGrabFrameTest.cpp - tests of the bulk frame read: blocks, short packets, time-outs and aborts.
 #include <gtest/gtest.h>
 
 #include <chrono>

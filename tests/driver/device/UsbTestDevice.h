@@ -1,3 +1,4 @@
+// UsbTestDevice.h - a bare USB device object on a simulated device plugged for one test.
 #pragma once
 
 #include <unistd.h>

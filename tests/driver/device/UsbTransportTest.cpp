@@ -1,3 +1,4 @@
+// UsbTransportTest.cpp - tests of the USB transport: shared opens, paths, memory, registers, pipes.
 #include <gtest/gtest.h>
 
 #include "UsbTestDevice.h"

@@ -1,3 +1,4 @@
+// BandWorkersTest.cpp - tests of the band workers: worker count, band split, stop.
 #include "driver/pipeline/BandWorkers.h"
 
 #include <gtest/gtest.h>

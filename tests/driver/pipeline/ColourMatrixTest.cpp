@@ -1,3 +1,4 @@
+// ColourMatrixTest.cpp - tests of the hue-saturation matrix, its combination and its tables.
 #include "driver/pipeline/ColourMatrix.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ColourTemperatureTest.cpp - tests of temperature and tint against white-balance gains.
 #include "driver/pipeline/ColourTemperature.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// DemosaicTest.cpp - tests of the bilinear demosaic and its border against a reference, bands, vectors.
 #include "driver/pipeline/Demosaic.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ExposureSettersTest.cpp - tests of the exposure setters: clamping, auto-exposure range, anti-flicker.
 #include <gtest/gtest.h>
 
 #include "PipelineFixture.h"

@@ -1,3 +1,4 @@
+// FinishStageTest.cpp - tests of the finishing stage: level tables, cached operations, curve, colour.
 #include "driver/pipeline/FinishStage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// FramePathsTest.cpp - tests of the frame paths: stage order, hooks, histograms, interrupts, bands.
 #include "driver/pipeline/FramePaths.h"
 
 #include <gtest/gtest.h>

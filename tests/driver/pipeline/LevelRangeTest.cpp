@@ -1,3 +1,4 @@
+// LevelRangeTest.cpp - tests of level-range tables, white-balance tables and the automatic range.
 #include "driver/pipeline/LevelRange.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LightFrequencyTest.cpp - tests of exposure rounding to half-periods of mains light.
 #include <gtest/gtest.h>
 
 #include "driver/pipeline/LightFrequency.h"

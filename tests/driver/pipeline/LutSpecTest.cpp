@@ -1,3 +1,4 @@
+// LutSpecTest.cpp - tests of the prepared table lookups: results, sample order, reuse, refusals.
 #include "driver/pipeline/LutSpec.h"
 
 #include <gtest/gtest.h>

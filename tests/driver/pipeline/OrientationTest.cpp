@@ -1,3 +1,4 @@
+// OrientationTest.cpp - tests of the flips and quarter turns of output frames.
 #include "driver/pipeline/Orientation.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// PipelineFixture.h - the creation parameters of a colour-model pipeline that the pipeline tests share.
 #pragma once
 
 #include "driver/core/ModelTable.h"

@@ -1,3 +1,4 @@
+// PipelineHelpersTest.cpp - tests of the Bayer shift, Gaussian kernel, identity test and histogram copy.
 #include "driver/pipeline/PipelineHelpers.h"
 
 #include <gtest/gtest.h>

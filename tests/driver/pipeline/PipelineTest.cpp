@@ -1,3 +1,4 @@
+// PipelineTest.cpp - tests of pipeline construction, saved records, workers and merged histograms.
 #include "driver/pipeline/Pipeline.h"
 
 #include <gtest/gtest.h>

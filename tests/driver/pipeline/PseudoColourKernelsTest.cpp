@@ -1,3 +1,4 @@
+// PseudoColourKernelsTest.cpp - tests of the pseudo-colour kernels' table indices.
 #include "driver/pipeline/PseudoColourKernels.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// PseudoColourTest.cpp - tests of the pseudo-colour gradients and built-in colour maps.
 #include "driver/pipeline/PseudoColour.h"
 
 #include <gtest/gtest.h>

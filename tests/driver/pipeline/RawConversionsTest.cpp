@@ -1,3 +1,4 @@
+// RawConversionsTest.cpp - tests of raw unpacking, dark subtraction and YUV and RGB defect repair.
 #include "driver/pipeline/RawConversions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// RawStagesTest.cpp - tests of the raw stages: black levels, channel tables, raw hook, demosaic.
 #include "driver/pipeline/RawStages.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SimdKernelsTest.cpp - tests that every vector kernel gives the plain kernel's bits at every offset.
 #include "driver/pipeline/SimdKernels.h"
 
 #include <gtest/gtest.h>

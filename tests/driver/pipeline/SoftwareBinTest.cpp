@@ -1,3 +1,4 @@
+// SoftwareBinTest.cpp - tests of software binning: sizes, colour phase, methods, leftovers.
 #include "driver/pipeline/SoftwareBin.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ToneColourTest.cpp - tests of the colour stage kernels: tone table, matrix, mono luma, YCbCr.
 #include "driver/pipeline/ToneColour.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ToneCurveTest.cpp - tests of the tone table and the filmic curve on worked examples.
 #include "driver/pipeline/ToneCurve.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ToneTablesTest.cpp - tests of table rebuilds after a setting changes, and what reaches the device.
 #include "driver/pipeline/ToneTables.h"
 
 #include <gtest/gtest.h>

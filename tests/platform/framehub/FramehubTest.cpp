@@ -1,3 +1,4 @@
+// FramehubTest.cpp - tests of the capture engine's set-up, enumeration and markers, and the network library.
 #include "platform/framehub/Framehub.h"
 
 #include <gtest/gtest.h>

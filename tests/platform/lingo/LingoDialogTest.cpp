@@ -1,3 +1,4 @@
+// LingoDialogTest.cpp - tests that a real dialog gets its caption and control texts by its name.
 #include "platform/lingo/LingoDialog.h"
 
 #include <gtest/gtest.h>

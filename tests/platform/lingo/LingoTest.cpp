@@ -1,3 +1,4 @@
+// LingoTest.cpp - tests of the languages: formats kept, choice, English fallback, damaged files.
 #include "platform/lingo/Lingo.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// PicFileCorruptInputTest.cpp - tests that truncated or corrupted image files fail cleanly.
 #include <gtest/gtest.h>
 
 #include <array>

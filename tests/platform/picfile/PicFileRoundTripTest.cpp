@@ -1,3 +1,4 @@
+// PicFileRoundTripTest.cpp - tests that saved images reopen alike in every format, with their layers.
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 

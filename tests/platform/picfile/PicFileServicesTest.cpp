@@ -1,3 +1,4 @@
+// PicFileServicesTest.cpp - tests of extensions, save support, safe replacement and grey conversion.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// TestImages.h - the picfile tests' pattern images, pixel comparison and temporary folder.
 #pragma once
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// RegKeyTest.cpp - tests of the file-backed registry: typed values, names, locations, damaged stores.
 #include "platform/registry/RegKey.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LibusbBackendTest.cpp - tests of the libusb backend on machines with or without USB devices.
 #include "platform/usb/LibusbBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// RegisterGuardTest.cpp - tests of guarded register access as both the driver and the device see it.
 #include "platform/usb/RegisterGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SyncEventTest.cpp - tests of the manual-reset events and waiting for any of them.
 #include "platform/usb/SyncEvent.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// BackBuffersTest.cpp - tests of the pull queues: frame order, overflow, real-time mode, stop, stills.
 #include "driver/api/camera/BackBuffers.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// BitmapWhiteBalanceTest.cpp - tests of bitmap white balance: rectangle means, padding, deep samples.
 #include "driver/api/camera/BitmapWhiteBalance.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// CameraObjectTest.cpp - tests of the camera object on the simulator: open, stream, pull, push, unplug.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// DeliveryFixture.h - the camera object's side of frame delivery, played by tests over a simulated ZG410.
 #pragma once
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// DeviceByPathTest.cpp - tests of stored names and serial numbers read by device path.
 #include "driver/api/camera/DeviceByPath.h"
 
 #include <gtest/gtest.h>

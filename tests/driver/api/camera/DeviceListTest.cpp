@@ -1,3 +1,4 @@
+// DeviceListTest.cpp - tests of the device list: vendor rule, order, repeated names, limits.
 #include "driver/api/camera/DeviceList.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// FrameDeliveryTest.cpp - tests of frame delivery: headers, regions, raw output, stills, back pressure.
 #include "driver/api/camera/FrameDelivery.h"
 
 #include <gtest/gtest.h>

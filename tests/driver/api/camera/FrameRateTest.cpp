@@ -1,3 +1,4 @@
+// FrameRateTest.cpp - tests of the frame-rate limiter and its history of counts.
 #include "driver/api/camera/FrameRate.h"
 
 #include <gtest/gtest.h>

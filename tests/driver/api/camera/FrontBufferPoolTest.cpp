@@ -1,3 +1,4 @@
+// FrontBufferPoolTest.cpp - tests of the front-buffer pool: entry sizes, allocation, reuse order.
 #include "driver/api/camera/FrontBufferPool.h"
 
 #include <gtest/gtest.h>

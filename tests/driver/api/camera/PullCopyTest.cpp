@@ -1,3 +1,4 @@
+// PullCopyTest.cpp - tests of the copies into a pulling caller's buffer: bits, pixel sizes, pitch.
 #include "driver/api/camera/PullCopy.h"
 
 #include <gtest/gtest.h>

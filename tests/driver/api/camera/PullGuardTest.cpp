@@ -1,3 +1,4 @@
+// PullGuardTest.cpp - tests of the pull wait and guard: wake-ups, lost signals, closing.
 #include "driver/api/camera/PullGuard.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// RawDebayerTest.cpp - tests of the camera-less raw conversion: patterns, deep raw, grey, refusals.
 #include "driver/api/camera/RawDebayer.h"
 
 #include <gtest/gtest.h>

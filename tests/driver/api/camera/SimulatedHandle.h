@@ -1,3 +1,4 @@
+// SimulatedHandle.h - a camera object opened on a simulated product for tests, settings in its own folder.
 #pragma once
 
 #include <cstdlib>

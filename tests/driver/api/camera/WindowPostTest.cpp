@@ -1,3 +1,4 @@
+// WindowPostTest.cpp - tests that window messages go through the registered hook only.
 #include "driver/api/camera/WindowPost.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// DeviceExportsTest.cpp - tests of the device exports: both list versions, stored names, busy devices.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// EntryPointsTest.cpp - tests of the exports that need no camera: ids, lenses, options, flat fields.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// ModelExportsTest.cpp - tests of the model-table exports and the pixel format names.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// NullHandleTest.cpp - tests that every camera export refuses a null handle with E_INVALIDARG.
 #include <gtest/gtest.h>
 
 #include <string>

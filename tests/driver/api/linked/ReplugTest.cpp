@@ -1,3 +1,4 @@
+// ReplugTest.cpp - tests of the device-tree exports: disable, enable, replug and the hub chain.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ClarityFactorTest.cpp - tests of the luma tables and the focus measure of image regions.
 #include "driver/api/measure/ClarityFactor.h"
 
 #include <gtest/gtest.h>
