@@ -21,24 +21,38 @@ CXX = clang++-16
 endif
 CONFIGURED_CXX = $(shell sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
 
-.PHONY: deps build test release bench fuzz format clean
+.PHONY: deps hooks build test check format-check release bench fuzz format clean
 
-deps:
+deps: hooks
 	bash scripts/install-deps.sh
 
-# CMake drops every other setting of a cache whose compiler changes, so the cache goes first.
+# A commit runs `make check` first; an existing hook of the developer's own is left alone.
+hooks:
+	@hook=$$(git rev-parse --git-path hooks/pre-commit 2>/dev/null) && [ -n "$$hook" ] && [ ! -e "$$hook" ] && \
+		mkdir -p "$$(dirname "$$hook")" && cp scripts/pre-commit "$$hook" && chmod +x "$$hook" || true
+
+# CMake drops every other setting of a cache whose compiler changes, so the cache goes first. A warning in
+# our own code stops this build.
 build: deps
 	@if [ -f $(BUILD)/CMakeCache.txt ] && [ "$(CONFIGURED_CXX)" != "$(shell command -v $(CXX))" ]; then \
 		rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/CMakeFiles; fi
-	@[ -f $(BUILD)/build.ninja ] && [ -f $(BUILD)/CMakeCache.txt ] || \
-		$(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON \
+	@[ -f $(BUILD)/build.ninja ] && grep -q '^WARNINGS_AS_ERRORS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+		$(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON -DWARNINGS_AS_ERRORS=ON \
 			-DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Every tracked C and C++ file as clang-format writes it; the differences are printed.
+format-check:
+	@git ls-files '*.cpp' '*.h' '*.c' | xargs -P $(JOBS) -n 40 clang-format --dry-run --Werror || \
+		{ echo "clang-format differs (make format rewrites the files)"; exit 1; }
+
+# What a commit must pass, quickly: the format and a build without warnings (tests stay with `make test`).
+check: format-check build
 
 # Ends with the build time and the test time on two lines, so a slow run shows in any log.
 test: deps
 	@start=$$(date +%s); \
-	$(MAKE) --no-print-directory build; status=$$?; \
+	$(MAKE) --no-print-directory format-check build; status=$$?; \
 	built=$$(date +%s); \
 	if [ $$status -eq 0 ]; then \
 	  bash scripts/run-tests.sh $(BUILD) $(JOBS); \

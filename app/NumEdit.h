@@ -14,6 +14,10 @@ int DipsX(int n);
 int DipsY(int n);
 
 // A number typed into an edit: an invalid character never stays, the last valid value returns.
+// The edit's own int Validate() const keeps its name beside the toolkit's bool Validate(), which it does
+// not override.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 class CNumEdit : public wxTextCtrl {
   public:
     enum Result { kValid = 0, kOutOfRange = 1, kNotANumber = 2, kLoneSign = 3 };
@@ -49,6 +53,7 @@ class CNumEdit : public wxTextCtrl {
     float min_;
     float max_;
 };
+#pragma GCC diagnostic pop
 
 // Arrows that step the buddy CNumEdit; the position stays near 50 so the arrows never stop.
 class CNumSpinCtrl : public wxSpinButton {

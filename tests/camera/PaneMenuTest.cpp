@@ -33,8 +33,8 @@ TEST(PaneMenuTexts, EepromAddressesAreHexOrDecimal) {
         const char* text;
         bool valid;
         uint32_t address;
-    } cases[] = {{"0x10", true, 16}, {" 0X1f ", true, 31}, {"16", true, 16}, {"", true, 0},
-                 {"12a", false, 0},  {"0x", true, 0},     {"0x1g", false, 0}, {"0x100000000", false, 0}};
+    } cases[] = {{"0x10", true, 16}, {" 0X1f ", true, 31}, {"16", true, 16},   {"", true, 0},
+                 {"12a", false, 0},  {"0x", true, 0},      {"0x1g", false, 0}, {"0x100000000", false, 0}};
     for (const auto& c : cases) {
         uint32_t address = 99;
         EXPECT_EQ(ParseEepromAddress(c.text, &address), c.valid) << c.text;
