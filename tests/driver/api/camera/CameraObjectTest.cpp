@@ -86,6 +86,7 @@ TEST(CameraObject, StartsAndStopsAndClosesWhileStarted) {
     cam.Close();
 }
 
+// Declared before the camera it counts for, so that it outlives the camera's last callback.
 struct EventCount {
     std::atomic<int> images{0};
     std::atomic<int> disconnected{0};
@@ -107,9 +108,9 @@ int32_t StartPullAt1080(SimulatedHandle& cam, EventCount& events) {
 }
 
 TEST(CameraObject, PullsFramesWithTheirInformation) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
-    EventCount events;
     ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
     std::vector<uint8_t> picture(1920 * 1080 * 3);
     uint32_t lastSequence = 0;
@@ -140,9 +141,9 @@ bool Reaches(const std::atomic<int>& count, int target) {
 }
 
 TEST(CameraObject, UnplugWhileStreamingGivesOneDisconnectAndCloses) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
-    EventCount events;
     ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
     ASSERT_TRUE(Reaches(events.images, 1));
     cam.device().unplug();
@@ -191,12 +192,12 @@ TEST(CameraObject, StopAndCloseFromItsOwnCallbackAreRefused) {
 }
 
 TEST(CameraObject, SnapAndTriggerCheckTheirArguments) {
+    EventCount events;
     SimulatedHandle cam(kZg410);  // no still resolutions, single software trigger
     ICam* h = cam.handle();
     EXPECT_EQ(h->Snap(0xFFFFFFFF, 1, 0, 0), E_UNEXPECTED);
     EXPECT_EQ(h->Trigger(1), E_UNEXPECTED);
     EXPECT_EQ(h->Trigger(2), E_INVALIDARG);
-    EventCount events;
     ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
     EXPECT_EQ(h->Snap(0xFFFFFFFF, 0, 0, 0), E_INVALIDARG);
     EXPECT_EQ(h->Snap(0, 1, 0, 0), E_NOTIMPL);
@@ -212,9 +213,9 @@ TEST(CameraObject, SnapAndTriggerCheckTheirArguments) {
 }
 
 TEST(CameraObject, PullsOfAnEmptyQueueAndBadRequests) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
-    EventCount events;
     ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
     ASSERT_EQ(h->Pause(1), S_OK);
     h->Flush();
@@ -255,11 +256,11 @@ void CountPush(const void* data, const ZenvoycamFrameInfoV2* info, int32_t, void
 }
 
 TEST(CameraObject, PushModeDeliversFramesAndEndsTheStreamAtAnUnplug) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
     cam.camera().params->resolution = 1;
     PushCount push;
-    EventCount events;
     ASSERT_EQ(h->Start(nullptr, CountPush, nullptr, nullptr, nullptr, nullptr, &push, CountEvent, nullptr,
                        &events, nullptr, 0),
               S_OK);
@@ -273,11 +274,11 @@ TEST(CameraObject, PushModeDeliversFramesAndEndsTheStreamAtAnUnplug) {
 }
 
 TEST(CameraObject, AReadFailureEndsTheStreamWithAnErrorEvent) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
     cam.camera().params->resolution = 1;
     PushCount push;
-    EventCount events;
     ASSERT_EQ(h->Start(nullptr, CountPush, nullptr, nullptr, nullptr, nullptr, &push, CountEvent, nullptr,
                        &events, nullptr, 0),
               S_OK);
@@ -355,10 +356,10 @@ TEST(CameraObject, WindowMessageModePostsImageEventsThroughTheHook) {
 }
 
 TEST(CameraObject, TriggerSyncTakesOneTriggeredFrame) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
     cam.camera().device->state[5] = 1;  // software trigger
-    EventCount events;
     ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
     std::vector<uint8_t> picture(1920 * 1080 * 3);
     EXPECT_EQ(h->PullImageExt(0, picture.data(), 24, 0, nullptr), E_PENDING);  // nothing without a trigger
@@ -371,10 +372,10 @@ TEST(CameraObject, TriggerSyncTakesOneTriggeredFrame) {
 }
 
 TEST(CameraObject, StopAbortsAWaitingTriggerSync) {
+    EventCount events;
     SimulatedHandle cam(kZg410);
     ICam* h = cam.handle();
     cam.camera().device->state[5] = 1;
-    EventCount events;
     ASSERT_EQ(StartPullAt1080(cam, events), S_OK);
     ASSERT_EQ(h->Pause(1), S_OK);  // the triggered frame is never read
     std::vector<uint8_t> picture(1920 * 1080 * 3);
