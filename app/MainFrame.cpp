@@ -216,7 +216,10 @@ bool CMainFrame::LoadFrame(int resource) {
     // A saved workspace wins; without one every pane starts as built, the camera pane in front.
     KeepOrDiscardWorkspace(profile_, LanguageName());
     const std::string workspace = profile_.GetString("Workspace", "Panes");
-    if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
+    if (!workspace.empty())
+        manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
+    else
+        ShowFirstLayout();
     ApplyInterfaceStyle(this, &manager_, state_.uiStyle);
 
     InitCaptureEngine();
@@ -403,6 +406,14 @@ void CMainFrame::BuildPanes() {
     }
     histogramPane_ = new CHistogramPane(this);
     AddDockPane(histogramPane_, CHistogramPane::kPaneId, "ids_histogram", wxAUI_DOCK_BOTTOM, 1);
+}
+
+void CMainFrame::ShowFirstLayout() {
+    // The undo/redo pane waits behind the camera pane as its tab would, and the panes at the bottom
+    // stay folded away until asked for, so the camera's groups get the whole height of the left side.
+    for (int paneId : {CUrImplPane::kPaneId, CCountResultPane::kPaneId, CHistogramPane::kPaneId})
+        if (wxAuiPaneInfo& info = manager_.GetPane(PaneName(paneId)); info.IsOk()) info.Hide();
+    manager_.Update();
 }
 
 wxWindow* CMainFrame::FindPane(int paneId) const {
