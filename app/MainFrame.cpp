@@ -259,7 +259,7 @@ bool CMainFrame::LoadFrame(int resource) {
         recentFiles_->Add(path);
         ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
     };
-    for (int i = 0; i < RecentFileList::kCapacity; ++i)
+    for (int i = 0; i < RecentFileList::kCapacity; ++i) {
         Bind(
             wxEVT_MENU,
             [this, i](wxCommandEvent&) {
@@ -267,6 +267,12 @@ bool CMainFrame::LoadFrame(int resource) {
                 if (size_t(i) < entries.size()) imageFrames_->OpenPath(entries[i]);
             },
             WxCommandId(kFirstRecentFileCommand + i));
+        // An entry of the list opens at any time, with or without a window.
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, i](wxUpdateUIEvent& e) { e.Enable(size_t(i) < recentFiles_->Entries().size()); },
+            WxCommandId(kFirstRecentFileCommand + i));
+    }
     BindBrowseCommand(*this, state_, profile_);
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
