@@ -163,6 +163,11 @@ TEST_F(FrameRateReadoutTest, AtA100MsExposureTheReadoutShowsAtMostTenFramesASeco
     uint32_t exposure = 0;
     ASSERT_EQ(camera->get_ExpoTime(&exposure), 0);
     ASSERT_EQ(exposure, 100000u);
+    // The readout beside the slider is as wide as its new, longer text.
+    wxWindow* readout = group->FindWindow(kExposureButton);
+    ASSERT_TRUE(LiveWaitFor([&] { return readout->GetLabel() == "100ms"; }, 5000)) << readout->GetLabel();
+    EXPECT_GE(readout->GetSize().x, readout->GetTextExtent(readout->GetLabel()).x)
+        << readout->GetSize().x << " for " << readout->GetLabel();
 
     // Frames keep coming; once two readouts were taken after the change the rate counts only them.
     const uint64_t from = FramesReceived(live);
