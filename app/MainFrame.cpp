@@ -74,6 +74,7 @@ constexpr int kFileOpen = 57601;
 constexpr int kPipetteCommand = 31564;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
+constexpr int kOuterLayer = 1;
 
 struct PaneCommand {
     int command;
@@ -387,6 +388,8 @@ void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, i
                                .Name(PaneName(paneId))
                                .Caption(title)
                                .Direction(direction)
+                               // The panes at the left are outside those at the bottom: full height.
+                               .Layer(direction == wxAUI_DOCK_LEFT ? kOuterLayer : 0)
                                .Position(position)
                                .BestSize(ScaleX(this, kPaneWidth), kPaneHeight / 4)
                                .MinSize(60, 60)
@@ -402,13 +405,15 @@ void CMainFrame::BuildPanes() {
     undoPane_ = new CUrImplPane(this);
     AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 1);
     if (!state_.astronomy()) {
-        CreateMeasurementPanes(this, manager_, PaneName(CUrImplPane::kPaneId).ToStdString(),
+        countPane_ = new CCountResultPane(this, state_.countResultObjects);
+        AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
+        // The measurement panes stand in a row under the pictures, leaving the left side's height to
+        // the camera pane.
+        CreateMeasurementPanes(this, manager_, PaneName(CCountResultPane::kPaneId).ToStdString(),
                                ScaleX(this, kPaneWidth),
                                {lingo_string_utf8("ids_measurement"), lingo_string_utf8("ids_layers"),
                                 lingo_string_utf8("ids_properties")});
         GetSheetExportOptions().csvUtf8 = profile_.GetInt("Settings", "CSVUTF8", 0) != 0;
-        countPane_ = new CCountResultPane(this, state_.countResultObjects);
-        AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
     }
     histogramPane_ = new CHistogramPane(this);
     AddDockPane(histogramPane_, CHistogramPane::kPaneId, "ids_histogram", wxAUI_DOCK_BOTTOM, 1);

@@ -16,6 +16,7 @@
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/TriggerGroup.h"
+#include "capture/LiveAreas.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "tests/camera/PaneDialogDriver.h"
@@ -82,6 +83,10 @@ TEST_F(FirstHourTest, AFreshWindowShowsTheExposureSliderWithinReach) {
     LiveSettle(20);
     const wxImage shot = LiveScreenshot(frame_);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/first-window.png", wxBITMAP_TYPE_PNG);
+
+    // The balance groups wait closed, and so do their areas, which start on the same spot of the video.
+    EXPECT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
+    EXPECT_FALSE(live->Areas().shown[kAreaBlackBalance]);
 
     auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kExposureSlider));
     ASSERT_NE(slider, nullptr);
