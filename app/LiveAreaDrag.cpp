@@ -113,10 +113,17 @@ void CVideoFrame::UpdateLiveAreasShown() {
     CCameraPane* pane = LiveAreaPane();
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     if (auto* camera = capture_ && source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
-        // The auto-exposure area shows while auto exposure runs; the black-balance area with its group.
+        // The auto-exposure area shows while auto exposure runs; the white-balance (colour cameras) and
+        // black-balance areas while their groups are open in the camera pane.
         int32_t autoExposure = 0;
         liveAreas_.shown[kAreaAutoExposure] = camera->get_AutoExpoEnable(&autoExposure) >= 0 && autoExposure;
-        liveAreas_.shown[kAreaBlackBalance] = pane && pane->BlackBalanceGroup();
+        liveAreas_.shown[kAreaWhiteBalance] =
+            pane && !LiveMonochromeModel() && !pane->TrackedCollapsed(CCameraPane::kTrackWhiteBalance);
+        const auto blackBalance = pane && pane->State().caps[CapColorMode]
+                                      ? CCameraPane::kTrackColourBlackBalance
+                                      : CCameraPane::kTrackMonoBlackBalance;
+        liveAreas_.shown[kAreaBlackBalance] =
+            pane && pane->BlackBalanceGroup() && !pane->TrackedCollapsed(blackBalance);
         liveAreas_.shown[kAreaFocus] = SupportsFocusArea();
     } else if (capture_ && source_.kind == 2 && pane) {
         // A network camera's white-balance area shows by the pane's word (its group in ROI mode); the

@@ -74,6 +74,7 @@ constexpr int kFileOpen = 57601;
 constexpr int kPipetteCommand = 31564;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
+constexpr int kOuterLayer = 1;
 
 struct PaneCommand {
     int command;
@@ -216,7 +217,10 @@ bool CMainFrame::LoadFrame(int resource) {
     // A saved workspace wins; without one every pane starts as built, the camera pane in front.
     KeepOrDiscardWorkspace(profile_, LanguageName());
     const std::string workspace = profile_.GetString("Workspace", "Panes");
-    if (!workspace.empty()) manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
+    if (!workspace.empty())
+        manager_.LoadPerspective(wxString::FromUTF8(workspace), false);
+    else
+        ShowFirstLayout();
     ApplyInterfaceStyle(this, &manager_, state_.uiStyle);
 
     InitCaptureEngine();
@@ -256,7 +260,7 @@ bool CMainFrame::LoadFrame(int resource) {
         recentFiles_->Add(path);
         ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
     };
-    for (int i = 0; i < RecentFileList::kCapacity; ++i)
+    for (int i = 0; i < RecentFileList::kCapacity; ++i) {
         Bind(
             wxEVT_MENU,
             [this, i](wxCommandEvent&) {
@@ -264,6 +268,12 @@ bool CMainFrame::LoadFrame(int resource) {
                 if (size_t(i) < entries.size()) imageFrames_->OpenPath(entries[i]);
             },
             WxCommandId(kFirstRecentFileCommand + i));
+        // An entry of the list opens at any time, with or without a window.
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, i](wxUpdateUIEvent& e) { e.Enable(size_t(i) < recentFiles_->Entries().size()); },
+            WxCommandId(kFirstRecentFileCommand + i));
+    }
     BindBrowseCommand(*this, state_, profile_);
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
@@ -378,6 +388,8 @@ void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, i
                                .Name(PaneName(paneId))
                                .Caption(title)
                                .Direction(direction)
+                               // The panes at the left are outside those at the bottom: full height.
+                               .Layer(direction == wxAUI_DOCK_LEFT ? kOuterLayer : 0)
                                .Position(position)
                                .BestSize(ScaleX(this, kPaneWidth), kPaneHeight / 4)
                                .MinSize(60, 60)
@@ -393,16 +405,26 @@ void CMainFrame::BuildPanes() {
     undoPane_ = new CUrImplPane(this);
     AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 1);
     if (!state_.astronomy()) {
-        CreateMeasurementPanes(this, manager_, PaneName(CUrImplPane::kPaneId).ToStdString(),
+        countPane_ = new CCountResultPane(this, state_.countResultObjects);
+        AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
+        // The measurement panes stand in a row under the pictures, leaving the left side's height to
+        // the camera pane.
+        CreateMeasurementPanes(this, manager_, PaneName(CCountResultPane::kPaneId).ToStdString(),
                                ScaleX(this, kPaneWidth),
                                {lingo_string_utf8("ids_measurement"), lingo_string_utf8("ids_layers"),
                                 lingo_string_utf8("ids_properties")});
         GetSheetExportOptions().csvUtf8 = profile_.GetInt("Settings", "CSVUTF8", 0) != 0;
-        countPane_ = new CCountResultPane(this, state_.countResultObjects);
-        AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
     }
     histogramPane_ = new CHistogramPane(this);
     AddDockPane(histogramPane_, CHistogramPane::kPaneId, "ids_histogram", wxAUI_DOCK_BOTTOM, 1);
+}
+
+void CMainFrame::ShowFirstLayout() {
+    // The undo/redo pane waits behind the camera pane as its tab would, and the panes at the bottom
+    // stay folded away until asked for, so the camera's groups get the whole height of the left side.
+    for (int paneId : {CUrImplPane::kPaneId, CCountResultPane::kPaneId, CHistogramPane::kPaneId})
+        if (wxAuiPaneInfo& info = manager_.GetPane(PaneName(paneId)); info.IsOk()) info.Hide();
+    manager_.Update();
 }
 
 wxWindow* CMainFrame::FindPane(int paneId) const {

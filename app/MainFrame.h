@@ -72,6 +72,8 @@ class CMainFrame : public wxMDIParentFrame {
     bool BuildMenuBar(int resource);
     bool BuildToolBar(int resource);
     void BuildPanes();
+    // The layout of a first start: the camera pane alone in front at the left.
+    void ShowFirstLayout();
     void AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position);
     void InitCaptureEngine();
     // Message 1927: shows a hidden docking pane, or with 0xFFFFFFFF the toolbar.

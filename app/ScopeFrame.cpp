@@ -3,6 +3,7 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <wx/artprov.h>
 
@@ -209,6 +210,11 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     if (!event.GetActive()) return;
     UndoHistories::Instance().ShowUndoHistory(view_);
     SetActiveLayerSet(view_);
+    // The toolbar's zoom box shows the zoom of the picture now in front, as the status bar does.
+    if (const std::optional<ZoomRatio> live = LiveZoom())
+        UpdateToolbarZoom(*live);
+    else if (!IsLiveKind(kind_) && view_->Image())
+        UpdateToolbarZoom(view_->Zoom());
 }
 
 void ClearViewPanes() {

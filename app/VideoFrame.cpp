@@ -377,8 +377,7 @@ void CVideoFrame::SyncLiveAreasFromCamera() {
     const bool colour = !LiveMonochromeModel();
     SyncDriverLiveAreas(camera, colour, SupportsFocusArea(), TheLiveVideoGeometry(), LiveAreasTransform(),
                         liveAreas_);
-    // A colour camera's white-balance group shows its area; the ROI group its selection.
-    liveAreas_.shown[kAreaWhiteBalance] = colour;
+    // The ROI group shows its selection.
     liveAreas_.shown[kAreaRoiSelection] = TheLiveVideoGeometry().roiAreaAvailable;
     CCameraPane* pane = VideoCameraPane();
     if (pane && pane->RoiGroup() && TheLiveVideoGeometry().roiAreaAvailable)

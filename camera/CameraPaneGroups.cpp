@@ -3,11 +3,14 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "camera/CameraGroupCaption.h"
 #include "camera/CameraPane.h"
+#include "camera/LiveAreaState.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -32,6 +35,10 @@ constexpr PaneGroupCaptionNumber kPaneGroupNumbers[] = {
     {"ids_cds", 39},         {"ids_shtt", 40},          {"ids_exporm", 41},       {"ids_hwbin", 42},
     {"ids_lane", 43},        {"ids_vbias", 44},         {"ids_antiblooming", 45},
 };
+
+// The live view's measuring areas that follow their groups (message 1152).
+constexpr int kWhiteBalanceArea = 1;
+constexpr int kBlackBalanceArea = 3;
 
 int PaneGroupNumberOfCaption(const char* caption) {
     for (const PaneGroupCaptionNumber& entry : kPaneGroupNumbers)
@@ -188,11 +195,22 @@ int CCameraPane::CurrentTracked(TrackedGroup which) const {
 }
 
 void CCameraPane::OnGroupsCollapsedChanged() {
-    const int whiteBalanceBefore = tracked_[kTrackWhiteBalance];
+    int before[kTrackedGroups];
+    std::copy(std::begin(tracked_), std::end(tracked_), before);
     for (int which = 0; which < kTrackedGroups; ++which)
         tracked_[which] = CurrentTracked(static_cast<TrackedGroup>(which));
-    if (state_.caps[CapDeviceType] == 11 && tracked_[kTrackWhiteBalance] != whiteBalanceBefore)
+    const int type = state_.caps[CapDeviceType];
+    if (type == 11 && tracked_[kTrackWhiteBalance] != before[kTrackWhiteBalance])
         PostNetWhiteBalanceArea(true);
+    // A driver camera's white-balance and black-balance areas show while their groups are open.
+    if (type == 0 || type == 8 || type == 13 || type == 15) {
+        const bool colour = state_.caps[CapColorMode] != 0;
+        if (tracked_[kTrackWhiteBalance] != before[kTrackWhiteBalance])
+            PostLiveAreaState(colour && !tracked_[kTrackWhiteBalance], kWhiteBalanceArea);
+        const TrackedGroup blackBalance = colour ? kTrackColourBlackBalance : kTrackMonoBlackBalance;
+        if (tracked_[blackBalance] != before[blackBalance])
+            PostLiveAreaState(!tracked_[blackBalance], kBlackBalanceArea);
+    }
     for (CCameraBaseDlg* group : Groups())
         group->OnGroupExpandChanged();
 }

@@ -57,6 +57,16 @@ CExposureButton::CExposureButton(wxWindow* parent, int id)
     });
 }
 
+void CExposureButton::SetLabel(const wxString& label) {
+    if (label == GetLabel()) return;
+    wxButton::SetLabel(label);
+    InvalidateBestSize();
+    const wxSize best = GetBestSize();
+    if (best.x <= GetMinSize().x) return;
+    SetMinSize(wxSize(best.x, -1));
+    GetParent()->Layout();
+}
+
 std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode) {
     if (unity == 0)
         return displayMode == 1 || displayMode == 2 ? std::to_string(gain) : std::to_string(gain) + "%";

@@ -32,6 +32,8 @@ class CExposureButton : public wxButton {
   public:
     CExposureButton(wxWindow* parent, int id);
     bool Hovered() const { return hovered_; }
+    // A text wider than the button widens it (never narrows it, so the slider beside it keeps still).
+    void SetLabel(const wxString& label) override;
 
   private:
     bool hovered_ = false;

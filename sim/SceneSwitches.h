@@ -18,7 +18,7 @@ SceneKind SceneKindNow();
 
 // ZENVOYCAM_SIM_FRAME_MS=<n> starts a streaming frame no sooner than n ms after the one before, so a test
 // that only needs a steady trickle of live frames does not spend whole cores rendering them; unset or 0
-// streams as fast as frames are read.
+// leaves the pace to the sensor's own frame time.
 std::chrono::milliseconds SimFrameInterval();
 
 }  // namespace sim

@@ -61,6 +61,11 @@ SceneShot SimCmosSensor::shotLocked(bool high, uint32_t sequence) const {
     return shot;
 }
 
+double SimCmosSensor::framePeriodMicros() const {
+    std::lock_guard lock(mutex_);
+    return frameLength() * lineMicrosLocked();
+}
+
 double SimCmosSensor::exposureMicros() const {
     std::lock_guard lock(mutex_);
     return exposureLocked();

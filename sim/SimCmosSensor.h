@@ -32,6 +32,7 @@ class SimCmosSensor : public SimSensor {
     uint16_t read(uint16_t reg, uint16_t stored) override;
     void render(uint8_t* pixels, uint32_t width, uint32_t height, bool highBitDepth,
                 uint32_t sequence) override;
+    double framePeriodMicros() const override;
 
     // The state the registers describe, for tests.
     double exposureMicros() const;
@@ -54,6 +55,8 @@ class SimCmosSensor : public SimSensor {
     virtual void onFpgaWrite(uint16_t reg, uint16_t value) {}
     virtual uint16_t answerRead(uint16_t reg, uint16_t stored) { return stored; }
     virtual double exposureLocked() const = 0;
+    // Microseconds of one line at the line length the host wrote.
+    virtual double lineMicrosLocked() const = 0;
     virtual double gainLocked() const = 0;
     virtual uint32_t blackLocked() const = 0;
     virtual Window windowLocked() const = 0;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
@@ -115,12 +114,16 @@ uint32_t SimDevice::control(uint64_t generation, const usb::UsbSetup& setup, uin
     uint32_t rc = setup.isIn() ? controlIn(setup, data, transferred) : controlOut(setup, data);
     if (!setup.isIn() && rc == usb::kOk && transferred) *transferred = setup.length;
     serveReads();
+    frameSlot_.notify_all();
     return rc;
 }
 
 uint32_t SimDevice::submitRead(uint64_t generation, const void* owner, uint8_t endpoint,
                                usb::BulkRead& read) {
-    waitForFrameSlot(endpoint);
+    if (!waitForFrameSlot(owner, endpoint)) {
+        read.complete(0, usb::kErrAborted);
+        return usb::kOk;
+    }
     std::lock_guard lock(mutex_);
     if (!plugged_ || generation != generation_) return usb::kErrDeviceFailure;
     if (identity_.lens && endpoint == kLensEventPipe) {
@@ -145,6 +148,10 @@ void SimDevice::abortReads(const void* owner, uint8_t endpoint) {
     };
     std::erase_if(pending_, abort);
     std::erase_if(eventReads_, abort);
+    ++aborts_;
+    lastAbortOwner_ = owner;
+    lastAbortEndpoint_ = endpoint;
+    frameSlot_.notify_all();
 }
 
 void SimDevice::failAll(uint32_t error) {
@@ -161,16 +168,26 @@ bool SimDevice::canStartFrame() const {
     return regLocked(kRegFlushGate) == 0 && regLocked(kRegWidth) && regLocked(kRegHeight);
 }
 
-void SimDevice::waitForFrameSlot(uint8_t endpoint) {
-    const std::chrono::milliseconds interval = SimFrameInterval();
-    if (interval.count() == 0) return;
-    std::chrono::steady_clock::time_point due;
-    {
-        std::lock_guard lock(mutex_);
-        if (endpoint != identity_.bulkIn || stream_.busy() || !canStartFrame()) return;
-        due = lastFrameStart_ + interval;
+std::chrono::microseconds SimDevice::frameGapLocked() const {
+    const std::chrono::microseconds floor = SimFrameInterval();
+    const double sensor = sensorModel_ ? sensorModel_->framePeriodMicros() : 0;
+    return std::max(floor, std::chrono::microseconds(static_cast<int64_t>(sensor)));
+}
+
+bool SimDevice::waitForFrameSlot(const void* owner, uint8_t endpoint) {
+    std::unique_lock lock(mutex_);
+    uint64_t aborts = aborts_;
+    // The gap is taken again after every wake: a shorter exposure lets the frame start sooner.
+    while (plugged_ && endpoint == identity_.bulkIn && !stream_.busy() && canStartFrame()) {
+        if (aborts != aborts_) {
+            if (lastAbortOwner_ == owner && lastAbortEndpoint_ == endpoint) return false;
+            aborts = aborts_;
+        }
+        const auto due = lastFrameStart_ + frameGapLocked();
+        if (std::chrono::steady_clock::now() >= due) return true;
+        frameSlot_.wait_until(lock, due);
     }
-    std::this_thread::sleep_until(due);
+    return true;
 }
 
 void SimDevice::startFrame() {
@@ -239,6 +256,7 @@ void SimDevice::setReg(uint16_t address, uint16_t value) {
     std::lock_guard lock(mutex_);
     applyRegister(address, value);
     serveReads();
+    frameSlot_.notify_all();
 }
 
 uint16_t SimDevice::sensorReg(uint16_t address) const {
@@ -327,6 +345,7 @@ void SimDevice::unplug() {
     plugged_ = false;
     failAll(usb::kErrDeviceFailure);
     stream_.drop();
+    frameSlot_.notify_all();
 }
 
 void SimDevice::replug() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -147,8 +148,11 @@ class SimDevice {
     void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
     bool canStartFrame() const;
     void startFrame();
-    // Waits, without the device lock, until the next streaming frame may start (ZENVOYCAM_SIM_FRAME_MS).
-    void waitForFrameSlot(uint8_t endpoint);
+    // Waits until the next streaming frame may start: one sensor frame time after the last one began
+    // (or ZENVOYCAM_SIM_FRAME_MS, when longer). Register writes, aborts and unplugging end the wait early;
+    // false when the owner's reads on the endpoint were aborted meanwhile.
+    bool waitForFrameSlot(const void* owner, uint8_t endpoint);
+    std::chrono::microseconds frameGapLocked() const;
     void serveReads();
     void failAll(uint32_t error);
 
@@ -158,6 +162,11 @@ class SimDevice {
     const std::chrono::steady_clock::time_point born_ = std::chrono::steady_clock::now();
 
     mutable std::mutex mutex_;
+    // Wakes a read waiting for its frame slot when something the wait depends on changed.
+    std::condition_variable frameSlot_;
+    uint64_t aborts_ = 0;
+    const void* lastAbortOwner_ = nullptr;
+    uint8_t lastAbortEndpoint_ = 0;
     std::map<uint16_t, uint16_t> registers_;
     std::map<uint16_t, uint16_t> sensor_;
     std::vector<uint8_t> eeprom_;

@@ -19,6 +19,9 @@ class SimSensor : public FrameSource {
     virtual void sensorWrite(uint16_t reg, uint16_t value) = 0;
     // The answer to a guarded read of `reg`; `stored` is what the register file holds.
     virtual uint16_t read(uint16_t reg, uint16_t stored) = 0;
+    // The time one frame takes on the sensor (the frame length in lines times the line time), in
+    // microseconds; 0 while the registers give none. A frame starts no sooner than this after the last.
+    virtual double framePeriodMicros() const = 0;
 };
 
 }  // namespace sim

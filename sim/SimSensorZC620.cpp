@@ -74,7 +74,11 @@ double SimSensorZC620::exposureLocked() const {
     // Outside bin 2 the shutter counts pairs of lines.
     uint32_t shutterLines = fpga(0x0400) == 1 ? s : 2 * s;
     uint32_t lines = v > shutterLines ? v - shutterLines : 0;
-    return lines * static_cast<double>(fpga(0x0700)) / kZc620ClocksPerMicrosecond;
+    return lines * lineMicrosLocked();
+}
+
+double SimSensorZC620::lineMicrosLocked() const {
+    return fpga(0x0700) / kZc620ClocksPerMicrosecond;
 }
 
 double SimSensorZC620::gainLocked() const {

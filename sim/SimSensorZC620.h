@@ -24,6 +24,7 @@ class SimSensorZC620 : public SimCmosSensor {
     void onFpgaWrite(uint16_t reg, uint16_t value) override;
     uint16_t answerRead(uint16_t reg, uint16_t stored) override;
     double exposureLocked() const override;
+    double lineMicrosLocked() const override;
     double gainLocked() const override;
     uint32_t blackLocked() const override;
     Window windowLocked() const override;

@@ -18,7 +18,11 @@ double SimSensorZG410::exposureLocked() const {
     uint32_t v = frameLength();
     uint32_t s = sensor(0x3050) | uint32_t{sensor(0x3051)} << 8;
     uint32_t lines = v > s ? v - s : 0;
-    return lines * static_cast<double>(fpga(0x0700)) / kZg410ClocksPerMicrosecond;
+    return lines * lineMicrosLocked();
+}
+
+double SimSensorZG410::lineMicrosLocked() const {
+    return fpga(0x0700) / kZg410ClocksPerMicrosecond;
 }
 
 double SimSensorZG410::gainLocked() const {

@@ -15,6 +15,7 @@ class SimSensorZG410 : public SimCmosSensor {
 
   protected:
     double exposureLocked() const override;
+    double lineMicrosLocked() const override;
     double gainLocked() const override;
     uint32_t blackLocked() const override;
     Window windowLocked() const override;

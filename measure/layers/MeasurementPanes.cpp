@@ -10,6 +10,8 @@ wxWindow* g_propertyPane = nullptr;
 
 namespace {
 
+constexpr int kPaneHeight = 200;
+
 void AddPane(wxAuiManager& manager, wxWindow* window, int id, const std::string& title, int width,
              const wxAuiPaneInfo& beside, int position) {
     manager.AddPane(window, wxAuiPaneInfo()
@@ -17,9 +19,9 @@ void AddPane(wxAuiManager& manager, wxWindow* window, int id, const std::string&
                                 .Caption(wxString::FromUTF8(title))
                                 .Direction(beside.dock_direction)
                                 .Layer(beside.dock_layer)
-                                .Row(beside.dock_row)
-                                .Position(beside.dock_pos + position)
-                                .BestSize(width, 200)
+                                .Row(beside.dock_row + 1)
+                                .Position(position)
+                                .BestSize(width, kPaneHeight)
                                 .MinSize(60, 60)
                                 .CloseButton(true)
                                 .Floatable(true)

@@ -10,8 +10,9 @@ struct MeasurementPaneTitles {
     std::string sheet, layers, properties;
 };
 
-// Creates the three panes next to the pane named `besideName`, each `width` pixels wide, and
-// sets the global pointers; the panes are owned by `frame`.
+// Creates the three panes side by side in a row of their own next to the pane named `besideName`, on
+// its side of the window, each `width` pixels wide, and sets the global pointers; the panes are owned
+// by `frame`.
 void CreateMeasurementPanes(wxWindow* frame, wxAuiManager& manager, const std::string& besideName, int width,
                             const MeasurementPaneTitles& titles);
 

@@ -19,6 +19,9 @@ constexpr size_t kSimNetParamsOffset = 648;
 constexpr int32_t kSimNetNeutralGain = 256;
 constexpr int32_t kSimNetOnePushRed = 340;
 constexpr int32_t kSimNetDefaultExposure = 20000;
+// 25 frames a second at exposures up to 40 ms; a stopped push ends within one poll.
+constexpr std::chrono::milliseconds kSimNetFrameTime{40};
+constexpr std::chrono::milliseconds kSimNetStopPoll{5};
 constexpr int32_t kSimNetDefaultGain = 100;
 // Auto exposure aims at this mean grey; the scene's mean grey at the default exposure and gain (blue
 // and green ramps of mean 127.5, red 96) is about 118.4.
@@ -255,6 +258,7 @@ void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
     const int width = width_, height = height_, stride = width * 3;
     std::vector<uint8_t> frame(static_cast<size_t>(stride) * height);
     for (uint32_t sequence = 0; running_.load(); ++sequence) {
+        const auto started = std::chrono::steady_clock::now();
         AdjustBeforeFrame();
         // Brightness follows exposure time times gain, relative to their defaults.
         int32_t exposure = kSimNetDefaultExposure, gain = kSimNetDefaultGain;
@@ -280,6 +284,10 @@ void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
         for (int y = height / 2; y < height / 2 + 16; ++y)
             std::memset(frame.data() + static_cast<size_t>(y) * stride + markX * 3, 255, 16 * 3);
         callback(context, frame.data(), static_cast<int32_t>(frame.size()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        // A frame takes its exposure time, and no less than the camera's frame time.
+        const auto due = started + std::max<std::chrono::microseconds>(kSimNetFrameTime,
+                                                                       std::chrono::microseconds(exposure));
+        while (running_.load() && std::chrono::steady_clock::now() < due)
+            std::this_thread::sleep_for(kSimNetStopPoll);
     }
 }

@@ -4,11 +4,12 @@
 // The simulated network camera of the network-camera library: one camera ("sim://net0") when the
 // environment variable ORIELNAM_SIM is 1, colour with white balance by gains (device flag 0x40) and a grid
 // of 3 x 2 focus zones, pushing 640 x 480 BGR frames (another size through ORIELNAM_SIM_SIZE, "1000x600")
-// with a moving mark at 25 frames a second. ORIELNAM_SIM_FLAGS (a number, "0x840") gives other device
-// flags; with 0x8 it takes stills of its capture size; with 0x800 the camera keeps a white-balance area of
-// its own (parameters 32 to 35, in its capture size, ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the
-// video size). A one push finishes with the next frame, and auto exposure (parameter 11) moves the exposure
-// towards a mean grey of 128; both report the parameters they changed through the event callback.
+// with a moving mark at 25 frames a second, or one per exposure when that is longer. ORIELNAM_SIM_FLAGS
+// (a number, "0x840") gives other device flags; with 0x8 it takes stills of its capture size; with 0x800 the
+// camera keeps a white-balance area of its own (parameters 32 to 35, in its capture size,
+// ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the video size). A one push finishes with the next
+// frame, and auto exposure (parameter 11) moves the exposure towards a mean grey of 128; both report the
+// parameters they changed through the event callback.
 
 #include <atomic>
 #include <cstdint>

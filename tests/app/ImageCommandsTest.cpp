@@ -164,6 +164,11 @@ class ImageCommandsTest : public ::testing::Test {
         main_->Show();
         main_->Raise();
         Pump();
+        // The undo/redo pane waits behind the camera pane at a first start: the user opens it.
+        wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
+        ASSERT_TRUE(undoPane && undoPane->IsEnabled());
+        undoPane->GetMenu()->SendEvent(undoPane->GetId(), !undoPane->IsChecked());
+        Pump();
     }
 
     void TearDown() override {

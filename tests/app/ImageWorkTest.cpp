@@ -180,6 +180,8 @@ class ImageWorkTest : public ::testing::Test {
         main_->Show();
         main_->Raise();
         Settle();
+        // The undo/redo pane waits behind the camera pane at a first start: the user opens it.
+        ASSERT_TRUE(ClickMenu(main_, {"View", "Undo/Redo"}));
     }
 
     void TearDown() override {

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <gtest/gtest.h>
+#include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -123,9 +124,20 @@ TEST_F(MainFrameTest, MicroscopeWindowHasItsBarsPanesAndCaptureEngine) {
     EXPECT_TRUE(HasSize(frame));
     EXPECT_TRUE(HasSize(tools));
     EXPECT_TRUE(HasSize(frame->GetStatusBar()));
-    for (int pane : {407, 420, 541, 520, 535, 489, 505})
+    // At a first start the camera pane has the left side to itself and the measurement panes stand
+    // below the pictures; the undo/redo, count and histogram panes wait hidden.
+    for (int pane : {407, 541, 520, 535})
         EXPECT_TRUE(HasSize(frame->FindPane(pane))) << pane;
+    for (int pane : {420, 489, 505}) {
+        ASSERT_NE(frame->FindPane(pane), nullptr) << pane;
+        EXPECT_FALSE(frame->dockManager().GetPane(frame->FindPane(pane)).IsShown()) << pane;
+    }
     EXPECT_EQ(frame->FindPane(421), nullptr);
+    EXPECT_GT(frame->FindPane(407)->GetSize().y, frame->GetClientSize().y * 3 / 4);
+    // Every button of the measurement sheet tells what it does.
+    for (wxWindow* child : frame->FindPane(541)->GetChildren())
+        if (dynamic_cast<wxAnyButton*>(child))
+            EXPECT_FALSE(child->GetToolTipText().empty()) << child->GetId();
     EXPECT_TRUE(ScreenshotShowsContent(frame, std::string(TEST_BINARY_DIR) + "/main-window-microscope.png"));
 
     const CaptureEngineInit* record = framehub_record();
@@ -146,7 +158,8 @@ TEST_F(MainFrameTest, AstronomyWindowHasNoMeasurementOrCountPanes) {
     for (int pane : {541, 520, 535, 489})
         EXPECT_EQ(frame->FindPane(pane), nullptr) << pane;
     EXPECT_TRUE(HasSize(frame->FindPane(407)));
-    EXPECT_TRUE(HasSize(frame->FindPane(505)));
+    ASSERT_NE(frame->FindPane(505), nullptr);
+    EXPECT_FALSE(frame->dockManager().GetPane(frame->FindPane(505)).IsShown());
     EXPECT_TRUE(ScreenshotShowsContent(frame, std::string(TEST_BINARY_DIR) + "/main-window-astronomy.png"));
 
     // The measurement pane commands find no pane and stay unchecked.
@@ -164,9 +177,9 @@ TEST_F(MainFrameTest, AstronomyWindowHasNoMeasurementOrCountPanes) {
 TEST_F(MainFrameTest, TheSavedDockingLayoutWinsOverTheBuiltOne) {
     CMainFrame* frame = Open(false);
     ASSERT_NE(frame, nullptr);
-    wxCommandEvent toggle(wxEVT_MENU, 31451);  // hide the histogram pane
+    wxCommandEvent toggle(wxEVT_MENU, 31451);  // show the histogram pane, hidden at a first start
     frame->ProcessWindowEvent(toggle);
-    EXPECT_FALSE(frame->dockManager().GetPane("pane505").IsShown());
+    EXPECT_TRUE(frame->dockManager().GetPane("pane505").IsShown());
     EXPECT_TRUE(SendFrameMessage(frame, 1145, 0, 0));
     EXPECT_FALSE(SendFrameMessage(frame, 4711, 0, 0));
     ASSERT_TRUE(frame->Close());
@@ -176,7 +189,7 @@ TEST_F(MainFrameTest, TheSavedDockingLayoutWinsOverTheBuiltOne) {
 
     frame = Open(false);
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->dockManager().GetPane("pane505").IsShown());
+    EXPECT_TRUE(frame->dockManager().GetPane("pane505").IsShown());
     EXPECT_TRUE(frame->dockManager().GetPane("pane407").IsShown());
     Close(frame);
 }

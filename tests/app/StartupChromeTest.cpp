@@ -1,5 +1,6 @@
 // Start-up chrome: the splash file's checks, the recent-file list in the File menu and the saved
 // layout dropped once after a language change.
+#include <wx/mdi.h>
 #include <wx/menu.h>
 
 #include <cstring>
@@ -114,4 +115,19 @@ TEST_F(RecentFilesMenuTest, MaxRecentFilesTwoListsTheLastTwoOpened) {
     for (wxMenuItem* item : file->GetMenuItems())
         if (item->GetItemLabelText().Contains("recent")) recent.push_back(item->GetItemLabelText());
     EXPECT_EQ(recent, (std::vector<wxString>{"1 recent5.png", "2 recent4.png"}));
+
+    // With every window closed an entry still opens its file.
+    std::vector<wxMDIChildFrame*> frames;
+    for (CScopeView* view : ScopeViewList())
+        for (wxWindow* window = view; window; window = window->GetParent())
+            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(window)) {
+                frames.push_back(frame);
+                break;
+            }
+    for (wxMDIChildFrame* frame : frames)
+        frame->Close(true);
+    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().empty(); }));
+    ASSERT_TRUE(ClickChromeMenu(main_, {"File", "2 recent4.png"}));
+    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().size() == 1; }));
+    EXPECT_EQ(ScopeViewList().back()->SourcePath(), folder_.File("recent4.png"));
 }

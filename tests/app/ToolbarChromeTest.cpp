@@ -2,12 +2,14 @@
 // combo typed into by keyboard, the zoom text shown for a ratio, the magnification list, and the
 // astronomy target and image-type combos.
 #include <wx/combobox.h>
+#include <wx/mdi.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "app/CommandIcons.h"
 #include "app/ShapeMenuButtons.h"
+#include "app/StatusBarLayouts.h"
 #include "app/ToolbarControls.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/MagnificationTable.h"
@@ -82,6 +84,33 @@ TEST_F(ToolbarChromeTest, TypedZoomAppliesOnlyWellFormedPercentages) {
     view->SetZoom({2, 3});
     SettleChrome();
     EXPECT_EQ(main_->toolbarControls().ZoomCombo()->GetValue(), "66.7%");
+}
+
+// The zoom box follows the picture brought to the front, and says what the status bar's zoom pane says.
+TEST_F(ToolbarChromeTest, TheZoomBoxShowsTheZoomOfThePictureInFront) {
+    CScopeView* first = OpenPicture(640, 480, "first.png");
+    ASSERT_NE(first, nullptr);
+    TypeZoom("150");
+    ASSERT_EQ(first->Zoom(), (ZoomRatio{3, 2}));
+    CScopeView* second = OpenPicture(320, 240, "second.png");
+    ASSERT_NE(second, nullptr);
+    TypeZoom("50");
+    ASSERT_EQ(second->Zoom(), (ZoomRatio{1, 2}));
+    auto frameOf = [](wxWindow* view) {
+        for (wxWindow* window = view; window; window = window->GetParent())
+            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(window)) return frame;
+        return static_cast<wxMDIChildFrame*>(nullptr);
+    };
+    for (CScopeView* front : {first, second, first}) {
+        frameOf(front)->Activate();
+        ASSERT_TRUE(SettleUntil([&] { return main_->GetActiveChild() == frameOf(front); }));
+        main_->statusBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        SettleChrome();
+        const wxString shown = main_->toolbarControls().ZoomCombo()->GetValue();
+        EXPECT_EQ(shown, front == first ? "150%" : "50%");
+        EXPECT_EQ(main_->statusBar()->PaneText(152),
+                  lingo_string_utf8("ids_zoom") + std::string(": ") + shown);
+    }
 }
 
 TEST_F(ToolbarChromeTest, MagnificationComboListsNosepieceTableAndNotAvailable) {

@@ -1,8 +1,10 @@
 // SimSensorTest.cpp - tests of the simulated sensors: exposure, gain, black level, chip id, scene.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/SyncEvent.h"
@@ -34,6 +36,7 @@ class SensorHost {
 
     SimCmosSensor& sensor() { return *camera_.sensor; }
     SimDevice& device() { return *camera_.device; }
+    usb::UsbDevice& handle() { return *handle_; }
 
     void writeReg(uint16_t reg, uint16_t value) {
         auto f = usb::RegisterGuard::write(camera_.device->guardWord(), reg, value);
@@ -132,6 +135,38 @@ TEST(SimSensorTest, LongExposureSaturatesWithoutWrapping) {
     SensorHost host(0x14C8);
     setZg410Exposure(host, 0x100000, 8, 2000);
     EXPECT_NEAR(host.frameMean(64, 16, false), 255.0, 1.0);
+}
+
+// A streaming frame starts one sensor frame time (frame length times line time) after the one before, so
+// a long exposure slows the stream as it would on the camera; an abort ends a read's wait at once.
+TEST(SimSensorTest, FramesComeNoFasterThanTheSensorsFrameTime) {
+    SensorHost host(0x14C8);
+    host.writeReg(0x0400, 0);
+    // 1334 lines of 900 clocks: 50 ms a frame.
+    setZg410Exposure(host, 1334, 1000, 900);
+    EXPECT_NEAR(host.sensor().framePeriodMicros(), 1334 * 900 / 24.0079, 1e-6);
+    const auto first = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 3; ++frame)
+        host.frameMean(64, 16, false);
+    // The first frame starts at once, each later one 50 ms after the one before.
+    EXPECT_GE(std::chrono::steady_clock::now() - first, std::chrono::milliseconds(100));
+    EXPECT_EQ(host.device().framesStarted(), 3u);
+
+    // A frame of about 87 s: the read waiting for it ends aborted as soon as the pipe is aborted.
+    setZg410Exposure(host, 0x100000, 8, 2000);
+    std::vector<uint8_t> frame(64 * 16 + SimDevice::kTrailerBytes);
+    usb::SyncEvent done;
+    usb::BulkRead read;
+    read.buffer = frame.data();
+    read.length = static_cast<uint32_t>(frame.size());
+    read.event = &done;
+    std::thread reader([&] { EXPECT_EQ(host.handle().submitBulkIn(0x81, read), usb::kOk); });
+    EXPECT_FALSE(done.wait(50));
+    ASSERT_EQ(host.handle().abortPipe(0x81), usb::kOk);
+    EXPECT_TRUE(done.wait(5000));
+    reader.join();
+    EXPECT_EQ(read.error, usb::kErrAborted);
+    EXPECT_EQ(host.device().framesStarted(), 3u);
 }
 
 TEST(SimSensorTest, ChipIdAppearsAfterTheConfiguredPolls) {

@@ -141,7 +141,13 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     ASSERT_NE(live, nullptr);
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
-    ASSERT_TRUE(live->Areas().shown[kAreaWhiteBalance]);
+    // The white-balance area shows once the user opens the group by its caption.
+    ASSERT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
+    wxWindow* caption = frame_->cameraPane()->GroupCaption(frame_->cameraPane()->WhiteBalanceGroup());
+    ASSERT_NE(caption, nullptr);
+    frame_->Raise();
+    PaneDialogDriver::ClickButton(caption);
+    ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 3000));
     ZenvoycamRect before{};
     ASSERT_GE(camera->get_AWBAuxRect(&before), 0);
 

@@ -167,14 +167,19 @@ class LiveFrameFixture : public ::testing::Test {
         return wxNOT_FOUND;
     }
 
+    // Pixels of a camera-list row that must show before it is clicked.
+    static constexpr int kRowInSight = 16;
+
     // Double-clicks a row of the camera list the way a user does, while no live frame shows: the row is
     // scrolled into sight and found again before each try, as the pane may lay itself out anew in between.
     void DoubleClickCamera(int row) {
         wxListBox* list = CameraList();
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(row >= 0 && row < int(list->GetCount())) << "row " << row << " of " << list->GetCount();
+        // A row cut by the list's lower edge is scrolled first: a click on it would scroll the list under
+        // the second click of the double click.
         auto rowInSight = [&] {
-            for (int at = 0; at < list->GetClientSize().y; ++at)
+            for (int at = 0; at + kRowInSight < list->GetClientSize().y; ++at)
                 if (list->HitTest(wxPoint(12, at)) == row && list->HitTest(wxPoint(12, at + 4)) == row)
                     return at;
             list->SetFirstItem(row);
