@@ -1,3 +1,4 @@
+// CameraPane.h - the camera docking pane: the camera list and the setting groups of the attached camera.
 #pragma once
 
 #include <wx/listbox.h>

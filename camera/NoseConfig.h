@@ -1,11 +1,10 @@
+// The motorised or manual objective nosepiece of microscope mode: its configuration, the per-user
+// ".jnose" file that keeps it, and the current objective.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The motorised or manual objective nosepiece of microscope mode: its configuration, the per-user
-// ".jnose" file that keeps it, and the current objective.
 
 struct NosePosition {
     double resolution = 0;  // pixels per metre; not positive: uncalibrated

@@ -1,3 +1,4 @@
+// CaptureSettings.cpp - removing the characters a file name may not hold from titles that name files.
 #include "capture/CaptureSettings.h"
 
 #include <algorithm>

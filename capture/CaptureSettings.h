@@ -1,3 +1,4 @@
+// CaptureSettings.h - the recording and automatic astronomy capture values, and file-name cleaning.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// CountGlobal.h - the counting settings (scene, labels, separation, holes, border) read at start-up.
 #pragma once
 
 // The counting settings read at start-up (section "CountGlobal").

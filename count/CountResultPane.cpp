@@ -1,3 +1,4 @@
+// CountResultPane.cpp - building the count results pane's list and registering it as the main frame's.
 #include "count/CountResultPane.h"
 
 #include <wx/sizer.h>

@@ -1,3 +1,4 @@
+// CountResultPane.h - the docking pane listing count results, and the pointer to the main frame's one.
 #pragma once
 
 #include <wx/listctrl.h>

@@ -1,3 +1,4 @@
+// CaptureMetadata.h - the capture values a grabbed frame carries: exposure, gain, place, time, camera, texts.
 #pragma once
 
 #include <cstdint>

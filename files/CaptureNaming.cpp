@@ -1,3 +1,4 @@
+// CaptureNaming.cpp - capture folders, time and counter names, unique paths and the current calibration.
 #include "files/CaptureNaming.h"
 
 #include <sys/time.h>

@@ -1,3 +1,5 @@
+// Automatic names of captured, quick-saved and batch-saved images, and the calibration that
+// captures and new image windows receive.
 #pragma once
 
 #include <atomic>
@@ -9,9 +11,6 @@
 
 #include "files/ImageFileInfo.h"
 #include "files/SaveRules.h"
-
-// Automatic names of captured, quick-saved and batch-saved images, and the calibration that
-// captures and new image windows receive.
 
 struct LocalTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;

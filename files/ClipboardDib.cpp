@@ -1,3 +1,4 @@
+// ClipboardDib.cpp - checking a clipboard bitmap and converting it to a 24-bit bottom-up image.
 #include <bit>
 #include <climits>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// FileContext.cpp - FileUi's answers without a display: download without progress, file name as given.
 #include "files/FileContext.h"
 
 DownloadResult FileUi::FetchUrl(const std::string& url) {

@@ -1,3 +1,4 @@
+// FileContext.h - what the file operations need from the program: user questions, FITS, settings.
 #pragma once
 
 #include <cstdint>

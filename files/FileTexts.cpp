@@ -1,3 +1,4 @@
+// FileTexts.cpp - the file code's English texts behind the language file, and the "%s" filling.
 #include "files/FileTexts.h"
 
 #include <cstring>

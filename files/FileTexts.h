@@ -1,3 +1,4 @@
+// FileTexts.h - the localised message texts of the file code and filling in their one "%s".
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// ImageDocument.cpp - an image view's opening (files, URLs, .tft containers, SER frames), titles and saving.
 #include "files/ImageDocument.h"
 
 #include <unistd.h>

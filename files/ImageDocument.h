@@ -1,3 +1,4 @@
+// ImageDocument.h - one image view's file state: open, attach, save, title; and what its window does.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// ImageFileInfo.cpp - the record's text fields and the copies between it and a frame's capture values.
 #include "files/ImageFileInfo.h"
 
 #include <algorithm>

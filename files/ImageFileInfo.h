@@ -1,3 +1,4 @@
+// ImageFileInfo.h - the 2208-byte open-and-save record of an image and its copies to and from metadata.
 #pragma once
 
 #include <array>

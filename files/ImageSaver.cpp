@@ -1,3 +1,4 @@
+// ImageSaver.cpp - the one image writer: format by extension, the layer-format reminder, failure texts.
 #include "files/ImageSaver.h"
 
 #include <cstdlib>

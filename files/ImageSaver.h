@@ -1,3 +1,4 @@
+// ImageSaver.h - writing an image to a path (FITS, RAW or picfile) and the result codes of a save.
 #pragma once
 
 #include <cstdint>

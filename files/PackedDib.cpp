@@ -1,3 +1,4 @@
+// PackedDib.cpp - depth, palette, crop and flip conversions of the in-memory image into new blocks.
 #include "files/PackedDib.h"
 
 #include <cstring>

@@ -1,12 +1,11 @@
+// Conversions between the variants of the in-memory image. Each one reads its input, leaves it
+// untouched, and returns a new block (null when the input is null or the allocation fails).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/picfile/DibLayout.h"
-
-// Conversions between the variants of the in-memory image. Each one reads its input, leaves it
-// untouched, and returns a new block (null when the input is null or the allocation fails).
 
 DibBuffer DibRgb32ToRgb24(const uint8_t* dib);
 DibBuffer DibRgb24ToRgb32Flipped(const uint8_t* dib);

@@ -1,3 +1,4 @@
+// RawPresets.cpp - the RAW header layout as a digest-checked JSON blob and the start-up RAW options.
 #include "files/RawPresets.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// The header of RAW files: which numbers precede the samples, in which width, and the stored
+// default layout (profile value Settings\traw).
 #pragma once
 
 #include <array>
@@ -5,9 +7,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// The header of RAW files: which numbers precede the samples, in which width, and the stored
-// default layout (profile value Settings\traw).
 
 enum RawHeaderFieldKind : uint8_t {
     kRawWidth,

@@ -1,3 +1,4 @@
+// SaveAsModel.cpp - the Save As dialog's types, extension matching, RAW options and remembered choice.
 #include "files/SaveAsModel.h"
 
 #include <algorithm>

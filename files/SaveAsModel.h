@@ -1,3 +1,5 @@
+// The logic of the Save As dialog: the list of types for one image, the type that matches a
+// name, the format id and options of the chosen type, and what is remembered afterwards.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,6 @@
 #include "files/RawPresets.h"
 #include "files/SaveRules.h"
 
-// The logic of the Save As dialog: the list of types for one image, the type that matches a
-// name, the format id and options of the chosen type, and what is remembered afterwards.
 struct SaveTypeEntry {
     std::string text;      // "PNG (*.png)"
     std::string patterns;  // "*.png;*.PNG", empty for none

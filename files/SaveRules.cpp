@@ -1,3 +1,4 @@
+// SaveRules.cpp - path and extension helpers, which formats keep layers, and the fallback extension.
 #include "files/SaveRules.h"
 
 #include <algorithm>

@@ -1,11 +1,10 @@
+// Which formats can carry measurement layers, and which extension a save with layers falls back to.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class SettingsStore;
-
-// Which formats can carry measurement layers, and which extension a save with layers falls back to.
 
 // Extension after the last "." of the file name, lower case, without the dot; empty when none.
 std::string LowerExtension(const std::string& path);

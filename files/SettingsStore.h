@@ -1,3 +1,4 @@
+// SettingsStore.h - the profile interface the file code reads and writes its settings through.
 #pragma once
 
 #include <cstdint>

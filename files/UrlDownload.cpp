@@ -1,3 +1,4 @@
+// UrlDownload.cpp - the http/https download with libcurl: size limit, progress and cancelling.
 #include "files/UrlDownload.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,6 @@
+// Fetching an image from a URL into memory. Only http and https are allowed; redirects are not
+// followed; certificates are checked; the size is limited. An HTTP error status still delivers its
+// body (the image decoder judges it); the user ends a slow transfer by cancelling.
 #pragma once
 
 #include <atomic>
@@ -7,9 +10,6 @@
 #include <string>
 #include <vector>
 
-// Fetching an image from a URL into memory. Only http and https are allowed; redirects are not
-// followed; certificates are checked; the size is limited. An HTTP error status still delivers its
-// body (the image decoder judges it); the user ends a slow transfer by cancelling.
 struct DownloadLimits {
     size_t maxBytes = size_t(512) << 20;
 };

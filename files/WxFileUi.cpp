@@ -1,3 +1,4 @@
+// WxFileUi.cpp - the layer-format reminder, message boxes, busy cursor, download and file-name dialogs.
 #include "files/WxFileUi.h"
 
 #include <wx/app.h>

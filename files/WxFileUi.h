@@ -1,3 +1,4 @@
+// WxFileUi.h - the file operations' questions answered with wx dialogs in the running program.
 #pragma once
 
 #include "files/FileContext.h"

@@ -1,3 +1,4 @@
+// ReportTemplates.cpp - the template folder, listing templates and copying defaults with hex-coded names.
 #include "records/ReportTemplates.h"
 
 #include <fnmatch.h>

@@ -1,11 +1,10 @@
+// The per-user folder of report templates (Word ".docx" and Excel ".xlsx" files) and the default
+// templates that come with the program.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The per-user folder of report templates (Word ".docx" and Excel ".xlsx" files) and the default
-// templates that come with the program.
 
 // The company and application names of the product configuration, which name the folder.
 void SetReportTemplateOwner(std::string company, std::string application);

@@ -1,3 +1,4 @@
+// Files for tests: whole-file reads and writes and one fresh folder per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-// Files for tests: whole-file reads and writes and one fresh folder per test.
 
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,3 +1,4 @@
+// HistogramPane.cpp - attaching the histogram pane to a camera and drawing its bins as bars.
 #include "imaging/analysis/HistogramPane.h"
 
 #include <wx/dcbuffer.h>

@@ -1,3 +1,4 @@
+// HistogramPane.h - the histogram docking pane and the camera whose samples it shows.
 #pragma once
 
 #include <wx/panel.h>

@@ -1,3 +1,4 @@
+// EdfEngine.cpp - the focus-stacking thread and the idle-token handshake of posting, cancelling, quitting.
 #include "imaging/multi/EdfEngine.h"
 
 #include <atomic>

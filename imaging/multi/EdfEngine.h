@@ -1,10 +1,9 @@
-#pragma once
-
-#include <cstdint>
-
 // The focus-stacking engine: one thread that runs the job posted in a shared block, one job at
 // a time. The idle event is a token: whoever posts a command takes it first, and the engine
 // gives it back when that command is done, so a block is never overwritten while still needed.
+#pragma once
+
+#include <cstdint>
 
 constexpr int32_t kEdfQuit = 0;
 constexpr int32_t kEdfNoJob = 1;

@@ -1,3 +1,4 @@
+// ModuleSiblingFile.cpp - finding a companion file above the program's folder, else within it.
 #include "imaging/multi/ModuleSiblingFile.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// ModuleSiblingFile.h - where the program's companion files (".exml", ".dis") are looked for.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// PddllKey.cpp - creating the image-operation settings key once and handing it out.
 #include "imaging/ops/PddllKey.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// PddllKey.h - the per-user registry key that image operations keep their settings in.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// CameraStateTest.cpp - tests of device types, network parameter records and what attaching a camera writes.
 #include "camera/CameraState.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// NoseConfigTest.cpp - tests of the nosepiece file: loading, damaged files, saving, magnification lookup.
 #include "camera/NoseConfig.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LiveVideoGeometryTest.cpp - tests of live video sizes, rectangle mappings, ROI limits and lengths.
 #include "capture/LiveVideoGeometry.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// TargetFileTest.cpp - tests that target lists read back, and damaged or overlong files are refused.
 #include "capture/TargetFile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// CaptureNamingTest.cpp - tests of time and counter names, numbered paths, extensions and calibration.
 #include <gtest/gtest.h>
 
 #include <regex>

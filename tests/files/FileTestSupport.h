@@ -1,3 +1,4 @@
+// FileTestSupport.h - the file tests' in-memory profile, scripted answers, layers, window and scratch folder.
 #pragma once
 
 #include <unistd.h>

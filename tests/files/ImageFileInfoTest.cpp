@@ -1,3 +1,4 @@
+// ImageFileInfoTest.cpp - tests of the record's field offsets and its copies to and from capture values.
 #include <gtest/gtest.h>
 
 #include <cstring>

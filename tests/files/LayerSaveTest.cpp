@@ -1,3 +1,4 @@
+// LayerSaveTest.cpp - tests of saves with measurement layers, the reminder, extensions, FITS and temp copies.
 #include <gtest/gtest.h>
 
 #include "FileTestSupport.h"

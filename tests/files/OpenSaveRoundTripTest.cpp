@@ -1,3 +1,4 @@
+// OpenSaveRoundTripTest.cpp - tests that grey, colour and deep images open and save as TIFF unchanged.
 #include <gtest/gtest.h>
 
 #include <cstdio>

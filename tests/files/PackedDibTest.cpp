@@ -1,3 +1,4 @@
+// PackedDibTest.cpp - tests of the image conversions, crops, flips and clipboard bitmaps.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// RawPresetsTest.cpp - tests that the RAW header layout reads back and bad blobs give the default.
 #include "files/RawPresets.h"
 
 #include <gtest/gtest.h>

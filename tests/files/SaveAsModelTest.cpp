@@ -1,3 +1,4 @@
+// SaveAsModelTest.cpp - tests of the Save As types, extension choice, replacing and RAW options.
 #include <gtest/gtest.h>
 
 #include <cstring>

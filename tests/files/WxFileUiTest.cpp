@@ -1,3 +1,4 @@
+// WxFileUiTest.cpp - tests that the layer-format reminder dialog answers by the button pressed.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>

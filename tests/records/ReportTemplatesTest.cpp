@@ -1,3 +1,4 @@
+// ReportTemplatesTest.cpp - tests of default template names, their install and the template folder.
 #include "records/ReportTemplates.h"
 
 #include <gtest/gtest.h>

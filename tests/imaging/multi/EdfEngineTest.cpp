@@ -1,3 +1,4 @@
+// EdfEngineTest.cpp - tests that the focus-stacking thread starts once, cancels and ends.
 #include "imaging/multi/EdfEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// PddllKeyTest.cpp - tests that the image-operation key is created in the profile or left absent.
 #include "imaging/ops/PddllKey.h"
 
 #include <gtest/gtest.h>
