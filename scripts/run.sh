@@ -14,6 +14,8 @@ cmake --build "$RELEASE" -j "$(nproc)" --target vireon
 export ZENVOYCAM_SIM=1
 # The engine's simulated fbs, his and sam devices are listed after the cameras (0 hides them).
 export FRAMEHUB_SIM_ENGINE_DEVICES=${FRAMEHUB_SIM_ENGINE_DEVICES:-1}
+# The network-camera library's simulated camera is listed too (0 hides it).
+export ORIELNAM_SIM=${ORIELNAM_SIM:-1}
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: running Vireon under Xvfb (xvfb-run); stop it with Ctrl+C."
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$RELEASE/bin/vireon" "$@"

@@ -27,8 +27,9 @@ mkdir -m 0700 "$work/home" "$work/runtime"
 cp "$image" "$work/"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/runtime ZENVOYCAM_MACHINE_REGISTRY=$work/machine.reg
-# What `make run` sets: the driver's simulated cameras and the capture engine's own simulated devices.
-export ZENVOYCAM_SIM=1 FRAMEHUB_SIM_ENGINE_DEVICES=1
+# What `make run` sets: the driver's simulated cameras, the capture engine's own simulated devices and the
+# network-camera library's simulated camera.
+export ZENVOYCAM_SIM=1 FRAMEHUB_SIM_ENGINE_DEVICES=1 ORIELNAM_SIM=1
 export START_AGENT_IMAGE=$work/$(basename "$image") START_AGENT_SHOT=$build/start-program.png
 # The sanitizer settings `make test` and `make run` give, for a run outside them.
 source=$(cd "$(dirname "$0")/../../.." && pwd)
