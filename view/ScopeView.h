@@ -353,8 +353,13 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void AnnounceSerPosition();
     // The road of an image command: keep the untouched image, run the operation on the view's
     // image, record the step and announce the change; false when the operation failed.
+    // A geometric operation also gives the map its picture went through (from the sizes before and
+    // after), which the measurement objects follow.
+    using PictureMapOf = std::function<PointMap(ViewSize before, ViewSize after)>;
     bool RunImageOperation(const std::string& title, bool sizeChanges,
-                           const std::function<bool(uint8_t**)>& op);
+                           const std::function<bool(uint8_t**)>& op, const PictureMapOf& mapOf = {});
+    // The objects follow the picture through `map`, which joins the picture's placement.
+    void MoveObjectsWithPicture(const PointMap& map);
     void RunAdjustDialog(int command);
     void RunColorChannelCommand(bool extract);
     void RunRotateCommand(int angle);
@@ -374,6 +379,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint ScrolledToImage(ViewPoint scrolled) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    // The measurement panes show the layers of the view whose frame is the active child.
+    void FollowActiveFrame();
     void OnScrollWin(wxScrollWinEvent& event);
 
     ViewKind m_kind;
@@ -419,6 +426,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint m_overlayCentre{-1, -1};
     int32_t m_imageOriginX = 0;
     int32_t m_imageOriginY = 0;
+    // How the picture as opened was mirrored, turned, resized and cropped into the current one.
+    PointMap m_placement;
     ViewSize m_pageStep;
     ViewSize m_lineStep;
     CCalibrateDlg* m_calibDlg = nullptr;

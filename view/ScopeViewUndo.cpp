@@ -45,16 +45,21 @@ bool CScopeView::RestoreUndoState(const UndoEntry& step) {
     // Segmentation steps need the counting session, which still images do not run here.
     if (step.kind != 0) return false;
     if (!ApplyUndoSnapshot(step.image.get())) return false;
-    // A crop moved the origin: the objects follow the content back (or forth).
-    const int32_t dx = step.xOffset - m_imageOriginX, dy = step.yOffset - m_imageOriginY;
     m_imageOriginX = step.xOffset;
     m_imageOriginY = step.yOffset;
-    if ((dx || dy) && !GetViewEnvironment().astronomy) {
-        m_layers.OffsetObjects(dx, dy);
-        OnLayersModified();
-        Refresh(false);
-    }
+    // The objects follow the content back (or forth) through every crop, turn, mirror and resize between
+    // the two steps.
+    MoveObjectsWithPicture(step.placement.After(m_placement.Inverse()));
+    m_placement = step.placement;
     return true;
+}
+
+void CScopeView::MoveObjectsWithPicture(const PointMap& map) {
+    m_placement = map.After(m_placement);
+    if (map.IsIdentity() || GetViewEnvironment().astronomy || m_layers.GetObjectCount() == 0) return;
+    m_layers.TransformObjects(map);
+    OnLayersModified();
+    Refresh(false);
 }
 
 void CScopeView::BeforeImageChange() {
@@ -68,5 +73,6 @@ void CScopeView::PushImageStep(const std::string& title) {
     if (UndoHistory* history = histories.FindUndoHistory(this); history && !history->entries.empty()) {
         history->entries.back().xOffset = m_imageOriginX;
         history->entries.back().yOffset = m_imageOriginY;
+        history->entries.back().placement = m_placement;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/objects/PointMap.h"
 #include "platform/picfile/DibLayout.h"
 
 // One step of a view's undo history: for image steps a full copy of the image after the step.
@@ -16,6 +17,8 @@ struct UndoEntry {
     DibBuffer image;
     int32_t xOffset = 0;
     int32_t yOffset = 0;
+    // How the picture as opened became this step's picture; the measurement objects follow it.
+    PointMap placement;
     std::string title;
 };
 

@@ -192,6 +192,15 @@ void LayerSet::OffsetObjects(int dx, int dy) {
     NotifyMeasureEvent(this, kEventObjectsMoved, this);
 }
 
+void LayerSet::TransformObjects(const PointMap& map) {
+    if (layers_.empty() || map.IsIdentity()) return;
+    for (const auto& layer : layers_)
+        for (const auto& object : layer->objects)
+            object->Transform(map);
+    InvalidateView();
+    NotifyMeasureEvent(this, kEventObjectsMoved, this);
+}
+
 void LayerSet::SetResolution(double pixelsPerMetre) {
     calibration.resolution = pixelsPerMetre;
     InvalidateView();
@@ -248,7 +257,9 @@ void SetActiveLayerSet(wxWindow* view) {
     if (set == g_shownSet) return;
     g_shownSet = set;
     const MeasureEventHooks& hooks = GetMeasureEventHooks();
-    if (!IsMeasureAstronomyMode() && hooks.shownSetChanged) hooks.shownSetChanged(set);
+    if (IsMeasureAstronomyMode()) return;
+    if (hooks.shownSetChanged) hooks.shownSetChanged(set);
+    if (hooks.sheetShownSetChanged) hooks.sheetShownSetChanged(set);
 }
 
 LayerSet* ShownLayerSet() {

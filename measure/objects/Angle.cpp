@@ -415,6 +415,13 @@ void Angle::Translate(int dx, int dy) {
     if (fourPoint && count == 4) point3.x -= dx, point3.y -= dy;
 }
 
+void Angle::Transform(const PointMap& map) {
+    Mobj::Transform(map);
+    for (IPoint& p : points)
+        p = map.Apply(p);
+    if (fourPoint && count == 4) point3 = map.Apply(point3);
+}
+
 uint32_t Angle::GetRecordSize() const {
     return Mobj::GetRecordSize() + (fourPoint ? 38 : 29);
 }

@@ -479,6 +479,14 @@ void Circle::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
+void Circle::Transform(const PointMap& map) {
+    Mobj::Transform(map);
+    for (IPoint& p : firstPoints)
+        p = map.Apply(p);
+    for (IPoint& p : secondPoints)
+        p = map.Apply(p);
+}
+
 uint32_t Circle::GetRecordSize() const {
     return Mobj::GetRecordSize() + kCircleTailSize;
 }

@@ -161,6 +161,14 @@ void Line2::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
+void Line2::Transform(const PointMap& map) {
+    Mobj::Transform(map);
+    for (IPoint* p : {&pt[0], &pt[1], &pt[2], &pt[3], &pt2[0], &pt2[1], &pt2[2], &pt2[3]})
+        *p = map.Apply(*p);
+    for (IPoint& p : anyPts)
+        p = map.Apply(p);
+}
+
 uint32_t Line2::GetRecordSize() const {
     return Mobj::GetRecordSize() + (IsList() ? 108 + 8 * uint32_t(anyPts.size()) : 104);
 }

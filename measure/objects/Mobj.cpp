@@ -264,6 +264,14 @@ void Mobj::Translate(int dx, int dy) {
     bounds.top -= dy, bounds.bottom -= dy;
 }
 
+void Mobj::Transform(const PointMap& map) {
+    const IPoint a = map.Apply(IPoint{bounds.left, bounds.top});
+    const IPoint b = map.Apply(IPoint{bounds.right, bounds.bottom});
+    bounds = {a.x, a.y, b.x, b.y};
+    // The values measured on the pixels belong to the picture as it was.
+    intensityCache.reset();
+}
+
 bool Mobj::EditInDialog() {
     return false;
 }

@@ -16,6 +16,7 @@
 #include "measure/objects/MobjPoint.h"
 #include "measure/objects/MobjTypes.h"
 #include "measure/objects/ObjectGeometry.h"
+#include "measure/objects/PointMap.h"
 #include "measure/settings/LuaMeasure.h"
 
 // Mouse-flag bits beyond the key state: a move made up when Shift or Ctrl changes while measuring
@@ -61,6 +62,8 @@ class Mobj : public LuaObject {
     virtual void ClampLabelPosition(IPoint offset, int part);
     virtual wxStockCursor GetHandleCursor(int handle) const;
     virtual void Translate(int dx, int dy);
+    // Moves every point of the object by the map the picture went through.
+    virtual void Transform(const PointMap& map);
     virtual bool Write(uint8_t*& cursor, int originX, int originY) const;
     virtual bool Read(const uint8_t*& cursor, uint32_t recordSize, int version);
     virtual uint32_t GetRecordSize() const;

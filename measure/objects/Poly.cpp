@@ -336,6 +336,14 @@ void Poly::Translate(int dx, int dy) {
     RecomputeFit();
 }
 
+void Poly::Transform(const PointMap& map) {
+    Mobj::Transform(map);
+    for (std::vector<IPoint>* list : {&points, &innerPoints})
+        for (IPoint& p : *list)
+            p = map.Apply(p);
+    RecomputeFit();
+}
+
 uint32_t Poly::GetRecordSize() const {
     bool compact = IsFreehand();
     uint32_t size = Mobj::GetRecordSize() + 4 + uint32_t(points.size()) * (compact ? 4 : 8) + 4;

@@ -1,0 +1,343 @@
+// MeasureFollowsImageTest.cpp - measurements in the real main frame as a user meets them: the line tool at
+// another zoom, the sheet and its CSV export, and objects that follow the image operations and their undo.
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/UndoPane.h"
+#include "imaging/ops/RotateScaleDlgs.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/SheetList.h"
+#include "measure/objects/Rect.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+void MfSettle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// A click on a menu item found by its labels: the menus are brought up to date as on opening.
+bool MfClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuItem* item = FrameMenuItem(frame, path);
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    MfSettle();
+    return true;
+}
+
+cv::Mat MfPicture(int width, int height) {
+    cv::Mat image(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(30 + x % 90), uint8_t(80 + y % 60), 140);
+    return image;
+}
+
+CMeasureList* MfSheet() {
+    if (!g_measurementSheetPane) return nullptr;
+    if (auto* list = dynamic_cast<CMeasureList*>(g_measurementSheetPane)) return list;
+    for (wxWindow* child : g_measurementSheetPane->GetChildren())
+        if (auto* list = dynamic_cast<CMeasureList*>(child)) return list;
+    return nullptr;
+}
+
+// The cell of a sheet row under the column captioned `caption`; empty when there is none.
+std::string MfCell(CMeasureList* sheet, long row, const std::string& caption) {
+    for (int column = 0; column < sheet->GetColumnCount(); ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        sheet->GetColumn(column, item);
+        if (item.GetText().utf8_string() == caption) return sheet->GetItemText(row, column).utf8_string();
+    }
+    return {};
+}
+
+// A click on a real button, repeated until it arrives (other windows may cover it for a moment).
+void MfClickButton(wxWindow* button) {
+    button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(button->IsEnabled());
+    bool clicked = false;
+    auto seen = [&clicked](wxCommandEvent& event) {
+        clicked = true;
+        event.Skip();
+    };
+    button->Bind(wxEVT_BUTTON, seen);
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        wxGetTopLevelParent(button)->Raise();
+        MfSettle();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        MfSettle();
+        mouse.MouseClick();
+        for (int round = 0; round < 100 && !clicked; ++round) {
+            MfSettle();
+            wxMilliSleep(10);
+        }
+    }
+    button->Unbind(wxEVT_BUTTON, seen);
+    MfSettle();
+    EXPECT_TRUE(clicked);
+}
+
+// The person at the screen for the Image Size dialog: the new width is typed (the height follows the
+// proportions) and OK pressed; message boxes are confirmed. The fixture's answers step aside meanwhile.
+class ScaleTo : public wxModalDialogHook {
+  public:
+    ScaleTo(FrameDialogAnswers& answers, int width) : answers_(answers), width_(width) {
+        answers_.Unregister();
+        Register();
+    }
+    ~ScaleTo() override {
+        Unregister();
+        answers_.Register();
+    }
+    int Enter(wxDialog* dialog) override {
+        auto* scale = dynamic_cast<CScaleDlg*>(dialog);
+        if (!scale) return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_OK : wxID_CANCEL;
+        scale->CallAfter([this, scale] {
+            scale->WidthEdit()->SetValue(wxString::Format("%d", width_));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            scale->OnOK(ok);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+  private:
+    FrameDialogAnswers& answers_;
+    int width_;
+};
+
+}  // namespace
+
+class MeasureFollowsImageTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        MfSettle();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        if (main_) main_->Destroy();
+        MfSettle();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+    }
+
+    CScopeView* Open(int width, int height, const char* name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, MfPicture(width, height)));
+        main_->imageFrames().OpenPath(path);
+        MfSettle();
+        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    // The screen point of an image point at the view's current zoom and scroll.
+    wxPoint ScreenAt(CScopeView* view, int x, int y) {
+        const ViewRect display = view->GetImageDisplayRect();
+        const ZoomRatio zoom = view->Zoom();
+        const ViewPoint scroll = view->ScrollPosition();
+        return view->ClientToScreen(wxPoint(display.left - scroll.x + x * zoom.num / zoom.den,
+                                            display.top - scroll.y + y * zoom.num / zoom.den));
+    }
+
+    // A user's click: the pointer travels there in a few steps, then presses and releases.
+    void ClickAt(wxPoint screen) {
+        wxUIActionSimulator mouse;
+        const wxPoint from = wxGetMousePosition();
+        for (int step = 1; step <= 3; ++step) {
+            mouse.MouseMove(from + (screen - from) * step / 3);
+            MfSettle();
+        }
+        mouse.MouseClick();
+        MfSettle();
+    }
+
+    std::vector<Mobj*> Objects(CScopeView* view) {
+        std::vector<Mobj*> all;
+        if (CLayer* layer = view->Layers().CurrentLayer())
+            for (const Mobj* o : layer->Objects())
+                all.push_back(const_cast<Mobj*>(o));
+        return all;
+    }
+
+    std::string ExportCsv(const std::string& name) {
+        auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
+        if (!pane) pane = dynamic_cast<CMeasurementPane*>(MfSheet()->GetParent());
+        EXPECT_NE(pane, nullptr);
+        if (!pane) return {};
+        answers_.savePath = folder_.File(name);
+        MfClickButton(pane->FindWindow(CMeasurementPane::kExportCsv));
+        answers_.savePath.clear();
+        std::ifstream in(folder_.File(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+    FrameScratchFolder folder_;
+};
+
+TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAndCsvAgree) {
+    CScopeView* view = Open(1200, 900, "half.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "50%"}));
+    ASSERT_EQ(view->Zoom().num * 2, view->Zoom().den);
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    MfSettle();
+
+    const wxPoint start = ScreenAt(view, 100, 300);
+    ClickAt(start);
+    ClickAt(start + wxPoint(400, 0));
+    std::vector<Mobj*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 1u);
+    double length = 0;
+    ASSERT_TRUE(objects[0]->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 800);
+    EXPECT_FALSE(objects[0]->IsBeingEdited());
+
+    CMeasureList* sheet = MfSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetItemCount(), 1);
+    const std::string row = sheet->RowsAsText().utf8_string();
+    EXPECT_NE(row.find("\t800"), std::string::npos) << row;
+    const std::string csv = ExportCsv("half.csv");
+    EXPECT_NE(csv.find(",800"), std::string::npos) << csv;
+
+    // Pressed, dragged and released: a second line that reaches where the button came up and waits
+    // there for the click that ends it.
+    wxUIActionSimulator mouse;
+    const wxPoint from = ScreenAt(view, 100, 500);
+    mouse.MouseMove(from);
+    MfSettle();
+    mouse.MouseDown();
+    MfSettle();
+    for (int step = 1; step <= 4; ++step) {
+        mouse.MouseMove(from + wxPoint(0, 50 * step));
+        MfSettle();
+    }
+    mouse.MouseUp();
+    MfSettle();
+    objects = Objects(view);
+    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_TRUE(objects[1]->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 400);
+    EXPECT_EQ(sheet->GetItemCount(), 2);
+    mouse.MouseClick();
+    MfSettle();
+    EXPECT_FALSE(objects[1]->IsBeingEdited());
+    ASSERT_TRUE(objects[1]->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 400);
+    EXPECT_EQ(Objects(view).size(), 2u);
+}
+
+TEST_F(MeasureFollowsImageTest, LineAfterBestFitMeasuresAtTheFittedZoom) {
+    CScopeView* view = Open(1200, 900, "fit.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
+    main_->Raise();
+    MfSettle();
+    const ZoomRatio zoom = view->Zoom();
+    ASSERT_LT(zoom.num, zoom.den);
+    const wxPoint start = ScreenAt(view, 100, 300);
+    ClickAt(start);
+    ClickAt(start + wxPoint(400, 0));
+    const std::vector<Mobj*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 1u);
+    double length = 0;
+    ASSERT_TRUE(objects[0]->GetLength(length));
+    // One screen pixel is den / num image pixels; the ends land on whole pixels.
+    EXPECT_NEAR(length, 400.0 * zoom.den / zoom.num, 2.0 * zoom.den / zoom.num);
+}
+
+TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsItBack) {
+    CScopeView* view = Open(400, 300, "turn.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
+    main_->Raise();
+    MfSettle();
+    ClickAt(ScreenAt(view, 40, 60));
+    ClickAt(ScreenAt(view, 140, 110));
+    ASSERT_EQ(Objects(view).size(), 1u);
+    Mobj* rect = Objects(view)[0];
+    const IRect drawn = rect->bounds;
+    ASSERT_EQ(drawn, (IRect{40, 60, 140, 110}));
+    CMeasureList* sheet = MfSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto normalised = [&] { return rect->bounds.Normalised(); };
+    auto sheetSays = [&](const char* caption) { return MfCell(sheet, 0, caption); };
+    EXPECT_EQ(sheetSays("Width"), "100.00");
+    EXPECT_EQ(sheetSays("Height"), "50.00");
+
+    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "Flip Horizontal"}));
+    EXPECT_EQ(normalised(), (IRect{260, 60, 360, 110}));
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    ScaleTo half(answers_, 200);
+    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Image Size..."}));
+    ASSERT_EQ(DibHeader(view->Image())->biWidth, 200);
+    EXPECT_EQ(normalised(), (IRect{130, 30, 180, 55}));
+    EXPECT_EQ(sheetSays("Width"), "50.00");
+    EXPECT_EQ(sheetSays("Height"), "25.00");
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    // A quarter turn clockwise: the picture is 150 wide now, and what was at the top is on the right.
+    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "90(CW)"}));
+    ASSERT_EQ(DibHeader(view->Image())->biWidth, 150);
+    EXPECT_EQ(normalised(), (IRect{95, 130, 120, 180}));
+    EXPECT_EQ(sheetSays("Width"), "25.00");
+    EXPECT_EQ(sheetSays("Height"), "50.00");
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_NE(pane, nullptr);
+    for (int step = 0; step < 3; ++step)
+        MfClickButton(pane->Button(CUrImplPane::kUndo));
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 400);
+    EXPECT_EQ(rect->bounds.Normalised(), drawn);
+    EXPECT_EQ(sheetSays("Width"), "100.00");
+    EXPECT_EQ(sheetSays("Height"), "50.00");
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+}
