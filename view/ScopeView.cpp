@@ -374,6 +374,8 @@ void CScopeView::InvalidateDisplayCache() {
 }
 
 void CScopeView::OnLayersModified() {
+    static uint64_t versions = 0;
+    m_objectsVersion = ++versions;
     m_document.MarkLayersModified();
 }
 

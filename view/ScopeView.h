@@ -360,6 +360,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
                            const std::function<bool(uint8_t**)>& op, const PictureMapOf& mapOf = {});
     // The objects follow the picture through `map`, which joins the picture's placement.
     void MoveObjectsWithPicture(const PointMap& map);
+    // The same for an operation about to be recorded: the objects' points from before go with its step.
+    void FollowPicture(const PointMap& map);
     void RunAdjustDialog(int command);
     void RunColorChannelCommand(bool extract);
     void RunRotateCommand(int angle);
@@ -428,6 +430,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     int32_t m_imageOriginY = 0;
     // How the picture as opened was mirrored, turned, resized and cropped into the current one.
     PointMap m_placement;
+    // Changes with every edit of the objects, not with their following the picture.
+    uint64_t m_objectsVersion = 0;
+    // What the objects were before the geometric operation whose step is recorded next.
+    struct StepStart {
+        PointMap placement;
+        ObjectPointSnapshot objects;
+    };
+    std::optional<StepStart> m_stepStart;
     ViewSize m_pageStep;
     ViewSize m_lineStep;
     CCalibrateDlg* m_calibDlg = nullptr;

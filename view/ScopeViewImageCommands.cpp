@@ -148,7 +148,7 @@ bool CScopeView::RunImageOperation(const std::string& title, bool sizeChanges,
     const bool done = op(&raw);
     m_image.reset(raw);
     if (!done) return false;
-    if (mapOf) MoveObjectsWithPicture(mapOf(before, PictureSize(m_image.get())));
+    if (mapOf) FollowPicture(mapOf(before, PictureSize(m_image.get())));
     PushImageStep(title);
     AfterImageReplaced(sizeChanges);
     return true;
@@ -274,7 +274,7 @@ bool CScopeView::CropToSelection() {
     m_imageOriginX += rect.left;
     m_imageOriginY += rect.top;
     // Every measurement object keeps its place on the content.
-    MoveObjectsWithPicture(PointMap::Translation(-rect.left, -rect.top));
+    FollowPicture(PointMap::Translation(-rect.left, -rect.top));
     PushImageStep(Lingo("ids_pdcrop"));
     AfterImageReplaced(true);
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/objects/ObjectPoints.h"
 #include "measure/objects/PointMap.h"
 #include "platform/picfile/DibLayout.h"
 
@@ -19,6 +20,11 @@ struct UndoEntry {
     int32_t yOffset = 0;
     // How the picture as opened became this step's picture; the measurement objects follow it.
     PointMap placement;
+    // A geometric step keeps the objects' points from before it, the placement they had and the edit
+    // version of the objects, so that undoing it right away puts them back exactly.
+    PointMap placementBefore;
+    ObjectPointSnapshot objectsBefore;
+    uint64_t objectsVersion = 0;
     std::string title;
 };
 

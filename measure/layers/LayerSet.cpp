@@ -201,6 +201,31 @@ void LayerSet::TransformObjects(const PointMap& map) {
     NotifyMeasureEvent(this, kEventObjectsMoved, this);
 }
 
+ObjectPointSnapshot LayerSet::TakePointSnapshot() const {
+    ObjectPointSnapshot snapshot;
+    for (const auto& layer : layers_)
+        for (const auto& object : layer->objects)
+            snapshot.push_back({object.get(), object->Points()});
+    return snapshot;
+}
+
+bool LayerSet::RestorePointSnapshot(const ObjectPointSnapshot& snapshot) {
+    size_t next = 0;
+    for (const auto& layer : layers_)
+        for (const auto& object : layer->objects) {
+            if (next >= snapshot.size() || snapshot[next].object != object.get() ||
+                snapshot[next].points.size() != object->Points().size())
+                return false;
+            ++next;
+        }
+    if (next != snapshot.size()) return false;
+    for (const ObjectPoints& entry : snapshot)
+        entry.object->SetPoints(entry.points);
+    InvalidateView();
+    NotifyMeasureEvent(this, kEventObjectsMoved, this);
+    return true;
+}
+
 void LayerSet::SetResolution(double pixelsPerMetre) {
     calibration.resolution = pixelsPerMetre;
     InvalidateView();

@@ -10,6 +10,7 @@
 #include "measure/layers/Layer.h"
 #include "measure/layers/MobjSelection.h"
 #include "measure/objects/ObjectGeometry.h"
+#include "measure/objects/ObjectPoints.h"
 #include "measure/objects/PointMap.h"
 
 class wxWindow;
@@ -55,6 +56,10 @@ class LayerSet {
     void OffsetObjects(int dx, int dy);
     // Moves every object of every layer by the map its picture went through.
     void TransformObjects(const PointMap& map);
+    ObjectPointSnapshot TakePointSnapshot() const;
+    // Puts the points back when the set holds exactly the objects of the snapshot, with as many points
+    // each; false (nothing changed) otherwise.
+    bool RestorePointSnapshot(const ObjectPointSnapshot& snapshot);
     // Lets the focused selected object fill the record; its position in the selection, or -1 when
     // there is no current layer or no focused object.
     int32_t GetFocusedObjectGeometry(ObjectGeometry& geometry) const;

@@ -415,11 +415,11 @@ void Angle::Translate(int dx, int dy) {
     if (fourPoint && count == 4) point3.x -= dx, point3.y -= dy;
 }
 
-void Angle::Transform(const PointMap& map) {
-    Mobj::Transform(map);
+void Angle::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
     for (IPoint& p : points)
-        p = map.Apply(p);
-    if (fourPoint && count == 4) point3 = map.Apply(point3);
+        visit(p);
+    if (fourPoint && count == 4) visit(point3);
 }
 
 uint32_t Angle::GetRecordSize() const {

@@ -479,12 +479,12 @@ void Circle::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
-void Circle::Transform(const PointMap& map) {
-    Mobj::Transform(map);
+void Circle::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
     for (IPoint& p : firstPoints)
-        p = map.Apply(p);
+        visit(p);
     for (IPoint& p : secondPoints)
-        p = map.Apply(p);
+        visit(p);
 }
 
 uint32_t Circle::GetRecordSize() const {

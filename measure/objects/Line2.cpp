@@ -161,12 +161,12 @@ void Line2::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
-void Line2::Transform(const PointMap& map) {
-    Mobj::Transform(map);
+void Line2::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
     for (IPoint* p : {&pt[0], &pt[1], &pt[2], &pt[3], &pt2[0], &pt2[1], &pt2[2], &pt2[3]})
-        *p = map.Apply(*p);
+        visit(*p);
     for (IPoint& p : anyPts)
-        p = map.Apply(p);
+        visit(p);
 }
 
 uint32_t Line2::GetRecordSize() const {

@@ -265,11 +265,33 @@ void Mobj::Translate(int dx, int dy) {
 }
 
 void Mobj::Transform(const PointMap& map) {
-    const IPoint a = map.Apply(IPoint{bounds.left, bounds.top});
-    const IPoint b = map.Apply(IPoint{bounds.right, bounds.bottom});
-    bounds = {a.x, a.y, b.x, b.y};
+    VisitPoints([&map](IPoint& p) { p = map.Apply(p); });
+    PointsChanged();
     // The values measured on the pixels belong to the picture as it was.
     intensityCache.reset();
+}
+
+void Mobj::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    IPoint a{bounds.left, bounds.top}, b{bounds.right, bounds.bottom};
+    visit(a);
+    visit(b);
+    bounds = {a.x, a.y, b.x, b.y};
+}
+
+void Mobj::PointsChanged() {}
+
+std::vector<IPoint> Mobj::Points() {
+    std::vector<IPoint> points;
+    VisitPoints([&points](IPoint& p) { points.push_back(p); });
+    return points;
+}
+
+bool Mobj::SetPoints(const std::vector<IPoint>& points) {
+    if (Points().size() != points.size()) return false;
+    size_t next = 0;
+    VisitPoints([&](IPoint& p) { p = points[next++]; });
+    PointsChanged();
+    return true;
 }
 
 bool Mobj::EditInDialog() {

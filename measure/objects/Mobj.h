@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,13 @@ class Mobj : public LuaObject {
     virtual void Translate(int dx, int dy);
     // Moves every point of the object by the map the picture went through.
     virtual void Transform(const PointMap& map);
+    // Every defining point of the object, in an order that stays while the object keeps its shape kind.
+    virtual void VisitPoints(const std::function<void(IPoint&)>& visit);
+    // Recomputes what the object derives from its points.
+    virtual void PointsChanged();
+    std::vector<IPoint> Points();
+    // Puts back points taken by Points(); false (nothing changed) when their number differs.
+    bool SetPoints(const std::vector<IPoint>& points);
     virtual bool Write(uint8_t*& cursor, int originX, int originY) const;
     virtual bool Read(const uint8_t*& cursor, uint32_t recordSize, int version);
     virtual uint32_t GetRecordSize() const;

@@ -336,11 +336,14 @@ void Poly::Translate(int dx, int dy) {
     RecomputeFit();
 }
 
-void Poly::Transform(const PointMap& map) {
-    Mobj::Transform(map);
+void Poly::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
     for (std::vector<IPoint>* list : {&points, &innerPoints})
         for (IPoint& p : *list)
-            p = map.Apply(p);
+            visit(p);
+}
+
+void Poly::PointsChanged() {
     RecomputeFit();
 }
 

@@ -309,9 +309,13 @@ void Rect::Translate(int dx, int dy) {
     thirdPoint.x -= dx, thirdPoint.y -= dy;
 }
 
+void Rect::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
+    visit(thirdPoint);
+}
+
 void Rect::Transform(const PointMap& map) {
     Mobj::Transform(map);
-    thirdPoint = map.Apply(thirdPoint);
     if (!map.SwapsAxes()) return;
     // A quarter turn makes a horizontal line vertical and the other way round.
     switch (variant) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/listctrl.h>
+#include <wx/mdi.h>
 #include <wx/uiaction.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "FrameTestSupport.h"
+#include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -271,6 +273,43 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     EXPECT_EQ(Objects(view).size(), 2u);
 }
 
+TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageBroughtBackAfterTheBrowserAndADialog) {
+    CScopeView* first = Open(400, 300, "first.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    MfSettle();
+    for (int y : {50, 150}) {
+        ClickAt(ScreenAt(first, 20, y));
+        ClickAt(ScreenAt(first, 20 + y, y));
+    }
+    ASSERT_EQ(Objects(first).size(), 2u);
+    CScopeView* second = Open(300, 200, "second.png");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    CMeasureList* sheet = MfSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetItemCount(), 0);
+
+    ASSERT_TRUE(MfClickMenu(main_, {"File", "Browse"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Options", "Magnification..."}));
+    auto* frame = dynamic_cast<wxMDIChildFrame*>(first->GetParent());
+    ASSERT_NE(frame, nullptr);
+    const wxRect tab = TabTitleScreenRect(*frame);
+    ASSERT_FALSE(tab.IsEmpty());
+    for (int attempt = 0; attempt < 3 && main_->GetActiveChild() != frame; ++attempt)
+        ClickAt(tab.GetPosition() + tab.GetSize() / 2);
+    ASSERT_EQ(main_->GetActiveChild(), frame);
+
+    ASSERT_EQ(sheet->GetItemCount(), 2);
+    EXPECT_EQ(MfCell(sheet, 0, "Length"), "50.00");
+    EXPECT_EQ(MfCell(sheet, 1, "Length"), "150.00");
+    const std::string csv = ExportCsv("first.csv");
+    EXPECT_NE(csv.find(",50.00"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",150.00"), std::string::npos) << csv;
+}
+
 TEST_F(MeasureFollowsImageTest, LineAfterBestFitMeasuresAtTheFittedZoom) {
     CScopeView* view = Open(1200, 900, "fit.png");
     ASSERT_NE(view, nullptr);
@@ -298,27 +337,28 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
     main_->Raise();
     MfSettle();
-    ClickAt(ScreenAt(view, 40, 60));
-    ClickAt(ScreenAt(view, 140, 110));
+    ClickAt(ScreenAt(view, 41, 61));
+    ClickAt(ScreenAt(view, 141, 111));
     ASSERT_EQ(Objects(view).size(), 1u);
     Mobj* rect = Objects(view)[0];
     const IRect drawn = rect->bounds;
-    ASSERT_EQ(drawn, (IRect{40, 60, 140, 110}));
+    ASSERT_EQ(drawn, (IRect{41, 61, 141, 111}));
     CMeasureList* sheet = MfSheet();
     ASSERT_NE(sheet, nullptr);
-    auto normalised = [&] { return rect->bounds.Normalised(); };
+    auto placed = [&] { return rect->bounds.Normalised(); };
     auto sheetSays = [&](const char* caption) { return MfCell(sheet, 0, caption); };
     EXPECT_EQ(sheetSays("Width"), "100.00");
     EXPECT_EQ(sheetSays("Height"), "50.00");
 
     ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "Flip Horizontal"}));
-    EXPECT_EQ(normalised(), (IRect{260, 60, 360, 110}));
+    EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
     EXPECT_EQ(sheet->GetItemCount(), 1);
 
+    // Half the size: the edges at odd pixels land on whole pixels.
     ScaleTo half(answers_, 200);
     ASSERT_TRUE(MfClickMenu(main_, {"Image", "Image Size..."}));
     ASSERT_EQ(DibHeader(view->Image())->biWidth, 200);
-    EXPECT_EQ(normalised(), (IRect{130, 30, 180, 55}));
+    EXPECT_EQ(placed(), (IRect{130, 31, 180, 56}));
     EXPECT_EQ(sheetSays("Width"), "50.00");
     EXPECT_EQ(sheetSays("Height"), "25.00");
     EXPECT_EQ(sheet->GetItemCount(), 1);
@@ -326,18 +366,42 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     // A quarter turn clockwise: the picture is 150 wide now, and what was at the top is on the right.
     ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "90(CW)"}));
     ASSERT_EQ(DibHeader(view->Image())->biWidth, 150);
-    EXPECT_EQ(normalised(), (IRect{95, 130, 120, 180}));
+    EXPECT_EQ(placed(), (IRect{94, 130, 119, 180}));
     EXPECT_EQ(sheetSays("Width"), "25.00");
     EXPECT_EQ(sheetSays("Height"), "50.00");
     EXPECT_EQ(sheet->GetItemCount(), 1);
 
+    // Undone step by step, back to the very pixels it was drawn on.
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
     ASSERT_NE(pane, nullptr);
-    for (int step = 0; step < 3; ++step)
+    const IRect expected[] = {{130, 31, 180, 56}, {259, 61, 359, 111}, {41, 61, 141, 111}};
+    for (const IRect& before : expected) {
         MfClickButton(pane->Button(CUrImplPane::kUndo));
+        EXPECT_EQ(placed(), before);
+    }
     EXPECT_EQ(DibHeader(view->Image())->biWidth, 400);
-    EXPECT_EQ(rect->bounds.Normalised(), drawn);
+    EXPECT_EQ(rect->bounds, drawn);
     EXPECT_EQ(sheetSays("Width"), "100.00");
     EXPECT_EQ(sheetSays("Height"), "50.00");
     EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    // Redone, and an object moved meanwhile is taken along instead of being put back.
+    MfClickButton(pane->Button(CUrImplPane::kRedo));
+    EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Object Select"}));
+    wxUIActionSimulator mouse;
+    const wxPoint grip = ScreenAt(view, 300, 111);
+    mouse.MouseMove(grip);
+    MfSettle();
+    mouse.MouseDown();
+    MfSettle();
+    for (int step = 1; step <= 2; ++step) {
+        mouse.MouseMove(grip + wxPoint(5 * step, 0));
+        MfSettle();
+    }
+    mouse.MouseUp();
+    MfSettle();
+    ASSERT_EQ(placed(), (IRect{269, 61, 369, 111}));
+    MfClickButton(pane->Button(CUrImplPane::kUndo));
+    EXPECT_EQ(placed(), (IRect{31, 61, 131, 111}));
 }
