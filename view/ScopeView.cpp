@@ -85,6 +85,12 @@ void CScopeView::SyncSelectionRecord() {
     selection->originY = origin.y;
 }
 
+void CScopeView::SyncToolMapping() {
+    if (IsLive()) return;
+    SyncModelFromWindow();
+    SyncSelectionRecord();
+}
+
 bool CScopeView::Create(wxWindow* parent) {
     // The paint draws the margins itself, so the toolkit must not clear the window first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -397,8 +403,7 @@ void CScopeView::OnSize(wxSizeEvent& event) {
     UpdateScrollSteps();
     SyncRulersToScroll();
     // Scroll bars that come or go after a zoom change move the picture: the tools map clicks anew.
-    SyncModelFromWindow();
-    SyncSelectionRecord();
+    SyncToolMapping();
     if (m_restorePending) CallAfter([this] { RestoreKeptZoomAndScroll(); });
 }
 

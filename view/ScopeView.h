@@ -323,6 +323,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SyncRulersToScroll();
     // The zoom and image origin the measurement objects draw with.
     void SyncSelectionRecord();
+    // The measurement tools and the drawing of the objects map through the window's own size, scroll
+    // and zoom of the moment.
+    void SyncToolMapping();
     static void LayersChanged(wxWindow* view);
     // The space a new image may take: the MDI client area less the frame's borders and caption.
     ViewSize NewImageArea() const;
