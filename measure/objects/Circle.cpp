@@ -479,6 +479,10 @@ void Circle::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
+bool Circle::IsUprightBox() const {
+    return false;
+}
+
 void Circle::VisitPoints(const std::function<void(IPoint&)>& visit) {
     Mobj::VisitPoints(visit);
     for (IPoint& p : firstPoints)

@@ -161,6 +161,10 @@ void Line2::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
+bool Line2::IsUprightBox() const {
+    return false;
+}
+
 void Line2::VisitPoints(const std::function<void(IPoint&)>& visit) {
     Mobj::VisitPoints(visit);
     for (IPoint* p : {&pt[0], &pt[1], &pt[2], &pt[3], &pt2[0], &pt2[1], &pt2[2], &pt2[3]})

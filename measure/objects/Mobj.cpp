@@ -265,7 +265,15 @@ void Mobj::Translate(int dx, int dy) {
 }
 
 void Mobj::Transform(const PointMap& map) {
-    VisitPoints([&map](IPoint& p) { p = map.Apply(p); });
+    if (IsUprightBox() && !map.KeepsUpright()) {
+        const DPoint middle{(bounds.left + bounds.right) / 2.0, (bounds.top + bounds.bottom) / 2.0};
+        const DPoint moved = map.Apply(middle);
+        const IPoint offset{int32_t(std::lround(moved.x - middle.x)),
+                            int32_t(std::lround(moved.y - middle.y))};
+        VisitPoints([offset](IPoint& p) { p = {p.x + offset.x, p.y + offset.y}; });
+    } else {
+        VisitPoints([&map](IPoint& p) { p = map.Apply(p); });
+    }
     PointsChanged();
     // The values measured on the pixels belong to the picture as it was.
     intensityCache.reset();
@@ -279,6 +287,10 @@ void Mobj::VisitPoints(const std::function<void(IPoint&)>& visit) {
 }
 
 void Mobj::PointsChanged() {}
+
+bool Mobj::IsUprightBox() const {
+    return true;
+}
 
 std::vector<IPoint> Mobj::Points() {
     std::vector<IPoint> points;

@@ -69,6 +69,8 @@ class Mobj : public LuaObject {
     virtual void VisitPoints(const std::function<void(IPoint&)>& visit);
     // Recomputes what the object derives from its points.
     virtual void PointsChanged();
+    // The object is a box whose sides stay upright: a free turn moves it by its middle and keeps its size.
+    virtual bool IsUprightBox() const;
     std::vector<IPoint> Points();
     // Puts back points taken by Points(); false (nothing changed) when their number differs.
     bool SetPoints(const std::vector<IPoint>& points);

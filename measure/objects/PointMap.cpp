@@ -64,6 +64,10 @@ bool PointMap::IsIdentity() const {
     return *this == PointMap{};
 }
 
+bool PointMap::KeepsUpright() const {
+    return (xy == 0 && yx == 0) || (xx == 0 && yy == 0);
+}
+
 bool PointMap::SwapsAxes() const {
     return std::fabs(xy) > std::fabs(xx);
 }

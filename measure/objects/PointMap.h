@@ -29,4 +29,6 @@ struct PointMap {
     bool IsIdentity() const;
     // The map turns horizontal lines into vertical ones.
     bool SwapsAxes() const;
+    // Upright boxes stay upright boxes: mirrors, quarter turns, resizing and moves, not a free turn.
+    bool KeepsUpright() const;
 };

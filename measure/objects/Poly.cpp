@@ -336,6 +336,10 @@ void Poly::Translate(int dx, int dy) {
     RecomputeFit();
 }
 
+bool Poly::IsUprightBox() const {
+    return false;
+}
+
 void Poly::VisitPoints(const std::function<void(IPoint&)>& visit) {
     Mobj::VisitPoints(visit);
     for (std::vector<IPoint>* list : {&points, &innerPoints})

@@ -309,6 +309,10 @@ void Rect::Translate(int dx, int dy) {
     thirdPoint.x -= dx, thirdPoint.y -= dy;
 }
 
+bool Rect::IsUprightBox() const {
+    return variant != kRectLine && variant != kRectArrow && variant != kRectLine3P;
+}
+
 void Rect::VisitPoints(const std::function<void(IPoint&)>& visit) {
     Mobj::VisitPoints(visit);
     visit(thirdPoint);

@@ -51,6 +51,7 @@ class Rect : public Mobj {
     void Translate(int dx, int dy) override;
     void Transform(const PointMap& map) override;
     void VisitPoints(const std::function<void(IPoint&)>& visit) override;
+    bool IsUprightBox() const override;
     bool Write(uint8_t*& cursor, int originX, int originY) const override;
     bool Read(const uint8_t*& cursor, uint32_t recordSize, int version) override;
     uint32_t GetRecordSize() const override;
