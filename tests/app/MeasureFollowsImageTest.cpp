@@ -2,15 +2,17 @@
 // another zoom, the sheet and its CSV export, and objects that follow the image operations and their undo.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
 #include <wx/uiaction.h>
 
-#include <fstream>
+#include <cstdio>
 #include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,34 @@ std::string MfCell(CMeasureList* sheet, long row, const std::string& caption) {
         if (item.GetText().utf8_string() == caption) return sheet->GetItemText(row, column).utf8_string();
     }
     return {};
+}
+
+// One column of a CSV file as Python's own CSV reader sees it: the values under `caption`, joined by ";".
+std::string CsvColumnRead(const std::string& path, const std::string& caption) {
+    const std::string script =
+        "import csv, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig')))\n"
+        "i = rows[0].index(sys.argv[2])\n"
+        "print(';'.join(row[i] for row in rows[1:]), end='')\n";
+    FILE* pipe = ::popen(("python3 -c \"" + script + "\" '" + path + "' '" + caption + "'").c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+void MfScreenshot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 // A click on a real button, repeated until it arrives (other windows may cover it for a moment).
@@ -197,18 +227,14 @@ class MeasureFollowsImageTest : public ::testing::Test {
         return all;
     }
 
-    std::string ExportCsv(const std::string& name) {
+    // Exports the sheet through its CSV button, the file dialog answered with `name` in the scratch folder.
+    void ExportCsv(const std::string& name) {
         auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
         if (!pane) pane = dynamic_cast<CMeasurementPane*>(MfSheet()->GetParent());
-        EXPECT_NE(pane, nullptr);
-        if (!pane) return {};
+        ASSERT_NE(pane, nullptr);
         answers_.savePath = folder_.File(name);
         MfClickButton(pane->FindWindow(CMeasurementPane::kExportCsv));
         answers_.savePath.clear();
-        std::ifstream in(folder_.File(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     AppState state_;
@@ -241,10 +267,10 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     CMeasureList* sheet = MfSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->GetItemCount(), 1);
-    const std::string row = sheet->RowsAsText().utf8_string();
-    EXPECT_NE(row.find("\t800"), std::string::npos) << row;
-    const std::string csv = ExportCsv("half.csv");
-    EXPECT_NE(csv.find(",800"), std::string::npos) << csv;
+    EXPECT_EQ(MfCell(sheet, 0, "Length"), "800.00");
+    ExportCsv("half.csv");
+    EXPECT_EQ(CsvColumnRead(folder_.File("half.csv"), "Length"), "800.00");
+    MfScreenshot(main_, "line-at-half-zoom.png");
 
     // Pressed, dragged and released: a second line that reaches where the button came up and waits
     // there for the click that ends it.
@@ -305,9 +331,8 @@ TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageBroughtBackAfterTheBrowserAn
     ASSERT_EQ(sheet->GetItemCount(), 2);
     EXPECT_EQ(MfCell(sheet, 0, "Length"), "50.00");
     EXPECT_EQ(MfCell(sheet, 1, "Length"), "150.00");
-    const std::string csv = ExportCsv("first.csv");
-    EXPECT_NE(csv.find(",50.00"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",150.00"), std::string::npos) << csv;
+    ExportCsv("first.csv");
+    EXPECT_EQ(CsvColumnRead(folder_.File("first.csv"), "Length"), "50.00;150.00");
 }
 
 TEST_F(MeasureFollowsImageTest, LineAfterBestFitMeasuresAtTheFittedZoom) {
@@ -370,6 +395,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     EXPECT_EQ(sheetSays("Width"), "25.00");
     EXPECT_EQ(sheetSays("Height"), "50.00");
     EXPECT_EQ(sheet->GetItemCount(), 1);
+    MfScreenshot(main_, "rectangle-after-turn.png");
 
     // Undone step by step, back to the very pixels it was drawn on.
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
