@@ -2,7 +2,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/mdi.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -100,10 +99,6 @@ bool CScopeView::Create(wxWindow* parent) {
     SetScrollRate(1, 1);
     Bind(wxEVT_PAINT, &CScopeView::OnPaint, this);
     Bind(wxEVT_SIZE, &CScopeView::OnSize, this);
-    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        e.Skip();
-        FollowActiveFrame();
-    });
     Bind(wxEVT_SCROLLWIN_LINEUP, &CScopeView::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_LINEDOWN, &CScopeView::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_PAGEUP, &CScopeView::OnScrollWin, this);
@@ -387,15 +382,6 @@ void CScopeView::OnLayersModified() {
 
 void CScopeView::UpdateFrameTitle() {
     SetTitle(m_document.FrameTitle());
-}
-
-void CScopeView::FollowActiveFrame() {
-    // A modal dialog or another window in between can leave the panes on another image (or on none)
-    // without the frame being activated again when the user comes back.
-    if (GetViewEnvironment().astronomy || ShownLayerSet() == &m_layers) return;
-    auto* frame = dynamic_cast<wxMDIChildFrame*>(GetParent());
-    wxMDIParentFrame* main = frame ? frame->GetMDIParent() : nullptr;
-    if (main && main->GetActiveChild() == frame && !frame->IsBeingDeleted()) SetActiveLayerSet(this);
 }
 
 void CScopeView::OnSize(wxSizeEvent& event) {

@@ -384,8 +384,6 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint ScrolledToImage(ViewPoint scrolled) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
-    // The measurement panes show the layers of the view whose frame is the active child.
-    void FollowActiveFrame();
     void OnScrollWin(wxScrollWinEvent& event);
 
     ViewKind m_kind;

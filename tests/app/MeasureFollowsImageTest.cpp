@@ -299,7 +299,7 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     EXPECT_EQ(Objects(view).size(), 2u);
 }
 
-TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageBroughtBackAfterTheBrowserAndADialog) {
+TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAfterTheBrowserAndADialog) {
     CScopeView* first = Open(400, 300, "first.png");
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
@@ -311,13 +311,22 @@ TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageBroughtBackAfterTheBrowserAn
         ClickAt(ScreenAt(first, 20 + y, y));
     }
     ASSERT_EQ(Objects(first).size(), 2u);
-    CScopeView* second = Open(300, 200, "second.png");
-    ASSERT_NE(second, nullptr);
-    ASSERT_NE(second, first);
     CMeasureList* sheet = MfSheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->GetItemCount(), 0);
 
+    // A second image opened and closed again: the first is the one left, and the sheet is its.
+    CScopeView* second = Open(300, 200, "second.png");
+    ASSERT_NE(second, first);
+    EXPECT_EQ(sheet->GetItemCount(), 0);
+    answers_.yesNoAnswer = wxID_NO;
+    ASSERT_TRUE(MfClickMenu(main_, {"File", "Close"}));
+    ASSERT_EQ(ScopeViewList().size(), 1u);
+    ASSERT_EQ(sheet->GetItemCount(), 2);
+    EXPECT_EQ(MfCell(sheet, 1, "Length"), "150.00");
+
+    // Another image, a look at the folder browser and a dialog cancelled; then the first image's tab.
+    ASSERT_NE(Open(300, 200, "third.png"), nullptr);
+    EXPECT_EQ(sheet->GetItemCount(), 0);
     ASSERT_TRUE(MfClickMenu(main_, {"File", "Browse"}));
     ASSERT_TRUE(MfClickMenu(main_, {"Options", "Magnification..."}));
     auto* frame = dynamic_cast<wxMDIChildFrame*>(first->GetParent());
