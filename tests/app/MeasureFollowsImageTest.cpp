@@ -344,10 +344,12 @@ TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAf
     EXPECT_EQ(CsvColumnRead(folder_.File("first.csv"), "Length"), "50.00;150.00");
 }
 
-TEST_F(MeasureFollowsImageTest, LineAfterBestFitMeasuresAtTheFittedZoom) {
+TEST_F(MeasureFollowsImageTest, LineAfterBestFitStartsAndEndsUnderTheClicks) {
     CScopeView* view = Open(1200, 900, "fit.png");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    // From a zoom with scroll bars to one without: the picture moves to the middle once they are gone.
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "200%"}));
     ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
     main_->Raise();
     MfSettle();
@@ -358,10 +360,13 @@ TEST_F(MeasureFollowsImageTest, LineAfterBestFitMeasuresAtTheFittedZoom) {
     ClickAt(start + wxPoint(400, 0));
     const std::vector<Mobj*> objects = Objects(view);
     ASSERT_EQ(objects.size(), 1u);
+    // One screen pixel is den / num image pixels; the ends land on whole pixels.
+    const double pixel = double(zoom.den) / zoom.num;
+    EXPECT_NEAR(objects[0]->bounds.left, 100, 2 * pixel);
+    EXPECT_NEAR(objects[0]->bounds.top, 300, 2 * pixel);
     double length = 0;
     ASSERT_TRUE(objects[0]->GetLength(length));
-    // One screen pixel is den / num image pixels; the ends land on whole pixels.
-    EXPECT_NEAR(length, 400.0 * zoom.den / zoom.num, 2.0 * zoom.den / zoom.num);
+    EXPECT_NEAR(length, 400 * pixel, 2 * pixel);
 }
 
 TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsItBack) {
