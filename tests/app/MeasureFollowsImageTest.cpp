@@ -9,7 +9,9 @@
 #include <wx/mdi.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -106,6 +108,39 @@ void MfScreenshot(wxWindow* window, const std::string& name) {
     memory.SelectObject(wxNullBitmap);
     EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
 }
+
+// Pumps events until `done` holds or a generous time has passed; whether it holds.
+bool MfWaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MfSettle();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// Counts the left-button releases a window has been handed, so that a test waits for its mouse input
+// to arrive rather than for a time.
+class ReleaseCount {
+  public:
+    explicit ReleaseCount(wxWindow* window) : window_(window) {
+        window_->Bind(wxEVT_LEFT_UP, &ReleaseCount::Seen, this);
+    }
+    ~ReleaseCount() { window_->Unbind(wxEVT_LEFT_UP, &ReleaseCount::Seen, this); }
+    // Waits until `n` releases more than now have arrived.
+    bool WaitFor(int n) {
+        const int target = count_ + n;
+        return MfWaitFor([&] { return count_ >= target; });
+    }
+
+  private:
+    void Seen(wxMouseEvent& event) {
+        ++count_;
+        event.Skip();
+    }
+    wxWindow* window_;
+    int count_ = 0;
+};
 
 // A click on a real button, repeated until it arrives (other windows may cover it for a moment).
 void MfClickButton(wxWindow* button) {
@@ -275,6 +310,7 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     // Pressed, dragged and released: a second line that reaches where the button came up and waits
     // there for the click that ends it.
     wxUIActionSimulator mouse;
+    ReleaseCount releases(view);
     const wxPoint from = ScreenAt(view, 100, 500);
     mouse.MouseMove(from);
     MfSettle();
@@ -285,14 +321,14 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
         MfSettle();
     }
     mouse.MouseUp();
-    MfSettle();
+    ASSERT_TRUE(releases.WaitFor(1));
     objects = Objects(view);
     ASSERT_EQ(objects.size(), 2u);
     ASSERT_TRUE(objects[1]->GetLength(length));
     EXPECT_DOUBLE_EQ(length, 400);
     EXPECT_EQ(sheet->GetItemCount(), 2);
     mouse.MouseClick();
-    MfSettle();
+    ASSERT_TRUE(releases.WaitFor(1));
     EXPECT_FALSE(objects[1]->IsBeingEdited());
     ASSERT_TRUE(objects[1]->GetLength(length));
     EXPECT_DOUBLE_EQ(length, 400);
@@ -430,6 +466,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
     ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Object Select"}));
     wxUIActionSimulator mouse;
+    ReleaseCount releases(view);
     const wxPoint grip = ScreenAt(view, 300, 111);
     mouse.MouseMove(grip);
     MfSettle();
@@ -440,7 +477,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
         MfSettle();
     }
     mouse.MouseUp();
-    MfSettle();
+    ASSERT_TRUE(releases.WaitFor(1));
     ASSERT_EQ(placed(), (IRect{269, 61, 369, 111}));
     MfClickButton(pane->Button(CUrImplPane::kUndo));
     EXPECT_EQ(placed(), (IRect{31, 61, 131, 111}));
