@@ -84,6 +84,12 @@ void CScopeView::SyncSelectionRecord() {
     selection->originY = origin.y;
 }
 
+void CScopeView::SyncToolMapping() {
+    if (IsLive()) return;
+    SyncModelFromWindow();
+    SyncSelectionRecord();
+}
+
 bool CScopeView::Create(wxWindow* parent) {
     // The paint draws the margins itself, so the toolkit must not clear the window first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -369,6 +375,8 @@ void CScopeView::InvalidateDisplayCache() {
 }
 
 void CScopeView::OnLayersModified() {
+    static uint64_t versions = 0;
+    m_objectsVersion = ++versions;
     m_document.MarkLayersModified();
 }
 
@@ -380,6 +388,8 @@ void CScopeView::OnSize(wxSizeEvent& event) {
     event.Skip();
     UpdateScrollSteps();
     SyncRulersToScroll();
+    // Scroll bars that come or go after a zoom change move the picture: the tools map clicks anew.
+    SyncToolMapping();
     if (m_restorePending) CallAfter([this] { RestoreKeptZoomAndScroll(); });
 }
 

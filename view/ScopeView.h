@@ -323,6 +323,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SyncRulersToScroll();
     // The zoom and image origin the measurement objects draw with.
     void SyncSelectionRecord();
+    // The measurement tools and the drawing of the objects map through the window's own size, scroll
+    // and zoom of the moment.
+    void SyncToolMapping();
     static void LayersChanged(wxWindow* view);
     // The space a new image may take: the MDI client area less the frame's borders and caption.
     ViewSize NewImageArea() const;
@@ -353,8 +356,15 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void AnnounceSerPosition();
     // The road of an image command: keep the untouched image, run the operation on the view's
     // image, record the step and announce the change; false when the operation failed.
+    // A geometric operation also gives the map its picture went through (from the sizes before and
+    // after), which the measurement objects follow.
+    using PictureMapOf = std::function<PointMap(ViewSize before, ViewSize after)>;
     bool RunImageOperation(const std::string& title, bool sizeChanges,
-                           const std::function<bool(uint8_t**)>& op);
+                           const std::function<bool(uint8_t**)>& op, const PictureMapOf& mapOf = {});
+    // The objects follow the picture through `map`, which joins the picture's placement.
+    void MoveObjectsWithPicture(const PointMap& map);
+    // The same for an operation about to be recorded: the objects' points from before go with its step.
+    void FollowPicture(const PointMap& map);
     void RunAdjustDialog(int command);
     void RunColorChannelCommand(bool extract);
     void RunRotateCommand(int angle);
@@ -419,6 +429,16 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     ViewPoint m_overlayCentre{-1, -1};
     int32_t m_imageOriginX = 0;
     int32_t m_imageOriginY = 0;
+    // How the picture as opened was mirrored, turned, resized and cropped into the current one.
+    PointMap m_placement;
+    // Changes with every edit of the objects, not with their following the picture.
+    uint64_t m_objectsVersion = 0;
+    // What the objects were before the geometric operation whose step is recorded next.
+    struct StepStart {
+        PointMap placement;
+        ObjectPointSnapshot objects;
+    };
+    std::optional<StepStart> m_stepStart;
     ViewSize m_pageStep;
     ViewSize m_lineStep;
     CCalibrateDlg* m_calibDlg = nullptr;

@@ -64,6 +64,7 @@ wxCursor GetTrackerHandleCursor(int code) {
 
 void CScopeView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    SyncToolMapping();
     if (m_gcEnabled && !IsLive() && DrawGraphics(dc)) return;
     DoPrepareDC(dc);
     EraseBackgroundBands(dc);

@@ -105,6 +105,29 @@ std::string FormatTitle(const char* format, auto... values) {
     return text;
 }
 
+ViewSize PictureSize(const uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    return {h.biWidth, int(DibHeight(h))};
+}
+
+PointMap MirrorLeftRightMap(ViewSize before, ViewSize) {
+    return PointMap::MirrorLeftRight(before.cx);
+}
+
+PointMap MirrorTopBottomMap(ViewSize before, ViewSize) {
+    return PointMap::MirrorTopBottom(before.cy);
+}
+
+PointMap ResizeMap(ViewSize before, ViewSize after) {
+    return PointMap::Scaling(double(after.cx) / before.cx, double(after.cy) / before.cy);
+}
+
+auto RotationMapOf(double degrees) {
+    return [degrees](ViewSize before, ViewSize after) {
+        return PointMap::Rotation(degrees, before.cx, before.cy, after.cx, after.cy);
+    };
+}
+
 const char* ChannelKey(int channel) {
     return channel == 2 ? "ids_green" : channel == 3 ? "ids_blue" : "ids_red";
 }
@@ -117,13 +140,15 @@ void CScopeView::AfterImageReplaced(bool sizeChanged) {
 }
 
 bool CScopeView::RunImageOperation(const std::string& title, bool sizeChanges,
-                                   const std::function<bool(uint8_t**)>& op) {
+                                   const std::function<bool(uint8_t**)>& op, const PictureMapOf& mapOf) {
     if (!CanProcessImage()) return false;
     BeforeImageChange();
+    const ViewSize before = PictureSize(m_image.get());
     uint8_t* raw = m_image.release();
     const bool done = op(&raw);
     m_image.reset(raw);
     if (!done) return false;
+    if (mapOf) FollowPicture(mapOf(before, PictureSize(m_image.get())));
     PushImageStep(title);
     AfterImageReplaced(sizeChanges);
     return true;
@@ -196,8 +221,9 @@ void CScopeView::RunRotateCommand(int angle) {
     if (angle == 90 || angle == 180 || angle == 270) {
         const std::string title =
             FormatTitle("%s: %d%s", Lingo("ids_rotate").c_str(), angle, Lingo("ids_anglesym1").c_str());
-        RunImageOperation(title, true,
-                          [angle](uint8_t** image) { return DibRotate(image, float(angle), 3); });
+        RunImageOperation(
+            title, true, [angle](uint8_t** image) { return DibRotate(image, float(angle), 3); },
+            RotationMapOf(angle));
         return;
     }
     CRotateDlg dialog(wxGetTopLevelParent(this), ReadRotateQuality());
@@ -207,9 +233,10 @@ void CScopeView::RunRotateCommand(int angle) {
     const std::string title = FormatTitle(
         "%s: %.2f%s", Lingo(dialog.m_direction > 0 ? "ids_pdrotatecw" : "ids_pdrotateccw").c_str(),
         double(dialog.m_angle), Lingo("ids_anglesym1").c_str());
-    RunImageOperation(title, true, [signedAngle, quality](uint8_t** image) {
-        return DibRotate(image, signedAngle, quality);
-    });
+    RunImageOperation(
+        title, true,
+        [signedAngle, quality](uint8_t** image) { return DibRotate(image, signedAngle, quality); },
+        RotationMapOf(signedAngle));
 }
 
 void CScopeView::RunImageSizeCommand() {
@@ -221,9 +248,10 @@ void CScopeView::RunImageSizeCommand() {
     const int method = dialog.m_method == 0 ? -1 : dialog.m_method;
     const std::string title = FormatTitle("%s: %d %s %d", Lingo("ids_pdimagescale").c_str(), width,
                                           Lingo("ids_mul").c_str(), height);
-    RunImageOperation(title, true, [width, height, method](uint8_t** image) {
-        return DibScale(image, width, height, method);
-    });
+    RunImageOperation(
+        title, true,
+        [width, height, method](uint8_t** image) { return DibScale(image, width, height, method); },
+        ResizeMap);
 }
 
 bool CScopeView::CropToSelection() {
@@ -245,11 +273,9 @@ bool CScopeView::CropToSelection() {
     if (!done) return false;
     m_imageOriginX += rect.left;
     m_imageOriginY += rect.top;
+    // Every measurement object keeps its place on the content.
+    FollowPicture(PointMap::Translation(-rect.left, -rect.top));
     PushImageStep(Lingo("ids_pdcrop"));
-    if (!GetViewEnvironment().astronomy) {
-        m_layers.OffsetObjects(rect.left, rect.top);
-        OnLayersModified();
-    }
     AfterImageReplaced(true);
     return true;
 }
@@ -284,12 +310,14 @@ void CScopeView::BindImageCommands() {
         RunImageOperation(Lingo("ids_pdinvert"), false, [](uint8_t** image) { return DibInvert(*image); });
     });
     bindMenu(kCmdFlipHorizontal, [this] {
-        RunImageOperation(Lingo("ids_pdfliphorz"), false,
-                          [](uint8_t** image) { return DibMirrorLeftRight(*image); });
+        RunImageOperation(
+            Lingo("ids_pdfliphorz"), false, [](uint8_t** image) { return DibMirrorLeftRight(*image); },
+            MirrorLeftRightMap);
     });
     bindMenu(kCmdFlipVertical, [this] {
-        RunImageOperation(Lingo("ids_pdflipvert"), false,
-                          [](uint8_t** image) { return DibMirrorTopBottom(*image); });
+        RunImageOperation(
+            Lingo("ids_pdflipvert"), false, [](uint8_t** image) { return DibMirrorTopBottom(*image); },
+            MirrorTopBottomMap);
     });
     for (const bool contrast : {false, true}) {
         bindMenu(contrast ? kCmdAutoContrast : kCmdAutoLevel, [this, contrast] {

@@ -149,6 +149,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
             break;
         }
         case ToolMeasure: {
+            SyncToolMapping();
             const int type = GetToolState().currentType;
             if (!m_layers.CurrentLayer() && type >= 2 && type <= 44) {
                 if (m_layers.Layers().empty())
@@ -249,6 +250,7 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
             break;
         }
         case ToolMeasure:
+            SyncToolMapping();
             GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
             if (GetViewEnvironment().guideLines >= 0) {
                 m_guideShown = true;
@@ -319,8 +321,10 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
         Refresh(false);
         return;
     }
-    if (m_tool == ToolMeasure && apply && m_layers.CurrentLayer() && !GetViewEnvironment().astronomy)
+    if (m_tool == ToolMeasure && apply && m_layers.CurrentLayer() && !GetViewEnvironment().astronomy) {
+        SyncToolMapping();
         GetCurrentTool()->OnLButtonUp(this, flags, {point.x, point.y});
+    }
 }
 
 void CScopeView::OnLButtonUp(uint32_t flags, ViewPoint point) {
@@ -348,6 +352,7 @@ void CScopeView::OnRButtonDown(uint32_t flags, ViewPoint point) {
                 m_tool = ToolPan;
                 break;
             }
+            SyncToolMapping();
             GetCurrentTool()->OnRButtonDown(this, flags, {point.x, point.y});
             if (GetToolState().currentType == 1)
                 GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});

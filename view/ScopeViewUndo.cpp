@@ -2,6 +2,7 @@
 // showing a step again.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "files/PackedDib.h"
 #include "platform/lingo/Lingo.h"
@@ -44,17 +45,52 @@ bool CScopeView::ApplyUndoSnapshot(const uint8_t* image) {
 bool CScopeView::RestoreUndoState(const UndoEntry& step) {
     // Segmentation steps need the counting session, which still images do not run here.
     if (step.kind != 0) return false;
+    UndoHistory* history = UndoHistories::Instance().FindUndoHistory(this);
+    if (!history) return false;
+    const int32_t from = history->current;
+    const int32_t to = int32_t(&step - history->entries.data());
+    const uint64_t version = m_objectsVersion;
     if (!ApplyUndoSnapshot(step.image.get())) return false;
-    // A crop moved the origin: the objects follow the content back (or forth).
-    const int32_t dx = step.xOffset - m_imageOriginX, dy = step.yOffset - m_imageOriginY;
     m_imageOriginX = step.xOffset;
     m_imageOriginY = step.yOffset;
-    if ((dx || dy) && !GetViewEnvironment().astronomy) {
-        m_layers.OffsetObjects(dx, dy);
-        OnLayersModified();
-        Refresh(false);
+    // The objects follow the content back (or forth) through every crop, turn, mirror and resize between
+    // the two steps.
+    const PointMap map = step.placement.After(m_placement.Inverse());
+    const bool adjacent =
+        from >= 0 && size_t(from) < history->entries.size() && (to == from - 1 || to == from + 1);
+    if (!adjacent) {
+        MoveObjectsWithPicture(map);
+    } else if (to == from - 1) {
+        // Rounding to whole pixels may have moved a point on the way: one step back puts the points taken
+        // before the step back, as long as the objects were not edited since.
+        const UndoEntry& undone = history->entries[size_t(from)];
+        MoveObjectsWithPicture(map);
+        if (version == undone.objectsVersion && undone.placementBefore == step.placement &&
+            !undone.objectsBefore.empty())
+            m_layers.RestorePointSnapshot(undone.objectsBefore);
+    } else {
+        UndoEntry& redone = history->entries[size_t(to)];
+        redone.placementBefore = m_placement;
+        redone.objectsBefore = m_layers.TakePointSnapshot();
+        redone.objectsVersion = version;
+        MoveObjectsWithPicture(map);
     }
+    m_placement = step.placement;
     return true;
+}
+
+void CScopeView::MoveObjectsWithPicture(const PointMap& map) {
+    m_placement = map.After(m_placement);
+    if (map.IsIdentity() || GetViewEnvironment().astronomy || m_layers.GetObjectCount() == 0) return;
+    m_layers.TransformObjects(map);
+    // Following the picture is no edit of the objects: their version stays.
+    m_document.MarkLayersModified();
+    Refresh(false);
+}
+
+void CScopeView::FollowPicture(const PointMap& map) {
+    m_stepStart = StepStart{m_placement, m_layers.TakePointSnapshot()};
+    MoveObjectsWithPicture(map);
 }
 
 void CScopeView::BeforeImageChange() {
@@ -63,10 +99,18 @@ void CScopeView::BeforeImageChange() {
 
 void CScopeView::PushImageStep(const std::string& title) {
     UndoHistories& histories = UndoHistories::Instance();
-    if (!histories.PushUndoEntry(this, title, m_image.get(), 0, 0)) return;
+    const bool pushed = histories.PushUndoEntry(this, title, m_image.get(), 0, 0);
+    // The objects from before belong to this step only, recorded or not.
+    std::optional<StepStart> start = std::exchange(m_stepStart, std::nullopt);
+    if (!pushed) return;
     // Every step carries the origin its image has, so that going to it puts the objects right.
     if (UndoHistory* history = histories.FindUndoHistory(this); history && !history->entries.empty()) {
-        history->entries.back().xOffset = m_imageOriginX;
-        history->entries.back().yOffset = m_imageOriginY;
+        UndoEntry& step = history->entries.back();
+        step.xOffset = m_imageOriginX;
+        step.yOffset = m_imageOriginY;
+        step.placement = m_placement;
+        step.placementBefore = start ? start->placement : m_placement;
+        if (start) step.objectsBefore = std::move(start->objects);
+        step.objectsVersion = m_objectsVersion;
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "measure/objects/ObjectPoints.h"
+#include "measure/objects/PointMap.h"
 #include "platform/picfile/DibLayout.h"
 
 // One step of a view's undo history: for image steps a full copy of the image after the step.
@@ -16,6 +18,13 @@ struct UndoEntry {
     DibBuffer image;
     int32_t xOffset = 0;
     int32_t yOffset = 0;
+    // How the picture as opened became this step's picture; the measurement objects follow it.
+    PointMap placement;
+    // A geometric step keeps the objects' points from before it, the placement they had and the edit
+    // version of the objects, so that undoing it right away puts them back exactly.
+    PointMap placementBefore;
+    ObjectPointSnapshot objectsBefore;
+    uint64_t objectsVersion = 0;
     std::string title;
 };
 

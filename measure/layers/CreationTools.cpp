@@ -88,10 +88,15 @@ void CTrackingTool::OnMouseMove(wxWindow* view, uint32_t flags, IPoint point) {
     held->NotifyChanged();
 }
 
-void CRectTool::OnLButtonDown(wxWindow* view, uint32_t, IPoint point) {
+void CRectTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     LayerSet* set = CreationTarget(view, point);
     if (!set) return;
     if (held) {
+        // The second corner is where the click is, even when the toolkit merged away the moves that
+        // brought the pointer there.
+        IPoint p = point;
+        ClientToImagePoint(p, view);
+        held->TrackPoint(p, flags);
         EndCreation(*this);
         return;
     }

@@ -192,6 +192,40 @@ void LayerSet::OffsetObjects(int dx, int dy) {
     NotifyMeasureEvent(this, kEventObjectsMoved, this);
 }
 
+void LayerSet::TransformObjects(const PointMap& map) {
+    if (layers_.empty() || map.IsIdentity()) return;
+    for (const auto& layer : layers_)
+        for (const auto& object : layer->objects)
+            object->Transform(map);
+    InvalidateView();
+    NotifyMeasureEvent(this, kEventObjectsMoved, this);
+}
+
+ObjectPointSnapshot LayerSet::TakePointSnapshot() const {
+    ObjectPointSnapshot snapshot;
+    for (const auto& layer : layers_)
+        for (const auto& object : layer->objects)
+            snapshot.push_back({object.get(), object->Points()});
+    return snapshot;
+}
+
+bool LayerSet::RestorePointSnapshot(const ObjectPointSnapshot& snapshot) {
+    size_t next = 0;
+    for (const auto& layer : layers_)
+        for (const auto& object : layer->objects) {
+            if (next >= snapshot.size() || snapshot[next].object != object.get() ||
+                snapshot[next].points.size() != object->Points().size())
+                return false;
+            ++next;
+        }
+    if (next != snapshot.size()) return false;
+    for (const ObjectPoints& entry : snapshot)
+        entry.object->SetPoints(entry.points);
+    InvalidateView();
+    NotifyMeasureEvent(this, kEventObjectsMoved, this);
+    return true;
+}
+
 void LayerSet::SetResolution(double pixelsPerMetre) {
     calibration.resolution = pixelsPerMetre;
     InvalidateView();
@@ -248,7 +282,9 @@ void SetActiveLayerSet(wxWindow* view) {
     if (set == g_shownSet) return;
     g_shownSet = set;
     const MeasureEventHooks& hooks = GetMeasureEventHooks();
-    if (!IsMeasureAstronomyMode() && hooks.shownSetChanged) hooks.shownSetChanged(set);
+    if (IsMeasureAstronomyMode()) return;
+    if (hooks.shownSetChanged) hooks.shownSetChanged(set);
+    if (hooks.sheetShownSetChanged) hooks.sheetShownSetChanged(set);
 }
 
 LayerSet* ShownLayerSet() {

@@ -10,6 +10,8 @@
 #include "measure/layers/Layer.h"
 #include "measure/layers/MobjSelection.h"
 #include "measure/objects/ObjectGeometry.h"
+#include "measure/objects/ObjectPoints.h"
+#include "measure/objects/PointMap.h"
 
 class wxWindow;
 class wxDC;
@@ -52,6 +54,12 @@ class LayerSet {
     // The image the objects measure: a packed DIB block owned by the view.
     void SetImage(const uint8_t* image);
     void OffsetObjects(int dx, int dy);
+    // Moves every object of every layer by the map its picture went through.
+    void TransformObjects(const PointMap& map);
+    ObjectPointSnapshot TakePointSnapshot() const;
+    // Puts the points back when the set holds exactly the objects of the snapshot, with as many points
+    // each; false (nothing changed) otherwise.
+    bool RestorePointSnapshot(const ObjectPointSnapshot& snapshot);
     // Lets the focused selected object fill the record; its position in the selection, or -1 when
     // there is no current layer or no focused object.
     int32_t GetFocusedObjectGeometry(ObjectGeometry& geometry) const;

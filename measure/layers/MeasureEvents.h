@@ -54,8 +54,10 @@ struct MeasureEventHooks {
     std::function<void(LayerSet*, int, const void*)> sheet;
     std::function<void(LayerSet*, int, const void*)> propertyGrid;
     std::function<void(int, wxWindow*, const void*)> application;
-    // A different set became the shown set through SetActiveLayerSet (no event is sent).
+    // A different set became the shown set through SetActiveLayerSet (no event is sent): the layer
+    // list's and the sheet's hooks.
     std::function<void(LayerSet*)> shownSetChanged;
+    std::function<void(LayerSet*)> sheetShownSetChanged;
 };
 MeasureEventHooks& GetMeasureEventHooks();
 

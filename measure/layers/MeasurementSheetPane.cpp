@@ -46,7 +46,7 @@ wxString CsvFileFilter() {
 
 // The default extension: ".csv" is added while the CSV filter is chosen.
 wxString CsvPathWithExtension(const wxFileDialog& dialog) {
-    wxString path = dialog.GetPath();
+    wxString path = dialog.GetDirectory() + "/" + dialog.GetFilename();
     if (dialog.GetFilterIndex() == 0 && !path.Lower().EndsWith(".csv")) path += ".csv";
     return path;
 }

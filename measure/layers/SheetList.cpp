@@ -58,11 +58,13 @@ CMeasureList::CMeasureList(wxWindow* parent, wxWindowID id)
     GetMeasureEventHooks().sheet = [this](LayerSet* set, int code, const void* payload) {
         OnMeasureEvent(set, code, payload);
     };
+    GetMeasureEventHooks().sheetShownSetChanged = [this](LayerSet*) { ResetRows(); };
 }
 
 CMeasureList::~CMeasureList() {
     SaveColumnWidths();
     GetMeasureEventHooks().sheet = nullptr;
+    GetMeasureEventHooks().sheetShownSetChanged = nullptr;
 }
 
 CLayer* CMeasureList::ShownLayer() const {

@@ -415,6 +415,17 @@ void Angle::Translate(int dx, int dy) {
     if (fourPoint && count == 4) point3.x -= dx, point3.y -= dy;
 }
 
+bool Angle::IsUprightBox() const {
+    return false;
+}
+
+void Angle::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
+    for (IPoint& p : points)
+        visit(p);
+    if (fourPoint && count == 4) visit(point3);
+}
+
 uint32_t Angle::GetRecordSize() const {
     return Mobj::GetRecordSize() + (fourPoint ? 38 : 29);
 }

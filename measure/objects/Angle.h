@@ -31,6 +31,8 @@ class Angle : public Mobj {
     void MovePart(IPoint offset, int part, uint32_t flags) override;
     wxStockCursor GetHandleCursor(int handle) const override;
     void Translate(int dx, int dy) override;
+    void VisitPoints(const std::function<void(IPoint&)>& visit) override;
+    bool IsUprightBox() const override;
     bool Write(uint8_t*& cursor, int originX, int originY) const override;
     bool Read(const uint8_t*& cursor, uint32_t recordSize, int version) override;
     uint32_t GetRecordSize() const override;

@@ -479,6 +479,18 @@ void Circle::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
+bool Circle::IsUprightBox() const {
+    return false;
+}
+
+void Circle::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
+    for (IPoint& p : firstPoints)
+        visit(p);
+    for (IPoint& p : secondPoints)
+        visit(p);
+}
+
 uint32_t Circle::GetRecordSize() const {
     return Mobj::GetRecordSize() + kCircleTailSize;
 }

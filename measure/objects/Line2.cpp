@@ -161,6 +161,18 @@ void Line2::Translate(int dx, int dy) {
         p.x -= dx, p.y -= dy;
 }
 
+bool Line2::IsUprightBox() const {
+    return false;
+}
+
+void Line2::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
+    for (IPoint* p : {&pt[0], &pt[1], &pt[2], &pt[3], &pt2[0], &pt2[1], &pt2[2], &pt2[3]})
+        visit(*p);
+    for (IPoint& p : anyPts)
+        visit(p);
+}
+
 uint32_t Line2::GetRecordSize() const {
     return Mobj::GetRecordSize() + (IsList() ? 108 + 8 * uint32_t(anyPts.size()) : 104);
 }

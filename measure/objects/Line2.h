@@ -55,6 +55,8 @@ class Line2 : public Mobj {
     void ClampLabelPosition(IPoint offset, int part) override;
     wxStockCursor GetHandleCursor(int handle) const override;
     void Translate(int dx, int dy) override;
+    void VisitPoints(const std::function<void(IPoint&)>& visit) override;
+    bool IsUprightBox() const override;
     bool Write(uint8_t*& cursor, int originX, int originY) const override;
     bool Read(const uint8_t*& cursor, uint32_t recordSize, int version) override;
     uint32_t GetRecordSize() const override;

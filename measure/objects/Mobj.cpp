@@ -264,6 +264,48 @@ void Mobj::Translate(int dx, int dy) {
     bounds.top -= dy, bounds.bottom -= dy;
 }
 
+void Mobj::Transform(const PointMap& map) {
+    if (IsUprightBox() && !map.KeepsUpright()) {
+        const DPoint middle{(bounds.left + bounds.right) / 2.0, (bounds.top + bounds.bottom) / 2.0};
+        const DPoint moved = map.Apply(middle);
+        const IPoint offset{int32_t(std::lround(moved.x - middle.x)),
+                            int32_t(std::lround(moved.y - middle.y))};
+        VisitPoints([offset](IPoint& p) { p = {p.x + offset.x, p.y + offset.y}; });
+    } else {
+        VisitPoints([&map](IPoint& p) { p = map.Apply(p); });
+    }
+    PointsChanged();
+    // The values measured on the pixels belong to the picture as it was.
+    intensityCache.reset();
+}
+
+void Mobj::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    IPoint a{bounds.left, bounds.top}, b{bounds.right, bounds.bottom};
+    visit(a);
+    visit(b);
+    bounds = {a.x, a.y, b.x, b.y};
+}
+
+void Mobj::PointsChanged() {}
+
+bool Mobj::IsUprightBox() const {
+    return true;
+}
+
+std::vector<IPoint> Mobj::Points() {
+    std::vector<IPoint> points;
+    VisitPoints([&points](IPoint& p) { points.push_back(p); });
+    return points;
+}
+
+bool Mobj::SetPoints(const std::vector<IPoint>& points) {
+    if (Points().size() != points.size()) return false;
+    size_t next = 0;
+    VisitPoints([&](IPoint& p) { p = points[next++]; });
+    PointsChanged();
+    return true;
+}
+
 bool Mobj::EditInDialog() {
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "measure/objects/MobjPoint.h"
 #include "measure/objects/MobjTypes.h"
 #include "measure/objects/ObjectGeometry.h"
+#include "measure/objects/PointMap.h"
 #include "measure/settings/LuaMeasure.h"
 
 // Mouse-flag bits beyond the key state: a move made up when Shift or Ctrl changes while measuring
@@ -61,6 +63,17 @@ class Mobj : public LuaObject {
     virtual void ClampLabelPosition(IPoint offset, int part);
     virtual wxStockCursor GetHandleCursor(int handle) const;
     virtual void Translate(int dx, int dy);
+    // Moves every point of the object by the map the picture went through.
+    virtual void Transform(const PointMap& map);
+    // Every defining point of the object, in an order that stays while the object keeps its shape kind.
+    virtual void VisitPoints(const std::function<void(IPoint&)>& visit);
+    // Recomputes what the object derives from its points.
+    virtual void PointsChanged();
+    // The object is a box whose sides stay upright: a free turn moves it by its middle and keeps its size.
+    virtual bool IsUprightBox() const;
+    std::vector<IPoint> Points();
+    // Puts back points taken by Points(); false (nothing changed) when their number differs.
+    bool SetPoints(const std::vector<IPoint>& points);
     virtual bool Write(uint8_t*& cursor, int originX, int originY) const;
     virtual bool Read(const uint8_t*& cursor, uint32_t recordSize, int version);
     virtual uint32_t GetRecordSize() const;

@@ -336,6 +336,21 @@ void Poly::Translate(int dx, int dy) {
     RecomputeFit();
 }
 
+bool Poly::IsUprightBox() const {
+    return false;
+}
+
+void Poly::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
+    for (std::vector<IPoint>* list : {&points, &innerPoints})
+        for (IPoint& p : *list)
+            visit(p);
+}
+
+void Poly::PointsChanged() {
+    RecomputeFit();
+}
+
 uint32_t Poly::GetRecordSize() const {
     bool compact = IsFreehand();
     uint32_t size = Mobj::GetRecordSize() + 4 + uint32_t(points.size()) * (compact ? 4 : 8) + 4;

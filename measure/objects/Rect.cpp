@@ -309,6 +309,37 @@ void Rect::Translate(int dx, int dy) {
     thirdPoint.x -= dx, thirdPoint.y -= dy;
 }
 
+bool Rect::IsUprightBox() const {
+    return variant != kRectLine && variant != kRectArrow && variant != kRectLine3P;
+}
+
+void Rect::VisitPoints(const std::function<void(IPoint&)>& visit) {
+    Mobj::VisitPoints(visit);
+    visit(thirdPoint);
+}
+
+void Rect::Transform(const PointMap& map) {
+    Mobj::Transform(map);
+    if (!map.SwapsAxes()) return;
+    // A quarter turn makes a horizontal line vertical and the other way round.
+    switch (variant) {
+        case kRectVLine:
+            variant = kRectHLine;
+            break;
+        case kRectHLine:
+            variant = kRectVLine;
+            break;
+        case kRectVLine3P:
+            variant = kRectHLine3P;
+            break;
+        case kRectHLine3P:
+            variant = kRectVLine3P;
+            break;
+        default:
+            break;
+    }
+}
+
 uint32_t Rect::GetRecordSize() const {
     return Mobj::GetRecordSize() + (IsThreePoint() ? 24 : 16);
 }

@@ -38,6 +38,22 @@ wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame) {
     return WidgetScreenRect(button);
 }
 
+wxRect TabTitleScreenRect(wxMDIChildFrame& frame) {
+    wxMDIClientWindowBase* client = frame.GetMDIParent()->GetClientWindow();
+    GtkNotebook* notebook = GTK_NOTEBOOK(client->GetHandle());
+    GtkWidget* tab = gtk_notebook_get_tab_label(notebook, frame.GetHandle());
+    if (!tab) return {};
+    // The title is the tab's first label; a tab without one is clicked at its left end.
+    GtkWidget* title = GTK_IS_LABEL(tab) ? tab : nullptr;
+    if (!title && GTK_IS_CONTAINER(tab)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(tab));
+        for (GList* item = children; item && !title; item = item->next)
+            if (GTK_IS_LABEL(item->data)) title = GTK_WIDGET(item->data);
+        g_list_free(children);
+    }
+    return WidgetScreenRect(title ? title : tab);
+}
+
 wxRect ToolScreenRect(wxToolBar& toolbar, int id) {
     const int position = toolbar.GetToolPos(id);
     if (position < 0) return {};

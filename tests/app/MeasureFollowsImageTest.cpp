@@ -1,0 +1,484 @@
+// MeasureFollowsImageTest.cpp - measurements in the real main frame as a user meets them: the line tool at
+// another zoom, the sheet and its CSV export, and objects that follow the image operations and their undo.
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/mdi.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "FrameTestSupport.h"
+#include "GtkProbe.h"
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/UndoPane.h"
+#include "imaging/ops/RotateScaleDlgs.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/SheetList.h"
+#include "measure/objects/Rect.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace {
+
+void MfSettle() {
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// A click on a menu item found by its labels: the menus are brought up to date as on opening.
+bool MfClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuItem* item = FrameMenuItem(frame, path);
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    MfSettle();
+    return true;
+}
+
+cv::Mat MfPicture(int width, int height) {
+    cv::Mat image(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(30 + x % 90), uint8_t(80 + y % 60), 140);
+    return image;
+}
+
+CMeasureList* MfSheet() {
+    if (!g_measurementSheetPane) return nullptr;
+    if (auto* list = dynamic_cast<CMeasureList*>(g_measurementSheetPane)) return list;
+    for (wxWindow* child : g_measurementSheetPane->GetChildren())
+        if (auto* list = dynamic_cast<CMeasureList*>(child)) return list;
+    return nullptr;
+}
+
+// The cell of a sheet row under the column captioned `caption`; empty when there is none.
+std::string MfCell(CMeasureList* sheet, long row, const std::string& caption) {
+    for (int column = 0; column < sheet->GetColumnCount(); ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        sheet->GetColumn(column, item);
+        if (item.GetText().utf8_string() == caption) return sheet->GetItemText(row, column).utf8_string();
+    }
+    return {};
+}
+
+// One column of a CSV file as Python's own CSV reader sees it: the values under `caption`, joined by ";".
+std::string CsvColumnRead(const std::string& path, const std::string& caption) {
+    const std::string script =
+        "import csv, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig')))\n"
+        "i = rows[0].index(sys.argv[2])\n"
+        "print(';'.join(row[i] for row in rows[1:]), end='')\n";
+    FILE* pipe = ::popen(("python3 -c \"" + script + "\" '" + path + "' '" + caption + "'").c_str(), "r");
+    if (!pipe) return {};
+    std::string out;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+void MfScreenshot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+}
+
+// Pumps events until `done` holds or a generous time has passed; whether it holds.
+bool MfWaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MfSettle();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// Counts the left-button releases a window has been handed, so that a test waits for its mouse input
+// to arrive rather than for a time.
+class ReleaseCount {
+  public:
+    explicit ReleaseCount(wxWindow* window) : window_(window) {
+        window_->Bind(wxEVT_LEFT_UP, &ReleaseCount::Seen, this);
+    }
+    ~ReleaseCount() { window_->Unbind(wxEVT_LEFT_UP, &ReleaseCount::Seen, this); }
+    // Waits until `n` releases more than now have arrived.
+    bool WaitFor(int n) {
+        const int target = count_ + n;
+        return MfWaitFor([&] { return count_ >= target; });
+    }
+
+  private:
+    void Seen(wxMouseEvent& event) {
+        ++count_;
+        event.Skip();
+    }
+    wxWindow* window_;
+    int count_ = 0;
+};
+
+// A click on a real button, repeated until it arrives (other windows may cover it for a moment).
+void MfClickButton(wxWindow* button) {
+    button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(button->IsEnabled());
+    bool clicked = false;
+    auto seen = [&clicked](wxCommandEvent& event) {
+        clicked = true;
+        event.Skip();
+    };
+    button->Bind(wxEVT_BUTTON, seen);
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        wxGetTopLevelParent(button)->Raise();
+        MfSettle();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        MfSettle();
+        mouse.MouseClick();
+        for (int round = 0; round < 100 && !clicked; ++round) {
+            MfSettle();
+            wxMilliSleep(10);
+        }
+    }
+    button->Unbind(wxEVT_BUTTON, seen);
+    MfSettle();
+    EXPECT_TRUE(clicked);
+}
+
+// The person at the screen for the Image Size dialog: the new width is typed (the height follows the
+// proportions) and OK pressed; message boxes are confirmed. The fixture's answers step aside meanwhile.
+class ScaleTo : public wxModalDialogHook {
+  public:
+    ScaleTo(FrameDialogAnswers& answers, int width) : answers_(answers), width_(width) {
+        answers_.Unregister();
+        Register();
+    }
+    ~ScaleTo() override {
+        Unregister();
+        answers_.Register();
+    }
+    int Enter(wxDialog* dialog) override {
+        auto* scale = dynamic_cast<CScaleDlg*>(dialog);
+        if (!scale) return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_OK : wxID_CANCEL;
+        scale->CallAfter([this, scale] {
+            scale->WidthEdit()->SetValue(wxString::Format("%d", width_));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            scale->OnOK(ok);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+  private:
+    FrameDialogAnswers& answers_;
+    int width_;
+};
+
+}  // namespace
+
+class MeasureFollowsImageTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        MfSettle();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        if (main_) main_->Destroy();
+        MfSettle();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+    }
+
+    CScopeView* Open(int width, int height, const char* name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, MfPicture(width, height)));
+        main_->imageFrames().OpenPath(path);
+        MfSettle();
+        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    // The screen point of an image point at the view's current zoom and scroll.
+    wxPoint ScreenAt(CScopeView* view, int x, int y) {
+        const ViewRect display = view->GetImageDisplayRect();
+        const ZoomRatio zoom = view->Zoom();
+        const ViewPoint scroll = view->ScrollPosition();
+        return view->ClientToScreen(wxPoint(display.left - scroll.x + x * zoom.num / zoom.den,
+                                            display.top - scroll.y + y * zoom.num / zoom.den));
+    }
+
+    // A user's click: the pointer travels there in a few steps, then presses and releases.
+    void ClickAt(wxPoint screen) {
+        wxUIActionSimulator mouse;
+        const wxPoint from = wxGetMousePosition();
+        for (int step = 1; step <= 3; ++step) {
+            mouse.MouseMove(from + (screen - from) * step / 3);
+            MfSettle();
+        }
+        mouse.MouseClick();
+        MfSettle();
+    }
+
+    std::vector<Mobj*> Objects(CScopeView* view) {
+        std::vector<Mobj*> all;
+        if (CLayer* layer = view->Layers().CurrentLayer())
+            for (const Mobj* o : layer->Objects())
+                all.push_back(const_cast<Mobj*>(o));
+        return all;
+    }
+
+    // Exports the sheet through its CSV button, the file dialog answered with `name` in the scratch folder.
+    void ExportCsv(const std::string& name) {
+        auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
+        if (!pane) pane = dynamic_cast<CMeasurementPane*>(MfSheet()->GetParent());
+        ASSERT_NE(pane, nullptr);
+        answers_.savePath = folder_.File(name);
+        MfClickButton(pane->FindWindow(CMeasurementPane::kExportCsv));
+        answers_.savePath.clear();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+    FrameScratchFolder folder_;
+};
+
+TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAndCsvAgree) {
+    CScopeView* view = Open(1200, 900, "half.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "50%"}));
+    ASSERT_EQ(view->Zoom().num * 2, view->Zoom().den);
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    MfSettle();
+
+    const wxPoint start = ScreenAt(view, 100, 300);
+    ClickAt(start);
+    ClickAt(start + wxPoint(400, 0));
+    std::vector<Mobj*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 1u);
+    double length = 0;
+    ASSERT_TRUE(objects[0]->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 800);
+    EXPECT_FALSE(objects[0]->IsBeingEdited());
+
+    CMeasureList* sheet = MfSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetItemCount(), 1);
+    EXPECT_EQ(MfCell(sheet, 0, "Length"), "800.00");
+    ExportCsv("half.csv");
+    EXPECT_EQ(CsvColumnRead(folder_.File("half.csv"), "Length"), "800.00");
+    MfScreenshot(main_, "line-at-half-zoom.png");
+
+    // Pressed, dragged and released: a second line that reaches where the button came up and waits
+    // there for the click that ends it.
+    wxUIActionSimulator mouse;
+    ReleaseCount releases(view);
+    const wxPoint from = ScreenAt(view, 100, 500);
+    mouse.MouseMove(from);
+    MfSettle();
+    mouse.MouseDown();
+    MfSettle();
+    for (int step = 1; step <= 4; ++step) {
+        mouse.MouseMove(from + wxPoint(0, 50 * step));
+        MfSettle();
+    }
+    mouse.MouseUp();
+    ASSERT_TRUE(releases.WaitFor(1));
+    objects = Objects(view);
+    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_TRUE(objects[1]->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 400);
+    EXPECT_EQ(sheet->GetItemCount(), 2);
+    mouse.MouseClick();
+    ASSERT_TRUE(releases.WaitFor(1));
+    EXPECT_FALSE(objects[1]->IsBeingEdited());
+    ASSERT_TRUE(objects[1]->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 400);
+    EXPECT_EQ(Objects(view).size(), 2u);
+}
+
+TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAfterTheBrowserAndADialog) {
+    CScopeView* first = Open(400, 300, "first.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    main_->Raise();
+    MfSettle();
+    for (int y : {50, 150}) {
+        ClickAt(ScreenAt(first, 20, y));
+        ClickAt(ScreenAt(first, 20 + y, y));
+    }
+    ASSERT_EQ(Objects(first).size(), 2u);
+    CMeasureList* sheet = MfSheet();
+    ASSERT_NE(sheet, nullptr);
+
+    // A second image opened and closed again: the first is the one left, and the sheet is its.
+    CScopeView* second = Open(300, 200, "second.png");
+    ASSERT_NE(second, first);
+    EXPECT_EQ(sheet->GetItemCount(), 0);
+    answers_.yesNoAnswer = wxID_NO;
+    ASSERT_TRUE(MfClickMenu(main_, {"File", "Close"}));
+    ASSERT_EQ(ScopeViewList().size(), 1u);
+    ASSERT_EQ(sheet->GetItemCount(), 2);
+    EXPECT_EQ(MfCell(sheet, 1, "Length"), "150.00");
+
+    // Another image, a look at the folder browser and a dialog cancelled; then the first image's tab.
+    ASSERT_NE(Open(300, 200, "third.png"), nullptr);
+    EXPECT_EQ(sheet->GetItemCount(), 0);
+    ASSERT_TRUE(MfClickMenu(main_, {"File", "Browse"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Options", "Magnification..."}));
+    auto* frame = dynamic_cast<wxMDIChildFrame*>(first->GetParent());
+    ASSERT_NE(frame, nullptr);
+    const wxRect tab = TabTitleScreenRect(*frame);
+    ASSERT_FALSE(tab.IsEmpty());
+    for (int attempt = 0; attempt < 3 && main_->GetActiveChild() != frame; ++attempt)
+        ClickAt(tab.GetPosition() + tab.GetSize() / 2);
+    ASSERT_EQ(main_->GetActiveChild(), frame);
+
+    ASSERT_EQ(sheet->GetItemCount(), 2);
+    EXPECT_EQ(MfCell(sheet, 0, "Length"), "50.00");
+    EXPECT_EQ(MfCell(sheet, 1, "Length"), "150.00");
+    ExportCsv("first.csv");
+    EXPECT_EQ(CsvColumnRead(folder_.File("first.csv"), "Length"), "50.00;150.00");
+}
+
+TEST_F(MeasureFollowsImageTest, LineAfterBestFitStartsAndEndsUnderTheClicks) {
+    CScopeView* view = Open(1200, 900, "fit.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    // From a zoom with scroll bars to one without: the picture moves to the middle once they are gone.
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "200%"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
+    main_->Raise();
+    MfSettle();
+    const ZoomRatio zoom = view->Zoom();
+    ASSERT_LT(zoom.num, zoom.den);
+    const wxPoint start = ScreenAt(view, 100, 300);
+    ClickAt(start);
+    ClickAt(start + wxPoint(400, 0));
+    const std::vector<Mobj*> objects = Objects(view);
+    ASSERT_EQ(objects.size(), 1u);
+    // One screen pixel is den / num image pixels; the ends land on whole pixels.
+    const double pixel = double(zoom.den) / zoom.num;
+    EXPECT_NEAR(objects[0]->bounds.left, 100, 2 * pixel);
+    EXPECT_NEAR(objects[0]->bounds.top, 300, 2 * pixel);
+    double length = 0;
+    ASSERT_TRUE(objects[0]->GetLength(length));
+    EXPECT_NEAR(length, 400 * pixel, 2 * pixel);
+}
+
+TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsItBack) {
+    CScopeView* view = Open(400, 300, "turn.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
+    main_->Raise();
+    MfSettle();
+    ClickAt(ScreenAt(view, 41, 61));
+    ClickAt(ScreenAt(view, 141, 111));
+    ASSERT_EQ(Objects(view).size(), 1u);
+    Mobj* rect = Objects(view)[0];
+    const IRect drawn = rect->bounds;
+    ASSERT_EQ(drawn, (IRect{41, 61, 141, 111}));
+    CMeasureList* sheet = MfSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto placed = [&] { return rect->bounds.Normalised(); };
+    auto sheetSays = [&](const char* caption) { return MfCell(sheet, 0, caption); };
+    EXPECT_EQ(sheetSays("Width"), "100.00");
+    EXPECT_EQ(sheetSays("Height"), "50.00");
+
+    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "Flip Horizontal"}));
+    EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    // Half the size: the edges at odd pixels land on whole pixels.
+    ScaleTo half(answers_, 200);
+    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Image Size..."}));
+    ASSERT_EQ(DibHeader(view->Image())->biWidth, 200);
+    EXPECT_EQ(placed(), (IRect{130, 31, 180, 56}));
+    EXPECT_EQ(sheetSays("Width"), "50.00");
+    EXPECT_EQ(sheetSays("Height"), "25.00");
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    // A quarter turn clockwise: the picture is 150 wide now, and what was at the top is on the right.
+    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "90(CW)"}));
+    ASSERT_EQ(DibHeader(view->Image())->biWidth, 150);
+    EXPECT_EQ(placed(), (IRect{94, 130, 119, 180}));
+    EXPECT_EQ(sheetSays("Width"), "25.00");
+    EXPECT_EQ(sheetSays("Height"), "50.00");
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+    MfScreenshot(main_, "rectangle-after-turn.png");
+
+    // Undone step by step, back to the very pixels it was drawn on.
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_NE(pane, nullptr);
+    const IRect expected[] = {{130, 31, 180, 56}, {259, 61, 359, 111}, {41, 61, 141, 111}};
+    for (const IRect& before : expected) {
+        MfClickButton(pane->Button(CUrImplPane::kUndo));
+        EXPECT_EQ(placed(), before);
+    }
+    EXPECT_EQ(DibHeader(view->Image())->biWidth, 400);
+    EXPECT_EQ(rect->bounds, drawn);
+    EXPECT_EQ(sheetSays("Width"), "100.00");
+    EXPECT_EQ(sheetSays("Height"), "50.00");
+    EXPECT_EQ(sheet->GetItemCount(), 1);
+
+    // Redone, and an object moved meanwhile is taken along instead of being put back.
+    MfClickButton(pane->Button(CUrImplPane::kRedo));
+    EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
+    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Object Select"}));
+    wxUIActionSimulator mouse;
+    ReleaseCount releases(view);
+    const wxPoint grip = ScreenAt(view, 300, 111);
+    mouse.MouseMove(grip);
+    MfSettle();
+    mouse.MouseDown();
+    MfSettle();
+    for (int step = 1; step <= 2; ++step) {
+        mouse.MouseMove(grip + wxPoint(5 * step, 0));
+        MfSettle();
+    }
+    mouse.MouseUp();
+    ASSERT_TRUE(releases.WaitFor(1));
+    ASSERT_EQ(placed(), (IRect{269, 61, 369, 111}));
+    MfClickButton(pane->Button(CUrImplPane::kUndo));
+    EXPECT_EQ(placed(), (IRect{31, 61, 131, 111}));
+}
