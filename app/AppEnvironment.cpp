@@ -1,3 +1,4 @@
+// AppEnvironment.cpp - the locale's decimal separator and the display budget from the machine's memory.
 #include "app/AppEnvironment.h"
 
 #include <unistd.h>

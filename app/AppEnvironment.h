@@ -1,8 +1,7 @@
+// Values the application derives once from the machine at start-up.
 #pragma once
 
 #include <cstdint>
-
-// Values the application derives once from the machine at start-up.
 
 // Decimal separator of the user's locale, after the C runtime locale is set to the user's.
 char DetectDecimalSeparator();

@@ -1,3 +1,4 @@
+// AppStartup.cpp - start-up before the windows: one instance, configuration, texts, libraries, settings.
 #include "app/AppStartup.h"
 
 #include <clocale>

@@ -1,3 +1,4 @@
+// AppStartup.h - the program's start-up and shutdown steps, kept apart from its windows.
 #pragma once
 
 #include <memory>

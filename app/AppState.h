@@ -1,3 +1,4 @@
+// AppState.h - application-wide values set once at start-up, and the capture engine's camera list.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FrameMessage.cpp - numbered messages between windows, sent or queued as wx events.
 #include "app/FrameMessage.h"
 
 #include <wx/window.h>

@@ -1,3 +1,4 @@
+// FrameMessage.h - numbered messages between the program's windows as a wx event, and their numbers.
 #pragma once
 
 #include <wx/event.h>

@@ -1,3 +1,4 @@
+// HexUtf16.cpp - decoding of title texts written as hexadecimal UTF-16LE.
 #include "app/HexUtf16.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// HexUtf16.h - decoding of title texts written as hexadecimal UTF-16LE.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// ImageFormatList.cpp - the image file component's formats read from its extension and information records.
 #include "app/ImageFormatList.h"
 
 #include "platform/lingo/Utf.h"

@@ -1,3 +1,4 @@
+// ImageFormatList.h - the formats the image file component lists, with their names and descriptions.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// ImageFrames.cpp - opening images into child frames by path and from memory; the profile as file store.
 #include "app/ImageFrames.h"
 #include "app/OpenPreview.h"
 

@@ -1,3 +1,4 @@
+// ImageFrames.h - how images reach image child frames, and the profile as the file code's settings store.
 #pragma once
 
 #include <wx/mdi.h>

@@ -1,3 +1,4 @@
+// LayerSetEvents.cpp - the measurement model's events forwarded to the panes and the main frame.
 #include "app/LayerSetEvents.h"
 
 #include "app/FrameMessage.h"

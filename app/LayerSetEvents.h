@@ -1,3 +1,4 @@
+// LayerSetEvents.h - the application's callback for the measurement model's events.
 #pragma once
 
 #include <wx/window.h>

@@ -1,3 +1,4 @@
+// LibraryBinding.cpp - loading the driver and network-camera libraries and binding their entry points.
 #include "app/LibraryBinding.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// LibraryBinding.h - the driver and network-camera libraries, loaded and bound into process-wide records.
 #pragma once
 
 #include <cstdint>

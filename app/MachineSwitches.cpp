@@ -1,3 +1,4 @@
+// MachineSwitches.cpp - reading the machine-wide log level and mode switches through the profile.
 #include "app/MachineSwitches.h"
 
 #include "app/Profile.h"

@@ -1,3 +1,4 @@
+// MachineSwitches.h - machine-wide switches: log level, developer mode, trigger retry, drawing mode.
 #pragma once
 
 #include <cstdint>

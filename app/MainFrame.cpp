@@ -1,3 +1,4 @@
+// MainFrame.cpp - the main window: menu bar, toolbar, docking panes, capture engine set-up and close.
 #include "app/MainFrame.h"
 #include "app/BrowseCommand.h"
 #include "app/LiveCapture.h"

@@ -1,3 +1,4 @@
+// MainFrame.h - the one MDI main window with its menu bar, toolbar, status bar and docking panes.
 #pragma once
 
 #include <wx/accel.h>

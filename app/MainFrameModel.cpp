@@ -1,3 +1,4 @@
+// MainFrameModel.cpp - help document, window title and capture engine record, decided without a window.
 #include "app/MainFrameModel.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// What the main frame decides without a window: help document, title, capture engine record.
 #pragma once
 
 #include <optional>
@@ -5,8 +6,6 @@
 
 #include "app/AppState.h"
 #include "platform/framehub/CaptureEngineInit.h"
-
-// What the main frame decides without a window: help document, title, capture engine record.
 
 // "<folder above the program's folder>/help/<language>.pdf", else ".../help/en.pdf", else none.
 std::optional<std::string> FindHelpDocument(const std::string& programFolder, const std::string& language);

@@ -1,3 +1,4 @@
+// MenuResource.cpp - parsing, editing and localising the menus loaded from their tables.
 #include "app/MenuResource.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// MenuResource.h - menus from resources/menus tables as a model the window layer builds.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// ProductConfig.cpp - reading the enciphered product configuration file at start-up.
 #include "app/ProductConfig.h"
 
 #include <pugixml.hpp>

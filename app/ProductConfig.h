@@ -1,3 +1,5 @@
+// What differs between the products one build serves, read once at start-up from the
+// enciphered ".exml" file. Texts are UTF-8; titles keep their decoded UTF-16.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +9,6 @@
 #include <vector>
 
 #include "app/PublicKeyRecord.h"
-
-// What differs between the products one build serves, read once at start-up from the
-// enciphered ".exml" file. Texts are UTF-8; titles keep their decoded UTF-16.
 
 struct ExtraEntry {
     std::string x86;

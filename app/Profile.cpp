@@ -1,3 +1,4 @@
+// Profile.cpp - typed reads with defaults and clamping over the profile's stored values.
 #include "app/Profile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Profile.h - the program's settings: per-user sections of named values and machine-wide switches.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// PublicKeyRecord.h - the layout of the public key record and the key built into the program.
 #pragma once
 
 #include <array>

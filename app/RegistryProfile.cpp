@@ -1,3 +1,4 @@
+// RegistryProfile.cpp - profile values and machine switches read from and written to the registry store.
 #include "app/RegistryProfile.h"
 
 #include "platform/registry/RegKey.h"

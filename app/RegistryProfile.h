@@ -1,3 +1,4 @@
+// RegistryProfile.h - the profile kept in the registry store, per user and machine-wide.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// RsaPublicDecrypt.cpp - block-by-block RSA public-key deciphering through the crypto library.
 #include "app/RsaPublicDecrypt.h"
 
 #include <openssl/core_names.h>

@@ -1,11 +1,10 @@
+// Deciphering of data enciphered block by block with an RSA private key (PKCS #1 v1.5 block
+// type 1), using the public key record of PublicKeyRecord.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// Deciphering of data enciphered block by block with an RSA private key (PKCS #1 v1.5 block
-// type 1), using the public key record of PublicKeyRecord.h.
 
 constexpr int kRsaLengthError = 0x0406;
 constexpr int kRsaDataError = 0x0401;

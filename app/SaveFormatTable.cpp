@@ -1,3 +1,4 @@
+// SaveFormatTable.cpp - the save-format table from the mode's and image writer's formats and the profile.
 #include "app/SaveFormatTable.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SaveFormatTable.h - the file formats offered for saving, each switched on or off in the profile.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// ScopeFrame.cpp - the image child frame: its view, rulers, slider and playback bar, and command routing.
 #include "app/ScopeFrame.h"
 
 #include <wx/statusbr.h>

@@ -1,3 +1,4 @@
+// ScopeFrame.h - the MDI child frame that holds one image view with its rulers and frame slider.
 #pragma once
 
 #include <wx/mdi.h>

@@ -1,3 +1,4 @@
+// ScopeFrameLayout.cpp - the arithmetic that places a child frame's rulers, view and bottom strip.
 #include "app/ScopeFrameLayout.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// ScopeFrameLayout.h - where a child frame puts its rulers, view and bottom strip, computed without wx.
 #pragma once
 
 #include "view/ViewGeometry.h"

@@ -1,3 +1,4 @@
+// StartupSettings.cpp - reading the start-up settings from the profile, each clamped to its range.
 #include "app/StartupSettings.h"
 
 #include <cstdio>

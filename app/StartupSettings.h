@@ -1,3 +1,4 @@
+// Settings the application object reads at start-up, each clamped to its range at the read.
 #pragma once
 
 #include <string>
@@ -6,8 +7,6 @@
 #include "count/CountGlobal.h"
 
 class Profile;
-
-// Settings the application object reads at start-up, each clamped to its range at the read.
 
 struct GeneralSettings {
     std::string external;

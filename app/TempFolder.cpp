@@ -1,3 +1,4 @@
+// TempFolder.cpp - creating and removing the program's private temporary folder.
 #include "app/TempFolder.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// TempFolder.h - the program's own private temporary folder, removed with its contents at exit.
 #pragma once
 
 #include <string>

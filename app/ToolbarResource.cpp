@@ -1,3 +1,4 @@
+// ToolbarResource.cpp - the main toolbar's button lists from their files, and the tooltip key table.
 #include "app/ToolbarResource.h"
 
 #include <fstream>

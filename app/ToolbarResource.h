@@ -1,3 +1,4 @@
+// ToolbarResource.h - the main toolbar's buttons from resource files, and their tooltip keys.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// UndoPane.h - the undo/redo docking pane listing the active image view's undo steps.
 #pragma once
 
 #include <wx/button.h>

@@ -1,3 +1,4 @@
+// ViewSetup.cpp - the image views' start-up values and the profile adapter they read and write through.
 #include "app/ViewSetup.h"
 
 #include <wx/font.h>

@@ -1,3 +1,4 @@
+// ViewSetup.h - handing the image views their start-up values and the profile.
 #pragma once
 
 #include "app/AppState.h"

@@ -1,3 +1,4 @@
+// VireonApp.cpp - the application object: start-up in order, the main window, and shutdown.
 #include "app/main/VireonApp.h"
 
 #include <wx/gdicmn.h>

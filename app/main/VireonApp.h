@@ -1,3 +1,4 @@
+// VireonApp.h - the wx application object of the program.
 #pragma once
 
 #include <wx/app.h>

@@ -1,3 +1,4 @@
+// VireonMain.cpp - the program's entry point; returns the exit code of a start-up that ended early.
 #include <wx/app.h>
 
 #include "app/main/VireonApp.h"
