@@ -1,3 +1,4 @@
+// CommandIds.h - the program's command numbers as wx menu and tool identifiers, and back.
 #pragma once
 
 // The class library's standard commands (File Open 57601, Exit 57665, Help Contents 57667 ...)

@@ -1,3 +1,4 @@
+// DibImage.cpp - conversion of a part of a bottom-up DIB into a top-down RGB wxImage.
 #include "view/DibImage.h"
 
 #include "platform/picfile/DibLayout.h"

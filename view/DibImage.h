@@ -1,3 +1,4 @@
+// DibImage.h - a part of a bottom-up DIB as a top-down RGB wxImage for drawing.
 #pragma once
 
 #include <wx/image.h>

@@ -1,3 +1,4 @@
+// DibResize.cpp - scaling a part of an 8- or 24-bit DIB into another with the chosen interpolation.
 #include "view/DibResize.h"
 
 #include <opencv2/imgproc.hpp>

@@ -1,3 +1,4 @@
+// DibResize.h - interpolated scaling of a DIB part into another image of the same bit count.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// DisplayCache.cpp - building the display cache: converted deep images and pre-scaled visible parts.
 #include "view/DisplayCache.h"
 
 #include <cstring>

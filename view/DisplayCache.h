@@ -1,3 +1,4 @@
+// DisplayCache.h - the converted or pre-scaled copy of a still image that the view draws from.
 #pragma once
 
 #include <cstdint>

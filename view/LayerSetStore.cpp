@@ -1,3 +1,4 @@
+// LayerSetStore.cpp - a view's layer set saved to and loaded from blobs, with its calibration.
 #include "view/LayerSetStore.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// LayerSetStore.h - a view's layer set as the file code sees it: blobs in image files and the calibration.
 #pragma once
 
 #include "files/ImageDocument.h"

@@ -1,3 +1,4 @@
+// NewImageZoom.cpp - the zoom ratio a new image opens at, chosen from the new-image list.
 #include "view/NewImageZoom.h"
 
 #include <cstdint>

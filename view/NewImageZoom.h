@@ -1,3 +1,4 @@
+// NewImageZoom.h - the zoom a new image opens at, so that it fits the area it opens in.
 #pragma once
 
 #include "view/ViewGeometry.h"

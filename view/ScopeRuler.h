@@ -1,3 +1,4 @@
+// ScopeRuler.h - the rulers along a child frame's top and left that follow the view's zoom and origin.
 #pragma once
 
 #include <wx/window.h>

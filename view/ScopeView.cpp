@@ -1,3 +1,4 @@
+// ScopeView.cpp - the image view's set-up, image, selection, zoom, scroll and layout updates.
 #include "view/ScopeView.h"
 
 #include <wx/dcclient.h>

@@ -1,3 +1,4 @@
+// ScopeView.h - the image view of every child frame: image, display cache, zoom, scroll and overlays.
 #pragma once
 
 #include <wx/cursor.h>

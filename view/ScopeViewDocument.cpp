@@ -1,3 +1,5 @@
+// What the view does for its document: it holds the image, lays it out, titles the frame and asks
+// for file names.
 #include <wx/display.h>
 #include <wx/mdi.h>
 #include <wx/settings.h>
@@ -7,9 +9,6 @@
 #include "files/SaveAsModel.h"
 #include "view/NewImageZoom.h"
 #include "view/ScopeView.h"
-
-// What the view does for its document: it holds the image, lays it out, titles the frame and asks
-// for file names.
 
 void CScopeView::SetTitle(const std::string& title) {
     if (IsLive() || !m_frame) return;

@@ -1,3 +1,4 @@
+// ScopeViewDraw.cpp - painting of the image view: background bands, the picture, overlays and selection.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>

@@ -1,3 +1,4 @@
+// ScopeViewList.cpp - the list of every still view, kept in order of construction.
 #include "view/ScopeViewList.h"
 
 #include <algorithm>

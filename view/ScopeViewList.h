@@ -1,3 +1,4 @@
+// ScopeViewList.h - the list of every still view, kept in order of construction.
 #pragma once
 
 #include <vector>

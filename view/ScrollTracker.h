@@ -1,3 +1,4 @@
+// ScrollTracker.h - the pan tool's tracker, which scrolls a view by the distance the mouse moves.
 #pragma once
 
 #include "view/ViewGeometry.h"

@@ -1,3 +1,4 @@
+// SourceAlign.cpp - source spans aligned to zoom steps, and the visible part of the picture to draw.
 #include "view/SourceAlign.h"
 
 #include <algorithm>

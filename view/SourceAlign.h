@@ -1,3 +1,4 @@
+// SourceAlign.h - the part of the picture a scaled drawing takes, aligned to keep the display cache.
 #pragma once
 
 #include "view/ViewGeometry.h"

@@ -1,3 +1,4 @@
+// ViewEnvironment.cpp - the process-wide view environment and the settings used when no profile is given.
 #include "view/ViewEnvironment.h"
 
 #include "files/FileContext.h"

@@ -1,3 +1,4 @@
+// ViewEnvironment.h - the start-up values and the profile every view reads, handed in by the application.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// ViewFrameHost.h - what the view tells the child frame that holds it: zoom, origin, title, frames.
 #pragma once
 
 #include <cstdint>

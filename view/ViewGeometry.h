@@ -1,8 +1,8 @@
+// Rectangles and points of the view in integer pixels, right and bottom exclusive.
 #pragma once
 
 #include <algorithm>
 
-// Rectangles and points of the view in integer pixels, right and bottom exclusive.
 struct ViewPoint {
     int x = 0, y = 0;
     friend bool operator==(const ViewPoint&, const ViewPoint&) = default;

@@ -1,3 +1,4 @@
+// ViewTypes.h - view kinds, grid modes, mouse tools, state bits and the stored grid line record.
 #pragma once
 
 #include <cstdint>

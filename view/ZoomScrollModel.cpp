@@ -1,3 +1,4 @@
+// ZoomScrollModel.cpp - the view's zoom and scroll geometry as a model without wx types.
 #include "view/ZoomScrollModel.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ZoomScrollModel.h - zoom and scroll state of an image view, kept apart from the window for testing.
 #pragma once
 
 #include <optional>

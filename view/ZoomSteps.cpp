@@ -1,3 +1,4 @@
+// ZoomSteps.cpp - the zoom step table, and clamping and stepping a zoom ratio through it.
 #include "view/ZoomSteps.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// ZoomSteps.h - zoom ratios and the 5 % to 1600 % steps the image and comparison views go through.
 #pragma once
 
 #include <array>
