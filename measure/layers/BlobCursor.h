@@ -1,3 +1,4 @@
+// BlobCursor.h - bounded little-endian reads over stored layer-set and clipboard records.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// CreationTools.cpp - the creation tools' clicks and moves: points, lines, rectangles, circles, angles, text.
 #include <wx/cursor.h>
 #include <wx/utils.h>
 #include <wx/window.h>

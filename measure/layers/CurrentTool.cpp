@@ -1,3 +1,4 @@
+// CurrentTool.cpp - the one instance of every mouse tool, and which one the current type uses.
 #include "measure/layers/CurrentTool.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// CurrentTool.h - the process-wide tool state and the mouse tool of the current measurement type.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,10 @@
+// Drawing-order commands, Combine and Uncombine of a layer.
 #include <algorithm>
 
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
 #include "measure/objects/Mobj.h"
-
-// Drawing-order commands, Combine and Uncombine of a layer.
 
 namespace {
 

@@ -1,3 +1,4 @@
+// GridPresets.cpp - reading and writing the ".grid" file of named grid presets, checked by digest.
 #include "measure/layers/GridPresets.h"
 
 #include <optional>

@@ -1,10 +1,9 @@
+// The named grid presets of every view and the per-user ".grid" file that keeps them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The named grid presets of every view and the per-user ".grid" file that keeps them.
 
 struct GridLine {
     uint32_t flags = 0;  // bit 0 vertical, bit 1 division record, bit 2 division spacing in metres

@@ -1,3 +1,4 @@
+// Layer.cpp - a layer's objects and groups: adding, deleting, hit tests and selection.
 #include "measure/layers/Layer.h"
 #include "measure/layers/SheetExport.h"
 

@@ -1,3 +1,4 @@
+// Layer.h - one named layer of a set with its objects in drawing order and its groups.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// LayerClipboard.cpp - the private clipboard block of copied objects and their groups.
 #include "measure/layers/LayerClipboard.h"
 
 #include <algorithm>

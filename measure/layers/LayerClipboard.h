@@ -1,3 +1,4 @@
+// LayerClipboard.h - copying measurement objects to the clipboard in the program's own format.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// LayerMessages.cpp - the layer model's message boxes and Shift test, shown through wx.
 #include "measure/layers/LayerMessages.h"
 
 #include <wx/msgdlg.h>

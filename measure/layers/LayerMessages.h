@@ -1,3 +1,4 @@
+// LayerMessages.h - how the layer model shows messages and asks questions, replaceable by tests.
 #pragma once
 
 #include <functional>

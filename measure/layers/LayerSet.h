@@ -1,3 +1,4 @@
+// LayerSet.h - the layer set of a view: calibration, layers, selection and the image they lie on.
 #pragma once
 
 #include <array>

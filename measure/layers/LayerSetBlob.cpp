@@ -1,3 +1,4 @@
+// LayerSetBlob.cpp - the blob versions' magics, the digest of the header and the group records.
 #include "measure/layers/LayerSetBlob.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stored form of a layer set: a 36-byte header (version magic, MD5 of the rest from the size
+// field on, total size), the calibration and the layers with their object and group records.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +10,6 @@
 #include "measure/layers/ObjectGroup.h"
 
 class Mobj;
-
-// The stored form of a layer set: a 36-byte header (version magic, MD5 of the rest from the size
-// field on, total size), the calibration and the layers with their object and group records.
 
 constexpr int kBlobVersion = 22;
 constexpr uint32_t kBlobHeaderSize = 36;

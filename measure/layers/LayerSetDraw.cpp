@@ -1,3 +1,4 @@
+// Drawing of the layers over the image and the layout of the group labels.
 #include <algorithm>
 #include <memory>
 
@@ -19,8 +20,6 @@
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
-
-// Drawing of the layers over the image and the layout of the group labels.
 
 namespace {
 

@@ -1,3 +1,4 @@
+// LayerSetStorage.cpp - saving and loading a layer set's blob, and the measurement files it exports.
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>

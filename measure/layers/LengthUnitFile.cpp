@@ -1,3 +1,4 @@
+// LengthUnitFile.cpp - the ".unit" file's records and separators, read and written whole.
 #include "measure/layers/LengthUnitFile.h"
 
 #include <algorithm>

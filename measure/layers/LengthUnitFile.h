@@ -1,9 +1,8 @@
+// The per-user ".unit" file: the 24 length-unit slots, the angle unit and the current length unit,
+// read at start-up and written at exit (microscope mode).
 #pragma once
 
 #include <string>
-
-// The per-user ".unit" file: the 24 length-unit slots, the angle unit and the current length unit,
-// read at start-up and written at exit (microscope mode).
 
 // Localises the built-in units, empties the user slots, then takes the user units, the angle unit
 // and the current unit from the file. A damaged file clears every user slot and gives angle unit 1

@@ -1,3 +1,4 @@
+// LengthUnits.cpp - the built-in and user length units, the current units and their display texts.
 #include "measure/layers/LengthUnits.h"
 
 #include <algorithm>

@@ -1,11 +1,10 @@
+// The table of length units, the program-wide current length and angle units, and the texts that
+// show calibrated values: unit suffixes and scale-bar lengths.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-// The table of length units, the program-wide current length and angle units, and the texts that
-// show calibrated values: unit suffixes and scale-bar lengths.
 
 struct LengthUnit {
     uint32_t builtIn = 0;

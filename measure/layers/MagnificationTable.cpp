@@ -1,3 +1,4 @@
+// MagnificationTable.cpp - the magnification table and its ".magn" file in each stored layout.
 #include "measure/layers/MagnificationTable.h"
 
 #include <iconv.h>

@@ -1,12 +1,11 @@
+// The microscope's table of named magnifications, each with its calibration, and the per-user
+// ".magn" file that keeps it between runs.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
-
-// The microscope's table of named magnifications, each with its calibration, and the per-user
-// ".magn" file that keeps it between runs.
 
 struct MagnificationRecord {
     char16_t name[32] = {};  // empty: entry not in use

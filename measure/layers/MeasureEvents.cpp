@@ -1,3 +1,4 @@
+// MeasureEvents.cpp - the measurement model's event hooks, loading state and mode flag.
 #include "measure/layers/MeasureEvents.h"
 
 #include "measure/layers/LayerSet.h"

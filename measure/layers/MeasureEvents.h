@@ -1,3 +1,4 @@
+// MeasureEvents.h - the codes of the measurement model's changes and the hooks that receive them.
 #pragma once
 
 #include <cstdint>

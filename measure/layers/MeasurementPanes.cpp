@@ -1,3 +1,4 @@
+// MeasurementPanes.cpp - creating the measurement sheet, layer and property panes in the dock.
 #include "measure/layers/MeasurementPanes.h"
 
 #include "measure/layers/LayerPane.h"

@@ -1,3 +1,4 @@
+// MeasurementPanes.h - the measurement sheet, layer and property docking panes of microscope mode.
 #pragma once
 
 #include <wx/aui/framemanager.h>

@@ -1,3 +1,4 @@
+// MobjSelection.cpp - selecting, moving and mapping the selected objects between image and client pixels.
 #include "measure/layers/MobjSelection.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// MobjSelection.h - the selected objects of a layer set and the view's image-to-client mapping.
 #pragma once
 
 #include <cstdint>

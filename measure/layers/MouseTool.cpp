@@ -1,3 +1,4 @@
+// MouseTool.cpp - the helpers the mouse tools share: client and image points, creating objects.
 #include "measure/layers/MouseTool.h"
 
 #include <wx/utils.h>

@@ -1,3 +1,4 @@
+// MouseTool.h - the mouse tools that select, move and create measurement objects in a view.
 #pragma once
 
 #include <cstdint>

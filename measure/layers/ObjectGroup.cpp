@@ -1,3 +1,4 @@
+// ObjectGroup.cpp - a group's members and its label: when it shows and what it measures.
 #include "measure/layers/ObjectGroup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ObjectGroup.h - objects of a layer measured or labelled together: compound objects and plain groups.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SelectTool.cpp - the select tool: selecting, moving, handle and label drags, the rubber band.
 #include <wx/window.h>
 
 #include "measure/layers/LayerSet.h"

@@ -1,3 +1,4 @@
+// SheetColumns.cpp - the sheet's column table, its captions, presets and number formatting.
 #include "measure/layers/SheetColumns.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SheetColumns.h - the quantities and user columns the measurement sheet shows, and its column table.
 #pragma once
 
 #include <array>

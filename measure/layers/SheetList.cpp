@@ -1,3 +1,4 @@
+// SheetList.cpp - the measurement sheet list: its columns, rows, menus and following of events.
 #include "measure/layers/SheetList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SheetList.h - the measurement sheet: a virtual list of the current layer's rows and cells.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SheetRowTable.cpp - a layer's sheet rows as exported text cells and segment lengths.
 #include "measure/layers/SheetRowTable.h"
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// SheetRowTable.h - exported sheet rows: a text cell per column and the joined segment lengths.
 #pragma once
 
 #include <array>

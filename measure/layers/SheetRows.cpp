@@ -1,3 +1,4 @@
+// SheetRows.cpp - which objects and groups get sheet rows, and the text of each cell.
 #include "measure/layers/SheetRows.h"
 
 #include "measure/layers/Layer.h"

@@ -1,3 +1,4 @@
+// SheetRows.h - the rows of a layer's sheet, one per object or group, and their cell texts.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SheetScripts.cpp - the script cells of the sheet: finding, running and caching Lua definitions.
 #include "measure/layers/SheetScripts.h"
 
 #include "measure/layers/Layer.h"

@@ -1,3 +1,6 @@
+// Script cells of the sheet: the Lua definitions that fill an object's, a compound group's or a
+// script row's cell. Objects and groups cache each result (text and value) under the definition's
+// guid; the objects drop their caches, and their groups', when their geometry changes.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +14,6 @@ class CLayer;
 class Mobj;
 struct LuaMeasureDef;
 struct ObjectGroup;
-
-// Script cells of the sheet: the Lua definitions that fill an object's, a compound group's or a
-// script row's cell. Objects and groups cache each result (text and value) under the definition's
-// guid; the objects drop their caches, and their groups', when their geometry changes.
 
 // The first definition for objects of this measurement type under the column, or null.
 const LuaMeasureDef* FindObjectLuaDef(int32_t measureType, const ColumnKey& key);

@@ -1,3 +1,4 @@
+// SheetStatistics.cpp - the values sheet rows give a column, and counts, sums and lists of them.
 #include "measure/layers/SheetStatistics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SheetStatistics.h - a column's statistics over the object and group rows of a layer.
 #pragma once
 
 #include <optional>

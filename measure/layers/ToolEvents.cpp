@@ -1,3 +1,4 @@
+// ToolEvents.cpp - an image view's mouse and key events passed to the current tool.
 #include "measure/layers/ToolEvents.h"
 
 #include <wx/window.h>

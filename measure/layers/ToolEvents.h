@@ -1,3 +1,4 @@
+// ToolEvents.h - binding an image view's mouse and key events to the current tool.
 #pragma once
 
 class wxWindow;
