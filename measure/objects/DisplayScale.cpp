@@ -1,3 +1,4 @@
+// DisplayScale.cpp - handle, pick and marker sizes scaled to the screen's dots per inch.
 #include "measure/objects/DisplayScale.h"
 
 #include "measure/objects/Geometry.h"

@@ -1,3 +1,4 @@
+// DisplayScale.h - the sizes of handles, pick tolerance and markers at the screen's DPI.
 #pragma once
 
 // Sizes of handles, pick tolerance and markers follow the screen's dots per inch, measured once

@@ -1,3 +1,4 @@
+// DrawHelpers.cpp - arrow heads, point markers, centre crosses and lines across rectangles.
 #include "measure/objects/DrawHelpers.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// Drawing routines several measurement objects share, in screen coordinates already scaled by the
+// zoom. Each comes as a device-context form and as an anti-aliased graphics-context form; the
+// graphics forms stroke in one solid colour (`brush`).
 #pragma once
 
 #include <array>
@@ -8,10 +11,6 @@
 #include <wx/graphics.h>
 
 #include "measure/objects/MobjPoint.h"
-
-// Drawing routines several measurement objects share, in screen coordinates already scaled by the
-// zoom. Each comes as a device-context form and as an anti-aliased graphics-context form; the
-// graphics forms stroke in one solid colour (`brush`).
 
 enum ArrowStyle : int {
     kArrowNone = 0,

@@ -1,3 +1,4 @@
+// GeometricFits.cpp - circle and ellipse fits through clicked points, with the ellipse's foci.
 #include "measure/objects/GeometricFits.h"
 
 #include <algorithm>

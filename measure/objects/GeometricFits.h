@@ -1,9 +1,8 @@
+// Circles and ellipses from clicked image points. The functions keep no state; callers recompute
+// them whenever they need the shape. On false the outputs are undefined.
 #pragma once
 
 #include "measure/objects/MobjPoint.h"
-
-// Circles and ellipses from clicked image points. The functions keep no state; callers recompute
-// them whenever they need the shape. On false the outputs are undefined.
 
 struct EllipseFit {
     DPoint centre;

@@ -1,3 +1,4 @@
+// Geometry.cpp - point geometry: snapping, intersections, areas, lengths, distances and angles.
 #include "measure/objects/Geometry.h"
 
 #include <cmath>

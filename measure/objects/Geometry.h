@@ -1,11 +1,10 @@
+// Pure point geometry shared by the measurement objects. Computed points are rounded by adding
+// 0.5 and truncating toward zero.
 #pragma once
 
 #include <span>
 
 #include "measure/objects/MobjPoint.h"
-
-// Pure point geometry shared by the measurement objects. Computed points are rounded by adding
-// 0.5 and truncating toward zero.
 
 constexpr double kDblEpsilon = 2.220446049250313e-16;
 constexpr double kFltEpsilon = 1.1920928955078125e-7;

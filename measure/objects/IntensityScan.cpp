@@ -1,3 +1,4 @@
+// IntensityScan.cpp - luma tables, the image's pixel reader and the intensity statistics of a shape.
 #include "measure/objects/IntensityScan.h"
 
 #include <algorithm>

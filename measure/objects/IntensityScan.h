@@ -1,3 +1,5 @@
+// Brightness statistics over the pixels of an object's area: the process-wide luma tables, the
+// pixel rule of the in-memory image and the two passes over a shape's box.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +9,6 @@
 
 #include "measure/objects/MobjPoint.h"
 #include "measure/objects/MobjTypes.h"
-
-// Brightness statistics over the pixels of an object's area: the process-wide luma tables, the
-// pixel rule of the in-memory image and the two passes over a shape's box.
 
 // Builds the three luma tables once (i × 0.299, i × 0.587, i × 0.114, each truncated).
 void BuildLumaTables();

@@ -1,3 +1,4 @@
+// Drawing and layout of an object's own label.
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
@@ -7,8 +8,6 @@
 #include "measure/objects/LabelText.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/ObjectLabels.h"
-
-// Drawing and layout of an object's own label.
 
 namespace {
 

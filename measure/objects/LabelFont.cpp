@@ -1,3 +1,4 @@
+// LabelFont.cpp - the shared label font, made lazily from the chosen or default size.
 #include "measure/objects/LabelFont.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// LabelFont.h - the one font of object and group labels and the size it is made in.
 #pragma once
 
 class wxFont;

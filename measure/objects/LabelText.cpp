@@ -1,3 +1,4 @@
+// LabelText.cpp - measuring and drawing multi-line label texts and the selected label's frame.
 #include "measure/objects/LabelText.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Multi-line label texts (lines separated by a line feed): their extent, their drawing from a
+// top-left corner, and the dotted blue frame a selected label shows.
 #pragma once
 
 #include <string>
@@ -6,9 +8,6 @@
 #include <wx/graphics.h>
 
 #include "measure/objects/MobjPoint.h"
-
-// Multi-line label texts (lines separated by a line feed): their extent, their drawing from a
-// top-left corner, and the dotted blue frame a selected label shows.
 
 wxSize MeasureLabelText(wxDC& dc, const std::string& text);
 wxSize MeasureLabelText(wxGraphicsContext& gc, const std::string& text);

@@ -1,3 +1,4 @@
+// MeasureSettings.cpp - the angle unit's factor and the look-up of user columns by key.
 #include "measure/objects/MeasureSettings.h"
 
 double MeasureSettings::AngleFactor() const {

@@ -1,3 +1,4 @@
+// MeasureSettings.h - the measurement settings the objects read: numbers, angles, names, labels.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Mobj.cpp - the base measurement object: handles, hit tests, moves, drawing and caches.
 #include "measure/objects/Mobj.h"
 
 #include <algorithm>

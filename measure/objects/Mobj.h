@@ -1,3 +1,4 @@
+// Mobj.h - the root class of every measurement object and its mouse-flag bits.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// MobjDetach.cpp - the hook a destroyed measurement object calls so tools drop their pointers.
 #include "measure/objects/MobjDetach.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// MobjDetach.h - the hook a destroyed measurement object calls so tools drop their pointers.
 #pragma once
 
 class Mobj;

@@ -1,3 +1,4 @@
+// MobjLayer.h - what a measurement object needs of its layer, that layer's set and its view.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// MobjLua.cpp - the tables measurement objects show Lua scripts, with their fields.
 #include "measure/objects/MobjLua.h"
 
 #include <lua.hpp>

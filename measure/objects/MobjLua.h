@@ -1,3 +1,6 @@
+// Field setters for the table an object shows a measurement script; each works on the table on top
+// of the stack. Values come from the object's getters, in calibrated units, and a field is left out
+// when the object cannot give its value.
 #pragma once
 
 #include <cstddef>
@@ -6,10 +9,6 @@
 
 struct lua_State;
 class Mobj;
-
-// Field setters for the table an object shows a measurement script; each works on the table on top
-// of the stack. Values come from the object's getters, in calibrated units, and a field is left out
-// when the object cannot give its value.
 
 // field = {a, b}
 void LuaSetNumberPair(lua_State* L, double a, double b, const char* field);

@@ -1,9 +1,9 @@
+// Points and rectangles of the measurement objects: integer image pixels, or reals where a
+// computation needs them. Rectangles keep their defining corners and are not normalised.
 #pragma once
 
 #include <cstdint>
 
-// Points and rectangles of the measurement objects: integer image pixels, or reals where a
-// computation needs them. Rectangles keep their defining corners and are not normalised.
 struct IPoint {
     int32_t x = 0;
     int32_t y = 0;

@@ -1,3 +1,4 @@
+// MobjRecord.cpp - writing and reading objects' record base parts and point lists, and the factory.
 #include "measure/objects/MobjRecord.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Records of measurement objects: the base part every record starts with (Mobj::Write and
+// Mobj::Read), the point lists of class tails, and the factory that builds an object from a record.
 #pragma once
 
 #include <cstddef>
@@ -6,9 +8,6 @@
 #include <span>
 
 #include "measure/objects/Mobj.h"
-
-// Records of measurement objects: the base part every record starts with (Mobj::Write and
-// Mobj::Read), the point lists of class tails, and the factory that builds an object from a record.
 
 // The newest record version written.
 constexpr int kMobjRecordVersion = 22;

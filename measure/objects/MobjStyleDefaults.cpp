@@ -1,3 +1,4 @@
+// MobjStyleDefaults.cpp - the built-in appearance of each object family, replaceable at start-up.
 #include "measure/objects/MobjStyleDefaults.h"
 
 #include <array>

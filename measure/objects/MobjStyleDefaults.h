@@ -1,3 +1,4 @@
+// MobjStyleDefaults.h - the appearance new objects of each measurement family start with.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Appearance records of a measurement object, in the layout its records store.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 
 #include "measure/objects/MobjPoint.h"
 
-// Appearance records of a measurement object, in the layout its records store.
 struct LogPen {
     uint32_t style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
     int32_t widthX = 0;  // image pixels

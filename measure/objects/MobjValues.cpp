@@ -1,3 +1,4 @@
+// MobjValues.cpp - the formatted measurement values of objects: areas, lengths, angles and more.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

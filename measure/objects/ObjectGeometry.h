@@ -1,3 +1,4 @@
+// ObjectGeometry.h - the shape an object reports to view commands: kind, points and name.
 #pragma once
 
 #include <cstdint>

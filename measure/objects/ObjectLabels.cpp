@@ -1,3 +1,4 @@
+// ObjectLabels.cpp - label quantities per kind, label placement and the text of an object's label.
 #include "measure/objects/ObjectLabels.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Label quantities: bit n of an object's label mix selects quantity n (0 none ... 23 the
+// nucleus-to-cytoplasm ratio); each kind of object allows some of them.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +9,6 @@
 
 #include "measure/objects/MobjPoint.h"
 
-// Label quantities: bit n of an object's label mix selects quantity n (0 none ... 23 the
-// nucleus-to-cytoplasm ratio); each kind of object allows some of them.
 constexpr int kLabelName = 11;
 
 const char* LabelCaptionKey(int quantity);

@@ -1,3 +1,4 @@
+// Point.cpp - the point object: defaults, geometry, drawing as a cross, labels and records.
 #include "measure/objects/Point.h"
 
 #include <algorithm>

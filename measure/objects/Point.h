@@ -1,3 +1,4 @@
+// Point.h - the point measurement object, one marked image position drawn as a cross.
 #pragma once
 
 #include "measure/objects/Mobj.h"

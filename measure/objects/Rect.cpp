@@ -1,3 +1,4 @@
+// Rect.cpp - the two-point shapes and three-point lines: handles, hit tests, moves, records.
 #include "measure/objects/Rect.h"
 
 #include <algorithm>

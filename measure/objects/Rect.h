@@ -1,3 +1,4 @@
+// Rect.h - the measurement objects two points define, and the three-point dimension lines.
 #pragma once
 
 #include <optional>

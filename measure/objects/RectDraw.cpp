@@ -1,3 +1,4 @@
+// RectDraw.cpp - drawing, label anchors and result rows of the two- and three-point shapes.
 #include <algorithm>
 #include <cmath>
 #include <optional>

@@ -1,3 +1,4 @@
+// StyleSamples.cpp - samples of line styles and arrows drawn for the appearance choices.
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Mobj.h"
 
