@@ -1,3 +1,4 @@
+// LuaDefinitionForm.cpp - the Lua measurement dialog's choices and the checks of a new definition.
 #include "measure/options/LuaDefinitionForm.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The choices and checks of the dialog that defines one Lua measurement, without its window.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <vector>
 
 #include "measure/settings/MeasureRecords.h"
-
-// The choices and checks of the dialog that defines one Lua measurement, without its window.
 
 // A column a definition can fill: a built-in quantity, or a user column by its key.
 struct LuaColumnChoice {

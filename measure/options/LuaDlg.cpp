@@ -1,3 +1,4 @@
+// LuaDlg.cpp - the Lua measurement dialog's controls, file browsing and OK checks.
 #include "measure/options/LuaDlg.h"
 
 #include <algorithm>

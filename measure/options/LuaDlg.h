@@ -1,3 +1,4 @@
+// LuaDlg.h - the dialog that defines one Lua measurement and the column it fills.
 #pragma once
 
 #include <list>

@@ -1,3 +1,4 @@
+// GuidText.cpp - new random version 4 UUID texts as keys of user-defined items.
 #include "measure/settings/GuidText.h"
 
 #include <array>

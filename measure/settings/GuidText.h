@@ -1,3 +1,4 @@
+// GuidText.h - new random keys for user-defined items as UUID texts.
 #pragma once
 
 #include <string>

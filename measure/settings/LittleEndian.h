@@ -1,10 +1,9 @@
+// Little-endian fields of the per-user binary files, read from and appended to byte strings.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-// Little-endian fields of the per-user binary files, read from and appended to byte strings.
 
 inline uint32_t GetLe32(const char* p) {
     const auto* b = reinterpret_cast<const uint8_t*>(p);

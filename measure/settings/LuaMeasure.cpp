@@ -1,3 +1,4 @@
+// LuaMeasure.cpp - running measurement scripts in a bounded sandbox, and their result texts.
 #include "measure/settings/LuaMeasure.h"
 
 #include <lua.hpp>

@@ -1,3 +1,4 @@
+// LuaMeasure.h - measurement scripts: what they are shown, how they run and their results.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// MagicJsonFile.cpp - the signatures and extensions of the settings files, and their JSON texts.
 #include "measure/settings/MagicJsonFile.h"
 
 #include <fcntl.h>

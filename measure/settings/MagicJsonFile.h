@@ -1,3 +1,4 @@
+// MagicJsonFile.h - the per-user settings files: a kind signature followed by a JSON array.
 #pragma once
 
 #include <optional>

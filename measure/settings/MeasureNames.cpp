@@ -1,3 +1,4 @@
+// MeasureNames.cpp - the name tables of Lua value types, measurement types and object families.
 #include "measure/settings/MeasureNames.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,6 @@
+// Name tables of the settings files. Reading compares the JSON value with each name in table order
+// (a number never equals a name) and falls back to the first entry; writing falls back to the first
+// entry's name.
 #pragma once
 
 #include <cstdint>
@@ -5,10 +8,6 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
-
-// Name tables of the settings files. Reading compares the JSON value with each name in table order
-// (a number never equals a name) and falls back to the first entry; writing falls back to the first
-// entry's name.
 
 uint8_t LuaValueTypeFromJson(const nlohmann::json& value);
 const char* LuaValueTypeName(uint8_t code);

@@ -1,11 +1,10 @@
+// Records of the six per-user lists of the measurement settings. Guids are lower-case UUID texts
+// without braces; names are wide texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Records of the six per-user lists of the measurement settings. Guids are lower-case UUID texts
-// without braces; names are wide texts.
 
 struct LabelItem {
     std::string guid;  // a Lua measurement's guid, or "name" for a compound type's own name

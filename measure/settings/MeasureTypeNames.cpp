@@ -1,3 +1,4 @@
+// MeasureTypeNames.cpp - the localised names of measurement types and the types a user can choose.
 #include "measure/settings/MeasureTypeNames.h"
 
 #include "measure/settings/SettingsLists.h"

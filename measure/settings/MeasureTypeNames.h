@@ -1,3 +1,4 @@
+// MeasureTypeNames.h - the localised names of measurement types and the types a user can choose.
 #pragma once
 
 #include <cstdint>

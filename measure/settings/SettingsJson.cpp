@@ -1,3 +1,4 @@
+// SettingsJson.cpp - each settings record to and from its JSON object, keys checked on reading.
 #include "measure/settings/SettingsJson.h"
 
 #include <cmath>

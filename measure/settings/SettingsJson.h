@@ -1,3 +1,6 @@
+// The JSON object of each settings record. The writers give every key; the readers throw the JSON
+// reader's error for a missing key or a value of the wrong type, and "bad conversion" for a name that
+// is not valid UTF-8, which fails the whole document.
 #pragma once
 
 #include <list>
@@ -5,10 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "measure/settings/MeasureRecords.h"
-
-// The JSON object of each settings record. The writers give every key; the readers throw the JSON
-// reader's error for a missing key or a value of the wrong type, and "bad conversion" for a name that
-// is not valid UTF-8, which fails the whole document.
 
 nlohmann::json ToJson(const TypeLabelDefaults& entry);
 nlohmann::json ToJson(const UserMeasureType& entry);

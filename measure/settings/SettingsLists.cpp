@@ -1,3 +1,4 @@
+// SettingsLists.cpp - the six settings lists loaded from and saved to their per-user files.
 #include "measure/settings/SettingsLists.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SettingsLists.h - the six process-wide lists of the measurement settings and their files.
 #pragma once
 
 #include <functional>

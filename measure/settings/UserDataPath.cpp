@@ -1,3 +1,4 @@
+// UserDataPath.cpp - the per-user data folder and the file paths below it.
 #include "measure/settings/UserDataPath.h"
 
 #include <unistd.h>

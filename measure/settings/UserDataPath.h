@@ -1,3 +1,4 @@
+// UserDataPath.h - where per-user files lie: the folder names and a file's path by extension.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Utf8Text.cpp - checked conversions between UTF-16 wide texts and UTF-8.
 #include "measure/settings/Utf8Text.h"
 
 #include "platform/registry/Utf16Text.h"

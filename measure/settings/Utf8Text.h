@@ -1,3 +1,4 @@
+// Utf8Text.h - checked conversions between the program's wide texts and the UTF-8 of its JSON files.
 #pragma once
 
 #include <optional>
