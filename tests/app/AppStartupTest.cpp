@@ -1,3 +1,4 @@
+// AppStartupTest.cpp - start-up and shutdown with real configurations, libraries and user folders.
 #include "app/AppStartup.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// DeviceChangeTimersTest.cpp - the timers that re-enumerate cameras after devices arrive or leave.
 #include "app/DeviceChangeTimers.h"
 
 #include <gtest/gtest.h>

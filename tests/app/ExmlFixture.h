@@ -1,3 +1,4 @@
+// A key pair made once per test program, and helpers to write product configurations with it.
 #pragma once
 
 #include <stdlib.h>
@@ -10,7 +11,6 @@
 #include "app/PublicKeyRecord.h"
 #include "scripts/tools/ExmlCipher.h"
 
-// A key pair made once per test program, and helpers to write product configurations with it.
 struct TestKey {
     PrivateKey key;
     PublicKeyRecord record{};

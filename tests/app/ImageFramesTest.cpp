@@ -1,3 +1,4 @@
+// ImageFramesTest.cpp - images opened into real child frames by path and message, and saved back.
 #include "app/ImageFrames.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LibraryBindingTest.cpp - binding the driver and network libraries, their fallbacks and missing files.
 #include "app/LibraryBinding.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// MainFrameModelTest.cpp - the capture engine record, title, help document, menus and toolbar tables.
 #include "app/MainFrameModel.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// MainFrameTest.cpp - the real main window in both modes: bars, panes, docking layout, messages.
 #include "app/MainFrame.h"
 
 #include <gtest/gtest.h>

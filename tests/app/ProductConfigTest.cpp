@@ -1,3 +1,4 @@
+// ProductConfigTest.cpp - parsing product configurations and reading enciphered ones, damaged or not.
 #include "app/ProductConfig.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// RealDriverBindingTest.cpp - the shipped driver bound as start-up binds it, from a folder of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>

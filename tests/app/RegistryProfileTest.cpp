@@ -1,3 +1,4 @@
+// RegistryProfileTest.cpp - profile values kept under company, application and section in the store.
 #include "app/RegistryProfile.h"
 
 #include <gtest/gtest.h>

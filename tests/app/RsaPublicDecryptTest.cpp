@@ -1,3 +1,4 @@
+// RsaPublicDecryptTest.cpp - block deciphering of configurations: joined blocks, bad arguments, padding.
 #include "app/RsaPublicDecrypt.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ScopeFrameLayoutTest.cpp - where child frames place rulers, view, slider, toolbar and caption.
 #include <gtest/gtest.h>
 
 #include "app/ScopeFrameLayout.h"

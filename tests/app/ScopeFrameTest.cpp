@@ -1,3 +1,4 @@
+// ScopeFrameTest.cpp - real child frames: layout, sequence slider, live status and command routing.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>

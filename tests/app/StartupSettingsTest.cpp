@@ -1,3 +1,4 @@
+// StartupSettingsTest.cpp - start-up settings clamped at the read, file naming and machine switches.
 #include "app/StartupSettings.h"
 
 #include <gtest/gtest.h>

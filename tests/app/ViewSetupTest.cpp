@@ -1,3 +1,4 @@
+// ViewSetupTest.cpp - the image views reading the start-up values and the profile handed to them.
 #include <gtest/gtest.h>
 
 #include "app/ViewSetup.h"

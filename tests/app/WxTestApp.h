@@ -1,3 +1,4 @@
+// WxTestApp.h - the one wx application a test program starts on the X display.
 #pragma once
 
 #include <wx/app.h>
