@@ -1,3 +1,4 @@
+// DisplayCacheTest.cpp - when the display cache is built, kept or refused, and what it holds.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// NewImageZoomTest.cpp - the zoom a new image opens at, per axis and for the whole area.
 #include "view/NewImageZoom.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ScopeViewToolsTest.cpp - measurement tools in a real image view: creating, selecting, nudging, guides.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>

@@ -1,3 +1,4 @@
+// ScopeViewWindowTest.cpp - the real image view window: placement, drawing, caches, profile values, grids.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>

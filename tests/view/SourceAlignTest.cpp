@@ -1,3 +1,4 @@
+// SourceAlignTest.cpp - aligned source spans and the visible part of the picture to draw.
 #include <gtest/gtest.h>
 
 #include "measure/objects/Geometry.h"

@@ -1,3 +1,4 @@
+// ZoomScrollModelTest.cpp - zoom steps, zoom and scroll arithmetic, hit tests, panning and fit zoom.
 #include <gtest/gtest.h>
 
 #include "view/ZoomScrollModel.h"
