@@ -1,3 +1,4 @@
+// BlobFixtures.h - layer-set blobs of every stored version, written field by field for tests.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// GridPresetsTest.cpp - grid preset files in both layouts read back, and damaged ones refused.
 #include "measure/layers/GridPresets.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LayerSetBlobTest.cpp - layer-set blobs of every version: round trips, damaged blobs, paste and files.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// LayerSetTest.cpp - layers, selection, deletion, offsets, drawing order and Combine of a layer set.
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>

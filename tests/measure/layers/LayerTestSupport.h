@@ -1,3 +1,4 @@
+// LayerTestSupport.h - a test object, the wx application and fixtures of recorded sets and tools.
 #pragma once
 
 #include <gtest/gtest.h>

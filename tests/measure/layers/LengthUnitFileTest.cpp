@@ -1,3 +1,4 @@
+// LengthUnitFileTest.cpp - unit files read back, their older layout, and damaged files refused.
 #include "measure/layers/LengthUnitFile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LengthUnitsTest.cpp - calibrated lengths and areas, scale-bar lengths, unit suffixes, zero trimming.
 #include <gtest/gtest.h>
 
 #include "LayerTestSupport.h"

@@ -1,3 +1,4 @@
+// MagnificationTableTest.cpp - magnification files read back, converted from older layouts or refused.
 #include "measure/layers/MagnificationTable.h"
 
 #include <gtest/gtest.h>

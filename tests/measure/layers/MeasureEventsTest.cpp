@@ -1,3 +1,4 @@
+// MeasureEventsTest.cpp - the order of the displays' reactions to model events, and edit payloads.
 #include <gtest/gtest.h>
 
 #include "LayerTestSupport.h"

@@ -1,3 +1,4 @@
+// MouseToolsTest.cpp - the mouse tools driven through view events: creating, selecting, cancelling.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>

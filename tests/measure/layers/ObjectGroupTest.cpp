@@ -1,3 +1,4 @@
+// ObjectGroupTest.cpp - group display names and the label items stored groups keep.
 #include <gtest/gtest.h>
 
 #include "LayerTestSupport.h"

@@ -1,3 +1,4 @@
+// ObjectLabelDrawingTest.cpp - object and group labels drawn into a bitmap as the view paints them.
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>

@@ -1,3 +1,4 @@
+// ObjectQueriesTest.cpp - batch edits of dragged objects, the focused object's geometry, area statistics.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>

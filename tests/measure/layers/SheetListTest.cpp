@@ -1,3 +1,4 @@
+// SheetListTest.cpp - the real measurement sheet list: rows, selection, keys, widths, copies, presets.
 #include <gtest/gtest.h>
 
 #include <algorithm>

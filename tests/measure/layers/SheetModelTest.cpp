@@ -1,3 +1,4 @@
+// SheetModelTest.cpp - sheet rows and statistic rows of a layer, checked against Python's statistics.
 #include <gtest/gtest.h>
 
 #include <cstdio>

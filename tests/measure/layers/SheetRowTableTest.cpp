@@ -1,3 +1,4 @@
+// SheetRowTableTest.cpp - exported sheet rows, definition rows and their segment texts.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SheetScriptsTest.cpp - script cells of objects, groups and sheet rows, hostile scripts and caching.
 #include "measure/layers/SheetScripts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// DrawHelpersTest.cpp - arrow heads, markers and lines across rectangles, in geometry and in pixels.
 #include <gtest/gtest.h>
 
 #include <memory>

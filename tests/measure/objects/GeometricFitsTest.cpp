@@ -1,3 +1,4 @@
+// GeometricFitsTest.cpp - circles and ellipses through clicked points, and the degenerate cases.
 #include <cmath>
 #include <numbers>
 

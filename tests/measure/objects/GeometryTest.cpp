@@ -1,3 +1,4 @@
+// GeometryTest.cpp - snapping, intersections, areas, lengths, inside tests and angles of points.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// IntensityScanTest.cpp - luma and intensity statistics over shapes, and damaged images refused.
 #include <gtest/gtest.h>
 
 #include <cmath>

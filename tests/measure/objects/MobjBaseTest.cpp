@@ -1,3 +1,4 @@
+// MobjBaseTest.cpp - the base object's handle drags, moves, hit tolerance, edits and label items.
 #include <gtest/gtest.h>
 
 #include "MobjTestSupport.h"

@@ -1,3 +1,4 @@
+// MobjLuaTest.cpp - the tables rectangles, ellipses, lines and points show scripts.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// MobjRecordTest.cpp - object records: base fields, older versions, the factory and point forms.
 #include <gtest/gtest.h>
 
 #include <cstring>

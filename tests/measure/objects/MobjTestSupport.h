@@ -1,3 +1,4 @@
+// MobjTestSupport.h - a rectangle-defined test object and a layer that records what objects ask.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// MobjValuesTest.cpp - formatted object values: ratios, angles, segment statistics, names, rows.
 #include <gtest/gtest.h>
 
 #include <cmath>

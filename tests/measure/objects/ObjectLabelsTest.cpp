@@ -1,3 +1,4 @@
+// ObjectLabelsTest.cpp - label lines, captions, masks and placement of object labels.
 #include <gtest/gtest.h>
 
 #include "MobjTestSupport.h"

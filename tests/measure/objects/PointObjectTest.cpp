@@ -1,3 +1,4 @@
+// PointObjectTest.cpp - the point object's drags, hits, records, values and style items.
 #include <gtest/gtest.h>
 
 #include <vector>

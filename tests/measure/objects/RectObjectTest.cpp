@@ -1,3 +1,4 @@
+// RectObjectTest.cpp - two- and three-point shapes: values, tracking, moves, records and styles.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// StyleDefaultsTest.cpp - the built-in family defaults and new objects starting from them.
 #include <gtest/gtest.h>
 
 #include "measure/objects/MobjStyleDefaults.h"

@@ -1,3 +1,4 @@
+// LuaDlgTest.cpp - the Lua measurement dialog's choices, OK checks and its real window.
 #include "measure/options/LuaDlg.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// LuaMeasureTest.cpp - measurement scripts: results, failures, the sandbox and runaway scripts stopped.
 #include "measure/settings/LuaMeasure.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SettingsFilesTest.cpp - the per-user settings files: paths, signatures, JSON, UTF-8 and whole documents.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
