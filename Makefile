@@ -21,7 +21,7 @@ CXX = clang++-16
 endif
 CONFIGURED_CXX = $(shell sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
 
-.PHONY: deps hooks build test check format-check release bench fuzz format clean
+.PHONY: deps hooks build test check style-check release bench fuzz format clean
 
 deps: hooks
 	bash scripts/install-deps.sh
@@ -41,18 +41,17 @@ build: deps
 			-DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every tracked C and C++ file as clang-format writes it; the differences are printed.
-format-check:
-	@git ls-files '*.cpp' '*.h' '*.c' | xargs -P $(JOBS) -n 40 clang-format --dry-run --Werror || \
-		{ echo "clang-format differs (make format rewrites the files)"; exit 1; }
+# Every tracked C and C++ file as clang-format writes it, opening with its purpose line.
+style-check:
+	@bash scripts/check-style.sh $(JOBS)
 
-# What a commit must pass, quickly: the format and a build without warnings (tests stay with `make test`).
-check: format-check build
+# What a commit must pass, quickly: the style and a build without warnings (tests stay with `make test`).
+check: style-check build
 
 # Ends with the build time and the test time on two lines, so a slow run shows in any log.
 test: deps
 	@start=$$(date +%s); \
-	$(MAKE) --no-print-directory format-check build; status=$$?; \
+	$(MAKE) --no-print-directory style-check build; status=$$?; \
 	built=$$(date +%s); \
 	if [ $$status -eq 0 ]; then \
 	  bash scripts/run-tests.sh $(BUILD) $(JOBS); \

@@ -447,7 +447,9 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     EXPECT_EQ(sheet->GetItemCount(), 1);
     MfScreenshot(main_, "rectangle-after-turn.png");
 
-    // Undone step by step, back to the very pixels it was drawn on.
+    // Undone step by step, back to the very pixels it was drawn on, from the undo/redo pane, which waits
+    // hidden at a first start until the user opens it.
+    ASSERT_TRUE(MfClickMenu(main_, {"View", "Undo/Redo"}));
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
     ASSERT_NE(pane, nullptr);
     const IRect expected[] = {{130, 31, 180, 56}, {259, 61, 359, 111}, {41, 61, 141, 111}};
