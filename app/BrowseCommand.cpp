@@ -12,6 +12,7 @@
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "capture/LiveVideoGeometry.h"
+#include "controls/WindowMessages.h"
 #include "files/FileTexts.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
@@ -20,12 +21,10 @@
 namespace {
 
 constexpr int kBrowseCommand = 30771;
-constexpr int kMsgBrowseStatusLayout = 1133;
 constexpr int kBrowseNamePane = 141;
 constexpr int kBrowseCountPane = 142;
 constexpr int kBrowseSizePane = 144;
 constexpr int kThumbnailCommand = 31476;
-constexpr int kMsgThumbnailStatusLayout = 1161;
 constexpr int kThumbnailPane = 169;
 CThumbnailFrame* g_thumbnailFrame = nullptr;
 CBrowseFrame* g_browseFrame = nullptr;

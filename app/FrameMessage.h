@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "controls/WindowMessages.h"
+
 // A numbered message between the program's windows with two integer arguments, delivered
 // synchronously to the target's handlers (the program's replacement for sent window messages).
 class FrameMessageEvent : public wxEvent {
@@ -29,23 +31,5 @@ bool SendFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t l
 // Queues the message for `target`; it is handled when the event loop next runs.
 void PostFrameMessage(wxWindow* target, int message, intptr_t wParam, intptr_t lParam);
 
-// Status-bar layout messages a child frame sends to the main frame when it is activated.
-constexpr int kMsgLiveStatusLayout = 1132;
-constexpr int kMsgImageStatusLayout = 1134;
-// The zoom ratio (numerator, denominator) for the main toolbar's zoom box.
-constexpr int kMsgToolbarZoom = 1226;
-// The SER frame shown (wParam index from 0) of lParam frames, for the status bar.
-constexpr int kMsgSerFramePosition = 1930;
-// The status-bar pane that shows it.
+// The status-bar pane that shows the SER frame position.
 constexpr int kSerFramePane = 159;
-// Repaint the rulers and the view of a child frame.
-constexpr int kMsgInvalidateRulersAndView = 1136;
-// Open a path in a frame (wParam a malloc'ed UTF-8 copy that the receiver frees).
-constexpr int kMsgOpenPath = 1125;
-// Close a child frame without asking.
-constexpr int kMsgCloseWithoutAsking = 1147;
-// Show a docking pane (wParam its identifier), or with kShowBars the menu bar and toolbar.
-constexpr int kMsgShowPane = 1927;
-constexpr intptr_t kShowBars = 0xFFFFFFFF;
-// The device table changed; a non-zero lParam has the camera pane list it again.
-constexpr int kMsgDeviceListChanged = 1426;

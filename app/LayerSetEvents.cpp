@@ -3,13 +3,12 @@
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
+#include "controls/WindowMessages.h"
 #include "count/CountResultPane.h"
 #include "measure/layers/MeasureEvents.h"
 
 namespace {
 
-constexpr int kMsgMeasureUnit = 1230;
-constexpr int kMsgCountResult = 1231;
 constexpr int kPropertyPaneId = 535;
 constexpr int kEventCountResult = 20;
 
@@ -29,8 +28,8 @@ void OnLayerSetEvent(int code, wxWindow*, const void*) {
     }
     if (code == kEventUserUnitsEdited || code == kEventLengthUnitChanged) {
         if (!g_mainFrame) return;
-        SendToChildren(g_mainFrame, kMsgMeasureUnit, code);
-        SendFrameMessage(g_mainFrame, kMsgMeasureUnit, code, 0);
+        SendToChildren(g_mainFrame, kMsgLengthUnitsChanged, code);
+        SendFrameMessage(g_mainFrame, kMsgLengthUnitsChanged, code, 0);
         return;
     }
     if (autoMeasurePane && (code == kEventObjectsAdded || code == kEventSelectionNotEmpty))

@@ -6,10 +6,9 @@
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/RoiGroup.h"
+#include "controls/WindowMessages.h"
 
 namespace {
-
-constexpr int kMsgLiveAreaState = 1152;
 
 // Whether the attached camera has the area: driver cameras 0, 1, 2 and 3, and 6 with a focus area;
 // engine devices 1 (fbs, his, sam), 0 (sam) and 2 (sam, his); network cameras 1 with device flag 0x800.

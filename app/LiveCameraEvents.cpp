@@ -102,7 +102,7 @@ void CVideoFrame::OnCameraEvent(intptr_t code, intptr_t value) {
                 framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
                 liveZoomKept_.reset();
                 SyncLiveAreasFromCamera();
-                PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
+                PostFrameMessage(View(), kMsgVideoSize, 0, 0);
             }
             break;
         }

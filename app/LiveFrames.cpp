@@ -90,7 +90,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     // The preferences ask the pane to store and rebuild at the next attachment after its groups changed.
     if (pane_)
         pane_->Bind(EVT_FRAME_MESSAGE, [pane = pane_](FrameMessageEvent& event) {
-            if (event.Message() == CCameraPane::kMsgRebuildAtNextAttach)
+            if (event.Message() == kMsgRebuildAtNextAttach)
                 pane->RequestRebuild();
             else
                 event.Skip();

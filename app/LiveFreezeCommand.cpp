@@ -1,6 +1,7 @@
 // LiveFreezeCommand.cpp - Freeze of a live frame: holds the video on its last frame and lets it run again.
 #include "app/FrameMessage.h"
 #include "app/VideoFrame.h"
+#include "controls/WindowMessages.h"
 #include "platform/framehub/FramehubCapture.h"
 
 namespace {
@@ -8,7 +9,6 @@ namespace {
 constexpr int kCmdFreeze = 31246;
 constexpr int kFreezeRunning = 1, kFreezeFrozen = 2, kFreezeEnded = 3;
 constexpr int kFreezeVideoFile = 4;
-constexpr int kMsgRefreshAllCommandStates = 1145;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void CVideoFrame::OnFreeze(wxCommandEvent&) {
     if (state == kFreezeRunning) {
         framehub_put_state(capture_, kFreezeFrozen);
         // Every menu and button that depends on the video running shows the frozen state at once.
-        PostFrameMessage(GetMDIParent(), kMsgRefreshAllCommandStates, 1, 0);
+        PostFrameMessage(GetMDIParent(), kMsgRefreshCommandStates, 1, 0);
     } else if (state == kFreezeFrozen || (source_.kind == kFreezeVideoFile && state == kFreezeEnded)) {
         framehub_put_state(capture_, kFreezeRunning);
     }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/WindowMessages.h"
+
 // What a live frame is asked to open.
 struct LiveSourceDescriptor {
     std::u16string id;    // device id from the engine's list, or the path, URL or broadcast address
@@ -17,21 +19,6 @@ struct LiveSourceDescriptor {
     int family = 0;  // kind 3: 1 fbs, 2 his, 3 sam
     intptr_t model = 0;  // the driver's model record of a driver camera
 };
-
-// Messages with a record.
-constexpr int kMsgOpenDevice = 1149;         // to a live frame: open the source
-constexpr int kMsgOpenFileOrUrl = 1150;      // to a live frame: open a file (kind 4) or stream (kind 6)
-constexpr int kMsgOpenDeviceRequest = 1427;  // to the main frame: make a live frame for the source
-constexpr int kMsgOpenVideoRequest = 1428;   // to the main frame: a video file (kind 4) or stream (kind 6)
-constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting failed
-
-// Messages without a record.
-constexpr int kMsgPerformOpening = 1130;
-constexpr int kMsgLiveMagnification = 1138;  // magnification changed: to the main frame, then a live frame
-constexpr int kMsgResolutionChanged = 1153;  // wParam the resolution index, lParam 0 video, else still
-constexpr int kMsgLiveRepaint = 1131;        // the engine's video-size notice shares it
-// Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.
-constexpr int kMsgOverlaySettingsChanged = 1926;
 
 class LiveRecordEvent : public wxEvent {
   public:

@@ -39,6 +39,7 @@
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
 #include "controls/SvgBitmap.h"
+#include "controls/WindowMessages.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "measure/layers/LayerDialogs.h"
@@ -67,10 +68,6 @@ constexpr int kHelpContents = 57667;
 constexpr int kExit = 57665;
 constexpr int kResumeButton = 31596;
 constexpr int kFreezeButton = 31597;
-// Messages to the main frame.
-constexpr int kMsgRefreshCommandStates = 1145;
-constexpr int kMsgCloseOtherChildFrames = 1924;
-constexpr int kMsgShowNewImage = 1141;
 constexpr int kFileOpen = 57601;
 constexpr int kPipetteCommand = 31564;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "controls/WindowMessages.h"
 #include "platform/framehub/CaptureEngineInit.h"
 
 // "<folder above the program's folder>/help/<language>.pdf", else ".../help/en.pdf", else none.
@@ -22,16 +23,3 @@ struct CaptureEngineTexts {
 CaptureEngineTexts MakeCaptureEngineTexts(const ProductConfig& config);
 CaptureEngineInit MakeCaptureEngineInit(const AppState& state, const CaptureEngineTexts& texts,
                                         void* mainWindow, bool direct2d);
-
-// Message identifiers handed to the capture engine.
-enum CaptureMessage : uint32_t {
-    kMsgCameraEvent = 1128,
-    kMsgVideoSize = 1131,
-    kMsgRecordState = 1126,
-    kMsgDarkFieldProgress = 1127,
-    kMsgFlatFieldProgress = 1137,
-    kMsgFrameEvent = 2124,
-    kMsgCaptureDone = 2125,
-    kMsgCameraParameter = 2138,
-    kMsgDeviceList = 1164,
-};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ProductConfig.h"
+#include "controls/WindowMessages.h"
 
 class FrameMessageEvent;
 
@@ -26,9 +27,6 @@ struct StatusPaneSpec {
 std::vector<StatusPaneSpec> StatusLayoutPanes(int layout, bool astronomy);
 // Pane 122: the configured display name, else "[company ]application", else "Vireon".
 std::string IdleStatusTitle(const ProductConfig& config);
-
-constexpr int kMsgStatusPaneMenu = 1324;
-constexpr int kMsgChildFrameGone = 1325;
 
 class MainStatusBar : public wxStatusBar {
   public:

@@ -18,6 +18,7 @@
 #include "app/ScopeFrame.h"
 #include "app/VideoFrame.h"
 #include "camera/NoseConfig.h"
+#include "controls/WindowMessages.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/objects/Geometry.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr const char* kToolbarZoomList[] = {"10%", "20%",  "25%",  "33%",  "50%",  "67%",
                                             "75%", "100%", "150%", "200%", "300%", "400%"};
-constexpr int kMsgMagnificationChanged = 1138;
-constexpr int kMsgLengthUnitsChanged = 1230;
 constexpr int kEventUnitsRefilled = 17;
 // The frame types: text key, and the English name that is the saved value's default.
 constexpr std::pair<const char*, const char*> kImageTypes[] = {{"ids_lightf", "Light Frame"},

@@ -132,7 +132,7 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgPerformOpening:
             PerformOpening();
             break;
-        case kMsgLiveRepaint:
+        case kMsgVideoSize:
             InvalidateRulersAndView();
             break;
         case kMsgResolutionChanged:
@@ -141,7 +141,7 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgOverlaySettingsChanged:
             OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
             break;
-        case kMsgLiveMagnification:
+        case kMsgMagnificationChanged:
             RefreshLiveCalibration();
             break;
         default:
@@ -172,7 +172,7 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
             if (CCameraPane* pane = VideoCameraPane(); pane && capture_)
                 pane->OnCameraEvent(static_cast<uint32_t>(event.WParam()));
             break;
-        case kMsgLiveRepaint:
+        case kMsgVideoSize:
             ShowLiveZoom();
             View()->Refresh(false);
             break;
@@ -277,7 +277,7 @@ void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
             if (GetVideoWidth(g) != oldWidth || GetVideoHeight(g) != oldHeight) liveZoomKept_.reset();
             framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
             SyncLiveAreasFromCamera();
-            PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
+            PostFrameMessage(View(), kMsgVideoSize, 0, 0);
             if (CCameraPane* pane = VideoCameraPane()) pane->SetRunMode(false, 0x1000);
         }
     }
@@ -303,7 +303,7 @@ void CVideoFrame::ReadLiveGeometry() {
     }
     RefreshLiveCalibration();
     InvalidateRulersAndView();
-    PostFrameMessage(View(), kMsgLiveRepaint, 0, 0);
+    PostFrameMessage(View(), kMsgVideoSize, 0, 0);
     framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
 }
 

@@ -11,6 +11,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/CameraState.h"
+#include "controls/WindowMessages.h"
 
 class CCameraAbbBaseDlg;
 class CCameraExposureFbsHisSamDlg;
@@ -34,7 +35,6 @@ class CCameraPane : public wxPanel {
     static constexpr int kPaneId = 407;
     // The device commands: 31201 plus the camera's position in the list.
     static constexpr int kFirstDeviceCommand = 31201;
-    static constexpr int kMsgRebuildAtNextAttach = 1524;
 
     // layoutText: the configuration's "camerasidebar" text; button: CameraSidebar\button (0..2).
     CCameraPane(wxWindow* parent, const std::string& layoutText, int button);
@@ -52,7 +52,7 @@ class CCameraPane : public wxPanel {
     void SetRunMode(bool on, uint32_t bits);
     // Stores the switches and rebuilds when they changed or a rebuild was requested; true when rebuilt.
     bool SaveCaps();
-    // Message 1524: the next attachment stores and rebuilds even when nothing changed.
+    // kMsgRebuildAtNextAttach: the next attachment stores and rebuilds even when nothing changed.
     void RequestRebuild() { state_.rebuildRequested = true; }
     // Lays out the groups the device type of the capability switches asks for.
     void RebuildGroups();

@@ -627,7 +627,7 @@ TEST_F(LiveFrameTest, RebuildMessageMakesTheNextAttachmentRebuildOnce) {
     EXPECT_EQ(pane->RebuildCount(), before);
     pane->SetCamera(nullptr, nullptr, CameraNone, 0, nullptr);
 
-    PostFrameMessage(pane, CCameraPane::kMsgRebuildAtNextAttach, 0, 0);
+    PostFrameMessage(pane, kMsgRebuildAtNextAttach, 0, 0);
     LiveSettle(5);
     EXPECT_TRUE(pane->State().rebuildRequested);
     pane->SetCamera(&handle, nullptr, CameraDriver, 0, &model);
