@@ -42,6 +42,9 @@ int main(void) {
     CHECK((uint32_t)width < stillW && (uint32_t)height < stillH);
     unsigned char* picture = calloc(((size_t)stillW * 3 + 3) / 4 * 4 * stillH, 1);
 
+    /* The program pulls stills only: in real-time mode each live frame replaces the one waiting, so the
+       unpulled preview never holds every frame buffer and keeps a snap request from being served. */
+    CHECK(Zenvoycam_put_RealTime(h, 1) == 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     ZenvoycamFrameInfoV4 info;
     CHECK(Zenvoycam_WaitImageV4(h, 5000, picture, 0, 24, 0, &info) == 0);
