@@ -3,15 +3,17 @@
 
 void ThreadGate::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
-    holders_ = held_ = resumed_ = 0;
+    holders_ = 0;
+    requested_ = parked_ = released_ = left_ = 0;
     state_ = kRunning;
     quickState_.store(kRunning);
 }
 
 bool ThreadGate::Hold() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (holders_++ > 0 && state_ == kHoldRequested) return false;
-    held_ = 0;
+    ++holders_;
+    if (state_ != kRunning) return false;
+    ++requested_;
     state_ = kHoldRequested;
     quickState_.store(kHoldRequested);
     return true;
@@ -19,18 +21,19 @@ bool ThreadGate::Hold() {
 
 void ThreadGate::WaitHeld() {
     std::unique_lock<std::mutex> lock(mutex_);
-    entered_.wait(lock, [this] { return held_ >= 1 || state_ == kStopped; });
+    entered_.wait(lock, [this] { return parked_ == requested_ || state_ == kStopped; });
 }
 
 void ThreadGate::Resume() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (holders_ > 0) --holders_;
-    if (state_ == kStopped || holders_ > 0) return;
-    resumed_ = 0;
+    if (state_ != kHoldRequested || holders_ > 0) return;
+    const uint64_t hold = requested_;
+    released_ = hold;
     state_ = kRunning;
     quickState_.store(kRunning);
     resume_.notify_all();
-    acknowledged_.wait(lock, [this] { return resumed_ >= 1 || state_ == kStopped; });
+    acknowledged_.wait(lock, [this, hold] { return left_ >= hold || state_ == kStopped; });
 }
 
 void ThreadGate::Stop() {
@@ -47,10 +50,14 @@ bool ThreadGate::Check() {
     if (quick == kRunning) return true;
     if (quick == kStopped) return false;
     std::unique_lock<std::mutex> lock(mutex_);
-    if (state_ == kHoldRequested) {
-        if (held_++ == 0) entered_.notify_all();
-        resume_.wait(lock, [this] { return state_ != kHoldRequested; });
-        if (resumed_++ == 0) acknowledged_.notify_all();
+    // A new hold may be asked for before the worker wakes from the last one; it parks again at once.
+    while (state_ == kHoldRequested) {
+        const uint64_t hold = requested_;
+        parked_ = hold;
+        entered_.notify_all();
+        resume_.wait(lock, [this, hold] { return released_ >= hold || state_ == kStopped; });
+        left_ = hold;
+        acknowledged_.notify_all();
     }
     return state_ != kStopped;
 }

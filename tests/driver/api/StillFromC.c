@@ -1,6 +1,8 @@
 /* Stills of another resolution than the preview's, as a C program sees them: a simulated ZG410 with still
    resolutions streams its smaller preview, is asked for one still and for three stills at the larger
-   still resolution, delivers each at that size within a few seconds, and then streams its preview again. */
+   still resolution, delivers each at that size within a few seconds, and then streams its preview again.
+   Rounds of two stills, each followed at once by a flush, land the flush's hold of the grab thread close
+   to the release that ends the still grab. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,6 +10,9 @@
 #include "driver/api/zenvoycam.h"
 
 #include "CheckFromC.h"
+
+/* Rounds of stills followed by a flush. */
+enum { kFlushRounds = 20 };
 
 /* Waits up to 5 s for a still and checks its size. */
 static void CheckStill(HZenvoycam h, unsigned char* picture, uint32_t width, uint32_t height) {
@@ -37,6 +42,9 @@ int main(void) {
     CHECK((uint32_t)width < stillW && (uint32_t)height < stillH);
     unsigned char* picture = calloc(((size_t)stillW * 3 + 3) / 4 * 4 * stillH, 1);
 
+    /* The program pulls stills only: in real-time mode each live frame replaces the one waiting, so the
+       unpulled preview never holds every frame buffer and keeps a snap request from being served. */
+    CHECK(Zenvoycam_put_RealTime(h, 1) == 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     ZenvoycamFrameInfoV4 info;
     CHECK(Zenvoycam_WaitImageV4(h, 5000, picture, 0, 24, 0, &info) == 0);
@@ -47,6 +55,15 @@ int main(void) {
     CHECK(Zenvoycam_SnapN(h, 0, 3) == 0);
     for (int i = 0; i < 3; ++i)
         CheckStill(h, picture, stillW, stillH);
+
+    /* The last still is delivered before the still grab releases the grab thread, so a flush right after it
+       holds the grab thread while it is being released. */
+    for (int round = 0; round < kFlushRounds && failures == 0; ++round) {
+        CHECK(Zenvoycam_SnapN(h, 0, 2) == 0);
+        CheckStill(h, picture, stillW, stillH);
+        CheckStill(h, picture, stillW, stillH);
+        Zenvoycam_Flush(h);
+    }
 
     /* The preview streams at its own size again. */
     Zenvoycam_Flush(h);
