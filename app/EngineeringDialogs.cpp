@@ -21,7 +21,7 @@
 #include "app/Profile.h"
 #include "app/SystemErrorMessage.h"
 #include "app/VideoFrame.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // LibraryApi - the entry points of the camera-driver and network-camera libraries, bound by name at start-up.
 #pragma once
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/orielnam/Orielnam.h"
 
 // Each slot has exactly the type the library's own header gives the exported function, so no call goes

@@ -11,7 +11,7 @@
 #include "camera/CameraPane.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/RoiGroup.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"

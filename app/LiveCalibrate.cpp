@@ -12,7 +12,7 @@
 #include "app/VideoFrame.h"
 #include "capture/LiveCalibrationCheck.h"
 #include "capture/LiveVideoGeometry.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/lingo/Lingo.h"

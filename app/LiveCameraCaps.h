@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 class SettingsStore;
 

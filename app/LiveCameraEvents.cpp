@@ -9,7 +9,7 @@
 #include "camera/TriggerGroup.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

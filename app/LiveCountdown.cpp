@@ -10,7 +10,7 @@
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerLink.h"
 #include "capture/ExposureCountdown.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 

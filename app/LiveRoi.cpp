@@ -5,7 +5,7 @@
 #include "app/VideoFrame.h"
 #include "camera/RoiGroup.h"
 #include "capture/LiveVideoGeometry.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "camera/CameraPane.h"
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerSheet.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"

@@ -17,7 +17,7 @@
 #include "camera/RoiGroup.h"
 #include "camera/TriggerGroup.h"
 #include "capture/LiveVideoGeometry.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/ImageDocument.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"

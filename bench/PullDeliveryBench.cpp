@@ -32,10 +32,10 @@
 #include <memory>
 #include <random>
 
-#include "driver/api/zenvoycam.h"
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
+#include "driver/include/zenvoycam.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/HueSatTables.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "capture/SerRecordSink.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubRecorder.h"
 #include "platform/framehub/FramehubVideoEncoder.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 class SettingsStore;
 class wxPanel;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 class SettingsStore;
 

@@ -12,7 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"
 

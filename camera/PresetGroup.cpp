@@ -7,7 +7,7 @@
 
 #include "camera/CameraPane.h"
 #include "camera/PresetDialogs.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

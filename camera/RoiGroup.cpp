@@ -10,7 +10,7 @@
 
 #include "camera/RoiDialogs.h"
 #include "camera/TriggerGroup.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "camera/HisPresetFile.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 
 namespace {

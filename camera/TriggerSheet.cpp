@@ -22,7 +22,7 @@
 #include "camera/ExposureScale.h"
 #include "camera/SequenceStepList.h"
 #include "camera/TriggerGroup.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/Utf16Text.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/CaptureMetadata.h"
 
 class MetadataList;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "capture/LiveVideoGeometry.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
 
 // How a network camera's parameters and capture size are reached (the network library's calls).

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "capture/LiveVideoGeometry.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 enum LiveAreaIndex : int {
     kAreaAutoExposure = 0,

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "driver/pipeline/ColourTemperature.h"
+#include "driver/core/ColourTemperature.h"
 #include "sim/SceneRenderer.h"
 
 namespace sim {

@@ -1,7 +1,7 @@
 // Camera exports that reach a companion interface of the object: E_NOTIMPL when it offers none.
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "driver/api/ArgText.h"
 #include "driver/api/camera/DeviceByPath.h"
 #include "driver/api/camera/DeviceList.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/CamId.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 #include "driver/device/UsbHandleRegistry.h"
+#include "driver/include/zenvoycam.h"
 
 static_assert(sizeof(ZenvoycamDevice) == sizeof(DeviceEntry));
 static_assert(sizeof(ZenvoycamModel) == sizeof(ModelCompactView));

@@ -1,9 +1,9 @@
 // Entry points that reach a camera operation under another name, and camera exports that forward to an
 // operation of a different name.
 #include "driver/api/ArgText.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "driver/api/camera/BitmapWhiteBalance.h"
 #include "driver/api/camera/RawDebayer.h"
 #include "driver/api/measure/ClarityFactor.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/core/ColourTemperature.h"
 #include "driver/core/HResult.h"
 #include "driver/core/LensTable.h"
 #include "driver/core/Log.h"
-#include "driver/pipeline/ColourTemperature.h"
+#include "driver/include/zenvoycam.h"
 #include "driver/pipeline/FlatFieldFile.h"
 #include "platform/registry/Utf16Text.h"
 

@@ -3,9 +3,9 @@
 
 #include "driver/api/ArgText.h"
 #include "driver/api/camera/DeviceList.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
+#include "driver/include/zenvoycam.h"
 #include "driver/pipeline/PixelKinds.h"
 
 // The public records are the driver's own records seen from outside.

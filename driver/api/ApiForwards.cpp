@@ -2,9 +2,9 @@
 #include <string>
 
 #include "driver/api/ArgText.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 int32_t Zenvoycam_Flush(HZenvoycam h) {
     if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_Flush", "%p", static_cast<const void*>(h));

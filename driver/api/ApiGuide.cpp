@@ -1,8 +1,8 @@
 // The process-wide ST4 guiding exports: connect, guide pulse, pulse state.
 #include "driver/api/ArgText.h"
 #include "driver/api/camera/GuideConnection.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 int32_t DllST4Connect(int32_t connect) {
     if (LogOn(LOGMASK_DEBUG)) LogArgs("Api_ST4Connect", "%d", connect);

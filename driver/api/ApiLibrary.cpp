@@ -1,10 +1,10 @@
 // Loading the library, its version and the host's application name.
 #include <dlfcn.h>
 
-#include "driver/api/zenvoycam.h"
 #include "driver/core/AppName.h"
 #include "driver/core/LibraryInit.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

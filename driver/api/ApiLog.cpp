@@ -1,9 +1,9 @@
 // Entry points of the log and the flag word.
 #include <cstdarg>
 
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/registry/Utf16Text.h"
 
 int32_t DllputPrivateFlag(uint32_t set, uint32_t clear) {

@@ -1,10 +1,10 @@
 // Options by code and values by name: a camera's own through its handle, the process-wide ones without.
 #include <cstring>
 
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 #include "driver/core/Options.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "driver/api/ArgText.h"
 #include "driver/api/camera/DeviceNodes.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/CamId.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "driver/api/ArgText.h"
 #include "driver/api/camera/CallerThread.h"
 #include "driver/api/camera/WindowPost.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

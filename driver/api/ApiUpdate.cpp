@@ -3,10 +3,10 @@
 
 #include "driver/api/ArgText.h"
 #include "driver/api/camera/FirmwareUpdate.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/CamId.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/include/zenvoycam.h"
 
 int32_t Zenvoycam_Update(const char16_t* id, const char16_t* file, ZenvoycamProgressCallback progress,
                          void* context) {

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "driver/core/CfgStore.h"
+#include "driver/core/ColourTemperature.h"
 #include "driver/core/Log.h"
 #include "driver/pipeline/BalanceStages.h"
-#include "driver/pipeline/ColourTemperature.h"
 #include "driver/pipeline/FrameStages.h"
 #include "driver/pipeline/ImageSetters.h"
 #include "driver/pipeline/ToneTables.h"

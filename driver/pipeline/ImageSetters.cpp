@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "driver/core/ColourTemperature.h"
 #include "driver/core/Log.h"
-#include "driver/pipeline/ColourTemperature.h"
 #include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/LevelRange.h"
 #include "driver/pipeline/ToneTables.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 class DriverCamera {
   public:

@@ -1,7 +1,7 @@
 // FramehubDeviceName.cpp - whether the device behind a handle keeps a name its user may change.
 #include "platform/framehub/FramehubDeviceName.h"
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/LiveSession.h"
 
 int framehub_enum_name(FramehubHandle handle) {

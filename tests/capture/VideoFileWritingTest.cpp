@@ -11,7 +11,7 @@
 
 #include "../FfprobeStream.h"
 #include "capture/SerRecordSink.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/FileDemosaic.h"
 #include "files/SerFile.h"
 #include "platform/framehub/FramehubRecorder.h"

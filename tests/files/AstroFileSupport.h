@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/FileDemosaic.h"
 #include "platform/picfile/DibLayout.h"
 

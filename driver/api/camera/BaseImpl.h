@@ -31,6 +31,8 @@ class PlBase;
 // front-buffer pool and the notifications of the parameter layer; last, what the frame delivery asks of it.
 // The device part and the parameter-layer part are further bases of the final class (ImplUsb). The object
 // owns its threads, buffers and settings store; the handle is valid from the open call until Close returns.
+// Its methods are defined in BaseImpl*.cpp, one file prefix per concern: Open (lifecycle), Delivery, Threads,
+// Options (option codes), Exposure, Colour, Calibration, Lens, Geometry, Device and Persistence.
 class BaseImpl : public ImplBase,
                  public ImplTriggerSync,
                  public IStillImage,
@@ -70,7 +72,7 @@ class BaseImpl : public ImplBase,
     void LogDeviceInfo();
     uint32_t FindResolution(uint32_t width, uint32_t height) const;
 
-    // Delivery (StartStop.cpp, Pulls.cpp).
+    // Delivery (BaseImplDeliveryStartStop.cpp, BaseImplDeliveryPulls.cpp).
     int32_t Start(ZenvoycamDataCallbackV1 pushV1, ZenvoycamDataCallbackV2 pushV2,
                   ZenvoycamDataCallbackV3 pushV3, void* ignored, ZenvoycamDataCallbackEx pushEx,
                   ZenvoycamBufferProvider bufferProvider, void* pushContext,
@@ -99,7 +101,7 @@ class BaseImpl : public ImplBase,
     uint32_t FlushMode(uint32_t mode);
     bool IsPullMode() const;
 
-    // Threads (BaseImplThreads.cpp, GrabThread.cpp, PipelineThread.cpp, EventThreads.cpp).
+    // Threads (BaseImplThreads*.cpp, BaseImplDeliveryEvents.cpp).
     void StartThreads();
     void JoinThreads();
     void stopThread();
@@ -203,33 +205,35 @@ class BaseImpl : public ImplBase,
     bool RelayedFromCaller(std::function<void()> task);
 
     bool SoftwareTriggerPossible() const;
-    // Switches the device frame memory between real-time and buffered delivery (RealTimeOperations.cpp).
+    // Switches the device frame memory between real-time and buffered delivery
+    // (BaseImplDeliveryRealTime.cpp).
     HRESULT SetDdrRealtime();
 
-    // The image-setting option codes (ImageOptions.cpp): true when `option` is one of them, its code in
-    // `result`.
+    // The image-setting option codes (BaseImplOptionsImage.cpp): true when `option` is one of them, its code
+    // in `result`.
     bool PutImageOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetImageOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutSoftwareBinning(int32_t value);
-    // The pipeline-processing option codes (PipelineOptions.cpp), as above.
+    // The pipeline-processing option codes (BaseImplOptionsPipeline.cpp), as above.
     bool PutPipelineOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetPipelineOption(uint32_t option, int32_t* value, HRESULT& result);
-    // The automatic-exposure tuning and continuous white-balance option codes (AutoExposureOptions.cpp).
+    // The automatic-exposure tuning and continuous white-balance option codes
+    // (BaseImplOptionsAutoExposure.cpp).
     bool PutAeOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetAeOption(uint32_t option, int32_t* value, HRESULT& result);
     // The option codes of camera, parameter-layer and device state that need no restart
-    // (CameraStateOptions.cpp).
+    // (BaseImplOptionsCameraState.cpp).
     bool PutStateOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetStateOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutHeatOption(int32_t value);
     HRESULT PutTecVoltageMaxOption(int32_t value);
     HRESULT GetTecVoltageOption(int32_t* value);
     void ApplyPriorityToThreads(int32_t value);
-    // Curve, conversion gain, denoise and anti-shutter option codes (ProcessingOptions.cpp).
+    // Curve, conversion gain, denoise and anti-shutter option codes (BaseImplOptionsProcessing.cpp).
     bool PutProcessingOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetProcessingOption(uint32_t option, int32_t* value, HRESULT& result);
     bool histogramOption = false;
-    // The pixel-format option codes (PixelFormatOptions.cpp).
+    // The pixel-format option codes (BaseImplOptionsPixelFormat.cpp).
     HRESULT PutBitDepthOption(int32_t value);
     HRESULT PutPixelFormatOption(int32_t value);
     HRESULT SwitchPixelFormat(uint8_t format);
@@ -240,13 +244,13 @@ class BaseImpl : public ImplBase,
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
     HRESULT PutDumpCfg(int32_t value);
-    // The trigger-mode and dropped-frame option codes (TriggerOptions.cpp).
+    // The trigger-mode and dropped-frame option codes (BaseImplOptionsTrigger.cpp).
     bool PutTriggerOptionCode(uint32_t option, int32_t value, HRESULT& result);
     bool GetTriggerOptionCode(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutTriggerOption(int32_t value);
     int32_t FramesDropped();
     // Raw output, output format, byte order, linear tone, black level, frame-memory depth, precise frame
-    // rate, bandwidth and zero offset (OutputOptions.cpp).
+    // rate, bandwidth and zero offset (BaseImplOptionsOutput.cpp).
     bool PutOutputOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetOutputOption(uint32_t option, int32_t* value, HRESULT& result);
     int32_t RawOutputMode() const;
@@ -257,20 +261,20 @@ class BaseImpl : public ImplBase,
     HRESULT PutPreciseOption(int32_t value);
     HRESULT PutBandwidthOption(int32_t value);
     HRESULT PutZeroOffsetOption(int32_t value);
-    // The sequencer, timed triggers, motor positions and hardware events (TableOptions.cpp).
+    // The sequencer, timed triggers, motor positions and hardware events (BaseImplOptionsTables.cpp).
     bool PutTableOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetTableOption(uint32_t option, int32_t* value, HRESULT& result);
     HRESULT PutSequencerOption(uint32_t family, uint32_t step, int32_t value);
     HRESULT PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value);
     HRESULT PutMotorOption(uint32_t family, uint32_t index, int32_t value);
     HRESULT PutHwEventOption(uint32_t type, int32_t value);
-    // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (CalibrationOperations.cpp).
+    // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (BaseImplCalibration.cpp).
     int32_t CalibrationOnce(int kind);
     int32_t CalibrationStatus(int kind, int32_t* value);
     int32_t PutCalibrationStatus(int kind, int32_t status);
     int32_t CalibrationFile(int kind, const char16_t* path, bool save);
 
-    // What the frame delivery asks of the camera (DeliveryHostImpl.cpp).
+    // What the frame delivery asks of the camera (BaseImplDeliveryHost.cpp).
     PlBase& DeliveryParams() override;
     int32_t PipelineGateState() override;
     bool PipelineGateCheck() override;
@@ -299,7 +303,7 @@ class BaseImpl : public ImplBase,
                      bool report);
 
   public:
-    // The camera interface's property operations (the *Operations.cpp files by group).
+    // The camera interface's property operations (the BaseImpl*.cpp files by concern).
     int32_t put_Size(int32_t width, int32_t height) override;
     int32_t get_Size(int32_t* width, int32_t* height) override;
     int32_t put_eSize(uint32_t index) override;
@@ -473,7 +477,8 @@ class BaseImpl : public ImplBase,
     int32_t get_StillResolutionNumber() override;
     int32_t get_StillResolution(uint32_t index, int32_t* width, int32_t* height) override;
 
-    // Device memory, identity, named values and guiding (DeviceDataOperations.cpp, NamedValueOperations.cpp).
+    // Device memory, identity, named values and guiding (BaseImplDeviceData.cpp,
+    // BaseImplDeviceNamedValues.cpp).
     int32_t put_LEDState(uint16_t led, uint16_t state, uint16_t period) override;
     int32_t read_EEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
     int32_t write_EEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
@@ -502,7 +507,7 @@ class BaseImpl : public ImplBase,
 
     int32_t AAF(int32_t action, int32_t value, void* out) override;
 
-    // The internal companion (InternalOperations.cpp, HistogramOperations.cpp).
+    // The internal companion (BaseImplExposureInternal.cpp, BaseImplColourHistogram.cpp).
     int32_t get_MaxFrameRate() override;
     int32_t get_MaxFrameRateN(uint32_t index) override;
     int32_t put_HistogramCallback(ZenvoycamHistogramCallback callback, void* context, uint32_t kind) override;
@@ -512,7 +517,7 @@ class BaseImpl : public ImplBase,
     int32_t get_PipelineMode(uint8_t* mode) override;
     HRESULT RequestHistogram(ZenvoycamHistogramCallback callback, void* context, uint32_t kind);
 
-    // Parameter presets (PresetOperations.cpp).
+    // Parameter presets (BaseImplPersistencePresets.cpp).
     int32_t get_PresetCount() override;
     int32_t get_CurrentPresetName(char16_t name[128]) override;
     int32_t get_PresetName(uint32_t index, void* record) override;
@@ -522,7 +527,7 @@ class BaseImpl : public ImplBase,
     int32_t put_Presets(const void* records, uint32_t count) override;
     int32_t get_PresetModelName(char16_t tag[64]) override;
 
-    // Firmware-update requests (FirmwareUpdateOperations.cpp).
+    // Firmware-update requests (BaseImplDeviceFirmware.cpp).
     int32_t UpdateWrite(uint32_t bank, const uint8_t* data, uint32_t length, uint32_t address) override;
     int32_t UpdateQuery(uint32_t bank) override;
     int32_t UpdateSelect(uint32_t bank) override;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/api/zenvoycam.h"
 #include "driver/device/AfCtl.h"
+#include "driver/include/zenvoycam.h"
 
 // An interface identifier in its 16-byte memory layout (first three fields little-endian).
 using InterfaceId = std::array<uint8_t, 16>;

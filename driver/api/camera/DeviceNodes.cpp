@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "driver/api/camera/DeviceList.h"
-#include "driver/api/zenvoycam.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 #include "driver/device/UsbPath.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/registry/Utf16Text.h"
 #include "platform/usb/UsbBackendRegistry.h"
 #include "platform/usb/UsbError.h"

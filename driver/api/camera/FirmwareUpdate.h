@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 using UpdateProgressCallback = void (*)(uint32_t percent, void* context);
 

@@ -5,7 +5,7 @@
 
 #include "driver/api/camera/BackBuffers.h"
 #include "driver/api/camera/DeliveryHeader.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "driver/pipeline/AlignedBuffer.h"
 
 class FrontBufferImpl;

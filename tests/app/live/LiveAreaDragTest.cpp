@@ -41,7 +41,7 @@
 #include "camera/NetGainWhiteBalance.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "capture/LiveVideoGeometry.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"

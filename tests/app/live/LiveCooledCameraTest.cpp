@@ -30,7 +30,7 @@
 #include "camera/CoolingGroups.h"
 #include "camera/PresetGroup.h"
 #include "camera/TriggerGroup.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"

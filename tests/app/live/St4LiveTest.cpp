@@ -17,7 +17,7 @@
 #include "app/StatusBarLayouts.h"
 #include "app/VideoFrame.h"
 #include "camera/CameraPane.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"

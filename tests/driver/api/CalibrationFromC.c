@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "CheckFromC.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 enum { kWidth = 1920, kHeight = 1080, kPatch = 16 };
 

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 #include "CheckFromC.h"
 

@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "CheckFromC.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 enum { kRoiW = 320, kRoiH = 240 };
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/registry/RegKey.h"
 
 #include "tests/TestFiles.h"

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

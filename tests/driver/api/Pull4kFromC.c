@@ -9,7 +9,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 #define PULL_OPTION_MULTITHREAD 22
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

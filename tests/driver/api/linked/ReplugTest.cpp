@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ResultCodes.h"
-#include "driver/api/zenvoycam.h"
+#include "driver/include/zenvoycam.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ColourTemperatureTest.cpp - tests of temperature and tint against white-balance gains.
-#include "driver/pipeline/ColourTemperature.h"
+#include "driver/core/ColourTemperature.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ColourTemperature.cpp - conversions between temperature and tint and white-balance gains.
-#include "driver/pipeline/ColourTemperature.h"
+#include "driver/core/ColourTemperature.h"
 
 #include <algorithm>
 
