@@ -9,9 +9,8 @@ namespace {
 
 constexpr int32_t kCapsNotImplemented = static_cast<int32_t>(0x80004001u);
 // Auto-exposure time damping, gain damping and over-exposure policy.
-constexpr uint32_t kCapsAeOptions[] = {96, 97, 104};
-constexpr uint32_t kCapsSequencerOption = 51;
-constexpr uint32_t kCapsGlobalResetOption = 58;
+constexpr uint32_t kCapsAeOptions[] = {ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP,
+                                       ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, ZENVOYCAM_OPTION_OVEREXP_POLICY};
 constexpr uint32_t kCapsUartControl = 41;
 constexpr uint32_t kCapsExpoActiveControl = 47;
 constexpr uint64_t kCapsTriggerFlags = 0x180000;
@@ -33,10 +32,11 @@ void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const
             camera->put_Option(option, 0);
     camera->put_RealTime(settings.GetInt("Settings", "RealTime", 1) != 0 ? 1 : 0);
     int32_t value = 0;
-    caps.hasGlobalReset = camera->get_Option(kCapsGlobalResetOption, &value) != kCapsNotImplemented;
+    caps.hasGlobalReset = camera->get_Option(ZENVOYCAM_OPTION_GLOBAL_RESET, &value) != kCapsNotImplemented;
     if (model && model->ioctrol != 0 && (model->flag & kCapsTriggerFlags)) {
         caps.triggerMix = camera->query_Feature("triggermix", &value) >= 0 && value != 0;
-        caps.hasSequencerSwitch = camera->get_Option(kCapsSequencerOption, &value) != kCapsNotImplemented;
+        caps.hasSequencerSwitch =
+            camera->get_Option(ZENVOYCAM_OPTION_SEQUENCER_ONOFF, &value) != kCapsNotImplemented;
         caps.hasExpoActiveMode =
             camera->IoControl(0, kCapsExpoActiveControl, 0, &value) != kCapsNotImplemented;
         caps.hasUart = camera->IoControl(0, kCapsUartControl, 0, &value) != kCapsNotImplemented;

@@ -45,8 +45,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionMultithread = 22;
-constexpr uint32_t kOptionBitDepth = 6;
 constexpr uint32_t kWaitMs = 5000;
 constexpr const char* kFolderPrefix = "/tmp/zenvoycam-bench-";
 
@@ -85,9 +83,9 @@ void PullFrames(benchmark::State& state, PullCase which) {
     }
     // Resolution 0 is the full frame and the default; the pulled size is checked below.
     Zenvoycam_put_eSize(h, 0);
-    int32_t hr = Zenvoycam_put_Option(h, kOptionMultithread, workers ? 1 : 0);
+    int32_t hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MULTITHREAD, workers ? 1 : 0);
     if (hr >= 0 && which == PullCase::ColourStages) {
-        hr = Zenvoycam_put_Option(h, kOptionBitDepth, 1);
+        hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1);
         if (hr >= 0) hr = Zenvoycam_put_Hue(h, 20);
         if (hr >= 0) hr = Zenvoycam_put_Contrast(h, 20);
     }

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kAeOptPolicy = 16, kAeOptThreshold = 41, kAeOptPercent = 74, kAeOptTimeDamp = 96,
-                   kAeOptGainDamp = 97, kAeOptOverPolicy = 104;
 constexpr uint32_t kAeDefaultMaxTimeMs = 350;
 
 std::atomic<uint16_t> defaultAeMaxGain{500};
@@ -97,7 +95,7 @@ void AeBuildPolicy(wxWindow* parent, wxSizer* sizer, bool editable) {
 }
 
 void AeLoadPolicy(wxWindow* parent, ICam* camera, bool editable) {
-    const int32_t policy = editable ? AeOption(camera, kAeOptPolicy, 1) : 0;
+    const int32_t policy = editable ? AeOption(camera, ZENVOYCAM_OPTION_AUTOEXP_POLICY, 1) : 0;
     AeTick(parent, policy == 0   ? kAePolicy0
                    : policy == 2 ? kAePolicy2
                    : policy == 3 ? kAePolicy3
@@ -124,7 +122,7 @@ void AeBuildPeak(wxWindow* parent, wxSizer* sizer) {
 }
 
 void AeLoadPeak(wxWindow* parent, ICam* camera, SettingsStore* store) {
-    const int32_t percent = AeOption(camera, kAeOptPercent, 0);
+    const int32_t percent = AeOption(camera, ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT, 0);
     if (percent >= 1 && percent <= 99) {
         AeTick(parent, kAePeakOn);
         AeSetField(parent, kAePercent, static_cast<unsigned>(percent));
@@ -138,7 +136,8 @@ void AeLoadPeak(wxWindow* parent, ICam* camera, SettingsStore* store) {
 bool AeApplyPeak(wxWindow* parent, ICam* camera, SettingsStore* store) {
     uint32_t percent = 0;
     if (!GetDlgItemUIntChecked(parent, kAePercent, &percent, 1, 99)) return false;
-    camera->put_Option(kAeOptPercent, AeTicked(parent, kAePeakOff) ? 0 : static_cast<int32_t>(percent));
+    camera->put_Option(ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT,
+                       AeTicked(parent, kAePeakOff) ? 0 : static_cast<int32_t>(percent));
     if (store) store->WriteInt("Settings", "AePercent", static_cast<int>(percent));
     return true;
 }
@@ -171,7 +170,8 @@ void AeLoadRange(wxWindow* parent, ICam* camera, bool editable) {
     }
     AeSetField(parent, kAeTime, time / 1000);
     AeSetField(parent, kAeGain, gain);
-    AeSetField(parent, kAeThreshold, static_cast<unsigned>(AeOption(camera, kAeOptThreshold, 5)));
+    AeSetField(parent, kAeThreshold,
+               static_cast<unsigned>(AeOption(camera, ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD, 5)));
     if (!editable)
         for (int id : {kAeGain, kAeGainUpDown})
             parent->FindWindow(id)->Disable();
@@ -208,7 +208,9 @@ class CAePolicyPage : public AeSheetPage {
         AeBuildPolicy(this, GetSizer(), true);
         AeLoadPolicy(this, camera, true);
     }
-    bool Apply() override { return camera_->put_Option(kAeOptPolicy, AeTickedPolicy(this)), true; }
+    bool Apply() override {
+        return camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, AeTickedPolicy(this)), true;
+    }
 };
 
 class CAeRangePage : public AeSheetPage {
@@ -227,7 +229,7 @@ class CAeRangePage : public AeSheetPage {
         uint16_t gain = 0;
         if (!AeReadRange(this, true, &time, &gain, &threshold)) return false;
         camera_->put_MaxAutoExpoTimeAGain(time * 1000, gain);
-        camera_->put_Option(kAeOptThreshold, static_cast<int32_t>(threshold));
+        camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD, static_cast<int32_t>(threshold));
         return true;
     }
 };
@@ -255,8 +257,10 @@ class CAeDampPage : public AeSheetPage {
         FindWindow(kAeTimeHint)->SetLabel("%");
         FindWindow(kAeGainHint)->SetLabel("%");
         GetSizer()->Add(new wxStaticText(this, kAeTips, AeLingo("ids_aedtip")), 0, wxALL, 2);
-        AeSetField(this, kAeTime, static_cast<unsigned>(AeOption(camera, kAeOptTimeDamp, 0)));
-        AeSetField(this, kAeGain, static_cast<unsigned>(AeOption(camera, kAeOptGainDamp, 0)));
+        AeSetField(this, kAeTime,
+                   static_cast<unsigned>(AeOption(camera, ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, 0)));
+        AeSetField(this, kAeGain,
+                   static_cast<unsigned>(AeOption(camera, ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, 0)));
     }
     bool CheckEntries() override {
         uint32_t time = 0, gain = 0;
@@ -268,8 +272,8 @@ class CAeDampPage : public AeSheetPage {
         if (!GetDlgItemUIntChecked(this, kAeTime, &time, 0, 100) ||
             !GetDlgItemUIntChecked(this, kAeGain, &gain, 0, 100))
             return false;
-        camera_->put_Option(kAeOptTimeDamp, static_cast<int32_t>(time));
-        camera_->put_Option(kAeOptGainDamp, static_cast<int32_t>(gain));
+        camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, static_cast<int32_t>(time));
+        camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, static_cast<int32_t>(gain));
         return true;
     }
 };
@@ -283,7 +287,7 @@ class CAeOverPage : public AeSheetPage {
         AeRadio(this, sizer, kAePolicy1, "Ratio");
         AeRadio(this, sizer, kAePolicy2, "Percent");
         AeNumberRow(this, sizer, 0, wxString(), kAePercent, kAePercentUpDown, 0, 2, 100, 3);
-        const int32_t policy = AeOption(camera, kAeOptOverPolicy, 0);
+        const int32_t policy = AeOption(camera, ZENVOYCAM_OPTION_OVEREXP_POLICY, 0);
         AeTick(this, policy == 0 ? kAePolicy0 : policy == 1 ? kAePolicy1 : kAePolicy2);
         AeSetField(this, kAePercent,
                    static_cast<unsigned>(policy >= 2 && policy <= 100
@@ -301,7 +305,7 @@ class CAeOverPage : public AeSheetPage {
         const int32_t policy = AeTicked(this, kAePolicy0)   ? 0
                                : AeTicked(this, kAePolicy1) ? 1
                                                             : static_cast<int32_t>(percent);
-        camera_->put_Option(kAeOptOverPolicy, policy);
+        camera_->put_Option(ZENVOYCAM_OPTION_OVEREXP_POLICY, policy);
         return true;
     }
 };
@@ -361,9 +365,10 @@ void CAeOptionDlg::OnOk(wxCommandEvent&) {
     if (!AeReadRange(this, policyEditable_, &time, &gain, &threshold)) return;
     if (!GetDlgItemUIntChecked(this, kAePercent, &percent, 1, 99)) return;
     camera_->put_MaxAutoExpoTimeAGain(time * 1000, gain);
-    if (policyEditable_) camera_->put_Option(kAeOptPolicy, policy);
-    camera_->put_Option(kAeOptThreshold, static_cast<int32_t>(threshold));
-    camera_->put_Option(kAeOptPercent, AeTicked(this, kAePeakOff) ? 0 : static_cast<int32_t>(percent));
+    if (policyEditable_) camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, policy);
+    camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD, static_cast<int32_t>(threshold));
+    camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT,
+                        AeTicked(this, kAePeakOff) ? 0 : static_cast<int32_t>(percent));
     if (store_) store_->WriteInt("Settings", "AePercent", static_cast<int>(percent));
     EndModal(wxID_OK);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kCalibShutterOption = 118;
 constexpr int kCalibDefaultQuantity = 5;
 constexpr int32_t kCalibNotImpl = static_cast<int32_t>(0x80004001);
 constexpr int32_t kCalibInvalidArg = static_cast<int32_t>(0x80070057);
@@ -54,7 +53,7 @@ const CalibrationKind kDarkFieldKind = {
     1450,
     1092,
     "CameraDfc",
-    29,
+    ZENVOYCAM_OPTION_DFC,
     &ICam::DfcOnce,
     &ICam::DfcImport,
     &ICam::DfcExport,
@@ -68,7 +67,7 @@ const CalibrationKind kFlatFieldKind = {
     1494,
     1570,
     "CameraFfc",
-    27,
+    ZENVOYCAM_OPTION_FFC,
     &ICam::FfcOnce,
     &ICam::FfcImport,
     &ICam::FfcExport,
@@ -81,7 +80,7 @@ const CalibrationKind kFlatFieldKind = {
 const CalibrationKind kFixedPatternKind = {1745,
                                            1092,
                                            "CameraFpnc",
-                                           103,
+                                           ZENVOYCAM_OPTION_FPNC,
                                            &ICam::FpncOnce,
                                            &ICam::FpncImport,
                                            &ICam::FpncExport,
@@ -203,8 +202,9 @@ void CCameraCalibrationDlg::UpdateStatus() {
     if (capturing && !progress_.IsRunning()) progress_.Start(200);
     if (!capturing) {
         progress_.Stop();
-        if (kind_.shutter && camera->get_Option(kCalibShutterOption, nullptr) != kCalibNotImpl)
-            camera->put_Option(kCalibShutterOption, 0);
+        if (kind_.shutter &&
+            camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
+            camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 0);
     }
 }
 
@@ -220,8 +220,8 @@ void CCameraCalibrationDlg::OnCapture(wxCommandEvent&) {
     if (!camera) return;
     if (camera->put_Option(kind_.option, static_cast<int32_t>(0xFF000000u | n)) < 0) return;
     (camera->*kind_.once)();
-    if (kind_.shutter && camera->get_Option(kCalibShutterOption, nullptr) != kCalibNotImpl)
-        camera->put_Option(kCalibShutterOption, 1);
+    if (kind_.shutter && camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
+        camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 1);
     UpdateStatus();
     // The count is followed until the frames are taken, however the camera reports them.
     progress_.Start(200);

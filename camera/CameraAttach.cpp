@@ -92,12 +92,12 @@ void ProbeDriverCamera(DriverCameraProbe& probe, uint32_t stillCount, CameraPane
     if (flags & 0x10) caps[CapColorMode] = 0;
     if (flags & (0x80 | 0x10000)) caps[CapIsCool] = 1;
     if (flags & 0x20) caps[CapIsSampling] = 1;
-    if (AttachSupported(probe, 105)) caps[CapReadout] = 1;
+    if (AttachSupported(probe, ZENVOYCAM_OPTION_READOUT)) caps[CapReadout] = 1;
     if (flags & 0x400000) caps[CapIsBlackLevel] = 1;
     if (AttachBit(flags, 39)) caps[CapIsHeat] = 1;
     if (AttachBit(flags, 23) || AttachBit(flags, 37)) {
         int32_t mode = 0;
-        if (probe.GetOption(37, &mode) == kAttachNotImpl)
+        if (probe.GetOption(ZENVOYCAM_OPTION_AFMODE, &mode) == kAttachNotImpl)
             caps[CapSupportMotor] = 1;
         else
             caps[CapSupportAF] = 1;
@@ -108,20 +108,21 @@ void ProbeDriverCamera(DriverCameraProbe& probe, uint32_t stillCount, CameraPane
         caps[CapSupportCG] = AttachBit(flags, 56) ? 3 : 1;
     if (AttachBit(flags, 38)) {
         caps[CapPrecise] = 1;
-        if (AttachSupported(probe, 46)) caps[CapSupportBandwidth] = 1;
+        if (AttachSupported(probe, ZENVOYCAM_OPTION_BANDWIDTH)) caps[CapSupportBandwidth] = 1;
     }
-    if (AttachSupportedWithValue(probe, 53)) caps[CapSupportNR] = 1;
-    if (AttachSupportedWithValue(probe, 110)) caps[CapSupportCDS] = 1;
-    if (AttachSupportedWithValue(probe, 87)) caps[CapSupportHDR] = 1;
-    if (AttachSupportedWithValue(probe, 92)) caps[CapSupportOverclock] = 1;
-    for (uint32_t option : {118u, 75u, 58u}) {
+    if (AttachSupportedWithValue(probe, ZENVOYCAM_OPTION_DENOISE)) caps[CapSupportNR] = 1;
+    if (AttachSupportedWithValue(probe, ZENVOYCAM_OPTION_CDS)) caps[CapSupportCDS] = 1;
+    if (AttachSupportedWithValue(probe, ZENVOYCAM_OPTION_HDR_KB)) caps[CapSupportHDR] = 1;
+    if (AttachSupportedWithValue(probe, ZENVOYCAM_OPTION_OVERCLOCK_MAX)) caps[CapSupportOverclock] = 1;
+    for (uint32_t option : {ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, ZENVOYCAM_OPTION_ANTI_SHUTTER,
+                            ZENVOYCAM_OPTION_GLOBAL_RESET}) {
         if (!AttachSupported(probe, option)) continue;
         caps[CapSupportShutter] = 1;
         break;
     }
-    if (AttachSupported(probe, 126)) caps[CapSupportLane] = 1;
-    if (AttachSupported(probe, 140)) caps[CapSupportAntiBlooming] = 1;
-    if (AttachSupported(probe, 127)) caps[CapSupportVoltageBias] = 1;
+    if (AttachSupported(probe, ZENVOYCAM_OPTION_LANE)) caps[CapSupportLane] = 1;
+    if (AttachSupported(probe, ZENVOYCAM_OPTION_ANTI_BLOOMING_MAX)) caps[CapSupportAntiBlooming] = 1;
+    if (AttachSupported(probe, ZENVOYCAM_OPTION_VOLTAGE_BIAS)) caps[CapSupportVoltageBias] = 1;
     if (probe.BinningNumber() > 1) caps[CapSupportHardwareBin] = 1;
     if (probe.AnyFilterWheelListed()) caps[CapFw] = 1;
     caps[CapDeviceType] = 0;

@@ -271,7 +271,8 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
     // With the single auto-exposure options dialog a user preset leaves damping and over-exposure off.
     ICam* camera = state_.kind == CameraDriver ? static_cast<ICam*>(state_.camera) : nullptr;
     if (!factory && camera && store_ && store_->GetInt("Settings", "AeSheet", 1) == 0)
-        for (uint32_t option : {96u, 97u, 104u})
+        for (uint32_t option : {ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP,
+                                ZENVOYCAM_OPTION_OVEREXP_POLICY})
             camera->put_Option(option, 0);
     // A new pixel format changes what the groups offer, so they are set up again, not only re-read.
     for (CCameraBaseDlg* group : Groups()) {

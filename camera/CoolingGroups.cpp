@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kCoolVoltageOption = 32;
-constexpr uint32_t kCoolVoltageMaxOption = 33;
-constexpr uint32_t kCoolRangeOption = 109;
-constexpr uint32_t kHeatMaxOption = 54;
-constexpr uint32_t kHeatOption = 55;
 constexpr int32_t kCoolDefaultMin = -500;  // tenths of a degree Celsius
 constexpr int32_t kCoolDefaultMax = 400;
 
@@ -196,8 +191,8 @@ void CCameraCoolDlg::ShowPower() {
         int32_t on = 0, maximum = 0, voltage = 0;
         if (camera->get_TEC(&on) >= 0 && on == 0) {
             power_->SetLabel("0%");
-        } else if (camera->get_Option(kCoolVoltageMaxOption, &maximum) >= 0 && maximum >= 1 &&
-                   camera->get_Option(kCoolVoltageOption, &voltage) >= 0) {
+        } else if (camera->get_Option(ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX, &maximum) >= 0 && maximum >= 1 &&
+                   camera->get_Option(ZENVOYCAM_OPTION_TEC_VOLTAGE, &voltage) >= 0) {
             power_->SetLabel(wxString::FromUTF8(CoolerPowerText(voltage, maximum)));
         }
     } else if (flags & kModelFlagTec) {
@@ -226,7 +221,7 @@ void CCameraCoolDlg::ApplyTarget() {
         const bool celsius = Celsius();
         if (ParseCoolerTarget(target_->GetValue().utf8_string(), celsius, &tenths, &empty)) {
             int32_t low = kCoolDefaultMin, high = kCoolDefaultMax, range = 0;
-            if (camera->get_Option(kCoolRangeOption, &range) >= 0) {
+            if (camera->get_Option(ZENVOYCAM_OPTION_TECTARGET_RANGE, &range) >= 0) {
                 high = static_cast<int16_t>(static_cast<uint32_t>(range) >> 16);
                 low = static_cast<int16_t>(range & 0xFFFF);
             }
@@ -267,7 +262,7 @@ CCameraHeatDlg::CCameraHeatDlg(wxWindow* parent, const CameraGroupContext& conte
     column->Add(ends, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
     SetSizer(column);
     level_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        if (ICam* camera = DriverCamera()) camera->put_Option(kHeatOption, level_->GetValue());
+        if (ICam* camera = DriverCamera()) camera->put_Option(ZENVOYCAM_OPTION_HEAT, level_->GetValue());
     });
 }
 
@@ -279,8 +274,8 @@ void CCameraHeatDlg::UpdateControls() {
         return;
     }
     level_->Enable();
-    if (camera->get_Option(kHeatMaxOption, &maximum) < 0) maximum = 0;
-    if (camera->get_Option(kHeatOption, &level) < 0) level = 0;
+    if (camera->get_Option(ZENVOYCAM_OPTION_HEAT_MAX, &maximum) < 0) maximum = 0;
+    if (camera->get_Option(ZENVOYCAM_OPTION_HEAT, &level) < 0) level = 0;
     level_->SetRange(0, std::max(1, maximum));
     level_->SetValue(level);
 }

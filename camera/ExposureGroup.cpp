@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionAutoExpPolicy = 16;
 constexpr uint16_t kDefaultExposureTarget = 120;
 constexpr uint32_t kRunModeRestarted = 0x2, kRunModeStitch = 0x400, kRunModeStack = 0x800;
 
@@ -298,7 +297,7 @@ void CCameraExposureBaseDlg::EnableByAePolicy() {
     ICam* camera = DriverCamera();
     if (!camera) return;
     int32_t policy = 1;
-    if (camera->get_Option(kOptionAutoExpPolicy, &policy) < 0) policy = 1;
+    if (camera->get_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, &policy) < 0) policy = 1;
     const AePolicyFreedom free = AePolicyLeavesManual(autoBox_->GetValue(), policy);
     EnableItems({kExposureSlider, kExposureButton}, free.exposure);
     EnableItems({kGainSlider, kGainButton}, free.gain);
@@ -452,10 +451,10 @@ void CCameraExposureBaseDlg::OnOptions(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     if (!camera) return;
     int32_t before = 1;
-    if (camera->get_Option(kOptionAutoExpPolicy, &before) < 0) before = 1;
+    if (camera->get_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, &before) < 0) before = 1;
     RunAeOptions(this, camera, true, Store());
     int32_t after = 1;
-    if (camera->get_Option(kOptionAutoExpPolicy, &after) < 0) after = 1;
+    if (camera->get_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, &after) < 0) after = 1;
     if (after != before) EnableByAePolicy();
 }
 

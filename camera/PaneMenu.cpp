@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kPaneMenuPatternOption = 40;
 constexpr int32_t kPaneMenuPatternValues[] = {0, 3, 5, 7, 9};
 constexpr uint64_t kPaneMenuTemperatureFlag = 0x400;
 // Camera families that keep a name the user may change (bits 45 to 48, 51 and 52).
@@ -140,7 +139,7 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
             cameraMenu->Enable(kPaneMenuTemperatureLog, !state_.temperatureLog.empty());
         }
         int32_t pattern = 0;
-        if (camera->get_Option(kPaneMenuPatternOption, &pattern) >= 0) {
+        if (camera->get_Option(ZENVOYCAM_OPTION_TESTPATTERN, &pattern) >= 0) {
             auto* patterns = new wxMenu;
             const char* texts[] = {nullptr, "Monochrome &Diagonal Stripes", "Monochrome &Vertical Stripes",
                                    "Monochrome &Horizontal Stripes", "&Chromatic Diagonal Stripes"};
@@ -170,7 +169,8 @@ void CCameraPane::RunPaneMenuCommand(int command) {
         state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
     if (!camera) return;
     if (command >= kPaneMenuPatternNone && command < kPaneMenuPatternNone + 5) {
-        camera->put_Option(kPaneMenuPatternOption, kPaneMenuPatternValues[command - kPaneMenuPatternNone]);
+        camera->put_Option(ZENVOYCAM_OPTION_TESTPATTERN,
+                           kPaneMenuPatternValues[command - kPaneMenuPatternNone]);
     } else if (command == kPaneMenuTemperatureLog && !state_.temperatureLog.empty()) {
         const std::string path = PaneMenuSaveFile(this, "Csv Files|*.csv", "csv");
         std::ofstream out(path, std::ios::binary);

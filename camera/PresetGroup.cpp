@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kPresetPixelFormatOption = 26;
 // Run-mode bits during which the factory settings are not loaded: recording, still pending, time-lapse,
 // broadcasting; on run-mode changes also live stacking, stitching and extended depth of field.
 constexpr uint32_t kPresetBusySelect = 0x1d;
@@ -122,13 +121,13 @@ void CCameraPresetDlg::OnLoad(wxCommandEvent&) {
     const PresetRef presets{Presets()};
     if (!presets.preset) return;
     int32_t oldFormat = 0, newFormat = 0;
-    camera->get_Option(kPresetPixelFormatOption, &oldFormat);
+    camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &oldFormat);
     const int result = presets.preset->LoadPreset(selection - 1);
     if (result < 0) {
         ShowPresetError(wxGetTopLevelParent(this), result);
         return;
     }
-    camera->get_Option(kPresetPixelFormatOption, &newFormat);
+    camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &newFormat);
     for (wxWindow* w = GetParent(); w; w = w->GetParent())
         if (auto* pane = dynamic_cast<CCameraPane*>(w))
             return pane->OnPresetLoaded(selection == 0, oldFormat, newFormat);

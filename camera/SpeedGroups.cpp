@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uint64_t kSpeedPreciseFlag = uint64_t{1} << 38;
-constexpr uint32_t kOptMaxPreciseRate = 44, kOptPreciseRate = 45, kOptBandwidth = 46, kOptMinPreciseRate = 50;
 constexpr uint32_t kNetParaBandwidth = 15;
 
 }  // namespace
@@ -105,15 +104,15 @@ void CCameraFramerateDlg::RefreshValues(bool) {
     ICam* camera = DriverCamera();
     // Values that cannot be read (the bounds before the camera runs) show as 0.
     int lower = 0, upper = 0, value = 0, bandwidth = 0;
-    camera->get_Option(kOptMinPreciseRate, &lower);
-    camera->get_Option(kOptMaxPreciseRate, &upper);
+    camera->get_Option(ZENVOYCAM_OPTION_MIN_PRECISE_FRAMERATE, &lower);
+    camera->get_Option(ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE, &upper);
     rate_->SetRange(lower, std::max(lower, upper));
     rateRange_->SetLabel(FormatFrameRateRange(lower, upper));
-    camera->get_Option(kOptPreciseRate, &value);
+    camera->get_Option(ZENVOYCAM_OPTION_PRECISE_FRAMERATE, &value);
     rate_->SetValue(value);
     rateValue_->SetLabel(FormatFrameRateTenths(value));
     if (bandwidthSlider_) {
-        camera->get_Option(kOptBandwidth, &bandwidth);
+        camera->get_Option(ZENVOYCAM_OPTION_BANDWIDTH, &bandwidth);
         bandwidthSlider_->SetValue(bandwidth);
         bandwidthValue_->SetLabel(wxString::Format("%d%%", bandwidth));
     }
@@ -128,10 +127,10 @@ void CCameraFramerateDlg::OnScroll(wxCommandEvent& event) {
     if (!Serves()) return;
     if (event.GetId() == kSpeedSlider) {
         rateValue_->SetLabel(FormatFrameRateTenths(rate_->GetValue()));
-        DriverCamera()->put_Option(kOptPreciseRate, rate_->GetValue());
+        DriverCamera()->put_Option(ZENVOYCAM_OPTION_PRECISE_FRAMERATE, rate_->GetValue());
     } else if (event.GetId() == kBandwidthSlider) {
         // The bandwidth bounds the frame rate: its range is read again.
-        DriverCamera()->put_Option(kOptBandwidth, bandwidthSlider_->GetValue());
+        DriverCamera()->put_Option(ZENVOYCAM_OPTION_BANDWIDTH, bandwidthSlider_->GetValue());
         RefreshValues(false);
     }
 }

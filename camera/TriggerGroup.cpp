@@ -34,13 +34,11 @@
 
 namespace {
 
-constexpr uint32_t kTrigOptionTrigger = 11, kTrigOptionAePolicy = 16;
 constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
 constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40, kTrigRunModeRecording = 0x1;
 constexpr uint32_t kTrigRunModeStill = 0x4, kTrigRunModeBusy = 0xE19, kTrigRunModeAny = 0xE1D;
 constexpr int kNextTriggerTimer = 0x7E01, kStepDelayTimer = 0x7E02;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
-constexpr uint32_t kTrigOptionSequencerOnOff = 51;
 constexpr int32_t kTrigNotImpl = static_cast<int32_t>(0x80004001);
 constexpr uint16_t kTrigDefaultTarget = 120;
 constexpr int kTrigTargetLabel = 1465;
@@ -271,7 +269,8 @@ void CCameraTriggerDlg::UpdateControls() {
         return;
     }
     int32_t answer = 0;
-    session.sequencerSupported = camera->get_Option(kTrigOptionSequencerOnOff, &answer) != kTrigNotImpl;
+    session.sequencerSupported =
+        camera->get_Option(ZENVOYCAM_OPTION_SEQUENCER_ONOFF, &answer) != kTrigNotImpl;
     session.mixSupported = State().model.ioctrol != 0 &&
                            (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal)) &&
                            camera->query_Feature("triggermix", &answer) >= 0 && answer != 0;
@@ -409,7 +408,7 @@ void CCameraTriggerDlg::PutModeTime(int mode, uint32_t us) {
     // Without kept mode times only the time of the mode in force is written; the other is written when
     // its mode is entered. The mode this group last set stands when the camera does not report it.
     int32_t option = AppTriggerSession().mode;
-    camera->get_Option(kTrigOptionTrigger, &option);
+    camera->get_Option(ZENVOYCAM_OPTION_TRIGGER, &option);
     if ((option == 0) == (mode == 0)) camera->put_ExpoTime(us);
 }
 
@@ -424,7 +423,7 @@ void CCameraTriggerDlg::ApplyTriggerOptions() {
     if (!camera) return;
     int value = session.mode;
     if (session.mode == kTriggerExternal && session.mixSupported) value = session.mix ? 3 : 2;
-    camera->put_Option(kTrigOptionTrigger, value);
+    camera->put_Option(ZENVOYCAM_OPTION_TRIGGER, value);
     if (session.sequencerSupported && session.mode != kTriggerVideo)
         WriteHardwareSequencer(camera, session.sequencerSet, session.sequencerMode == kSequencerHardware);
     PutModeTime(session.mode == kTriggerVideo ? 0 : 1,
@@ -433,7 +432,7 @@ void CCameraTriggerDlg::ApplyTriggerOptions() {
 
 void CCameraTriggerDlg::EnableExposureControls() {
     int32_t policy = 1;
-    if (ICam* camera = DriverCamera()) camera->get_Option(kTrigOptionAePolicy, &policy);
+    if (ICam* camera = DriverCamera()) camera->get_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, &policy);
     const AePolicyFreedom free = AePolicyLeavesManual(autoBox_->GetValue(), policy);
     const bool video = AppTriggerSession().mode == kTriggerVideo && DriverCamera();
     EnableItems({kExposureSlider, kExposureButton}, video && free.exposure);
@@ -1191,10 +1190,10 @@ void CCameraTriggerDlg::OnAeOptions(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
     int32_t before = 1;
-    if (camera->get_Option(kTrigOptionAePolicy, &before) < 0) before = 1;
+    if (camera->get_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, &before) < 0) before = 1;
     RunAeOptions(this, camera, true, Store());
     int32_t after = 1;
-    if (camera->get_Option(kTrigOptionAePolicy, &after) < 0) after = 1;
+    if (camera->get_Option(ZENVOYCAM_OPTION_AUTOEXP_POLICY, &after) < 0) after = 1;
     if (after != before) EnableExposureControls();
 }
 

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kSeqOptionOnOff = 51, kSeqOptionNumber = 52;
-constexpr uint32_t kSeqOptionTime = 0x01000000, kSeqOptionGain = 0x02000000;
 constexpr uint32_t kSeqLongExposure = 10000000;
 
 wxString SeqLingo(const char* key) {
@@ -79,16 +77,18 @@ bool LoadCurrentSequencerSet(const SettingsStore* store, const std::u16string& m
 
 void WriteHardwareSequencer(ICam* camera, const SequencerSet& set, bool hardware) {
     if (!camera) return;
-    camera->put_Option(kSeqOptionOnOff, hardware ? 1 : 0);
+    camera->put_Option(ZENVOYCAM_OPTION_SEQUENCER_ONOFF, hardware ? 1 : 0);
     if (!hardware) return;
     int32_t gain = 0;
     const bool withGain = camera->query_Feature("issupportgain", &gain) >= 0 && gain != 0;
     const size_t n = set.steps.size();
-    camera->put_Option(kSeqOptionNumber, int32_t(n));
+    camera->put_Option(ZENVOYCAM_OPTION_SEQUENCER_NUMBER, int32_t(n));
     for (size_t i = 1; i < n; ++i) {
-        camera->put_Option(kSeqOptionTime | uint32_t(i), int32_t(SequencerEffectiveExposure(set.steps, i)));
+        camera->put_Option(ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME | uint32_t(i),
+                           int32_t(SequencerEffectiveExposure(set.steps, i)));
         if (withGain)
-            camera->put_Option(kSeqOptionGain | uint32_t(i), int32_t(SequencerEffectiveGain(set.steps, i)));
+            camera->put_Option(ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN | uint32_t(i),
+                               int32_t(SequencerEffectiveGain(set.steps, i)));
     }
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kGainAwbContinuousOption = 108;
-
 // The driver's one-push result in gain mode: runs on a driver thread and only queues a re-read.
 void WbGainsCallback(const int32_t*, void* context) {
     QueueGroupCall(
@@ -91,7 +89,7 @@ void CCameraWBRgbgainDlg::RefreshValues(bool) {
     if (!camera) return;
     int32_t gains[3] = {0, 0, 0}, interval = 0;
     camera->get_WhiteBalanceGain(gains);
-    camera->get_Option(kGainAwbContinuousOption, &interval);
+    camera->get_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, &interval);
     ShowGains(gains);
     continuous_->SetValue(interval != 0);
 }
@@ -122,7 +120,7 @@ void CCameraWBRgbgainDlg::OnOnce(wxCommandEvent&) {
 void CCameraWBRgbgainDlg::OnDefaults(wxCommandEvent&) {
     const int32_t neutral[3] = {0, 0, 0};
     if (ICam* camera = DriverCamera()) {
-        camera->put_Option(kGainAwbContinuousOption, 0);
+        camera->put_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, 0);
         camera->put_WhiteBalanceGain(neutral);
     }
     ShowGains(neutral);
@@ -131,7 +129,7 @@ void CCameraWBRgbgainDlg::OnDefaults(wxCommandEvent&) {
 
 void CCameraWBRgbgainDlg::OnContinuous(wxCommandEvent&) {
     if (ICam* camera = DriverCamera())
-        camera->put_Option(kGainAwbContinuousOption,
+        camera->put_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS,
                            continuous_->GetValue() ? WbContinuousInterval(Store()) : 0);
 }
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionAwbContinuous = 108;
 constexpr int32_t kWbDefaultTemperature = 6503, kWbDefaultTint = 1000;
 
 // The driver's one-push result: runs on a driver thread and only queues the result for the group.
@@ -134,7 +133,7 @@ void CCameraWBBaseDlg::RefreshValues(bool) {
     int32_t temperature = kWbDefaultTemperature, tint = kWbDefaultTint, interval = 0;
     bool read = false;
     if (ICam* camera = DriverCamera()) {
-        camera->get_Option(kOptionAwbContinuous, &interval);
+        camera->get_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, &interval);
         read = camera->get_TempTint(&temperature, &tint) >= 0;
     } else if (NetTempTint()) {
         read = GetPara(4, &temperature);
@@ -173,7 +172,7 @@ void CCameraWBBaseDlg::OnDefaults(wxCommandEvent&) {
     int32_t temperature = kWbDefaultTemperature, tint = kWbDefaultTint;
     if (Attached() && Colour()) {
         if (ICam* camera = DriverCamera()) {
-            camera->put_Option(kOptionAwbContinuous, 0);
+            camera->put_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, 0);
             camera->put_TempTint(temperature, tint);
         } else if (NetTempTint() && editable_) {
             temperature = Para(4)->defaultValue;
@@ -228,7 +227,8 @@ void CCameraWBBaseDlg::OnNetParaChanged(int para, int32_t value) {
 void CCameraWBBaseDlg::OnContinuous(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     if (!camera) return;
-    camera->put_Option(kOptionAwbContinuous, continuous_->GetValue() ? WbContinuousInterval(Store()) : 0);
+    camera->put_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS,
+                       continuous_->GetValue() ? WbContinuousInterval(Store()) : 0);
 }
 
 void CCameraWBBaseDlg::OnOptions(wxCommandEvent&) {
@@ -240,12 +240,13 @@ void RunWbIntervalOptions(wxWindow* parent, ICam* camera, const SettingsStore* s
                           const std::function<void(int)>& remember) {
     if (!camera) return;
     int32_t current = 0;
-    camera->get_Option(kOptionAwbContinuous, &current);
+    camera->get_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, &current);
     if (current <= 0) current = WbContinuousInterval(store);
     CWbOptionDlg dialog(parent, current);
     if (dialog.ShowModal() != wxID_OK) return;
     remember(dialog.interval);
-    if (continuous && dialog.interval != current) camera->put_Option(kOptionAwbContinuous, dialog.interval);
+    if (continuous && dialog.interval != current)
+        camera->put_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, dialog.interval);
 }
 
 CWbOptionDlg::CWbOptionDlg(wxWindow* parent, int value)

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint64_t kFillMonoModel = 0x10, kFillTemperature = 0x400, kFillCooler = 0x20000;
-constexpr uint32_t kFillOptionCoolerTarget = 15;
 
 template <size_t N>
 void FillText(char (&field)[N], const std::string& text) {
@@ -197,7 +196,7 @@ void FillCaptureMetadata(const MetadataList& list, const CaptureMetadataSource& 
                 FillTenths(m.ccdTemperature, temperature);
             int32_t target = 0;
             if (list.IsEnabled("settemp") && (flags & kFillCooler) &&
-                source.camera->get_Option(kFillOptionCoolerTarget, &target) >= 0)
+                source.camera->get_Option(ZENVOYCAM_OPTION_TECTARGET, &target) >= 0)
                 FillTenths(m.setTemperature, target);
         }
     }

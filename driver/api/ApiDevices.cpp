@@ -17,8 +17,6 @@ static_assert(sizeof(ZenvoycamModel) == sizeof(ModelCompactView));
 
 namespace {
 
-constexpr uint32_t kOptionOpenResult = 59;
-
 // The id without marker and arguments, or the refusal for ids this library cannot reach by path.
 int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
     if (id == nullptr || id[0] == 0) return E_INVALIDARG;
@@ -30,7 +28,7 @@ int32_t ReducedId(const char16_t* id, std::u16string& reduced) {
 // A camera found by its serial number or stored name takes the name through its own open object.
 int32_t PutNameThroughCamera(ICam* camera, const char* name) {
     int32_t opened = 0;
-    camera->get_Option(kOptionOpenResult, &opened);
+    camera->get_Option(ZENVOYCAM_OPTION_OPEN_RESULT, &opened);
     const int32_t hr = opened >= 0 ? camera->WritePtr("name", name, 0) : opened;
     camera->Close();
     return hr;

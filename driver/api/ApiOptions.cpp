@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionMinTecTarget = 0x1009;
-constexpr uint32_t kOptionMaxTecTarget = 0x100A;
-constexpr uint32_t kOptionMaxGamma = 0x100C;
-constexpr uint32_t kOptionTecFan = 0x100F;
-constexpr uint32_t kOptionIsp = 95;
 constexpr int32_t kGammaLow = 180;
 constexpr int32_t kGammaHigh = 400;
 constexpr int32_t kMaxDefectSize = 0x400000;
@@ -43,17 +38,17 @@ void PutTecFan(int32_t value) {
 // camera learn that no camera took it.
 int32_t GlobalOpton(uint32_t option, int32_t value) {
     switch (option) {
-        case kOptionMinTecTarget:
+        case ZENVOYCAM_OPTION_MIN_TECTARGET:
             PutMinTecTarget(value);
             break;
-        case kOptionMaxTecTarget:
+        case ZENVOYCAM_OPTION_MAX_TECTARGET:
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: MaxTecTarget = %d", kTag, value);
             optMaxTecTarget = value;
             break;
-        case kOptionMaxGamma:
+        case ZENVOYCAM_OPTION_MAX_GAMMA:
             PutMaxGamma(value);
             break;
-        case kOptionTecFan:
+        case ZENVOYCAM_OPTION_TEC_FAN:
             PutTecFan(value);
             break;
         default:
@@ -65,16 +60,16 @@ int32_t GlobalOpton(uint32_t option, int32_t value) {
 int32_t GlobalOptionRead(uint32_t option, int32_t* value) {
     int32_t current = 0;
     switch (option) {
-        case kOptionMinTecTarget:
+        case ZENVOYCAM_OPTION_MIN_TECTARGET:
             current = optMinTecTarget;
             break;
-        case kOptionMaxTecTarget:
+        case ZENVOYCAM_OPTION_MAX_TECTARGET:
             current = optMaxTecTarget;
             break;
-        case kOptionMaxGamma:
+        case ZENVOYCAM_OPTION_MAX_GAMMA:
             current = optMaxGamma;
             break;
-        case kOptionTecFan:
+        case ZENVOYCAM_OPTION_TEC_FAN:
             current = optTecFan ? 1 : 0;
             break;
         default:
@@ -137,5 +132,5 @@ int32_t DllReadPtr(HZenvoycam h, const char* name, int32_t value, int32_t* out) 
 }
 
 int32_t DllIspEnable(HZenvoycam h, int32_t enable) {
-    return h != nullptr ? h->put_Option(kOptionIsp, enable) : E_INVALIDARG;
+    return h != nullptr ? h->put_Option(ZENVOYCAM_OPTION_ISP, enable) : E_INVALIDARG;
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kGeometryOptionBitDepth = 6;
 constexpr uint8_t kSoftBinFactorMask = 0x0F;
 
 void LogGeometryOp(const char* format, auto... args) {
@@ -208,7 +207,7 @@ int32_t BaseImpl::get_Mode(int32_t* skip) {
 
 int32_t BaseImpl::put_BitDepth(int32_t deep) {
     if (model->isAccessory()) return E_NOTIMPL;
-    return put_Option(kGeometryOptionBitDepth, deep != 0 ? 1 : 0);
+    return put_Option(ZENVOYCAM_OPTION_BITDEPTH, deep != 0 ? 1 : 0);
 }
 
 int32_t BaseImpl::get_BitDepth() {

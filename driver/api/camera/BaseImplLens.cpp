@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uint64_t kLensNetworkFamilies = 0x1E00000000000;
-constexpr uint32_t kLensOptionAfMode = 37;
 constexpr uint32_t kLensStateBytes = 6;
 constexpr HRESULT kOtherLensState = static_cast<HRESULT>(0x80070017);
 
@@ -147,11 +146,11 @@ int32_t BaseImpl::put_AFFMPos(int32_t position) {
 
 HRESULT BaseImpl::PutLensOption(uint32_t option, int32_t value) {
     if (!(model->flag & ModelFlag::kLens)) {
-        if (option == kLensOptionAfMode && LogOn(LOGMASK_DEBUG))
+        if (option == ZENVOYCAM_OPTION_AFMODE && LogOn(LOGMASK_DEBUG))
             LogPrintf("%s: afmode, notimpl", "put_Option");
         return E_NOTIMPL;
     }
-    if (option != kLensOptionAfMode) return E_NOTIMPL;
+    if (option != ZENVOYCAM_OPTION_AFMODE) return E_NOTIMPL;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: afmode = %d", "put_Option", value);
     if (!autofocus) return E_NOTIMPL;
     if (!started) return E_UNEXPECTED;
@@ -193,6 +192,6 @@ HRESULT BaseImpl::PutLensStateOption(int32_t value) {
 HRESULT BaseImpl::GetLensOption(uint32_t option, int32_t* value) {
     if (!(model->flag & ModelFlag::kLens) || !autofocus) return E_NOTIMPL;
     if (!value) return E_POINTER;
-    *value = option == kLensOptionAfMode ? autofocus->mode.load() : autofocus->result.load();
+    *value = option == ZENVOYCAM_OPTION_AFMODE ? autofocus->mode.load() : autofocus->result.load();
     return S_OK;
 }

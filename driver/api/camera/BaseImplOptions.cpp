@@ -8,39 +8,25 @@
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 
-namespace {
-
-constexpr uint32_t kOptionMultithread = 22;
-constexpr uint32_t kOptionFactory = 31;
-constexpr uint32_t kOptionDeviceReset = 34;
-constexpr uint32_t kOptionOpenResult = 59;
-constexpr uint32_t kOptionDumpCfg = 63;
-constexpr uint32_t kOptionWheelSlots = 72;
-constexpr uint32_t kOptionEepromSize = 91;
-constexpr uint32_t kOptionSettingsValid = 4098;
-constexpr uint32_t kOptionWheelPosition = 73;
-constexpr uint32_t kOptionAfMode = 37;
-constexpr uint32_t kOptionAfState = 39;
-constexpr uint32_t kOptionLensState = 107;
-
-}  // namespace
-
 int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     const HRESULT wrongThread = CheckWrongThread();
     if (Failed(wrongThread)) return wrongThread;
     const auto state = LockState();
     if (!state.owns_lock()) return StateBusy();
-    if (option == kOptionEepromSize || option == kOptionSettingsValid) return E_INVALIDARG;
-    if (option == kOptionDumpCfg) return PutDumpCfg(value);
-    if (option == kOptionWheelSlots || option == kOptionWheelPosition) {
+    if (option == ZENVOYCAM_OPTION_EEPROM_SIZE || option == ZENVOYCAM_OPTION_SETTINGS_VALID)
+        return E_INVALIDARG;
+    if (option == ZENVOYCAM_OPTION_DUMP_CFG) return PutDumpCfg(value);
+    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION) {
         auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
         if (!wheel) return E_NOTIMPL;
-        return option == kOptionWheelSlots ? wheel->SetSlot(value) : wheel->SetPosition(value);
+        return option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT ? wheel->SetSlot(value)
+                                                           : wheel->SetPosition(value);
     }
     if (model->isAccessory()) return E_NOTIMPL;
-    if (option == kOptionAfMode || option == kOptionAfState) return PutLensOption(option, value);
-    if (option == kOptionLensState) return PutLensStateOption(value);
-    if (option == kOptionMultithread) {
+    if (option == ZENVOYCAM_OPTION_AFMODE || option == ZENVOYCAM_OPTION_AFSTATE)
+        return PutLensOption(option, value);
+    if (option == ZENVOYCAM_OPTION_LENSSTATE) return PutLensStateOption(value);
+    if (option == ZENVOYCAM_OPTION_MULTITHREAD) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread = %d", "putOption", value);
         const uint8_t on = value != 0 ? 1 : 0;
         if (on == params->multithread) return S_FALSE;
@@ -51,12 +37,12 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
         params->multithread = on;
         return S_OK;
     }
-    if (option == kOptionFactory) {
+    if (option == ZENVOYCAM_OPTION_FACTORY) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: factory = %d", "putOption", value);
         if (value != 0) return E_INVALIDARG;
         return LoadPreset(-1);
     }
-    if (option == kOptionDeviceReset) {
+    if (option == ZENVOYCAM_OPTION_DEVICE_RESET) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: device reset", "putOption");
         const HRESULT opened = EnsureOpen();
         return Failed(opened) ? opened : device->DeviceReset();
@@ -92,32 +78,34 @@ HRESULT BaseImpl::PutDumpCfg(int32_t value) {
 }
 
 int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
-    if (option == kOptionOpenResult) {
+    if (option == ZENVOYCAM_OPTION_OPEN_RESULT) {
         if (value == nullptr) return E_POINTER;
         *value = device->hrOpen;
         return S_OK;
     }
-    if (option == kOptionWheelSlots || option == kOptionWheelPosition) {
+    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION) {
         auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
         if (!wheel || value == nullptr) return E_INVALIDARG;
-        const int32_t answer = option == kOptionWheelSlots ? wheel->GetSlot() : wheel->GetPosition();
+        const int32_t answer =
+            option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT ? wheel->GetSlot() : wheel->GetPosition();
         if (answer < -1) return answer;
         *value = answer;
         return S_OK;
     }
-    if (option == kOptionEepromSize) return device->EepromSize();
-    if (option == kOptionSettingsValid) return params->eepromCfgLoaded ? S_OK : E_NOTIMPL;
-    if (option == kOptionDumpCfg) {
+    if (option == ZENVOYCAM_OPTION_EEPROM_SIZE) return device->EepromSize();
+    if (option == ZENVOYCAM_OPTION_SETTINGS_VALID) return params->eepromCfgLoaded ? S_OK : E_NOTIMPL;
+    if (option == ZENVOYCAM_OPTION_DUMP_CFG) {
         if (!settings->tree) return E_NOTIMPL;
         if (value == nullptr) return E_POINTER;
         *value = saveOnStop ? 1 : 0;
         return S_OK;
     }
     if (model->isAccessory()) return E_NOTIMPL;
-    if (option == kOptionAfMode || option == kOptionAfState) return GetLensOption(option, value);
-    if (option == kOptionLensState) return value == nullptr ? E_POINTER : E_INVALIDARG;
-    if (option == kOptionFactory) return E_INVALIDARG;
-    if (option == kOptionMultithread) {
+    if (option == ZENVOYCAM_OPTION_AFMODE || option == ZENVOYCAM_OPTION_AFSTATE)
+        return GetLensOption(option, value);
+    if (option == ZENVOYCAM_OPTION_LENSSTATE) return value == nullptr ? E_POINTER : E_INVALIDARG;
+    if (option == ZENVOYCAM_OPTION_FACTORY) return E_INVALIDARG;
+    if (option == ZENVOYCAM_OPTION_MULTITHREAD) {
         if (value == nullptr) return E_POINTER;
         *value = params->multithread;
         return S_OK;

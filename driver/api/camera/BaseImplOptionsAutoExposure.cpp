@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionAePolicy = 16;
-constexpr uint32_t kOptionAeThreshold = 41;
-constexpr uint32_t kOptionAePercent = 74;
-constexpr uint32_t kOptionExpoTimeDamp = 96;
-constexpr uint32_t kOptionExpoGainDamp = 97;
-constexpr uint32_t kOptionOverPolicy = 104;
-constexpr uint32_t kOptionAwbContinuous = 108;
-
 constexpr uint32_t kLastAePolicy = 3;
 constexpr int32_t kSmallestAeThreshold = 2;
 constexpr int32_t kLargestAeThreshold = 15;
@@ -143,23 +135,23 @@ static HRESULT PutAwbContinuousOption(PlBase* params, const ModelInfo* model, in
 
 bool BaseImpl::PutAeOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
-        case kOptionAePolicy:
+        case ZENVOYCAM_OPTION_AUTOEXP_POLICY:
             result = PutAePolicyOption(params, model, value);
             return true;
-        case kOptionAeThreshold:
+        case ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD:
             result = PutAeThresholdOption(params, value);
             return true;
-        case kOptionAePercent:
+        case ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT:
             result = PutAePercentOption(params, device, started, value);
             return true;
-        case kOptionExpoTimeDamp:
-        case kOptionExpoGainDamp:
-            result = PutAeDampOption(params, option == kOptionExpoTimeDamp, value);
+        case ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP:
+        case ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP:
+            result = PutAeDampOption(params, option == ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, value);
             return true;
-        case kOptionOverPolicy:
+        case ZENVOYCAM_OPTION_OVEREXP_POLICY:
             result = PutOverPolicyOption(params, value);
             return true;
-        case kOptionAwbContinuous:
+        case ZENVOYCAM_OPTION_AWB_CONTINUOUS:
             result = PutAwbContinuousOption(params, model, value);
             return true;
         default:
@@ -168,11 +160,12 @@ bool BaseImpl::PutAeOption(uint32_t option, int32_t value, HRESULT& result) {
 }
 
 bool BaseImpl::GetAeOption(uint32_t option, int32_t* value, HRESULT& result) {
-    if (option != kOptionAePolicy && option != kOptionAeThreshold && option != kOptionAePercent &&
-        option != kOptionExpoTimeDamp && option != kOptionExpoGainDamp && option != kOptionOverPolicy &&
-        option != kOptionAwbContinuous)
+    if (option != ZENVOYCAM_OPTION_AUTOEXP_POLICY && option != ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD &&
+        option != ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT && option != ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP &&
+        option != ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP && option != ZENVOYCAM_OPTION_OVEREXP_POLICY &&
+        option != ZENVOYCAM_OPTION_AWB_CONTINUOUS)
         return false;
-    if (option == kOptionAwbContinuous && model->isMono()) {
+    if (option == ZENVOYCAM_OPTION_AWB_CONTINUOUS && model->isMono()) {
         result = E_NOTIMPL;
         return true;
     }
@@ -187,22 +180,22 @@ bool BaseImpl::GetAeOption(uint32_t option, int32_t* value, HRESULT& result) {
     params->WithPipeline([option, value](auto& p) {
         const PipelineSettings& s = p.settings;
         switch (option) {
-            case kOptionAePolicy:
+            case ZENVOYCAM_OPTION_AUTOEXP_POLICY:
                 *value = s.aePolicy;
                 break;
-            case kOptionAeThreshold:
+            case ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD:
                 *value = static_cast<int32_t>(s.aeThreshold);
                 break;
-            case kOptionAePercent:
+            case ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT:
                 *value = s.aePercent;
                 break;
-            case kOptionExpoTimeDamp:
+            case ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP:
                 *value = s.expoTimeDamp;
                 break;
-            case kOptionExpoGainDamp:
+            case ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP:
                 *value = s.expoGainDamp;
                 break;
-            case kOptionOverPolicy:
+            case ZENVOYCAM_OPTION_OVEREXP_POLICY:
                 *value = s.overexposure;
                 break;
             default:

@@ -10,33 +10,6 @@
 
 namespace {
 
-enum StateOption : uint32_t {
-    kOptNoFrameTimeout = 1,
-    kOptThreadPriority = 2,
-    kOptHistogram = 5,
-    kOptColorMatrix = 13,
-    kOptTecVoltage = 32,
-    kOptTecVoltageMax = 33,
-    kOptWbGain = 14,
-    kOptUpsideDown = 35,
-    kOptTestPattern = 40,
-    kOptNoPacketTimeout = 43,
-    kOptCallbackThread = 48,
-    kOptFrontendLength = 49,
-    kOptHeatMax = 54,
-    kOptHeat = 55,
-    kOptBackendLength = 65,
-    kOptFrontendFree = 69,
-    kOptBackendReady = 70,
-    kOptAutoExpoTrigger = 81,
-    kOptTecVoltageRange = 84,
-    kOptTecTargetRange = 109,
-    kOptLowPowerExpoTime = 111,
-    kOptZeroPadding = 120,
-    kOptFrontendOverflow = 132,
-    kOptBackendOverflow = 133,
-};
-
 constexpr uint64_t kHeaterFlag = 1ULL << 39;
 
 void LogStateOption(const char* format, int32_t value) {
@@ -66,18 +39,20 @@ HRESULT StoreFlag(V& stored, int32_t value) {
 }  // namespace
 
 bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
-    if (IsMeaninglessOption(option) || option == kOptHeatMax || option == kOptFrontendOverflow ||
-        option == kOptBackendOverflow || option == kOptTecVoltageRange || option == kOptTecTargetRange) {
+    if (IsMeaninglessOption(option) || option == ZENVOYCAM_OPTION_HEAT_MAX ||
+        option == ZENVOYCAM_OPTION_FRONTEND_OVERFLOW || option == ZENVOYCAM_OPTION_BACKEND_OVERFLOW ||
+        option == ZENVOYCAM_OPTION_TEC_VOLTAGE_RANGE || option == ZENVOYCAM_OPTION_TECTARGET_RANGE) {
         result = E_INVALIDARG;
         return true;
     }
-    if (IsUnavailableOption(option) || IsUnansweredDeviceOption(option) || option == kOptFrontendFree ||
-        option == kOptBackendReady || option == kOptTecVoltage) {
+    if (IsUnavailableOption(option) || IsUnansweredDeviceOption(option) ||
+        option == ZENVOYCAM_OPTION_FRONTEND_FREE || option == ZENVOYCAM_OPTION_BACKEND_READY ||
+        option == ZENVOYCAM_OPTION_TEC_VOLTAGE) {
         result = E_NOTIMPL;
         return true;
     }
     switch (option) {
-        case kOptNoFrameTimeout:
+        case ZENVOYCAM_OPTION_NOFRAME_TIMEOUT:
             if (value < 0 || (value > 1 && value < 500)) {
                 LogStateOption("%s: noframe timeout, invalidarg, %d", value);
                 result = E_INVALIDARG;
@@ -87,7 +62,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             result = noFrameTimeout == static_cast<uint32_t>(value) ? S_FALSE : S_OK;
             noFrameTimeout = static_cast<uint32_t>(value);
             return true;
-        case kOptThreadPriority:
+        case ZENVOYCAM_OPTION_THREAD_PRIORITY:
             if (static_cast<uint32_t>(value) > 3) {
                 if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: thread priority, invalidarg", "putOption");
                 result = E_INVALIDARG;
@@ -102,24 +77,24 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             ApplyPriorityToThreads(value);
             result = S_OK;
             return true;
-        case kOptHistogram:
+        case ZENVOYCAM_OPTION_HISTOGRAM:
             LogStateOption("%s: histogram = %d", value);
             histogramOption = value != 0;
             result = S_OK;
             return true;
-        case kOptColorMatrix:
-        case kOptWbGain: {
+        case ZENVOYCAM_OPTION_COLORMATRIX:
+        case ZENVOYCAM_OPTION_WBGAIN: {
             if (model->isMono()) {
                 result = S_FALSE;
                 return true;
             }
-            const bool matrix = option == kOptColorMatrix;
+            const bool matrix = option == ZENVOYCAM_OPTION_COLORMATRIX;
             LogStateOption(matrix ? "%s: colormatix = %d" : "%s: wbgain = %d", value);
             result = StoreFlag(matrix ? params->colorMatrixEnable : params->wbGainEnable, value);
             if (result == S_OK) matrix ? params->ApplyColorMatrix() : params->RefreshWbLut();
             return true;
         }
-        case kOptUpsideDown:
+        case ZENVOYCAM_OPTION_UPSIDE_DOWN:
             LogStateOption("%s: upside down = %d", value);
             if ((value != 0 ? 1 : 0) == params->upsideDown) {
                 result = S_FALSE;
@@ -130,7 +105,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
                 result = StoreFlag(params->upsideDown, value);
             }
             return true;
-        case kOptTestPattern:
+        case ZENVOYCAM_OPTION_TESTPATTERN:
             LogStateOption("%s: testpattern = %d", value);
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetTestPattern", value);
             if (params->testPattern == static_cast<uint32_t>(value)) {
@@ -140,7 +115,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             params->testPattern = static_cast<uint32_t>(value);
             result = device->IsOpen() ? device->SetTestPattern(static_cast<uint16_t>(value)) : S_FALSE;
             return true;
-        case kOptNoPacketTimeout:
+        case ZENVOYCAM_OPTION_NOPACKET_TIMEOUT:
             if (value < 500) {
                 LogStateOption("%s: nopacket timeout, out of range, %d", value);
                 result = E_INVALIDARG;
@@ -150,7 +125,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             result = device->noPacketTimeout == static_cast<uint32_t>(value) ? S_FALSE : S_OK;
             device->noPacketTimeout = static_cast<uint32_t>(value);
             return true;
-        case kOptCallbackThread:
+        case ZENVOYCAM_OPTION_CALLBACK_THREAD:
             LogStateOption("%s: callback thread = %d", value);
             if ((value != 0) == callbackThreadEnabled) {
                 result = S_FALSE;
@@ -162,9 +137,9 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
                 result = S_OK;
             }
             return true;
-        case kOptFrontendLength:
-        case kOptBackendLength: {
-            const char* name = option == kOptFrontendLength ? "frontend" : "backend";
+        case ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH:
+        case ZENVOYCAM_OPTION_BACKEND_DEQUE_LENGTH: {
+            const char* name = option == ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH ? "frontend" : "backend";
             if (value < 2 || value > 1024) {
                 if (LogOn(LOGMASK_DEBUG))
                     LogPrintf("%s: %s deque length, out of range, %d, [%d, %d]", "putOption", name, value, 2,
@@ -173,7 +148,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
                 return true;
             }
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %s deque length = %d", "putOption", name, value);
-            uint32_t& length = option == kOptFrontendLength ? frontEnd : backEnd;
+            uint32_t& length = option == ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH ? frontEnd : backEnd;
             if (length == static_cast<uint32_t>(value)) {
                 result = S_FALSE;
             } else if (started) {
@@ -185,17 +160,17 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             }
             return true;
         }
-        case kOptHeat:
+        case ZENVOYCAM_OPTION_HEAT:
             result = PutHeatOption(value);
             return true;
-        case kOptTecVoltageMax:
+        case ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX:
             result = PutTecVoltageMaxOption(value);
             return true;
-        case kOptAutoExpoTrigger:
+        case ZENVOYCAM_OPTION_AUTOEXPO_TRIGGER:
             LogStateOption("%s: autoexpo trigger = %d", value);
             result = StoreFlag(params->autoExpoTrigger, value);
             return true;
-        case kOptLowPowerExpoTime:
+        case ZENVOYCAM_OPTION_LOW_POWER_EXPOTIME:
             if (model->lowPowerTime == 0) {
                 LogStateOption("%s: low power expotime, notimpl", value);
                 result = E_NOTIMPL;
@@ -205,7 +180,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             result = params->lowPowerTime == static_cast<uint32_t>(value) ? S_FALSE : S_OK;
             params->lowPowerTime = static_cast<uint32_t>(value);
             return true;
-        case kOptZeroPadding:
+        case ZENVOYCAM_OPTION_ZERO_PADDING:
             LogStateOption("%s: zero padding = %d", value);
             result = StoreFlag(params->zeroPadding, value);
             return true;
@@ -285,30 +260,30 @@ bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) 
         result = value == nullptr ? E_POINTER : E_INVALIDARG;
         return true;
     }
-    if (option == kOptTecVoltage) {
+    if (option == ZENVOYCAM_OPTION_TEC_VOLTAGE) {
         result = GetTecVoltageOption(value);
         return true;
     }
     int32_t answer = 0;
     switch (option) {
-        case kOptTecVoltageMax:
+        case ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX:
             if (!(model->flag & ModelFlag::kTec)) {
                 result = E_NOTIMPL;
                 return true;
             }
             answer = params->tecVoltageLimit;
             break;
-        case kOptNoFrameTimeout:
+        case ZENVOYCAM_OPTION_NOFRAME_TIMEOUT:
             answer = static_cast<int32_t>(noFrameTimeout);
             break;
-        case kOptThreadPriority:
+        case ZENVOYCAM_OPTION_THREAD_PRIORITY:
             answer = params->threadPriority;
             break;
-        case kOptHistogram:
+        case ZENVOYCAM_OPTION_HISTOGRAM:
             answer = histogramOption ? 1 : 0;
             break;
-        case kOptColorMatrix:
-        case kOptWbGain:
+        case ZENVOYCAM_OPTION_COLORMATRIX:
+        case ZENVOYCAM_OPTION_WBGAIN:
             if (value == nullptr) {
                 result = E_POINTER;
                 return true;
@@ -317,50 +292,51 @@ bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) 
                 result = E_NOTIMPL;
                 return true;
             }
-            answer = option == kOptColorMatrix ? params->colorMatrixEnable : params->wbGainEnable;
+            answer =
+                option == ZENVOYCAM_OPTION_COLORMATRIX ? params->colorMatrixEnable : params->wbGainEnable;
             break;
-        case kOptUpsideDown:
+        case ZENVOYCAM_OPTION_UPSIDE_DOWN:
             answer = params->upsideDown;
             break;
-        case kOptTestPattern:
+        case ZENVOYCAM_OPTION_TESTPATTERN:
             answer = static_cast<int32_t>(params->testPattern);
             break;
-        case kOptNoPacketTimeout:
+        case ZENVOYCAM_OPTION_NOPACKET_TIMEOUT:
             answer = static_cast<int32_t>(device->noPacketTimeout);
             break;
-        case kOptCallbackThread:
+        case ZENVOYCAM_OPTION_CALLBACK_THREAD:
             answer = callbackThreadEnabled ? 1 : 0;
             break;
-        case kOptFrontendLength:
+        case ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH:
             answer = static_cast<int32_t>(frontEnd);
             break;
-        case kOptBackendLength:
+        case ZENVOYCAM_OPTION_BACKEND_DEQUE_LENGTH:
             answer = static_cast<int32_t>(backEnd);
             break;
-        case kOptHeatMax:
-        case kOptHeat:
+        case ZENVOYCAM_OPTION_HEAT_MAX:
+        case ZENVOYCAM_OPTION_HEAT:
             if (!(model->flag & kHeaterFlag)) {
                 result = E_NOTIMPL;
                 return true;
             }
-            answer = option == kOptHeat ? params->heat : model->heatMax;
+            answer = option == ZENVOYCAM_OPTION_HEAT ? params->heat : model->heatMax;
             break;
-        case kOptFrontendFree:
+        case ZENVOYCAM_OPTION_FRONTEND_FREE:
             answer = static_cast<int32_t>(freeCount);
             break;
-        case kOptBackendReady:
+        case ZENVOYCAM_OPTION_BACKEND_READY:
             answer = static_cast<int32_t>(delivery.back.LiveCount());
             break;
-        case kOptAutoExpoTrigger:
+        case ZENVOYCAM_OPTION_AUTOEXPO_TRIGGER:
             answer = params->autoExpoTrigger;
             break;
-        case kOptTecVoltageRange:
-        case kOptTecTargetRange:
+        case ZENVOYCAM_OPTION_TEC_VOLTAGE_RANGE:
+        case ZENVOYCAM_OPTION_TECTARGET_RANGE:
             if (!(model->flag & ModelFlag::kTec)) {
                 result = E_NOTIMPL;
                 return true;
             }
-            if (option == kOptTecVoltageRange) {
+            if (option == ZENVOYCAM_OPTION_TEC_VOLTAGE_RANGE) {
                 answer = static_cast<int32_t>(model->tecVoltageMax);
             } else {
                 const int32_t low = optMinTecTarget >= -2730 ? optMinTecTarget : model->tecTargetMin;
@@ -369,20 +345,20 @@ bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) 
                                               (static_cast<uint32_t>(low) & 0xFFFF));
             }
             break;
-        case kOptLowPowerExpoTime:
+        case ZENVOYCAM_OPTION_LOW_POWER_EXPOTIME:
             if (model->lowPowerTime == 0) {
                 result = E_NOTIMPL;
                 return true;
             }
             answer = static_cast<int32_t>(params->lowPowerTime);
             break;
-        case kOptZeroPadding:
+        case ZENVOYCAM_OPTION_ZERO_PADDING:
             answer = params->zeroPadding;
             break;
-        case kOptFrontendOverflow:
+        case ZENVOYCAM_OPTION_FRONTEND_OVERFLOW:
             answer = static_cast<int32_t>(frontOverflows);
             break;
-        case kOptBackendOverflow:
+        case ZENVOYCAM_OPTION_BACKEND_OVERFLOW:
             answer = static_cast<int32_t>(delivery.back.OverflowCount());
             break;
         default:

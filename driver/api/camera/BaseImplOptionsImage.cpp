@@ -12,27 +12,19 @@
 
 namespace {
 
-constexpr uint32_t kOptionBitDepth = 6;
-constexpr uint32_t kOptionPixelFormat = 26;
-constexpr uint32_t kOptionFan = 7;
-constexpr uint32_t kOptionTec = 8;
-constexpr uint32_t kOptionTecTarget = 15;
-constexpr uint32_t kOptionBinning = 23;
-constexpr uint32_t kOptionFrameRateLimit = 17;
-constexpr uint32_t kOptionAutoExpoStable = 80;
 constexpr uint32_t kLargestFrameRateLimit = 63;
 
 }  // namespace
 
 bool BaseImpl::PutImageOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
-        case kOptionBitDepth:
+        case ZENVOYCAM_OPTION_BITDEPTH:
             result = PutBitDepthOption(value);
             return true;
-        case kOptionPixelFormat:
+        case ZENVOYCAM_OPTION_PIXEL_FORMAT:
             result = PutPixelFormatOption(value);
             return true;
-        case kOptionFrameRateLimit: {
+        case ZENVOYCAM_OPTION_FRAMERATE: {
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: framerate = %d", "putOption", value);
             if (static_cast<uint32_t>(value) > kLargestFrameRateLimit) {
                 result = E_INVALIDARG;
@@ -42,21 +34,21 @@ bool BaseImpl::PutImageOption(uint32_t option, int32_t value, HRESULT& result) {
             result = S_OK;
             return true;
         }
-        case kOptionAutoExpoStable:
+        case ZENVOYCAM_OPTION_AUTOEXP_STABLE:
             result = E_NOTIMPL;
             return true;
-        case kOptionBinning:
+        case ZENVOYCAM_OPTION_BINNING:
             result = PutSoftwareBinning(value);
             return true;
-        case kOptionFan:
+        case ZENVOYCAM_OPTION_FAN:
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: fan = %d", "putOption", value);
             result = put_Fan(value);
             return true;
-        case kOptionTec:
+        case ZENVOYCAM_OPTION_TEC:
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: tec = %d", "putOption", value);
             result = put_TEC(value);
             return true;
-        case kOptionTecTarget:
+        case ZENVOYCAM_OPTION_TECTARGET:
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: tectarget = %d", "putOption", value);
             result = put_TECTarget(value);
             return true;
@@ -67,11 +59,11 @@ bool BaseImpl::PutImageOption(uint32_t option, int32_t value, HRESULT& result) {
 
 bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) {
     switch (option) {
-        case kOptionPixelFormat:
+        case ZENVOYCAM_OPTION_PIXEL_FORMAT:
             result = value == nullptr ? E_POINTER : S_OK;
             if (value != nullptr) *value = params->pixelFormat;
             return true;
-        case kOptionBitDepth:
+        case ZENVOYCAM_OPTION_BITDEPTH:
             if (model->maxBitDepth <= 8) {
                 result = E_NOTIMPL;
             } else if (value == nullptr) {
@@ -81,7 +73,7 @@ bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) 
                 result = S_OK;
             }
             return true;
-        case kOptionFrameRateLimit: {
+        case ZENVOYCAM_OPTION_FRAMERATE: {
             if (value == nullptr) {
                 result = E_POINTER;
                 return true;
@@ -91,7 +83,7 @@ bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) 
             result = S_OK;
             return true;
         }
-        case kOptionAutoExpoStable:
+        case ZENVOYCAM_OPTION_AUTOEXP_STABLE:
             if (value == nullptr) {
                 result = E_POINTER;
                 return true;
@@ -99,17 +91,17 @@ bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) 
             *value = params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.aeStable; }) : 0;
             result = S_OK;
             return true;
-        case kOptionBinning:
+        case ZENVOYCAM_OPTION_BINNING:
             if (value != nullptr) *value = device->softBin;
             result = value != nullptr ? S_OK : E_POINTER;
             return true;
-        case kOptionFan:
+        case ZENVOYCAM_OPTION_FAN:
             result = get_Fan(value);
             return true;
-        case kOptionTec:
+        case ZENVOYCAM_OPTION_TEC:
             result = get_TEC(value);
             return true;
-        case kOptionTecTarget:
+        case ZENVOYCAM_OPTION_TECTARGET:
             result = get_TECTarget(value);
             return true;
         default:

@@ -12,21 +12,6 @@
 
 namespace {
 
-enum OutputOption : uint32_t {
-    kOutRaw = 4,
-    kOutLinear = 9,
-    kOutRgb = 12,
-    kOutBlackLevel = 21,
-    kOutDdrDepth = 28,
-    kOutByteOrder = 42,
-    kOutMaxPrecise = 44,
-    kOutPrecise = 45,
-    kOutBandwidth = 46,
-    kOutMinPrecise = 50,
-    kOutZeroOffset = 112,
-    kOutNativeBlackLevel = 0x80000015,
-};
-
 constexpr uint64_t kDdrDepthFlags = 0x1C;
 constexpr uint64_t kNetworkFlags = ModelFlag::kOtherKindsB;
 constexpr uint32_t kCapsZeroOffset = 0x400000;
@@ -88,7 +73,7 @@ HRESULT BaseImpl::PutOutputFormatOption(int32_t value) {
 
 // The value is in the scale of the current pixel format; the parameter layer keeps the sensor's own.
 HRESULT BaseImpl::PutBlackLevelOption(uint32_t option, int32_t value) {
-    const bool native = option == kOutNativeBlackLevel;
+    const bool native = option == ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR;
     if (!native && !(model->flag & ModelFlag::kBlackLevel)) {
         LogOutputOption("%s: blacklevel, notimpl");
         return E_NOTIMPL;
@@ -179,10 +164,10 @@ HRESULT BaseImpl::PutZeroOffsetOption(int32_t value) {
 
 bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
-        case kOutRaw:
+        case ZENVOYCAM_OPTION_RAW:
             result = PutRawOption(value);
             return true;
-        case kOutLinear: {
+        case ZENVOYCAM_OPTION_LINEAR: {
             LogOutputOption("%s: linear = %d", value);
             if (!params->HasPipeline()) {
                 result = E_UNEXPECTED;
@@ -201,14 +186,14 @@ bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) 
             result = S_OK;
             return true;
         }
-        case kOutRgb:
+        case ZENVOYCAM_OPTION_RGB:
             result = PutOutputFormatOption(value);
             return true;
-        case kOutBlackLevel:
-        case kOutNativeBlackLevel:
+        case ZENVOYCAM_OPTION_BLACKLEVEL:
+        case ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR:
             result = PutBlackLevelOption(option, value);
             return true;
-        case kOutDdrDepth:
+        case ZENVOYCAM_OPTION_DDR_DEPTH:
             if (!(model->flag & kDdrDepthFlags)) {
                 LogOutputOption("%s: ddr depth, notimpl");
                 result = E_NOTIMPL;
@@ -224,20 +209,20 @@ bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) 
                 result = started ? SetDdrRealtime() : S_FALSE;
             }
             return true;
-        case kOutByteOrder:
+        case ZENVOYCAM_OPTION_BYTEORDER:
             result = PutByteOrderOption(value);
             return true;
-        case kOutMaxPrecise:
-        case kOutMinPrecise:
+        case ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE:
+        case ZENVOYCAM_OPTION_MIN_PRECISE_FRAMERATE:
             result = E_NOTIMPL;
             return true;
-        case kOutPrecise:
+        case ZENVOYCAM_OPTION_PRECISE_FRAMERATE:
             result = PutPreciseOption(value);
             return true;
-        case kOutBandwidth:
+        case ZENVOYCAM_OPTION_BANDWIDTH:
             result = PutBandwidthOption(value);
             return true;
-        case kOutZeroOffset:
+        case ZENVOYCAM_OPTION_ZERO_OFFSET:
             result = PutZeroOffsetOption(value);
             return true;
         default:
@@ -249,19 +234,19 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
     bool available = true;
     int32_t answer = 0;
     switch (option) {
-        case kOutRaw:
+        case ZENVOYCAM_OPTION_RAW:
             answer = RawOutputMode();
             break;
-        case kOutLinear:
+        case ZENVOYCAM_OPTION_LINEAR:
             answer = params->HasPipeline() ? params->WithPipeline([](auto& p) {
                 return (p.settings.flags & PipelineFlag::kLinear) ? 1 : 0;
             })
                                            : 0;
             break;
-        case kOutRgb:
+        case ZENVOYCAM_OPTION_RGB:
             answer = static_cast<int32_t>(params->rgb);
             break;
-        case kOutBlackLevel: {
+        case ZENVOYCAM_OPTION_BLACKLEVEL: {
             if (!(model->flag & ModelFlag::kBlackLevel)) {
                 result = E_NOTIMPL;
                 return true;
@@ -271,18 +256,18 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
             if (Succeeded(result)) *value = static_cast<int32_t>(level);
             return true;
         }
-        case kOutNativeBlackLevel:
+        case ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR:
             available = (model->flag & ModelFlag::kBlackLevel) != 0;
             answer = static_cast<int32_t>(params->blackLevel);
             break;
-        case kOutDdrDepth:
+        case ZENVOYCAM_OPTION_DDR_DEPTH:
             answer = static_cast<int32_t>(params->ddrDepth);
             break;
-        case kOutByteOrder:
+        case ZENVOYCAM_OPTION_BYTEORDER:
             answer = params->byteOrder;
             break;
-        case kOutMaxPrecise:
-        case kOutMinPrecise:
+        case ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE:
+        case ZENVOYCAM_OPTION_MIN_PRECISE_FRAMERATE:
             if (!(model->flag & ModelFlag::kPrecise)) {
                 result = E_NOTIMPL;
                 return true;
@@ -295,18 +280,19 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
                 result = E_UNEXPECTED;
                 return true;
             }
-            answer = static_cast<int32_t>(option == kOutMaxPrecise ? params->GetPreciseMax()
-                                                                   : params->GetPreciseMin());
+            answer = static_cast<int32_t>(option == ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE
+                                              ? params->GetPreciseMax()
+                                              : params->GetPreciseMin());
             break;
-        case kOutPrecise:
+        case ZENVOYCAM_OPTION_PRECISE_FRAMERATE:
             available = (model->flag & ModelFlag::kPrecise) != 0;
             answer = static_cast<int32_t>(params->precise);
             break;
-        case kOutBandwidth:
+        case ZENVOYCAM_OPTION_BANDWIDTH:
             available = (model->flag & ModelFlag::kPrecise) && !(model->flag & kNetworkFlags);
             answer = params->bandwidth;
             break;
-        case kOutZeroOffset:
+        case ZENVOYCAM_OPTION_ZERO_OFFSET:
             available = (device->GetCaps() & kCapsZeroOffset) != 0 || model->rawOffset != 0;
             answer = params->zeroOffset;
             break;

@@ -13,22 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionFfc = 27;
-constexpr uint32_t kOptionDfc = 29;
-constexpr uint32_t kOptionFpnc = 103;
-constexpr uint32_t kOptionDemosaic = 18;
-constexpr uint32_t kOptionDemosaicVideo = 19;
-constexpr uint32_t kOptionDemosaicStill = 20;
-constexpr uint32_t kOptionRotate = 24;
-constexpr uint32_t kOptionSharpening = 30;
-constexpr uint32_t kOptionDefectPixel = 64;
-constexpr uint32_t kOptionDynamicDefect = 86;
-constexpr uint32_t kOptionPseudoStart = 99;
-constexpr uint32_t kOptionPseudoEnd = 100;
-constexpr uint32_t kOptionPseudoEnable = 101;
-constexpr uint32_t kOptionDefectHw = 4101;
-constexpr uint32_t kOptionDefectSw = 4102;
-
 constexpr uint32_t kPseudoSet = 0x80000000u;
 constexpr uint32_t kQuarterTurns = PipelineFlag::kRotate90 | PipelineFlag::kRotate270;
 constexpr uint32_t kAllTurns = kQuarterTurns | PipelineFlag::kRotate180;
@@ -65,9 +49,9 @@ int32_t RotationDegrees(uint32_t flags) {
 
 HRESULT BaseImpl::PutDemosaicOption(uint32_t option, int32_t value) {
     if (model->isMono()) return S_FALSE;
-    LogPutOption(option == kOptionDemosaic        ? "%s: demosaic = %d"
-                 : option == kOptionDemosaicVideo ? "%s: demosaic video = %d"
-                                                  : "%s: demosaic still = %d",
+    LogPutOption(option == ZENVOYCAM_OPTION_DEMOSAIC         ? "%s: demosaic = %d"
+                 : option == ZENVOYCAM_OPTION_DEMOSAIC_VIDEO ? "%s: demosaic video = %d"
+                                                             : "%s: demosaic still = %d",
                  value);
     if (!params->HasPipeline()) return E_UNEXPECTED;
     const uint8_t method = static_cast<uint8_t>(value);
@@ -75,8 +59,8 @@ HRESULT BaseImpl::PutDemosaicOption(uint32_t option, int32_t value) {
     return params->WithPipeline([&](auto& p) {
         std::lock_guard lock(p.settingsLock);
         PipelineSettings& s = p.settings;
-        const bool video = option != kOptionDemosaicStill;
-        const bool still = option != kOptionDemosaicVideo;
+        const bool video = option != ZENVOYCAM_OPTION_DEMOSAIC_STILL;
+        const bool still = option != ZENVOYCAM_OPTION_DEMOSAIC_VIDEO;
         if ((!video || s.videoDemosaic == method) && (!still || s.stillDemosaic == method)) return S_FALSE;
         if (video) s.videoDemosaic = method;
         if (still) s.stillDemosaic = method;
@@ -179,12 +163,12 @@ HRESULT BaseImpl::PutDynamicDefectOption(int32_t value) {
 }
 
 HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
-    LogPutOption(option == kOptionPseudoStart ? "%s: pseudo color start = %d"
-                 : option == kOptionPseudoEnd ? "%s: pseudo color end = %d"
-                                              : "%s: pseudo color enable = %d",
+    LogPutOption(option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? "%s: pseudo color start = %d"
+                 : option == ZENVOYCAM_OPTION_PSEUDO_COLOR_END ? "%s: pseudo color end = %d"
+                                                               : "%s: pseudo color enable = %d",
                  value);
     const auto low = static_cast<int8_t>(value & 0xFF);
-    if (option == kOptionPseudoEnable) {
+    if (option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE) {
         if (low < -1 || low > 26) return E_INVALIDARG;
     } else if (static_cast<uint32_t>(value) & 0xFF000000u) {
         return E_INVALIDARG;
@@ -194,11 +178,11 @@ HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
         if (p.comp == 1) return E_NOTIMPL;
         std::lock_guard lock(p.settingsLock);
         PipelineSettings& s = p.settings;
-        if (option == kOptionPseudoEnable) {
+        if (option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE) {
             if (s.pseudoEnable == low) return S_FALSE;
             s.pseudoEnable = low;
         } else {
-            uint32_t& stored = option == kOptionPseudoStart ? s.pseudoStart : s.pseudoEnd;
+            uint32_t& stored = option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? s.pseudoStart : s.pseudoEnd;
             const uint32_t marked = static_cast<uint32_t>(value) | kPseudoSet;
             if (stored == marked) return S_FALSE;
             stored = marked;
@@ -226,41 +210,42 @@ int32_t BaseImpl::reset_Defect() {
 
 bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result) {
     switch (option) {
-        case kOptionFfc:
-        case kOptionDfc:
-        case kOptionFpnc:
-            result = PutCalibrationStatus(option == kOptionFfc ? 0 : (option == kOptionDfc ? 1 : 2), value);
+        case ZENVOYCAM_OPTION_FFC:
+        case ZENVOYCAM_OPTION_DFC:
+        case ZENVOYCAM_OPTION_FPNC:
+            result = PutCalibrationStatus(
+                option == ZENVOYCAM_OPTION_FFC ? 0 : (option == ZENVOYCAM_OPTION_DFC ? 1 : 2), value);
             return true;
-        case kOptionDemosaic:
-        case kOptionDemosaicVideo:
-        case kOptionDemosaicStill:
+        case ZENVOYCAM_OPTION_DEMOSAIC:
+        case ZENVOYCAM_OPTION_DEMOSAIC_VIDEO:
+        case ZENVOYCAM_OPTION_DEMOSAIC_STILL:
             result = PutDemosaicOption(option, value);
             return true;
-        case kOptionRotate:
+        case ZENVOYCAM_OPTION_ROTATE:
             result = PutRotateOption(value);
             return true;
-        case kOptionSharpening:
+        case ZENVOYCAM_OPTION_SHARPENING:
             result = PutSharpeningOption(value);
             return true;
-        case kOptionDefectPixel:
+        case ZENVOYCAM_OPTION_DEFECT_PIXEL:
             LogPutOption("%s: defect pixel = %d", value);
             result = PutDefectSwitch(value);
             return true;
-        case kOptionDefectSw:
+        case ZENVOYCAM_OPTION_DEFECT_SW:
             LogPutOption("%s: defect sw = %d", value);
             result = PutDefectSwitch(value);
             return true;
-        case kOptionDefectHw:
+        case ZENVOYCAM_OPTION_DEFECT_HW:
             // No device class of this driver repairs defects itself.
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: defect hw, notimpl", "putOption");
             result = E_NOTIMPL;
             return true;
-        case kOptionDynamicDefect:
+        case ZENVOYCAM_OPTION_DYNAMIC_DEFECT:
             result = PutDynamicDefectOption(value);
             return true;
-        case kOptionPseudoStart:
-        case kOptionPseudoEnd:
-        case kOptionPseudoEnable:
+        case ZENVOYCAM_OPTION_PSEUDO_COLOR_START:
+        case ZENVOYCAM_OPTION_PSEUDO_COLOR_END:
+        case ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE:
             result = PutPseudoOption(option, value);
             return true;
         default:
@@ -270,17 +255,20 @@ bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result
 
 bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& result) {
     const bool known =
-        option == kOptionDemosaic || option == kOptionDemosaicVideo || option == kOptionDemosaicStill ||
-        option == kOptionRotate || option == kOptionSharpening || option == kOptionDefectPixel ||
-        option == kOptionDynamicDefect || option == kOptionPseudoStart || option == kOptionPseudoEnd ||
-        option == kOptionPseudoEnable || option == kOptionDefectHw || option == kOptionDefectSw;
-    if (option == kOptionFfc || option == kOptionDfc || option == kOptionFpnc) {
-        result = CalibrationStatus(option == kOptionFfc ? 0 : (option == kOptionDfc ? 1 : 2), value);
+        option == ZENVOYCAM_OPTION_DEMOSAIC || option == ZENVOYCAM_OPTION_DEMOSAIC_VIDEO ||
+        option == ZENVOYCAM_OPTION_DEMOSAIC_STILL || option == ZENVOYCAM_OPTION_ROTATE ||
+        option == ZENVOYCAM_OPTION_SHARPENING || option == ZENVOYCAM_OPTION_DEFECT_PIXEL ||
+        option == ZENVOYCAM_OPTION_DYNAMIC_DEFECT || option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ||
+        option == ZENVOYCAM_OPTION_PSEUDO_COLOR_END || option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE ||
+        option == ZENVOYCAM_OPTION_DEFECT_HW || option == ZENVOYCAM_OPTION_DEFECT_SW;
+    if (option == ZENVOYCAM_OPTION_FFC || option == ZENVOYCAM_OPTION_DFC || option == ZENVOYCAM_OPTION_FPNC) {
+        result = CalibrationStatus(
+            option == ZENVOYCAM_OPTION_FFC ? 0 : (option == ZENVOYCAM_OPTION_DFC ? 1 : 2), value);
         return true;
     }
     if (!known) return false;
-    const bool demosaic =
-        option == kOptionDemosaic || option == kOptionDemosaicVideo || option == kOptionDemosaicStill;
+    const bool demosaic = option == ZENVOYCAM_OPTION_DEMOSAIC || option == ZENVOYCAM_OPTION_DEMOSAIC_VIDEO ||
+                          option == ZENVOYCAM_OPTION_DEMOSAIC_STILL;
     if (demosaic && model->isMono()) {
         result = E_NOTIMPL;
         return true;
@@ -289,19 +277,19 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         result = E_POINTER;
         return true;
     }
-    if (option == kOptionDefectHw || option == kOptionDefectSw) {
+    if (option == ZENVOYCAM_OPTION_DEFECT_HW || option == ZENVOYCAM_OPTION_DEFECT_SW) {
         result = E_INVALIDARG;
         return true;
     }
-    if (option == kOptionSharpening) {
+    if (option == ZENVOYCAM_OPTION_SHARPENING) {
         *value = static_cast<int32_t>((uint32_t{params->usmThreshold} << 24) |
                                       (uint32_t{params->usmRadius} << 16) | params->usmStrength);
         result = S_OK;
         return true;
     }
     if (!params->HasPipeline()) {
-        if (option == kOptionDefectPixel || option == kOptionDynamicDefect) {
-            *value = option == kOptionDefectPixel ? 1 : 0;
+        if (option == ZENVOYCAM_OPTION_DEFECT_PIXEL || option == ZENVOYCAM_OPTION_DYNAMIC_DEFECT) {
+            *value = option == ZENVOYCAM_OPTION_DEFECT_PIXEL ? 1 : 0;
             result = S_OK;
         } else {
             result = E_UNEXPECTED;
@@ -311,28 +299,29 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
     result = params->WithPipeline([&](auto& p) {
         const PipelineSettings& s = p.settings;
         switch (option) {
-            case kOptionDemosaic:
+            case ZENVOYCAM_OPTION_DEMOSAIC:
                 if (model->stillCount != 0 && s.videoDemosaic != s.stillDemosaic) return E_INVALIDARG;
                 *value = s.videoDemosaic;
                 return S_OK;
-            case kOptionDemosaicVideo:
+            case ZENVOYCAM_OPTION_DEMOSAIC_VIDEO:
                 *value = s.videoDemosaic;
                 return S_OK;
-            case kOptionDemosaicStill:
+            case ZENVOYCAM_OPTION_DEMOSAIC_STILL:
                 *value = s.stillDemosaic;
                 return S_OK;
-            case kOptionRotate:
+            case ZENVOYCAM_OPTION_ROTATE:
                 *value = RotationDegrees(s.flags);
                 return S_OK;
-            case kOptionDefectPixel:
+            case ZENVOYCAM_OPTION_DEFECT_PIXEL:
                 *value = (s.flags & PipelineFlag::kDefectCorrection) ? 1 : 0;
                 return S_OK;
-            case kOptionDynamicDefect:
+            case ZENVOYCAM_OPTION_DYNAMIC_DEFECT:
                 *value = s.defectT1 * 65536 + s.defectT2;
                 return S_OK;
-            case kOptionPseudoStart:
-            case kOptionPseudoEnd: {
-                const uint32_t stored = option == kOptionPseudoStart ? s.pseudoStart : s.pseudoEnd;
+            case ZENVOYCAM_OPTION_PSEUDO_COLOR_START:
+            case ZENVOYCAM_OPTION_PSEUDO_COLOR_END: {
+                const uint32_t stored =
+                    option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? s.pseudoStart : s.pseudoEnd;
                 if (!(stored & kPseudoSet)) return E_NOTIMPL;
                 *value = static_cast<int32_t>(stored & 0xFFFFFF);
                 return S_OK;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kFormatOptionPixelFormat = 26;
 constexpr uint8_t kFormatGmcy8 = 9;
 
 // Deeper formats in order of preference with the model flag bit that offers each.
@@ -102,13 +101,13 @@ HRESULT BaseImpl::PutPixelFormatOption(int32_t value) {
 
 int32_t BaseImpl::put_PixelFormat(int32_t format) {
     if (model->isAccessory()) return E_NOTIMPL;
-    return put_Option(kFormatOptionPixelFormat, format);
+    return put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, format);
 }
 
 int32_t BaseImpl::get_PixelFormat(int32_t* format) {
     if (model->isAccessory()) return E_NOTIMPL;
     if (format == nullptr) return E_POINTER;
-    return get_Option(kFormatOptionPixelFormat, format);
+    return get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, format);
 }
 
 // Index -1 asks for the number of offered formats, any other the code of the index-th one in code order.

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionCurve = 10;
-constexpr uint32_t kOptionCg = 25;
-constexpr uint32_t kOptionDenoise = 53;
-constexpr uint32_t kOptionAntiShutter = 75;
 constexpr uint32_t kCapsDenoise = 0x20;
 constexpr uint32_t kCapsAntiShutterOption = 0x100;
 constexpr uint64_t kThreeStepCg = (1ULL << 35) | (1ULL << 56);
@@ -27,7 +23,7 @@ bool BaseImpl::PutProcessingOption(uint32_t option, int32_t value, HRESULT& resu
         if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", v);
     };
     switch (option) {
-        case kOptionCurve:
+        case ZENVOYCAM_OPTION_CURVE:
             if (model->curveCaps == 0) {
                 result = RefuseProcessingOption("%s: curve, notimpl");
             } else if (static_cast<uint32_t>(value) > 2) {
@@ -38,7 +34,7 @@ bool BaseImpl::PutProcessingOption(uint32_t option, int32_t value, HRESULT& resu
                 result = value == params->GetCurve() ? S_FALSE : params->SetCurve(value);
             }
             return true;
-        case kOptionCg:
+        case ZENVOYCAM_OPTION_CG:
             if (!(model->flag & ModelFlag::kCg)) {
                 result = RefuseProcessingOption("%s: cg, notimpl");
                 return true;
@@ -50,7 +46,7 @@ bool BaseImpl::PutProcessingOption(uint32_t option, int32_t value, HRESULT& resu
                 result = value == params->GetCG() ? S_FALSE : params->SetCG(static_cast<uint8_t>(value));
             }
             return true;
-        case kOptionDenoise:
+        case ZENVOYCAM_OPTION_DENOISE:
             if (static_cast<uint32_t>(value) > 100) {
                 log("%s: denoise, out of range, %d", value);
                 result = E_INVALIDARG;
@@ -61,7 +57,7 @@ bool BaseImpl::PutProcessingOption(uint32_t option, int32_t value, HRESULT& resu
                 result = value == params->denoise ? S_FALSE : params->SetDenoise(static_cast<uint8_t>(value));
             }
             return true;
-        case kOptionAntiShutter:
+        case ZENVOYCAM_OPTION_ANTI_SHUTTER:
             if (!(device->GetCaps() & kCapsAntiShutterOption)) {
                 result = RefuseProcessingOption("%s: anti shutter, notimpl");
             } else {
@@ -78,19 +74,19 @@ bool BaseImpl::GetProcessingOption(uint32_t option, int32_t* value, HRESULT& res
     bool available = true;
     int32_t answer = 0;
     switch (option) {
-        case kOptionCurve:
+        case ZENVOYCAM_OPTION_CURVE:
             available = model->curveCaps != 0;
             if (available) answer = params->GetCurve();
             break;
-        case kOptionCg:
+        case ZENVOYCAM_OPTION_CG:
             available = (model->flag & ModelFlag::kCg) != 0;
             if (available) answer = params->GetCG();
             break;
-        case kOptionDenoise:
+        case ZENVOYCAM_OPTION_DENOISE:
             available = (device->GetCaps() & kCapsDenoise) != 0;
             answer = params->denoise;
             break;
-        case kOptionAntiShutter:
+        case ZENVOYCAM_OPTION_ANTI_SHUTTER:
             available = (device->GetCaps() & kCapsAntiShutterOption) != 0;
             if (available && params->HasPipeline())
                 answer = params->WithPipeline([](auto& p) { return p.settings.antiShutter; });

@@ -10,23 +10,6 @@
 
 namespace {
 
-enum TableOption : uint32_t {
-    kTabSequencerOnOff = 51,
-    kTabSequencerNumber = 52,
-    kTabMotorNumber = 98,
-    kTabTimedTriggerNum = 124,
-};
-
-enum TableFamily : uint32_t {
-    kFamSequencerTime = 0x01000000,
-    kFamSequencerGain = 0x02000000,
-    kFamHwEvent = 0x04000000,
-    kFamMotorPos = 0x10000000,
-    kFamTimedLow = 0x20000000,
-    kFamTimedHigh = 0x40000000,
-};
-
-constexpr uint32_t kNativeBlackLevelOption = 0x80000015;
 constexpr uint32_t kCapsSequencerWithoutPrecise = 0x800;
 constexpr uint32_t kCapsSequencerOption = 0x10000000;
 constexpr uint32_t kCapsTimedTrigger = 0x80000000;
@@ -84,7 +67,7 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
         params->seqGains.resize(v - 1, 0);
         return device->SetSequencerNumber(static_cast<uint16_t>(v));
     }
-    const bool time = family == kFamSequencerTime;
+    const bool time = family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME;
     if (!time && model->gainMax <= model->gainMin) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sequencer expogain, notimpl", "putOption");
         return E_NOTIMPL;
@@ -118,7 +101,7 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
 HRESULT BaseImpl::PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value) {
     const char* const names[] = {"%s: timed trigger num, notimpl", "%s: timed trigger low, notimpl",
                                  "%s: timed trigger high, notimpl"};
-    const int which = family == 0 ? 0 : family == kFamTimedLow ? 1 : 2;
+    const int which = family == 0 ? 0 : family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW ? 1 : 2;
     if (!(device->GetCaps() & kCapsTimedTrigger)) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf(names[which], "putOption");
         return E_NOTIMPL;
@@ -131,9 +114,11 @@ HRESULT BaseImpl::PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t
         table.resize(v, 0);
         return device->SetTimedTriggerNum(v);
     }
-    LogTableOption(family == kFamTimedLow ? "%s: timed trigger low = %u" : "%s: timed trigger high = %u", v);
+    LogTableOption(family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW ? "%s: timed trigger low = %u"
+                                                                : "%s: timed trigger high = %u",
+                   v);
     if (index >= table.size()) return E_INVALIDARG;
-    if (family == kFamTimedLow) {
+    if (family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW) {
         table[index] = v;
         return S_OK;
     }
@@ -200,15 +185,18 @@ HRESULT BaseImpl::PutHwEventOption(uint32_t type, int32_t value) {
 bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
     const uint32_t family = option & 0xFF000000;
     const uint32_t index = option & 0x00FFFFFF;
-    if (family == kFamSequencerTime || family == kFamSequencerGain || option == kTabSequencerNumber) {
+    if (family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME || family == ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN ||
+        option == ZENVOYCAM_OPTION_SEQUENCER_NUMBER) {
         result = PutSequencerOption(family, index, value);
-    } else if (family == kFamTimedLow || family == kFamTimedHigh || option == kTabTimedTriggerNum) {
+    } else if (family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW ||
+               family == ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH ||
+               option == ZENVOYCAM_OPTION_TIMED_TRIGGER_NUM) {
         result = PutTimedTriggerOption(family, index, value);
-    } else if (family == kFamMotorPos || option == kTabMotorNumber) {
+    } else if (family == ZENVOYCAM_OPTION_MOTOR_POS || option == ZENVOYCAM_OPTION_MOTOR_NUMBER) {
         result = PutMotorOption(family, index, value);
-    } else if (family == kFamHwEvent) {
+    } else if (family == ZENVOYCAM_OPTION_EVENT_HARDWARE) {
         result = PutHwEventOption(index, value);
-    } else if (option == kTabSequencerOnOff) {
+    } else if (option == ZENVOYCAM_OPTION_SEQUENCER_ONOFF) {
         if (!(device->GetCaps() & kCapsSequencerOption)) {
             LogTableOption("%s: sequencer onoff, notimpl", 0);
             result = E_NOTIMPL;
@@ -216,7 +204,7 @@ bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
             LogTableOption("%s: sequencer onoff = %d", static_cast<uint32_t>(value));
             result = device->SetSequencer(value != 0 ? 1 : 0);
         }
-    } else if (family != 0 && option != kNativeBlackLevelOption) {
+    } else if (family != 0 && option != ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR) {
         result = E_INVALIDARG;  // an unknown family
     } else {
         return false;
@@ -226,13 +214,14 @@ bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
 
 bool BaseImpl::GetTableOption(uint32_t option, int32_t* value, HRESULT& result) {
     const uint32_t family = option & 0xFF000000;
-    if (family == kFamSequencerTime || family == kFamSequencerGain || family == kFamHwEvent ||
-        family == kFamMotorPos || family == kFamTimedLow || family == kFamTimedHigh) {
+    if (family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME || family == ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN ||
+        family == ZENVOYCAM_OPTION_EVENT_HARDWARE || family == ZENVOYCAM_OPTION_MOTOR_POS ||
+        family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW || family == ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH) {
         result = value == nullptr ? E_POINTER : E_INVALIDARG;
         return true;
     }
     int32_t answer = 0;
-    if (option == kTabSequencerOnOff) {
+    if (option == ZENVOYCAM_OPTION_SEQUENCER_ONOFF) {
         if (!(device->GetCaps() & kCapsSequencerOption)) {
             result = E_NOTIMPL;
             return true;
@@ -249,19 +238,19 @@ bool BaseImpl::GetTableOption(uint32_t option, int32_t* value, HRESULT& result) 
         }
         return true;
     }
-    if (option == kTabSequencerNumber) {
+    if (option == ZENVOYCAM_OPTION_SEQUENCER_NUMBER) {
         if (!(device->GetCaps() & kCapsSequencerOption)) {
             result = E_NOTIMPL;
             return true;
         }
         answer = static_cast<int32_t>(params->seqExpoTimes.size() + 1);
-    } else if (option == kTabTimedTriggerNum) {
+    } else if (option == ZENVOYCAM_OPTION_TIMED_TRIGGER_NUM) {
         if (!(device->GetCaps() & kCapsSeqTimestamp)) {
             result = E_NOTIMPL;
             return true;
         }
         answer = static_cast<int32_t>(params->timedTriggers.size());
-    } else if (option == kTabMotorNumber) {
+    } else if (option == ZENVOYCAM_OPTION_MOTOR_NUMBER) {
         answer = static_cast<int32_t>(params->motorPositions.size());
     } else {
         return false;

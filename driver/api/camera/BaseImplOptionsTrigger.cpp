@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionTriggerMode = 11;
-constexpr uint32_t kOptionFramesDropped = 62;
 constexpr uint8_t kTriggerMixValue = 3;
 constexpr uint8_t kTriggerExternalMode = 2;
 constexpr uint8_t kTriggerSecondExternal = 4;
@@ -85,11 +83,11 @@ int32_t BaseImpl::FramesDropped() {
 }
 
 bool BaseImpl::PutTriggerOptionCode(uint32_t option, int32_t value, HRESULT& result) {
-    if (option == kOptionTriggerMode) {
+    if (option == ZENVOYCAM_OPTION_TRIGGER) {
         result = PutTriggerOption(value);
         return true;
     }
-    if (option == kOptionFramesDropped) {
+    if (option == ZENVOYCAM_OPTION_FRAMERATE_DROPPED) {
         result = E_INVALIDARG;
         return true;
     }
@@ -97,12 +95,12 @@ bool BaseImpl::PutTriggerOptionCode(uint32_t option, int32_t value, HRESULT& res
 }
 
 bool BaseImpl::GetTriggerOptionCode(uint32_t option, int32_t* value, HRESULT& result) {
-    if (option != kOptionTriggerMode && option != kOptionFramesDropped) return false;
+    if (option != ZENVOYCAM_OPTION_TRIGGER && option != ZENVOYCAM_OPTION_FRAMERATE_DROPPED) return false;
     if (value == nullptr) {
         result = E_POINTER;
         return true;
     }
-    if (option == kOptionTriggerMode) {
+    if (option == ZENVOYCAM_OPTION_TRIGGER) {
         const uint8_t mode = device->TriggerMode();
         *value = mode == kTriggerExternalMode && device->triggerMix ? kTriggerMixValue : mode;
     } else {

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kDeviceResetOption = 34;
-
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -101,7 +99,7 @@ int32_t UsbReplug(const DeviceNode& node, const std::u16string& id) {
     ICam* camera = OpenByText(text.c_str());
     if (camera == nullptr) return E_POINTER;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: device reset", "UsbReplug");
-    const int32_t hr = camera->put_Option(kDeviceResetOption, 1);
+    const int32_t hr = camera->put_Option(ZENVOYCAM_OPTION_DEVICE_RESET, 1);
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: device reset, hr = 0x%08x", "UsbReplug", static_cast<uint32_t>(hr));
     camera->Close();

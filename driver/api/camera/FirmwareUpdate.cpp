@@ -21,7 +21,6 @@ namespace {
 
 constexpr HRESULT kUpdateMismatch = static_cast<HRESULT>(0x80070017);
 constexpr HRESULT kUpdateTimeout = static_cast<HRESULT>(0x8001011F);
-constexpr uint32_t kOpenStatusOption = 59;
 constexpr uint32_t kUpdateSector = 65536;
 constexpr uint32_t kUpdateMaxSectors = 256;
 constexpr size_t kUpdateIdUnits = 264;
@@ -226,7 +225,8 @@ int32_t EnterBootloader(UpdateRun& run, double budget) {
                 SleepMs(1000);
                 run.camera = OpenForUpdate(boot);
                 int32_t status = 0;
-                if (run.camera && run.camera->get_Option(kOpenStatusOption, &status) >= 0 && status < 0)
+                if (run.camera && run.camera->get_Option(ZENVOYCAM_OPTION_OPEN_RESULT, &status) >= 0 &&
+                    status < 0)
                     return status;
             }
             if (!run.camera && std::chrono::steady_clock::now() - start >= kUpdateBootWait) break;
@@ -359,7 +359,7 @@ int32_t UpdateFirmwareHelper(const std::u16string& id, const std::u16string& pat
     ICam* camera = OpenForUpdate(id);
     if (!camera) return E_INVALIDARG;
     int32_t status = 0;
-    if (camera->get_Option(kOpenStatusOption, &status) >= 0 && status < 0) {
+    if (camera->get_Option(ZENVOYCAM_OPTION_OPEN_RESULT, &status) >= 0 && status < 0) {
         camera->Close();
         return status;
     }

@@ -15,7 +15,7 @@
 #define WRONG_THREAD ((int32_t)0x8001010E)
 #define TIMED_OUT ((int32_t)0x8001011F)
 
-enum { kWaitMs = 5000, kSettleMs = 300, kPollMs = 10, kOptionTrigger = 11 };
+enum { kWaitMs = 5000, kSettleMs = 300, kPollMs = 10 };
 
 struct Watch {
     HZenvoycam h;
@@ -38,7 +38,7 @@ static void StartAndTakeOne(struct Watch* watch, const ZenvoycamDeviceV2* entry,
     CHECK(watch->h != NULL);
     if (watch->h == NULL) return;
     CHECK(Zenvoycam_put_eSize(watch->h, entry->model->preview - 1) == 0);
-    if (trigger) CHECK(Zenvoycam_put_Option(watch->h, kOptionTrigger, 1) == 0);
+    if (trigger) CHECK(Zenvoycam_put_Option(watch->h, ZENVOYCAM_OPTION_TRIGGER, 1) == 0);
     if (withClose)
         CHECK(Zenvoycam_StartPullModeWithCallback(watch->h, OnEvent, watch) == 0);
     else

@@ -11,8 +11,6 @@
 
 #include "driver/include/zenvoycam.h"
 
-#define PULL_OPTION_MULTITHREAD 22
-
 static double PullClockSeconds(clockid_t clock) {
     struct timespec t;
     clock_gettime(clock, &t);
@@ -40,7 +38,7 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     const int32_t sized = Zenvoycam_put_eSize(h, 0);
-    const int32_t threaded = Zenvoycam_put_Option(h, PULL_OPTION_MULTITHREAD, 1);
+    const int32_t threaded = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MULTITHREAD, 1);
     const int32_t started = Zenvoycam_StartPullModeWithCallback(h, PullAnnounced, NULL);
     if (sized < 0 || threaded < 0 || started < 0) {
         fprintf(stderr, "start failed: 0x%08x 0x%08x 0x%08x\n", (unsigned)sized, (unsigned)threaded,

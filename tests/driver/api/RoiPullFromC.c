@@ -10,7 +10,7 @@
 
 #include "CheckFromC.h"
 
-enum { kOptionRaw = 4, kOptionBinning = 23, kPulls = 2, kWaitMs = 5000, kZg410 = 3840, kZc620 = 6224 };
+enum { kPulls = 2, kWaitMs = 5000, kZg410 = 3840, kZc620 = 6224 };
 
 struct RoiCase {
     uint32_t camera; /* the width of the camera's largest resolution */
@@ -46,7 +46,7 @@ static size_t PaddedStride(int32_t width, int32_t bits) {
 
 /* Pulls a few frames into buffers of exactly the reported size; raw frames when `raw` is set. */
 static void PullReported(HZenvoycam h, const ZenvoycamModelV2* model, const struct RoiCase* c, int raw) {
-    CHECK(Zenvoycam_put_Option(h, kOptionRaw, raw) >= 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, raw) >= 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     int32_t width = 0, height = 0;
     CHECK(Zenvoycam_get_FinalSize(h, &width, &height) == 0);
@@ -91,7 +91,7 @@ int main(void) {
         CHECK(h != NULL);
         if (h == NULL) continue;
         CHECK(Zenvoycam_put_eSize(h, c->resolution) == 0);
-        CHECK(Zenvoycam_put_Option(h, kOptionBinning, (int32_t)c->bin) >= 0);
+        CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BINNING, (int32_t)c->bin) >= 0);
         /* A region kept from an earlier run would make the next call a repeat. */
         CHECK(Zenvoycam_put_Roi(h, 0, 0, 0, 0) >= 0);
         CHECK(Zenvoycam_put_Roi(h, c->x, c->y, c->width, c->height) == 0);

@@ -9,8 +9,6 @@
 
 #include "CheckFromC.h"
 
-enum { kOptionTecTarget = 15, kOptionBinning = 23 };
-
 static void OnEvent(uint32_t event, void* context) {
     (void)event;
     (void)context;
@@ -76,7 +74,7 @@ static void ChangeAndClose(const char16_t* openText) {
     CHECK(Zenvoycam_put_ExpoAGain(h, 250) >= 0);
     CHECK(Zenvoycam_put_Hue(h, 20) >= 0);
     CHECK(Zenvoycam_put_Roi(h, 16, 32, 320, 240) >= 0);
-    CHECK(Zenvoycam_put_Option(h, kOptionTecTarget, -100) >= 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TECTARGET, -100) >= 0);
     CHECK(Zenvoycam_Stop(h) == 0);
     Zenvoycam_Close(h);
 }
@@ -94,7 +92,7 @@ static void CheckReadBack(const char16_t* openText) {
     CHECK(Zenvoycam_get_Hue(h, &hue) == 0 && hue == 20);
     CHECK(Zenvoycam_get_Roi(h, &x, &y, &width, &height) == 0);
     CHECK(x == 16 && y == 32 && width == 320 && height == 240);
-    CHECK(Zenvoycam_get_Option(h, kOptionTecTarget, &target) == 0 && target == -100);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TECTARGET, &target) == 0 && target == -100);
     Zenvoycam_Close(h);
 }
 
@@ -103,8 +101,8 @@ static void CheckClamped(const char16_t* openText) {
     CHECK(h != NULL);
     if (h == NULL) return;
     int32_t binning = 0, target = 0;
-    CHECK(Zenvoycam_get_Option(h, kOptionBinning, &binning) == 0 && binning == 0x81);
-    CHECK(Zenvoycam_get_Option(h, kOptionTecTarget, &target) == 0 && target == -500);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BINNING, &binning) == 0 && binning == 0x81);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TECTARGET, &target) == 0 && target == -500);
     Zenvoycam_Close(h);
 }
 

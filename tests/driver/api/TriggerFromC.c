@@ -9,7 +9,6 @@
 
 #include "CheckFromC.h"
 
-enum { kOptionTrigger = 11, kOptionDropped = 62 };
 static const int32_t kNotImpl = (int32_t)0x80004001;
 static const int32_t kInvalidArg = (int32_t)0x80070057;
 static const int32_t kUnexpected = (int32_t)0x8000FFFF;
@@ -36,24 +35,24 @@ int main(void) {
     unsigned char* picture = malloc((((size_t)width * 24 + 31) / 32 * 4) * (size_t)height);
 
     int32_t mode = -1;
-    CHECK(Zenvoycam_get_Option(h, kOptionTrigger, &mode) == 0 && mode == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TRIGGER, &mode) == 0 && mode == 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     CHECK(Zenvoycam_WaitImageV4(h, 5000, picture, 0, 24, 0, NULL) == 0);
     CHECK(Zenvoycam_Trigger(h, 1) == kUnexpected); /* video mode has no software trigger */
 
     /* External trigger (no such input on this model), the mixed mode, unknown modes. */
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 2) == kNotImpl);
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 3) == kNotImpl);
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 4) == kInvalidArg);
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 5) == kInvalidArg);
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, -1) == kInvalidArg);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 2) == kNotImpl);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 3) == kNotImpl);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 4) == kInvalidArg);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 5) == kInvalidArg);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, -1) == kInvalidArg);
 
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 1) == 0);
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 1) == 1);
-    CHECK(Zenvoycam_get_Option(h, kOptionTrigger, &mode) == 0 && mode == 1);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 1) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 1) == 1);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TRIGGER, &mode) == 0 && mode == 1);
     int32_t dropped = -1;
-    CHECK(Zenvoycam_get_Option(h, kOptionDropped, &dropped) == 0 && dropped == 0);
-    CHECK(Zenvoycam_put_Option(h, kOptionDropped, 0) == kInvalidArg);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_FRAMERATE_DROPPED, &dropped) == 0 && dropped == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FRAMERATE_DROPPED, 0) == kInvalidArg);
 
     CHECK(FramesWithin(h, 400, picture) == 0);
     CHECK(Zenvoycam_Trigger(h, 2) == kInvalidArg); /* the model triggers one frame at a time */
@@ -66,12 +65,12 @@ int main(void) {
         CHECK(FramesWithin(h, 400, picture) == 0);
     }
 
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 0) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 0) == 0);
     CHECK(Zenvoycam_WaitImageV4(h, 5000, picture, 0, 24, 0, NULL) == 0);
     CHECK(Zenvoycam_Stop(h) == 0);
 
     /* Chosen before the start, the mode holds from the first frame. */
-    CHECK(Zenvoycam_put_Option(h, kOptionTrigger, 1) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TRIGGER, 1) == 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     CHECK(FramesWithin(h, 400, picture) == 0);
     CHECK(Zenvoycam_Trigger(h, 1) == 0);

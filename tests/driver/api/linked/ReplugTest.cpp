@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kOptionOpenResult = 59;
-
 std::vector<std::u16string> ListedIds() {
     std::vector<ZenvoycamDeviceV2> list(ZENVOYCAM_MAX);
     list.resize(Zenvoycam_EnumV2(list.data()));
@@ -37,7 +35,7 @@ bool Opens(const std::u16string& id) {
     HZenvoycam h = Zenvoycam_Open(id.c_str());
     if (h == nullptr) return false;
     int32_t opened = -1;
-    Zenvoycam_get_Option(h, kOptionOpenResult, &opened);
+    Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_OPEN_RESULT, &opened);
     Zenvoycam_Close(h);
     return opened >= 0;
 }
