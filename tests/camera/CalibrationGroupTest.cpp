@@ -58,7 +58,7 @@ TEST_F(CalibrationGroupTest, FiveDarkFramesEnableTheCorrection) {
     EXPECT_EQ(capture_->GetParent()->FindWindow(kCalibStatus)->GetLabel(), "");
     ClickItem(enable_);
     int32_t status = 0;
-    ASSERT_GE(camera_->get_Option(29, &status), 0);
+    ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_DFC, &status), 0);
     EXPECT_EQ(status & 0xFF, 1);
 }
 

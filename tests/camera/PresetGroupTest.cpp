@@ -102,14 +102,15 @@ TEST_F(PresetGroupTest, SavedPresetRestoresTheExposureAndTakenNamesAreRefused) {
 // over-exposure policy off, even when the preset was saved with them on.
 TEST_F(PresetGroupTest, UserPresetWithoutTheAeSheetClearsDampingAndOverExposurePolicy) {
     profile_.WriteInt("Settings", "AeSheet", 0);
-    ASSERT_GE(camera_->put_Option(96, 300), 0);
-    ASSERT_GE(camera_->put_Option(97, 200), 0);
+    ASSERT_GE(camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, 300), 0);
+    ASSERT_GE(camera_->put_Option(ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, 200), 0);
     driver_.Run(NameSteps("A"));
     ClickItem(Item(kPresetSave));
     ASSERT_TRUE(driver_.Finished());
     SelectEntry(1);
     ClickItem(Item(kPresetLoad));
-    for (uint32_t option : {96u, 97u, 104u}) {
+    for (uint32_t option : {ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP,
+                            ZENVOYCAM_OPTION_OVEREXP_POLICY}) {
         int32_t value = -1;
         EXPECT_GE(camera_->get_Option(option, &value), 0) << option;
         EXPECT_EQ(value, 0) << option;

@@ -53,12 +53,12 @@ TEST_F(WhiteBalanceGainsTest, SlidersContinuousModeAndDefaultsReachTheCamera) {
 
     ClickItem(Item<wxWindow>(kWbContinuous));
     int32_t interval = 0;
-    ASSERT_EQ(camera_->get_Option(108, &interval), 0);
+    ASSERT_EQ(camera_->get_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, &interval), 0);
     EXPECT_EQ(interval, 1000);
 
     ClickItem(Item<wxWindow>(kWbDefaults));
     EXPECT_EQ(CameraGains(), (std::vector<int32_t>{0, 0, 0}));
-    ASSERT_EQ(camera_->get_Option(108, &interval), 0);
+    ASSERT_EQ(camera_->get_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, &interval), 0);
     EXPECT_EQ(interval, 0);
     EXPECT_FALSE(Item<wxCheckBox>(kWbContinuous)->GetValue());
     EXPECT_EQ(Item<wxSlider>(kWbGainGreen)->GetValue(), 0);

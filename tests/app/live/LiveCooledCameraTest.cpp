@@ -159,7 +159,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     Click(enable, wxPoint(8, enable->GetSize().y / 2));
     ASSERT_TRUE(LiveWaitFor([&] { return enable->GetValue(); }, 2000));
     int32_t status = 0;
-    ASSERT_GE(camera->get_Option(29, &status), 0);
+    ASSERT_GE(camera->get_Option(ZENVOYCAM_OPTION_DFC, &status), 0);
     EXPECT_EQ(status & 0xFF, 1);
 
     // Preset "A" keeps the exposure; after a change, loading "A" brings it back.

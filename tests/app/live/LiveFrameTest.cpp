@@ -310,7 +310,7 @@ class LiveTriggerTest : public LiveFrameTest {
 
     int32_t TriggerOption() const {
         int32_t option = -1;
-        EXPECT_EQ(camera_->get_Option(11, &option), 0);
+        EXPECT_EQ(camera_->get_Option(ZENVOYCAM_OPTION_TRIGGER, &option), 0);
         return option;
     }
 
@@ -1196,10 +1196,11 @@ TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCame
     int32_t value = -1;
     ASSERT_GE(camera->get_RealTime(&value), 0);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(TheLiveCameraCaps().hasGlobalReset, camera->get_Option(58, &value) != kNotImplemented);
+    EXPECT_EQ(TheLiveCameraCaps().hasGlobalReset,
+              camera->get_Option(ZENVOYCAM_OPTION_GLOBAL_RESET, &value) != kNotImplemented);
     // What a previous session left in the camera's settings.
-    ASSERT_GE(camera->put_Option(96, 300), 0);
-    ASSERT_GE(camera->put_Option(97, 200), 0);
+    ASSERT_GE(camera->put_Option(ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, 300), 0);
+    ASSERT_GE(camera->put_Option(ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, 200), 0);
     live->Close(true);
     ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 
@@ -1209,7 +1210,8 @@ TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCame
     ASSERT_NE(live, nullptr);
     camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
-    for (uint32_t option : {96u, 97u, 104u}) {
+    for (uint32_t option : {ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP,
+                            ZENVOYCAM_OPTION_OVEREXP_POLICY}) {
         value = -1;
         EXPECT_GE(camera->get_Option(option, &value), 0) << option;
         EXPECT_EQ(value, 0) << option;

@@ -78,15 +78,15 @@ static HZenvoycam OpenStarted(void) {
 
 static void DarkOnCappedScene(HZenvoycam h, unsigned char* pixels) {
     int32_t status = -1;
-    CHECK(Zenvoycam_put_Option(h, 29, 1) == kUnexpected);
-    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000000) == kInvalidArg);
-    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000004) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, 1) == kUnexpected);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, (int32_t)0xFF000000) == kInvalidArg);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, (int32_t)0xFF000004) == 0);
     CHECK(Zenvoycam_DfcOnce(h) == 0);
-    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 0x040000);
-    status = FollowCapture(h, 29, 4, 2, pixels);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DFC, &status) == 0 && status == 0x040000);
+    status = FollowCapture(h, ZENVOYCAM_OPTION_DFC, 4, 2, pixels);
     CHECK(status == 2);
-    CHECK(Zenvoycam_put_Option(h, 29, 1) == 0);
-    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 1);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, 1) == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DFC, &status) == 0 && status == 1);
     /* The capped lens with its dark level taken away leaves black frames. */
     PullOne(h, pixels);
     long lit = 0;
@@ -99,17 +99,17 @@ static void DarkOnCappedScene(HZenvoycam h, unsigned char* pixels) {
 static void FlatOnEvenScene(HZenvoycam h, unsigned char* pixels) {
     int32_t status = -1;
     double lowest = 0, highest = 0;
-    CHECK(Zenvoycam_put_Option(h, 27, 1) == kUnexpected);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FFC, 1) == kUnexpected);
     PullOne(h, pixels);
     PullOne(h, pixels);
     CornerRatios(pixels, &lowest, &highest);
     fprintf(stderr, "before: corner/centre %.3f .. %.3f\n", lowest, highest);
     CHECK(lowest > 0.5 && highest < 0.7);
-    CHECK(Zenvoycam_put_Option(h, 27, (int32_t)0xFF000008) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FFC, (int32_t)0xFF000008) == 0);
     CHECK(Zenvoycam_FfcOnce(h) == 0);
-    status = FollowCapture(h, 27, 8, 2, pixels);
+    status = FollowCapture(h, ZENVOYCAM_OPTION_FFC, 8, 2, pixels);
     CHECK(status == 2);
-    CHECK(Zenvoycam_put_Option(h, 27, 1) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FFC, 1) == 0);
     PullOne(h, pixels);
     PullOne(h, pixels);
     CornerRatios(pixels, &lowest, &highest);

@@ -1,6 +1,6 @@
 /* The final frame operations as a C program sees them, on the simulated ZG410 with the scene's noise off:
-   mirroring, rotation by option 24 while running, the negative, and the demosaic option. Only the public
-   header, only the library. */
+   mirroring, rotation by the rotate option while running, the negative, and the demosaic option. Only the
+   public header, only the library. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -102,21 +102,21 @@ int main(void) {
 
     /* Rotation while running: the final size swaps; 90, then 270, then 0 restores the frame. */
     int32_t fw = 0, fh = 0, degrees = -1;
-    CHECK(Zenvoycam_put_Option(h, 24, 90) == 0);
-    CHECK(Zenvoycam_get_Option(h, 24, &degrees) == 0 && degrees == 90);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_ROTATE, 90) == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_ROTATE, &degrees) == 0 && degrees == 90);
     CHECK(Zenvoycam_get_FinalSize(h, &fw, &fh) == 0 && fw == kRoiH && fh == kRoiW);
     Frame turned = Pull(h);
     CHECK(turned.width == kRoiH && turned.height == kRoiW);
     CHECK(Mismatches(&turned, &plain, Turned90) == 0);
-    CHECK(Zenvoycam_put_Option(h, 24, 270) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_ROTATE, 270) == 0);
     Frame back = Pull(h);
     CHECK(back.width == kRoiH && back.height == kRoiW);
     CHECK(Mismatches(&back, &plain, Turned270) == 0);
-    CHECK(Zenvoycam_put_Option(h, 24, 0) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_ROTATE, 0) == 0);
     CHECK(Zenvoycam_get_FinalSize(h, &fw, &fh) == 0 && fw == kRoiW && fh == kRoiH);
     Frame restored = Pull(h);
     CHECK(restored.width == kRoiW && Mismatches(&restored, &plain, NULL) == 0);
-    CHECK(Zenvoycam_put_Option(h, 24, 45) == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_ROTATE, 45) == (int32_t)0x80070057);
 
     /* Negative: every sample becomes 255 - v. */
     CHECK(Zenvoycam_put_Negative(h, 1) == 0);
@@ -129,25 +129,25 @@ int main(void) {
 
     /* Demosaic method 2 (edge-directed) for live video alone: the frames change, and return with method 0. */
     int32_t method = -1;
-    CHECK(Zenvoycam_put_Option(h, 19, 2) == 0);
-    CHECK(Zenvoycam_put_Option(h, 19, 2) == 1);
-    CHECK(Zenvoycam_get_Option(h, 19, &method) == 0 && method == 2);
-    CHECK(Zenvoycam_get_Option(h, 20, &method) == 0 && method == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEMOSAIC_VIDEO, 2) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEMOSAIC_VIDEO, 2) == 1);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DEMOSAIC_VIDEO, &method) == 0 && method == 2);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DEMOSAIC_STILL, &method) == 0 && method == 0);
     Frame edge = Pull(h);
     CHECK(Mismatches(&edge, &plain, NULL) > 0);
-    CHECK(Zenvoycam_put_Option(h, 19, 0) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEMOSAIC_VIDEO, 0) == 0);
     Frame bilinear = Pull(h);
     CHECK(Mismatches(&bilinear, &plain, NULL) == 0);
-    CHECK(Zenvoycam_put_Option(h, 19, 5) == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEMOSAIC_VIDEO, 5) == (int32_t)0x80070057);
 
     /* Stored defects: the factory block was loaded at open; with the correction switched off the picture
        changes next to the simulator's six defective pixels and nowhere else. */
-    CHECK(Zenvoycam_get_Option(h, 64, &method) == 0 && method == 1);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DEFECT_PIXEL, &method) == 0 && method == 1);
     CHECK(Zenvoycam_Stop(h) == 0);
     CHECK(Zenvoycam_put_Roi(h, 0, 0, 0, 0) == 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     Frame repaired = PullSized(h, 1920, 1080);
-    CHECK(Zenvoycam_put_Option(h, 64, 0) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEFECT_PIXEL, 0) == 0);
     Frame raw = PullSized(h, 1920, 1080);
     static const int kDefectXY[6][2] = {{249, 226},  {710, 669},  {1113, 118},
                                         {1363, 896}, {1651, 507}, {96, 1015}};
@@ -166,24 +166,24 @@ int main(void) {
             }
     CHECK(changed > 0);
     CHECK(far == 0);
-    CHECK(Zenvoycam_put_Option(h, 64, 1) == 0);
-    CHECK(Zenvoycam_put_Option(h, 86, 101 << 16) == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEFECT_PIXEL, 1) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DYNAMIC_DEFECT, 101 << 16) == (int32_t)0x80070057);
     /* The software switch also answers to 4102; no simulated camera repairs defects itself (4101). */
-    CHECK(Zenvoycam_put_Option(h, 4102, 0) == 0);
-    CHECK(Zenvoycam_get_Option(h, 64, &method) == 0 && method == 0);
-    CHECK(Zenvoycam_put_Option(h, 4102, 1) == 0);
-    CHECK(Zenvoycam_get_Option(h, 64, &method) == 0 && method == 1);
-    CHECK(Zenvoycam_put_Option(h, 4101, 1) == (int32_t)0x80004001);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEFECT_SW, 0) == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DEFECT_PIXEL, &method) == 0 && method == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEFECT_SW, 1) == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DEFECT_PIXEL, &method) == 0 && method == 1);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DEFECT_HW, 1) == (int32_t)0x80004001);
 
     /* Dark field: four frames averaged, the collected count in bits 8-15 while the capture runs. */
     int32_t status = -1;
-    CHECK(Zenvoycam_put_Option(h, 27, 1) == (int32_t)0x8000FFFF);
-    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000000) == (int32_t)0x80070057);
-    CHECK(Zenvoycam_put_Option(h, 29, (int32_t)0xFF000004) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FFC, 1) == (int32_t)0x8000FFFF);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, (int32_t)0xFF000000) == (int32_t)0x80070057);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, (int32_t)0xFF000004) == 0);
     CHECK(Zenvoycam_DfcOnce(h) == 0);
     int bad = 0;
     for (int i = 0; i < 40; ++i) {
-        CHECK(Zenvoycam_get_Option(h, 29, &status) == 0);
+        CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DFC, &status) == 0);
         if ((status & 0xFF) == 2) break;
         const int frames = (status >> 16) & 0xFF, count = (status >> 8) & 0xFF;
         if (frames != 4 || count > 4 || (status & 0xFF) != 0) ++bad;
@@ -192,17 +192,17 @@ int main(void) {
     }
     CHECK(bad == 0);
     CHECK(status == 2);
-    CHECK(Zenvoycam_put_Option(h, 29, 1) == 0);
-    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 1);
-    CHECK(Zenvoycam_put_Option(h, 29, -1) == 0);
-    CHECK(Zenvoycam_get_Option(h, 29, &status) == 0 && status == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, 1) == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DFC, &status) == 0 && status == 1);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, -1) == 0);
+    CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DFC, &status) == 0 && status == 0);
 
     /* Flat field from one frame, exported at 1920 x 1080 (25 bytes of head, a 32-bit gain per pixel), then
        imported twice into a fresh camera; a dark-field import of it is refused. */
     CHECK(Zenvoycam_FfcExport(h, u"final_stage.ffc") == (int32_t)0x8000FFFF);
     CHECK(Zenvoycam_FfcOnce(h) == 0);
     for (int i = 0; i < 40; ++i) {
-        CHECK(Zenvoycam_get_Option(h, 27, &status) == 0);
+        CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_FFC, &status) == 0);
         if ((status & 0xFF) == 2) break;
         Frame next = PullSized(h, 1920, 1080);
         free(next.pixels);
@@ -227,7 +227,7 @@ int main(void) {
     CHECK(Zenvoycam_FfcImport(h, u"final_stage.ffc") == 0);
     CHECK(Zenvoycam_FfcImport(h, u"final_stage.ffc") == 1);
     CHECK(Zenvoycam_DfcImport(h, u"final_stage.ffc") == (int32_t)0x80070057);
-    CHECK(Zenvoycam_put_Option(h, 27, 1) == 0);
+    CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FFC, 1) == 0);
     CHECK(Zenvoycam_Stop(h) == 0);
     Zenvoycam_Close(h);
     free(plain.pixels);

@@ -67,7 +67,7 @@ TEST(Focuser, ReverseMoveAndSettingsKeptAcrossOpens) {
     focuser.Close();
     again = OpenUsb(MakeUsbDevicePath(focuser.device().info()), u"");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->get_Option(4098, nullptr), S_OK);
+    EXPECT_EQ(again->get_Option(ZENVOYCAM_OPTION_SETTINGS_VALID, nullptr), S_OK);
     EXPECT_EQ(Aaf(again, 6, 0, &value), S_OK);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(Aaf(again, 12, 0, &value), S_OK);
@@ -86,7 +86,7 @@ TEST(Focuser, ReverseMoveAndSettingsKeptAcrossOpens) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Aaf(again, 12, 0, &value), S_OK);
     EXPECT_EQ(value, 1000);
-    EXPECT_EQ(again->get_Option(4098, nullptr), E_NOTIMPL);
+    EXPECT_EQ(again->get_Option(ZENVOYCAM_OPTION_SETTINGS_VALID, nullptr), E_NOTIMPL);
     again->Close();
 }
 
@@ -96,31 +96,31 @@ TEST(FilterWheel, MovesBySlotAndKeepsItsSlotCount) {
     ASSERT_NE(h, nullptr);
     int32_t value = 0;
     // Homed at open: moving, then slot 0.
-    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, &value), S_OK);
     EXPECT_EQ(value, -1);
-    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, &value), S_OK);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(h->get_Option(72, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_SLOT, &value), S_OK);
     EXPECT_EQ(value, 7);
 
     wheel.device().clearJournal();
-    EXPECT_EQ(h->put_Option(73, 0x103), S_OK);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, 0x103), S_OK);
     EXPECT_EQ(CommandsOf(wheel.device()), (std::vector<FocuserCommand>{{0x0003, 1}, {0x0002, 3}}));
-    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, &value), S_OK);
     EXPECT_EQ(value, -1);
-    EXPECT_EQ(h->get_Option(73, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, &value), S_OK);
     EXPECT_EQ(value, 3);
     wheel.device().clearJournal();
-    EXPECT_EQ(h->put_Option(73, 3), S_FALSE);
-    EXPECT_EQ(h->put_Option(73, 7), E_INVALIDARG);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, 3), S_FALSE);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_FILTERWHEEL_POSITION, 7), E_INVALIDARG);
     EXPECT_TRUE(CommandsOf(wheel.device()).empty());
 
     // A count of 5 is saved and read back at the next open.
-    EXPECT_EQ(h->put_Option(72, 5), S_OK);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_FILTERWHEEL_SLOT, 5), S_OK);
     wheel.Close();
     ICam* again = OpenUsb(MakeUsbDevicePath(wheel.device().info()), u"");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->get_Option(72, &value), S_OK);
+    EXPECT_EQ(again->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_SLOT, &value), S_OK);
     EXPECT_EQ(value, 5);
     again->Close();
 }

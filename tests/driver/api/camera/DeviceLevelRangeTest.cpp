@@ -99,7 +99,7 @@ TEST(DeviceLevelRange, TrailerFiguresReachThePipelineAndTheSecondAutomaticResult
     ASSERT_NE(h, nullptr);
     for (int deep : {0, 1}) {
         SCOPED_TRACE(deep ? "16-bit frames" : "8-bit frames");
-        ASSERT_GE(h->put_Option(6, deep), 0);
+        ASSERT_GE(h->put_Option(ZENVOYCAM_OPTION_BITDEPTH, deep), 0);
         camera.device().setLevelRangeReport(20, 200, true);
         ASSERT_EQ(h->put_LevelRangeV2(1, nullptr, nullptr, nullptr), S_OK);
         ASSERT_EQ(h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -82,7 +82,7 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
     ASSERT_TRUE(WaitFor(
         [&] {
             h->get_LensInfo(&lens);
-            return OptionOf(h, 37) == 1 && lens.apertureCount > 0;
+            return OptionOf(h, ZENVOYCAM_OPTION_AFMODE) == 1 && lens.apertureCount > 0;
         },
         5));
     EXPECT_EQ(lens.apertureMin, 29);
@@ -98,18 +98,18 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
     ASSERT_TRUE(WaitFor(
         [&] {
             h->get_AFState(&state);
-            return OptionOf(h, 37) == 1 && state.result != 8 && state.result != 0;
+            return OptionOf(h, ZENVOYCAM_OPTION_AFMODE) == 1 && state.result != 8 && state.result != 0;
         },
         10))
-        << "result " << state.result << " mode " << OptionOf(h, 37) << " motor "
+        << "result " << state.result << " mode " << OptionOf(h, ZENVOYCAM_OPTION_AFMODE) << " motor "
         << camera.device().lensMotorPosition() << " frames " << camera.device().framesStarted();
     EXPECT_EQ(state.result, 1);
-    EXPECT_EQ(OptionOf(h, 39), 1);
+    EXPECT_EQ(OptionOf(h, ZENVOYCAM_OPTION_AFSTATE), 1);
     EXPECT_NEAR(camera.device().lensMotorPosition(), sim::SimDevice::kLensSharpAt, 10);
 
     // Stopping the camera idles the controller.
     h->Stop(0);
-    EXPECT_EQ(OptionOf(h, 37), 5);
+    EXPECT_EQ(OptionOf(h, ZENVOYCAM_OPTION_AFMODE), 5);
 }
 
 TEST(LensController, CloseEndsAContinuousSearchWithoutWaiting) {
@@ -120,9 +120,9 @@ TEST(LensController, CloseEndsAContinuousSearchWithoutWaiting) {
     ASSERT_GE(h->put_Roi(0, 0, 256, 128), 0);
     ASSERT_EQ(StartPush(h), S_OK);
     ASSERT_EQ(h->put_AFMode(0, 0, 0, 0), S_OK);
-    ASSERT_TRUE(WaitFor([&] { return OptionOf(h, 37) == 1; }, 5));
-    ASSERT_EQ(h->put_Option(37, 3), S_OK);
-    ASSERT_TRUE(WaitFor([&] { return OptionOf(h, 39) == 8; }, 5));
+    ASSERT_TRUE(WaitFor([&] { return OptionOf(h, ZENVOYCAM_OPTION_AFMODE) == 1; }, 5));
+    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_AFMODE, 3), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return OptionOf(h, ZENVOYCAM_OPTION_AFSTATE) == 8; }, 5));
     const auto before = std::chrono::steady_clock::now();
     camera.Close();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
@@ -136,9 +136,9 @@ TEST(LensController, CamerasWithoutALensRefuseTheLensOperations) {
     int32_t value = 0;
     EXPECT_EQ(h->get_LensInfo(&lens), E_NOTIMPL);
     EXPECT_EQ(h->put_AFMode(2, 0, 0, 0), E_NOTIMPL);
-    EXPECT_EQ(h->get_Option(37, &value), E_NOTIMPL);
-    EXPECT_EQ(h->put_Option(37, 2), E_NOTIMPL);
-    EXPECT_EQ(h->put_Option(107, 1), E_NOTIMPL);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_AFMODE, &value), E_NOTIMPL);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_AFMODE, 2), E_NOTIMPL);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_LENSSTATE, 1), E_NOTIMPL);
 }
 
 TEST(LensController, LensStateIsSavedAndRestoredForTheSameLensOnly) {
@@ -146,7 +146,7 @@ TEST(LensController, LensStateIsSavedAndRestoredForTheSameLensOnly) {
     ICam* h = camera.handle();
     ASSERT_NE(h, nullptr);
     const LensInfo lens = camera.camera().autofocus->Info();
-    ASSERT_EQ(h->put_Option(107, 1), S_OK);
+    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_LENSSTATE, 1), S_OK);
     uint8_t record[6] = {};
     ASSERT_GE(h->read_EEPROM(0, record, 6), 0);
     EXPECT_EQ(record[0], 1);
@@ -156,17 +156,17 @@ TEST(LensController, LensStateIsSavedAndRestoredForTheSameLensOnly) {
 
     const uint8_t saved[6] = {1, 3, record[2], record[3], 0x2C, 0x01};  // aperture 3, focus 300
     ASSERT_GE(h->write_EEPROM(0, saved, 6), 0);
-    EXPECT_EQ(h->put_Option(107, 0), S_OK);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_LENSSTATE, 0), S_OK);
     EXPECT_EQ(camera.camera().autofocus->apertureIndexRequest.load(), 3);
     EXPECT_EQ(camera.camera().autofocus->focusTargetRequest.load(), 300);
 
     const uint8_t otherLens[6] = {1, 5, static_cast<uint8_t>(record[2] + 1), record[3], 0, 0};
     ASSERT_GE(h->write_EEPROM(0, otherLens, 6), 0);
-    EXPECT_EQ(h->put_Option(107, 0), static_cast<HRESULT>(0x80070017));
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_LENSSTATE, 0), static_cast<HRESULT>(0x80070017));
     EXPECT_EQ(camera.camera().autofocus->apertureIndexRequest.load(), 3);
     int32_t value = 0;
-    EXPECT_EQ(h->get_Option(107, nullptr), E_POINTER);
-    EXPECT_EQ(h->get_Option(107, &value), E_INVALIDARG);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_LENSSTATE, nullptr), E_POINTER);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_LENSSTATE, &value), E_INVALIDARG);
 }
 
 }  // namespace

@@ -116,12 +116,12 @@ TEST(TestRowCameras, UpsideDownRegionsCountFromTheBottom) {
 TEST(TestRowCameras, BitDepthOptionExistsOnlyAboveEightBits) {
     SimulatedHandle eight(EightBitRow());
     ASSERT_NE(eight.handle(), nullptr);
-    EXPECT_EQ(eight.handle()->get_Option(6, nullptr), E_NOTIMPL);
-    EXPECT_EQ(eight.handle()->put_Option(6, 1), E_NOTIMPL);
+    EXPECT_EQ(eight.handle()->get_Option(ZENVOYCAM_OPTION_BITDEPTH, nullptr), E_NOTIMPL);
+    EXPECT_EQ(eight.handle()->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 1), E_NOTIMPL);
     eight.Close();
     SimulatedHandle twelve(kZg410Pid);
     ASSERT_NE(twelve.handle(), nullptr);
-    EXPECT_EQ(twelve.handle()->get_Option(6, nullptr), E_POINTER);
+    EXPECT_EQ(twelve.handle()->get_Option(ZENVOYCAM_OPTION_BITDEPTH, nullptr), E_POINTER);
 }
 
 // Still resolutions are chosen by size or by index, independently of the preview resolution.
@@ -156,23 +156,23 @@ TEST(TestRowCameras, SoftwareZeroOffsetStopsAtZero) {
     ICam* h = camera.handle();
     ASSERT_NE(h, nullptr);
     int32_t value = -1;
-    EXPECT_EQ(h->get_Option(112, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_ZERO_OFFSET, &value), S_OK);
     EXPECT_EQ(value, 0);
     ASSERT_EQ(h->put_eSize(0), S_OK);
-    ASSERT_EQ(h->put_Option(4, 1), S_OK);
-    ASSERT_EQ(h->put_Option(6, 1), S_OK);
+    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_RAW, 1), S_OK);
+    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 1), S_OK);
     ASSERT_GE(h->put_AutoExpoEnable(0), 0);
     ASSERT_GE(h->put_ExpoTime(camera.camera().params->expoMin), 0);
     ASSERT_EQ(h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, IgnoreRowEvent, nullptr,
                        nullptr, nullptr, 0),
               S_OK);
     const RawFrameFigures plain = PullRawFigures(h);
-    ASSERT_EQ(h->put_Option(112, 1), S_OK);
+    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_ZERO_OFFSET, 1), S_OK);
     const RawFrameFigures offset = PullRawFigures(h);
     EXPECT_LT(plain.largest, 4096);
     EXPECT_LT(offset.largest, 4096);
     EXPECT_LT(offset.mean, plain.mean - std::min(plain.mean, 255.0) / 2);
-    EXPECT_EQ(h->get_Option(112, &value), S_OK);
+    EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_ZERO_OFFSET, &value), S_OK);
     EXPECT_EQ(value, 1);
     camera.Close();
 }

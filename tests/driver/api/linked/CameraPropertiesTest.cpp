@@ -153,7 +153,7 @@ TEST_F(SimulatedZg410, AutomaticExposureReachesItsTargetFromEitherSide) {
         int32_t stable = 0;
         for (; used <= 30 && stable == 0; ++used) {
             Pull();
-            EXPECT_EQ(Zenvoycam_get_Option(h, 80, &stable), 0);
+            EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_AUTOEXP_STABLE, &stable), 0);
         }
         EXPECT_EQ(stable, 1);
         ASSERT_EQ(Zenvoycam_Stop(h), 0);
@@ -287,16 +287,16 @@ TEST_F(SimulatedZg410, RegionOfInterestOnAStartedCameraShrinksThePulledFrames) {
     EXPECT_EQ(fw, 320);
     EXPECT_EQ(fh, 240);
 
-    ASSERT_EQ(Zenvoycam_put_Option(h, 23, 0x82), 0);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BINNING, 0x82), 0);
     int32_t binning = 0;
-    EXPECT_EQ(Zenvoycam_get_Option(h, 23, &binning), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BINNING, &binning), 0);
     EXPECT_EQ(binning, 0x82);
     const PulledFrame binned = Pull(1);
     EXPECT_EQ(binned.width, 160);
     EXPECT_EQ(binned.height, 120);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 23, 0x92), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 23, 9), kInvalidArg);
-    ASSERT_EQ(Zenvoycam_put_Option(h, 23, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BINNING, 0x92), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BINNING, 9), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BINNING, 1), 0);
     ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);
     EXPECT_EQ(Pull(1).width, 1920);
 }
@@ -341,20 +341,20 @@ TEST_F(SimulatedZg410, BitDepthSwitchesThePixelFormatOfARunningCamera) {
     Start();
     const double eightBit = Pull(2).CentreGrey();
     ASSERT_EQ(h->put_BitDepth(1), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 6, 1), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1), 1);
     int32_t format = -1, deep = -1;
-    ASSERT_EQ(Zenvoycam_get_Option(h, 26, &format), 0);
-    ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_PIXEL_FORMAT, &format), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BITDEPTH, &deep), 0);
     EXPECT_EQ(format, 2);
     EXPECT_EQ(deep, 1);
     const PulledFrame twelveBit = Pull(2);
     EXPECT_EQ(twelveBit.width, 640);
     EXPECT_NEAR(twelveBit.CentreGrey(), eightBit, eightBit * 0.1 + 2);
 
-    EXPECT_EQ(Zenvoycam_put_Option(h, 26, 4), kNotImpl);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 26, 20), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_PIXEL_FORMAT, 4), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_PIXEL_FORMAT, 20), kInvalidArg);
     ASSERT_EQ(h->put_PixelFormat(0), 0);
-    ASSERT_EQ(Zenvoycam_get_Option(h, 6, &deep), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BITDEPTH, &deep), 0);
     EXPECT_EQ(deep, 0);
     int32_t offered = 0, first = -1, second = -1;
     ASSERT_EQ(Zenvoycam_get_PixelFormatSupport(h, -1, &offered), 0);
@@ -386,12 +386,12 @@ TEST_F(SimulatedZg410, ColourSettersRefuseValuesOutsideTheirRangesAndKeepTheOldO
     EXPECT_EQ(Zenvoycam_put_HZ(h, 3), kInvalidArg);
     EXPECT_EQ(Zenvoycam_get_Hue(h, nullptr), kPointer);
 
-    EXPECT_EQ(Zenvoycam_put_Option(h, 17, 64), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 17, 10), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FRAMERATE, 64), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FRAMERATE, 10), 0);
     int32_t limit = 0;
-    EXPECT_EQ(Zenvoycam_get_Option(h, 17, &limit), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_FRAMERATE, &limit), 0);
     EXPECT_EQ(limit, 10);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 6, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BITDEPTH, nullptr), kPointer);
 
     int32_t flip = -1;
     EXPECT_EQ(Zenvoycam_put_VFlip(h, 1), 0);
@@ -507,10 +507,10 @@ TEST(SimulatedZg410Balance, AwbOnceReportsTheLightsTemperature) {
 TEST(SimulatedZg410Balance, ContinuousWhiteBalanceFollowsTheLight) {
     HZenvoycam h = StartUnderWarmLight(u";wb=rgb");
     ASSERT_NE(h, nullptr);
-    ASSERT_EQ(Zenvoycam_put_Option(h, 108, -2), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 108, -2), 1);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_AWB_CONTINUOUS, -2), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_AWB_CONTINUOUS, -2), 1);
     int32_t every = 0;
-    ASSERT_EQ(Zenvoycam_get_Option(h, 108, &every), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_AWB_CONTINUOUS, &every), 0);
     EXPECT_EQ(every, -2);
     const PulledFrame after = PullFrom(h, 4);
     const auto patch = [&after](int c) { return after.Mean(c, 280, 200, 360, 280); };
@@ -528,8 +528,13 @@ TEST_F(SimulatedZg410, AutoExposureTuningOptionsCheckTheirRanges) {
         int32_t again = 1;
     };
     // The percentile is handed on whether or not it changed.
-    for (const Case& c : {Case{16, 2, 4}, Case{41, 9, 16}, Case{41, 2, 1}, Case{74, 90, 101, 0},
-                          Case{96, 1000, 1001}, Case{97, 300, -1}, Case{104, 1, 1001}}) {
+    for (const Case& c :
+         {Case{ZENVOYCAM_OPTION_AUTOEXP_POLICY, 2, 4}, Case{ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD, 9, 16},
+          Case{ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD, 2, 1},
+          Case{ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT, 90, 101, 0},
+          Case{ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, 1000, 1001},
+          Case{ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, 300, -1},
+          Case{ZENVOYCAM_OPTION_OVEREXP_POLICY, 1, 1001}}) {
         SCOPED_TRACE(testing::Message() << "option " << c.option);
         EXPECT_EQ(Zenvoycam_put_Option(h, c.option, c.good), 0);
         EXPECT_EQ(Zenvoycam_put_Option(h, c.option, c.good), c.again);
@@ -597,26 +602,26 @@ TEST(SimulatedZc620, CoolerTargetDefaultAndTemperatureFollowsTheCooler) {
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(Zenvoycam_put_Temperature(h, -2730), 0);
     int32_t target = 0;
-    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TECTARGET, &target), 0);
     const int32_t byDefault = target;
-    ASSERT_EQ(Zenvoycam_put_Option(h, 15, -150), 0);
-    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TECTARGET, -150), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TECTARGET, &target), 0);
     EXPECT_EQ(target, -150);
     ASSERT_EQ(Zenvoycam_put_Temperature(h, -2731), 0);
-    ASSERT_EQ(Zenvoycam_get_Option(h, 15, &target), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TECTARGET, &target), 0);
     EXPECT_EQ(target, byDefault);
-    ASSERT_EQ(Zenvoycam_put_Option(h, 15, -150), 0);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TECTARGET, -150), 0);
     target = -150;
-    ASSERT_EQ(Zenvoycam_put_Option(h, 8, 1), 0);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TEC, 1), 0);
     int16_t first = 0, later = 0;
     ASSERT_GE(Zenvoycam_get_Temperature(h, &first), 0);
     for (int i = 0; i < 20; ++i)
         ASSERT_GE(Zenvoycam_get_Temperature(h, &later), 0);
     EXPECT_LT(later, first);
     EXPECT_LE(std::abs(later - target), std::abs(first - target));
-    ASSERT_EQ(Zenvoycam_put_Option(h, 8, 0), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 15, 2000), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 6, nullptr), kPointer);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TEC, 0), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TECTARGET, 2000), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BITDEPTH, nullptr), kPointer);
     Zenvoycam_Close(h);
 }
 
@@ -666,7 +671,7 @@ TEST_F(SimulatedZg410, RawFormatRealTimeAndFeaturesTheModelLacks) {
     ASSERT_EQ(Zenvoycam_get_RawFormat(h, &fourcc, &bits), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fourcc), 4), "GRBG");
     EXPECT_EQ(bits, 8u);
-    ASSERT_EQ(Zenvoycam_put_Option(h, 6, 1), 0);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1), 0);
     ASSERT_EQ(Zenvoycam_get_RawFormat(h, &fourcc, nullptr), 0);
     ASSERT_EQ(Zenvoycam_get_RawFormat(h, nullptr, &bits), 0);
     EXPECT_EQ(bits, 12u);
@@ -703,30 +708,30 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
         int32_t result;
     };
     const Put puts[] = {
-        {1, 300, kInvalidArg},
-        {1, -1, kInvalidArg},
-        {1, 500, 0},
-        {1, 500, 1},
-        {1, 0, 0},
-        {2, 4, kInvalidArg},
-        {2, 1, 1},
-        {2, 0, 0},
-        {55, 5, kInvalidArg},
-        {55, -1, kInvalidArg},
-        {55, 4, 0},
-        {35, 1, 1},
-        {35, 0, 0},
-        {49, 1, kInvalidArg},
-        {49, 8, 0},
-        {43, 499, kInvalidArg},
-        {43, 600, 0},
-        {13, 0, 0},
-        {13, 0, 1},
-        {14, 1, 1},
+        {ZENVOYCAM_OPTION_NOFRAME_TIMEOUT, 300, kInvalidArg},
+        {ZENVOYCAM_OPTION_NOFRAME_TIMEOUT, -1, kInvalidArg},
+        {ZENVOYCAM_OPTION_NOFRAME_TIMEOUT, 500, 0},
+        {ZENVOYCAM_OPTION_NOFRAME_TIMEOUT, 500, 1},
+        {ZENVOYCAM_OPTION_NOFRAME_TIMEOUT, 0, 0},
+        {ZENVOYCAM_OPTION_THREAD_PRIORITY, 4, kInvalidArg},
+        {ZENVOYCAM_OPTION_THREAD_PRIORITY, 1, 1},
+        {ZENVOYCAM_OPTION_THREAD_PRIORITY, 0, 0},
+        {ZENVOYCAM_OPTION_HEAT, 5, kInvalidArg},
+        {ZENVOYCAM_OPTION_HEAT, -1, kInvalidArg},
+        {ZENVOYCAM_OPTION_HEAT, 4, 0},
+        {ZENVOYCAM_OPTION_UPSIDE_DOWN, 1, 1},
+        {ZENVOYCAM_OPTION_UPSIDE_DOWN, 0, 0},
+        {ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH, 1, kInvalidArg},
+        {ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH, 8, 0},
+        {ZENVOYCAM_OPTION_NOPACKET_TIMEOUT, 499, kInvalidArg},
+        {ZENVOYCAM_OPTION_NOPACKET_TIMEOUT, 600, 0},
+        {ZENVOYCAM_OPTION_COLORMATRIX, 0, 0},
+        {ZENVOYCAM_OPTION_COLORMATRIX, 0, 1},
+        {ZENVOYCAM_OPTION_WBGAIN, 1, 1},
         {3, 0, kInvalidArg},
-        {54, 1, kInvalidArg},
+        {ZENVOYCAM_OPTION_HEAT_MAX, 1, kInvalidArg},
         {90, 0, kNotImpl},
-        {111, 1, kNotImpl},
+        {ZENVOYCAM_OPTION_LOW_POWER_EXPOTIME, 1, kNotImpl},
     };
     for (const Put& p : puts) {
         SCOPED_TRACE(testing::Message() << "put_Option(" << p.option << ", " << p.value << ")");
@@ -736,12 +741,17 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
         uint32_t option;
         int32_t value;
     };
-    const Get gets[] = {
-        {1, 0},    {2, 0},
-        {55, 4},   {54, 4},
-        {35, 0},   {49, 8},
-        {43, 600}, {13, 0},
-        {14, 1},   {109, static_cast<int32_t>(400u << 16 | (static_cast<uint32_t>(-500) & 0xFFFF))}};
+    const Get gets[] = {{ZENVOYCAM_OPTION_NOFRAME_TIMEOUT, 0},
+                        {ZENVOYCAM_OPTION_THREAD_PRIORITY, 0},
+                        {ZENVOYCAM_OPTION_HEAT, 4},
+                        {ZENVOYCAM_OPTION_HEAT_MAX, 4},
+                        {ZENVOYCAM_OPTION_UPSIDE_DOWN, 0},
+                        {ZENVOYCAM_OPTION_FRONTEND_DEQUE_LENGTH, 8},
+                        {ZENVOYCAM_OPTION_NOPACKET_TIMEOUT, 600},
+                        {ZENVOYCAM_OPTION_COLORMATRIX, 0},
+                        {ZENVOYCAM_OPTION_WBGAIN, 1},
+                        {ZENVOYCAM_OPTION_TECTARGET_RANGE,
+                         static_cast<int32_t>(400u << 16 | (static_cast<uint32_t>(-500) & 0xFFFF))}};
     for (const Get& g : gets) {
         SCOPED_TRACE(testing::Message() << "get_Option(" << g.option << ")");
         int32_t value = -12345;
@@ -749,7 +759,7 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
         EXPECT_EQ(value, g.value);
     }
     int32_t value = 0;
-    EXPECT_EQ(Zenvoycam_get_Option(h, 55, nullptr), kPointer) << "the ZC620 has a heater";
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_HEAT, nullptr), kPointer) << "the ZC620 has a heater";
     EXPECT_EQ(Zenvoycam_get_Option(h, 3, nullptr), kPointer);
     EXPECT_EQ(Zenvoycam_get_Option(h, 3, &value), kInvalidArg);
     EXPECT_EQ(Zenvoycam_get_Option(h, 90, nullptr), kNotImpl);
@@ -759,34 +769,36 @@ TEST(SimulatedZc620, StateOptionsCheckTheirRangesAndReadBack) {
     // Conversion gain: two steps on the ZC620, stored while stopped and sent to the sensor while started;
     // no denoise, anti shutter or curve on this model.
     int32_t cg = -1;
-    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_CG, &cg), 0);
     EXPECT_EQ(cg, 1) << "the model's default";
-    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 2), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 1), 1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 0), 1) << "stored, sent at the start";
-    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_CG, 2), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_CG, 1), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_CG, 0), 1) << "stored, sent at the start";
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_CG, &cg), 0);
     EXPECT_EQ(cg, 0);
     // Cooler voltage: the ZC620's range is 61 alone; the reading comes from the sensor board.
-    EXPECT_EQ(Zenvoycam_put_Option(h, 33, 61), 1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 33, 62), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 32, 0), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX, 61), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX, 62), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE, 0), kNotImpl);
     int32_t volts = -1;
-    ASSERT_EQ(Zenvoycam_get_Option(h, 33, &volts), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX, &volts), 0);
     EXPECT_EQ(volts, 61);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 84, &volts), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE_RANGE, &volts), 0);
     EXPECT_EQ(volts, 0x003D003D);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 32, nullptr), kPointer);
-    EXPECT_GE(Zenvoycam_get_Option(h, 32, &volts), 0);
-    for (const uint32_t option : {10u, 53u, 75u})
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE, nullptr), kPointer);
+    EXPECT_GE(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_TEC_VOLTAGE, &volts), 0);
+    for (const uint32_t option :
+         {ZENVOYCAM_OPTION_CURVE, ZENVOYCAM_OPTION_DENOISE, ZENVOYCAM_OPTION_ANTI_SHUTTER})
         EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
-    EXPECT_EQ(Zenvoycam_put_Option(h, 53, 101), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DENOISE, 101), kInvalidArg);
 
     ASSERT_EQ(Zenvoycam_put_eSize(h, 2), 0) << "the smallest frames start fastest";
     ASSERT_EQ(Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 35, 1), static_cast<int32_t>(0x8000FFFF)) << "refused while started";
-    EXPECT_EQ(Zenvoycam_put_Option(h, 55, 4), 1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 25, 1), 0);
-    ASSERT_EQ(Zenvoycam_get_Option(h, 25, &cg), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_UPSIDE_DOWN, 1), static_cast<int32_t>(0x8000FFFF))
+        << "refused while started";
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_HEAT, 4), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_CG, 1), 0);
+    ASSERT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_CG, &cg), 0);
     EXPECT_EQ(cg, 1);
     Zenvoycam_Close(h);
 }
@@ -823,30 +835,30 @@ TEST_F(SimulatedZg410, InternalCompanionByItsIdentifier) {
 
 TEST_F(SimulatedZg410, OutputFormatRawOutputAndByteOrder) {
     int32_t value = -9;
-    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 3), kNotImpl);  // grey output of a colour camera
-    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 6), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 2), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 2), 1);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 12, &value), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RGB, 3), kNotImpl);  // grey output of a colour camera
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RGB, 6), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RGB, 2), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RGB, 2), 1);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_RGB, &value), 0);
     EXPECT_EQ(value, 2);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 0), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RGB, 0), 0);
 
-    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 1), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 7), 1);  // clamped to 1
-    EXPECT_EQ(Zenvoycam_put_Option(h, 4, -5), 0);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 4, &value), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, 7), 1);  // clamped to 1
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, -5), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_RAW, &value), 0);
     EXPECT_EQ(value, -1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 0), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, 0), 0);
 
-    EXPECT_EQ(Zenvoycam_get_Option(h, 42, &value), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BYTEORDER, &value), 0);
     EXPECT_EQ(value, 1);                             // blue first
     ASSERT_EQ(Zenvoycam_put_Roi(h, 0, 0, 0, 0), 0);  // the whole scene, coloured shapes included
     Start();
-    EXPECT_EQ(Zenvoycam_put_Option(h, 12, 2), static_cast<int32_t>(0x8000FFFF));
-    EXPECT_EQ(Zenvoycam_put_Option(h, 4, 1), static_cast<int32_t>(0x8000FFFF));
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RGB, 2), static_cast<int32_t>(0x8000FFFF));
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, 1), static_cast<int32_t>(0x8000FFFF));
     const PulledFrame blueFirst = Pull(2);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 42, 0), 0);  // restarts the running camera
-    EXPECT_EQ(Zenvoycam_put_Option(h, 42, 0), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BYTEORDER, 0), 0);  // restarts the running camera
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BYTEORDER, 0), 1);
     const PulledFrame redFirst = Pull(2);
     ASSERT_EQ(redFirst.width, blueFirst.width);
     // Mean absolute difference between channel a of the first frame and channel b of the second.
@@ -865,59 +877,66 @@ TEST_F(SimulatedZg410, OutputFormatRawOutputAndByteOrder) {
 
 TEST_F(SimulatedZg410, BlackLevelFollowsThePixelFormatsScale) {
     int32_t value = 0;
-    ASSERT_GE(Zenvoycam_put_Option(h, 6, 0), 0);    // 8-bit samples
-    EXPECT_GE(Zenvoycam_put_Option(h, 21, 10), 0);  // stored; sent to the device at the start
-    EXPECT_EQ(Zenvoycam_get_Option(h, 21, &value), 0);
+    ASSERT_GE(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 0), 0);  // 8-bit samples
+    EXPECT_GE(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL, 10),
+              0);  // stored; sent to the device at the start
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL, &value), 0);
     EXPECT_EQ(value, 10);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x80000015, 160), 1);  // 10 in 8 bits is 160 in the sensor's 12
-    EXPECT_EQ(Zenvoycam_get_Option(h, 0x80000015, &value), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR, 160),
+              1);  // 10 in 8 bits is 160 in the sensor's 12
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR, &value), 0);
     EXPECT_EQ(value, 160);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 0x80000015, nullptr), kPointer);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 21, 40), kInvalidArg);  // 640 is past the 12-bit limit
-    ASSERT_EQ(Zenvoycam_put_Option(h, 6, 1), 0);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 21, &value), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL, 40),
+              kInvalidArg);  // 640 is past the 12-bit limit
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL, &value), 0);
     EXPECT_EQ(value, 160);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 21, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_BLACKLEVEL, nullptr), kPointer);
 }
 
 TEST_F(SimulatedZg410, FrameMemoryDepthLinearToneAndUnavailableRows) {
     int32_t value = 0;
-    EXPECT_EQ(Zenvoycam_put_Option(h, 28, 2), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 28, 1), 1);  // stored for the next start
-    EXPECT_EQ(Zenvoycam_get_Option(h, 28, &value), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DDR_DEPTH, 2), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DDR_DEPTH, 1), 1);  // stored for the next start
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DDR_DEPTH, &value), 0);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 28, 0), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DDR_DEPTH, 0), 1);
 
-    EXPECT_EQ(Zenvoycam_put_Option(h, 9, 1), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 9, 1), 0);  // never S_FALSE
-    EXPECT_EQ(Zenvoycam_get_Option(h, 9, &value), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_LINEAR, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_LINEAR, 1), 0);  // never S_FALSE
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_LINEAR, &value), 0);
     EXPECT_EQ(value, 1);
 
     // Features the ZG410 lacks: precise frame rate and bandwidth, zero offset, sequencer, timed trigger.
-    for (uint32_t option : {44u, 45u, 46u, 50u, 51u, 52u, 112u, 124u}) {
+    for (uint32_t option : {ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE, ZENVOYCAM_OPTION_PRECISE_FRAMERATE,
+                            ZENVOYCAM_OPTION_BANDWIDTH, ZENVOYCAM_OPTION_MIN_PRECISE_FRAMERATE,
+                            ZENVOYCAM_OPTION_SEQUENCER_ONOFF, ZENVOYCAM_OPTION_SEQUENCER_NUMBER,
+                            ZENVOYCAM_OPTION_ZERO_OFFSET, ZENVOYCAM_OPTION_TIMED_TRIGGER_NUM}) {
         EXPECT_EQ(Zenvoycam_get_Option(h, option, nullptr), kNotImpl) << option;
         EXPECT_EQ(Zenvoycam_put_Option(h, option, 1), kNotImpl) << option;
     }
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x01000001, 1000), kNotImpl);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x20000000, 1), kNotImpl);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x40000000, 1), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME + 1, 1000), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW, 1), kNotImpl);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH, 1), kNotImpl);
     EXPECT_EQ(Zenvoycam_put_Option(h, 0x08000000, 1), kInvalidArg);  // no such family
 }
 
 TEST_F(SimulatedZg410, MotorTableAndHardwareEvents) {
     int32_t value = -1;
-    EXPECT_EQ(Zenvoycam_put_Option(h, 98, 21), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 98, 2), kNotImpl);  // the device has no motors
-    EXPECT_EQ(Zenvoycam_get_Option(h, 98, &value), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MOTOR_NUMBER, 21), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MOTOR_NUMBER, 2),
+              kNotImpl);  // the device has no motors
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_MOTOR_NUMBER, &value), 0);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x10000000, 5), kInvalidArg);  // past the empty table
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x10000000, 703), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MOTOR_POS, 5), kInvalidArg);  // past the empty table
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MOTOR_POS, 703), kInvalidArg);
 
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000 + 0x4003, 1), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000 + 0x4005, 1), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000, 1), 0);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 0x04000000 + 0x4003, nullptr), kPointer);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 0x04000000 + 0x4003, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4003, 1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4005, 1), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE, 1), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4003, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4003, &value), kInvalidArg);
     Start();
-    EXPECT_EQ(Zenvoycam_put_Option(h, 0x04000000, 0), static_cast<int32_t>(0x8000FFFF));
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE, 0), static_cast<int32_t>(0x8000FFFF));
 }

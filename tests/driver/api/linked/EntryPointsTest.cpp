@@ -78,39 +78,39 @@ TEST(EntryPoints, LensNamesByTheIdTheLensReports) {
 // The process-wide options: stored and read back, yet every write answers E_INVALIDARG.
 TEST(EntryPoints, ProcessWideOptionsWithoutAHandle) {
     int32_t value = 0;
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_TEC_FAN, &value), kInvalidArg);
     EXPECT_EQ(value, 1);
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, nullptr), kPointer);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_TEC_FAN, nullptr), kPointer);
 
     EXPECT_EQ(DllWritePtr(nullptr, "maxgamma", 250, nullptr), kInvalidArg);
     EXPECT_EQ(DllReadPtr(nullptr, "maxgamma", 0, &value), 0);
     EXPECT_EQ(value, 250);
     EXPECT_EQ(DllWritePtr(nullptr, "maxgamma", 401, nullptr), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100C, 179), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100C, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, ZENVOYCAM_OPTION_MAX_GAMMA, 179), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_MAX_GAMMA, &value), kInvalidArg);
     EXPECT_EQ(value, 250);
-    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100C, 180), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, ZENVOYCAM_OPTION_MAX_GAMMA, 180), kInvalidArg);
     EXPECT_EQ(DllReadPtr(nullptr, "maxgamma", 0, &value), 0);
     EXPECT_EQ(value, 180);
 
     EXPECT_EQ(DllWritePtr(nullptr, "tecfan ", 0, nullptr), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_TEC_FAN, &value), kInvalidArg);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(DllWritePtr(nullptr, "tecfan", 0, nullptr), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_TEC_FAN, &value), kInvalidArg);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100F, 7), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100F, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, ZENVOYCAM_OPTION_TEC_FAN, 7), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_TEC_FAN, &value), kInvalidArg);
     EXPECT_EQ(value, 1);
 
-    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x1009, -200), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, ZENVOYCAM_OPTION_MIN_TECTARGET, -200), kInvalidArg);
     EXPECT_EQ(DllReadPtr(nullptr, "mintectarget", 0, &value), 0);
     EXPECT_EQ(value, -200);
     EXPECT_EQ(DllWritePtr(nullptr, "mintectarget", -2733, nullptr), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100A, 400), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x100A, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, ZENVOYCAM_OPTION_MAX_TECTARGET, 400), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(nullptr, ZENVOYCAM_OPTION_MAX_TECTARGET, &value), kInvalidArg);
     EXPECT_EQ(value, 400);
-    EXPECT_EQ(Zenvoycam_put_Option(nullptr, 0x100A, -2733), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(nullptr, ZENVOYCAM_OPTION_MAX_TECTARGET, -2733), kInvalidArg);
 
     value = 9;
     EXPECT_EQ(Zenvoycam_get_Option(nullptr, 0x1000, &value), kInvalidArg);

@@ -117,16 +117,16 @@ TEST_F(CameraPresets, AddRefusesDuplicatesAndLoadRestoresTheSettings) {
     EXPECT_EQ(hue, 0);
     // So does the factory option, which takes only 0.
     ASSERT_GE(Zenvoycam_put_Hue(h, 33), 0);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 31, 1), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FACTORY, 1), kInvalidArg);
     // Writing the settings at stop is on after open; -1 writes them at once.
     int32_t dump = 0;
-    EXPECT_EQ(Zenvoycam_get_Option(h, 63, &dump), 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DUMP_CFG, &dump), 0);
     EXPECT_EQ(dump, 1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 63, 2), kInvalidArg);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 63, 1), 1);
-    EXPECT_EQ(Zenvoycam_put_Option(h, 63, -1), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DUMP_CFG, 2), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DUMP_CFG, 1), 1);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DUMP_CFG, -1), 0);
     EXPECT_FALSE(IniValue(ReadText(ini), "Hue").empty());
-    EXPECT_EQ(Zenvoycam_put_Option(h, 31, 0), 0);
+    EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FACTORY, 0), 0);
     EXPECT_EQ(Zenvoycam_get_Hue(h, &hue), 0);
     EXPECT_EQ(hue, 0);
     EXPECT_EQ(Zenvoycam_Stop(h), 0);
@@ -226,9 +226,9 @@ TEST_F(DeviceData, EepromAddressSpaces) {
 
 TEST_F(DeviceData, VersionsAndNamedValues) {
     int32_t unused = 0;
-    EXPECT_EQ(Zenvoycam_get_Option(h, 91, &unused), 8192);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 4098, &unused), kNotImpl);
-    EXPECT_EQ(Zenvoycam_get_Option(h, 63, &unused), kNotImpl);  // no settings store
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EEPROM_SIZE, &unused), 8192);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_SETTINGS_VALID, &unused), kNotImpl);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DUMP_CFG, &unused), kNotImpl);  // no settings store
     char text[64] = {};
     EXPECT_EQ(DllReadPtr(h, "mcuversion", 0, reinterpret_cast<int32_t*>(text)), 0);
     EXPECT_STREQ(text, "1.2.3.20251012");
