@@ -15,7 +15,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "../HostileFiles.h"
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/OpenPreview.h"

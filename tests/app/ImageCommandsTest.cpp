@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"

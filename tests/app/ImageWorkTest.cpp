@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/BatchSave.h"

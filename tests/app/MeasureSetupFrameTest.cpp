@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "ChromeFrameFixture.h"
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"

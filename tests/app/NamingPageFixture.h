@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/Profile.h"
 #include "platform/lingo/Lingo.h"

@@ -19,7 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <thread>
 
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"

@@ -11,7 +11,7 @@
 
 #include "LiveFrameFixture.h"
 // After the fixture, which brings the toolkit's application declarations.
-#include "../FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "app/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <utility>
 
-#include "../FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "LiveMagnification.h"

@@ -37,7 +37,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
-#include "../FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "../WxTestApp.h"
 #include "LiveMagnification.h"
 #include "app/ImageFrames.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "../FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "LiveFrameFixture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"

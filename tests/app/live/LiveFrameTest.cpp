@@ -33,7 +33,7 @@ extern "C" {
 #include <string>
 #include <utility>
 
-#include "../FrameTestSupport.h"
+#include "tests/support/GuiHarness.h"
 #include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/BrowseCommand.h"

@@ -14,7 +14,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "GtkProbe.h"
+#include "tests/app/GtkProbe.h"
 
 #include <chrono>
 #include <filesystem>
