@@ -84,7 +84,7 @@ TEST_F(WhiteBalanceGainsTest, OnceBalancesTheGreyPatchAndTheSlidersFollow) {
                                     Item<wxSlider>(kWbGainBlue)->GetValue()};
     };
     while (shown() != CameraGains() && std::chrono::steady_clock::now() < end)
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     EXPECT_EQ(shown(), CameraGains());
     EXPECT_LT(CameraGains()[0], tintedRed);
     EXPECT_EQ(Item<wxStaticText>(kWbGainRedText)->GetLabel(), wxString::Format("%d", CameraGains()[0]));

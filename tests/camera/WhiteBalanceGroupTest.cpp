@@ -53,7 +53,7 @@ TEST_F(WhiteBalanceGroupTest, SlidersTintThePatchAndOnceBalancesItAgain) {
     while (Item<wxStaticText>(kWbTemperatureText)->GetLabel() == before &&
            std::chrono::steady_clock::now() < end) {
         CentreMeans(0);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     ASSERT_EQ(camera_->get_TempTint(&temperature, &tint), 0);
     EXPECT_EQ(Item<wxStaticText>(kWbTemperatureText)->GetLabel(), wxString::Format("%d", temperature));

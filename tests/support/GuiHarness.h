@@ -1,14 +1,20 @@
-// FrameTestSupport.h - helpers of the tests that drive image frames.
+// GuiHarness.h - the one harness of the window tests: the event loop, menus, controls, drags, dialogs, shots.
 #pragma once
-// Helpers of the tests that drive image frames: the person answering dialogs and a scratch folder.
+// What the window tests do the way a user does: let the toolkit settle, wait for its own state, click a
+// menu item found by its labels, find a control, drag (a slider too) until the toolkit took the gesture,
+// answer modal dialogs and take screenshots.
 
 #include <stdlib.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/slider.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
 #include <wx/uiaction.h>
@@ -16,12 +22,39 @@
 
 #include "tests/app/GtkProbe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// Rounds of pending events and toolkit input that let a window catch up after one action.
+inline constexpr int kGuiSettleRounds = 20;
+// Rounds after one small step: a mouse move of a gesture, a key typed into a dialog.
+inline constexpr int kGuiStepSettleRounds = 5;
+// How long a gesture is made again before the test gives up on the toolkit taking it.
+inline constexpr int kGuiGestureMilliseconds = 20000;
+
+// Lets the toolkit deliver what is pending: posted events, then input, `rounds` times.
+inline void GuiSettle(int rounds = kGuiSettleRounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        GuiSettle(1);
+        wxMilliSleep(5);
+    }
+    return condition();
+}
 
 // The item at a label path of the frame's own menu bar ("View", "Zoom", "100%"), the states of its
 // items refreshed; null when a label is missing.
@@ -41,6 +74,49 @@ inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const cha
         menu = found->GetSubMenu();
     }
     return found;
+}
+
+// A click on the menu item at a label path of the frame's menu bar, sent as the toolkit's menu sends it
+// (a check item toggled); false when an item is missing or greyed.
+inline bool ClickFrameMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuItem* found = FrameMenuItem(frame, path);
+    if (!found || !found->IsEnabled()) return false;
+    found->GetMenu()->SendEvent(found->GetId(), found->IsCheckable() ? !found->IsChecked() : -1);
+    GuiSettle();
+    return true;
+}
+
+// The item labelled `label` (mnemonics and accelerators aside) directly in `menu`; null when missing.
+inline wxMenuItem* MenuItemLabelled(wxMenu* menu, const wxString& label) {
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->GetItemLabelText() == label) return item;
+    return nullptr;
+}
+
+// The control `id` under `root`, of the type asked; null when missing or of another type.
+template <class Control = wxWindow>
+Control* FindControl(wxWindow* root, int id) {
+    return root ? dynamic_cast<Control*>(root->FindWindow(id)) : nullptr;
+}
+
+// The first control under `root` (itself included) labelled `label`, mnemonics aside; null when none is.
+template <class Control = wxWindow>
+Control* FindControlLabelled(wxWindow* root, const wxString& label) {
+    if (!root) return nullptr;
+    auto* control = dynamic_cast<Control*>(root);
+    if (control && wxStripMenuCodes(root->GetLabel()) == label) return control;
+    for (wxWindow* child : root->GetChildren())
+        if (Control* found = FindControlLabelled<Control>(child, label)) return found;
+    return nullptr;
+}
+
+// A mouse click on the middle of a control, the pointer moved there first.
+inline void ClickControl(wxWindow* control) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+    GuiSettle();
+    mouse.MouseClick();
+    GuiSettle();
 }
 
 // The person at the screen: message boxes are read and confirmed; a file dialog is given a path and
@@ -127,12 +203,7 @@ struct DragGesture {
 // timer: once the toolkit's drag loop runs, only timers reach the test. A gesture the toolkit did not
 // take as a drag (its motion events merged on a loaded machine) is made again, as a user would.
 inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& done, DragGesture gesture = {}) {
-    auto settle = [] {
-        for (int i = 0; i < 10; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    };
+    const auto settle = [] { GuiSettle(10); };
     wxUIActionSimulator hand;
     for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
         hand.MouseMove(from);
@@ -178,4 +249,58 @@ inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& don
 // A drag with Shift or Ctrl held.
 inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::function<bool()>& done) {
     return DragUntil(from, to, done, {.key = key});
+}
+
+// One sweep of the thumb with the mouse towards `target`, a pixel at a time, from where the thumb is
+// drawn for the slider's value; stops moving once the slider shows the target.
+inline void DragSliderOnce(wxSlider* slider, int target, int step) {
+    const wxRect rect = slider->GetScreenRect();
+    const int span = std::max(1, slider->GetMax() - slider->GetMin());
+    // The thumb's centre travels the trough between half-thumb margins.
+    constexpr int kTroughMargin = 12;
+    int x = rect.x + kTroughMargin +
+            (rect.width - 2 * kTroughMargin) * (slider->GetValue() - slider->GetMin()) / span;
+    const int y = rect.y + rect.height / 2;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(x, y);
+    GuiSettle(kGuiStepSettleRounds);
+    mouse.MouseDown();
+    GuiSettle(kGuiStepSettleRounds);
+    for (int i = 0; i < rect.width && (target - slider->GetValue()) * step > 0; ++i) {
+        x += step;
+        mouse.MouseMove(x, y);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+    mouse.MouseUp();
+    GuiSettle(kGuiStepSettleRounds);
+}
+
+// Drags the slider's thumb with the mouse until the slider shows `target` or passes it. Under load a
+// press can land beside the thumb or reach the toolkit late, so a sweep that stops short is made again
+// from where the thumb is, until the slider took it or the time is up; whether it took.
+inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGestureMilliseconds) {
+    const int step = target > slider->GetValue() ? 1 : -1;
+    const auto reached = [&] { return (target - slider->GetValue()) * step <= 0; };
+    // Moves the toolkit read late may still land after the release.
+    constexpr int kLateMovesMilliseconds = 200;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!reached() && std::chrono::steady_clock::now() < end) {
+        DragSliderOnce(slider, target, step);
+        GuiWaitFor(reached, kLateMovesMilliseconds);
+    }
+    return reached();
+}
+
+// What the screen shows of the window, drawn afresh.
+inline wxImage GuiScreenshot(wxWindow* window) {
+    window->Refresh(false);
+    window->Update();
+    GuiSettle(5);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
 }

@@ -23,7 +23,6 @@
 #include <string>
 #include <utility>
 
-#include "tests/support/GuiHarness.h"
 #include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "LiveMagnification.h"
@@ -53,6 +52,7 @@
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
@@ -92,19 +92,19 @@ class LiveAreaDragTest : public LiveFrameFixture {
     // the release.
     void DragInView(wxWindow* view, wxPoint from, wxPoint to, const std::function<void()>& during = {}) {
         frame_->Raise();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(from));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseDown();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         for (int step = 1; step <= 8; ++step) {
             mouse.MouseMove(view->ClientToScreen(from + (to - from) * step / 8));
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
         }
         if (during) during();
         mouse.MouseUp();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     // Gives the camera pane the height of the window, scrolls its groups to a control and clicks it.
@@ -125,12 +125,12 @@ class LiveAreaDragTest : public LiveFrameFixture {
             area->GetViewStart(&x, &y);
             const int offset = control->GetScreenPosition().y - area->GetScreenPosition().y - 20;
             area->Scroll(0, std::max(0, y + offset / std::max(1, unitY)));
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
         }
         ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(control->GetScreenRect()));
         frame_->Raise();
         PaneDialogDriver::ClickButton(control);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 };
 
@@ -224,7 +224,7 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
 
     // In ROI mode the area shows; dragged by its inside it reaches the device's area properties.
     live->View()->Refresh(false);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
     int32_t left = 0, top = 0;
     framehub_get_sam(live->CaptureHandle(), 14, &left);
@@ -257,10 +257,10 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
                 frame_->Raise();
                 wxUIActionSimulator mouse;
                 mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-                PaneDialogDriver::Settle();
+                GuiSettle(kGuiStepSettleRounds);
                 mouse.MouseClick();
             }
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             return;
         }
         FAIL() << "no Gray Calibration button";
@@ -298,7 +298,7 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
         if (!modes) modes = dynamic_cast<CCameraNetHisWBDlg*>(group);
     ASSERT_NE(modes, nullptr);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     EXPECT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
     ClickInPane(modes->FindWindow(kEngineWbRoi));
     // Shown, the camera's own rectangle is read at the next repaint.
@@ -379,13 +379,13 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     live->View()->Layers().AddLayer(nullptr);
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxMenuBar* bar = frame_->GetMenuBar();
     bar->UpdateMenus();
     wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
     ASSERT_NE(grids, nullptr);
     grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     const size_t views = ScopeViewList().size();
     wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
     ASSERT_NE(capture, nullptr);
@@ -411,7 +411,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     EXPECT_EQ(StillRedColumns(still->Image()), expected);
 
     live->Activate();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxMenuItem* quick = FrameMenuItem(frame_, {"File", "Quick Save"});
     ASSERT_NE(quick, nullptr);
     quick->GetMenu()->SendEvent(quick->GetId(), -1);
@@ -447,7 +447,7 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIn
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     auto takeStill = [&]() -> const uint8_t* {
         live->Activate();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         const size_t views = ScopeViewList().size();
         wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
         if (!capture || !capture->IsEnabled()) return nullptr;
@@ -504,13 +504,13 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIn
     // With "Capture with grids" the automatic grid's red lines run through the whole still.
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxMenuBar* bar = frame_->GetMenuBar();
     bar->UpdateMenus();
     wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
     ASSERT_NE(grids, nullptr);
     grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     const uint8_t* image = takeStill();
     ASSERT_NE(image, nullptr);
     EXPECT_GT(StillRedColumns(image).size(), 1u);

@@ -112,7 +112,7 @@ class LiveOverlayTest : public LiveFrameFixture {
         wxMenuItem* item = FindOverlayMenuItem(bar, top, label);
         if (!item || !item->IsEnabled()) return false;
         item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         return true;
     }
 
@@ -153,7 +153,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     });
     wxUIActionSimulator mouse;
     mouse.MouseMove(live->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(LiveWaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
 
@@ -177,7 +177,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
                  },
                  [&] {
                      sheet()->GetBookCtrl()->SetSelection(1);
-                     PaneDialogDriver::Settle();
+                     GuiSettle(kGuiStepSettleRounds);
                      return pick(sheet()->GetBookCtrl()->GetPage(1), CMarkerGeoPage::kTypeId, 5);
                  },
                  [&] {
@@ -336,11 +336,11 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     const int target =
         static_cast<int>(ExposureTimeToSliderPos(2 * static_cast<uint32_t>(exposure), 100, 1000000));
     slider->SetFocus();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxUIActionSimulator keys;
     for (int i = 0; i < 2000 && slider->GetValue() < target; ++i) {
         keys.Char(WXK_RIGHT);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     int32_t after = 0;

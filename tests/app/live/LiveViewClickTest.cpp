@@ -53,12 +53,12 @@ class LiveViewClickTest : public LiveFrameFixture {
 
     void ClickView(wxWindow* view, wxPoint client) {
         frame_->Raise();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(client));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseClick();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     wxImage Screenshot(wxWindow* window) {
@@ -76,7 +76,7 @@ class LiveViewClickTest : public LiveFrameFixture {
             if (item->GetItemLabelText() == label) {
                 if (!item->IsEnabled()) return false;
                 item->GetMenu()->SendEvent(item->GetId(), -1);
-                PaneDialogDriver::Settle();
+                GuiSettle(kGuiStepSettleRounds);
                 return true;
             }
         return false;
@@ -233,24 +233,24 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
     ASSERT_GE(g_orielnam.put_Para(frame_->cameraPane()->State().camera, 26, 0), 0);
     const wxPoint end(origin.x + int(g.zoomNum * line[2] / g.zoomDen), lineY);
     frame_->Raise();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(end));
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     mouse.MouseDown();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     for (int step = 1; step <= 10; ++step) {
         mouse.MouseMove(view->ClientToScreen(end - wxPoint(10 * step, 0)));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     mouse.MouseUp();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     EXPECT_NEAR(line[2], 0.9 * w * g.zoomDen / g.zoomNum - 100.0 * g.zoomDen / g.zoomNum, 1e-6);
     const double pixels = line[2] - line[0];
     EXPECT_EQ(dialog->pixels->GetValue().utf8_string(), wxString::Format("%.3f", pixels).utf8_string());
 
     dialog->Close(true);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     live->Close(true);
     EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
