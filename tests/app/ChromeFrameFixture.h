@@ -15,7 +15,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -24,6 +23,7 @@
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 

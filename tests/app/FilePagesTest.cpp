@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "../HostileFiles.h"
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/OpenPreview.h"
@@ -38,6 +37,7 @@
 #include "files/MetadataPage.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 

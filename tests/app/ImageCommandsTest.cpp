@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -35,6 +34,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 

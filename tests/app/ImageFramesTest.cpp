@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 

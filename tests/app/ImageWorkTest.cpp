@@ -32,7 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/BatchSave.h"
@@ -47,6 +46,7 @@
 #include "measure/layers/SheetList.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/DibClipboard.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
@@ -33,6 +32,7 @@
 #include "measure/objects/Rect.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 

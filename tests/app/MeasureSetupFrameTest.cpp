@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "ChromeFrameFixture.h"
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -47,6 +46,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -27,6 +26,7 @@
 #include "measure/settings/SettingsLists.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/Profile.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 
 // Reads and confirms every message box while it is registered; other dialogs run as usual.
 class NamingPageMessages : public wxModalDialogHook {

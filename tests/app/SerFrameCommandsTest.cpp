@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
@@ -22,6 +21,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
 namespace {

@@ -19,13 +19,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <thread>
 
-#include "tests/support/GuiHarness.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
 namespace {

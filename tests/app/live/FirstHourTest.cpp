@@ -11,7 +11,6 @@
 
 #include "LiveFrameFixture.h"
 // After the fixture, which brings the toolkit's application declarations.
-#include "tests/support/GuiHarness.h"
 #include "app/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
@@ -20,6 +19,7 @@
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
 namespace {

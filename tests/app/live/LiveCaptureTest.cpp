@@ -37,7 +37,6 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
-#include "tests/support/GuiHarness.h"
 #include "../WxTestApp.h"
 #include "LiveMagnification.h"
 #include "app/ImageFrames.h"
@@ -58,6 +57,7 @@
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 

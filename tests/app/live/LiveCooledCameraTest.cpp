@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/GuiHarness.h"
 #include "LiveFrameFixture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
@@ -35,6 +34,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneMenuKeys.h"
+#include "tests/support/GuiHarness.h"
 #include "view/NameDlg.h"
 
 namespace {

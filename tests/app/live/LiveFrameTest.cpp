@@ -33,7 +33,6 @@ extern "C" {
 #include <string>
 #include <utility>
 
-#include "tests/support/GuiHarness.h"
 #include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/BrowseCommand.h"
@@ -70,6 +69,7 @@ extern "C" {
 #include "platform/lingo/Utf.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneGroupAccess.h"
+#include "tests/support/GuiHarness.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
 

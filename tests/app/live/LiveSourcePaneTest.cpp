@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GuiHarness.h"
 #include "../WxTestApp.h"
 #include "TestAvi.h"
 #include "app/LiveCapture.h"
@@ -34,6 +33,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
