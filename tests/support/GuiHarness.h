@@ -4,6 +4,7 @@
 // menu item found by its labels, find a control, drag (a slider too) until the toolkit took the gesture,
 // answer modal dialogs and take screenshots.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -32,8 +33,14 @@
 
 // Rounds of pending events and toolkit input that let a window catch up after one action.
 inline constexpr int kGuiSettleRounds = 20;
+// Rounds that let one small change (a typed value, a press) reach the windows.
+inline constexpr int kGuiShortSettleRounds = 10;
 // Rounds after one small step: a mouse move of a gesture, a key typed into a dialog.
 inline constexpr int kGuiStepSettleRounds = 5;
+// How long a wait for the toolkit's state lasts when the test names no time of its own.
+inline constexpr int kGuiWaitMilliseconds = 2000;
+// How long a wait lasts for what may take a loaded machine long (a popup shown, a page loaded).
+inline constexpr int kGuiLongWaitMilliseconds = 10000;
 // How long a gesture is made again before the test gives up on the toolkit taking it.
 inline constexpr int kGuiGestureMilliseconds = 20000;
 
@@ -46,7 +53,7 @@ inline void GuiSettle(int rounds = kGuiSettleRounds) {
 }
 
 // Runs the event loop until the condition holds or the time is up; whether it holds.
-inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds) {
+inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds = kGuiWaitMilliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
@@ -76,21 +83,42 @@ inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const cha
     return found;
 }
 
-// A click on the menu item at a label path of the frame's menu bar, sent as the toolkit's menu sends it
-// (a check item toggled); false when an item is missing or greyed.
-inline bool ClickFrameMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuItem* found = FrameMenuItem(frame, path);
-    if (!found || !found->IsEnabled()) return false;
-    found->GetMenu()->SendEvent(found->GetId(), found->IsCheckable() ? !found->IsChecked() : -1);
+// A click on a menu item, sent as the toolkit's menu sends it (a check item toggled); false when the item
+// is missing or greyed.
+inline bool ClickMenuItem(wxMenuItem* item) {
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
     GuiSettle();
     return true;
 }
 
-// The item labelled `label` (mnemonics and accelerators aside) directly in `menu`; null when missing.
-inline wxMenuItem* MenuItemLabelled(wxMenu* menu, const wxString& label) {
-    for (wxMenuItem* item : menu->GetMenuItems())
-        if (item->GetItemLabelText() == label) return item;
+// A click on the menu item at a label path of the frame's menu bar; false when an item is missing or greyed.
+inline bool ClickFrameMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    return ClickMenuItem(FrameMenuItem(frame, path));
+}
+
+// The first item labelled `label` in any menu of the frame's menu bar, sub-menus searched before the
+// item holding them, the states of its items refreshed; with `enabledOnly` greyed items are passed over.
+inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, bool enabledOnly = false) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    if (!bar) return nullptr;
+    bar->UpdateMenus();
+    const std::function<wxMenuItem*(wxMenu*)> find = [&](wxMenu* menu) -> wxMenuItem* {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->GetSubMenu())
+                if (wxMenuItem* found = find(item->GetSubMenu())) return found;
+            if (item->GetItemLabelText() == label && (!enabledOnly || item->IsEnabled())) return item;
+        }
+        return nullptr;
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (wxMenuItem* item = find(bar->GetMenu(i))) return item;
     return nullptr;
+}
+
+// A click on the first enabled item labelled `label` anywhere in the frame's menu bar; false when none is.
+inline bool ClickFrameMenuLabelled(wxFrame* frame, const wxString& label) {
+    return ClickMenuItem(FrameMenuItemLabelled(frame, label, true));
 }
 
 // The control `id` under `root`, of the type asked; null when missing or of another type.
@@ -99,24 +127,19 @@ Control* FindControl(wxWindow* root, int id) {
     return root ? dynamic_cast<Control*>(root->FindWindow(id)) : nullptr;
 }
 
-// The first control under `root` (itself included) labelled `label`, mnemonics aside; null when none is.
-template <class Control = wxWindow>
-Control* FindControlLabelled(wxWindow* root, const wxString& label) {
-    if (!root) return nullptr;
-    auto* control = dynamic_cast<Control*>(root);
-    if (control && wxStripMenuCodes(root->GetLabel()) == label) return control;
-    for (wxWindow* child : root->GetChildren())
-        if (Control* found = FindControlLabelled<Control>(child, label)) return found;
-    return nullptr;
-}
-
-// A mouse click on the middle of a control, the pointer moved there first.
-inline void ClickControl(wxWindow* control) {
+// A mouse click at a point of the screen, the pointer moved there first.
+inline void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator mouse;
-    mouse.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+    mouse.MouseMove(screen);
     GuiSettle();
     mouse.MouseClick();
     GuiSettle();
+}
+
+// A mouse click on the middle of a control, which must be there.
+inline void ClickControl(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
 }
 
 // The person at the screen: message boxes are read and confirmed; a file dialog is given a path and
@@ -203,7 +226,7 @@ struct DragGesture {
 // timer: once the toolkit's drag loop runs, only timers reach the test. A gesture the toolkit did not
 // take as a drag (its motion events merged on a loaded machine) is made again, as a user would.
 inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& done, DragGesture gesture = {}) {
-    const auto settle = [] { GuiSettle(10); };
+    const auto settle = [] { GuiSettle(kGuiShortSettleRounds); };
     wxUIActionSimulator hand;
     for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
         hand.MouseMove(from);
@@ -291,11 +314,8 @@ inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGe
     return reached();
 }
 
-// What the screen shows of the window, drawn afresh.
-inline wxImage GuiScreenshot(wxWindow* window) {
-    window->Refresh(false);
-    window->Update();
-    GuiSettle(5);
+// What the screen shows of the window now.
+inline wxImage ScreenImageOf(wxWindow* window) {
     const wxRect rect = window->GetScreenRect();
     wxBitmap shot(rect.width, rect.height);
     wxMemoryDC memory(shot);
@@ -303,4 +323,19 @@ inline wxImage GuiScreenshot(wxWindow* window) {
     memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     memory.SelectObject(wxNullBitmap);
     return shot.ConvertToImage();
+}
+
+// What the screen shows of the window, drawn afresh.
+inline wxImage GuiScreenshot(wxWindow* window) {
+    window->Refresh(false);
+    window->Update();
+    GuiSettle(kGuiStepSettleRounds);
+    return ScreenImageOf(window);
+}
+
+// Saves what the screen shows of the window as `name`, a PNG in the test's build folder, for a person
+// to look at; whether it was written.
+inline bool SaveWindowShot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    return ScreenImageOf(window).SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
 }
