@@ -62,7 +62,7 @@ class CaptureGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     // Picks an entry of a drop-down list with the keyboard, the way a user steps through it.

@@ -77,7 +77,7 @@ class EngineGroupsTest : public PaneCameraFixture {
     }
     template <class T>
     T* Item(wxWindow* group, int id) {
-        return dynamic_cast<T*>(group->FindWindow(id));
+        return FindControl<T>(group, id);
     }
     // Runs the event loop until `done` holds, up to 10 s.
     template <class Done>

@@ -109,7 +109,7 @@ class NetGainWhiteBalance : public PaneCameraFixture {
 
     template <class T>
     static T* Item(wxWindow* group, int id) {
-        return dynamic_cast<T*>(group->FindWindow(id));
+        return FindControl<T>(group, id);
     }
     template <class Done>
     static bool WaitFor(Done&& done) {

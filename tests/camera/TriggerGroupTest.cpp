@@ -79,7 +79,7 @@ class TriggerGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     void EnterTriggerMode(const char* milliseconds) {

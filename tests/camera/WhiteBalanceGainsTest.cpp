@@ -26,7 +26,7 @@ class WhiteBalanceGainsTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     std::vector<int32_t> CameraGains() {

@@ -24,7 +24,7 @@ class WhiteBalanceGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     CCameraWBBaseDlg* group_ = nullptr;
