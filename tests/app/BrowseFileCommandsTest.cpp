@@ -33,9 +33,9 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
     void ClickItem(CBrowseView* view, size_t k) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(ItemCentre(view, k));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseClick();
-        SettleChrome();
+        GuiSettle();
     }
     bool ItemSelected(CBrowseView* view, size_t k) {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
@@ -47,7 +47,7 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
         for (int attempt = 0; attempt < 4 && !ItemSelected(view, k); ++attempt) {
             if (attempt > 0) wxMilliSleep(600);
             ClickItem(view, k);
-            SettleUntil([&] { return ItemSelected(view, k); });
+            GuiWaitFor([&] { return ItemSelected(view, k); });
         }
         ASSERT_TRUE(ItemSelected(view, k)) << k;
     }
@@ -90,7 +90,7 @@ TEST_F(BrowseFileCommandsTest, ClipboardPastesCopiesMovesAndLinks) {
     WaitLoaded(frame);
     ASSERT_EQ(Names(view), (std::vector<std::string>{"a.png", "a.png.lnk"}));
     frame->Activate();
-    SettleChrome();
+    GuiSettle();
     ClickItem(view, 1);
     EXPECT_EQ(main_->statusBar()->PaneText(141).utf8_string(), "a.png.lnk --> " + scratch_.File("src/a.png"));
     EXPECT_EQ(main_->statusBar()->PaneText(142).utf8_string(), "2/2");
@@ -119,7 +119,7 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
 
     ClickItem(view, 0);
     keys.Char(WXK_DELETE);
-    SettleChrome();
+    GuiSettle();
     // Gone from the list at once, without waiting for the folder check; kept in the trash.
     EXPECT_EQ(Names(view), (std::vector<std::string>{"b.png", "c.png"}));
     EXPECT_TRUE(fs::exists(scratch_.File("data/Trash/files/a.png")));
@@ -132,7 +132,7 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
         SelectItem(view, 0);
         view->SetFocus();
         keys.Char(WXK_DELETE, wxMOD_SHIFT);
-        SettleUntil([&] { return !answers_.messages.empty(); });
+        GuiWaitFor([&] { return !answers_.messages.empty(); });
     }
     EXPECT_EQ(answers_.messages, std::vector<std::string>{FileText("ids_deleteitem")});
     EXPECT_TRUE(fs::exists(scratch_.File("src/b.png")));
@@ -141,7 +141,7 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
         SelectItem(view, 0);
         view->SetFocus();
         keys.Char(WXK_DELETE, wxMOD_SHIFT);
-        SettleUntil([&] { return !fs::exists(scratch_.File("src/b.png")); });
+        GuiWaitFor([&] { return !fs::exists(scratch_.File("src/b.png")); });
     }
     EXPECT_FALSE(fs::exists(scratch_.File("src/b.png")));
     EXPECT_FALSE(fs::exists(scratch_.File("data/Trash/files/b.png")));

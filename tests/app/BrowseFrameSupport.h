@@ -8,14 +8,7 @@
 #include "app/ImageFormatList.h"
 #include "app/SaveFormatTable.h"
 #include "browse/BrowseFrame.h"
-
-inline wxMenuItem* BrowseMenuItem(wxMenuBar* bar, const char* menuLabel, const char* itemLabel) {
-    const int top = bar->FindMenu(menuLabel);
-    if (top == wxNOT_FOUND) return nullptr;
-    for (wxMenuItem* item : bar->GetMenu(size_t(top))->GetMenuItems())
-        if (item->GetItemLabelText() == itemLabel) return item;
-    return nullptr;
-}
+#include "tests/support/GuiHarness.h"
 
 class BrowseFrameFixture : public ChromeFrameTest {
   protected:
@@ -36,18 +29,16 @@ class BrowseFrameFixture : public ChromeFrameTest {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        SettleChrome();
+        GuiSettle();
     }
 
     // Chooses File > Browse and shows `folder` in the folders pane.
     CBrowseFrame* Browse(const std::string& folder) {
-        wxMenuBar* bar = main_->GetMenuBar();
-        bar->UpdateMenus();
-        wxMenuItem* item = BrowseMenuItem(bar, "File", "Browse");
+        wxMenuItem* item = FrameMenuItem(main_, {"File", "Browse"});
         EXPECT_TRUE(item && item->IsEnabled());
         if (!item) return nullptr;
         item->GetMenu()->SendEvent(item->GetId(), -1);
-        SettleChrome();
+        GuiSettle();
         CBrowseFrame* frame = CurrentBrowseFrame();
         if (frame) frame->SelectFolder(folder);
         return frame;
@@ -55,10 +46,9 @@ class BrowseFrameFixture : public ChromeFrameTest {
 
     // Pumps events until every item of the browser is loaded.
     static void WaitLoaded(CBrowseFrame* frame) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!frame->view()->list().allLoaded() && std::chrono::steady_clock::now() < deadline)
-            wxTheApp->Yield(true);
-        SettleChrome();
+        constexpr int kLoadMilliseconds = 60000;
+        GuiWaitFor([frame] { return frame->view()->list().allLoaded(); }, kLoadMilliseconds);
+        GuiSettle();
     }
 
     // The screen point at the middle of item k's cell.

@@ -26,7 +26,7 @@ class BrowseFrameTest : public BrowseFrameFixture {
         const size_t count = frame->view()->list().items().size();
         const BrowseAnswerTimes answers =
             MeasureBrowseAnswers(*frame->view(), *main_, std::chrono::seconds(90 + 3 * count));
-        SettleChrome();
+        GuiSettle();
         return answers;
     }
 
@@ -82,7 +82,7 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
     CBrowseFrame* frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
     // The window's first showing is done before the answers are timed; loading goes on meanwhile.
-    SettleChrome();
+    GuiSettle();
     const BrowseAnswerTimes first = LoadAndMeasure(frame);
     ASSERT_TRUE(frame->view()->list().allLoaded());
     RecordProperty("load_ms", int(first.loaded));
@@ -106,7 +106,7 @@ TEST_F(BrowseFrameTest, LoadsInTheBackgroundAndReadsTheCacheOnTheSecondVisit) {
         }
     }
     frame->Close(true);
-    SettleChrome();
+    GuiSettle();
 
     // Every readable picture has its cache file. Their contents are then spoilt with their times kept:
     // a second visit still shows every thumbnail, so it read the cache and decoded nothing.
@@ -137,7 +137,7 @@ TEST_F(BrowseFrameTest, OnlyFormatsEnabledOnTheFilePageAreListed) {
         if (entry.extension == "png") entry.enabled = false;
     CBrowseFrame* frame = Browse(pictures_.File(""));
     ASSERT_NE(frame, nullptr);
-    SettleChrome();
+    GuiSettle();
     std::vector<std::string> names;
     {
         std::lock_guard<std::recursive_mutex> guard(frame->view()->list().lock());
@@ -164,9 +164,9 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
         view->CalcScrolledPosition(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
     wxUIActionSimulator mouse;
     mouse.MouseMove(centre);
-    SettleChrome();
+    GuiSettle();
     mouse.MouseDblClick();
-    SettleChrome();
+    GuiSettle();
     ASSERT_EQ(ScopeViewList().size(), before + 1);
 
     // A click selects one item, Ctrl+clicks add two more; Open on the three opens three.
@@ -177,24 +177,24 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
             view->CalcScrolledPosition(wxPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2)));
     };
     frame->Activate();  // the opened image came to the front
-    SettleChrome();
+    GuiSettle();
     mouse.MouseMove(centreOf(3));
     mouse.MouseClick();
-    SettleChrome();
+    GuiSettle();
     mouse.KeyDown(WXK_CONTROL);
     for (size_t k : {size_t(4), size_t(5)}) {
         mouse.MouseMove(centreOf(k));
         mouse.MouseClick();
-        SettleChrome();
+        GuiSettle();
     }
     mouse.KeyUp(WXK_CONTROL);
-    SettleChrome();
+    GuiSettle();
     {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
         EXPECT_EQ(BrowseCountText(view->list().items()), "3, 6");
     }
     view->OpenSelected();
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(ScopeViewList().size(), before + 4);
 }
 
@@ -210,14 +210,14 @@ TEST_F(BrowseFrameTest, BackAndForwardButtonsWalkTheFoldersShown) {
     ASSERT_NE(frame, nullptr);
     frame->SelectFolder(pictures_.File("b"));
     frame->SelectFolder(pictures_.File("c"));
-    SettleChrome();
+    GuiSettle();
     wxToolBar* bar = frame->historyBar();
     auto press = [bar](int id) {
         if (!bar->GetToolEnabled(id)) return false;
         wxCommandEvent event(wxEVT_TOOL, id);
         event.SetEventObject(bar);
         bar->ProcessWindowEvent(event);
-        SettleChrome();
+        GuiSettle();
         return true;
     };
     auto shows = [frame](const std::string& folder) {

@@ -43,11 +43,10 @@ class BrowseJobsTest : public BrowseFrameFixture {
 
     // Waits until the job's message or new image window has arrived.
     void WaitForOutcome(size_t viewsBefore) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (answers_.messages.empty() && ScopeViewList().size() == viewsBefore &&
-               std::chrono::steady_clock::now() < deadline)
-            wxTheApp->Yield(true);
-        SettleChrome();
+        constexpr int kJobMilliseconds = 30000;
+        GuiWaitFor([&] { return !answers_.messages.empty() || ScopeViewList().size() != viewsBefore; },
+                   kJobMilliseconds);
+        GuiSettle();
     }
 
     FrameScratchFolder pictures_;

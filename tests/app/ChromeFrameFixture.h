@@ -15,7 +15,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -24,45 +23,9 @@
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
-
-inline void SettleChrome() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-// Lets events arrive for up to a second, until the condition holds.
-template <typename Condition>
-bool SettleUntil(Condition done) {
-    for (int i = 0; i < 100 && !done(); ++i) {
-        wxMilliSleep(10);
-        SettleChrome();
-    }
-    return done();
-}
-
-// Clicks the menu item at a label path of the frame's own menu bar; false when it is missing or greyed.
-inline bool ClickChromeMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuItem* found = FrameMenuItem(frame, path);
-    if (!found || !found->IsEnabled()) return false;
-    found->GetMenu()->SendEvent(found->GetId(), found->IsCheckable() ? !found->IsChecked() : -1);
-    SettleChrome();
-    return true;
-}
-
-inline bool SaveWindowShot(wxWindow* window, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
-}
 
 class ChromeFrameTest : public ::testing::Test {
   protected:
@@ -80,12 +43,12 @@ class ChromeFrameTest : public ::testing::Test {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        SettleChrome();
+        GuiSettle();
     }
 
     void TearDown() override {
         if (main_) main_->Destroy();
-        SettleChrome();
+        GuiSettle();
         ReleaseViewEnvironment();
         framehub_fini();
     }
@@ -95,7 +58,7 @@ class ChromeFrameTest : public ::testing::Test {
         const std::string path = folder_.File(name);
         EXPECT_TRUE(cv::imwrite(path, picture));
         main_->imageFrames().OpenPath(path);
-        SettleChrome();
+        GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
     }
 

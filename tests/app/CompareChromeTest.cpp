@@ -63,11 +63,11 @@ TEST_F(CompareChromeTest, TwoImagesCompareSideBySideAndCloseTogether) {
     OpenPicture(320, 240, "other-size.png");
     second->GetParent()->Raise();
     dynamic_cast<wxMDIChildFrame*>(second->GetParent())->Activate();
-    SettleChrome();
+    GuiSettle();
 
     CompareAnswer answer({});
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
-    SettleChrome();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Compare"}));
+    GuiSettle();
     // The one image of the same size is offered and already checked.
     EXPECT_EQ(answer.checkedAtStart, std::vector<bool>{true});
     EXPECT_TRUE(answer.okAtStart);
@@ -88,7 +88,7 @@ TEST_F(CompareChromeTest, TwoImagesCompareSideBySideAndCloseTogether) {
         return ViewPoint{x * view->Zoom().den / view->Zoom().num, y * view->Zoom().den / view->Zoom().num};
     };
     const ViewPoint before = centrePixel();
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Zoom", "200%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "200%"}));
     EXPECT_EQ(view->Zoom().num * 100 / view->Zoom().den, 200);
     const ViewPoint after = centrePixel();
     EXPECT_NEAR(after.x, before.x, 1);
@@ -96,7 +96,7 @@ TEST_F(CompareChromeTest, TwoImagesCompareSideBySideAndCloseTogether) {
 
     // Closing one of the two images closes the comparison.
     first->GetParent()->Close(true);
-    SettleChrome();
+    GuiSettle();
     EXPECT_TRUE(CCompareView::List().empty());
 }
 
@@ -104,10 +104,10 @@ TEST_F(CompareChromeTest, FourImagesMakeAGridAndTwoCheckedRefuseOk) {
     std::vector<CScopeView*> views;
     for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
         views.push_back(OpenPicture(640, 480, name));
-    SettleChrome();
+    GuiSettle();
     CompareAnswer answer({0, 1, 2});
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
-    SettleChrome();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Compare"}));
+    GuiSettle();
     EXPECT_EQ(answer.checkedAtStart, (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(answer.okAtStart);
     // One or three checked make two or four images; two checked would make three.
@@ -120,7 +120,7 @@ TEST_F(CompareChromeTest, FourImagesMakeAGridAndTwoCheckedRefuseOk) {
 
     // One of four closed leaves three images.
     views[1]->GetParent()->Close(true);
-    SettleChrome();
+    GuiSettle();
     ASSERT_EQ(CCompareView::List().size(), 1u);
     const auto& sources = CCompareView::List().front()->Sources();
     EXPECT_EQ(std::count(sources.begin(), sources.end(), nullptr), 1);
@@ -130,7 +130,7 @@ TEST_F(CompareChromeTest, ScrollBarsStatusPanesAndToolbarZoomFollowTheComparison
     CScopeView* first = OpenPicture(640, 480, "left.png");
     ASSERT_TRUE(first && OpenPicture(640, 480, "right.png"));
     CompareAnswer answer({});
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Compare"}));
     CCompareFrame* compare = ActiveCompare();
     ASSERT_NE(compare, nullptr);
     CCompareView* view = compare->View();
@@ -138,10 +138,10 @@ TEST_F(CompareChromeTest, ScrollBarsStatusPanesAndToolbarZoomFollowTheComparison
     // The toolbar's zoom box drives the comparison and shows its zoom.
     MainToolbarControls& controls = main_->toolbarControls();
     controls.ApplyZoomText("400");
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(view->Zoom(), (ZoomRatio{4, 1}));
     EXPECT_EQ(controls.ZoomCombo()->GetValue(), "400%");
-    ASSERT_TRUE(SettleUntil([&] { return main_->statusBar()->PaneText(152) == "Zoom: 400%"; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return main_->statusBar()->PaneText(152) == "Zoom: 400%"; }));
     EXPECT_EQ(main_->statusBar()->PaneText(154), "640 x 480");
 
     // Both bars span the zoomed image, with one cell as their page, at the scroll position.
@@ -163,7 +163,7 @@ TEST_F(CompareChromeTest, ScrollBarsStatusPanesAndToolbarZoomFollowTheComparison
 
     // Fitting hides the bars.
     controls.ApplyZoomText(lingo_string_utf8("ids_zoom2"));
-    SettleChrome();
+    GuiSettle();
     EXPECT_LT(view->Zoom().num, view->Zoom().den);
     EXPECT_LE(view->GetScrollRange(wxVERTICAL), view->GetScrollThumb(wxVERTICAL));
     EXPECT_LE(view->GetScrollRange(wxHORIZONTAL), view->GetScrollThumb(wxHORIZONTAL));
@@ -174,7 +174,7 @@ TEST_F(CompareChromeTest, WithTheGraphicsSwitchTheComparisonDrawsThroughTheGraph
     GetViewEnvironment().graphicsDrawing = true;
     ASSERT_TRUE(OpenPicture(640, 480, "gc-left.png") && OpenPicture(640, 480, "gc-right.png"));
     CompareAnswer answer({});
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Compare"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Compare"}));
     CCompareFrame* compare = ActiveCompare();
     ASSERT_NE(compare, nullptr);
     CCompareView* view = compare->View();
@@ -222,6 +222,6 @@ TEST_F(CompareChromeTest, WithTheGraphicsSwitchTheComparisonDrawsThroughTheGraph
     EXPECT_EQ(ref(drawn, bar.left + 1, y), sys(wxSYS_COLOUR_BTNFACE));
     GetViewEnvironment().graphicsDrawing = false;
     compare->Close(true);
-    SettleChrome();
+    GuiSettle();
     ReleaseDirect2D();
 }

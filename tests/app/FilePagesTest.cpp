@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "../HostileFiles.h"
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/OpenPreview.h"
@@ -38,67 +37,23 @@
 #include "files/MetadataPage.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
-
-void SettlePages() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-wxMenuItem* FindPagesMenuItem(wxMenuBar* bar, std::initializer_list<const char*> path) {
-    auto label = path.begin();
-    const int top = bar->FindMenu(*label);
-    if (top == wxNOT_FOUND) return nullptr;
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end(); ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
-// The click on an enabled menu item, as the toolkit's menu sends it.
-bool ClickPagesMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = FindPagesMenuItem(bar, path);
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), -1);
-    SettlePages();
-    return true;
-}
 
 void ClickPagesAt(const wxPoint& screen, bool twice = false) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
-    SettlePages();
+    GuiSettle();
     if (twice)
         mouse.MouseDblClick();
     else
         mouse.MouseClick();
-    SettlePages();
+    GuiSettle();
 }
 
 void ClickPagesButton(wxWindow* button) {
     ClickPagesAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-}
-
-void SavePagesScreenshot(wxWindow* window, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 // The person at the screen: each modal dialog runs for real and is worked by the step given for its
@@ -122,8 +77,8 @@ class PagesDialogDriver : public wxModalDialogHook {
             driven_ = dialog;
             dialog->CallAfter([dialog, step = step] {
                 for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-                    SettlePages();
-                SettlePages();
+                    GuiSettle();
+                GuiSettle();
                 step(dialog);
                 // A step that stopped early still closes its dialog.
                 if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
@@ -180,7 +135,7 @@ COpenPreviewPanel* FindPreviewPanel(wxWindow* window) {
 wxPoint MetadataCell(CMetadataPage* page, long row, int column) {
     wxListCtrl* list = page->List();
     list->EnsureVisible(row);
-    SettlePages();
+    GuiSettle();
     wxRect rect;
     list->GetSubItemRect(row, column, rect);
     return list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
@@ -211,12 +166,12 @@ class MetadataPageTest : public ::testing::Test {
         ASSERT_TRUE(main_->LoadFrame(astronomy ? 129 : 128));
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
-        SettlePages();
+        GuiSettle();
     }
 
     void TearDown() override {
         if (main_) main_->Destroy();
-        SettlePages();
+        GuiSettle();
         framehub_fini();
     }
 
@@ -236,11 +191,11 @@ TEST_F(MetadataPageTest, MicroscopePageListsTheThirteenItemsAndEditsThem) {
         ShowMetadataPageOf(sheet);
         CMetadataPage* page = FindMetadataPage(sheet);
         ASSERT_NE(page, nullptr);
-        SettlePages();
+        GuiSettle();
         for (long row = 0; row < page->List()->GetItemCount(); ++row)
             rows.push_back(CellText(page, row, 0) + "|" + CellText(page, row, 2));
         checkColumn = page->CheckColumn();
-        SavePagesScreenshot(sheet, "metadata_page_microscope.png");
+        EXPECT_TRUE(SaveWindowShot(sheet, "metadata_page_microscope.png"));
         // Row 6 is "Copyright": its check box column turns it off.
         ClickPagesAt(MetadataCell(page, 6, checkColumn));
         copyrightTurnedOff = !ProgramMetadataList().Find("copyright").enabled;
@@ -259,7 +214,7 @@ TEST_F(MetadataPageTest, MicroscopePageListsTheThirteenItemsAndEditsThem) {
             PressOk(dialog);
         }
     });
-    ASSERT_TRUE(ClickPagesMenu(main_, {"Setup", "Preferences..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Setup", "Preferences..."}));
 
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0], "Model|[Auto]");
@@ -300,10 +255,10 @@ TEST_F(MetadataPageTest, AstronomyPageAddsAndDeletesFitsKeywords) {
         ClickPagesAt(MetadataCell(page, added, 0));
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
-        SettlePages();
+        GuiSettle();
         for (long row = long(builtInRows); row < page->List()->GetItemCount(); ++row)
             afterDelete.push_back(CellText(page, row, 0));
-        SavePagesScreenshot(sheet, "metadata_page_astronomy.png");
+        EXPECT_TRUE(SaveWindowShot(sheet, "metadata_page_astronomy.png"));
         ClickPagesButton(sheet->FindWindow(wxID_CANCEL));
     });
     int addDialogs = 0;
@@ -327,7 +282,7 @@ TEST_F(MetadataPageTest, AstronomyPageAddsAndDeletesFitsKeywords) {
             PressOk(dialog);
         }
     });
-    ASSERT_TRUE(ClickPagesMenu(main_, {"Setup", "Preferences..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Setup", "Preferences..."}));
 
     EXPECT_EQ(builtInRows, 61u);
     EXPECT_EQ(addRow, "[Add]|Double-click to add a FITS keyword");
@@ -377,18 +332,18 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
             while (std::chrono::steady_clock::now() < until &&
                    files->GetCurrentlySelectedFilename().utf8_string() != path)
-                SettlePages();
+                GuiSettle();
             // The panel follows the selection on its next update; a file that gives no picture
             // leaves the texts empty.
             const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(1);
             do {
                 files->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-                SettlePages();
+                GuiSettle();
             } while (std::chrono::steady_clock::now() < shownBy && panel->CurrentFileText() != path);
             return panel->WidthText() + "x" + panel->HeightText() + " " + panel->CurrentFileText();
         };
         shown["tiff"] = select(tiff);
-        SavePagesScreenshot(panel, "open_preview_tiff.png");
+        EXPECT_TRUE(SaveWindowShot(panel, "open_preview_tiff.png"));
         shown["broken"] = select(broken);
         // Each after a picture that shows, so that empty texts come from the file selected.
         for (const auto& [name, path] : {std::pair{"fifo", fifo}, std::pair{"declared", declared}}) {
@@ -401,7 +356,7 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
         ClickPagesButton(panel->PreviewSwitch());
         crossAfterToggle = !panel->Preview()->HasImage() && panel->WidthText().empty();
     });
-    ASSERT_TRUE(ClickPagesMenu(main_, {"File", "Open..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Open..."}));
 
     EXPECT_EQ(shown["tiff"], "64x48 " + tiff);
     EXPECT_EQ(shown["broken"], "x ");

@@ -14,7 +14,7 @@ class FullScreenChromeTest : public ChromeFrameTest {
         key.m_keyCode = WXK_ESCAPE;
         key.SetEventObject(main_);
         main_->GetEventHandler()->ProcessEvent(key);
-        SettleChrome();
+        GuiSettle();
     }
 
     int FloatingToolbars() const {
@@ -34,14 +34,14 @@ TEST_F(FullScreenChromeTest, FitWindowCoversTheScreenAndEscapeGivesEverythingBac
     ASSERT_NE(view, nullptr);
     view->SetZoom({1, 1});
     view->ScrollBy({130, 70});
-    SettleChrome();
+    GuiSettle();
     const wxRect before = main_->GetRect();
     const ZoomRatio zoom = view->Zoom();
     const ViewPoint scroll = view->ScrollPosition();
     ASSERT_NE(scroll, (ViewPoint{0, 0}));
 
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Full Screen"}));
-    SettleChrome();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
+    GuiSettle();
     const wxRect monitor = wxDisplay(0u).GetGeometry();
     EXPECT_EQ(main_->GetClientWindow()->GetScreenRect(), monitor);
     wxAuiPaneInfoArray& panes = main_->dockManager().GetAllPanes();
@@ -67,7 +67,7 @@ TEST_F(FullScreenChromeTest, WithoutTheToolbarSettingNoFloatingWindowAndEscapeSt
     profile_.WriteInt("Settings", "FullScreenToolbar", 0);
     StartMainFrame();
     const wxRect before = main_->GetRect();
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Full Screen"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
     // Without an image the frame's client area fills the monitor.
     EXPECT_EQ(main_->GetClientWindow()->GetScreenRect(), wxDisplay(0u).GetGeometry());
     EXPECT_EQ(FloatingToolbars(), 0);

@@ -32,7 +32,7 @@ class GoToFolderChromeTest : public ChromeFrameTest {
     // The folders opened so far, once `count` are listed.
     std::vector<std::string> OpenedFolders(size_t count) {
         std::vector<std::string> lines;
-        SettleUntil([&] {
+        GuiWaitFor([&] {
             lines.clear();
             std::ifstream in(openedList_);
             for (std::string line; std::getline(in, line);)
@@ -75,7 +75,7 @@ TEST_F(GoToFolderChromeTest, WithoutLiveVideoTheButtonDropsItsMenuAndTheShortcut
     };
     bar->Bind(wxEVT_MENU_OPEN, onOpen);
     bar->OnLeftClick(button, false);
-    SettleChrome();
+    GuiSettle();
     bar->Unbind(wxEVT_MENU_OPEN, onOpen);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "Open Record Folder");
@@ -87,7 +87,7 @@ TEST_F(GoToFolderChromeTest, WithoutLiveVideoTheButtonDropsItsMenuAndTheShortcut
 
     // Ctrl+I opens the image folder from the keyboard.
     main_->SetFocus();
-    SettleChrome();
+    GuiSettle();
     wxUIActionSimulator keys;
     keys.Char('I', wxMOD_CONTROL);
     const std::vector<std::string> opened = OpenedFolders(2);

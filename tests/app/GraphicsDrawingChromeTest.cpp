@@ -37,7 +37,7 @@ class GraphicsDrawingChromeTest : public ChromeFrameTest {
         const std::string path = folder_.File(name);
         EXPECT_TRUE(cv::imwrite(path, picture));
         main_->imageFrames().OpenPath(path);
-        SettleChrome();
+        GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
     }
 
@@ -92,7 +92,7 @@ TEST_F(GraphicsDrawingChromeTest, TiffsOf24And48BitsDrawAsTheDcPathDraws) {
         EXPECT_EQ(DibHeader(view->Image())->biBitCount, deep ? 48 : 24);
         for (ZoomRatio zoom : {ZoomRatio{1, 1}, ZoomRatio{1, 2}}) {
             view->SetZoom(zoom);
-            SettleChrome();
+            GuiSettle();
             const wxImage reference = DcPaint(view);
             const ViewRect d = view->GetImageDisplayRect();
             const wxSize client = view->GetClientSize();

@@ -22,9 +22,9 @@ void ClickPresetButton(wxWindow* button) {
     ASSERT_NE(button, nullptr);
     wxUIActionSimulator mouse;
     mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick();
-    SettleChrome();
+    GuiSettle();
 }
 
 // The person at the screen for the dialogs of one test: each dialog that opens is worked by the next
@@ -51,7 +51,7 @@ class GridPresetPerson : public wxModalDialogHook {
         auto step = std::move(steps.front());
         steps.pop_front();
         dialog->CallAfter([dialog, step] {
-            SettleUntil([dialog] { return dialog->IsShownOnScreen(); });
+            GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); });
             step(dialog);
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
@@ -91,9 +91,9 @@ void ClickPresetRow(wxListCtrl* list, long row) {
     ASSERT_TRUE(list->GetItemRect(row, rect));
     wxUIActionSimulator mouse;
     mouse.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick();
-    SettleChrome();
+    GuiSettle();
 }
 
 class GridPresetFrameTest : public ChromeFrameTest {
@@ -153,7 +153,7 @@ TEST_F(GridPresetFrameTest, SavedPresetIsListedAppliedAndComesBackAfterARestart)
     {
         GridPresetPerson person(answers_);
         person.WillName("Cross & Lines");
-        ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Preset", "Save..."}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Save..."}));
         EXPECT_TRUE(person.steps.empty());
     }
     ASSERT_EQ(GridPresetList().size(), 1u);
@@ -166,10 +166,10 @@ TEST_F(GridPresetFrameTest, SavedPresetIsListedAppliedAndComesBackAfterARestart)
     EXPECT_EQ(PresetItems(), (std::vector<PresetItem>{{"Cross & Lines", 30210, true}}));
 
     // The lines removed and the grids switched off; the preset brings both back.
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Remove All Grids"}));
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "No Grids"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Remove All Grids"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "No Grids"}));
     ASSERT_TRUE(view_->GridLines().empty());
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Preset", "Cross & Lines"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Cross & Lines"}));
     EXPECT_EQ(view_->GetGridMode(), GridManual);
     ASSERT_EQ(view_->GridLines().size(), 2u);
     EXPECT_EQ(view_->GridLines()[1].position, 30);
@@ -191,24 +191,24 @@ TEST_F(GridPresetFrameTest, SavedPresetIsListedAppliedAndComesBackAfterARestart)
     ASSERT_NE(frame, nullptr);
     wxUIActionSimulator mouse;
     mouse.MouseMove(frame->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(SettleUntil([&] { return !rulerPresets.empty(); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return !rulerPresets.empty(); }));
     EXPECT_EQ(rulerPresets, (std::vector<std::string>{"Save...", "Management...", "", "Cross & Lines"}));
-    SettleChrome();
+    GuiSettle();
 
     // The program ends and starts again on the same profile and per-user folder: start-up reads the
     // preset file, and the preset applies to the new view.
     main_->Destroy();
     main_ = nullptr;
-    SettleChrome();
+    GuiSettle();
     GridPresetList().clear();
     LoadGridFile(*GetUserDataPath(".grid"), GridPresetList());
     profile_.WriteInt("Ruler", "Grid", 0);
     StartWithPicture();
     EXPECT_EQ(view_->GetGridMode(), GridNone);
     EXPECT_EQ(PresetItems(), (std::vector<PresetItem>{{"Cross & Lines", 30210, true}}));
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Preset", "Cross & Lines"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Cross & Lines"}));
     EXPECT_EQ(view_->GetGridMode(), GridManual);
     EXPECT_EQ(view_->GridLines().size(), 2u);
 }
@@ -218,20 +218,20 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
     GridPresetList() = {{u"Thirds", {{1, 66, 0}, {1, 133, 0}}}};
     GridPresetPerson person(answers_);
     person.WillName("Thirds");  // taken: refused, the dialog stays open until the person gives up
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Preset", "Save..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Save..."}));
     EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_errsamename")});
     EXPECT_EQ(GridPresetList().size(), 1u);
 
     person.WillManage([](CGridManDlg* manager) {
         ClickPresetRow(manager->List(), 0);
         wxWindow* rename = manager->FindWindow(CGridManDlg::kRenameId);
-        ASSERT_TRUE(SettleUntil([rename] { return rename->IsEnabled(); }));
-        SettleChrome();
+        ASSERT_TRUE(GuiWaitFor([rename] { return rename->IsEnabled(); }));
+        GuiSettle();
         EXPECT_TRUE(SaveWindowShot(manager, "grid_preset_manager.png"));
         ClickPresetButton(manager->FindWindow(CGridManDlg::kRenameId));
     });
     person.WillName("Two thirds");
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Preset", "Management..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Management..."}));
     EXPECT_TRUE(person.steps.empty());
     EXPECT_EQ(PresetItems(), (std::vector<PresetItem>{{"Two thirds", 30210, true}}));
     ASSERT_EQ(PresetFile().size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
         ClickPresetButton(manager->FindWindow(CGridManDlg::kImportId));
         EXPECT_EQ(manager->List()->GetItemCount(), 21);
     });
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Settings..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Settings..."}));
     EXPECT_TRUE(person.steps.empty());
     EXPECT_EQ(GridPresetList().size(), 21u);
     EXPECT_EQ(PresetFile().size(), 21u);
@@ -267,7 +267,7 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
         ClickPresetButton(manager->FindWindow(CGridManDlg::kRemoveId));
         ClickPresetButton(manager->FindWindow(wxID_CANCEL));
     });
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Preset", "Management..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Management..."}));
     EXPECT_EQ(GridPresetList().size(), 21u);
     EXPECT_EQ(person.messages.size(), 1u);
 }

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -35,47 +34,15 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
 namespace imagecmdtest {
 
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-wxMenuItem* MenuItemAt(wxMenuBar* bar, std::initializer_list<const char*> path) {
-    auto label = path.begin();
-    const int top = bar->FindMenu(*label);
-    if (top == wxNOT_FOUND) return nullptr;
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end(); ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
 bool ItemEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = MenuItemAt(bar, path);
+    wxMenuItem* item = FrameMenuItem(frame, path);
     return item && item->IsEnabled();
-}
-
-bool Choose(wxFrame* frame, std::initializer_list<const char*> path) {
-    if (!ItemEnabled(frame, path)) return false;
-    wxMenuItem* item = MenuItemAt(frame->GetMenuBar(), path);
-    item->GetMenu()->SendEvent(item->GetId(), -1);
-    Pump();
-    return true;
 }
 
 std::vector<uint8_t> BlockOf(const CScopeView* view) {
@@ -163,18 +130,18 @@ class ImageCommandsTest : public ::testing::Test {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        Pump();
+        GuiSettle();
         // The undo/redo pane waits behind the camera pane at a first start: the user opens it.
         wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
         ASSERT_TRUE(undoPane && undoPane->IsEnabled());
         undoPane->GetMenu()->SendEvent(undoPane->GetId(), !undoPane->IsChecked());
-        Pump();
+        GuiSettle();
     }
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
         if (main_) main_->Destroy();
-        Pump();
+        GuiSettle();
         framehub_fini();
         SetCurrentToolType(0);
         GetToolState() = {};
@@ -186,12 +153,12 @@ class ImageCommandsTest : public ::testing::Test {
         const std::string path = folder_.File(name);
         EXPECT_TRUE(cv::imwrite(path, picture));
         main_->imageFrames().OpenPath(path);
-        Pump();
+        GuiSettle();
         if (ScopeViewList().empty()) return nullptr;
         CScopeView* view = ScopeViewList().back();
-        Choose(main_, {"View", "Zoom", "100%"});
+        ClickFrameMenu(main_, {"View", "Zoom", "100%"});
         main_->Raise();
-        Pump();
+        GuiSettle();
         return view;
     }
 
@@ -199,25 +166,25 @@ class ImageCommandsTest : public ::testing::Test {
         const ViewRect display = view->GetImageDisplayRect();
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
-        Pump();
+        GuiSettle();
         mouse.MouseDown();
-        Pump();
+        GuiSettle();
         mouse.MouseMove(
             view->ClientToScreen(wxPoint(display.left + (left + right) / 2, display.top + bottom)));
-        Pump();
+        GuiSettle();
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + right, display.top + bottom)));
-        Pump();
+        GuiSettle();
         mouse.MouseUp();
-        Pump();
+        GuiSettle();
     }
 
     void ClickAt(CScopeView* view, int x, int y) {
         const ViewRect display = view->GetImageDisplayRect();
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
-        Pump();
+        GuiSettle();
         mouse.MouseClick();
-        Pump();
+        GuiSettle();
     }
 
     void PressUndoPaneButton(int which) {
@@ -236,18 +203,18 @@ class ImageCommandsTest : public ::testing::Test {
         button->Bind(wxEVT_BUTTON, seen);
         for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
             wxGetTopLevelParent(button)->Raise();
-            Pump();
+            GuiSettle();
             wxUIActionSimulator mouse;
             mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-            Pump();
+            GuiSettle();
             mouse.MouseClick();
             for (int round = 0; round < 100 && !clicked; ++round) {
-                Pump();
+                GuiSettle();
                 wxMilliSleep(10);
             }
         }
         button->Unbind(wxEVT_BUTTON, seen);
-        Pump();
+        GuiSettle();
         EXPECT_TRUE(clicked);
     }
 
@@ -279,7 +246,7 @@ TEST_F(ImageCommandsTest, QuarterTurnIsOneUndoStepRestoredByteForByte) {
     CScopeView* view = Open(picture, "turn.png");
     ASSERT_NE(view, nullptr);
     const std::vector<uint8_t> original = BlockOf(view);
-    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "90(CW)"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "90(CW)"}));
     const BitmapInfoHeader& h = *DibHeader(view->Image());
     ASSERT_EQ(h.biWidth, 120);
     ASSERT_EQ(h.biHeight, 160);
@@ -299,7 +266,7 @@ TEST_F(ImageCommandsTest, FirstUndoRowDraggedOntoTheMainWindowOpensTheImageBefor
     CScopeView* view = Open(PositionPicture(160, 120), "drag-step.png");
     ASSERT_NE(view, nullptr);
     const std::vector<uint8_t> original = BlockOf(view);
-    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "90(CW)"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "90(CW)"}));
     ASSERT_EQ(UndoRowCount(), 2);
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
     wxRect row;
@@ -318,16 +285,16 @@ TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThem
     const cv::Mat picture = PositionPicture(200, 160);
     CScopeView* view = Open(picture, "crop.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(Choose(main_, {"Measurements", "Point"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Point"}));
     ClickAt(view, 50, 60);
     const IPoint before = FirstObjectPoint(view);
     ASSERT_EQ(before.x, 50);
     EXPECT_FALSE(ItemEnabled(main_, {"Image", "Crop"}));
 
-    ASSERT_TRUE(Choose(main_, {"Edit", "Image Select"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Image Select"}));
     Drag(view, 10, 20, 110, 120);
     ASSERT_TRUE(view->HasImageSelection());
-    ASSERT_TRUE(Choose(main_, {"Image", "Crop"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Crop"}));
     const BitmapInfoHeader& h = *DibHeader(view->Image());
     EXPECT_EQ(h.biWidth, 100);
     EXPECT_EQ(h.biHeight, 100);
@@ -339,7 +306,7 @@ TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThem
     EXPECT_FALSE(view->HasImageSelection());
 
     // A further step keeps the origin; undoing both puts the picture, origin and point back.
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Invert"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Invert"}));
     PressUndoPaneButton(CUrImplPane::kUndo);
     EXPECT_EQ(view->ImageOriginX(), 10);
     EXPECT_EQ(FirstObjectPoint(view).x, before.x - 10);
@@ -356,12 +323,12 @@ TEST_F(ImageCommandsTest, SelectionPastTheEdgeIsClippedAndAOnePixelSelectionDoes
     CScopeView* view = Open(PositionPicture(80, 60), "edge.png");
     ASSERT_NE(view, nullptr);
     view->ShowImageSelection({50, 40, 120, 90});
-    ASSERT_TRUE(Choose(main_, {"Image", "Crop"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Crop"}));
     EXPECT_EQ(DibHeader(view->Image())->biWidth, 30);
     EXPECT_EQ(DibHeader(view->Image())->biHeight, 20);
     const int rows = UndoRowCount();
     view->ShowImageSelection({5, 5, 6, 15});
-    ASSERT_TRUE(Choose(main_, {"Image", "Crop"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Crop"}));
     EXPECT_EQ(DibHeader(view->Image())->biWidth, 30);
     EXPECT_EQ(UndoRowCount(), rows);
 }
@@ -388,7 +355,7 @@ TEST_F(ImageCommandsTest, DeepColourImagesGreyColourRotationsAndLevels) {
                       {"Image", "Rotate", "Flip Horizontal"},
                       {"Image", "Image Size..."}})
         EXPECT_TRUE(ItemEnabled(main_, path)) << *(path.begin() + 2);
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Invert"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Invert"}));
     EXPECT_EQ(reinterpret_cast<const uint16_t*>(DibPixels(view->Image()))[0], 65535 - 1000);
 }
 
@@ -408,7 +375,7 @@ TEST_F(ImageCommandsTest, BrightnessPreviewBackToZeroLeavesTheImageAndCancelReco
         wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
         dialog->OnCancel(cancel);
     });
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Brightness/Contrast..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Brightness/Contrast..."}));
     EXPECT_EQ(user.shown, 1);
     EXPECT_NE(previewed, original);
     EXPECT_TRUE(okAfterZero);
@@ -427,7 +394,7 @@ TEST_F(ImageCommandsTest, GammaOkRecordsOneStepWithTheValue) {
         dialog->OnOK(ok);
     });
     const uint8_t before = PixelOf(view, 0, 0)[2];
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Gamma..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Gamma..."}));
     EXPECT_EQ(PixelOf(view, 0, 0)[2], uint8_t(std::trunc(255.0 * std::pow(before / 255.0, 2.0) + 0.5)));
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
     ASSERT_EQ(UndoRowCount(), 2);
@@ -444,7 +411,7 @@ TEST_F(ImageCommandsTest, AutoRangeRefusesATenthAndStoresItsLargestValue) {
         dialog->Edit(1427)->SetValue("0.0999");
         dialog->OnOK(ok);
     });
-    ASSERT_TRUE(Choose(main_, {"Image", "Auto Correction..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Auto Correction..."}));
     EXPECT_EQ(user.shown, 1);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_outofrange"));
@@ -465,7 +432,7 @@ TEST_F(ImageCommandsTest, ImageSizeRefusesAZeroWidthThenScalesAsOneStep) {
         EXPECT_EQ(dialog->HeightEdit()->GetValue(), "50");  // proportions kept
         dialog->OnOK(ok);
     });
-    ASSERT_TRUE(Choose(main_, {"Image", "Image Size..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Image Size..."}));
     EXPECT_FALSE(okAtStart);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_pdinvalidheight"));
@@ -482,12 +449,12 @@ TEST_F(ImageCommandsTest, OperationsThatChangeNothingRecordNoStep) {
     CScopeView* view = Open(flat, "flat.png");
     ASSERT_NE(view, nullptr);
     const std::vector<uint8_t> original = BlockOf(view);
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Auto Contrast"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Auto Contrast"}));
     EXPECT_EQ(BlockOf(view), original);
     EXPECT_EQ(UndoRowCount(), 1);
     EXPECT_FALSE(view->GetParent()->GetLabel().Contains("*"));
     // A 24-bit image is colour: grey makes it an 8-bit grey image, one step.
-    ASSERT_TRUE(Choose(main_, {"Image", "Mode", "Gray Scale"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Mode", "Gray Scale"}));
     EXPECT_EQ(DibHeader(view->Image())->biBitCount, 8);
     EXPECT_EQ(UndoRowCount(), 2);
     EXPECT_FALSE(ItemEnabled(main_, {"Image", "Mode", "Gray Scale"}));
@@ -508,7 +475,7 @@ TEST_F(ImageCommandsTest, RotateDialogWaitsForADirectionOrAngleAndTurnsCounterCl
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         dialog->OnOK(ok);
     });
-    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "Arbitary..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "Arbitary..."}));
     EXPECT_FALSE(okAtStart);
     EXPECT_EQ(DibHeader(view->Image())->biWidth, 106);
     EXPECT_EQ(DibHeader(view->Image())->biHeight, 106);
@@ -536,7 +503,7 @@ TEST_F(ImageCommandsTest, ColourModelSwitchKeepsThePreviewAndSetsTheNewRanges) {
         dialog->OnCancel(cancel);
     });
     const std::vector<uint8_t> original = BlockOf(view);
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Color..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Color..."}));
     EXPECT_NE(afterRgb, original);
     EXPECT_EQ(afterSwitch, afterRgb);
     EXPECT_EQ(hueLow, -180);
@@ -557,7 +524,7 @@ TEST_F(ImageCommandsTest, FilterColorRemovesTheChosenChannelAsOneStep) {
         green->GetEventHandler()->ProcessEvent(click);
         dialog->EndModal(wxID_OK);
     });
-    ASSERT_TRUE(Choose(main_, {"Image", "Adjust", "Filter Color..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Filter Color..."}));
     EXPECT_EQ(PixelOf(view, 7, 9)[1], 0);
     EXPECT_EQ(PixelOf(view, 7, 9)[0], 7);
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
@@ -577,7 +544,7 @@ TEST_F(ImageCommandsTest, DeepGreyImagesOfferOnlyTheCommandsThatChangeThem) {
                       {"Image", "Rotate", "90(CW)"},
                       {"Image", "Mode", "Gray Scale"}})
         EXPECT_FALSE(ItemEnabled(main_, path)) << *(path.begin() + 2);
-    ASSERT_TRUE(Choose(main_, {"Image", "Rotate", "Flip Vertical"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "Flip Vertical"}));
     EXPECT_EQ(UndoRowCount(), 2);
     EXPECT_TRUE(ItemEnabled(main_, {"Image", "Image Size..."}));
 }

@@ -58,9 +58,9 @@ class ImageFileCommandsTest : public ChromeFrameTest {
         owner->Bind(wxEVT_MENU_OPEN, onOpen);
         wxUIActionSimulator mouse;
         mouse.MouseMove(screen);
-        SettleChrome();
+        GuiSettle();
         mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-        SettleChrome();
+        GuiSettle();
         owner->Unbind(wxEVT_MENU_OPEN, onOpen);
         return shown;
     }
@@ -74,7 +74,7 @@ class ImageFileCommandsTest : public ChromeFrameTest {
 
     static bool WaitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 200 && !done(); ++i) {
-            SettleChrome();
+            GuiSettle();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return done();
@@ -147,7 +147,7 @@ TEST_F(ImageFileCommandsTest, FilePaneMenuCopiesThePathAndOpensTheFolderAsOneArg
 TEST_F(ImageFileCommandsTest, RenameFromTheFilePaneNamesAnImageWithoutAFile) {
     CScopeView* view = main_->imageFrames().NewImageFrame(AllocateDib(120, 90, 24));
     ASSERT_NE(view, nullptr);
-    SettleChrome();
+    GuiSettle();
     const std::string before = view->SourcePath();
 
     // The name dialog gets its text and is confirmed.

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 
@@ -93,20 +93,13 @@ class ImageFramesTest : public ::testing::Test {
         ASSERT_TRUE(main_->LoadFrame(128));
         main_->SetSize(1200, 800);
         main_->Show();
-        Settle();
+        GuiSettle();
     }
 
     void TearDown() override {
         main_->Destroy();
-        Settle();
+        GuiSettle();
         framehub_fini();
-    }
-
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
     }
 
     // The view of the image frame opened last, or null.
@@ -138,7 +131,7 @@ TEST_F(ImageFramesTest, GreyColourAndDeepImagesOpenInFramesAndSaveAsTiffWithThei
         ASSERT_TRUE(cv::imwrite(source, original));
 
         main_->imageFrames().OpenPath(source);
-        Settle();
+        GuiSettle();
         ASSERT_EQ(ScopeViewList().size(), size_t(++opened));
         CScopeView* view = LastView();
         auto* frame = dynamic_cast<CScopeFrame*>(view->GetParent());
@@ -158,7 +151,7 @@ TEST_F(ImageFramesTest, GreyColourAndDeepImagesOpenInFramesAndSaveAsTiffWithThei
         answers_.savePath = saved;
         wxCommandEvent saveAs(wxEVT_MENU, WxCommandId(kFileSaveAs));
         frame->GetEventHandler()->ProcessEvent(saveAs);
-        Settle();
+        GuiSettle();
         EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();
         // The image keeps its own file; the copy went to the chosen one.
         EXPECT_EQ(frame->GetTitle(), c.name);
@@ -200,7 +193,7 @@ TEST_F(ImageFramesTest, DamagedOrMissingFilesGiveOneMessageAndNoFrame) {
             .write(reinterpret_cast<const char*>(d.bytes.data()), d.bytes.size());
         answers_.messages.clear();
         main_->imageFrames().OpenPath(path);
-        Settle();
+        GuiSettle();
         EXPECT_TRUE(ScopeViewList().empty());
         ASSERT_EQ(answers_.messages.size(), 1u);
         EXPECT_EQ(answers_.messages[0].rfind("The file could not be opened.\n", 0), 0u)
@@ -209,7 +202,7 @@ TEST_F(ImageFramesTest, DamagedOrMissingFilesGiveOneMessageAndNoFrame) {
     }
     answers_.messages.clear();
     main_->imageFrames().OpenPath(folder_.File("absent.png"));
-    Settle();
+    GuiSettle();
     EXPECT_TRUE(ScopeViewList().empty());
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages[0], "The file was not found.\n" + folder_.File("absent.png"));
@@ -224,7 +217,7 @@ TEST_F(ImageFramesTest, CommandLineAndOpenMessageOpenEachImageOnce) {
     std::filesystem::create_symlink(a, link);
 
     main_->imageFrames().OpenCommandLine({"vireon", a, "", notes, b});
-    Settle();
+    GuiSettle();
     ASSERT_EQ(ScopeViewList().size(), 2u);
     EXPECT_EQ(ScopeViewList()[0]->SourcePath(), a);
     EXPECT_EQ(ScopeViewList()[1]->SourcePath(), b);
@@ -235,7 +228,7 @@ TEST_F(ImageFramesTest, CommandLineAndOpenMessageOpenEachImageOnce) {
     upper.replace(upper.size() - 5, 5, "A.PNG");
     main_->imageFrames().OpenPath(upper);
     main_->imageFrames().OpenPath(link);
-    Settle();
+    GuiSettle();
     EXPECT_EQ(ScopeViewList().size(), 2u);
     EXPECT_EQ(main_->GetActiveChild(), ScopeViewList()[0]->GetParent());
 
@@ -243,7 +236,7 @@ TEST_F(ImageFramesTest, CommandLineAndOpenMessageOpenEachImageOnce) {
     const std::string c = folder_.File("c.png");
     ASSERT_TRUE(cv::imwrite(c, Pattern(8, 8, CV_8UC1)));
     EXPECT_TRUE(SendFrameMessage(main_, 1125, intptr_t(::strdup(c.c_str())), 0));
-    Settle();
+    GuiSettle();
     ASSERT_EQ(ScopeViewList().size(), 3u);
     EXPECT_EQ(ScopeViewList()[2]->SourcePath(), c);
 }
@@ -256,7 +249,7 @@ TEST_F(ImageFramesTest, FifosOnTheCommandLineGiveAMessageEachAndTheNextFileStill
     ASSERT_TRUE(cv::imwrite(after, Pattern(12, 8, CV_8UC1)));
 
     main_->imageFrames().OpenCommandLine({"vireon", pipe, container, after});
-    Settle();
+    GuiSettle();
     ASSERT_EQ(ScopeViewList().size(), 1u);
     EXPECT_EQ(ScopeViewList()[0]->SourcePath(), after);
     ASSERT_EQ(answers_.messages.size(), 2u);
@@ -266,14 +259,14 @@ TEST_F(ImageFramesTest, FifosOnTheCommandLineGiveAMessageEachAndTheNextFileStill
 
 TEST_F(ImageFramesTest, NewImageMessageShowsTheImageUntitledAndIgnoresNull) {
     EXPECT_TRUE(SendFrameMessage(main_, 1141, 0, 0));
-    Settle();
+    GuiSettle();
     EXPECT_TRUE(ScopeViewList().empty());
 
     DibBuffer image = AllocateDib(30, 20, 24);
     std::memset(DibPixels(image.get()), 0x40, DibStride(*DibHeader(image.get())) * 20);
     uint8_t* block = image.release();
     EXPECT_TRUE(SendFrameMessage(main_, 1141, 0, intptr_t(block)));
-    Settle();
+    GuiSettle();
     ASSERT_EQ(ScopeViewList().size(), 1u);
     CScopeView* view = LastView();
     EXPECT_EQ(view->Image(), block);

@@ -32,7 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/BatchSave.h"
@@ -47,52 +46,15 @@
 #include "measure/layers/SheetList.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/DibClipboard.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-// The item at the end of a path of labels (without mnemonics and accelerators) in the menu bar.
-wxMenuItem* FindMenuPath(wxMenuBar* bar, std::initializer_list<const char*> path) {
-    auto label = path.begin();
-    const int top = bar->FindMenu(*label);
-    if (top == wxNOT_FOUND) return nullptr;
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end(); ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
-// What a click on the item does: the menus are brought up to date as on opening, and an enabled
-// item sends its command as the toolkit's menu does.
-bool ClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = FindMenuPath(bar, path);
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
-    Settle();
-    return true;
-}
-
 bool MenuEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = FindMenuPath(bar, path);
+    wxMenuItem* item = FrameMenuItem(frame, path);
     return item && item->IsEnabled();
 }
 
@@ -117,17 +79,6 @@ CMeasureList* SheetList() {
     for (wxWindow* child : g_measurementSheetPane->GetChildren())
         if (auto* list = dynamic_cast<CMeasureList*>(child)) return list;
     return nullptr;
-}
-
-void SaveScreenshot(wxWindow* window, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 // The top row of a saved 8-bit colour file against the last stored row of an image.
@@ -179,15 +130,15 @@ class ImageWorkTest : public ::testing::Test {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        Settle();
+        GuiSettle();
         // The undo/redo pane waits behind the camera pane at a first start: the user opens it.
-        ASSERT_TRUE(ClickMenu(main_, {"View", "Undo/Redo"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Undo/Redo"}));
     }
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
         if (main_) main_->Destroy();
-        Settle();
+        GuiSettle();
         framehub_fini();
         SetCurrentToolType(0);
         GetToolState() = {};
@@ -198,7 +149,7 @@ class ImageWorkTest : public ::testing::Test {
         const std::string path = folder_.File(name);
         EXPECT_TRUE(cv::imwrite(path, picture));
         main_->imageFrames().OpenPath(path);
-        Settle();
+        GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
     }
 
@@ -209,26 +160,26 @@ class ImageWorkTest : public ::testing::Test {
         const wxPoint client(display.left + x * zoom.num / zoom.den, display.top + y * zoom.num / zoom.den);
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(client));
-        Settle();
+        GuiSettle();
         mouse.MouseClick();
-        Settle();
+        GuiSettle();
     }
 
     void SelectImageRegion(CScopeView* view, int left, int top, int right, int bottom) {
-        ASSERT_TRUE(ClickMenu(main_, {"Edit", "Image Select"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Image Select"}));
         const ViewRect display = view->GetImageDisplayRect();
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
-        Settle();
+        GuiSettle();
         mouse.MouseDown();
-        Settle();
+        GuiSettle();
         mouse.MouseMove(
             view->ClientToScreen(wxPoint(display.left + (left + right) / 2, display.top + bottom)));
-        Settle();
+        GuiSettle();
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + right, display.top + bottom)));
-        Settle();
+        GuiSettle();
         mouse.MouseUp();
-        Settle();
+        GuiSettle();
     }
 
     // Two file-backed pictures, each changed by a white balance; their balanced images.
@@ -238,7 +189,7 @@ class ImageWorkTest : public ::testing::Test {
             CScopeView* view = OpenPicture(TintedPicture(80, 60), name);
             if (!view) return {};
             view->ShowImageSelection({0, 0, 80, 60});
-            if (!ClickMenu(main_, {"Image", "Adjust", "White Balance"})) return {};
+            if (!ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"})) return {};
             balanced.push_back(ImageBytes(view));
         }
         return balanced;
@@ -260,18 +211,18 @@ class ImageWorkTest : public ::testing::Test {
         // raise ours and click again until the click has arrived.
         for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
             wxGetTopLevelParent(button)->Raise();
-            Settle();
+            GuiSettle();
             wxUIActionSimulator mouse;
             mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-            Settle();
+            GuiSettle();
             mouse.MouseClick();
             for (int round = 0; round < 100 && !clicked; ++round) {
-                Settle();
+                GuiSettle();
                 wxMilliSleep(10);
             }
         }
         button->Unbind(wxEVT_BUTTON, seen);
-        Settle();
+        GuiSettle();
         EXPECT_TRUE(clicked);
     }
 
@@ -313,23 +264,23 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
 
     const std::string copy = folder_.File("menus-copy.tif");
     answers_.savePath = copy;
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Save As..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save As..."}));
     EXPECT_TRUE(std::filesystem::exists(copy));
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     EXPECT_TRUE(ScopeViewList().empty());
 }
 
 TEST_F(ImageWorkTest, ArbitraryLineDrawnByMouseGivesOneSheetRowOfItsLength) {
     CScopeView* view = OpenPicture(TintedPicture(640, 480), "line.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
     ASSERT_EQ(view->Zoom().num, view->Zoom().den);
-    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(main_->GetToolBar()->GetToolState(31017));
 
     main_->Raise();
-    Settle();
+    GuiSettle();
     ClickImage(view, 100, 100);
     ClickImage(view, 200, 100);
     CMeasureList* sheet = SheetList();
@@ -338,12 +289,12 @@ TEST_F(ImageWorkTest, ArbitraryLineDrawnByMouseGivesOneSheetRowOfItsLength) {
     const std::string row = sheet->RowsAsText().utf8_string();
     EXPECT_NE(row.find("\t100"), std::string::npos) << row;
 
-    SaveScreenshot(main_, "line-tool.png");
+    EXPECT_TRUE(SaveWindowShot(main_, "line-tool.png"));
 
     // Only measurements changed: the close question names them.
     answers_.yesNoAnswer = wxID_NO;
     answers_.messages.clear();
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages[0], "Save the measurements?");
 }
@@ -352,9 +303,9 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     const std::string path = folder_.File("balance.png");
     CScopeView* view = OpenPicture(TintedPicture(160, 120), "balance.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
     main_->Raise();
-    Settle();
+    GuiSettle();
     const std::vector<uint8_t> original = ImageBytes(view);
     int checked = -1;
     EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open"}));
@@ -364,7 +315,7 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     ASSERT_TRUE(view->HasImageSelection());
     EXPECT_DOUBLE_EQ(view->ImageSelection().left, 10);
     EXPECT_DOUBLE_EQ(view->ImageSelection().bottom, 60);
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     const std::vector<uint8_t> balanced = ImageBytes(view);
     ASSERT_NE(balanced, original);
     EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open", "2 White Balance"}));
@@ -380,11 +331,11 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     EXPECT_EQ(checked, 1);
 
     // Three steps, back two, and a new step replaces what was undone.
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
     ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     const std::vector<std::string> rows = UndoRows(&checked);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2], "3 White Balance");
@@ -395,12 +346,12 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     const std::string fileBefore((std::istreambuf_iterator<char>(before)), {});
     answers_.messages.clear();
     answers_.yesNoAnswer = wxID_CANCEL;
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages[0], "Save the image?");
     EXPECT_EQ(ScopeViewList().size(), 1u);
     answers_.yesNoAnswer = wxID_NO;
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     EXPECT_TRUE(ScopeViewList().empty());
     std::ifstream after(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), fileBefore);
@@ -411,10 +362,10 @@ TEST_F(ImageWorkTest, SaveAnswerYesWritesTheBalancedImage) {
     CScopeView* view = OpenPicture(TintedPicture(80, 60), "keep.png");
     ASSERT_NE(view, nullptr);
     view->ShowImageSelection({0, 0, 80, 60});
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Adjust", "White Balance"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     const std::vector<uint8_t> balanced = ImageBytes(view);
     answers_.yesNoAnswer = wxID_YES;
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     EXPECT_TRUE(ScopeViewList().empty());
     const cv::Mat saved = cv::imread(path, cv::IMREAD_UNCHANGED);
     ASSERT_EQ(saved.cols, 80);
@@ -428,12 +379,12 @@ TEST_F(ImageWorkTest, CopiedSelectionPastesAsANewFileWithItsPixels) {
     const cv::Mat picture = TintedPicture(200, 150);
     CScopeView* view = OpenPicture(picture, "copy.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
     main_->Raise();
-    Settle();
+    GuiSettle();
     SelectImageRegion(view, 20, 30, 120, 90);
-    ASSERT_TRUE(ClickMenu(main_, {"Edit", "Copy"}));
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Paste as New File"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Copy"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Paste as New File"}));
     ASSERT_EQ(ScopeViewList().size(), 2u);
     const uint8_t* dib = ScopeViewList().back()->Image();
     const BitmapInfoHeader& h = *DibHeader(dib);
@@ -474,7 +425,7 @@ TEST_F(ImageWorkTest, DamagedClipboardImagesOpenNothing) {
             object->SetData(c.bytes.size(), c.bytes.data());
             ASSERT_TRUE(wxTheClipboard->SetData(object));
         }
-        ClickMenu(main_, {"File", "Paste as New File"});
+        ClickFrameMenu(main_, {"File", "Paste as New File"});
         EXPECT_TRUE(ScopeViewList().empty());
     }
 }
@@ -488,12 +439,12 @@ TEST_F(ImageWorkTest, BatchSaveWritesModifiedFilesUnderTheirOwnNamesWithoutAskin
     ASSERT_TRUE(MenuEnabled(main_, {"File", "Batch Save"}));
     PromptSaveAnswerHook hook(kPromptButtonCancel);
     answers_.messages.clear();
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Batch Save"}));
     EXPECT_EQ(hook.fileDialogs, 0);
     EXPECT_TRUE(answers_.messages.empty());
     ExpectTopRowSaved(folder_.File("first.png"), balanced[0]);
     ExpectTopRowSaved(folder_.File("second.png"), balanced[1]);
-    SaveScreenshot(main_, "batch-save.png");
+    EXPECT_TRUE(SaveWindowShot(main_, "batch-save.png"));
     // Nothing is left to save: the command greys and the windows close without a question.
     EXPECT_FALSE(MenuEnabled(main_, {"File", "Batch Save"}));
     for (CScopeView* view : ScopeViewList())
@@ -510,7 +461,7 @@ TEST_F(ImageWorkTest, ClosingSeveralModifiedImagesAsksOnceAndBatchSaveSavesThem)
         // Closed without a button (Escape, the title bar): nothing closes, nothing is written.
         PromptSaveAnswerHook hook(wxID_CANCEL);
         EXPECT_FALSE(main_->Close());
-        Settle();
+        GuiSettle();
         EXPECT_EQ(hook.prompts, 1);
         EXPECT_EQ(ScopeViewList().size(), 2u);
         std::ifstream after(folder_.File("first.png"), std::ios::binary);
@@ -519,7 +470,7 @@ TEST_F(ImageWorkTest, ClosingSeveralModifiedImagesAsksOnceAndBatchSaveSavesThem)
     PromptSaveAnswerHook hook(kPromptButtonBatchSave);
     EXPECT_TRUE(main_->Close());
     main_ = nullptr;
-    Settle();
+    GuiSettle();
     EXPECT_EQ(hook.prompts, 1);
     EXPECT_EQ(hook.fileDialogs, 0);
     EXPECT_TRUE(answers_.messages.empty());
@@ -536,7 +487,7 @@ TEST_F(ImageWorkTest, NoToAllClosesSeveralModifiedImagesWithoutWriting) {
     PromptSaveAnswerHook hook(kPromptButtonNoToAll);
     EXPECT_TRUE(main_->Close());
     main_ = nullptr;
-    Settle();
+    GuiSettle();
     EXPECT_EQ(hook.prompts, 1);
     EXPECT_TRUE(answers_.messages.empty());
     EXPECT_TRUE(ScopeViewList().empty());
@@ -550,12 +501,12 @@ TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
     CScopeView* source = OpenPicture(TintedPicture(90, 70), "source.png");
     ASSERT_NE(source, nullptr);
     main_->imageFrames().NewImageFrame(source->CopySelectedImage());
-    Settle();
+    GuiSettle();
     CScopeView* untitled = ScopeViewList().back();
     ASSERT_NE(untitled, source);
     const std::vector<uint8_t> pixels = ImageBytes(untitled);
 
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Quick Save"}));
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(quickFolder))
         written.push_back(entry.path().string());
@@ -564,7 +515,7 @@ TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
     EXPECT_EQ(untitled->SourcePath(), written[0]);
     EXPECT_TRUE(answers_.messages.empty());
     EXPECT_EQ(main_->GetStatusBar()->GetStatusText().utf8_string(), "Quick Save: " + written[0]);
-    SaveScreenshot(main_, "quick-save.png");
+    EXPECT_TRUE(SaveWindowShot(main_, "quick-save.png"));
 }
 
 TEST_F(ImageWorkTest, QuickSaveWithTheRenameQuestionCancelledWritesNothing) {
@@ -574,12 +525,12 @@ TEST_F(ImageWorkTest, QuickSaveWithTheRenameQuestionCancelledWritesNothing) {
     CScopeView* source = OpenPicture(TintedPicture(40, 30), "small.png");
     ASSERT_NE(source, nullptr);
     main_->imageFrames().NewImageFrame(source->CopySelectedImage());
-    Settle();
+    GuiSettle();
     CScopeView* untitled = ScopeViewList().back();
     const std::string untitledName = untitled->SourcePath();
 
     // The person at the screen cancels the Rename dialog.
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Quick Save"}));
     std::error_code error;
     EXPECT_TRUE(std::filesystem::is_empty(quickFolder, error) || !std::filesystem::exists(quickFolder));
     EXPECT_EQ(untitled->SourcePath(), untitledName);
@@ -593,13 +544,13 @@ TEST_F(ImageWorkTest, QuickSaveIntoAFolderThatCannotBeMadeWarnsAndWritesNothing)
     CScopeView* source = OpenPicture(TintedPicture(40, 30), "small.png");
     ASSERT_NE(source, nullptr);
     main_->imageFrames().NewImageFrame(source->CopySelectedImage());
-    Settle();
+    GuiSettle();
     CScopeView* untitled = ScopeViewList().back();
     const std::string untitledName = untitled->SourcePath();
     main_->SetStatusText("");
     answers_.messages.clear();
 
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Quick Save"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Quick Save"}));
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages[0], "The image could not be saved.");
     EXPECT_EQ(untitled->SourcePath(), untitledName);
@@ -617,17 +568,17 @@ TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
     DibHeader(view->Image())->biXPelsPerMeter = 2500;
     DibHeader(view->Image())->biYPelsPerMeter = 2500;
     EXPECT_FALSE(MenuEnabled(main_, {"Image", "Merge to Image..."}));
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
-    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->Raise();
-    Settle();
+    GuiSettle();
     ClickImage(view, 60, 120);
     ClickImage(view, 260, 120);
     ASSERT_GT(view->Layers().GetObjectCount(), 0);
 
     // The stored label options are used without asking.
     profile_.WriteInt("ExportOptions", "ShowDlg", 0);
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Merge to Image..."}));
     CScopeView* merged = ScopeViewList().back();
     ASSERT_NE(merged, view);
     const BitmapInfoHeader& h = *DibHeader(merged->Image());
@@ -652,7 +603,7 @@ TEST_F(ImageWorkTest, MergeToImageDrawsTheLineIntoA24BitCopyOfADeepImage) {
     }
     EXPECT_GT(changedOnLine, 100);
     EXPECT_EQ(changedFarAway, 0);
-    SaveScreenshot(main_, "merge-to-image.png");
+    EXPECT_TRUE(SaveWindowShot(main_, "merge-to-image.png"));
 }
 
 TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) {
@@ -663,15 +614,15 @@ TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) 
     CScopeView* view = OpenPicture(grey, "grey16.png");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(IsDeepGreyBitCount(DibHeader(view->Image())->biBitCount));
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
-    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->Raise();
-    Settle();
+    GuiSettle();
     ClickImage(view, 60, 120);
     ClickImage(view, 260, 120);
     ASSERT_GT(view->Layers().GetObjectCount(), 0);
     profile_.WriteInt("ExportOptions", "ShowDlg", 0);
-    ASSERT_TRUE(ClickMenu(main_, {"Image", "Merge to Image..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Merge to Image..."}));
     CScopeView* merged = ScopeViewList().back();
     ASSERT_NE(merged, view);
     const BitmapInfoHeader& h = *DibHeader(merged->Image());
@@ -705,7 +656,7 @@ class BatchSaveDialogDriver : public wxModalDialogHook {
         ++dialogs;
         naming->CallAfter([this, naming] {
             for (int i = 0; i < 50 && !naming->IsShownOnScreen(); ++i)
-                Settle();
+                GuiSettle();
             steps_(naming);
             if (naming->IsModal()) naming->EndModal(wxID_CANCEL);
         });
@@ -731,7 +682,7 @@ class OptionsDialogDriver : public wxModalDialogHook {
         if (!options) return wxID_NONE;
         options->CallAfter([this, options] {
             for (int i = 0; i < 50 && !options->IsShownOnScreen(); ++i)
-                Settle();
+                GuiSettle();
             steps_(options);
             if (options->IsModal()) options->EndModal(wxID_CANCEL);
         });
@@ -747,9 +698,9 @@ void ClickBatchButton(wxWindow* button) {
     ASSERT_NE(button, nullptr);
     wxUIActionSimulator mouse;
     mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    Settle();
+    GuiSettle();
     mouse.MouseClick();
-    Settle();
+    GuiSettle();
 }
 
 // Picks an entry of a list as the user would, with its change notice.
@@ -770,7 +721,7 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
     std::vector<CScopeView*> untitled;
     for (int k = 0; k < 2; ++k) {
         main_->imageFrames().NewImageFrame(backed->CopySelectedImage());
-        Settle();
+        GuiSettle();
         untitled.push_back(ScopeViewList().back());
         untitled.back()->OnImageModified(true);
     }
@@ -783,7 +734,7 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
     {
         BatchSaveDialogDriver driver(
             [](CBatchSaveDlg* dialog) { ClickBatchButton(dialog->FindWindow(wxID_CANCEL)); });
-        ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Batch Save"}));
         EXPECT_EQ(driver.dialogs, 1);
         EXPECT_TRUE(backed->Document().IsImageModified());
         EXPECT_FALSE(std::filesystem::exists(target));
@@ -805,10 +756,10 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
         prefix->SetValue("cell");
         PickBatchChoice(dialog, NamingForm::kSubfolderList, 0);
         sample = static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kSample))->GetValue().utf8_string();
-        SaveScreenshot(dialog, "batch-save-dialog.png");
+        EXPECT_TRUE(SaveWindowShot(dialog, "batch-save-dialog.png"));
         ClickBatchButton(dialog->FindWindow(wxID_OK));
     });
-    ASSERT_TRUE(ClickMenu(main_, {"File", "Batch Save"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Batch Save"}));
     answers_.Register();
     EXPECT_EQ(driver.dialogs, 1);
     // The forbidden prefix is refused as it is typed and again on OK.
@@ -828,10 +779,10 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
 TEST_F(ImageWorkTest, MergeToImageAsksTheLabelSizeAndCancelMergesNothing) {
     CScopeView* view = OpenPicture(TintedPicture(320, 1024), "tall.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "25%"}));
-    ASSERT_TRUE(ClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "25%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->Raise();
-    Settle();
+    GuiSettle();
     ClickImage(view, 40, 500);
     ClickImage(view, 280, 500);
     ASSERT_GT(view->Layers().GetObjectCount(), 0);
@@ -855,7 +806,7 @@ TEST_F(ImageWorkTest, MergeToImageAsksTheLabelSizeAndCancelMergesNothing) {
             seen.at150 = text(CExportOptionsDlg::kFontHeightText);
             ClickBatchButton(dialog->FindWindow(button));
         });
-        return ClickMenu(main_, {"Image", "Merge to Image..."});
+        return ClickFrameMenu(main_, {"Image", "Merge to Image..."});
     };
     ASSERT_TRUE(run(wxID_CANCEL));
     EXPECT_EQ(seen.base, "16");
@@ -900,9 +851,9 @@ class BitmapDragSource : public wxFrame {
 TEST_F(ImageWorkTest, ImageDraggedOutOfAViewWithShiftOpensAsANewImageWhereDropped) {
     CScopeView* view = OpenPicture(TintedPicture(200, 150), "drag.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(ClickMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
     main_->Raise();
-    Settle();
+    GuiSettle();
     const ViewRect display = view->GetImageDisplayRect();
     const wxPoint start = view->ClientToScreen(wxPoint(display.left + 50, display.top + 50));
     ASSERT_TRUE(DragWithKeyHeld(WXK_SHIFT, start, start + wxPoint(120, 80),
@@ -940,19 +891,19 @@ TEST_F(ImageWorkTest, BitmapsDroppedOnTheMainWindowOpenOnlyWhenSound) {
         source->bytes = c.bytes;
         source->finished = false;
         source->Raise();
-        Settle();
+        GuiSettle();
         const wxPoint from = source->GetScreenRect().GetPosition() + wxPoint(45, 45);
         const wxPoint to = main_->GetScreenRect().GetPosition() + wxPoint(500, 400);
         ASSERT_TRUE(DragWithKeyHeld(WXK_CONTROL, from, to, [source] { return source->finished; }));
-        Settle();
+        GuiSettle();
         EXPECT_EQ(ScopeViewList().size(), c.views);
         if (!ScopeViewList().empty()) {
             EXPECT_EQ(DibHeader(ScopeViewList().back()->Image())->biWidth, 100);
-            ASSERT_TRUE(ClickMenu(main_, {"File", "Close"}));
+            ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
         }
     }
     source->Destroy();
-    Settle();
+    GuiSettle();
 }
 
 TEST_F(ImageWorkTest, TheTabsCloseButtonClosesItsImage) {
@@ -964,15 +915,15 @@ TEST_F(ImageWorkTest, TheTabsCloseButtonClosesItsImage) {
     // A renamed tab keeps its button.
     frame->SetTitle("renamed.png");
     main_->Raise();
-    Settle();
+    GuiSettle();
     wxRect button = TabCloseButtonScreenRect(*frame);
     ASSERT_FALSE(button.IsEmpty());
     wxUIActionSimulator mouse;
     mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-    Settle();
+    GuiSettle();
     mouse.MouseClick();
     for (int i = 0; i < 500 && ScopeViewList().size() > 1; ++i) {
-        Settle();
+        GuiSettle();
         wxMilliSleep(10);
     }
     ASSERT_EQ(ScopeViewList().size(), 1u);
@@ -983,15 +934,15 @@ TEST_F(ImageWorkTest, ControlF4ClosesTheActiveImage) {
     CScopeView* view = OpenPicture(TintedPicture(200, 150), "keys.png");
     ASSERT_NE(view, nullptr);
     main_->Raise();
-    Settle();
+    GuiSettle();
     wxUIActionSimulator keys;
     keys.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(30, 30));
-    Settle();
+    GuiSettle();
     keys.MouseClick();
-    Settle();
+    GuiSettle();
     keys.Char(WXK_F4, wxMOD_CONTROL);
     for (int i = 0; i < 500 && !ScopeViewList().empty(); ++i) {
-        Settle();
+        GuiSettle();
         wxMilliSleep(10);
     }
     EXPECT_TRUE(ScopeViewList().empty());

@@ -38,61 +38,21 @@
 #include "files/FitsSave.h"
 #include "files/MetadataList.h"
 #include "measure/layers/LengthUnits.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
-
-void SettleLook() {
-    SettleChrome();
-}
-
-void ClickLookAt(const wxPoint& screen) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    SettleLook();
-    mouse.MouseClick();
-    SettleLook();
-}
-
-void ClickLookButton(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    ClickLookAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-}
 
 void TypeLook(const char* text) {
     wxUIActionSimulator keys;
     keys.Text(text);
-    SettleLook();
+    GuiSettle();
 }
 
 // A click into the edit, its text selected, and the new text typed over it.
 void TypeInto(wxTextCtrl* edit, const char* text) {
-    ClickLookAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
+    ClickAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
     edit->SelectAll();
     TypeLook(text);
-}
-
-// The menu item whose label starts with `label`, searched through the whole menu bar.
-wxMenuItem* FindLookMenuItem(wxMenu* menu, const wxString& label) {
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->GetItemLabelText().StartsWith(label)) return item;
-        if (item->GetSubMenu())
-            if (wxMenuItem* found = FindLookMenuItem(item->GetSubMenu(), label)) return found;
-    }
-    return nullptr;
-}
-
-bool ClickLookMenu(wxFrame* frame, const wxString& label) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-        wxMenuItem* item = FindLookMenuItem(bar->GetMenu(i), label);
-        if (!item) continue;
-        if (!item->IsEnabled()) return false;
-        item->GetMenu()->SendEvent(item->GetId(), -1);
-        SettleLook();
-        return true;
-    }
-    return false;
 }
 
 std::string ClipboardLookText() {
@@ -122,8 +82,8 @@ class LookDialogDriver : public wxModalDialogHook {
         driven_ = dialog;
         dialog->CallAfter([this, dialog] {
             for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-                SettleLook();
-            SettleLook();
+                GuiSettle();
+            GuiSettle();
             auto run = std::move(step);
             run(dialog);
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
@@ -156,27 +116,27 @@ void ShowSheetPage(wxDialog* dialog, size_t index) {
     wxListView* list = book->GetListView();
     wxRect rect;
     list->GetItemRect(long(index), rect);
-    ClickLookAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    ClickAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
 }
 
 // A click on an option's label selects it (and opens its editor, if it has one).
 void ClickOption(CTreeOptionsCtrl* tree, wxTreeItemId item) {
     ASSERT_TRUE(item.IsOk());
     tree->EnsureVisible(item);
-    SettleLook();
+    GuiSettle();
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-    ClickLookAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
+    ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
 }
 
 // The user selects the option and presses Space on it.
 void ToggleOption(CTreeOptionsCtrl* tree, wxTreeItemId item) {
     ClickOption(tree, item);
     tree->SetFocus();
-    SettleLook();
+    GuiSettle();
     wxUIActionSimulator keys;
     keys.Char(WXK_SPACE);
-    SettleLook();
+    GuiSettle();
 }
 
 wxTreeItemId ChildWithLabel(CTreeOptionsCtrl* tree, wxTreeItemId parent, const wxString& label) {
@@ -232,21 +192,21 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
             if (file->List()->GetItemText(row) == "png") png = row;
         ASSERT_GE(png, 0);
         file->List()->EnsureVisible(png);
-        SettleLook();
-        ClickLookAt(file->CheckBoxRect(png).GetPosition() + file->CheckBoxRect(png).GetSize() / 2);
+        GuiSettle();
+        ClickAt(file->CheckBoxRect(png).GetPosition() + file->CheckBoxRect(png).GetSize() / 2);
         EXPECT_FALSE(file->RowEnabled(png));
         // Capture: 300 DPI.
         ShowSheetPage(dialog, 5);
         TypeInto(SheetPage<CCapturePage>(dialog)->DpiEdit(), "300");
-        ClickLookButton(dialog->FindWindow(wxID_OK));
+        ClickControl(dialog->FindWindow(wxID_OK));
     };
     // Keys go to the window under the pointer.
     wxUIActionSimulator keys;
     keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
     main_->SetFocus();
-    SettleLook();
+    GuiSettle();
     keys.Char('p', wxMOD_CONTROL);
-    SettleLook();
+    GuiSettle();
 
     EXPECT_EQ(captions, (std::vector<std::string>{"Quick Save", "Quick Record", "File", "Report", "Grids",
                                                   "Capture", "Metadata", "Misc"}));
@@ -257,7 +217,7 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
     // The program ends (the format table goes to the profile at exit) and starts again on it.
     main_->Destroy();
     main_ = nullptr;
-    SettleLook();
+    GuiSettle();
     WriteSaveFormatTable(profile_, state_.saveFormats);
     EXPECT_EQ(profile_.ReadInt("Settings", "UIStyle"), 4);
     EXPECT_EQ(profile_.ReadInt("Settings", "MaxRecentFiles"), 2);
@@ -298,7 +258,7 @@ TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
         // The capture page: "12a" refuses and writes nothing.
         ShowSheetPage(dialog, 5);
         SheetPage<CCapturePage>(dialog)->DpiEdit()->SetValue("12a");
-        ClickLookButton(dialog->FindWindow(wxID_APPLY));
+        ClickControl(dialog->FindWindow(wxID_APPLY));
         dpiMessages = driver_.messages;
         driver_.messages.clear();
         EXPECT_FALSE(profile_.ReadInt("Settings", "CaptureDPI"));
@@ -310,7 +270,7 @@ TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
             const wxTreeItemId item = misc->FindItem(c.item);
             misc->Tree()->SetItemValueText(item, c.text);
             misc->SetModified();
-            ClickLookButton(dialog->FindWindow(wxID_APPLY));
+            ClickControl(dialog->FindWindow(wxID_APPLY));
             if (c.message) {
                 EXPECT_EQ(driver_.messages, std::vector<std::string>{c.message}) << c.item << " " << c.text;
                 EXPECT_EQ(misc->Tree()->GetSelection(), item) << c.text;
@@ -324,7 +284,7 @@ TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
                                                  : c.value == std::string("MaxGamma")     ? "1.80"
                                                                                           : "-50");
         }
-        ClickLookButton(dialog->FindWindow(wxID_CANCEL));
+        ClickControl(dialog->FindWindow(wxID_CANCEL));
     };
     CPreferencesSheet sheet(main_, Context(), 0, 0);
     sheet.ShowModal();
@@ -348,7 +308,7 @@ TEST_F(PreferencesSheetTest, AstronomyModeHasNinePagesAndOpensOnTheAskedPage) {
         GetMaxPageTitleWidth({"Record", "Batch Record", "Auto Capture", "File", "Grids", "Video", "Misc"}) +
         sheet.FromDIP(8) + 20;
     EXPECT_EQ(sheet.NavigationWidth(), width);
-    SettleLook();
+    GuiSettle();
     EXPECT_EQ(static_cast<wxListbook*>(book)->GetListView()->GetSize().x, width);
     EXPECT_TRUE(sheet.Pages()[8]->WasShown());
     EXPECT_FALSE(sheet.Pages()[0]->WasShown());
@@ -376,14 +336,13 @@ TEST_F(PreferencesSheetTest, GridSettingsOpenTheGridsPageWhoseChoicesGoToTheRule
         chosen.SetEventObject(page->StyleChoice());
         page->StyleChoice()->ProcessWindowEvent(chosen);
         // The grid colour from the popup's palette.
-        ClickLookButton(page->GridColourButton());
+        ClickControl(page->GridColourButton());
         ASSERT_NE(page->GridColourButton()->popup(), nullptr);
-        ClickLookButton(
-            page->GridColourButton()->popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 12));
-        ClickLookButton(dialog->FindWindow(wxID_OK));
+        ClickControl(page->GridColourButton()->popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 12));
+        ClickControl(dialog->FindWindow(wxID_OK));
     };
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Grids", "Settings..."}));
-    SettleLook();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Settings..."}));
+    GuiSettle();
     EXPECT_EQ(selection, 4);
     // "GridPixel" 1 draws one pixel, as 0 does: both show the width "1", and OK writes 0.
     EXPECT_EQ(widthShown, 0);
@@ -407,14 +366,14 @@ TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
         const wxTreeItemId type = ChildWithLabel(tree, misc->FindItem("Measurement cursor"), "Type");
         ASSERT_TRUE(type.IsOk());
         ToggleOption(tree, ChildWithLabel(tree, type, "Crosshair"));
-        ClickLookButton(dialog->FindWindow(wxID_OK));
+        ClickControl(dialog->FindWindow(wxID_OK));
     };
     wxUIActionSimulator keys;
     keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
     main_->SetFocus();
-    SettleLook();
+    GuiSettle();
     keys.Char('p', wxMOD_CONTROL);
-    SettleLook();
+    GuiSettle();
     EXPECT_EQ(ExchangeCursorStyle(&before), 1);
 }
 
@@ -430,7 +389,7 @@ class InterfaceStyleTest : public LookFrameTest {
         if (!pane) return false;
         main_->Refresh();
         main_->Update();
-        SettleLook();
+        GuiSettle();
         const int height = main_->dockManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE) + 8;
         const wxRect rect = pane->GetScreenRect();
         wxBitmap shot(60, height);
@@ -451,7 +410,7 @@ TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
     StartMainFrame();
     wxAuiDockArt* art = nullptr;
     ApplyUiStyle(profile_, kUiStyleObsidianBlack);
-    SettleLook();
+    GuiSettle();
     art = main_->dockManager().GetArtProvider();
     EXPECT_EQ(RefFromColour(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR)), 0x101010u);
     EXPECT_EQ(RefFromColour(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR)),
@@ -463,7 +422,7 @@ TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
     EXPECT_TRUE(SaveWindowShot(main_, "interface_style_4.png"));
 
     ApplyUiStyle(profile_, kUiStyleSilver);
-    SettleLook();
+    GuiSettle();
     EXPECT_NE(RefFromColour(
                   main_->dockManager().GetArtProvider()->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR)),
               0x101010u);
@@ -471,7 +430,7 @@ TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
     EXPECT_EQ(GetDialogBackColor(), RgbRef(208, 212, 221));
 
     ApplyUiStyle(profile_, 0);
-    SettleLook();
+    GuiSettle();
     EXPECT_EQ(GetDialogBackColor(), RefFromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
     EXPECT_EQ(GetDialogTextColor(), RefFromColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
     EXPECT_EQ(GetGroupBackColor(), kNoColorRef);
@@ -490,11 +449,11 @@ class SharedControlsTest : public ::testing::Test {
     void SetUp() override {
         frame_ = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(50, 50), wxSize(500, 400));
         frame_->Show();
-        SettleLook();
+        GuiSettle();
     }
     void TearDown() override {
         frame_->Destroy();
-        SettleLook();
+        GuiSettle();
     }
     wxFrame* frame_ = nullptr;
 };
@@ -518,7 +477,7 @@ TEST_F(SharedControlsTest, NumberEditDecimalsLoneSignAndTyping) {
     // Typed: a letter, and a digit that leaves the range, never stay.
     second->ChangeValue("");
     second->SetFocus();
-    SettleLook();
+    GuiSettle();
     TypeLook("6a9");
     EXPECT_EQ(second->GetValue(), "6.0");
 }
@@ -549,10 +508,10 @@ TEST_F(SharedControlsTest, CtrlCCopiesTheSelectedRowsAndTheTreeCascadesChecks) {
     for (long row : {1, 2, 4})
         list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     list->SetFocus();
-    SettleLook();
+    GuiSettle();
     wxUIActionSimulator keys;
     keys.Char('c', wxMOD_CONTROL);
-    SettleLook();
+    GuiSettle();
     EXPECT_EQ(ClipboardLookText(), "r1\tb1\r\nr2\tb2\r\nr4\tb4");
 
     auto* tree = new CTreeOptionsCtrl(frame_, 1187);
@@ -595,13 +554,13 @@ TEST_F(AboutBoxTest, VersionLineTitleOrderAndCtrlCCopy) {
         version = about->FindWindow(1192)->GetLabel().utf8_string();
         expected = about->CopyText();
         about->FindWindow(wxID_OK)->SetFocus();
-        SettleLook();
+        GuiSettle();
         wxUIActionSimulator keys;
         keys.Char('c', wxMOD_CONTROL);
-        SettleLook();
+        GuiSettle();
         copied = ClipboardLookText();
     };
-    ASSERT_TRUE(ClickLookMenu(main_, "About"));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"About Vireon", "About Vireon..."}));
     EXPECT_TRUE(version.ends_with(": x64, 4.12.30004.20251116")) << version;
     EXPECT_EQ(copied, expected);
     ASSERT_FALSE(copied.empty());
@@ -637,14 +596,14 @@ class EngineeringAccessTest : public LookFrameTest {
     void PressSecretKeys(bool space) {
         main_->Raise();
         main_->SetFocus();
-        SettleLook();
+        GuiSettle();
         wxUIActionSimulator keys;
         if (space) keys.KeyDown(WXK_SPACE);
-        SettleLook();
+        GuiSettle();
         keys.Char('s', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
-        SettleLook();
+        GuiSettle();
         if (space) keys.KeyUp(WXK_SPACE);
-        SettleLook();
+        GuiSettle();
     }
 };
 
@@ -658,7 +617,7 @@ TEST_F(EngineeringAccessTest, ServiceDialogsOpenOnlyInDeveloperModeWithSpaceHeld
     EXPECT_EQ(opened, 0);
     main_->Destroy();
     main_ = nullptr;
-    SettleLook();
+    GuiSettle();
 
     state_.switches.developerMode = true;
     StartMainFrame();

@@ -1,5 +1,6 @@
 // MainFrameTest.cpp - the real main window in both modes: bars, panes, docking layout, messages.
 #include "app/MainFrame.h"
+#include "tests/support/GuiHarness.h"
 
 #include <gtest/gtest.h>
 #include <wx/anybutton.h>
@@ -44,20 +45,13 @@ class MainFrameTest : public ::testing::Test {
         }
         frame->SetSize(1200, 800);
         frame->Show();
-        Settle();
+        GuiSettle();
         return frame;
-    }
-
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
     }
 
     static void Close(CMainFrame* frame) {
         frame->Destroy();
-        Settle();
+        GuiSettle();
         framehub_fini();
     }
 
@@ -71,13 +65,7 @@ bool HasSize(const wxWindow* window) {
 
 // Saves what the screen shows of the window and checks it is not one flat colour.
 bool ScreenshotTaken(wxWindow* window, const std::string& file) {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage image = shot.ConvertToImage();
+    const wxImage image = ScreenImageOf(window);
     image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
     const unsigned char* rgb = image.GetData();
     for (int i = 3; i < image.GetWidth() * image.GetHeight() * 3; ++i)
@@ -93,10 +81,7 @@ bool ScreenshotShowsContent(wxWindow* window, const std::string& file) {
         window->Update();
         if (ScreenshotTaken(window, file)) return true;
         wxMilliSleep(20);
-        for (int i = 0; i < 5; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
+        GuiSettle(kGuiStepSettleRounds);
     }
     return false;
 }
@@ -184,7 +169,7 @@ TEST_F(MainFrameTest, TheSavedDockingLayoutWinsOverTheBuiltOne) {
     EXPECT_TRUE(SendFrameMessage(frame, 1145, 0, 0));
     EXPECT_FALSE(SendFrameMessage(frame, 4711, 0, 0));
     ASSERT_TRUE(frame->Close());
-    Settle();
+    GuiSettle();
     framehub_fini();
     EXPECT_FALSE(profile_.GetString("Workspace", "Panes").empty());
 
@@ -208,7 +193,7 @@ TEST_F(MainFrameTest, StartUpMessagesShowPanesToolbarAndTheDeviceList) {
     PostFrameMessage(frame, kMsgShowPane, CCameraPane::kPaneId, 0);
     PostFrameMessage(frame, kMsgShowPane, kShowBars, 0);
     EXPECT_FALSE(camera.IsShown());  // posted: nothing happens before the loop runs
-    Settle();
+    GuiSettle();
     EXPECT_TRUE(frame->dockManager().GetPane("pane407").IsShown());
     EXPECT_TRUE(frame->GetToolBar()->IsShown());
     EXPECT_EQ(frame->cameraPane()->deviceCount(), 2);
@@ -231,13 +216,13 @@ TEST_F(MainFrameTest, NewMeasurementsShowThePropertyPaneWhenAsked) {
         frame->dockManager().Update();
         InstallLayerSetEventCallback(autoMeasurePane);
         GetMeasureEventHooks().application(kEventObjectsAdded, nullptr, nullptr);
-        Settle();
+        GuiSettle();
         EXPECT_EQ(frame->dockManager().GetPane("pane535").IsShown(), autoMeasurePane);
     }
     // Other events leave the pane alone.
     frame->dockManager().GetPane("pane535").Hide();
     OnLayerSetEvent(kEventObjectEdited, nullptr, nullptr);
-    Settle();
+    GuiSettle();
     EXPECT_FALSE(frame->dockManager().GetPane("pane535").IsShown());
     GetMeasureEventHooks().application = nullptr;
     Close(frame);

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
@@ -33,26 +32,11 @@
 #include "measure/objects/Rect.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-void MfSettle() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-// A click on a menu item found by its labels: the menus are brought up to date as on opening.
-bool MfClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuItem* item = FrameMenuItem(frame, path);
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
-    MfSettle();
-    return true;
-}
 
 cv::Mat MfPicture(int width, int height) {
     cv::Mat image(height, width, CV_8UC3);
@@ -113,7 +97,7 @@ void MfScreenshot(wxWindow* window, const std::string& name) {
 bool MfWaitFor(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done() && std::chrono::steady_clock::now() < end) {
-        MfSettle();
+        GuiSettle();
         wxMilliSleep(10);
     }
     return done();
@@ -154,18 +138,18 @@ void MfClickButton(wxWindow* button) {
     button->Bind(wxEVT_BUTTON, seen);
     for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
         wxGetTopLevelParent(button)->Raise();
-        MfSettle();
+        GuiSettle();
         wxUIActionSimulator mouse;
         mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        MfSettle();
+        GuiSettle();
         mouse.MouseClick();
         for (int round = 0; round < 100 && !clicked; ++round) {
-            MfSettle();
+            GuiSettle();
             wxMilliSleep(10);
         }
     }
     button->Unbind(wxEVT_BUTTON, seen);
-    MfSettle();
+    GuiSettle();
     EXPECT_TRUE(clicked);
 }
 
@@ -212,13 +196,13 @@ class MeasureFollowsImageTest : public ::testing::Test {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        MfSettle();
+        GuiSettle();
     }
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
         if (main_) main_->Destroy();
-        MfSettle();
+        GuiSettle();
         framehub_fini();
         SetCurrentToolType(0);
         GetToolState() = {};
@@ -229,7 +213,7 @@ class MeasureFollowsImageTest : public ::testing::Test {
         const std::string path = folder_.File(name);
         EXPECT_TRUE(cv::imwrite(path, MfPicture(width, height)));
         main_->imageFrames().OpenPath(path);
-        MfSettle();
+        GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
     }
 
@@ -248,10 +232,10 @@ class MeasureFollowsImageTest : public ::testing::Test {
         const wxPoint from = wxGetMousePosition();
         for (int step = 1; step <= 3; ++step) {
             mouse.MouseMove(from + (screen - from) * step / 3);
-            MfSettle();
+            GuiSettle();
         }
         mouse.MouseClick();
-        MfSettle();
+        GuiSettle();
     }
 
     std::vector<Mobj*> Objects(CScopeView* view) {
@@ -282,12 +266,12 @@ class MeasureFollowsImageTest : public ::testing::Test {
 TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAndCsvAgree) {
     CScopeView* view = Open(1200, 900, "half.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "50%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Best Fit"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "50%"}));
     ASSERT_EQ(view->Zoom().num * 2, view->Zoom().den);
-    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->Raise();
-    MfSettle();
+    GuiSettle();
 
     const wxPoint start = ScreenAt(view, 100, 300);
     ClickAt(start);
@@ -313,12 +297,12 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     ReleaseCount releases(view);
     const wxPoint from = ScreenAt(view, 100, 500);
     mouse.MouseMove(from);
-    MfSettle();
+    GuiSettle();
     mouse.MouseDown();
-    MfSettle();
+    GuiSettle();
     for (int step = 1; step <= 4; ++step) {
         mouse.MouseMove(from + wxPoint(0, 50 * step));
-        MfSettle();
+        GuiSettle();
     }
     mouse.MouseUp();
     ASSERT_TRUE(releases.WaitFor(1));
@@ -338,10 +322,10 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
 TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAfterTheBrowserAndADialog) {
     CScopeView* first = Open(400, 300, "first.png");
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
-    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     main_->Raise();
-    MfSettle();
+    GuiSettle();
     for (int y : {50, 150}) {
         ClickAt(ScreenAt(first, 20, y));
         ClickAt(ScreenAt(first, 20 + y, y));
@@ -355,7 +339,7 @@ TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAf
     ASSERT_NE(second, first);
     EXPECT_EQ(sheet->GetItemCount(), 0);
     answers_.yesNoAnswer = wxID_NO;
-    ASSERT_TRUE(MfClickMenu(main_, {"File", "Close"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     ASSERT_EQ(ScopeViewList().size(), 1u);
     ASSERT_EQ(sheet->GetItemCount(), 2);
     EXPECT_EQ(MfCell(sheet, 1, "Length"), "150.00");
@@ -363,8 +347,8 @@ TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAf
     // Another image, a look at the folder browser and a dialog cancelled; then the first image's tab.
     ASSERT_NE(Open(300, 200, "third.png"), nullptr);
     EXPECT_EQ(sheet->GetItemCount(), 0);
-    ASSERT_TRUE(MfClickMenu(main_, {"File", "Browse"}));
-    ASSERT_TRUE(MfClickMenu(main_, {"Options", "Magnification..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Browse"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Options", "Magnification..."}));
     auto* frame = dynamic_cast<wxMDIChildFrame*>(first->GetParent());
     ASSERT_NE(frame, nullptr);
     const wxRect tab = TabTitleScreenRect(*frame);
@@ -383,12 +367,12 @@ TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAf
 TEST_F(MeasureFollowsImageTest, LineAfterBestFitStartsAndEndsUnderTheClicks) {
     CScopeView* view = Open(1200, 900, "fit.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     // From a zoom with scroll bars to one without: the picture moves to the middle once they are gone.
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "200%"}));
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Best Fit"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "200%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Best Fit"}));
     main_->Raise();
-    MfSettle();
+    GuiSettle();
     const ZoomRatio zoom = view->Zoom();
     ASSERT_LT(zoom.num, zoom.den);
     const wxPoint start = ScreenAt(view, 100, 300);
@@ -408,10 +392,10 @@ TEST_F(MeasureFollowsImageTest, LineAfterBestFitStartsAndEndsUnderTheClicks) {
 TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsItBack) {
     CScopeView* view = Open(400, 300, "turn.png");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Zoom", "100%"}));
-    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
     main_->Raise();
-    MfSettle();
+    GuiSettle();
     ClickAt(ScreenAt(view, 41, 61));
     ClickAt(ScreenAt(view, 141, 111));
     ASSERT_EQ(Objects(view).size(), 1u);
@@ -425,13 +409,13 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     EXPECT_EQ(sheetSays("Width"), "100.00");
     EXPECT_EQ(sheetSays("Height"), "50.00");
 
-    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "Flip Horizontal"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "Flip Horizontal"}));
     EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
     EXPECT_EQ(sheet->GetItemCount(), 1);
 
     // Half the size: the edges at odd pixels land on whole pixels.
     ScaleTo half(answers_, 200);
-    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Image Size..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Image Size..."}));
     ASSERT_EQ(DibHeader(view->Image())->biWidth, 200);
     EXPECT_EQ(placed(), (IRect{130, 31, 180, 56}));
     EXPECT_EQ(sheetSays("Width"), "50.00");
@@ -439,7 +423,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     EXPECT_EQ(sheet->GetItemCount(), 1);
 
     // A quarter turn clockwise: the picture is 150 wide now, and what was at the top is on the right.
-    ASSERT_TRUE(MfClickMenu(main_, {"Image", "Rotate", "90(CW)"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "90(CW)"}));
     ASSERT_EQ(DibHeader(view->Image())->biWidth, 150);
     EXPECT_EQ(placed(), (IRect{94, 130, 119, 180}));
     EXPECT_EQ(sheetSays("Width"), "25.00");
@@ -449,7 +433,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
 
     // Undone step by step, back to the very pixels it was drawn on, from the undo/redo pane, which waits
     // hidden at a first start until the user opens it.
-    ASSERT_TRUE(MfClickMenu(main_, {"View", "Undo/Redo"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Undo/Redo"}));
     auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
     ASSERT_NE(pane, nullptr);
     const IRect expected[] = {{130, 31, 180, 56}, {259, 61, 359, 111}, {41, 61, 141, 111}};
@@ -466,17 +450,17 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     // Redone, and an object moved meanwhile is taken along instead of being put back.
     MfClickButton(pane->Button(CUrImplPane::kRedo));
     EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
-    ASSERT_TRUE(MfClickMenu(main_, {"Measurements", "Object Select"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
     wxUIActionSimulator mouse;
     ReleaseCount releases(view);
     const wxPoint grip = ScreenAt(view, 300, 111);
     mouse.MouseMove(grip);
-    MfSettle();
+    GuiSettle();
     mouse.MouseDown();
-    MfSettle();
+    GuiSettle();
     for (int step = 1; step <= 2; ++step) {
         mouse.MouseMove(grip + wxPoint(5 * step, 0));
-        MfSettle();
+        GuiSettle();
     }
     mouse.MouseUp();
     ASSERT_TRUE(releases.WaitFor(1));

@@ -33,33 +33,22 @@
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
-
-void SettleOptions() {
-    SettleChrome();
-}
-
-void ClickOptionsAt(const wxPoint& screen) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    SettleOptions();
-    mouse.MouseClick();
-    SettleOptions();
-}
 
 void ClickOptionsButton(wxWindow* button) {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->IsEnabled());
-    ClickOptionsAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
 }
 
 void TypeOptionsText(wxTextCtrl* edit, const char* text) {
-    ClickOptionsAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
+    ClickAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
     edit->SelectAll();
     wxUIActionSimulator keys;
     keys.Text(text);
-    SettleOptions();
+    GuiSettle();
 }
 
 // A click on the page's caption in the list at the sheet's left.
@@ -68,7 +57,7 @@ void ShowOptionsPage(wxDialog* dialog, size_t index) {
     wxListView* list = book->GetListView();
     wxRect rect;
     list->GetItemRect(long(index), rect);
-    ClickOptionsAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    ClickAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
 }
 
 template <typename Page>
@@ -97,8 +86,8 @@ class MeasureOptionsDialogDriver : public wxModalDialogHook {
         steps.pop_front();
         dialog->CallAfter([dialog, step] {
             for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-                SettleOptions();
-            SettleOptions();
+                GuiSettle();
+            GuiSettle();
             step(dialog);
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         });
@@ -197,9 +186,9 @@ TEST_F(MeasureOptionsFrameTest, CustomCalculationReachesTheLuaFileAndDecimalsSen
         TypeOptionsText(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1041)), script.c_str());
         ClickOptionsButton(dialog->FindWindow(wxID_OK));
     });
-    ASSERT_TRUE(ClickChromeMenu(main_, {"Measurements", "Measurement..."}));
-    ASSERT_TRUE(SettleUntil([&] { return driver_.steps.empty(); }));
-    SettleOptions();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Measurement..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.steps.empty(); }));
+    GuiSettle();
 
     EXPECT_EQ(captions, (std::vector<std::string>{"General", "Length Unit", "Angle Unit", "Measurement Sheet",
                                                   "Object"}));
@@ -230,9 +219,9 @@ TEST_F(MeasureOptionsFrameTest, MovedColumnsReachTheBundleBeforeApply) {
         // What Export... writes: the page's working copy, moved but not applied.
         ASSERT_TRUE(ExportMeasureTable(page->Copy(), bundle));
     });
-    ASSERT_TRUE(ClickChromeMenu(main_, {"Measurements", "Measurement..."}));
-    ASSERT_TRUE(SettleUntil([&] { return driver_.steps.empty(); }));
-    SettleOptions();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Measurement..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.steps.empty(); }));
+    GuiSettle();
     // Cancelled: the sheet's table is as it was, the file holds the moved order.
     EXPECT_EQ(GetColumnTable().key[4].quantity, 4);
     ASSERT_TRUE(std::filesystem::exists(bundle));

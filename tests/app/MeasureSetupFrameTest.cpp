@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "ChromeFrameFixture.h"
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -47,38 +46,11 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
-namespace {
-
-wxMenuItem* CfFindMenuPath(wxMenuBar* bar, std::initializer_list<const char*> path) {
-    auto label = path.begin();
-    const int top = bar->FindMenu(*label);
-    if (top == wxNOT_FOUND) return nullptr;
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end(); ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
-bool CfClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = CfFindMenuPath(bar, path);
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
-    SettleChrome();
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Also names new layers: the name dialog is given the next of `layerNames`.
 class MeasureSetupAnswers : public FrameDialogAnswers {
@@ -130,22 +102,22 @@ class MeasureSetupFrameTest : public ::testing::Test {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        SettleChrome();
+        GuiSettle();
         const std::string path = folder_.File("calibrate.png");
         ASSERT_TRUE(cv::imwrite(path, cv::Mat(800, 1000, CV_8UC3, cv::Scalar(90, 140, 60))));
         main_->imageFrames().OpenPath(path);
-        SettleChrome();
+        GuiSettle();
         ASSERT_FALSE(ScopeViewList().empty());
         view_ = ScopeViewList().back();
         // At 50 % the whole image is in view and every screen pixel is two image pixels.
-        ASSERT_TRUE(CfClickMenu(main_, {"View", "Zoom", "50%"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "50%"}));
         main_->Raise();
-        SettleChrome();
+        GuiSettle();
     }
 
     void TearDown() override {
         if (main_) main_->Destroy();
-        SettleChrome();
+        GuiSettle();
         framehub_fini();
         SetCurrentToolType(0);
         GetToolState() = {};
@@ -167,43 +139,43 @@ class MeasureSetupFrameTest : public ::testing::Test {
     void Drag(double fromX, double fromY, double toX, double toY) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(ScreenAt(fromX, fromY));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseDown();
-        SettleChrome();
+        GuiSettle();
         mouse.MouseMove(ScreenAt((fromX + toX) / 2, (fromY + toY) / 2));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseMove(ScreenAt(toX, toY));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseUp();
-        SettleChrome();
+        GuiSettle();
     }
 
     void ClickImage(int x, int y) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(ScreenAt(x, y));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseClick();
-        SettleChrome();
+        GuiSettle();
     }
 
     // Clicks the value cell of a grid item; with `typed`, replaces the cell's text and presses Enter.
     void ClickGridValue(CPropertyList* grid, wxPGProperty* item, const char* typed = nullptr) {
         grid->EnsureVisible(item);
-        SettleChrome();
+        GuiSettle();
         const wxRect rect = grid->GetPropertyRect(item, item);
         const wxPoint top = grid->CalcScrolledPosition(rect.GetPosition());
         wxUIActionSimulator input;
         input.MouseMove(
             grid->ClientToScreen(wxPoint(grid->GetSplitterPosition() + 8, top.y + rect.height / 2)));
-        SettleChrome();
+        GuiSettle();
         input.MouseClick();
-        SettleChrome();
+        GuiSettle();
         if (!typed) return;
         input.Char('a', wxMOD_CONTROL);
-        SettleChrome();
+        GuiSettle();
         input.Text(typed);
         input.Char(WXK_RETURN);
-        SettleChrome();
+        GuiSettle();
     }
 
     // Whether some cell of the sheet row holds `text`.
@@ -228,7 +200,7 @@ class MeasureSetupFrameTest : public ::testing::Test {
 };
 
 TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTable) {
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Calibrate..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Calibrate..."}));
     CCalibrateDlg* dialog = view_->CalibrateDialog();
     ASSERT_NE(dialog, nullptr);
     // The dialog shows its illustration at its own size.
@@ -268,9 +240,9 @@ TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTa
     ASSERT_TRUE(dialog->ok->IsEnabled());
     wxUIActionSimulator mouse;
     mouse.MouseMove(dialog->ok->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick();
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(view_->CalibrateDialog(), nullptr);
     ASSERT_EQ(CountMagnifications(MagnificationTable()), 1);
     EXPECT_EQ(CurrentMagnificationIndex(), 0);
@@ -282,10 +254,10 @@ TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTa
     EXPECT_EQ(CurrentLengthUnit(), 4);
 
     // A 250-pixel line reads 50 µm, a 100 x 100 rectangle 400 µm².
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     ClickImage(200, 300);
     ClickImage(450, 300);
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Rectangle", "2 Points"}));
     ClickImage(200, 500);
     ClickImage(300, 600);
     EXPECT_TRUE(SheetRowHolds(0, "50.00"));
@@ -298,7 +270,7 @@ TEST_F(MeasureSetupFrameTest, NamesAreCheckedOnOkAndTheDialogStaysOpen) {
     std::u16string name = u"10x";
     std::copy(name.begin(), name.end(), existing.name);
     existing.resolution = 1e6;
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Calibrate..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Calibrate..."}));
     CCalibrateDlg* dialog = view_->CalibrateDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->length->SetValue("100");
@@ -335,7 +307,7 @@ TEST_F(MeasureSetupFrameTest, ClosingTheOnlyImageEmptiesTheLayerPane) {
     ASSERT_EQ(pane->List()->GetItemCount(), 1);
     view_->GetParent()->Close(true);
     view_ = nullptr;
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(ShownLayerSet(), nullptr);
     EXPECT_EQ(pane->List()->GetItemCount(), 0);
 }
@@ -353,9 +325,9 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
         ASSERT_TRUE(button->IsEnabled());
         wxUIActionSimulator mouse;
         mouse.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseClick();
-        SettleChrome();
+        GuiSettle();
     }
     ASSERT_EQ(view_->Layers().Layers().size(), 2u);
     EXPECT_EQ(pane->List()->GetItemCount(), 3);
@@ -392,59 +364,59 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");
     // The Layer menu names a new layer and renames the current one.
     answers_.layerNames = {"membranes", "walls"};
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "New..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Layer", "New..."}));
     ASSERT_EQ(view_->Layers().Layers().size(), 2u);
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Rename..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Layer", "Rename..."}));
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[1]->DisplayName()), "walls");
     EXPECT_EQ(pane->List()->GetItemCount(), 3);
     EXPECT_TRUE(SaveWindowShot(main_, "layer-pane.png"));
 
     // Current... lists the background first: its second entry is the first layer.
     answers_.choicePosition = 1;
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Current..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Layer", "Current..."}));
     EXPECT_EQ(view_->Layers().CurrentIndex(), 0);
     // Show/Hide... never hides the current layer; the other one is hidden on OK.
     answers_.toggledRows = {0, 1};
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Show/Hide..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Layer", "Show/Hide..."}));
     EXPECT_TRUE(view_->Layers().Layers()[0]->IsVisible());
     EXPECT_FALSE(view_->Layers().Layers()[1]->IsVisible());
     // Remove... lists the layers only: the current one is refused, another goes after the question.
     answers_.yesNoAnswer = wxID_YES;
     answers_.choicePosition = 0;
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Remove..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Layer", "Remove..."}));
     ASSERT_EQ(view_->Layers().Layers().size(), 2u);
     answers_.choicePosition = 1;
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Layer", "Remove..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Layer", "Remove..."}));
     ASSERT_EQ(view_->Layers().Layers().size(), 1u);
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");
 }
 
 TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
-    ASSERT_TRUE(CfClickMenu(main_, {"View", "Zoom", "100%"}));
-    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Auto Grids"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Auto Grids"}));
     EXPECT_EQ(view_->GetGridMode(), GridAuto);
     std::vector<int> every100;
     for (int x = 100; x < 1000; x += 100)
         every100.push_back(x);
     EXPECT_EQ(view_->AutoGridScreenOffsets(1000), every100);
     // Remove All Grids is for manual and divided grids only.
-    wxMenuItem* removeAll = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Remove All Grids"});
+    wxMenuItem* removeAll = FrameMenuItem(main_, {"View", "Grids", "Remove All Grids"});
     ASSERT_NE(removeAll, nullptr);
     EXPECT_FALSE(removeAll->IsEnabled());
     // Save... keeps manual and divided grids only; Management... is always there; the grid settings
     // open the preferences.
     for (const auto& [item, enabled] : {std::pair{"Save...", false}, std::pair{"Management...", true}}) {
-        wxMenuItem* preset = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Preset", item});
+        wxMenuItem* preset = FrameMenuItem(main_, {"View", "Grids", "Preset", item});
         ASSERT_NE(preset, nullptr) << item;
         EXPECT_EQ(preset->IsEnabled(), enabled) << item;
     }
-    wxMenuItem* settings = CfFindMenuPath(main_->GetMenuBar(), {"View", "Grids", "Settings..."});
+    wxMenuItem* settings = FrameMenuItem(main_, {"View", "Grids", "Settings..."});
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->IsEnabled());
     EXPECT_TRUE(SaveWindowShot(main_, "auto-grid.png"));
 
     // Merge to Image burns the columns and rows the view draws.
-    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Merge to Image"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Merge to Image"}));
     const uint8_t* image = view_->Image();
     const BitmapInfoHeader& h = *DibHeader(image);
     const size_t stride = DibStride(h);
@@ -460,29 +432,29 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
 
     // A division of 1 pixel is refused; 25 pixels draws a divided grid, removed again by Remove All.
     answers_.divideSpacing = "1";
-    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Divide..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Divide..."}));
     EXPECT_EQ(view_->GetGridMode(), GridAuto);
     answers_.divideSpacing = "25";
-    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Divide..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Divide..."}));
     EXPECT_EQ(view_->GetGridMode(), GridDivide);
     ASSERT_EQ(view_->GridLines().size(), 1u);
     EXPECT_EQ(view_->GridLines()[0].position, 25);
     EXPECT_TRUE(SaveWindowShot(main_, "divided-grid.png"));
-    ASSERT_TRUE(CfClickMenu(main_, {"View", "Grids", "Remove All Grids"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Remove All Grids"}));
     EXPECT_TRUE(view_->GridLines().empty());
     EXPECT_EQ(view_->GetGridMode(), GridDivide);
 }
 
 TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     ClickImage(200, 300);
     ClickImage(600, 300);
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Object Select"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
     ClickImage(400, 300);
     auto* pane = dynamic_cast<CPropertyPane*>(g_propertyPane);
     ASSERT_NE(pane, nullptr);
     CPropertyList* grid = pane->List();
-    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() != nullptr; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return grid->ShownObject() != nullptr; }));
     Mobj* line = grid->ShownObject();
     EXPECT_EQ(line->labelMix, 0x4u);
     EXPECT_GT(grid->Group(CPropertyList::kGroupGeometry)->GetChildCount(), 0u);
@@ -494,14 +466,14 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     wxVariant green;
     green << wxColour(0, 255, 0);
     grid->ChangePropertyValue(colour, green);
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(line->logpen.colour, 0x00FF00u);
 
     // Ticking the name in the label list adds its bit to the label mix.
     wxPGProperty* label = grid->AppearanceItem(17);
     ASSERT_NE(label, nullptr);
     grid->Expand(label);
-    SettleChrome();
+    GuiSettle();
     wxPGProperty* nameTick = nullptr;
     for (unsigned i = 0; i < label->GetChildCount(); ++i)
         if (label->Item(i)->GetLabel().utf8_string() == lingo_string_utf8(LabelCaptionKey(kLabelName)))
@@ -533,19 +505,19 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     {
         wxUIActionSimulator input;
         input.MouseMove(combo->GetScreenRect().GetPosition() + combo->GetSize() / 2);
-        SettleChrome();
+        GuiSettle();
         input.MouseClick();
-        ASSERT_TRUE(SettleUntil([&] { return combo->IsPopupShown(); }));
+        ASSERT_TRUE(GuiWaitFor([&] { return combo->IsPopupShown(); }));
         const wxRect row = combo->list()->GetItemRect(size_t(nameEntry));
         input.MouseMove(combo->list()->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
-        SettleChrome();
+        GuiSettle();
         input.MouseClick();
-        SettleChrome();
+        GuiSettle();
     }
     EXPECT_TRUE(combo->IsPopupShown());
     EXPECT_EQ(line->labelMix, 0x4u);
     combo->Dismiss();
-    SettleChrome();
+    GuiSettle();
 
     // A pen width above its range stores and shows the largest width.
     wxPGProperty* width = grid->AppearanceItem(1);
@@ -570,13 +542,13 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     Text* shown = text.get();
     view_->Layers().AddObject(std::move(text));
     ClickImage(450, 575);
-    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() == shown; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return grid->ShownObject() == shown; }));
     wxPGProperty* font = grid->AppearanceItem(8);
     ASSERT_NE(font, nullptr);
     wxVariant picked;
     picked << wxFont(wxFontInfo(30).FaceName("Serif").Bold().Italic());
     grid->ChangePropertyValue(font, picked);
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(shown->font.Face(), u"Serif");
     EXPECT_EQ(shown->font.height, 30);
     EXPECT_EQ(shown->font.weight, 700);
@@ -584,20 +556,20 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
 }
 
 TEST_F(MeasureSetupFrameTest, PropertyGridSegmentRowCopiesTheDistances) {
-    ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
     for (IPoint p : {IPoint{100, 200}, IPoint{500, 200}, IPoint{150, 250}, IPoint{300, 280}})
         ClickImage(p.x, p.y);
     wxUIActionSimulator mouse;
     mouse.MouseMove(ScreenAt(200, 100));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    SettleChrome();
+    GuiSettle();
     CPropertyList* grid = dynamic_cast<CPropertyPane*>(g_propertyPane)->List();
-    if (!SettleUntil([&] { return grid->ShownObject() != nullptr; })) {
-        ASSERT_TRUE(CfClickMenu(main_, {"Measurements", "Object Select"}));
+    if (!GuiWaitFor([&] { return grid->ShownObject() != nullptr; })) {
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
         ClickImage(300, 200);
     }
-    ASSERT_TRUE(SettleUntil([&] { return grid->ShownObject() != nullptr; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return grid->ShownObject() != nullptr; }));
     Mobj* list = grid->ShownObject();
     ASSERT_EQ(list->GetSegmentLengthCount(), 2u);
 
@@ -611,7 +583,7 @@ TEST_F(MeasureSetupFrameTest, PropertyGridSegmentRowCopiesTheDistances) {
     EXPECT_EQ(item->GetChoices().GetLabel(0).utf8_string(), "50.00");
     EXPECT_EQ(item->GetChoices().GetLabel(2).utf8_string(), lingo_string_utf8("ids_expseglen0"));
     grid->ChangePropertyValue(item, long(2));
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(item->GetValue().GetLong(), 0);
     wxTextDataObject copied;
     {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -27,43 +26,11 @@
 #include "measure/settings/SettingsLists.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-void MtSettle() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-wxMenuItem* MtFindMenuPath(wxMenuBar* bar, std::initializer_list<const char*> path) {
-    auto label = path.begin();
-    const int top = bar->FindMenu(*label);
-    if (top == wxNOT_FOUND) return nullptr;
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end(); ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
-bool MtClickMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = MtFindMenuPath(bar, path);
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
-    MtSettle();
-    return true;
-}
 
 cv::Mat MtPicture(int width, int height) {
     cv::Mat image(height, width, CV_8UC3);
@@ -98,22 +65,22 @@ class MeasureToolsFrameTest : public ::testing::Test {
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
         main_->Raise();
-        MtSettle();
+        GuiSettle();
         const std::string path = folder_.File("tools.png");
         ASSERT_TRUE(cv::imwrite(path, MtPicture(400, 300)));
         main_->imageFrames().OpenPath(path);
-        MtSettle();
+        GuiSettle();
         ASSERT_FALSE(ScopeViewList().empty());
         view_ = ScopeViewList().back();
-        ASSERT_TRUE(MtClickMenu(main_, {"View", "Zoom", "100%"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
         main_->Raise();
-        MtSettle();
+        GuiSettle();
     }
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
         if (main_) main_->Destroy();
-        MtSettle();
+        GuiSettle();
         framehub_fini();
         SetCurrentToolType(0);
         GetToolState() = {};
@@ -131,9 +98,9 @@ class MeasureToolsFrameTest : public ::testing::Test {
     void ClickImage(int x, int y, int button = wxMOUSE_BTN_LEFT) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(ScreenAt(x, y));
-        MtSettle();
+        GuiSettle();
         mouse.MouseClick(button);
-        MtSettle();
+        GuiSettle();
     }
 
     std::vector<Mobj*> Objects() {
@@ -160,7 +127,7 @@ class MeasureToolsFrameTest : public ::testing::Test {
 };
 
 TEST_F(MeasureToolsFrameTest, LinePairToolsDrawFromMouseClicks) {
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Parallel", "4 Points"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Parallel", "4 Points"}));
     for (IPoint p : {IPoint{10, 50}, IPoint{10, 150}, IPoint{35, 60}, IPoint{60, 140}})
         ClickImage(p.x, p.y);
     ASSERT_EQ(Objects().size(), 1u);
@@ -173,7 +140,7 @@ TEST_F(MeasureToolsFrameTest, LinePairToolsDrawFromMouseClicks) {
     EXPECT_DOUBLE_EQ(d, 25);
 
     // A list of perpendiculars ends with the right button; one ended too early is removed.
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
     ClickImage(100, 200);
     ClickImage(300, 200);
     ClickImage(150, 250, wxMOUSE_BTN_RIGHT);
@@ -197,7 +164,7 @@ TEST_F(MeasureToolsFrameTest, CircleTextAndPolygonToolsByMouse) {
     MobjStyleDefaults& circleStyle = GetStyleDefaults(StylePrefix::Circle);
     const uint64_t storedMix = circleStyle.labelMix;
     circleStyle.labelMix = uint64_t(1) << 9;
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Circle", "Center+Radius"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Circle", "Center+Radius"}));
     ClickImage(100, 100);
     ClickImage(103, 104);
     ASSERT_EQ(Objects().size(), 1u);
@@ -205,13 +172,13 @@ TEST_F(MeasureToolsFrameTest, CircleTextAndPolygonToolsByMouse) {
     EXPECT_NE(LabelOf(Objects()[0]).find("78.54"), std::string::npos) << LabelOf(Objects()[0]);
 
     // The text dialog is cancelled (the person answers no dialog but message boxes): no text stays.
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Text"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Text"}));
     ClickImage(200, 50);
     ClickImage(260, 80);
     EXPECT_EQ(Objects().size(), 1u);
 
     // A polygon ended after two fixed vertices is deleted, after three kept.
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Polygon", "Multipoint Connection"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Polygon", "Multipoint Connection"}));
     ClickImage(50, 200);
     ClickImage(120, 200);
     ClickImage(90, 260, wxMOUSE_BTN_RIGHT);
@@ -234,8 +201,8 @@ TEST_F(MeasureToolsFrameTest, CompoundTypeFromTheCustomMenuGroupsALineAndAPoint)
     UserMeasureTypeList->push_back(type);
     // The menu follows the type list once it has been brought up to date.
     main_->GetMenuBar()->UpdateMenus();
-    MtSettle();
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Custom", "Line & Point"}));
+    GuiSettle();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Custom", "Line & Point"}));
     ClickImage(50, 50);
     ClickImage(150, 50);
     ClickImage(200, 200);
@@ -253,6 +220,6 @@ TEST_F(MeasureToolsFrameTest, CompoundTypeFromTheCustomMenuGroupsALineAndAPoint)
 
 TEST_F(MeasureToolsFrameTest, ScaleBarCommandAsksForTheLengthAndAddsNothingWhenCancelled) {
     // The person at the screen cancels every dialog but message boxes.
-    ASSERT_TRUE(MtClickMenu(main_, {"Measurements", "Scale Bar..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Scale Bar..."}));
     EXPECT_TRUE(Objects().empty());
 }

@@ -12,6 +12,7 @@
 #include "app/NamingForm.h"
 #include "app/OutputPage.h"
 #include "app/TimeLapseWizard.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(NamingFormTest, BatchSaveKeepsTheCounterOnlyForTheNumberedStyle) {
         CBatchSaveDlg dialog(frame_, store, false, "NA");
         dialog.CallAfter([&] {
             for (int i = 0; i < 50 && !dialog.IsShownOnScreen(); ++i)
-                Settle();
+                GuiSettle(kGuiShortSettleRounds);
             Type(&dialog, NamingForm::kFolderEdit, scratch_.File("batch"));
             // The counter is set while the numbered style offers it; then the style is chosen.
             Choose(&dialog, NamingForm::kNameStyleList, NamingForm::kCounterStyle);

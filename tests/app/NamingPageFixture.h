@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/Profile.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 
 // Reads and confirms every message box while it is registered; other dialogs run as usual.
 class NamingPageMessages : public wxModalDialogHook {
@@ -43,12 +43,6 @@ class NamingPageFixture : public ::testing::Test {
     }
     void TearDown() override { frame_->Destroy(); }
 
-    static void Settle() {
-        for (int i = 0; i < 10; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
     static void Type(wxWindow* page, int id, const std::string& text) {
         static_cast<wxTextCtrl*>(page->FindWindow(id))->ChangeValue(wxString::FromUTF8(text));
     }
@@ -75,9 +69,9 @@ class NamingPageFixture : public ::testing::Test {
         ASSERT_TRUE(item && item->IsShownOnScreen() && item->IsEnabled()) << id;
         wxUIActionSimulator mouse;
         mouse.MouseMove(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
         mouse.MouseClick();
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
     }
 
     MemoryProfile profile_;

@@ -8,6 +8,7 @@
 #include "app/ImageFrames.h"
 #include "app/NamingForm.h"
 #include "app/OutputPage.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ class OutputPageTest : public NamingPageFixture {
         page_->SetSize(frame_->GetClientSize());
         frame_->Show();
         frame_->Raise();
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
         return page_;
     }
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(page_->FindWindow(id));
+        return FindControl<T>(page_, id);
     }
     void Click(int id) { NamingPageFixture::Click(page_, id); }
     void ChooseStyle(int style) { Choose(page_, NamingForm::kNameStyleList, style); }

@@ -17,8 +17,8 @@ TEST_F(PipetteChromeTest, ReadoutFollowsTheMouseOverThePicture) {
     CScopeView* view = OpenPicture(320, 240, "pipette.png");
     ASSERT_NE(view, nullptr);
     view->SetZoom({1, 1});
-    SettleChrome();
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Pipette"}));
+    GuiSettle();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Pipette"}));
     EXPECT_EQ(view->Tool(), ToolPipette);
     EXPECT_EQ(GetViewEnvironment().defaultTool, ToolPipette);
 
@@ -26,7 +26,7 @@ TEST_F(PipetteChromeTest, ReadoutFollowsTheMouseOverThePicture) {
     const ViewPoint s = view->ScrollPosition();
     wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(wxPoint(d.left - s.x + 10, d.top - s.y + 20)));
-    SettleChrome();
+    GuiSettle();
     std::string text;
     ViewPoint point;
     ASSERT_TRUE(view->FormatPixelInfo(text, point));
@@ -35,6 +35,6 @@ TEST_F(PipetteChromeTest, ReadoutFollowsTheMouseOverThePicture) {
     SaveWindowShot(main_, "pipette.png");
 
     // Track ends the pipette.
-    ASSERT_TRUE(ClickChromeMenu(main_, {"View", "Track"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Track"}));
     EXPECT_FALSE(view->FormatPixelInfo(text, point));
 }

@@ -54,10 +54,10 @@ class ResolutionChromeTest : public ChromeFrameTest {
             main_->Raise();
             wxUIActionSimulator mouse;
             mouse.MouseMove(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
-            SettleChrome();
+            GuiSettle();
             mouse.MouseDblClick();
             for (int round = 0; round < 50 && driver.opened == before; ++round) {
-                SettleChrome();
+                GuiSettle();
                 wxMilliSleep(10);
             }
             // Far enough apart that the next double click is not taken for a triple click.
@@ -92,7 +92,7 @@ TEST_F(ResolutionChromeTest, CalibrationPaneOpensTheDialogAndZeroOrNegativeStore
     CScopeView* view = OpenPicture(64, 48, "res.png");
     ASSERT_NE(view, nullptr);
     view->SetResolution(1e6);
-    SettleChrome();
+    GuiSettle();
     EXPECT_NE(main_->statusBar()->PaneText(158), "N/A (Not calibrated)");
     for (const char* value : {"0", "-4"}) {
         view->SetResolution(1e6);

@@ -20,7 +20,7 @@ class RulerGridTest : public ChromeFrameTest {
         frame_ = dynamic_cast<CScopeFrame*>(view_->GetParent());
         ASSERT_NE(frame_, nullptr);
         frame_->SetSize(900, 700);
-        SettleChrome();
+        GuiSettle();
         ASSERT_EQ(view_->Zoom(), (ZoomRatio{1, 1}));
     }
 
@@ -28,17 +28,17 @@ class RulerGridTest : public ChromeFrameTest {
     void Drag(wxWindow* ruler, wxPoint from, wxPoint toViewClient) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(ruler->ClientToScreen(from));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseDown();
-        SettleChrome();
+        GuiSettle();
         const wxPoint to = view_->ClientToScreen(toViewClient);
         const wxPoint start = ruler->ClientToScreen(from);
         mouse.MouseMove((start + to) / 2);
-        SettleChrome();
+        GuiSettle();
         mouse.MouseMove(to);
-        SettleChrome();
+        GuiSettle();
         mouse.MouseUp();
-        SettleChrome();
+        GuiSettle();
     }
 
     // The view's display rectangle in client coordinates (the image is smaller than the view).
@@ -109,7 +109,7 @@ TEST_F(RulerGridTest, BothRulersMarkTheMousePosition) {
     wxUIActionSimulator mouse;
     const wxPoint at = view_->ClientToScreen(wxPoint(d.x + 33, d.y + 44));
     mouse.MouseMove(at);
-    SettleChrome();
+    GuiSettle();
     CScopeRuler* top = frame_->HorizontalRuler();
     CScopeRuler* left = frame_->VerticalRuler();
     ASSERT_TRUE(top->CursorMarkerShown());
@@ -118,7 +118,7 @@ TEST_F(RulerGridTest, BothRulersMarkTheMousePosition) {
     EXPECT_EQ(left->CursorPoint().y, left->ScreenToClient(at).y);
     // Leaving the view takes the mark away.
     mouse.MouseMove(main_->ClientToScreen(wxPoint(5, 5)));
-    SettleChrome();
+    GuiSettle();
     EXPECT_FALSE(top->CursorMarkerShown());
 }
 
@@ -155,9 +155,9 @@ TEST_F(RulerGridTest, RightClickOnARulerShowsUnitsAndGridsThatReachTheView) {
     });
     wxUIActionSimulator mouse;
     mouse.MouseMove(frame_->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(SettleUntil([&] { return view_->GetGridMode() == GridAuto; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return view_->GetGridMode() == GridAuto; }));
 
     EXPECT_EQ(top, (std::vector<wxString>{"Length Unit", "Angle Unit...", "", "Grids"}));
     ASSERT_GE(units.size(), 4u);

@@ -101,7 +101,7 @@ class SaveAsFormatsTest : public ChromeFrameTest {
                 pixel[2] = uint8_t(200 - 3 * x);
             }
         CScopeView* view = main_->imageFrames().NewCapturedImageFrame(std::move(picture), {}, 0);
-        SettleChrome();
+        GuiSettle();
         return view;
     }
 };
@@ -115,7 +115,7 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
     const std::string out = folder_.File("out");
     // The capture's first Save As gives it its file; the dialog shows that file's folder from then on.
     answers_.savePath = out + "/capture.png";
-    ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save As..."}));
     ASSERT_EQ(view->SourcePath(), out + "/capture.png");
 
     const SaveCase cases[] = {
@@ -139,12 +139,12 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.typed);
         frame->Activate();
-        SettleChrome();
+        GuiSettle();
         answers_.messages.clear();
         answers_.savePath.clear();
         answers_.typeLabel = c.type;
         answers_.typedName = c.typed;
-        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save As..."}));
         EXPECT_EQ(answers_.shownFolder, out);
         EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();
         const std::string path = out + "/" + c.file;
@@ -154,7 +154,7 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
         // File > Open shows the same picture again.
         answers_.typedName.clear();
         answers_.savePath = path;
-        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Open..."}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Open..."}));
         CScopeView* reopened = ScopeViewList().back();
         ASSERT_NE(reopened, view);
         EXPECT_EQ(reopened->SourcePath(), path);
@@ -165,7 +165,7 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
         if (c.lossless) EXPECT_TRUE(PixelRows(reopened->Image()) == original);
         EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();
         if (&c == &cases[4]) EXPECT_TRUE(SaveWindowShot(main_, "save-as-fits-reopened.png"));
-        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Close"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     }
     // The capture keeps the file it was first saved to.
     EXPECT_EQ(view->SourcePath(), out + "/capture.png");
@@ -177,7 +177,7 @@ TEST_F(SaveAsFormatsTest, AstronomyFitsIsChosenByTypeAndByEachExtensionAndOpensA
     CScopeView* view = CaptureColourPicture();
     ASSERT_NE(view, nullptr);
     answers_.savePath = folder_.File("out/capture.png");
-    ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save As..."}));
     auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent());
     const std::vector<uint8_t> original = PixelRows(view->Image());
     const SaveCase cases[] = {{"FITS", "sky", "sky.fit", Reader::Fits, true},
@@ -186,22 +186,22 @@ TEST_F(SaveAsFormatsTest, AstronomyFitsIsChosenByTypeAndByEachExtensionAndOpensA
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.typed);
         frame->Activate();
-        SettleChrome();
+        GuiSettle();
         answers_.savePath.clear();
         answers_.typeLabel = c.type;
         answers_.typedName = c.typed;
-        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Save As..."}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save As..."}));
         const std::string path = folder_.File("out/") + c.file;
         ASSERT_TRUE(std::filesystem::exists(path));
         EXPECT_EQ(OutsideReaderFault(c.reader, path), "");
         answers_.typedName.clear();
         answers_.savePath = path;
-        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Open..."}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Open..."}));
         CScopeView* reopened = ScopeViewList().back();
         ASSERT_NE(reopened, view);
         ASSERT_NE(reopened->Image(), nullptr);
         EXPECT_TRUE(PixelRows(reopened->Image()) == original);
-        ASSERT_TRUE(ClickChromeMenu(main_, {"File", "Close"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     }
     EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();
 }

@@ -9,6 +9,7 @@
 #include "WxTestApp.h"
 #include "app/ScopeFrame.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 #include "view/ViewEnvironment.h"
 
@@ -57,11 +58,11 @@ class ScopeFrameTest : public ::testing::Test {
         GetViewEnvironment() = {};
         main = new RecordingMainFrame;
         main->Show();
-        Settle();
+        GuiSettle();
     }
     void TearDown() override {
         main->Destroy();
-        Settle();
+        GuiSettle();
     }
 
     CScopeFrame* Open(ViewKind kind) {
@@ -69,15 +70,8 @@ class ScopeFrameTest : public ::testing::Test {
         EXPECT_TRUE(frame->Create(main, "image"));
         frame->Show();
         frame->Activate();
-        Settle();
+        GuiSettle();
         return frame;
-    }
-
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
     }
 
     // What the view paints, captured off-screen at the view's client size.
@@ -123,13 +117,13 @@ TEST_F(ScopeFrameTest, ImageFrameLaysOutRulersAndShowsTheImageAtOneAndTwo) {
     CScopeView* view = frame->View();
     view->SetImage(Gradient(240, 180));
     view->UpdateImageLayout(255);
-    Settle();
+    GuiSettle();
     wxImage shot = Render(view);
     for (auto [x, y] : {std::pair{0, 0}, {239, 179}, {120, 90}, {17, 163}})
         ExpectPixelShown(view, shot, x, y);
 
     view->SetZoom({2, 1});
-    Settle();
+    GuiSettle();
     EXPECT_EQ(frame->HorizontalRuler()->Zoom(), (ZoomRatio{2, 1}));
     EXPECT_EQ(frame->VerticalRuler()->Zoom(), (ZoomRatio{2, 1}));
     EXPECT_TRUE(main->Received(1226, 2, 1));
@@ -152,9 +146,9 @@ TEST_F(ScopeFrameTest, SequenceFrameShowsItsSliderAndImageLayout) {
     ASSERT_NE(frame->FrameSlider(), nullptr);
     // The window manager may still be sizing the new frame: lay it out once it has its size.
     for (int i = 0; i < 50 && frame->GetClientSize().y <= 0; ++i)
-        Settle();
+        GuiSettle();
     frame->ShowFrameSlider(250);
-    Settle();
+    GuiSettle();
     EXPECT_EQ(frame->FrameSlider()->GetMin(), 1);
     EXPECT_EQ(frame->FrameSlider()->GetMax(), 250);
     wxSize client = frame->GetClientSize();

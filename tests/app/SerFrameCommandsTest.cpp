@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
@@ -22,6 +21,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
 namespace {
@@ -54,13 +54,6 @@ std::vector<int> LevelsInFile(const std::string& path) {
     return levels;
 }
 
-void SettleSer() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
 class SerFrameCommandsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
@@ -73,19 +66,19 @@ class SerFrameCommandsTest : public ::testing::Test {
         ASSERT_TRUE(main_->LoadFrame(129));
         main_->SetSize(0, 0, 1400, 900);
         main_->Show();
-        SettleSer();
+        GuiSettle();
     }
 
     void TearDown() override {
         main_->Destroy();
-        SettleSer();
+        GuiSettle();
         framehub_fini();
     }
 
     // Opens the sequence the way File Open does and returns its view.
     CScopeView* OpenSequence(const std::string& path) {
         main_->imageFrames().OpenPath(path);
-        SettleSer();
+        GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
     }
 
@@ -111,9 +104,9 @@ class SerFrameCommandsTest : public ::testing::Test {
         if (button.IsEmpty()) return false;
         wxUIActionSimulator mouse;
         mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-        SettleSer();
+        GuiSettle();
         mouse.MouseClick();
-        SettleSer();
+        GuiSettle();
         return true;
     }
 
@@ -122,19 +115,19 @@ class SerFrameCommandsTest : public ::testing::Test {
         const wxRect rect = target->GetScreenRect();
         wxUIActionSimulator mouse;
         mouse.MouseMove(rect.x + int(rect.width * across), rect.y + int(rect.height * down));
-        SettleSer();
+        GuiSettle();
         mouse.MouseClick();
-        SettleSer();
+        GuiSettle();
     }
 
     // A key pressed with the pointer over the window and its focus on it.
     static void PressKey(wxWindow* target, int key) {
         ClickAt(target, 0.5, 0.5);
         target->SetFocus();
-        SettleSer();
+        GuiSettle();
         wxUIActionSimulator keys;
         keys.Char(key);
-        SettleSer();
+        GuiSettle();
     }
 
     std::string Status() const { return main_->statusBar()->PaneText(159).utf8_string(); }

@@ -18,28 +18,9 @@
 #include "app/SerDlg.h"
 #include "capture/CaptureEngineKey.h"
 #include "platform/registry/RegKey.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
-
-void SettleSerDialog() {
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void ClickSerDialogAt(const wxPoint& screen) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    SettleSerDialog();
-    mouse.MouseClick();
-    SettleSerDialog();
-}
-
-void ClickSerDialogButton(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    ClickSerDialogAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-}
 
 // Works the SER dialog when it runs modally: the steps run inside its loop.
 class SerDialogDriver : public wxModalDialogHook {
@@ -52,7 +33,7 @@ class SerDialogDriver : public wxModalDialogHook {
         if (!ser) return wxID_CANCEL;
         ran = true;
         ser->CallAfter([this, ser] {
-            SettleSerDialog();
+            GuiSettle();
             steps_(ser);
             if (ser->IsModal()) ser->EndModal(wxID_CANCEL);
         });
@@ -86,11 +67,11 @@ class SerOptionsDialogTest : public ::testing::Test {
         frame_->Layout();
         frame_->Show();
         frame_->Raise();
-        SettleSerDialog();
+        GuiSettle();
     }
     void TearDown() override {
         frame_->Destroy();
-        SettleSerDialog();
+        GuiSettle();
         SetCaptureEngineKey({});
         registry::SetUserConfigRoot({});
         std::filesystem::remove_all(folder_);
@@ -100,11 +81,11 @@ class SerOptionsDialogTest : public ::testing::Test {
     void OpenSerOptions(std::function<void(CSerDlg*)> inDialog) {
         wxRect row;
         page_->List()->GetItemRect(0, row);
-        ClickSerDialogAt(page_->List()->ClientToScreen(row.GetPosition() + wxPoint(12, row.height / 2)));
+        ClickAt(page_->List()->ClientToScreen(row.GetPosition() + wxPoint(12, row.height / 2)));
         ASSERT_TRUE(page_->OptionsButton()->IsEnabled());
         SerDialogDriver driver(std::move(inDialog));
-        ClickSerDialogButton(page_->OptionsButton());
-        SettleSerDialog();
+        ClickControl(page_->OptionsButton());
+        GuiSettle();
         EXPECT_TRUE(driver.ran);
     }
 
@@ -125,18 +106,18 @@ TEST_F(SerOptionsDialogTest, ShowsTheStoredValuesDefaultsPicksTheSecondAndOnlyOk
     std::vector<int> shown;
     OpenSerOptions([&](CSerDlg* dialog) {
         shown = {SerChoice(dialog, CSerDlg::kByteOrderList), SerChoice(dialog, CSerDlg::kPaddingList)};
-        ClickSerDialogButton(dialog->FindWindow(CSerDlg::kDefaultsButton));
+        ClickControl(dialog->FindWindow(CSerDlg::kDefaultsButton));
         shown.push_back(SerChoice(dialog, CSerDlg::kByteOrderList));
         shown.push_back(SerChoice(dialog, CSerDlg::kPaddingList));
-        ClickSerDialogButton(dialog->FindWindow(wxID_CANCEL));
+        ClickControl(dialog->FindWindow(wxID_CANCEL));
     });
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 1}));
     EXPECT_EQ(ReadCaptureEngineDword("SerByteOrder"), 0u);
     EXPECT_EQ(ReadCaptureEngineDword("SerStretch"), 7u);
 
     OpenSerOptions([&](CSerDlg* dialog) {
-        ClickSerDialogButton(dialog->FindWindow(CSerDlg::kDefaultsButton));
-        ClickSerDialogButton(dialog->FindWindow(wxID_OK));
+        ClickControl(dialog->FindWindow(CSerDlg::kDefaultsButton));
+        ClickControl(dialog->FindWindow(wxID_OK));
     });
     EXPECT_EQ(ReadCaptureEngineDword("SerByteOrder"), 1u);
     EXPECT_EQ(ReadCaptureEngineDword("SerStretch"), 1u);

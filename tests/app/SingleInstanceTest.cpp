@@ -19,13 +19,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <thread>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
 namespace {
@@ -91,15 +91,8 @@ class SingleInstanceTest : public ::testing::Test {
     void TearDown() override {
         listener_.reset();
         main_->Destroy();
-        Settle();
+        GuiSettle();
         framehub_fini();
-    }
-
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
     }
 
     // Runs `client` on its own thread, as a second process would, while this thread serves events.
@@ -116,7 +109,7 @@ class SingleInstanceTest : public ::testing::Test {
             ::usleep(1000);
         }
         thread.join();
-        Settle();
+        GuiSettle();
     }
 
     AppState state_;
@@ -182,7 +175,7 @@ TEST_F(SingleInstanceTest, TheRealProgramStartedAgainHandsOverAndEndsWithoutAWin
         wxTheApp->Yield(true);
         ::usleep(2000);
     }
-    Settle();
+    GuiSettle();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ASSERT_EQ(ScopeViewList().size(), 2u);

@@ -126,8 +126,8 @@ TEST_F(RecentFilesMenuTest, MaxRecentFilesTwoListsTheLastTwoOpened) {
             }
     for (wxMDIChildFrame* frame : frames)
         frame->Close(true);
-    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().empty(); }));
-    ASSERT_TRUE(ClickChromeMenu(main_, {"File", "2 recent4.png"}));
-    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().size() == 1; }));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "2 recent4.png"}));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 1; }));
     EXPECT_EQ(ScopeViewList().back()->SourcePath(), folder_.File("recent4.png"));
 }

@@ -25,7 +25,7 @@ TEST_F(StatusBarChromeTest, ImageLayoutFollowsTheFramesAndIdleShowsTheTitle) {
     CScopeView* view = OpenPicture(640, 480, "status.png");
     ASSERT_NE(view, nullptr);
     view->SetZoom({1, 2});
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(Bar()->ShownLayout(), 1);
     EXPECT_EQ(Bar()->PaneIds(), (std::vector<int>{149, 154, 283, 152, 156, 31259, 158}));
     EXPECT_EQ(Bar()->PaneText(152), "Zoom: 50%");
@@ -35,14 +35,14 @@ TEST_F(StatusBarChromeTest, ImageLayoutFollowsTheFramesAndIdleShowsTheTitle) {
     EXPECT_EQ(Bar()->PaneText(149), "status.png");
 
     view->GetParent()->Close();
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(Bar()->ShownLayout(), 0);
     EXPECT_EQ(Bar()->PaneText(122), wxString::FromUTF8(IdleStatusTitle(state_.config)));
 }
 
 TEST_F(StatusBarChromeTest, RightClickOnTheZoomPaneShowsTheZoomMenu) {
     ASSERT_NE(OpenPicture(320, 240, "menu.png"), nullptr);
-    SettleChrome();
+    GuiSettle();
     std::vector<wxString> shown;
     Bar()->Bind(wxEVT_MENU_OPEN, [&shown](wxMenuEvent& e) {
         if (wxMenu* menu = e.GetMenu())
@@ -57,9 +57,9 @@ TEST_F(StatusBarChromeTest, RightClickOnTheZoomPaneShowsTheZoomMenu) {
     ASSERT_TRUE(Bar()->GetFieldRect(index, pane));
     wxUIActionSimulator mouse;
     mouse.MouseMove(Bar()->ClientToScreen(pane.GetPosition() + wxPoint(5, pane.height / 2)));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    SettleChrome();
+    GuiSettle();
     ASSERT_EQ(shown.size(), 13u);
     EXPECT_EQ(shown.front(), "10%");
     EXPECT_EQ(shown.back(), "Fit to Window");
@@ -69,15 +69,15 @@ TEST_F(StatusBarChromeTest, RightClickOnTheZoomPaneShowsTheZoomMenu) {
     wxRect sizePane;
     ASSERT_TRUE(Bar()->GetFieldRect(Bar()->PaneIndex(154), sizePane));
     mouse.MouseMove(Bar()->ClientToScreen(sizePane.GetPosition() + wxPoint(5, sizePane.height / 2)));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    SettleChrome();
+    GuiSettle();
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(StatusBarChromeTest, RightClickOnTheScalePaneShowsTheUnitsAndGridsMenu) {
     ASSERT_NE(OpenPicture(320, 240, "scale.png"), nullptr);
-    SettleChrome();
+    GuiSettle();
     std::vector<wxString> shown;
     main_->Bind(wxEVT_MENU_OPEN, [&shown](wxMenuEvent& e) {
         if (wxMenu* menu = e.GetMenu(); menu && shown.empty())
@@ -89,9 +89,9 @@ TEST_F(StatusBarChromeTest, RightClickOnTheScalePaneShowsTheUnitsAndGridsMenu) {
     ASSERT_TRUE(Bar()->GetFieldRect(Bar()->PaneIndex(31259), pane));
     wxUIActionSimulator mouse;
     mouse.MouseMove(Bar()->ClientToScreen(pane.GetPosition() + wxPoint(5, pane.height / 2)));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(SettleUntil([&] { return !shown.empty(); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return !shown.empty(); }));
     EXPECT_EQ(shown.front(), "Length Unit");
     EXPECT_EQ(shown[1], "Angle Unit...");
 }

@@ -42,10 +42,10 @@ class StillGreyCalibrationTest : public ChromeFrameTest {
         } else {
             wxUIActionSimulator mouse;
             mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            SettleChrome();
+            GuiSettle();
             mouse.MouseClick();
         }
-        SettleChrome();
+        GuiSettle();
     }
 
     static double CaptionMean(CScopeView* view) {
@@ -66,7 +66,7 @@ TEST_F(StillGreyCalibrationTest, ToolbarButtonMeasuresTheMiddleThirdAndTheDragge
     const std::string path = folder_.File("halves.png");
     ASSERT_TRUE(cv::imwrite(path, picture));
     main_->imageFrames().OpenPath(path);
-    SettleChrome();
+    GuiSettle();
     ASSERT_FALSE(ScopeViewList().empty());
     CScopeView* view = ScopeViewList().back();
     ASSERT_FALSE(view->GreyCalibrationShown());
@@ -109,15 +109,15 @@ TEST_F(StillGreyCalibrationTest, ToolbarButtonMeasuresTheMiddleThirdAndTheDragge
         wxPoint(display.left + 150 * zoom.num / zoom.den, display.top + 75 * zoom.num / zoom.den));
     wxUIActionSimulator mouse;
     mouse.MouseMove(from);
-    SettleChrome();
+    GuiSettle();
     mouse.MouseDown();
-    SettleChrome();
+    GuiSettle();
     for (int step = 1; step <= 4; ++step) {
         mouse.MouseMove(from + wxPoint(step * 40 * zoom.num / zoom.den, 0));
-        SettleChrome();
+        GuiSettle();
     }
     mouse.MouseUp();
-    SettleChrome();
+    GuiSettle();
     EXPECT_DOUBLE_EQ(view->GreyArea().left, 200);
     EXPECT_DOUBLE_EQ(view->GreyArea().right, 300);
     EXPECT_DOUBLE_EQ(CaptionMean(view), 250);

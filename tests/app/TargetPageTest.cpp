@@ -25,16 +25,10 @@
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 
 namespace {
-
-void SettleTargets() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
 
 // The person at the screen: message boxes are read and confirmed, the name dialog gets the next of `names`
 // typed into it; file dialogs are cancelled (the page is given its files) and other dialogs run.
@@ -65,24 +59,24 @@ class TargetDialogAnswers : public wxModalDialogHook {
     // Types the next name and clicks OK; a refused name leaves the dialog open, which is then cancelled.
     void TypeNextName(CTargetNameDlg* dialog) {
         for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-            SettleTargets();
+            GuiSettle();
         okWasEnabled = dialog->OkButton()->IsEnabled();
         const std::string name = names.empty() ? std::string() : names.front();
         if (!names.empty()) names.erase(names.begin());
         dialog->NameEdit()->SetFocus();
-        SettleTargets();
+        GuiSettle();
         wxUIActionSimulator keys;
         keys.Text(name.c_str());
-        SettleTargets();
+        GuiSettle();
         const size_t before = messages.size();
         if (dialog->OkButton()->IsEnabled()) {
             wxUIActionSimulator mouse;
             mouse.MouseMove(dialog->OkButton()->GetScreenRect().GetPosition() +
                             dialog->OkButton()->GetSize() / 2);
-            SettleTargets();
+            GuiSettle();
             mouse.MouseClick();
             for (int i = 0; i < 50 && dialog->IsModal() && messages.size() == before; ++i)
-                SettleTargets();
+                GuiSettle();
         }
         if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
     }
@@ -108,12 +102,12 @@ class AstronomyTargetTest : public ::testing::Test {
         ASSERT_TRUE(main_->LoadFrame(129));
         main_->SetSize(0, 0, 1500, 950);
         main_->Show();
-        SettleTargets();
+        GuiSettle();
     }
 
     void TearDown() override {
         if (main_) main_->Destroy();
-        SettleTargets();
+        GuiSettle();
         framehub_fini();
         if (oldDataHome_.empty())
             unsetenv("XDG_DATA_HOME");
@@ -134,9 +128,9 @@ class AstronomyTargetTest : public ::testing::Test {
     static void Click(wxWindow* button) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        SettleTargets();
+        GuiSettle();
         mouse.MouseClick();
-        SettleTargets();
+        GuiSettle();
     }
 
     // Runs the sheet on the Target page; `work` acts on the page, then OK is clicked.
@@ -146,7 +140,7 @@ class AstronomyTargetTest : public ::testing::Test {
         ASSERT_NE(page, nullptr);
         sheet.CallAfter([&] {
             for (int i = 0; i < 50 && !sheet.IsShownOnScreen(); ++i)
-                SettleTargets();
+                GuiSettle();
             work(page);
             Click(sheet.FindWindow(wxID_OK));
             if (sheet.IsModal()) sheet.EndModal(wxID_CANCEL);
@@ -223,9 +217,9 @@ TEST_F(AstronomyTargetTest, PageOrdersRemovesAndImportsAndAnUnchangedListWritesN
         ASSERT_TRUE(list->GetItemRect(2, row));
         wxUIActionSimulator mouse;
         mouse.MouseMove(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
-        SettleTargets();
+        GuiSettle();
         mouse.MouseClick();
-        SettleTargets();
+        GuiSettle();
         ASSERT_TRUE(page->FindWindow(CTargetPage::kUp)->IsEnabled());
         Click(page->FindWindow(CTargetPage::kUp));
         EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Altair", "Deneb"}));

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "FrameTestSupport.h"
 #include "WxTestApp.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/Rect.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 

@@ -65,14 +65,14 @@ TEST_F(ThumbnailStripGraphicsTest, PicturesSelectionAndCaptionsDrawAsTheDcPathDr
     const std::string grey = folder_.File("grey.png");
     ASSERT_TRUE(cv::imwrite(grey, cv::Mat(300, 300, CV_8UC1, cv::Scalar(100))));
     main_->imageFrames().OpenPath(grey);
-    SettleChrome();
+    GuiSettle();
 
     wxToolBar* tools = main_->GetToolBar();
     tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     wxCommandEvent press(wxEVT_TOOL, 31476);
     press.SetEventObject(tools);
     tools->ProcessWindowEvent(press);
-    SettleChrome();
+    GuiSettle();
     ASSERT_NE(CurrentThumbnailFrame(), nullptr);
     CThumbnailView* view = CurrentThumbnailFrame()->view();
     view->SyncWithViews();
@@ -85,11 +85,10 @@ TEST_F(ThumbnailStripGraphicsTest, PicturesSelectionAndCaptionsDrawAsTheDcPathDr
     wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(view->CalcScrolledPosition(middle.GetPosition() + wxSize(30, 30))));
     mouse.MouseClick();
-    ASSERT_TRUE(
-        SettleUntil([&] { return view->CountSelected() == 1 && (view->Items()[1]->m_selected & 1); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountSelected() == 1 && (view->Items()[1]->m_selected & 1); }));
     view->Refresh();
     view->Update();
-    SettleChrome();
+    GuiSettle();
     for (size_t k = 0; k < 3; ++k)
         EXPECT_FALSE(view->Items()[k]->m_d2dBitmap.IsNull()) << k;
     SaveWindowShot(main_, "thumbnail-strip-graphics.png");

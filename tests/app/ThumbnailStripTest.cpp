@@ -35,7 +35,7 @@ class ThumbnailStripTest : public ChromeFrameTest {
         wxCommandEvent press(wxEVT_TOOL, 31476);
         press.SetEventObject(tools);
         tools->ProcessWindowEvent(press);
-        SettleChrome();
+        GuiSettle();
         CThumbnailFrame* strip = CurrentThumbnailFrame();
         if (!strip) return nullptr;
         strip->view()->SyncWithViews();
@@ -48,17 +48,17 @@ class ThumbnailStripTest : public ChromeFrameTest {
         const bool wanted = control ? !(view->Items()[k]->m_selected & 1) : true;
         // The strip's window comes to the front first: an opened image may cover it.
         if (CurrentThumbnailFrame()) CurrentThumbnailFrame()->Activate();
-        SettleChrome();
+        GuiSettle();
         for (int attempt = 0; attempt < 4; ++attempt) {
             if (attempt > 0) wxMilliSleep(600);
             wxUIActionSimulator mouse;
             // Successive clicks land a little apart, so that two are never taken for a double click.
             mouse.MouseMove(ItemCentre(view, k) + wxPoint(0, 12 * (clicks_++ % 3)));
-            SettleChrome();
+            GuiSettle();
             if (control) mouse.KeyDown(WXK_CONTROL);
             mouse.MouseClick();
             if (control) mouse.KeyUp(WXK_CONTROL);
-            if (SettleUntil([&] { return bool(view->Items()[k]->m_selected & 1) == wanted; })) return;
+            if (GuiWaitFor([&] { return bool(view->Items()[k]->m_selected & 1) == wanted; })) return;
         }
         ADD_FAILURE() << "item " << k << " did not take the click";
     }
@@ -78,7 +78,7 @@ class ThumbnailStripTest : public ChromeFrameTest {
         wxCommandEvent choose(wxEVT_MENU, id);
         choose.SetEventObject(menu.get());
         view->ProcessWindowEvent(choose);
-        SettleChrome();
+        GuiSettle();
         return true;
     }
 
@@ -88,7 +88,7 @@ class ThumbnailStripTest : public ChromeFrameTest {
         const std::string path = folder_.File(name);
         EXPECT_TRUE(cv::imwrite(path, cv::Mat(height, width, CV_8UC1, cv::Scalar(100))));
         main_->imageFrames().OpenPath(path);
-        SettleChrome();
+        GuiSettle();
         return ScopeViewList().back();
     }
 };
@@ -106,7 +106,7 @@ TEST_F(ThumbnailStripTest, ListsTheOpenImagesCountsTheSelectionAndActivatesOnDou
     wxCommandEvent press(wxEVT_TOOL, 31476);
     press.SetEventObject(tools);
     tools->ProcessWindowEvent(press);
-    SettleChrome();
+    GuiSettle();
     CThumbnailFrame* strip = CurrentThumbnailFrame();
     ASSERT_NE(strip, nullptr);
     CThumbnailView* view = strip->view();
@@ -116,12 +116,12 @@ TEST_F(ThumbnailStripTest, ListsTheOpenImagesCountsTheSelectionAndActivatesOnDou
     wxUIActionSimulator mouse;
     mouse.MouseMove(ItemCentre(view, 1));
     mouse.MouseClick();
-    SettleChrome();
+    GuiSettle();
     mouse.KeyDown(WXK_CONTROL);
     mouse.MouseMove(ItemCentre(view, 3));
     mouse.MouseClick();
     mouse.KeyUp(WXK_CONTROL);
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(view->CountSelected(), 2);
     EXPECT_EQ(main_->statusBar()->PaneText(169).utf8_string(), "2/5");
     SaveWindowShot(main_, "thumbnail-strip.png");
@@ -129,14 +129,14 @@ TEST_F(ThumbnailStripTest, ListsTheOpenImagesCountsTheSelectionAndActivatesOnDou
     // A double click brings that image's window to the front.
     mouse.MouseMove(ItemCentre(view, 4));
     mouse.MouseDblClick();
-    SettleChrome();
+    GuiSettle();
     wxMDIChildFrame* active = main_->GetActiveChild();
     ASSERT_NE(active, nullptr);
     EXPECT_TRUE(active->IsDescendant(views[4]));
 
     // A closed image leaves the strip.
     active->Close(true);
-    SettleChrome();
+    GuiSettle();
     view->SyncWithViews();
     EXPECT_EQ(view->ItemCount(), 4u);
 }
@@ -171,14 +171,14 @@ TEST_F(ThumbnailStripTest, AFileDroppedOnTheStripOpensAsOnTheMainWindow) {
         new StripFileDragSource(main_, main_->GetScreenRect().GetBottomRight() - wxPoint(150, 150), dropped);
     source->Show();
     source->Raise();
-    SettleChrome();
+    GuiSettle();
     ASSERT_FALSE(strip.Contains(source->GetScreenRect().GetPosition() + wxPoint(45, 45)));
     const wxPoint to = strip.GetPosition() + wxPoint(strip.width / 2, strip.height - 20);
     ASSERT_TRUE(DragWithKeyHeld(WXK_CONTROL, source->GetScreenRect().GetPosition() + wxPoint(45, 45), to,
                                 [] { return ScopeViewList().size() == 2; }));
     EXPECT_EQ(ScopeViewList().back()->SourcePath(), dropped);
     source->Destroy();
-    SettleChrome();
+    GuiSettle();
 }
 
 TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfOneSize) {
@@ -227,8 +227,7 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
     Click(view, 0);
     Click(view, 1, true);
     ASSERT_TRUE(StripChoose(view, "Compare"));
-    ASSERT_TRUE(
-        SettleUntil([&] { return dynamic_cast<CCompareFrame*>(main_->GetActiveChild()) != nullptr; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return dynamic_cast<CCompareFrame*>(main_->GetActiveChild()) != nullptr; }));
 }
 
 TEST_F(ThumbnailStripTest, DeleteClosesWithoutTheSaveQuestionAndCloseAsksIt) {
@@ -246,7 +245,7 @@ TEST_F(ThumbnailStripTest, DeleteClosesWithoutTheSaveQuestionAndCloseAsksIt) {
     EXPECT_EQ(ScopeViewList().size(), 2u);
     answers_.yesNoAnswer = wxID_YES;
     ASSERT_TRUE(StripChoose(view, "Delete"));
-    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().size() == 1; }));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 1; }));
     EXPECT_EQ(ScopeViewList()[0]->SourcePath(), folder_.File("keep.png"));
     EXPECT_EQ(answers_.messages, std::vector<std::string>(2, FileText("ids_deleteitem")));
     // Deleting closes the window only: the file stays.
@@ -258,7 +257,7 @@ TEST_F(ThumbnailStripTest, DeleteClosesWithoutTheSaveQuestionAndCloseAsksIt) {
     answers_.messages.clear();
     answers_.yesNoAnswer = wxID_NO;
     ASSERT_TRUE(StripChoose(view, "Close"));
-    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().empty(); }));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_NE(answers_.messages[0], FileText("ids_deleteitem"));
 }
@@ -283,7 +282,7 @@ TEST_F(ThumbnailStripTest, HdrMergesTheImagesOfTheFirstDepthAndNamesAFailure) {
     ASSERT_EQ(view->ProcessingSet().size(), 3u);
     answers_.messages.clear();
     ASSERT_TRUE(StripChoose(view, "High Dynamic Range (HDR)..."));
-    ASSERT_TRUE(SettleUntil([] { return ScopeViewList().size() == 6; }));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 6; }));
     const BitmapInfoHeader& merged = *DibHeader(ScopeViewList().back()->Image());
     EXPECT_EQ(merged.biWidth, 64);
     EXPECT_EQ(DibHeight(merged), 48u);
@@ -318,13 +317,13 @@ TEST_F(ThumbnailStripTest, ExternalProgramFolderAndSavesWorkOnTheSelectedImage) 
     EXPECT_FALSE(StripEnabled(view, "External Application"));
     state_.general.external = program;
     ASSERT_TRUE(StripChoose(view, "External Application"));
-    ASSERT_TRUE(SettleUntil([&] { return std::filesystem::exists(record); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record); }));
     std::ifstream got(record);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), image->SourcePath());
 
     // Browse Containing Folder opens the folder browser on the image's folder.
     ASSERT_TRUE(StripChoose(view, "Browse Containing Folder"));
-    ASSERT_TRUE(SettleUntil([] { return CurrentBrowseFrame() != nullptr; }));
+    ASSERT_TRUE(GuiWaitFor([] { return CurrentBrowseFrame() != nullptr; }));
     EXPECT_EQ(std::filesystem::path(CurrentBrowseFrame()->folders()->GetPath().utf8_string()),
               std::filesystem::path(folder_.File("")).parent_path());
 
@@ -353,15 +352,15 @@ TEST_F(ThumbnailStripTest, RubberBandSelectsTheItemsItMeetsAndAClickOnNothingCle
 
     wxUIActionSimulator mouse;
     mouse.MouseMove(screen(first.x + first.width / 2, first.y + 12));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseDown();
-    SettleChrome();
+    GuiSettle();
     mouse.MouseMove(screen(third.x - 4, first.y + first.height / 2));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseMove(screen(third.x + 12, first.y + first.height / 2));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseUp();
-    SettleChrome();
+    GuiSettle();
     std::vector<bool> selected;
     for (const auto& item : view->Items())
         selected.push_back(item->m_selected & 1);
@@ -373,9 +372,9 @@ TEST_F(ThumbnailStripTest, RubberBandSelectsTheItemsItMeetsAndAClickOnNothingCle
     ASSERT_TRUE(wxRect(view->GetClientSize()).Contains(view->CalcScrolledPosition(empty)));
     wxMilliSleep(600);  // no double click with the press before
     mouse.MouseMove(screen(empty.x, empty.y));
-    SettleChrome();
+    GuiSettle();
     mouse.MouseClick();
-    ASSERT_TRUE(SettleUntil([&] { return view->CountSelected() == 0; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountSelected() == 0; }));
     EXPECT_EQ(main_->statusBar()->PaneText(169).utf8_string(), "0/4");
 }
 
@@ -390,7 +389,7 @@ TEST_F(ThumbnailStripTest, NarrowWindowWrapsTheImagesAndKeysScrollByCellsAndLine
     for (int k = 0; k < 5; ++k)
         OpenPicture(64, 32, "row" + std::to_string(k) + ".png");
     main_->SetSize(0, 0, 520, 560);
-    SettleChrome();
+    GuiSettle();
     CThumbnailView* view = OpenStrip();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->ItemCount(), 5u);
@@ -401,11 +400,11 @@ TEST_F(ThumbnailStripTest, NarrowWindowWrapsTheImagesAndKeysScrollByCellsAndLine
     ASSERT_GT(view->GetVirtualSize().y, view->GetClientSize().y + cellH / 10 + cellH) << "nothing to scroll";
 
     view->SetFocus();
-    SettleChrome();
+    GuiSettle();
     wxUIActionSimulator keys;
     auto press = [&](int key, int expected) {
         keys.Char(key);
-        return SettleUntil([&] { return view->GetViewStart().y == expected; });
+        return GuiWaitFor([&] { return view->GetViewStart().y == expected; });
     };
     EXPECT_TRUE(press(WXK_PAGEDOWN, cellH));
     EXPECT_TRUE(press(WXK_DOWN, cellH + cellH / 10));

@@ -39,7 +39,7 @@ class ToolbarChromeTest : public ChromeFrameTest {
         enter.SetEventObject(combo);
         enter.SetString(text);
         combo->GetEventHandler()->ProcessEvent(enter);
-        SettleChrome();
+        GuiSettle();
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(ToolbarChromeTest, TypedZoomAppliesOnlyWellFormedPercentages) {
         EXPECT_EQ(view->Zoom(), c.expected) << '"' << c.text << '"';
     }
     view->SetZoom({2, 3});
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(main_->toolbarControls().ZoomCombo()->GetValue(), "66.7%");
 }
 
@@ -103,9 +103,9 @@ TEST_F(ToolbarChromeTest, TheZoomBoxShowsTheZoomOfThePictureInFront) {
     };
     for (CScopeView* front : {first, second, first}) {
         frameOf(front)->Activate();
-        ASSERT_TRUE(SettleUntil([&] { return main_->GetActiveChild() == frameOf(front); }));
+        ASSERT_TRUE(GuiWaitFor([&] { return main_->GetActiveChild() == frameOf(front); }));
         main_->statusBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        SettleChrome();
+        GuiSettle();
         const wxString shown = main_->toolbarControls().ZoomCombo()->GetValue();
         EXPECT_EQ(shown, front == first ? "150%" : "50%");
         EXPECT_EQ(main_->statusBar()->PaneText(152),
@@ -185,7 +185,7 @@ TEST_F(ToolbarChromeTest, ShapeButtonsOpenTheirMenusAndTheChoiceReachesTheView) 
     bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(bar->GetToolEnabled(30927));
     bar->OnLeftClick(30927, false);
-    ASSERT_TRUE(SettleUntil([&] { return view->Tool() == ToolMeasure; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->Tool() == ToolMeasure; }));
     EXPECT_EQ(shown, (std::vector<wxString>{"Center+Radius", "2 Points", "3 Points"}));
 
     // The main menu shows the same way of drawing as chosen.
@@ -205,7 +205,7 @@ void ChooseComboItem(wxComboBox* combo, int index) {
     chosen.SetEventObject(combo);
     chosen.SetInt(index);
     combo->GetEventHandler()->ProcessEvent(chosen);
-    SettleChrome();
+    GuiSettle();
 }
 
 class AstronomyToolbarChromeTest : public ChromeFrameTest {};

@@ -79,7 +79,7 @@ class MenuTypist : public wxEvtHandler {
             wxUIActionSimulator typing;
             for (int key : keys_) {
                 typing.Char(key);
-                SettleChrome();
+                GuiSettle();
             }
             typed = true;
         });
@@ -108,9 +108,9 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
         if (offset == wxDefaultPosition) offset = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
         wxUIActionSimulator mouse;
         mouse.MouseMove(window->GetScreenRect().GetPosition() + offset);
-        SettleChrome();
+        GuiSettle();
         mouse.MouseClick();
-        SettleChrome();
+        GuiSettle();
     }
 
     // A right click on the toolbar's first button opens its context menu; the item at a label
@@ -158,20 +158,20 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
         wxUIActionSimulator mouse;
         // From outside, so the button sees the pointer arrive (a new window may open under it).
         mouse.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height * 3));
-        SettleChrome();
+        GuiSettle();
         mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-        SettleChrome();
+        GuiSettle();
         mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-        EXPECT_TRUE(SettleUntil([&] { return typist.typed; }));
+        EXPECT_TRUE(GuiWaitFor([&] { return typist.typed; }));
         main_->Unbind(wxEVT_MENU_OPEN, &MenuTypist::OnMenuOpen, &typist);
-        SettleChrome();
+        GuiSettle();
         return shown;
     }
 
     CToolbarCustomizeDlg* OpenCustomizeDialog() {
         ChooseToolbarMenuItem({"Customize Toolbar..."});
         CToolbarCustomizeDlg* dialog = nullptr;
-        SettleUntil([&] {
+        GuiWaitFor([&] {
             for (wxWindow* window : wxTopLevelWindows)
                 if (auto* found = dynamic_cast<CToolbarCustomizeDlg*>(window)) dialog = found;
             return dialog != nullptr && dialog->IsShownOnScreen();
@@ -188,7 +188,7 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     ASSERT_NE(dialog, nullptr);
     // The keyboard page starts on the File menu; its first command is Open.
     static_cast<wxBookCtrlBase*>(dialog->KeyCommandList()->GetParent()->GetParent())->SetSelection(1);
-    SettleChrome();
+    GuiSettle();
     ASSERT_EQ(dialog->KeyCommandAt(0), 57601);
     Click(dialog->KeyCommandList(), wxPoint(20, 8));
     ASSERT_EQ(dialog->KeyCommandList()->GetSelection(), 0);
@@ -200,11 +200,11 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     Click(dialog->NewKeyEdit());
     wxUIActionSimulator keys;
     keys.Char('s', wxMOD_CONTROL);
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(dialog->NewKeyEdit()->GetValue(), "Ctrl+S");
     EXPECT_EQ(dialog->AssignedTo()->GetLabel(), "Save");
     keys.Char('k', wxMOD_CONTROL | wxMOD_SHIFT);
-    SettleChrome();
+    GuiSettle();
     EXPECT_EQ(dialog->NewKeyEdit()->GetValue(), "Ctrl+Shift+K");
     EXPECT_EQ(dialog->AssignedTo()->GetLabel(), "Unassigned");
     Click(dialog->AssignButton());
@@ -221,17 +221,17 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+K");
     dialog->Close();
-    SettleChrome();
+    GuiSettle();
     main_->Raise();
     main_->SetFocus();
-    SettleChrome();
+    GuiSettle();
     keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
     keys.Char('k', wxMOD_CONTROL | wxMOD_SHIFT);
-    EXPECT_TRUE(SettleUntil([&] { return hook_.otherDialogs == 1; }));
+    EXPECT_TRUE(GuiWaitFor([&] { return hook_.otherDialogs == 1; }));
 
     // A restart on the same profile keeps the key; Reset All, after a Yes, brings Ctrl+O back.
     main_->Destroy();
-    SettleChrome();
+    GuiSettle();
     main_ = nullptr;
     StartMainFrame();
     open = main_->GetMenuBar()->FindItem(WxCommandId(57601));
@@ -239,7 +239,7 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     dialog = OpenCustomizeDialog();
     ASSERT_NE(dialog, nullptr);
     static_cast<wxBookCtrlBase*>(dialog->KeyCommandList()->GetParent()->GetParent())->SetSelection(1);
-    SettleChrome();
+    GuiSettle();
     hook_.answer = wxID_CANCEL;
     Click(dialog->ResetAllButton());
     EXPECT_EQ(open->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+K");
@@ -250,7 +250,7 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     EXPECT_EQ(open->GetItemLabel().AfterFirst('\t'), "Ctrl+O");
     EXPECT_EQ(profile_.GetString("Keyboard", "Shortcuts"), "");
     dialog->Close();
-    SettleChrome();
+    GuiSettle();
 }
 
 TEST_F(ToolbarCustomizeTest, ButtonsComeOffAndTheResetAsksFirst) {
@@ -273,7 +273,7 @@ TEST_F(ToolbarCustomizeTest, ButtonsComeOffAndTheResetAsksFirst) {
 
     // A restart on the same profile comes back without it.
     main_->Destroy();
-    SettleChrome();
+    GuiSettle();
     main_ = nullptr;
     StartMainFrame();
     bar = main_->GetToolBar();

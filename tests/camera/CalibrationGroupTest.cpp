@@ -51,7 +51,7 @@ TEST_F(CalibrationGroupTest, FiveDarkFramesEnableTheCorrection) {
     while (!enable_->IsEnabled() && std::chrono::steady_clock::now() < end) {
         ZenvoycamFrameInfoV4 info{};
         camera_->PullImageExt(1000, pixels.data(), 24, 0, &info);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     ASSERT_TRUE(enable_->IsEnabled());
     EXPECT_FALSE(enable_->GetValue());

@@ -62,18 +62,18 @@ class CaptureGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     // Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
     static void PickWithKeys(wxChoice* choice, int entry) {
         choice->SetFocus();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxUIActionSimulator keys;
         const int steps = entry - choice->GetSelection();
         for (int i = 0; i < std::abs(steps); ++i) {
             keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
         }
     }
 

@@ -25,7 +25,7 @@ class ColorAdjustGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     CCameraHSBDlg* group_ = nullptr;

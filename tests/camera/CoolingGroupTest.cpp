@@ -51,12 +51,12 @@ class CoolingGroupTest : public PaneCameraFixture {
     void Enter(const std::string& text) {
         target_->SetFocus();
         target_->SelectAll();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         keys.Text(text.c_str());
         keys.Char(WXK_RETURN);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     int32_t Target() const {
         int32_t t = 0;

@@ -70,14 +70,14 @@ class EngineGroupsTest : public PaneCameraFixture {
         pane_->SetCamera(handle_, nullptr, CameraEngine, flags_, nullptr);
         pane_->CollapseAllGroups(false);
         frame_->Layout();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     void Attach(const char16_t* id, int family) {
         Attach(id, family, [](FramehubHandle) {});
     }
     template <class T>
     T* Item(wxWindow* group, int id) {
-        return dynamic_cast<T*>(group->FindWindow(id));
+        return FindControl<T>(group, id);
     }
     // Runs the event loop until `done` holds, up to 10 s.
     template <class Done>
@@ -85,7 +85,7 @@ class EngineGroupsTest : public PaneCameraFixture {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             wxMilliSleep(20);
         }
         return true;
@@ -464,7 +464,7 @@ TEST_F(EngineGroupsTest, UvcStyleNetworkCameraGainAndTemperatureDragMarksClearOn
     }
     frame_->Show();
     frame_->Layout();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
 
     EXPECT_FALSE(Item<wxWindow>(exposure, kUvcExposureSlider)->IsEnabled());
     EXPECT_FALSE(Item<wxWindow>(exposure, kUvcAutoExposureBox)->IsEnabled());

@@ -30,7 +30,7 @@ class ExposureGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     CCameraExposureBaseDlg* group_ = nullptr;
@@ -156,10 +156,7 @@ TEST_F(ExposureGroupTest, AeSheetNavigationListIsAsWideAsItsWidestTitle) {
     mouse.MouseMove(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
     wxYield();
     mouse.MouseClick();
-    for (int i = 0; i < 200 && book->GetSelection() != 1; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    GuiWaitFor([&] { return book->GetSelection() == 1; });
     ASSERT_EQ(book->GetSelection(), 1);
     wxWindow* range = book->GetPage(1);
     dynamic_cast<wxTextCtrl*>(range->FindWindow(kAeTime))->SetValue("200");

@@ -84,7 +84,7 @@ class NetGainWhiteBalance : public PaneCameraFixture {
         frame_->Raise();
         pane_->SetCamera(camera, camera, CameraNetwork, 0, nullptr);
         frame_->Layout();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     // A gain-mode camera with the given device flags: gains 0..255 (default 100) at 120, 130, 140, mode
@@ -109,14 +109,14 @@ class NetGainWhiteBalance : public PaneCameraFixture {
 
     template <class T>
     static T* Item(wxWindow* group, int id) {
-        return dynamic_cast<T*>(group->FindWindow(id));
+        return FindControl<T>(group, id);
     }
     template <class Done>
     static bool WaitFor(Done&& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             wxMilliSleep(20);
         }
         return true;
@@ -133,18 +133,18 @@ class NetGainWhiteBalance : public PaneCameraFixture {
         const int y = rect.y + rect.height / 2;
         wxUIActionSimulator mouse;
         mouse.MouseMove(x, y);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseDown();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         for (int i = 0; i < 40 && slider->GetValue() == start; ++i) {
             mouse.MouseMove(x += 3, y);
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
         }
         const int held = slider->GetValue();
         EXPECT_NE(held, start);
         whileHeld(held);
         mouse.MouseUp();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     NetCameraInfo info_{};

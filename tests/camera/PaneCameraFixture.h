@@ -5,7 +5,6 @@
 #include <wx/frame.h>
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,7 +104,7 @@ class PaneCameraFixture : public ::testing::Test {
         // The groups' own tests work on open groups; attaching a camera leaves them collapsed.
         pane_->CollapseAllGroups(false);
         frame_->Layout();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     void StartPull() {
@@ -122,7 +121,7 @@ class PaneCameraFixture : public ::testing::Test {
             camera_->Close();
         }
         if (frame_) frame_->Destroy();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         if (backend_) backend_->removeAll();
     }
 
@@ -137,12 +136,12 @@ class PaneCameraFixture : public ::testing::Test {
         int x = 0, y = 0;
         area->GetViewStart(&x, &y);
         area->Scroll(0, y + group->GetPosition().y / std::max(1, unitY));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     static void ClickItem(wxWindow* item) {
         PaneDialogDriver::ClickButton(item);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     // Channel means (as stored: blue, green, red) of the centre of a frame pulled after the last change.
@@ -167,38 +166,6 @@ class PaneCameraFixture : public ::testing::Test {
     double CentreGrey() {
         const std::vector<double> m = CentreMeans();
         return (m[0] + m[1] + m[2]) / 3;
-    }
-
-    // Drags the slider's thumb with the mouse until its position reaches `target` (or passes it).
-    // Drags the thumb with the mouse until the slider reaches the target. Under load a press can land
-    // beside the thumb or reach the toolkit late, so a drag that stops short is taken up again from
-    // where the thumb is.
-    static void DragSliderTo(wxSlider* slider, int target) {
-        for (int attempt = 0; attempt < 3 && slider->GetValue() != target; ++attempt) {
-            const int start = slider->GetValue();
-            const int step = target > start ? 1 : -1;
-            DragSliderOnce(slider, target, step);
-            if ((target - slider->GetValue()) * step <= 0) break;
-        }
-    }
-
-    static void DragSliderOnce(wxSlider* slider, int target, int step) {
-        const wxRect rect = slider->GetScreenRect();
-        const int span = std::max(1, slider->GetMax() - slider->GetMin());
-        int x = rect.x + 12 + (rect.width - 24) * (slider->GetValue() - slider->GetMin()) / span;
-        const int y = rect.y + rect.height / 2;
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(x, y);
-        PaneDialogDriver::Settle();
-        mouse.MouseDown();
-        PaneDialogDriver::Settle();
-        for (int i = 0; i < rect.width && (target - slider->GetValue()) * step > 0; ++i) {
-            x += step;
-            mouse.MouseMove(x, y);
-            PaneDialogDriver::Settle();
-        }
-        mouse.MouseUp();
-        PaneDialogDriver::Settle();
     }
 
     PaneProfile profile_;

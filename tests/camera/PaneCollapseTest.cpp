@@ -33,7 +33,7 @@ class CameraPaneCollapseTest : public PaneCameraFixture {
         pane_->RequestRebuild();
         pane_->SetCamera(camera_, camera_, CameraDriver, 0, model_);
         frame_->Layout();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         return pane_;
     }
 
@@ -47,9 +47,9 @@ class CameraPaneCollapseTest : public PaneCameraFixture {
     static void ClickCaption(wxWindow* caption) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseClick();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     void ChoosePaneMenuItem(wxWindow* at, std::initializer_list<const char*> path) {
@@ -171,7 +171,7 @@ TEST_F(CameraPaneCollapseTest, RenameWritesTheNameIntoTheCamera) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!(driver_.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>()) &&
                std::chrono::steady_clock::now() < end)
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
     }
     ASSERT_TRUE(driver_.Finished());
     EXPECT_TRUE(refusedSlash);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GuiHarness.h"
+
 // Steps run from a timer while a modal dialog (and any message box it opens) runs its event loop. A step
 // returns false to be tried again at the next tick.
 class PaneDialogDriver : public wxTimer {
@@ -43,17 +45,10 @@ class PaneDialogDriver : public wxTimer {
     // The texts of the message boxes closed by CloseMessage.
     std::vector<std::string> messages;
 
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
-
     static void ClickButton(wxWindow* button) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseClick();
     }
 
@@ -64,11 +59,11 @@ class PaneDialogDriver : public wxTimer {
             if (!field) return false;
             field->SetFocus();
             field->SelectAll();
-            Settle();
+            GuiSettle(kGuiStepSettleRounds);
             wxUIActionSimulator keys;
             keys.Char(WXK_DELETE);
             if (!text.empty()) keys.Text(text.c_str());
-            Settle();
+            GuiSettle(kGuiStepSettleRounds);
             return field->GetValue().utf8_string() == text;
         };
     }

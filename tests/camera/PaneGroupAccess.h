@@ -20,7 +20,7 @@ T* ShowPaneGroup(CCameraPane* pane) {
             const int y = area->CalcUnscrolledPosition(found->GetPosition()).y - 30;
             area->Scroll(0, unitY > 0 ? std::max(0, y) / unitY : 0);
         }
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         return found;
     }
     return nullptr;

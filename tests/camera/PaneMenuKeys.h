@@ -23,7 +23,7 @@ class PaneMenuKeys : public wxEvtHandler {
             wxUIActionSimulator typing;
             for (int key : keys_) {
                 typing.Char(key);
-                PaneDialogDriver::Settle();
+                GuiSettle(kGuiStepSettleRounds);
             }
             typed = true;
         });
@@ -70,14 +70,14 @@ inline void ChooseCameraPaneMenuItem(CCameraPane* pane, wxWindow* at,
     wxGetTopLevelParent(pane)->Bind(wxEVT_MENU_OPEN, &PaneMenuKeys::OnMenuOpen, &typist);
     wxUIActionSimulator mouse;
     mouse.MouseMove(at->GetScreenRect().GetLeftTop() + wxPoint(40, at->GetSize().y / 2));
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!typist.typed && std::chrono::steady_clock::now() < end) {
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxMilliSleep(5);
     }
     wxGetTopLevelParent(pane)->Unbind(wxEVT_MENU_OPEN, &PaneMenuKeys::OnMenuOpen, &typist);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     EXPECT_TRUE(typist.typed);
 }

@@ -151,7 +151,7 @@ TEST_F(PresetGroupTest, ManagerEditsACopyUntilOkAndRefusesForeignFiles) {
     auto select = [list](long item) {
         for (long i = 0; i < list()->GetItemCount(); ++i)
             list()->SetItemState(i, i == item ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     };
     auto click = [this](int id) {
         return [this, id] {
@@ -171,7 +171,7 @@ TEST_F(PresetGroupTest, ManagerEditsACopyUntilOkAndRefusesForeignFiles) {
                  [&] {
                      // The first click may reach the dialog before it takes input: clicked until it moved.
                      click(kPresetManUp)();
-                     PaneDialogDriver::Settle();
+                     GuiSettle(kGuiStepSettleRounds);
                      return PaneDialogDriver::OpenDialog<CPresetManDlg>()->Records()[1].Name() == u"three";
                  },
                  [&] {
@@ -200,7 +200,7 @@ TEST_F(PresetGroupTest, ManagerEditsACopyUntilOkAndRefusesForeignFiles) {
                  [&] {
                      // Clicked again until the file is there, should a click be lost.
                      click(kPresetManExport)();
-                     PaneDialogDriver::Settle();
+                     GuiSettle(kGuiStepSettleRounds);
                      return std::filesystem::exists(exported);
                  },
                  click(wxID_OK)});

@@ -59,11 +59,11 @@ TEST_F(RoiGroupTest, SaveKeepsTheCameraRoiUnderItsNameForTheResolution) {
     driver_.Run(std::move(steps));
     PaneDialogDriver::ClickButton(group_->FindWindow(kRoiPreset));
     for (int i = 0; i < 400 && !driver_.Finished(); ++i) {
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxMilliSleep(10);
     }
     ASSERT_TRUE(driver_.Finished());
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     ASSERT_EQ(group_->Presets().size(), 1u);
     const RoiPreset& saved = group_->Presets()[0];
     EXPECT_EQ(saved.name, u"Centre");

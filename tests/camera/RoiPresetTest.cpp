@@ -235,9 +235,9 @@ TEST_F(RoiDialogTest, ManagerKeepsOneDefaultAndImportsOnlyFilesOfItsResolution) 
             const wxRect box = dialog.CheckBoxScreenRect(row);
             if (box.IsEmpty()) return false;
             mouse.MouseMove(box.GetPosition() + box.GetSize() / 2);
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             mouse.MouseClick();
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             return true;
         };
     };

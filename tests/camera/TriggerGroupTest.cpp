@@ -79,7 +79,7 @@ class TriggerGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     void EnterTriggerMode(const char* milliseconds) {
@@ -97,12 +97,12 @@ class TriggerGroupTest : public PaneCameraFixture {
         // The next trigger leaves from a timer, so the event loop runs while the frame is awaited.
         int32_t result = -1;
         for (int tries = 0; tries < 100 && result != 0; ++tries) {
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             result = camera_->PullImageExt(50, pixels.data(), 24, 0, &info);
         }
         ASSERT_EQ(result, 0);
         group_->OnTriggerFrame(true);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     CCameraTriggerDlg* group_ = nullptr;
@@ -185,9 +185,9 @@ TEST_F(TriggerGroupTest, TargetSliderAndDefaultsInVideoMode) {
     ASSERT_TRUE(target->IsEnabled());
     wxUIActionSimulator keys;
     target->SetFocus();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     keys.Char(WXK_END);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     uint16_t value = 0;
     ASSERT_EQ(camera_->get_AutoExpoTarget(&value), 0);
     EXPECT_EQ(value, 220);
@@ -222,14 +222,14 @@ TEST_F(TriggerGroupTest, SpeedSliderSetsTheSpeedLevel) {
     // The keyboard moves the slider like the mouse does: Home to the lowest level, End to the highest.
     wxUIActionSimulator keys;
     slider->SetFocus();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     keys.Char(WXK_HOME);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     uint16_t level = 9;
     ASSERT_EQ(camera_->get_Speed(&level), 0);
     EXPECT_EQ(level, 0);
     keys.Char(WXK_END);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     ASSERT_EQ(camera_->get_Speed(&level), 0);
     EXPECT_EQ(level, 2);
 }
@@ -380,7 +380,7 @@ TEST_F(TriggerGroupTest, OptionsSheetPlansAMultipleRunStepByStep) {
         [&] {
             wxUIActionSimulator keys;
             keys.Char(WXK_RETURN);
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             return dynamic_cast<CSequenceStepList*>(page()->FindWindow(kSequenceList))->RowCount() == 3;
         },
         // Apply with step 1 still without an exposure is refused and keeps the sheet open.

@@ -26,7 +26,7 @@ class WhiteBalanceGainsTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     std::vector<int32_t> CameraGains() {
@@ -84,7 +84,7 @@ TEST_F(WhiteBalanceGainsTest, OnceBalancesTheGreyPatchAndTheSlidersFollow) {
                                     Item<wxSlider>(kWbGainBlue)->GetValue()};
     };
     while (shown() != CameraGains() && std::chrono::steady_clock::now() < end)
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     EXPECT_EQ(shown(), CameraGains());
     EXPECT_LT(CameraGains()[0], tintedRed);
     EXPECT_EQ(Item<wxStaticText>(kWbGainRedText)->GetLabel(), wxString::Format("%d", CameraGains()[0]));

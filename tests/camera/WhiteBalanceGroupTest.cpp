@@ -24,7 +24,7 @@ class WhiteBalanceGroupTest : public PaneCameraFixture {
 
     template <class T>
     T* Item(int id) const {
-        return dynamic_cast<T*>(group_->FindWindow(id));
+        return FindControl<T>(group_, id);
     }
 
     CCameraWBBaseDlg* group_ = nullptr;
@@ -53,7 +53,7 @@ TEST_F(WhiteBalanceGroupTest, SlidersTintThePatchAndOnceBalancesItAgain) {
     while (Item<wxStaticText>(kWbTemperatureText)->GetLabel() == before &&
            std::chrono::steady_clock::now() < end) {
         CentreMeans(0);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     ASSERT_EQ(camera_->get_TempTint(&temperature, &tint), 0);
     EXPECT_EQ(Item<wxStaticText>(kWbTemperatureText)->GetLabel(), wxString::Format("%d", temperature));

@@ -21,6 +21,7 @@
 #include "controls/ControlMetrics.h"
 #include "controls/SvgBitmap.h"
 #include "tests/TestPaths.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -38,34 +39,11 @@ class SharedControlsFixture : public ::testing::Test {
     void SetUp() override {
         frame_ = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(50, 50), wxSize(400, 300));
         frame_->Show();
-        Settle();
+        GuiSettle();
     }
     void TearDown() override {
         frame_->Destroy();
-        Settle();
-    }
-    // Runs events until the condition holds, up to 10 s.
-    static bool WaitFor(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        return true;
-    }
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-    }
-    static void ClickAt(const wxPoint& screen) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(screen);
-        Settle();
-        mouse.MouseClick();
-        Settle();
+        GuiSettle();
     }
     static wxPoint CentreOf(wxWindow* window) {
         return window->GetScreenRect().GetPosition() + window->GetSize() / 2;
@@ -86,24 +64,26 @@ TEST_F(ColorButtonTest, PopupCellsAndTheAutomaticEntryChooseTheColour) {
     std::vector<long> reported;
     frame_->Bind(wxEVT_COLOURPICKER_CHANGED,
                  [&](wxColourPickerEvent& e) { reported.push_back(ColourToColorRef(e.GetColour())); });
-    Settle();
+    GuiSettle();
 
     ClickAt(CentreOf(button));
-    ASSERT_TRUE(WaitFor([&] { return button->popup() && button->popup()->IsShown(); }));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return button->popup() && button->popup()->IsShown(); }, kGuiLongWaitMilliseconds));
     CMFCColorBarEx* bar = button->popup()->bar();
     // Third cell of the second row: a full colour of the palette.
     const long wanted = DefaultColorPalette()[12];
     wxWindow* cell = bar->FindWindow(CMFCColorBarEx::kFirstCellId + 12);
     ASSERT_NE(cell, nullptr);
     ClickAt(CentreOf(cell));
-    ASSERT_TRUE(WaitFor([&] { return button->popup() == nullptr; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return button->popup() == nullptr; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(button->GetColorRef(), wanted);
     EXPECT_EQ(reported, std::vector<long>{wanted});
 
     ClickAt(CentreOf(button));
-    ASSERT_TRUE(WaitFor([&] { return button->popup() && button->popup()->IsShown(); }));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return button->popup() && button->popup()->IsShown(); }, kGuiLongWaitMilliseconds));
     ClickAt(CentreOf(button->popup()->bar()->FindWindow(CMFCColorBarEx::kAutomaticId)));
-    ASSERT_TRUE(WaitFor([&] { return button->popup() == nullptr; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return button->popup() == nullptr; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(button->GetColorRef(), kAutomaticColor);
     EXPECT_EQ(button->GetEffectiveColorRef(), 0x0000FF);
     EXPECT_EQ(reported.back(), 0x0000FF);
@@ -121,9 +101,9 @@ TEST_F(ColorButtonTest, ABarOpenedByAListClosesOnAClickOutsideWithoutAChoice) {
                                            "Other...", 5, 0x00FF00);
     popup->bar()->SetCallback(&recorder);
     popup->ShowAt(frame_->GetScreenRect().GetPosition() + wxPoint(10, 40));
-    ASSERT_TRUE(WaitFor([&] { return popup->IsShown(); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return popup->IsShown(); }, kGuiLongWaitMilliseconds));
     ClickAt(frame_->GetScreenRect().GetBottomRight() - wxPoint(15, 15));
-    ASSERT_TRUE(WaitFor([&] { return !recorder.calls.empty(); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return !recorder.calls.empty(); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"closed"});
 }
 
@@ -144,10 +124,11 @@ TEST_F(CheckComboBoxTest, ClicksToggleEntriesWhileTheListStaysOpen) {
     std::vector<int> toggled;
     frame_->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& e) { toggled.push_back(e.GetInt()); });
     combo->SetCheck(3, true);
-    Settle();
+    GuiSettle();
     combo->Popup();
     CheckComboList* list = combo->list();
-    ASSERT_TRUE(WaitFor([&] { return combo->IsPopupShown() && list->IsShownOnScreen(); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return combo->IsPopupShown() && list->IsShownOnScreen(); },
+                           kGuiLongWaitMilliseconds));
     auto rowCentre = [&](int row) {
         return list->ClientToScreen(
             wxPoint(list->GetClientSize().x / 2, row * combo->ItemHeight() + combo->ItemHeight() / 2));

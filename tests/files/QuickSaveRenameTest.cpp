@@ -18,6 +18,7 @@
 #include "files/QuickSaveRename.h"
 #include "files/QuickSaveRenameDlg.h"
 #include "files/WxFileUi.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -70,13 +71,6 @@ class QuickSaveRenameDialogTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForFileDialogs()); }
 
-    static void Settle() {
-        for (int i = 0; i < 10; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-    }
-
     static CQuicksaveRenameDlg* ShownRenameDialog() {
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* dialog = dynamic_cast<CQuicksaveRenameDlg*>(window);
@@ -88,9 +82,9 @@ class QuickSaveRenameDialogTest : public ::testing::Test {
     static void ClickInRenameDialog(wxWindow* target) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(target->GetScreenRect().GetPosition() + target->GetSize() / 2);
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
         mouse.MouseClick();
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
     }
 
     // Runs each step against the shown dialog from a timer while the dialog's modal loop runs.
@@ -111,11 +105,11 @@ class QuickSaveRenameDialogTest : public ::testing::Test {
         auto* edit = static_cast<wxTextCtrl*>(dialog.FindWindow(CQuicksaveRenameDlg::kNameEditId));
         edit->SetFocus();
         edit->SelectAll();
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         if (!text.empty()) keys.Text(text.c_str());
-        Settle();
+        GuiSettle(kGuiShortSettleRounds);
     }
 
     wxTimer driver_;

@@ -9,6 +9,7 @@
 #include "FileTestSupport.h"
 #include "files/FileTexts.h"
 #include "files/RawOptions.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -76,19 +77,12 @@ TEST(RawOptionsModelTest, OkStoresTheDefaultsOnlyInDefaultsModeOrWhenAsked) {
     EXPECT_EQ(settings.GetInt("Settings", "RawStretch", -1), 0);
 }
 
-void SettleRawDialog() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
 void ClickRawDialogAt(const wxPoint& screen) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
-    SettleRawDialog();
+    GuiSettle();
     mouse.MouseClick();
-    SettleRawDialog();
+    GuiSettle();
 }
 
 TEST(RawOptionsDialogTest, DownOnRowFourMovesTheFieldToTheLastRowAndGreysDown) {
@@ -108,7 +102,7 @@ TEST(RawOptionsDialogTest, DownOnRowFourMovesTheFieldToTheLastRowAndGreysDown) {
         auto* down = dynamic_cast<wxButton*>(wxWindow::FindWindowById(1101));
         ASSERT_TRUE(list && down);
         wxDialog* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(list));
-        SettleRawDialog();
+        GuiSettle();
         wxRect row;
         list->GetItemRect(4, row);
         ClickRawDialogAt(list->ClientToScreen(row.GetPosition() + wxPoint(10, row.height / 2)));

@@ -16,23 +16,17 @@
 #include <vector>
 
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/GridPresetDialogs.h"
 
 namespace {
 
-void GridDialogsPump() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(false);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
-
 void GridDialogsClick(wxWindow* window, wxPoint client) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(window->ClientToScreen(client));
-    GridDialogsPump();
+    GuiSettle();
     mouse.MouseClick();
-    GridDialogsPump();
+    GuiSettle();
 }
 
 void GridDialogsClickButton(wxWindow* button) {
@@ -90,14 +84,14 @@ class GridPresetDialogsTest : public ::testing::Test {
         SetGridFileChooser(nullptr);
         std::filesystem::remove_all(folder_);
         wxUIActionSimulator().MouseMove(0, 0);
-        GridDialogsPump();
+        GuiSettle();
     }
 
     // Runs the dialog modally while `body` works it; the body ends it.
     template <class Dialog>
     int RunWhileShown(Dialog& dialog, std::function<void()> body) {
         dialog.CallAfter([&dialog, body] {
-            GridDialogsPump();
+            GuiSettle();
             body();
             if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
         });

@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/NameDlg.h"
 
 namespace {
-
-void NameDlgPump() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(false);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
 
 // Message boxes are read and confirmed; other dialogs run.
 class NameDlgMessages : public wxModalDialogHook {
@@ -59,12 +53,12 @@ void ClickOk(CNameDlg& dialog) {
     wxUIActionSimulator mouse;
     const wxRect button = dialog.OkButton()->GetScreenRect();
     mouse.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
-    NameDlgPump();
+    GuiSettle();
     mouse.MouseClick();
-    NameDlgPump();
+    GuiSettle();
     // The pointer leaves for a corner, away from the windows of later tests.
     mouse.MouseMove(0, 0);
-    NameDlgPump();
+    GuiSettle();
 }
 
 }  // namespace

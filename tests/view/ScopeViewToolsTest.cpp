@@ -12,6 +12,7 @@
 #include "measure/layers/MeasureEvents.h"
 #include "measure/objects/Rect.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
@@ -25,13 +26,6 @@ class NullHost : public ViewFrameHost {
     void UpdateToolbarZoom(ZoomRatio) override {}
     void SetFrameTitle(const std::string&) override {}
 };
-
-void Pump() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(false);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
 
 // The mouse tools on a real image view: the events reach the view window and go to the tools.
 class ScopeViewToolsTest : public ::testing::Test {
@@ -65,17 +59,17 @@ class ScopeViewToolsTest : public ::testing::Test {
         child->SetSizer(sizer);
         child->Show();
         child->Activate();
-        Pump();
+        GuiSettle();
         // On a busy display the window manager sizes the frame later: wait for the view's real size,
         // so that the picture does not move under the mouse points.
         for (int i = 0; i < 300 && (view->GetClientSize().x < 300 || view->GetClientSize().y < 250); ++i) {
             wxMilliSleep(10);
-            Pump();
+            GuiSettle();
         }
         view->OnInitialUpdate();
         view->SetImage(AllocateDib(250, 200, 24));
         view->UpdateImageLayout(255);
-        Pump();
+        GuiSettle();
         view->Layers().AddLayer(nullptr);
         view->Layers().SetCurrentLayer(0);
         origin = view->GetImageDisplayRect();
@@ -87,7 +81,7 @@ class ScopeViewToolsTest : public ::testing::Test {
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;
         parent->Destroy();
-        Pump();
+        GuiSettle();
     }
 
     // Image point (x, y) as a mouse event on the view's client area.
@@ -202,9 +196,9 @@ TEST_F(ScopeViewToolsTest, SelectionBandAndHandlesFollowTheScrollPosition) {
     view->SetImage(AllocateDib(1600, 1200, 24));
     view->UpdateImageLayout(255);
     view->SetZoom({1, 1});
-    Pump();
+    GuiSettle();
     view->ScrollBy({-200, -150});
-    Pump();
+    GuiSettle();
     ASSERT_EQ(view->ScrollPosition(), (ViewPoint{200, 150}));
     origin = {0, 0, 0, 0};
     view->OnToolImageSelect();

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/picfile/DibLayout.h"
+#include "tests/support/GuiHarness.h"
 #include "view/GraphicsSupport.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -37,13 +38,6 @@ class RecordingHost : public ViewFrameHost {
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                   const wxString& msg) {
     ADD_FAILURE() << file << ":" << line << " " << func << ": " << cond << " " << msg;
-}
-
-void PumpWindowEvents() {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(false);
-        wxTheApp->ProcessPendingEvents();
-    }
 }
 
 // A 24-bit image with smooth ramps: red follows x, green follows y.
@@ -90,18 +84,18 @@ class ScopeViewWindowTest : public ::testing::Test {
         child->SetSizer(sizer);
         child->Show();
         child->Activate();
-        PumpWindowEvents();
+        GuiSettle();
         // On a busy display the window manager sizes the frame later: wait for the view's real size.
         for (int i = 0; i < 300 && (view->GetClientSize().x < 200 || view->GetClientSize().y < 150); ++i) {
             wxMilliSleep(10);
-            PumpWindowEvents();
+            GuiSettle();
         }
         view->OnInitialUpdate();
     }
 
     void TearDown() override {
         parent->Destroy();
-        PumpWindowEvents();
+        GuiSettle();
     }
 
     // The view's paint into an off-screen target of its client size, as the window would show it.
@@ -166,7 +160,7 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
     GetViewEnvironment().imageInterp = 0;
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
-    PumpWindowEvents();
+    GuiSettle();
     wxSize client = view->GetClientSize();
     ASSERT_GT(client.x, 250);
     ASSERT_GT(client.y, 200);
@@ -184,7 +178,7 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
 
     // At 4/1 the picture outgrows the client area and the view scrolls to keep the centre.
     view->SetZoom({4, 1});
-    PumpWindowEvents();
+    GuiSettle();
     EXPECT_EQ(host.lastZoom, (ZoomRatio{4, 1}));
     EXPECT_EQ(host.toolbarZoom, (ZoomRatio{4, 1}));
     ViewPoint s = view->ScrollPosition();
@@ -193,7 +187,7 @@ TEST_F(ScopeViewWindowTest, ImageAppearsCentredAtOneToOneAndScrolledAtTwoToOne) 
     ExpectPicture(Render(), 0);
 
     view->SetZoom({2, 1});
-    PumpWindowEvents();
+    GuiSettle();
     ExpectPicture(Render(), 0);
 
     // Requests beyond the table's ends stop at 16/1 and 1/20.
@@ -210,7 +204,7 @@ TEST_F(ScopeViewWindowTest, InterpolatedCacheAndCompositeShowTheSamePixels) {
     view->SetImage(Gradient(200, 150));
     view->UpdateImageLayout(255);
     view->SetZoom({2, 1});
-    PumpWindowEvents();
+    GuiSettle();
     ExpectPicture(Render(), 1);
     EXPECT_NE(view->GetDisplayCache().Get(), nullptr);
 
@@ -227,7 +221,7 @@ TEST_F(ScopeViewWindowTest, SelectionIsDrawnOverThePictureInTheComposite) {
     GetViewEnvironment().imageInterp = 0;
     view->SetImage(Gradient(200, 150));
     view->UpdateImageLayout(255);
-    PumpWindowEvents();
+    GuiSettle();
     view->ShowImageSelection({50, 40, 150, 110});
     wxImage shot = Render();
     ViewRect s = view->GetSelectionClientRect();
@@ -267,7 +261,7 @@ TEST_F(ScopeViewWindowTest, RealPaintAndEmptyViewDoNotFail) {
     EXPECT_LE(200 * z.num / 100, client.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
     view->Refresh();
     view->Update();
-    PumpWindowEvents();
+    GuiSettle();
 }
 
 namespace {
@@ -458,7 +452,7 @@ TEST_F(ScopeViewWindowTest, DeepGreyImageIsShownFromItsTopEightBits) {
     }
     view->SetImage(std::move(image));
     view->UpdateImageLayout(255);
-    PumpWindowEvents();
+    GuiSettle();
     wxImage shot = Render();
     ViewRect d = view->GetImageDisplayRect();
     for (int x : {0, 33, 99}) {
@@ -472,7 +466,7 @@ TEST_F(ScopeViewWindowTest, RubberBandIsClippedToThePicture) {
     GetViewEnvironment().imageInterp = 0;
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
-    PumpWindowEvents();
+    GuiSettle();
     ViewRect d = view->GetImageDisplayRect();
     view->ShowRubberBand({d.left + 50, d.top + 40}, {d.left - 30, d.top + 500});
     wxImage shot = Render();
@@ -499,7 +493,7 @@ TEST_F(ScopeViewWindowTest, ResultCornerIsLeftOutOfTheCompositeCopy) {
     view->UpdateImageLayout(255);
     view->SetZoom({4, 1});
     view->SetTool(ToolPipette);
-    PumpWindowEvents();
+    GuiSettle();
     wxSize size = view->GetClientSize();
     wxBitmap target(size.x, size.y);
     wxMemoryDC dc(target);
@@ -521,7 +515,7 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
     view->SetZoom({8, 1});
-    PumpWindowEvents();
+    GuiSettle();
     ASSERT_TRUE(view->HasScrollbar(wxHORIZONTAL) && view->HasScrollbar(wxVERTICAL));
     // The steps follow the client area once the scroll bars have taken their room; under load GTK
     // may still be placing them, so wait until the client size holds still.
@@ -529,7 +523,7 @@ TEST_F(ScopeViewWindowTest, PanningScrollsByTheDistanceAndTheRulersFollow) {
     for (int i = 0; i < 50 && client != view->GetClientSize(); ++i) {
         client = view->GetClientSize();
         wxMilliSleep(10);
-        PumpWindowEvents();
+        GuiSettle();
     }
     view->UpdateScrollSteps();
     client = view->GetClientSize();
@@ -613,7 +607,7 @@ TEST_F(ScopeViewWindowTest, PipetteReadsThePixelUnderTheCursorByItsFormat) {
         SCOPED_TRACE(c.name);
         view->SetImage(std::move(c.image));
         view->UpdateImageLayout(255);
-        PumpWindowEvents();
+        GuiSettle();
         const ViewRect d = view->GetImageDisplayRect();
         const ViewPoint client{d.left + c.at.x, d.top + c.at.y};
         std::string text = "stale";
@@ -633,19 +627,19 @@ TEST_F(ScopeViewWindowTest, GraphicsPathShowsThePictureWholePreScaledAndInVisibl
     view->SetImage(Gradient(250, 200));
     view->UpdateImageLayout(255);
     view->SetZoom({1, 1});
-    PumpWindowEvents();
+    GuiSettle();
     ExpectPicture(RenderGraphics(), 0);
 
     view->SetZoom({4, 1});
     view->ScrollBy({-37, -21});
-    PumpWindowEvents();
+    GuiSettle();
     ExpectPicture(RenderGraphics(), 1);
 
     // A zoomed picture above the largest bitmap goes up as its visible part, following the scroll.
     GetViewEnvironment().graphicsMaxBitmap = 300;
     view->InvalidateDisplayCache();
     view->SetZoom({2, 1});
-    PumpWindowEvents();
+    GuiSettle();
     ExpectPicture(RenderGraphics(), 1);
     view->ScrollBy({40, 30});
     ExpectPicture(RenderGraphics(), 1);
@@ -654,7 +648,7 @@ TEST_F(ScopeViewWindowTest, GraphicsPathShowsThePictureWholePreScaledAndInVisibl
     GetViewEnvironment().graphicsMaxBitmap = 220;
     view->InvalidateDisplayCache();
     view->SetZoom({1, 2});
-    PumpWindowEvents();
+    GuiSettle();
     ExpectPicture(RenderGraphics(), 2);
     ReleaseDirect2D();
 }
@@ -676,7 +670,7 @@ TEST_F(ScopeViewWindowTest, GraphicsPathDrawsDeepImagesAndTheSelection) {
     view->UpdateImageLayout(255);
     view->SetZoom({1, 1});
     view->ShowImageSelection({50, 40, 150, 110});
-    PumpWindowEvents();
+    GuiSettle();
     const wxImage drawn = RenderGraphics();
     const wxImage reference = Render();
     const ViewRect s = view->GetSelectionClientRect();

@@ -38,9 +38,9 @@ void ServiceClick(wxWindow* window) {
     ASSERT_NE(window, nullptr);
     wxUIActionSimulator mouse;
     mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    LiveSettle(3);
+    GuiSettle(3);
     mouse.MouseClick();
-    LiveSettle(3);
+    GuiSettle(3);
 }
 
 // A click into the field, its text selected and replaced by what is typed (nothing clears it).
@@ -51,7 +51,7 @@ void ServiceType(wxTextCtrl* field, const char* text) {
     wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
     if (*text) keys.Text(text);
-    EXPECT_TRUE(LiveWaitFor([&] { return field->GetValue() == text; }, 5000)) << text;
+    EXPECT_TRUE(GuiWaitFor([&] { return field->GetValue() == text; }, 5000)) << text;
 }
 
 // The person at the screen: message boxes are read and answered Yes or OK; a modal dialog runs `step`
@@ -68,8 +68,8 @@ class ServiceDialogHook : public wxModalDialogHook {
         }
         if (!step) return wxID_CANCEL;
         dialog->CallAfter([this, dialog] {
-            LiveWaitFor([dialog] { return dialog->IsShownOnScreen(); }, 2000);
-            LiveSettle(3);
+            GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); }, 2000);
+            GuiSettle(3);
             auto run = std::move(step);
             run(dialog);
             if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
@@ -100,7 +100,7 @@ class EngineeringLiveTest : public LiveFrameFixture {
             return nullptr;
         }
         DoubleClickCamera(row);
-        LiveWaitFor([] { return ActiveDriverCamera() != nullptr; }, 5000);
+        GuiWaitFor([] { return ActiveDriverCamera() != nullptr; }, 5000);
         return ActiveVideoFrame();
     }
 
@@ -117,15 +117,15 @@ class EngineeringLiveTest : public LiveFrameFixture {
     void PressServiceKeys(char letter) {
         frame_->Raise();
         ActiveVideoFrame()->SetFocus();
-        LiveSettle(3);
+        GuiSettle(3);
         ASSERT_EQ(dynamic_cast<wxButton*>(wxWindow::FindFocus()), nullptr);
         wxUIActionSimulator keys;
         keys.KeyDown(WXK_SPACE);
-        LiveSettle(3);
+        GuiSettle(3);
         keys.Char(letter, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
-        LiveSettle(3);
+        GuiSettle(3);
         keys.KeyUp(WXK_SPACE);
-        LiveSettle(3);
+        GuiSettle(3);
     }
 
     static CVenReqDlg* VendorDialog() {
@@ -155,28 +155,28 @@ TEST_F(EngineeringLiveTest, WithoutDeveloperModeTheVendorKeysDoNothing) {
 TEST_F(EngineeringLiveTest, VendorRequestBytesAndTheEmptyAdOffsetReachTheCamera) {
     ASSERT_NE(StartLive(true), nullptr);
     PressServiceKeys('v');
-    ASSERT_TRUE(LiveWaitFor([&] { return hook_.messages.size() == 1; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() == 1; }, 5000));
     EXPECT_EQ(hook_.messages[0], LookText("ids_engineeringask").utf8_string());
     CVenReqDlg* dialog = nullptr;
-    ASSERT_TRUE(LiveWaitFor([&] { return (dialog = VendorDialog()) != nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return (dialog = VendorDialog()) != nullptr; }, 3000));
 
     // OUT, request 0xEC (the camera's serial port), length 2: only the first two of the three bytes go.
     ServiceType(dialog->Field(kVenReqRequestField), "EC");
     ServiceType(dialog->Field(kVenReqLengthField), "2");
     ServiceType(dialog->Field(kVenReqBufferField), "1A2B3C");
     ServiceClick(dialog->FindWindow(wxID_OK));
-    EXPECT_TRUE(LiveWaitFor([&] { return dialog->Result()->GetLabel() == "HRESULT: OK"; }, 5000))
+    EXPECT_TRUE(GuiWaitFor([&] { return dialog->Result()->GetLabel() == "HRESULT: OK"; }, 5000))
         << dialog->Result()->GetLabel();
     EXPECT_EQ(SerialPortBytes(), (std::vector<uint8_t>{0x1A, 0x2B}));
 
     // A length past 0xFFFF is refused before anything is sent.
     ServiceType(dialog->Field(kVenReqLengthField), "10000");
     ServiceClick(dialog->FindWindow(wxID_OK));
-    ASSERT_TRUE(LiveWaitFor([&] { return hook_.messages.size() == 2; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() == 2; }, 5000));
     EXPECT_EQ(hook_.messages[1], LookText("ids_inputv").utf8_string());
     EXPECT_TRUE(SerialPortBytes().empty());
     ServiceClick(dialog->FindWindow(wxID_CANCEL));
-    EXPECT_TRUE(LiveWaitFor([] { return VendorDialog() == nullptr; }, 5000));
+    EXPECT_TRUE(GuiWaitFor([] { return VendorDialog() == nullptr; }, 5000));
 
     // Ctrl+Alt+Shift+A: an empty offset sends -32768. The camera keeps it in its AD-offset record, and then
     // answers that it cannot put the offset into effect on its sensor, which the dialog reports.
@@ -187,7 +187,7 @@ TEST_F(EngineeringLiveTest, VendorRequestBytesAndTheEmptyAdOffsetReachTheCamera)
         ServiceClick(offset->FindWindow(wxID_OK));
     };
     PressServiceKeys('a');
-    ASSERT_TRUE(LiveWaitFor([&] { return hook_.messages.size() >= 4; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() >= 4; }, 5000));
     EXPECT_EQ(hook_.messages[3], LookText("ids_errgeneric").utf8_string() + "\n0x80004001");
     uint8_t record[20] = {};
     ASSERT_EQ(ActiveDriverCamera()->RdEEPROM(0, record, sizeof record), 20);

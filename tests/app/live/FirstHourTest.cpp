@@ -11,7 +11,6 @@
 
 #include "LiveFrameFixture.h"
 // After the fixture, which brings the toolkit's application declarations.
-#include "../FrameTestSupport.h"
 #include "app/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
@@ -20,6 +19,7 @@
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
 namespace {
@@ -37,12 +37,12 @@ class FirstHourTest : public LiveFrameFixture {
     void Click(wxWindow* item) {
         ASSERT_TRUE(item && item->IsShownOnScreen() && item->IsEnabled());
         frame_->Raise();
-        LiveSettle(5);
+        GuiSettle(5);
         wxUIActionSimulator mouse;
         mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-        LiveSettle(5);
+        GuiSettle(5);
         mouse.MouseClick();
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     // Switches the group's auto exposure off with a click on its box, as a user does.
@@ -80,8 +80,8 @@ TEST_F(FirstHourTest, AFreshWindowShowsTheExposureSliderWithinReach) {
     ASSERT_NE(live, nullptr);
     CCameraTriggerDlg* group = frame_->cameraPane()->TriggerGroup();
     ASSERT_NE(group, nullptr);
-    LiveSettle(20);
-    const wxImage shot = LiveScreenshot(frame_);
+    GuiSettle(20);
+    const wxImage shot = GuiScreenshot(frame_);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/first-window.png", wxBITMAP_TYPE_PNG);
 
     // The balance groups wait closed, and so do their areas, which start on the same spot of the video.
@@ -109,13 +109,13 @@ TEST_F(FirstHourTest, AFreshWindowShowsTheExposureSliderWithinReach) {
     const int startValue = slider->GetValue();
     // A click near the far end of the track moves the slider there and sets a longer exposure.
     frame_->Raise();
-    LiveSettle(5);
+    GuiSettle(5);
     wxUIActionSimulator mouse;
     mouse.MouseMove(onScreen.GetPosition() + wxPoint(onScreen.width * 9 / 10, onScreen.height / 2));
-    LiveSettle(5);
+    GuiSettle(5);
     mouse.MouseClick();
     uint32_t after = before;
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             return slider->GetValue() > startValue && camera->get_ExpoTime(&after) == 0 && after > before;
         },
@@ -123,7 +123,7 @@ TEST_F(FirstHourTest, AFreshWindowShowsTheExposureSliderWithinReach) {
         << "slider " << startValue << " -> " << slider->GetValue() << ", exposure " << before << " -> "
         << after;
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // The simulated camera delivers a frame no faster than its exposure allows, so the readout of the frames
@@ -164,30 +164,30 @@ TEST_F(FrameRateReadoutTest, AtA100MsExposureTheReadoutShowsAtMostTenFramesASeco
                     return true;
                 }});
     Click(group->FindWindow(kExposureButton));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver.Finished(); }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver.Finished(); }, 10000));
     uint32_t exposure = 0;
     ASSERT_EQ(camera->get_ExpoTime(&exposure), 0);
     ASSERT_EQ(exposure, 100000u);
     // The readout beside the slider is as wide as its new, longer text.
     wxWindow* readout = group->FindWindow(kExposureButton);
-    ASSERT_TRUE(LiveWaitFor([&] { return readout->GetLabel() == "100ms"; }, 5000)) << readout->GetLabel();
+    ASSERT_TRUE(GuiWaitFor([&] { return readout->GetLabel() == "100ms"; }, 5000)) << readout->GetLabel();
     EXPECT_GE(readout->GetSize().x, readout->GetTextExtent(readout->GetLabel()).x)
         << readout->GetSize().x << " for " << readout->GetLabel();
 
     // Frames keep coming; once two readouts were taken after the change the rate counts only them.
     const uint64_t from = FramesReceived(live);
-    ASSERT_TRUE(LiveWaitFor([&] { return FramesReceived(live) >= from + 25; }, 20000))
+    ASSERT_TRUE(GuiWaitFor([&] { return FramesReceived(live) >= from + 25; }, 20000))
         << FramesReceived(live) - from << " frames";
     double rate = -1;
     for (int readout = 0; readout < 3; ++readout) {
         const wxString shown = frame_->statusBar()->PaneText(173);
-        ASSERT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneText(173) != shown; }, 5000)) << shown;
+        ASSERT_TRUE(GuiWaitFor([&] { return frame_->statusBar()->PaneText(173) != shown; }, 5000)) << shown;
         rate = ReadoutRate();
         ASSERT_GT(rate, 0) << frame_->statusBar()->PaneText(173);
         EXPECT_LE(rate, 10.5) << frame_->statusBar()->PaneText(173);
     }
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // One camera is live at a time: a double click on another camera while one is live brings the live
@@ -201,14 +201,14 @@ TEST_F(FirstHourTest, ADoubleClickOnASecondCameraBringsTheLiveWindowForward) {
     ASSERT_NE(capture, nullptr);
     ASSERT_TRUE(capture->IsEnabled());
     capture->GetMenu()->SendEvent(capture->GetId(), -1);
-    ASSERT_TRUE(LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
-    ASSERT_TRUE(LiveWaitFor([&] { return frame_->GetActiveChild() != live; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() != live; }, 5000));
 
     const int second = CameraRow("Orielnam_SimNet");
     ASSERT_NE(second, wxNOT_FOUND);
     wxListBox* list = CameraList();
     list->SetFirstItem(second);
-    LiveSettle(5);
+    GuiSettle(5);
     wxRect row;
     for (int y = 0; y < list->GetClientSize().y && row.IsEmpty(); ++y)
         if (list->HitTest(wxPoint(12, y)) == second) row = wxRect(12, y, 1, 4);
@@ -216,15 +216,15 @@ TEST_F(FirstHourTest, ADoubleClickOnASecondCameraBringsTheLiveWindowForward) {
     frame_->Raise();
     wxUIActionSimulator mouse;
     mouse.MouseMove(list->ClientToScreen(row.GetPosition() + wxPoint(0, 4)));
-    LiveSettle(5);
+    GuiSettle(5);
     mouse.MouseDblClick();
-    EXPECT_TRUE(LiveWaitFor([&] { return frame_->GetActiveChild() == live; }, 5000));
-    LiveSettle(20);
+    EXPECT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }, 5000));
+    GuiSettle(20);
     EXPECT_EQ(ActiveVideoFrame(), live);
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraDriver);
     EXPECT_EQ(ScopeViewList().size(), views + 1);
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

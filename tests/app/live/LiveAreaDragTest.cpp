@@ -23,7 +23,6 @@
 #include <string>
 #include <utility>
 
-#include "../FrameTestSupport.h"
 #include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "LiveMagnification.h"
@@ -53,6 +52,7 @@
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
@@ -92,19 +92,19 @@ class LiveAreaDragTest : public LiveFrameFixture {
     // the release.
     void DragInView(wxWindow* view, wxPoint from, wxPoint to, const std::function<void()>& during = {}) {
         frame_->Raise();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(from));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseDown();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         for (int step = 1; step <= 8; ++step) {
             mouse.MouseMove(view->ClientToScreen(from + (to - from) * step / 8));
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
         }
         if (during) during();
         mouse.MouseUp();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     // Gives the camera pane the height of the window, scrolls its groups to a control and clicks it.
@@ -125,12 +125,12 @@ class LiveAreaDragTest : public LiveFrameFixture {
             area->GetViewStart(&x, &y);
             const int offset = control->GetScreenPosition().y - area->GetScreenPosition().y - 20;
             area->Scroll(0, std::max(0, y + offset / std::max(1, unitY)));
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
         }
         ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(control->GetScreenRect()));
         frame_->Raise();
         PaneDialogDriver::ClickButton(control);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 };
 
@@ -147,7 +147,7 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     ASSERT_NE(caption, nullptr);
     frame_->Raise();
     PaneDialogDriver::ClickButton(caption);
-    ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 3000));
     ZenvoycamRect before{};
     ASSERT_GE(camera->get_AWBAuxRect(&before), 0);
 
@@ -177,7 +177,7 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     ClickInPane(continuous);
     ASSERT_TRUE(continuous->GetValue());
     int32_t cameraTemperature = 0, cameraTint = 0;
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             return camera->get_TempTint(&cameraTemperature, &cameraTint) >= 0 &&
                    temperature->GetLabel() == wxString::Format("%d", cameraTemperature) &&
@@ -190,7 +190,7 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     live->StartExposureCountdown(125, 1);
     ASSERT_NE(frame_->statusBar()->PaneText(31263), "");
     framehub_stop(live->CaptureHandle(), ZENVOYCAM_EVENT_DISCONNECTED);
-    EXPECT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneText(31263).empty(); }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return frame_->statusBar()->PaneText(31263).empty(); }, 3000));
 }
 
 TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDraggedArea) {
@@ -199,7 +199,7 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     // The pane lays out the device's groups once it has attached it, which may follow the frame.
     CCameraWBSamDlg* group = nullptr;
     EXPECT_TRUE(
-        LiveWaitFor([&] { return (group = frame_->cameraPane()->SamWhiteBalanceGroup()) != nullptr; }, 5000));
+        GuiWaitFor([&] { return (group = frame_->cameraPane()->SamWhiteBalanceGroup()) != nullptr; }, 5000));
     ASSERT_NE(group, nullptr);
     auto* manual = dynamic_cast<wxRadioButton*>(group->FindWindow(1461));
     auto* roi = dynamic_cast<wxRadioButton*>(group->FindWindow(1463));
@@ -210,11 +210,11 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     // which the group shows although it polls only in Global Auto.
     ClickInPane(manual);
     ClickInPane(group->FindWindow(1164));
-    ASSERT_TRUE(LiveWaitFor([&] { return red->GetValue() == 128; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return red->GetValue() == 128; }, 3000));
     ClickInPane(roi);
     ASSERT_TRUE(roi->GetValue());
     int32_t deviceRed = 0;
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             return framehub_get_sam(live->CaptureHandle(), 18, &deviceRed) >= 0 && deviceRed != 128 &&
                    red->GetValue() == deviceRed;
@@ -224,8 +224,8 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
 
     // In ROI mode the area shows; dragged by its inside it reaches the device's area properties.
     live->View()->Refresh(false);
-    PaneDialogDriver::Settle();
-    ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_TRUE(GuiWaitFor([&] { return live->Areas().shown[kAreaWhiteBalance]; }, 2000));
     int32_t left = 0, top = 0;
     framehub_get_sam(live->CaptureHandle(), 14, &left);
     framehub_get_sam(live->CaptureHandle(), 15, &top);
@@ -257,18 +257,18 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
                 frame_->Raise();
                 wxUIActionSimulator mouse;
                 mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-                PaneDialogDriver::Settle();
+                GuiSettle(kGuiStepSettleRounds);
                 mouse.MouseClick();
             }
-            PaneDialogDriver::Settle();
+            GuiSettle(kGuiStepSettleRounds);
             return;
         }
         FAIL() << "no Gray Calibration button";
     };
     clickGreyTool();
-    ASSERT_TRUE(LiveWaitFor([&] { return live->GreyCalibrationOn(); }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->GreyCalibrationOn(); }, 3000));
     live->View()->Refresh(false);
-    ASSERT_TRUE(LiveWaitFor([&] { return live->Areas().rect[kAreaGreyCalibration].right > 0; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->Areas().rect[kAreaGreyCalibration].right > 0; }, 3000));
     const LiveRect grey = live->Areas().rect[kAreaGreyCalibration];
     int32_t balanceLeft = 0, balanceLeftAfter = 0;
     framehub_get_sam(live->CaptureHandle(), 14, &balanceLeft);
@@ -280,12 +280,12 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
     framehub_get_sam(live->CaptureHandle(), 14, &balanceLeftAfter);
     EXPECT_EQ(balanceLeftAfter, balanceLeft);
     clickGreyTool();
-    EXPECT_TRUE(LiveWaitFor([&] { return !live->GreyCalibrationOn(); }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return !live->GreyCalibrationOn(); }, 3000));
 
     // The capture button on the device takes a picture into a new image window, as Capture Image does.
     const size_t views = ScopeViewList().size();
     FindEngineDevice(u"engine:sam")->PressCaptureButton();
-    EXPECT_TRUE(LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    EXPECT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
 }
 
 TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsCaptureSize) {
@@ -298,11 +298,11 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
         if (!modes) modes = dynamic_cast<CCameraNetHisWBDlg*>(group);
     ASSERT_NE(modes, nullptr);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     EXPECT_FALSE(live->Areas().shown[kAreaWhiteBalance]);
     ClickInPane(modes->FindWindow(kEngineWbRoi));
     // Shown, the camera's own rectangle is read at the next repaint.
-    ASSERT_TRUE(LiveWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] {
             const LiveRect& wb = live->Areas().rect[kAreaWhiteBalance];
             return live->Areas().shown[kAreaWhiteBalance] && wb.right > wb.left;
@@ -314,7 +314,7 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
         return value;
     };
     // The status bar's magnification pane: no calibrated magnification is current here.
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             wxTheApp->ProcessIdle();
             return frame_->statusBar()->PaneText(31262) == "Pixel: N/A";
@@ -337,7 +337,7 @@ TEST_F(LiveAreaDragTest, NetworkCameraTakesItsWhiteBalanceAreaAtTheReleaseInItsC
     // Manual hides it again.
     ClickInPane(modes->FindWindow(kEngineWbManual));
     EXPECT_EQ(para(12), 0);
-    EXPECT_TRUE(LiveWaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
+    EXPECT_TRUE(GuiWaitFor([&] { return !live->Areas().shown[kAreaWhiteBalance]; }, 2000));
 }
 
 namespace {
@@ -373,25 +373,25 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     ASSERT_TRUE(live->Capture()->NetworkStills());
     // The live video calibrated by the magnification chosen in the toolbar.
     ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", 2.5e6));
-    ASSERT_TRUE(LiveWaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }, 5000));
     const double videoCalibration = live->View()->Layers().calibration.resolution;
     // A measurement on the video does not fit a still of another size: it stays behind.
     live->View()->Layers().AddLayer(nullptr);
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxMenuBar* bar = frame_->GetMenuBar();
     bar->UpdateMenus();
     wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
     ASSERT_NE(grids, nullptr);
     grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     const size_t views = ScopeViewList().size();
     wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
     ASSERT_NE(capture, nullptr);
     ASSERT_TRUE(capture->IsEnabled());
     capture->GetMenu()->SendEvent(capture->GetId(), -1);
-    ASSERT_TRUE(LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
     CScopeView* still = ScopeViewList().back();
     ASSERT_NE(still->Image(), nullptr);
     const BitmapInfoHeader& h = *DibHeader(still->Image());
@@ -411,11 +411,11 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     EXPECT_EQ(StillRedColumns(still->Image()), expected);
 
     live->Activate();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxMenuItem* quick = FrameMenuItem(frame_, {"File", "Quick Save"});
     ASSERT_NE(quick, nullptr);
     quick->GetMenu()->SendEvent(quick->GetId(), -1);
-    ASSERT_TRUE(LiveWaitFor([&] { return !live->Capture()->StillPending(); }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return !live->Capture()->StillPending(); }, 10000));
     std::vector<std::filesystem::path> saved;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.File("quick")))
         saved.push_back(entry.path());
@@ -447,12 +447,12 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIn
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     auto takeStill = [&]() -> const uint8_t* {
         live->Activate();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         const size_t views = ScopeViewList().size();
         wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
         if (!capture || !capture->IsEnabled()) return nullptr;
         capture->GetMenu()->SendEvent(capture->GetId(), -1);
-        if (!LiveWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000)) return nullptr;
+        if (!GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000)) return nullptr;
         return ScopeViewList().back()->Image();
     };
     // The simulated still: blue rises to the right, green upwards, red is 96; rows are stored bottom-up.
@@ -504,13 +504,13 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIn
     // With "Capture with grids" the automatic grid's red lines run through the whole still.
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxMenuBar* bar = frame_->GetMenuBar();
     bar->UpdateMenus();
     wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
     ASSERT_NE(grids, nullptr);
     grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     const uint8_t* image = takeStill();
     ASSERT_NE(image, nullptr);
     EXPECT_GT(StillRedColumns(image).size(), 1u);

@@ -37,7 +37,6 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
-#include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "LiveMagnification.h"
 #include "app/ImageFrames.h"
@@ -58,6 +57,7 @@
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 
@@ -85,42 +85,6 @@ const bool kCaptureSimulatorOn = [] {
     }
     return true;
 }();
-
-void CaptureSettle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-bool CaptureWaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        CaptureSettle(1);
-        wxMilliSleep(2);
-    }
-    return condition();
-}
-
-wxMenuItem* CaptureMenuItem(wxMenuBar* bar, const std::string& top, const std::string& label) {
-    const int index = bar->FindMenu(wxString::FromUTF8(top));
-    if (index == wxNOT_FOUND) return nullptr;
-    for (wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
-        if (item->GetItemLabelText() == wxString::FromUTF8(label)) return item;
-    return nullptr;
-}
-
-// A click on an enabled item of the main menu, after the menus were brought up to date as on opening.
-bool ClickCaptureMenu(wxFrame* frame, const std::string& top, const std::string& label) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* item = CaptureMenuItem(bar, top, label);
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), -1);
-    CaptureSettle(3);
-    return true;
-}
 
 // What ffprobe says of the video stream: "width,height,nb_read_frames,codec,r_frame_rate".
 std::string ProbeVideo(const std::string& path) {
@@ -217,12 +181,12 @@ class LiveCaptureTest : public ::testing::Test {
         frame_->Raise();
         ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
         SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        CaptureSettle(20);
+        GuiSettle(20);
     }
 
     void TearDown() override {
         if (frame_) frame_->Destroy();
-        CaptureSettle(20);
+        GuiSettle(20);
         framehub_fini();
     }
 
@@ -238,19 +202,17 @@ class LiveCaptureTest : public ::testing::Test {
             ++y;
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
-            CaptureSettle(5);
+            GuiSettle(5);
             wxUIActionSimulator mouse;
             mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            CaptureSettle(5);
+            GuiSettle(5);
             mouse.MouseDblClick();
-            CaptureWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+            GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
         }
         CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !CaptureWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000))
-            return nullptr;
+        if (!live || !GuiWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
         SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
-        if (!CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 5000))
-            return nullptr;
+        if (!GuiWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 5000)) return nullptr;
         // The latest frame may still be one of the old size: grabs wait for frames of the new one.
         return FreshFramesArrive(live) ? live : nullptr;
     }
@@ -261,7 +223,7 @@ class LiveCaptureTest : public ::testing::Test {
         FramehubInfo info{};
         if (!framehub_info(live->CaptureHandle(), &info)) return false;
         const uint64_t before = info.framesReceived;
-        return CaptureWaitFor(
+        return GuiWaitFor(
             [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
             10000);
     }
@@ -298,11 +260,11 @@ class LiveCaptureTest : public ::testing::Test {
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
         });
-        const bool clicked = ClickCaptureMenu(frame_, menu, "Start/Stop Record...");
-        if (clicked) CaptureWaitFor([handle] { return !framehub_frecording(handle); }, 60000);
+        const bool clicked = ClickFrameMenu(frame_, {menu.c_str(), "Start/Stop Record..."});
+        if (clicked) GuiWaitFor([handle] { return !framehub_frecording(handle); }, 60000);
         watching.store(false);
         watcher.join();
-        CaptureSettle(5);
+        GuiSettle(5);
         if (!clicked) return false;
         if (rate && seen > 1) *rate = double(seen - 1) / std::chrono::duration<double>(last - first).count();
         return !framehub_frecording(handle);
@@ -320,7 +282,7 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     ASSERT_NE(live, nullptr);
 
     // Capture Image opens the whole frame in a new image window.
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     CScopeView* image = NewestImageView();
     ASSERT_NE(image, nullptr);
     ASSERT_NE(image->Image(), nullptr);
@@ -329,17 +291,17 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
 
     // A selection inside the video is what a capture keeps; one touching the right edge is ignored.
     live->Activate();
-    CaptureSettle(5);
+    GuiSettle(5);
     live->View()->ShowImageSelection({100, 50, 300, 150});
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     ASSERT_NE(NewestImageView(), image);
     image = NewestImageView();
     EXPECT_EQ(DibHeader(image->Image())->biWidth, 200);
     EXPECT_EQ(int(DibHeight(*DibHeader(image->Image()))), 100);
     live->Activate();
-    CaptureSettle(5);
+    GuiSettle(5);
     live->View()->ShowImageSelection({100, 50, 1920, 150});
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     ASSERT_NE(NewestImageView(), image);
     image = NewestImageView();
     EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
@@ -348,27 +310,27 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     // Without "switch focus to the new image" the live window stays the active one.
     profile_.WriteInt("Settings", "FousNew", 0);
     live->Activate();
-    CaptureSettle(5);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    GuiSettle(5);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     ASSERT_NE(NewestImageView(), image);
     image = NewestImageView();
-    CaptureSettle(5);
+    GuiSettle(5);
     EXPECT_EQ(frame_->GetActiveChild(), live);
     profile_.WriteInt("Settings", "FousNew", 1);
 
     // With "Capture with grids" the automatic grid shown over the video is drawn into the capture.
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
-    CaptureSettle(5);
+    GuiSettle(5);
     {
         wxMenuBar* bar = frame_->GetMenuBar();
         bar->UpdateMenus();
         wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
         ASSERT_NE(grids, nullptr);
         grids->GetMenu()->SendEvent(grids->GetId(), -1);
-        CaptureSettle(5);
+        GuiSettle(5);
     }
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     image = NewestImageView();
     const BitmapInfoHeader& grid = *DibHeader(image->Image());
     const int gridRows = int(DibHeight(grid));
@@ -400,9 +362,9 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     auto captureWith = [&](int mode) {
         profile_.WriteInt("Settings", "CaptureWithMeasurement", mode);
         live->Activate();
-        CaptureSettle(5);
+        GuiSettle(5);
         const size_t before = ScopeViewList().size();
-        EXPECT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+        EXPECT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
         return ScopeViewList().size() > before ? NewestImageView() : nullptr;
     };
     CScopeView* kept = captureWith(1);
@@ -441,8 +403,8 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     // Quick Save writes the live frame with its measurement into the Quick Save folder and says so in the
     // status bar.
     live->Activate();
-    CaptureSettle(5);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    GuiSettle(5);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Quick Save"}));
     std::vector<std::filesystem::path> saved;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
         saved.push_back(entry.path());
@@ -462,8 +424,8 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     // With "burn in" the quick-saved frame shows the text's green box.
     profile_.WriteInt("Settings", "CaptureWithMeasurement", 0);
     live->Activate();
-    CaptureSettle(5);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    GuiSettle(5);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Quick Save"}));
     std::filesystem::path burntFile;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
         if (entry.path() != saved[0]) burntFile = entry.path();
@@ -480,7 +442,7 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     // Save As asks for a name and writes the live frame there.
     FrameDialogAnswers person;
     person.savePath = scratch_.File("still.png");
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Save As..."));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Save As..."}));
     EXPECT_TRUE(std::filesystem::exists(person.savePath));
     EXPECT_TRUE(person.messages.empty());
 
@@ -488,18 +450,18 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     // the user names.
     framehub_put_capture(live->CaptureHandle(), kFramehubRaw);
     live->Activate();
-    CaptureSettle(5);
+    GuiSettle(5);
     const size_t windows = ScopeViewList().size();
     person.savePath = scratch_.File("mosaic.raw");
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     ASSERT_TRUE(std::filesystem::exists(person.savePath));
     EXPECT_GE(std::filesystem::file_size(person.savePath), 1920u * 1080u);
     EXPECT_EQ(ScopeViewList().size(), windows);
     EXPECT_TRUE(person.messages.empty());
     // Quick Save writes it as DNG into the Quick Save folder.
     live->Activate();
-    CaptureSettle(5);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Quick Save"));
+    GuiSettle(5);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Quick Save"}));
     std::vector<std::filesystem::path> dng;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
         if (entry.path().extension() == ".dng") dng.push_back(entry.path());
@@ -568,7 +530,7 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
 
     live->Activate();
     live->View()->Raise();
-    CaptureSettle(5);
+    GuiSettle(5);
     const wxRect area = live->View()->GetScreenRect();
     wxBitmap shot(area.width, area.height);
     wxMemoryDC memory(shot);
@@ -591,7 +553,7 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
     std::ofstream(scratch_.File("plain")) << "x";
     profile_.WriteString("Record", "Path", scratch_.File("plain") + "/records");
     profile_.WriteInt("Record", "Ext", 2);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start/Stop Record..."}));
     EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_NE(person.messages[0].find(scratch_.File("plain") + "/records/"), std::string::npos)
@@ -621,7 +583,7 @@ TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritte
         const bool ended = RecordUntilEnd(live, nullptr);
         setrlimit(RLIMIT_FSIZE, &before);
         ASSERT_TRUE(ended) << c.extension;
-        CaptureWaitFor([&] { return !person.messages.empty(); }, 2000);
+        GuiWaitFor([&] { return !person.messages.empty(); }, 2000);
         ASSERT_EQ(person.messages.size(), 1u) << c.extension;
         EXPECT_NE(person.messages[0].find("video"), std::string::npos) << person.messages[0];
         EXPECT_NE(person.messages[0].find(c.extension), std::string::npos) << person.messages[0];
@@ -672,7 +634,7 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     ASSERT_NE(live, nullptr);
     FrameDialogAnswers person;
 
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"}));
     LiveCapture* capture = live->Capture();
     ASSERT_TRUE(capture->TimeLapseRunning());
     EXPECT_TRUE(capture->TimeLapseTimer().IsRunning());
@@ -680,7 +642,7 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     // Recording waits while the series runs.
     frame_->GetMenuBar()->UpdateMenus();
-    EXPECT_FALSE(CaptureMenuItem(frame_->GetMenuBar(), "Capture", "Start/Stop Record...")->IsEnabled());
+    EXPECT_FALSE(FrameMenuItem(frame_, {"Capture", "Start/Stop Record..."})->IsEnabled());
 
     for (int tick = 0; tick < 3; ++tick)
         capture->TimeLapseTimer().Notify();
@@ -691,7 +653,7 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     std::strftime(date, sizeof date, "%Y%m%d", std::localtime(&now));
     const std::string dateFolder = scratch_.File("auto") + "/" + date;
     std::vector<std::string> names;
-    ASSERT_TRUE(CaptureWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] {
             names.clear();
             size_t partial = 0;
@@ -709,7 +671,7 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
         EXPECT_EQ(name.substr(0, 2), "TL") << name;
         EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
     }
-    CaptureSettle(5);
+    GuiSettle(5);
     EXPECT_TRUE(person.messages.empty());
 }
 
@@ -721,7 +683,7 @@ TEST_F(LiveCaptureTest, LiveVideoDraggedOntoTheMainWindowCapturesAnImage) {
     ASSERT_NE(live, nullptr);
     live->Activate();
     frame_->Raise();
-    CaptureSettle(5);
+    GuiSettle(5);
     CScopeView* view = live->View();
     const wxPoint centre = view->GetScreenRect().GetPosition() + view->GetSize() / 2;
     // Shift drags out a still of the video; dropped on the main window it is captured into a new image.
@@ -807,7 +769,7 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     // The live video calibrated by the magnification chosen in the toolbar.
     ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", 2.5e6));
     ASSERT_EQ(frame_->toolbarControls().MagnificationCombo()->GetString(0), "10X");
-    ASSERT_TRUE(CaptureWaitFor([] { return TheLiveVideoGeometry().pixelsPerMetre == 2.5e6; }, 10000));
+    ASSERT_TRUE(GuiWaitFor([] { return TheLiveVideoGeometry().pixelsPerMetre == 2.5e6; }, 10000));
     EXPECT_EQ(live->View()->Layers().calibration.magnification, u"10X");
     EXPECT_GT(live->View()->Layers().calibration.resolution, 0);
     WizardMessageRecorder person;
@@ -834,7 +796,9 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
              static_cast<wxCheckBox*>(page->FindWindow(NamingForm::kCounterCheck))->SetValue(true);
              static_cast<wxTextCtrl*>(page->FindWindow(NamingForm::kCounterEdit))->SetValue("1");
          }},
-        [&] { ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start Time-lapse (Auto Capture)...")); });
+        [&] {
+            ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start Time-lapse (Auto Capture)..."}));
+        });
     LiveCapture* capture = live->Capture();
     ASSERT_TRUE(person.messages.empty()) << person.messages[0];
     EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
@@ -849,7 +813,7 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     EXPECT_FALSE(capture->TimeLapseRunning());
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     std::vector<std::string> names;
-    ASSERT_TRUE(CaptureWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] {
             names.clear();
             std::error_code missing;
@@ -865,7 +829,7 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"TL0001.tif", "TL0002.tif", "TL0003.tif", "TL0004.tif",
                                                "TL0005.tif"}));
-    CaptureSettle(5);
+    GuiSettle(5);
     EXPECT_TRUE(person.messages.empty()) << person.messages[0];
 
     // Each image carries the live calibration as a layer set without objects.
@@ -906,7 +870,9 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
              TypeInto(page, CAutoStep1Page::kTotalEdit, "5");
          },
          videoPage("24"), videoPage("80")},
-        [&] { ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start Time-lapse (Auto Capture)...")); });
+        [&] {
+            ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start Time-lapse (Auto Capture)..."}));
+        });
     // Quality 24 kept the wizard on its page with the range message; 80 was taken.
     ASSERT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_outofrange")});
     LiveCapture* capture = live->Capture();
@@ -919,14 +885,12 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
     // Until the writer has finished the file (2139), no new time-lapse starts.
     if (ProgramAviQueue().IsOpen()) {
         frame_->GetMenuBar()->UpdateMenus();
-        EXPECT_FALSE(
-            CaptureMenuItem(frame_->GetMenuBar(), "File", "Start Time-lapse (Auto Capture)...")->IsEnabled());
+        EXPECT_FALSE(FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled());
     }
-    ASSERT_TRUE(CaptureWaitFor([] { return !ProgramAviQueue().IsOpen(); }, 20000));
-    CaptureSettle(5);
+    ASSERT_TRUE(GuiWaitFor([] { return !ProgramAviQueue().IsOpen(); }, 20000));
+    GuiSettle(5);
     frame_->GetMenuBar()->UpdateMenus();
-    EXPECT_TRUE(
-        CaptureMenuItem(frame_->GetMenuBar(), "File", "Start Time-lapse (Auto Capture)...")->IsEnabled());
+    EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled());
     EXPECT_EQ(FfprobeStream(movie + ".avi", "codec_name,nb_frames,r_frame_rate", false), "mjpeg,5/1,5");
     EXPECT_EQ(person.messages.size(), 1u);
 }
@@ -951,20 +915,19 @@ TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
     WizardMessageRecorder person;
     LiveCapture* capture = live->Capture();
     for (int run = 0; run < 20; ++run) {
-        ASSERT_TRUE(CaptureWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000))
-            << run;
-        ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture")) << run;
+        ASSERT_TRUE(GuiWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000)) << run;
+        ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"})) << run;
         EXPECT_FALSE(capture->TimeLapseTimer().IsRunning());
         SendFrameMessage(live, kMsgResolutionChanged, (run + 1) % 2, 0);
         // The series ends by its count of two frames or by a frame lost to the size change; else the
         // user stops it.
-        if (!CaptureWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300))
-            ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture")) << run;
+        if (!GuiWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300))
+            ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"})) << run;
         EXPECT_FALSE(capture->TimeLapseRunning());
         EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     }
     SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
-    ASSERT_TRUE(CaptureWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 60000));
+    ASSERT_TRUE(GuiWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 60000));
     // A frame lost to a size change ends its series with the notice.
     for (const std::string& message : person.messages)
         EXPECT_EQ(message, lingo_string_utf8("ids_videoautofail"));
@@ -992,9 +955,9 @@ TEST_F(LiveCaptureTest, BatchRecordMakesAtLeastTwoRecordingsOneAfterTheOther) {
     // The first recording takes the size of frames that already come at the new resolution.
     ASSERT_TRUE(FreshFramesArrive(live));
     WizardMessageRecorder person;
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Batch Record"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Batch Record"}));
     LiveCapture* capture = live->Capture();
-    ASSERT_TRUE(CaptureWaitFor([capture] { return !capture->BatchRunning(); }, 60000));
+    ASSERT_TRUE(GuiWaitFor([capture] { return !capture->BatchRunning(); }, 60000));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
         names.push_back(entry.path().filename().string());
@@ -1028,7 +991,7 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     ::setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
     auto opened = [&list](size_t count) {
         std::vector<std::string> lines;
-        CaptureWaitFor(
+        GuiWaitFor(
             [&] {
                 lines.clear();
                 std::ifstream in(list);
@@ -1051,22 +1014,22 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     };
     bar->Bind(wxEVT_MENU_OPEN, onOpen);
 
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"}));
     ASSERT_TRUE(live->Capture()->TimeLapseRunning());
     bar->OnLeftClick(WxCommandId(31457), false);
     EXPECT_EQ(opened(1), std::vector<std::string>{scratch_.File("auto")});
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"}));
     ASSERT_FALSE(live->Capture()->TimeLapseRunning());
 
     FramehubHandle handle = live->CaptureHandle();
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
-    ASSERT_TRUE(CaptureWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start/Stop Record..."}));
+    ASSERT_TRUE(GuiWaitFor([handle] { return framehub_frecording(handle); }, 5000));
     bar->OnLeftClick(WxCommandId(31457), false);
     const std::vector<std::string> both = opened(2);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1], scratch_.File("records"));
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
-    EXPECT_TRUE(CaptureWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start/Stop Record..."}));
+    EXPECT_TRUE(GuiWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
     bar->Unbind(wxEVT_MENU_OPEN, onOpen);
     ::unsetenv("VIREON_FOLDER_OPENER");
     EXPECT_FALSE(menuShown);
@@ -1081,19 +1044,19 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
     constexpr int kAllModifiers = wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT;
     frame_->Raise();
     live->View()->SetFocus();
-    CaptureSettle(5);
+    GuiSettle(5);
     const size_t views = ScopeViewList().size();
     wxUIActionSimulator keys;
     keys.Char(WXK_F8, kAllModifiers);
-    ASSERT_TRUE(CaptureWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
     CScopeView* image = NewestImageView();
     ASSERT_NE(image->Image(), nullptr);
     EXPECT_EQ(DibHeader(image->Image())->biWidth, 1920);
-    ASSERT_TRUE(CaptureWaitFor([&] { return frame_->GetActiveChild() != live; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() != live; }, 3000));
 
     keys.Char(WXK_F4, kAllModifiers);
     std::vector<std::filesystem::path> saved;
-    ASSERT_TRUE(CaptureWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] {
             saved.clear();
             std::error_code missing;
@@ -1106,7 +1069,7 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
     EXPECT_NE(frame_->GetActiveChild(), live);
 
     keys.Char(WXK_F6, kAllModifiers);
-    EXPECT_TRUE(CaptureWaitFor([&] { return frame_->GetActiveChild() == live; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }, 3000));
 }
 
 }  // namespace
@@ -1118,12 +1081,12 @@ void ClickTriggerControl(wxFrame* frame, wxWindow* group, int id) {
     wxWindow* item = group->FindWindow(id);
     ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
     frame->Raise();
-    CaptureSettle(5);
+    GuiSettle(5);
     wxUIActionSimulator mouse;
     mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-    CaptureSettle(5);
+    GuiSettle(5);
     mouse.MouseClick();
-    CaptureSettle(10);
+    GuiSettle(10);
 }
 
 // Answers every message box with `answer` and keeps its text.
@@ -1185,7 +1148,7 @@ void ChooseSaveToDiskOnTheOutputPage(wxFrame* frame, wxWindow* group) {
     user.Start(100);
     ClickTriggerControl(frame, group, kTriggerOptions);
     user.Stop();
-    CaptureSettle(10);
+    GuiSettle(10);
 }
 
 size_t FilesIn(const std::string& folder) {
@@ -1212,9 +1175,9 @@ TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsk
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     LiveCapture* capture = live->Capture();
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"}));
     ASSERT_TRUE(capture->TimeLapseRunning());
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"}));
     ASSERT_FALSE(capture->TimeLapseRunning());
 
     // The trigger group in view, as a user makes the camera pane tall enough.
@@ -1226,40 +1189,40 @@ TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsk
         if (panes[i].window != frame_->cameraPane()) panes[i].Hide();
     frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
     frame_->dockManager().Update();
-    CaptureSettle(20);
+    GuiSettle(20);
     ClickTriggerControl(frame_, group, kTriggerModeRadio);
     ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
     for (int id : {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds})
         static_cast<wxTextCtrl*>(group->FindWindow(id))->ChangeValue(id == kTriggerMilliseconds ? "20" : "0");
     auto singleFrame = [&] {
         ClickTriggerControl(frame_, group, kTriggerSingle);
-        EXPECT_TRUE(CaptureWaitFor([] { return AppTriggerSession().state == kTriggerIdle; }, 10000));
-        CaptureWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 10000);
+        EXPECT_TRUE(GuiWaitFor([] { return AppTriggerSession().state == kTriggerIdle; }, 10000));
+        GuiWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 10000);
     };
 
     // Shown in the video window only: nothing is written.
     singleFrame();
-    CaptureSettle(20);
+    GuiSettle(20);
     EXPECT_EQ(FilesIn(folder), 0u);
 
     // Saved to disk: the user chooses it on the Output page of the trigger options sheet.
     ChooseSaveToDiskOnTheOutputPage(frame_, group);
     EXPECT_EQ(profile_.GetInt("Auto", "seqmode", -1), 2);
     singleFrame();
-    EXPECT_TRUE(CaptureWaitFor([&] { return FilesIn(folder) == 1; }, 10000));
+    EXPECT_TRUE(GuiWaitFor([&] { return FilesIn(folder) == 1; }, 10000));
     singleFrame();
-    EXPECT_TRUE(CaptureWaitFor([&] { return FilesIn(folder) == 2; }, 10000));
+    EXPECT_TRUE(GuiWaitFor([&] { return FilesIn(folder) == 2; }, 10000));
     ClickTriggerControl(frame_, group, kTriggerVideoRadio);
 
     // Closing the program while a time-lapse runs asks first; No keeps it running.
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"}));
     {
         ExitQuestionAnswer person(wxID_NO);
         EXPECT_FALSE(frame_->Close());
         EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_exacp")});
     }
     EXPECT_TRUE(capture->TimeLapseRunning());
-    EXPECT_TRUE(ClickCaptureMenu(frame_, "Capture", "Stop Auto Capture"));
+    EXPECT_TRUE(ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"}));
 }
 
 }  // namespace
@@ -1280,20 +1243,20 @@ TEST_F(LiveCaptureTest, AFailedRecordDuringABatchCountsAsOneOfItsRecordings) {
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t before = info.framesReceived;
-    ASSERT_TRUE(CaptureWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= before + 3; },
         10000));
     WizardMessageRecorder person;
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Batch Record"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Batch Record"}));
     LiveCapture* capture = live->Capture();
-    ASSERT_TRUE(CaptureWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
+    ASSERT_TRUE(GuiWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
     ASSERT_TRUE(capture->BatchRunning());
 
     // The record folder now lies below a regular file.
     const std::string blocker = scratch_.File("blocker");
     std::ofstream(blocker) << "x";
     profile_.WriteString("Record", "Path", blocker + "/records");
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "Capture", "Start/Stop Record..."));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start/Stop Record..."}));
     EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
     EXPECT_FALSE(capture->BatchRunning());
     ASSERT_EQ(person.messages.size(), 1u);
@@ -1347,12 +1310,12 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
     ASSERT_NE(stills, nullptr);
     frame_->Raise();
     stills->SetFocus();
-    CaptureSettle(5);
+    GuiSettle(5);
     wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);
-    ASSERT_TRUE(CaptureWaitFor([stills] { return stills->GetSelection() == 1; }, 3000))
+    ASSERT_TRUE(GuiWaitFor([stills] { return stills->GetSelection() == 1; }, 3000))
         << "the keyboard did not reach the list";
-    ASSERT_TRUE(CaptureWaitFor([group] { return !group->NeedsStillCapture(); }, 3000));
+    ASSERT_TRUE(GuiWaitFor([group] { return !group->NeedsStillCapture(); }, 3000));
     void* out = nullptr;
     auto* camera = static_cast<ICam*>(framehub_get_interface(handle, nullptr));
     ASSERT_GE(camera->QueryInterface(ZenvoycamIid::StillImage, &out), 0);
@@ -1364,7 +1327,7 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
 
     // The engine's still through the driver's snap, then grabbed like a frame.
     ASSERT_GE(framehub_grab_still(handle, 0), 0);
-    ASSERT_TRUE(CaptureWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [handle] {
             int w = 0, h = 0;
             return framehub_still_size(handle, &w, &h) && w == 64 && h == 50;
@@ -1376,9 +1339,9 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
     EXPECT_EQ(DibHeader(dib.data())->biWidth, 64);
     // Stills are not a live frame's only source: Capture Image grabs the video at once.
     live->Activate();
-    CaptureSettle(5);
+    GuiSettle(5);
     const size_t before = ScopeViewList().size();
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     EXPECT_FALSE(live->Capture()->StillPending());
     ASSERT_GT(ScopeViewList().size(), before);
     EXPECT_EQ(DibHeader(NewestImageView()->Image())->biWidth, 64);
@@ -1395,8 +1358,8 @@ TEST_F(LiveStillCameraTest, CaptureImageAtASmallerPreviewOpensTheCamerasStillAtI
     ASSERT_EQ(width, 64);
     ASSERT_TRUE(live->Capture()->NeedsStillCapture());
     const size_t before = ScopeViewList().size();
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Capture Image"));
-    ASSERT_TRUE(CaptureWaitFor([before] { return ScopeViewList().size() > before; }, 10000))
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
+    ASSERT_TRUE(GuiWaitFor([before] { return ScopeViewList().size() > before; }, 10000))
         << "no still arrived";
     EXPECT_FALSE(live->Capture()->StillPending());
     const auto* header = DibHeader(NewestImageView()->Image());
@@ -1423,7 +1386,7 @@ TEST_F(LiveStillCameraTest, AStillRequestAndItsEndStartTheCountdownAgain) {
     };
     // Once the countdown has run half a second, `restart` makes it read less.
     auto restarts = [&](const std::function<void()>& restart) {
-        if (!CaptureWaitFor([&] { return elapsed() >= 5; }, 5000)) return false;
+        if (!GuiWaitFor([&] { return elapsed() >= 5; }, 5000)) return false;
         const int before = elapsed();
         restart();
         const int after = elapsed();
@@ -1435,7 +1398,7 @@ TEST_F(LiveStillCameraTest, AStillRequestAndItsEndStartTheCountdownAgain) {
     auto askForStill = [&] {
         wxMenuBar* bar = frame_->GetMenuBar();
         bar->UpdateMenus();
-        wxMenuItem* item = CaptureMenuItem(bar, "File", "Capture Image");
+        wxMenuItem* item = FrameMenuItem(frame_, {"File", "Capture Image"});
         ASSERT_TRUE(item && item->IsEnabled());
         item->GetMenu()->SendEvent(item->GetId(), -1);
         ASSERT_TRUE(live->Capture()->StillPending());
@@ -1481,8 +1444,8 @@ TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksFor
     profile_.WriteInt("Record", "QuickRecord", 0);
     CancelEveryDialog person;
     live->Activate();
-    CaptureSettle(5);
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Start/Stop Record..."));
+    GuiSettle(5);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start/Stop Record..."}));
     EXPECT_EQ(person.shown, std::vector<std::string>{"dialog"});
     EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
     size_t files = 0;
@@ -1511,7 +1474,7 @@ class SerReopenTest : public LiveCaptureTest {
         CVideoFrame* live = OpenCamera();
         if (!live || !RecordUntilEnd(live, nullptr, astronomy ? "Capture" : "File")) return {};
         live->Close(true);
-        if (!CaptureWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000)) return {};
+        if (!GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000)) return {};
         return scratch_.File("records/S-0001.ser");
     }
 };
@@ -1523,11 +1486,10 @@ TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
     ASSERT_EQ(header.frames, 5);
     FrameDialogAnswers person;
     person.savePath = recorded;
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Open Video..."));
-    ASSERT_TRUE(
-        CaptureWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 5000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Open Video..."}));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 5000));
     FramehubInfo info{};
-    EXPECT_TRUE(CaptureWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] { return framehub_info(ActiveVideoFrame()->CaptureHandle(), &info) && info.framesDrawn >= 1; },
         10000));
     EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [S-0001.ser]");
@@ -1535,7 +1497,7 @@ TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
     EXPECT_EQ(GetVideoHeight(), header.height);
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     ActiveVideoFrame()->Close(true);
-    CaptureWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
+    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
 }
 
 TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
@@ -1545,8 +1507,8 @@ TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
     ASSERT_EQ(header.frames, 5);
     FrameDialogAnswers person;
     person.savePath = recorded;
-    ASSERT_TRUE(ClickCaptureMenu(frame_, "File", "Open..."));
-    ASSERT_TRUE(CaptureWaitFor([] { return NewestImageView() && NewestImageView()->Image(); }, 5000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Open..."}));
+    ASSERT_TRUE(GuiWaitFor([] { return NewestImageView() && NewestImageView()->Image(); }, 5000));
     CScopeView* view = NewestImageView();
     EXPECT_EQ(view->SourcePath(), recorded);
     EXPECT_EQ(DibHeader(view->Image())->biWidth, header.width);

@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 
-#include "../FrameTestSupport.h"
 #include "LiveFrameFixture.h"
 #include "app/LiveFrames.h"
 #include "app/MainFrame.h"
@@ -35,6 +34,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneMenuKeys.h"
+#include "tests/support/GuiHarness.h"
 #include "view/NameDlg.h"
 
 namespace {
@@ -54,7 +54,7 @@ class LiveCooledCameraTest : public LiveFrameFixture {
             area->GetScrollPixelsPerUnit(&unitX, &unitY);
             const int y = area->CalcUnscrolledPosition(window->GetPosition()).y - 4;
             area->Scroll(0, std::max(0, y) / std::max(1, unitY));
-            LiveSettle(10);
+            GuiSettle(10);
         }
     }
 
@@ -62,9 +62,9 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         if (at == wxDefaultPosition) at = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
         wxUIActionSimulator mouse;
         mouse.MouseMove(window->GetScreenRect().GetPosition() + at);
-        LiveSettle(5);
+        GuiSettle(5);
         mouse.MouseClick();
-        LiveSettle(5);
+        GuiSettle(5);
     }
 
     // Opens the pane's group of class T by a click on its caption; the other open groups are
@@ -83,7 +83,7 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         ScrollTo(caption);
         for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
             Click(caption, wxPoint(40, caption->GetSize().y / 2));
-            LiveWaitFor([group] { return group->IsShown(); }, 1000);
+            GuiWaitFor([group] { return group->IsShown(); }, 1000);
         }
         if (!group->IsShown()) return nullptr;
         ScrollTo(caption);
@@ -93,12 +93,12 @@ class LiveCooledCameraTest : public LiveFrameFixture {
     static void TypeInto(wxTextCtrl* field, const std::string& text, bool enter) {
         field->SetFocus();
         field->SelectAll();
-        LiveSettle(5);
+        GuiSettle(5);
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         keys.Text(text.c_str());
         if (enter) keys.Char(WXK_RETURN);
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     static uint64_t FramesReceived(CVideoFrame* live) {
@@ -133,7 +133,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
     ASSERT_TRUE(on && on->IsEnabled());
     Click(on, wxPoint(8, on->GetSize().y / 2));
-    ASSERT_TRUE(LiveWaitFor([&] { return on->GetValue(); }, 2000));
+    ASSERT_TRUE(GuiWaitFor([&] { return on->GetValue(); }, 2000));
     int32_t tec = 0;
     ASSERT_GE(camera->get_TEC(&tec), 0);
     EXPECT_EQ(tec, 1);
@@ -155,9 +155,9 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     EXPECT_FALSE(enable->IsEnabled());
     TypeInto(dynamic_cast<wxTextCtrl*>(capture->GetParent()->FindWindow(kCalibQuantity)), "5", false);
     Click(capture);
-    ASSERT_TRUE(LiveWaitFor([&] { return enable->IsEnabled(); }, 30000));
+    ASSERT_TRUE(GuiWaitFor([&] { return enable->IsEnabled(); }, 30000));
     Click(enable, wxPoint(8, enable->GetSize().y / 2));
-    ASSERT_TRUE(LiveWaitFor([&] { return enable->GetValue(); }, 2000));
+    ASSERT_TRUE(GuiWaitFor([&] { return enable->GetValue(); }, 2000));
     int32_t status = 0;
     ASSERT_GE(camera->get_Option(ZENVOYCAM_OPTION_DFC, &status), 0);
     EXPECT_EQ(status & 0xFF, 1);
@@ -184,7 +184,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
                 }});
     Click(preset->FindWindow(kPresetSave));
     ASSERT_TRUE(
-        LiveWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 10000));
+        GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 10000));
     ASSERT_EQ(combo->GetCount(), 2u);
     EXPECT_EQ(combo->GetString(1), "A");
     ASSERT_EQ(camera->put_ExpoTime(5000), 0);
@@ -212,7 +212,7 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     for (int attempt = 0; attempt < 3 && !naming.Finished(); ++attempt) {
         ChooseCameraPaneMenuItem(frame_->cameraPane(), frame_->cameraPane()->GroupCaption(preset),
                                  {"Camera", "Rename..."});
-        LiveWaitFor([&] { return naming.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 3000);
+        GuiWaitFor([&] { return naming.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 3000);
     }
     ASSERT_TRUE(naming.Finished());
     char name[256] = {};
@@ -224,21 +224,21 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     ASSERT_TRUE(freeze && freeze->IsEnabled());
     freeze->GetMenu()->SendEvent(freeze->GetId());
     EXPECT_EQ(framehub_get_state(live->CaptureHandle()), 2);
-    LiveWaitFor([] { return false; }, 300);
+    GuiWaitFor([] { return false; }, 300);
     const uint64_t frozen = FramesReceived(live);
-    LiveWaitFor([] { return false; }, 700);
+    GuiWaitFor([] { return false; }, 700);
     EXPECT_EQ(FramesReceived(live), frozen);
 
     // A screenshot of the window with the frozen video and the open preset group.
     frame_->Raise();
-    const wxImage shot = LiveScreenshot(frame_);
+    const wxImage shot = GuiScreenshot(frame_);
     const std::string path = std::string(TEST_BINARY_DIR) + "/live-zc620.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(shot.SaveFile(path, wxBITMAP_TYPE_PNG));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // Every 2 s the live ZC620's sensor temperature goes into the camera pane's log and into the temperature
@@ -251,7 +251,7 @@ TEST_F(LiveCooledCameraTest, TheTemperaturePaneAndLogFollowTheSensor) {
     ASSERT_TRUE(live->TemperatureTimer().IsRunning());
     EXPECT_EQ(live->TemperatureTimer().GetInterval(), 2000);
     MainStatusBar* bar = frame_->statusBar();
-    ASSERT_TRUE(LiveWaitFor([bar] { return bar->PaneIndex(31260) >= 0; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([bar] { return bar->PaneIndex(31260) >= 0; }, 3000));
     wxRect rect;
     ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(31260), rect));
     wxClientDC dc(bar);

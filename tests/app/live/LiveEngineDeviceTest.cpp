@@ -67,7 +67,7 @@ class LiveEngineDeviceTest : public LiveFrameFixture {
                 bar->OnLeftClick(tool->GetId(), false);
             else
                 ClickScreen(button.GetPosition() + button.GetSize() / 2);
-            LiveSettle(5);
+            GuiSettle(5);
             return true;
         }
         return false;
@@ -75,17 +75,17 @@ class LiveEngineDeviceTest : public LiveFrameFixture {
 
     void ClickScreen(wxPoint point) {
         frame_->Raise();
-        LiveSettle(5);
+        GuiSettle(5);
         wxUIActionSimulator mouse;
         mouse.MouseMove(point);
-        LiveSettle(5);
+        GuiSettle(5);
         mouse.MouseClick();
-        LiveSettle(5);
+        GuiSettle(5);
     }
 
     wxImage Screenshot(wxWindow* window) {
         frame_->Raise();
-        return LiveScreenshot(window);
+        return GuiScreenshot(window);
     }
 };
 
@@ -108,7 +108,7 @@ TEST_F(LiveEngineDeviceTest, HisDeviceOpensAsTypeFourteenWithItsGroupsAndArea) {
     EXPECT_EQ(left, 256);
     EXPECT_EQ(width, 128);
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(pane->State().kind, 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups)
     EXPECT_TRUE(LiveFramesDrawn(live, 5, 5000));
     // The mark moves across the video the view draws.
     const wxImage first = EngineDrawnVideo(live->CaptureHandle());
-    LiveWaitFor([] { return false; }, 500);
+    GuiWaitFor([] { return false; }, 500);
     const wxImage second = EngineDrawnVideo(live->CaptureHandle());
     ASSERT_EQ(first.GetSize(), second.GetSize());
     size_t changed = 0;
@@ -151,7 +151,7 @@ TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups)
     EXPECT_TRUE(exposure);
     EXPECT_TRUE(whiteBalance);
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(pane->State().kind, 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
     EXPECT_GT(red, 100);
 
     ASSERT_TRUE(ClickTool("Gray Calibration"));
-    ASSERT_TRUE(LiveWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
+    ASSERT_TRUE(GuiWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
     // The balanced grey scene (about 76) under a small dark mark.
     // The mean comes with the next frame measured, which a loaded machine may take a while to deliver.
     wxString text;
@@ -232,10 +232,10 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
             if (area.GetRed(x, y) > 128) ++caption;
     EXPECT_GT(caption, 20);
     ASSERT_TRUE(ClickTool("Gray Calibration"));
-    EXPECT_TRUE(LiveWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
+    EXPECT_TRUE(GuiWaitFor([live] { return !live->GreyCalibrationOn(); }, 3000));
 
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // Answers the device's property dialog: sets one property and confirms, recording the dialog's title.
@@ -268,12 +268,12 @@ TEST_F(LiveEngineDeviceTest, TheSourcePaneOpensTheEngineDevicesPropertyDialog) {
     EXPECT_FALSE(framehub_fdialog(live->CaptureHandle(), 1, nullptr));
 
     EnginePropertyAnswer answer;
-    ASSERT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneIndex(140) >= 0; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame_->statusBar()->PaneIndex(140) >= 0; }, 3000));
     DoubleClickStatusPane(140);
-    EXPECT_TRUE(LiveWaitFor([&] { return !answer.title.empty(); }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return !answer.title.empty(); }, 3000));
     EXPECT_EQ(answer.title, "Simulated fbs camera - Properties");
     ASSERT_EQ(device->Get(12, &exposure), 0);
     EXPECT_EQ(exposure, 40);
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

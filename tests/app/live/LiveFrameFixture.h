@@ -33,6 +33,7 @@
 #include "camera/CameraPane.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
 
 // The driver and the network library read their simulator switches and settings folders when they load,
 // so they are set before any test runs: the ZG410 and the network camera, settings in a fresh folder.
@@ -48,48 +49,16 @@ inline const bool kLiveSimulatorsOn = [] {
     return true;
 }();
 
-inline void LiveSettle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-// Runs the event loop until the condition holds or the time is up.
-inline bool LiveWaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        LiveSettle(1);
-        wxMilliSleep(5);
-    }
-    return condition();
-}
-
-// What the screen shows of the window, drawn afresh.
-inline wxImage LiveScreenshot(wxWindow* window) {
-    window->Refresh(false);
-    window->Update();
-    LiveSettle(5);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
-}
-
 inline bool LiveFramesDrawn(CVideoFrame* live, uint64_t frames, int milliseconds) {
     FramehubInfo info{};
-    return LiveWaitFor(
+    return GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= frames; },
         milliseconds);
 }
 
 inline bool LiveFramesReceived(CVideoFrame* live, uint64_t frames, int milliseconds) {
     FramehubInfo info{};
-    return LiveWaitFor(
+    return GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frames; },
         milliseconds);
 }
@@ -138,7 +107,7 @@ class LiveFrameFixture : public ::testing::Test {
             ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
             SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
         }
-        LiveSettle(20);
+        GuiSettle(20);
     }
 
     // Hidden at once: a destroyed window may stay on the screen until idle time, under the next test's
@@ -149,7 +118,7 @@ class LiveFrameFixture : public ::testing::Test {
             frame_->Destroy();
             frame_ = nullptr;
         }
-        LiveSettle(20);
+        GuiSettle(20);
         wxTheApp->ProcessIdle();
     }
 
@@ -187,16 +156,16 @@ class LiveFrameFixture : public ::testing::Test {
         };
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
-            LiveSettle(5);
+            GuiSettle(5);
             int y = -1;
-            LiveWaitFor([&] { return (y = rowInSight()) >= 0; }, 3000);
+            GuiWaitFor([&] { return (y = rowInSight()) >= 0; }, 3000);
             ASSERT_GE(y, 0) << "row " << row << " not in sight";
             wxUIActionSimulator mouse;
             mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            LiveSettle(5);
+            GuiSettle(5);
             if (list->HitTest(list->ScreenToClient(wxGetMousePosition())) != row) continue;
             mouse.MouseDblClick();
-            LiveWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+            GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
         }
     }
 
@@ -205,7 +174,7 @@ class LiveFrameFixture : public ::testing::Test {
     CVideoFrame* OpenCamera(int row, uint64_t framesDrawn = 0) {
         DoubleClickCamera(row);
         CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !LiveWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        if (!live || !GuiWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
         if (framesDrawn > 0) LiveFramesDrawn(live, framesDrawn, 5000);
         return live;
     }
@@ -231,7 +200,7 @@ class LiveFrameFixture : public ::testing::Test {
                 panes[i].Hide();
         frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(minSize);
         frame_->dockManager().Update();
-        LiveSettle(20);
+        GuiSettle(20);
     }
 
     // A double click on the status bar's pane `paneId`.
@@ -240,12 +209,12 @@ class LiveFrameFixture : public ::testing::Test {
         wxRect rect;
         ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(paneId), rect)) << paneId;
         frame_->Raise();
-        LiveSettle(5);
+        GuiSettle(5);
         wxUIActionSimulator mouse;
         mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
-        LiveSettle(5);
+        GuiSettle(5);
         mouse.MouseDblClick();
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     AppState state_;

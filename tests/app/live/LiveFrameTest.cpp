@@ -33,7 +33,6 @@ extern "C" {
 #include <string>
 #include <utility>
 
-#include "../FrameTestSupport.h"
 #include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/BrowseCommand.h"
@@ -70,6 +69,7 @@ extern "C" {
 #include "platform/lingo/Utf.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneGroupAccess.h"
+#include "tests/support/GuiHarness.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
 
@@ -114,7 +114,7 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(live->GetTitle(), "Video [Zenvoy_ZC410]");
 
     FramehubInfo info{};
-    ASSERT_TRUE(LiveWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
     EXPECT_EQ(GetVideoWidth(), 3840);
     EXPECT_EQ(GetVideoHeight(), 2160);
@@ -126,18 +126,18 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(GetVideoHeight(), 1080);
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t before = info.framesDrawn;
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 5; }, 5000))
         << "received " << info.framesReceived << ", drawn " << info.framesDrawn;
 
     // The view shows the video; and what the engine draws for the view changes over a second as the
     // scene's mark moves.
     live->View()->Raise();
-    const wxImage shown = LiveScreenshot(live->View());
+    const wxImage shown = GuiScreenshot(live->View());
     shown.SaveFile(std::string(TEST_BINARY_DIR) + "/live-view.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shown));
     const wxImage first = EngineDrawing(live->CaptureHandle());
-    LiveWaitFor([] { return false; }, 1000);
+    GuiWaitFor([] { return false; }, 1000);
     const wxImage second = EngineDrawing(live->CaptureHandle());
     first.SaveFile(std::string(TEST_BINARY_DIR) + "/live-first.png", wxBITMAP_TYPE_PNG);
     second.SaveFile(std::string(TEST_BINARY_DIR) + "/live-second.png", wxBITMAP_TYPE_PNG);
@@ -151,7 +151,7 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(profile_.GetInt("CameraPane", "DeviceType", -1), 8);
 
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
     EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
     EXPECT_EQ(GetVideoWidth(), 0);
@@ -169,7 +169,7 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     CVideoFrame* live = ActiveVideoFrame();
     ASSERT_NE(live, nullptr);
     FramehubInfo info{};
-    ASSERT_TRUE(LiveWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] {
             return live->CaptureHandle() && framehub_info(live->CaptureHandle(), &info) &&
                    info.framesDrawn >= 1;
@@ -180,9 +180,9 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     wxCommandEvent press(wxEVT_TOOL, 31476);
     press.SetEventObject(tools);
     tools->ProcessWindowEvent(press);
-    ASSERT_TRUE(LiveWaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
+    ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
     CThumbnailView* strip = CurrentThumbnailFrame()->view();
-    ASSERT_TRUE(LiveWaitFor([&] { return strip->ItemCount() == 2; }, 2000));
+    ASSERT_TRUE(GuiWaitFor([&] { return strip->ItemCount() == 2; }, 2000));
     EXPECT_EQ(strip->Items()[0]->m_view, live->View());
     EXPECT_EQ(strip->ItemCaption(*strip->Items()[0]), "Video [Zenvoy_ZC410]");
     EXPECT_EQ(strip->ItemCaption(*strip->Items()[1]), still.substr(still.rfind('/') + 1));
@@ -194,36 +194,36 @@ TEST_F(LiveFrameTest, TheThumbnailWindowShowsTheLiveCameraFirstAndFollowsItsFram
     const wxPoint area =
         strip->ClientToScreen(strip->CalcScrolledPosition(cell.GetPosition() + wxPoint(pad, pad))) -
         strip->GetScreenPosition();
-    const wxImage shot = LiveScreenshot(strip);
+    const wxImage shot = GuiScreenshot(strip);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/thumbnail-live.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shot.GetSubImage(wxRect(area, wxSize(side, side)))));
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t before = info.framesDrawn;
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= before + 2; }, 10000))
         << "drawn " << info.framesDrawn - before;
 
     // Made again while the graphics-context drawing is on, the strip draws the live cell through the
     // context, frame after frame.
     CurrentThumbnailFrame()->Close(true);
-    LiveSettle(5);
+    GuiSettle(5);
     ASSERT_TRUE(InitDirect2D());
     GetViewEnvironment().graphicsDrawing = true;
     tools->ProcessWindowEvent(press);
     GetViewEnvironment().graphicsDrawing = false;
-    ASSERT_TRUE(LiveWaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
+    ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }, 2000));
     strip = CurrentThumbnailFrame()->view();
     EXPECT_TRUE(strip->DrawsWithGraphicsContext());
-    EXPECT_TRUE(LiveWaitFor([&] { return strip->LiveDrawCount() >= 3; }, 10000)) << strip->LiveDrawCount();
-    EXPECT_TRUE(HasPicture(LiveScreenshot(strip).GetSubImage(wxRect(area, wxSize(side, side)))));
+    EXPECT_TRUE(GuiWaitFor([&] { return strip->LiveDrawCount() >= 3; }, 10000)) << strip->LiveDrawCount();
+    EXPECT_TRUE(HasPicture(GuiScreenshot(strip).GetSubImage(wxRect(area, wxSize(side, side)))));
     ReleaseDirect2D();
 
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     strip->SyncWithViews();
     EXPECT_EQ(strip->ItemCount(), 1u);
     CurrentThumbnailFrame()->Close(true);
-    LiveSettle(5);
+    GuiSettle(5);
 }
 
 // The trigger group of the live ZG410 in the camera pane of the main window, driven with mouse and keys.
@@ -236,16 +236,16 @@ class LiveTriggerTest : public LiveFrameTest {
         DoubleClickCamera(0);
         live_ = ActiveVideoFrame();
         ASSERT_NE(live_, nullptr);
-        ASSERT_TRUE(LiveWaitFor([this] { return live_->CaptureHandle() != nullptr; }, 3000));
+        ASSERT_TRUE(GuiWaitFor([this] { return live_->CaptureHandle() != nullptr; }, 3000));
         FramehubInfo info{};
-        ASSERT_TRUE(LiveWaitFor(
+        ASSERT_TRUE(GuiWaitFor(
             [&] { return framehub_info(live_->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
         camera_ = static_cast<ICam*>(framehub_get_interface(live_->CaptureHandle(), nullptr));
         ASSERT_NE(camera_, nullptr);
         // The smallest resolution keeps each frame quick under the sanitizers.
         SendFrameMessage(live_, kMsgResolutionChanged, camera_->get_ResolutionNumber() - 1, 0);
         const uint64_t restarted = FramesReceived();
-        ASSERT_TRUE(LiveWaitFor([&] { return FramesReceived() >= restarted + 2; }, 5000));
+        ASSERT_TRUE(GuiWaitFor([&] { return FramesReceived() >= restarted + 2; }, 5000));
         group_ = frame_->cameraPane()->TriggerGroup();
         ASSERT_NE(group_, nullptr);
         frame_->SetSize(1200, 1000);
@@ -256,19 +256,19 @@ class LiveTriggerTest : public LiveFrameTest {
 
     void CloseLive() {
         live_->Close(true);
-        ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+        ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     }
 
     void Click(int id) {
         wxWindow* item = group_->FindWindow(id);
         ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
         frame_->Raise();
-        LiveSettle(5);
+        GuiSettle(5);
         wxUIActionSimulator mouse;
         mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-        LiveSettle(5);
+        GuiSettle(5);
         mouse.MouseClick();
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     void Type(int id, const char* text) { ASSERT_TRUE(PaneDialogDriver::Type(group_, id, text)()); }
@@ -290,7 +290,7 @@ class LiveTriggerTest : public LiveFrameTest {
         auto since = std::chrono::steady_clock::now();
         const auto end = since + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            LiveSettle(1);
+            GuiSettle(1);
             wxMilliSleep(5);
             if (const uint64_t now = FramesReceived(); now != last) {
                 last = now;
@@ -315,13 +315,13 @@ class LiveTriggerTest : public LiveFrameTest {
     }
 
     bool WaitForState(int state) {
-        return LiveWaitFor([state] { return AppTriggerSession().state == state; }, 10000);
+        return GuiWaitFor([state] { return AppTriggerSession().state == state; }, 10000);
     }
 
     // Mean grey of the centre of the live view's picture, from a frame taken after the last change.
     double LiveCentreGrey() {
         const uint64_t from = FramesReceived();
-        EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= from + 4; }, 10000));
+        EXPECT_TRUE(GuiWaitFor([&] { return FramesReceived() >= from + 4; }, 10000));
         const wxImage picture = EngineDrawing(live_->CaptureHandle());
         double sum = 0;
         int count = 0;
@@ -344,7 +344,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     const TriggerSession& session = AppTriggerSession();
     // In video mode the status bar shows the frame rate the engine measures and its frame count.
     const wxString rateLabel = wxString::FromUTF8(lingo_string_utf8("ids_framerate") + ": ");
-    EXPECT_TRUE(LiveWaitFor([&] { return frame_->statusBar()->PaneText(173).StartsWith(rateLabel); }, 10000))
+    EXPECT_TRUE(GuiWaitFor([&] { return frame_->statusBar()->PaneText(173).StartsWith(rateLabel); }, 10000))
         << frame_->statusBar()->PaneText(173);
     Click(kTriggerModeRadio);
     ASSERT_EQ(session.mode, kTriggerSoftware);
@@ -401,7 +401,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
         return true;
     }});
     Click(kTriggerOptions);
-    EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
+    EXPECT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
 
     // The timeout of a lost trigger at 1 s: 102 % of the exposure plus 4 s, or the exposure plus 8 s.
     TypeTime("1", "0", "0");
@@ -413,7 +413,7 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     Click(kTriggerLoop);
     EXPECT_EQ(session.state, kTriggerLooping);
     const uint64_t looping = FramesReceived();
-    EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= looping + 3; }, 10000));
+    EXPECT_TRUE(GuiWaitFor([&] { return FramesReceived() >= looping + 3; }, 10000));
     Click(kTriggerVideoRadio);
     EXPECT_EQ(session.mode, kTriggerVideo);
     EXPECT_EQ(session.state, kTriggerIdle);
@@ -421,9 +421,9 @@ TEST_F(LiveTriggerTest, SingleMultipleAndLoopGiveTheirFramesOnTheLiveCamera) {
     EXPECT_EQ(EngineTrigger(), std::make_pair(0, 0));
     EXPECT_TRUE(group_->FindWindow(kAutoExposureBox)->IsShown());
     const uint64_t video = FramesReceived();
-    EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= video + 3; }, 5000));
-    LiveScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-group.png",
-                                    wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(GuiWaitFor([&] { return FramesReceived() >= video + 3; }, 5000));
+    GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-group.png",
+                                   wxBITMAP_TYPE_PNG);
     CloseLive();
 }
 
@@ -449,7 +449,7 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
                          return true;
                      }});
         Click(kExposureButton);
-        EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
+        EXPECT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
     };
     typeExposure("10");
     const double at10 = LiveCentreGrey();
@@ -482,14 +482,14 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
     EXPECT_EQ(slider->GetMax(), 2);
     wxUIActionSimulator keys;
     slider->SetFocus();
-    LiveSettle(5);
+    GuiSettle(5);
     keys.Char(WXK_END);
-    LiveSettle(5);
+    GuiSettle(5);
     uint16_t level = 9;
     ASSERT_EQ(camera_->get_Speed(&level), 0);
     EXPECT_EQ(level, 2);
     keys.Char(WXK_HOME);
-    LiveSettle(5);
+    GuiSettle(5);
     ASSERT_EQ(camera_->get_Speed(&level), 0);
     EXPECT_EQ(level, 0);
 
@@ -508,7 +508,7 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
                      return true;
                  }});
     Click(kGainButton);
-    EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
+    EXPECT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
     uint16_t gain = 0;
     ASSERT_EQ(camera_->get_ExpoAGain(&gain), 0);
     EXPECT_EQ(gain, 2 * minimum);
@@ -519,8 +519,8 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
         group_->RefreshValues(false);
         EXPECT_EQ(group_->FindWindow(kGainButton)->GetLabel(), expected[show]);
     }
-    LiveScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-video-mode.png",
-                                    wxBITMAP_TYPE_PNG);
+    GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-trigger-video-mode.png",
+                                   wxBITMAP_TYPE_PNG);
     CloseLive();
 }
 
@@ -554,7 +554,7 @@ TEST_F(LiveTriggerTest, RecordInTriggerModeRecordsTriggeredFramesUntilStopped) {
     EXPECT_FALSE(group_->FindWindow(kTriggerSingle)->IsEnabled());
     // The group triggers frame after frame while the recording runs.
     const uint64_t recordFrom = FramesReceived();
-    EXPECT_TRUE(LiveWaitFor([&] { return FramesReceived() >= recordFrom + 3; }, 10000));
+    EXPECT_TRUE(GuiWaitFor([&] { return FramesReceived() >= recordFrom + 3; }, 10000));
 
     Click(kCaptureRecord);
     EXPECT_FALSE(framehub_frecording(handle));
@@ -598,7 +598,7 @@ TEST_F(LiveTriggerTest, BadTimesAndCountsAreToldAndWriteNothing) {
         driver_.messages.clear();
         driver_.Run({driver_.CloseMessage()});
         Click(c.button);
-        EXPECT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000)) << c.text;
+        EXPECT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000)) << c.text;
         ASSERT_EQ(driver_.messages.size(), 1u) << c.text;
         if (!c.message.empty()) {
             EXPECT_EQ(driver_.messages[0], c.message) << c.text;
@@ -628,7 +628,7 @@ TEST_F(LiveFrameTest, RebuildMessageMakesTheNextAttachmentRebuildOnce) {
     pane->SetCamera(nullptr, nullptr, CameraNone, 0, nullptr);
 
     PostFrameMessage(pane, kMsgRebuildAtNextAttach, 0, 0);
-    LiveSettle(5);
+    GuiSettle(5);
     EXPECT_TRUE(pane->State().rebuildRequested);
     pane->SetCamera(&handle, nullptr, CameraDriver, 0, &model);
     EXPECT_EQ(pane->RebuildCount(), before + 1);
@@ -662,14 +662,14 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     ASSERT_EQ(ShowPaneGroup<CCameraNetOnceGainWBDlg>(frame_->cameraPane()), gains);
     frame_->Raise();
     PaneDialogDriver::ClickButton(gains->FindWindow(kWbOnce));
-    EXPECT_TRUE(LiveWaitFor([&] { return red->GetValue() == 340; }, 5000)) << red->GetValue();
+    EXPECT_TRUE(GuiWaitFor([&] { return red->GetValue() == 340; }, 5000)) << red->GetValue();
     auto* exposure = ShowPaneGroup<CCameraExposureOrielnamDlg>(frame_->cameraPane());
     ASSERT_NE(exposure, nullptr);
     auto* handle = static_cast<OrielnamHandle>(framehub_get_interface(live->CaptureHandle(), nullptr));
     frame_->Raise();
     PaneDialogDriver::ClickButton(exposure->FindWindow(kAutoExposureBox));
     int32_t time = 0;
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             return g_orielnam.get_Para(handle, 1, &time) >= 0 && time != 20000 &&
                    exposure->FindWindow(kExposureButton)->GetLabel() == FormatExposureTime(time);
@@ -677,7 +677,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
         5000))
         << time << " " << exposure->FindWindow(kExposureButton)->GetLabel();
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};
 }
 
@@ -709,17 +709,17 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     GiveCameraPaneRoom(wxSize(300, 700), false);
     // The groups above it can push it below the pane's edge: scrolled into sight the way a user would.
     ASSERT_EQ(ShowPaneGroup<CCameraBpsDlg>(frame_->cameraPane()), group);
-    LiveSettle(5);
+    GuiSettle(5);
     auto* slider = dynamic_cast<wxSlider*>(group->FindWindow(kSpeedSlider));
     ASSERT_TRUE(slider && slider->IsEnabled());
     ASSERT_TRUE(frame_->cameraPane()->GetScreenRect().Contains(slider->GetScreenRect()));
     // The keyboard moves the slider to its right end: the camera takes the position.
     frame_->Raise();
     slider->SetFocus();
-    LiveSettle(5);
+    GuiSettle(5);
     wxUIActionSimulator keys;
     keys.Char(WXK_END);
-    LiveSettle(10);
+    GuiSettle(10);
     EXPECT_EQ(slider->GetValue(), slider->GetMax());
     EXPECT_EQ(bandwidth(), 40960);
     EXPECT_EQ(label(kBpsValue), "40.0");
@@ -731,14 +731,14 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     wxWindow* defaults = group->FindWindow(kBpsDefaults);
     wxUIActionSimulator mouse;
     mouse.MouseMove(defaults->GetScreenRect().GetPosition() + defaults->GetSize() / 2);
-    LiveSettle(5);
+    GuiSettle(5);
     mouse.MouseClick();
-    LiveSettle(10);
+    GuiSettle(10);
     EXPECT_EQ(bandwidth(), 20480);
     EXPECT_EQ(slider->GetValue(), 20480);
     EXPECT_EQ(label(kBpsValue), "20.0");
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     g_orielnam = OrielnamApi{};
 }
 
@@ -760,7 +760,7 @@ class VideoFileTest : public LiveFrameTest {
         source.id = Utf8ToUtf16(target);
         source.kind = kind;
         PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
-        LiveWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+        GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
     }
 
     std::vector<std::string> FolderListing() const {
@@ -788,7 +788,7 @@ TEST_F(VideoFileTest, AVideoFilePlaysInAPlaybackFrameTitledWithItsFileName) {
     EXPECT_EQ(GetVideoHeight(), 48);
     EXPECT_TRUE(warnings_.empty());
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
 }
 
 TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting) {
@@ -811,7 +811,7 @@ TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting
     for (const char* name : {"truncated.avi", "random.avi"}) {
         warnings_.clear();
         OpenVideo((folder_ / name).string(), 4);
-        EXPECT_TRUE(LiveWaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; }, 3000))
+        EXPECT_TRUE(GuiWaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; }, 3000))
             << name;
         ASSERT_EQ(warnings_.size(), 1u) << name;
         EXPECT_NE(warnings_[0].find(lingo_string_utf8("ids_videofileformat")), std::string::npos)
@@ -831,18 +831,18 @@ TEST_F(VideoFileTest, OpenVideoPlaysTheChosenFileAndIsGreyedWhileAVideoIsOpen) {
     ASSERT_TRUE(item->IsEnabled());
     item->GetMenu()->SendEvent(item->GetId());
     EXPECT_EQ(asked, path);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() != nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 3000));
     EXPECT_EQ(ActiveVideoFrame()->Kind(), Playback);
     EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [chosen.mp4]");
     EXPECT_FALSE(FrameMenuItem(frame_, {"File", "Open Video..."})->IsEnabled());
     ActiveVideoFrame()->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 2000));
     EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Open Video..."})->IsEnabled());
 
     // A cancelled dialog opens nothing; only the player's formats count as videos.
     frame_->liveFrames().chooseVideoPath = [] { return std::string(); };
     FrameMenuItem(frame_, {"File", "Open Video..."})->GetMenu()->SendEvent(item->GetId());
-    LiveSettle(10);
+    GuiSettle(10);
     EXPECT_EQ(ActiveVideoFrame(), nullptr);
     for (const char* video : {"/v/a.AVI", "/v/b.mkv", "/v/c.h265", "/v/d.3gpp"})
         EXPECT_TRUE(IsVideoFilePath(video)) << video;
@@ -874,7 +874,7 @@ TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
     framehub_free(file);
 
     OpenVideo("file://" + local, 6);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     EXPECT_TRUE(warnings_.empty());
 }
 
@@ -948,11 +948,8 @@ void EnterStreamUrl(wxFrame* main, const std::string& typed, int button) {
     wxYield();
     wxUIActionSimulator keys;
     keys.Char('u', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!(typedIn && !ShownUrlDialog()) && std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
+    constexpr int kDialogMilliseconds = 3000;
+    GuiWaitFor([&] { return typedIn && !ShownUrlDialog(); }, kDialogMilliseconds);
     user.Stop();
 }
 
@@ -973,7 +970,7 @@ TEST_F(VideoFileTest, OpenUrlAsksForAnAddressAndOpensItAsAStreamInALiveFrame) {
     for (const Case& c : cases) {
         StreamRequestRecorder recorder;
         EnterStreamUrl(frame_, c.typed, c.button);
-        LiveSettle(10);
+        GuiSettle(10);
         EXPECT_EQ(ShownUrlDialog(), nullptr) << c.typed;
         EXPECT_EQ(recorder.requests, std::string(c.request).empty() ? std::vector<std::string>{}
                                                                     : std::vector<std::string>{c.request})
@@ -982,7 +979,7 @@ TEST_F(VideoFileTest, OpenUrlAsksForAnAddressAndOpensItAsAStreamInALiveFrame) {
                                                : std::vector<std::string>{})
             << c.typed;
         // The unreachable stream's frame closes again.
-        EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000)) << c.typed;
+        EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000)) << c.typed;
     }
 }
 
@@ -994,7 +991,7 @@ TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
     CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
     FramehubInfo info{};
-    ASSERT_TRUE(LiveWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; }, 15000));
     wxMenuItem* freeze = FrameMenuItem(frame_, {"File", "Freeze"});
     ASSERT_NE(freeze, nullptr);
@@ -1004,10 +1001,10 @@ TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
     EXPECT_EQ(framehub_get_state(live->CaptureHandle()), 2);
     EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Freeze"})->IsChecked());
     // A frame already on its way may still arrive; after that the count stands.
-    LiveWaitFor([] { return false; }, 300);
+    GuiWaitFor([] { return false; }, 300);
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t frozen = info.framesReceived;
-    LiveWaitFor([] { return false; }, 700);
+    GuiWaitFor([] { return false; }, 700);
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     EXPECT_EQ(info.framesReceived, frozen);
 
@@ -1015,11 +1012,11 @@ TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
     ASSERT_TRUE(freeze->IsEnabled());
     freeze->GetMenu()->SendEvent(freeze->GetId());
     EXPECT_FALSE(FrameMenuItem(frame_, {"File", "Freeze"})->IsChecked());
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= frozen + 3; },
         15000));
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // The ROI group of the live ZG410: the size button's dialog sets the selection, Apply makes it the camera's
@@ -1028,7 +1025,7 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
     FramehubInfo info{};
-    ASSERT_TRUE(LiveWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= 2; }, 15000));
     const int fullWidth = GetVideoWidth(), fullHeight = GetVideoHeight();
     CCameraRoiDlg* group = frame_->cameraPane()->RoiGroup();
@@ -1042,7 +1039,7 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
             area->GetScrollPixelsPerUnit(&unitX, &unitY);
             area->GetViewStart(&x, &y);
             area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
-            LiveSettle(10);
+            GuiSettle(10);
         }
     };
     // Opening the camera left the ROI group collapsed: the user clicks its caption.
@@ -1053,9 +1050,9 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
-        LiveSettle(5);
+        GuiSettle(5);
         mouse.MouseClick();
-        LiveWaitFor([group] { return group->IsShown(); }, 2000);
+        GuiWaitFor([group] { return group->IsShown(); }, 2000);
     }
     ASSERT_TRUE(group->IsShown());
     scrollTo(group);
@@ -1079,42 +1076,42 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
                 inDialog([&driver](wxDialog* d) { return driver.Click(d, wxID_OK); })});
     PaneDialogDriver::ClickButton(sizeButton);
     ASSERT_TRUE(
-        LiveWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CRoiDlg>(); }, 10000));
+        GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CRoiDlg>(); }, 10000));
     EXPECT_EQ(sizeButton->GetLabel(), "640 x 480");
     EXPECT_EQ(GetVideoWidth(), fullWidth) << "the entry changes only the selection";
 
     PaneDialogDriver::ClickButton(group->FindWindow(kRoiApply));
-    ASSERT_TRUE(LiveWaitFor([] { return GetVideoWidth() == 640 && GetVideoHeight() == 480; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([] { return GetVideoWidth() == 640 && GetVideoHeight() == 480; }, 5000));
     auto* camera = static_cast<ICam*>(live->Camera());
     uint32_t x = 0, y = 0, w = 0, h = 0;
     ASSERT_GE(camera->get_Roi(&x, &y, &w, &h), 0);
     EXPECT_EQ(std::vector<uint32_t>({x, y, w, h}), std::vector<uint32_t>({640, 360, 640, 480}));
     // The engine's frames now come at the ROI's size.
     std::vector<uint8_t> dib(framehub_grab_size(640, 480, 0));
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             return framehub_grab(live->CaptureHandle(), dib.data(), dib.size(), 640, 480, nullptr, 0, 0, 0, 0,
                                  0, 0) >= 0;
         },
         10000));
     frame_->Raise();
-    const wxImage shot = LiveScreenshot(frame_);
+    const wxImage shot = GuiScreenshot(frame_);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-roi.png", wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(HasPicture(shot));
 
     PaneDialogDriver::ClickButton(group->FindWindow(kRoiMaximum));
     ASSERT_TRUE(
-        LiveWaitFor([&] { return GetVideoWidth() == fullWidth && GetVideoHeight() == fullHeight; }, 5000));
+        GuiWaitFor([&] { return GetVideoWidth() == fullWidth && GetVideoHeight() == fullHeight; }, 5000));
     EXPECT_FALSE(TheLiveVideoGeometry().roiActive);
     dib.resize(framehub_grab_size(fullWidth, fullHeight, 0));
-    EXPECT_TRUE(LiveWaitFor(
+    EXPECT_TRUE(GuiWaitFor(
         [&] {
             return framehub_grab(live->CaptureHandle(), dib.data(), dib.size(), fullWidth, fullHeight,
                                  nullptr, 0, 0, 0, 0, 0, 0) >= 0;
         },
         10000));
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // The zoom commands act on the live video: 100 % shows it at its own size with scroll bars, Zoom In steps
@@ -1125,9 +1122,9 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     ASSERT_NE(live, nullptr);
     SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
     FramehubInfo info{};
-    ASSERT_TRUE(LiveWaitFor(
+    ASSERT_TRUE(GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= 1; }, 5000));
-    LiveSettle(10);
+    GuiSettle(10);
     const auto ratio = [live] {
         const std::optional<ZoomRatio> zoom = live->LiveZoom();
         return zoom ? double(zoom->num) / zoom->den : 0.0;
@@ -1139,12 +1136,12 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
         wxMenuItem* item = FrameMenuItem(frame_, path);
         if (!item || !item->IsEnabled()) return false;
         item->GetMenu()->SendEvent(item->GetId());
-        LiveSettle(5);
+        GuiSettle(5);
         return true;
     };
 
     // The status bar shows the live size.
-    EXPECT_TRUE(LiveWaitFor([this] { return frame_->statusBar()->PaneText(147) == "1920 x 1080"; }, 2000))
+    EXPECT_TRUE(GuiWaitFor([this] { return frame_->statusBar()->PaneText(147) == "1920 x 1080"; }, 2000))
         << frame_->statusBar()->PaneText(147);
 
     ASSERT_TRUE(choose({"View", "Zoom", "100%"}));
@@ -1155,7 +1152,7 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     EXPECT_EQ(live->LiveVideoOrigin(), wxPoint(0, 0) - live->View()->GetViewStart());
     live->View()->Scroll(100, 50);
     EXPECT_EQ(live->LiveVideoOrigin(), wxPoint(-100, -50));
-    EXPECT_TRUE(HasPicture(LiveScreenshot(live->View())));
+    EXPECT_TRUE(HasPicture(GuiScreenshot(live->View())));
 
     ASSERT_TRUE(choose({"View", "Zoom In"}));
     EXPECT_GT(ratio(), 1.0);
@@ -1166,21 +1163,21 @@ TEST_F(LiveFrameTest, ZoomCommandsZoomTheLiveVideoAndFitToWindowFitsItAgain) {
     enter.SetEventObject(combo);
     enter.SetString("1600");
     combo->GetEventHandler()->ProcessEvent(enter);
-    LiveSettle(5);
+    GuiSettle(5);
     EXPECT_DOUBLE_EQ(ratio(), 16.0);
     EXPECT_FALSE(FrameMenuItem(frame_, {"View", "Zoom In"})->IsEnabled());
     // Painting at 16/1 scales only what the view shows.
-    EXPECT_TRUE(HasPicture(LiveScreenshot(live->View())));
+    EXPECT_TRUE(HasPicture(GuiScreenshot(live->View())));
 
     frame_->SetSize(1000, 700);
-    LiveSettle(10);
+    GuiSettle(10);
     EXPECT_DOUBLE_EQ(ratio(), 16.0);
     ASSERT_TRUE(choose({"View", "Zoom", "Fit to Window"}));
     EXPECT_LT(ratio(), 1.0);
     EXPECT_LE(live->View()->GetVirtualSize().x, live->View()->GetClientSize().x);
     EXPECT_LE(live->View()->GetVirtualSize().y, live->View()->GetClientSize().y);
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // Opening a driver camera applies the stored settings: Realtime on by default, and with the
@@ -1202,7 +1199,7 @@ TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCame
     ASSERT_GE(camera->put_Option(ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP, 300), 0);
     ASSERT_GE(camera->put_Option(ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, 200), 0);
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 
     profile_.WriteInt("Settings", "AeSheet", 0);
     profile_.WriteInt("Settings", "RealTime", 0);
@@ -1219,5 +1216,5 @@ TEST_F(LiveFrameTest, OpeningAppliesTheStoredCameraSettingsAndRecordsWhatTheCame
     ASSERT_GE(camera->get_RealTime(&value), 0);
     EXPECT_EQ(value, 0);
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

@@ -36,6 +36,7 @@
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -65,14 +66,6 @@ std::string WriteBmp(const std::string& name, int width, int height, int bits, s
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return path;
-}
-
-wxMenuItem* FindOverlayMenuItem(wxMenuBar* bar, const char* top, const char* label) {
-    const int index = bar->FindMenu(top);
-    if (index == wxNOT_FOUND) return nullptr;
-    for (wxMenuItem* item : bar->GetMenu(static_cast<size_t>(index))->GetMenuItems())
-        if (item->GetItemLabelText() == label) return item;
-    return nullptr;
 }
 
 class LiveOverlayTest : public LiveFrameFixture {
@@ -105,20 +98,9 @@ class LiveOverlayTest : public LiveFrameFixture {
         marker_set_txt(&noDate);
     }
 
-    // What a click on an enabled menu item does.
-    bool ClickMenuItem(const char* top, const char* label) {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
-        wxMenuItem* item = FindOverlayMenuItem(bar, top, label);
-        if (!item || !item->IsEnabled()) return false;
-        item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
-        PaneDialogDriver::Settle();
-        return true;
-    }
-
     wxImage Screenshot(wxWindow* window) {
         frame_->Raise();
-        return LiveScreenshot(window);
+        return GuiScreenshot(window);
     }
 
     // The video's top-left in the view's client area.
@@ -138,7 +120,7 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     profile_.WriteInt("Ruler", "clrGrid", 0xFFFF00);
     CVideoFrame* live = OpenCamera(0, 2);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(ClickMenuItem("View", "Crosshairs"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Crosshairs"}));
     EXPECT_EQ(live->ReticleKind(), kOverlayCrosshairs);
 
     // Auto Grids from the ruler's context menu.
@@ -153,9 +135,9 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     });
     wxUIActionSimulator mouse;
     mouse.MouseMove(live->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(LiveWaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
 
     // Video Overlay: the date in short form at the right bottom, then a cross-and-circle marker.
     auto pick = [](wxWindow* page, int id, int index) {
@@ -177,15 +159,15 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
                  },
                  [&] {
                      sheet()->GetBookCtrl()->SetSelection(1);
-                     PaneDialogDriver::Settle();
+                     GuiSettle(kGuiStepSettleRounds);
                      return pick(sheet()->GetBookCtrl()->GetPage(1), CMarkerGeoPage::kTypeId, 5);
                  },
                  [&] {
                      PaneDialogDriver::ClickButton(sheet()->FindWindow(wxID_OK));
                      return true;
                  }});
-    ASSERT_TRUE(ClickMenuItem("Capture", "Video Overlay..."));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished() && !sheet(); }, 5000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Video Overlay..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished() && !sheet(); }, 5000));
     MarkerGeometry geometry{};
     marker_get_geo(&geometry);
     EXPECT_EQ(geometry.type, 5);
@@ -206,8 +188,8 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
                      PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
                      return true;
                  }});
-    ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Video Watermark..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
     EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
 
     wxWindow* view = live->View();
@@ -215,8 +197,8 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t drawn = info.framesDrawn;
-    LiveWaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= drawn + 3; },
-                3000);
+    GuiWaitFor([&] { return framehub_info(live->CaptureHandle(), &info) && info.framesDrawn >= drawn + 3; },
+               3000);
     const wxImage shot = Screenshot(view);
     ASSERT_TRUE(shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-overlays.png", wxBITMAP_TYPE_PNG));
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
@@ -283,8 +265,8 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
         };
     };
     driver_.Run({typeFile(good), clickOk()});
-    ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Video Watermark..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
     ASSERT_TRUE(framehub_has_water(live->CaptureHandle()));
 
     driver_.Run({typeFile(eightBit), clickOk(), driver_.CloseMessage(), typeFile(cut), clickOk(),
@@ -293,8 +275,8 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
                      PaneDialogDriver::ClickButton(dialog()->FindWindow(wxID_CANCEL));
                      return true;
                  }});
-    ASSERT_TRUE(ClickMenuItem("Capture", "Video Watermark..."));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 8000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Video Watermark..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 8000));
     ASSERT_EQ(driver_.messages.size(), 2u);
     EXPECT_EQ(driver_.messages[0], lingo_string_utf8("ids_watermarkdlg24bit"));
     EXPECT_EQ(driver_.messages[1], lingo_string_utf8("ids_erropenfile") + ": " + cut);
@@ -336,11 +318,11 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     const int target =
         static_cast<int>(ExposureTimeToSliderPos(2 * static_cast<uint32_t>(exposure), 100, 1000000));
     slider->SetFocus();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxUIActionSimulator keys;
     for (int i = 0; i < 2000 && slider->GetValue() < target; ++i) {
         keys.Char(WXK_RIGHT);
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     int32_t after = 0;
@@ -350,7 +332,7 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
     const uint64_t received = info.framesReceived;
-    LiveWaitFor(
+    GuiWaitFor(
         [&] { return framehub_info(live->CaptureHandle(), &info) && info.framesReceived >= received + 3; },
         3000);
     EXPECT_GE(DrawnRed(live->CaptureHandle()), 1.5 * before) << before;

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "../FrameTestSupport.h"
 #include "../WxTestApp.h"
 #include "TestAvi.h"
 #include "app/LiveCapture.h"
@@ -34,6 +33,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -47,33 +47,6 @@ const bool kSourcePaneSimulatorOn = [] {
     }
     return true;
 }();
-
-void SourcePaneSettle(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-    }
-}
-
-bool SourcePaneWaitFor(const std::function<bool()>& condition, int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        SourcePaneSettle(1);
-        wxMilliSleep(2);
-    }
-    return condition();
-}
-
-// The enabled item of that label in any menu of the bar, sub-menus included.
-wxMenuItem* SourcePaneMenuItem(wxMenu* menu, const std::string& label) {
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->GetSubMenu())
-            if (wxMenuItem* found = SourcePaneMenuItem(item->GetSubMenu(), label)) return found;
-        if (item->GetItemLabelText() == wxString::FromUTF8(label)) return item;
-    }
-    return nullptr;
-}
 
 // The user fills the time-lapse wizard's first two pages, each ended with a click on Next/Finish, while
 // `open` shows the wizard; returns when the wizard has closed.
@@ -151,17 +124,17 @@ class LiveSourcePaneTest : public ::testing::Test {
         frame_->Raise();
         ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
         SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
-        SourcePaneSettle(20);
+        GuiSettle(20);
     }
 
     void TearDown() override {
         ::unsetenv("VIREON_FOLDER_OPENER");
         if (CVideoFrame* live = ActiveVideoFrame()) {
             live->Close(true);
-            SourcePaneWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+            GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
         }
         if (frame_) frame_->Destroy();
-        SourcePaneSettle(20);
+        GuiSettle(20);
         framehub_fini();
     }
 
@@ -176,40 +149,26 @@ class LiveSourcePaneTest : public ::testing::Test {
             ++y;
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
-            SourcePaneSettle(5);
+            GuiSettle(5);
             wxUIActionSimulator mouse;
             mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            SourcePaneSettle(5);
+            GuiSettle(5);
             mouse.MouseDblClick();
-            SourcePaneWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
+            GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
         }
         CVideoFrame* live = ActiveVideoFrame();
-        if (!live || !SourcePaneWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000))
-            return nullptr;
-        return SourcePaneWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000)
-                   ? live
-                   : nullptr;
-    }
-
-    bool ClickMenu(const std::string& label) {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-            if (wxMenuItem* item = SourcePaneMenuItem(bar->GetMenu(i), label); item && item->IsEnabled()) {
-                item->GetMenu()->SendEvent(item->GetId(), -1);
-                SourcePaneSettle(3);
-                return true;
-            }
-        return false;
+        if (!live || !GuiWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
+        return GuiWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 10000) ? live
+                                                                                                 : nullptr;
     }
 
     void DoubleClickSourcePane() {
         MainStatusBar* bar = frame_->statusBar();
         wxRect rect;
-        ASSERT_TRUE(SourcePaneWaitFor([&] { return bar->PaneIndex(140) >= 0; }, 3000));
+        ASSERT_TRUE(GuiWaitFor([&] { return bar->PaneIndex(140) >= 0; }, 3000));
         ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(140), rect));
         frame_->Raise();
-        SourcePaneSettle(5);
+        GuiSettle(5);
         // A loaded machine can stretch the two clicks past the double-click time; a user clicks again.
         int seen = 0;
         auto count = [&seen](wxMouseEvent& event) {
@@ -219,13 +178,13 @@ class LiveSourcePaneTest : public ::testing::Test {
         bar->Bind(wxEVT_LEFT_DCLICK, count);
         wxUIActionSimulator mouse;
         mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
-        SourcePaneSettle(5);
+        GuiSettle(5);
         for (int attempt = 0; attempt < 3 && seen == 0; ++attempt) {
             mouse.MouseDblClick();
-            SourcePaneWaitFor([&seen] { return seen > 0; }, 1000);
+            GuiWaitFor([&seen] { return seen > 0; }, 1000);
         }
         bar->Unbind(wxEVT_LEFT_DCLICK, count);
-        SourcePaneSettle(5);
+        GuiSettle(5);
         EXPECT_GT(seen, 0);
     }
 
@@ -238,14 +197,14 @@ class LiveSourcePaneTest : public ::testing::Test {
         if (!bar->GetFieldRect(bar->PaneIndex(140), rect)) return "?";
         wxUIActionSimulator mouse;
         mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
-        SourcePaneWaitFor([bar] { return bar->GetToolTipText() == bar->PaneTip(140); }, 2000);
+        GuiWaitFor([bar] { return bar->GetToolTipText() == bar->PaneTip(140); }, 2000);
         return bar->GetToolTipText();
     }
 
     // The folders opened so far, once there are `count` of them (or after 5 s).
     std::vector<std::string> Opened(size_t count) {
         std::vector<std::string> lines;
-        SourcePaneWaitFor(
+        GuiWaitFor(
             [&] {
                 lines.clear();
                 std::ifstream in(scratch_.File("opened.txt"));
@@ -272,45 +231,45 @@ TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
     ASSERT_NE(live, nullptr);
     LiveCapture* capture = live->Capture();
 
-    ASSERT_TRUE(ClickMenu("Quick Save"));
-    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 10000));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Quick Save"));
+    ASSERT_TRUE(GuiWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 10000));
     // The double click comes within the notice's 10 s however slow the machine is.
     capture->NoticeTimer().Stop();
     DoubleClickSourcePane();
     EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("quick")});
     capture->NoticeTimer().Notify();
 
-    ASSERT_TRUE(ClickMenu("Start Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start Auto Capture"));
     ASSERT_TRUE(capture->TimeLapseRunning());
     DoubleClickSourcePane();
-    ASSERT_TRUE(ClickMenu("Stop Auto Capture"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stop Auto Capture"));
 
     profile_.WriteInt("BatchRecord", "Number", 2);
     profile_.WriteInt("BatchRecord", "Inteval", 3600);
     profile_.WriteInt("Record", "bLimitFrame", 1);
     profile_.WriteInt("Record", "LimitFrame", 3);
-    ASSERT_TRUE(ClickMenu("Batch Record"));
-    ASSERT_TRUE(SourcePaneWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Batch Record"));
+    ASSERT_TRUE(GuiWaitFor([capture] { return capture->BatchTimer().IsRunning(); }, 60000));
     DoubleClickSourcePane();
     std::vector<std::string> opened = Opened(2);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], scratch_.File("records"));
-    ASSERT_TRUE(ClickMenu("Batch Record"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Batch Record"));
     ASSERT_FALSE(capture->BatchRunning());
 
     profile_.WriteInt("Record", "bLimitFrame", 0);
     profile_.WriteString("Record", "Path", scratch_.File("films"));
     FramehubHandle handle = live->CaptureHandle();
-    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
-    ASSERT_TRUE(SourcePaneWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start/Stop Record..."));
+    ASSERT_TRUE(GuiWaitFor([handle] { return framehub_frecording(handle); }, 5000));
     DoubleClickSourcePane();
     opened = Opened(3);
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[2],
               std::filesystem::path(Utf16ToUtf8(framehub_filepath(handle))).parent_path().string());
     EXPECT_EQ(opened[2], scratch_.File("films"));
-    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
-    EXPECT_TRUE(SourcePaneWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start/Stop Record..."));
+    EXPECT_TRUE(GuiWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
 }
 
 // The pane names the camera; a quick save is named there for 10 s and then the camera again; a recording
@@ -325,8 +284,8 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
     EXPECT_EQ(SourcePaneText(), device);
     EXPECT_EQ(SourcePaneTipUnderMouse(), "");
 
-    ASSERT_TRUE(ClickMenu("Quick Save"));
-    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 5000));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Quick Save"));
+    ASSERT_TRUE(GuiWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 5000));
     const std::string saved = SourcePaneText().utf8_string().substr(12);
     EXPECT_EQ(std::filesystem::path(saved).parent_path().string(), scratch_.File("quick"));
     EXPECT_TRUE(std::filesystem::exists(saved));
@@ -334,7 +293,7 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
     ASSERT_TRUE(capture->NoticeTimer().IsRunning());
     EXPECT_EQ(capture->NoticeTimer().GetInterval(), 10000);
     // The status timer keeps the notice until its 10 s are over.
-    SourcePaneSettle(10);
+    GuiSettle(10);
     EXPECT_TRUE(SourcePaneText().StartsWith("Quick Save: "));
     capture->NoticeTimer().Notify();
     EXPECT_EQ(SourcePaneText(), device);
@@ -344,9 +303,9 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
     profile_.WriteInt("Record", "LimitTime", 45);
     profile_.WriteInt("Record", "bLimitFrame", 0);
     FramehubHandle handle = live->CaptureHandle();
-    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
-    ASSERT_TRUE(SourcePaneWaitFor([handle] { return framehub_frecording(handle); }, 5000));
-    ASSERT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText().StartsWith("Record: Time="); }, 5000))
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start/Stop Record..."));
+    ASSERT_TRUE(GuiWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return SourcePaneText().StartsWith("Record: Time="); }, 5000))
         << SourcePaneText();
     const std::string text = SourcePaneText().utf8_string();
     EXPECT_NE(text.find("/45; Frame="), std::string::npos) << text;
@@ -355,9 +314,9 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
     const wxString tip = SourcePaneTipUnderMouse();
     EXPECT_TRUE(tip.StartsWith("Record: Time=")) << tip;
     EXPECT_EQ(frame_->statusBar()->PaneTip(140), SourcePaneText());
-    ASSERT_TRUE(ClickMenu("Start/Stop Record..."));
-    EXPECT_TRUE(SourcePaneWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
-    EXPECT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText() == device; }, 5000)) << SourcePaneText();
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start/Stop Record..."));
+    EXPECT_TRUE(GuiWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+    EXPECT_TRUE(GuiWaitFor([&] { return SourcePaneText() == device; }, 5000)) << SourcePaneText();
     EXPECT_EQ(frame_->statusBar()->PaneTip(140), "");
 }
 
@@ -371,10 +330,9 @@ TEST_F(LiveSourcePaneTest, AVideoFileOpensItsOwnFolder) {
     source.id = Utf8ToUtf16(path);
     source.kind = 4;
     PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
-    ASSERT_TRUE(
-        SourcePaneWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000));
     // The pane names the file without its folder.
-    EXPECT_TRUE(SourcePaneWaitFor([&] { return SourcePaneText() == "moon.avi"; }, 3000)) << SourcePaneText();
+    EXPECT_TRUE(GuiWaitFor([&] { return SourcePaneText() == "moon.avi"; }, 3000)) << SourcePaneText();
     DoubleClickSourcePane();
     EXPECT_EQ(Opened(1), std::vector<std::string>{scratch_.File("clips")});
 }
@@ -384,8 +342,9 @@ TEST_F(LiveSourcePaneTest, AMicroscopeTimeLapseOpensItsImageFolderOfTheDay) {
     OpenMainFrame(false);
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
-    FillTimeLapseWizard(scratch_.File("series"), 1,
-                        [&] { ASSERT_TRUE(ClickMenu("Start Time-lapse (Auto Capture)...")); });
+    FillTimeLapseWizard(scratch_.File("series"), 1, [&] {
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start Time-lapse (Auto Capture)..."));
+    });
     ASSERT_TRUE(live->Capture()->TimeLapseRunning());
     DoubleClickSourcePane();
     const std::time_t now = std::time(nullptr);

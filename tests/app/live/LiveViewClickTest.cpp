@@ -53,33 +53,17 @@ class LiveViewClickTest : public LiveFrameFixture {
 
     void ClickView(wxWindow* view, wxPoint client) {
         frame_->Raise();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(client));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
         mouse.MouseClick();
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
 
     wxImage Screenshot(wxWindow* window) {
         frame_->Raise();
-        return LiveScreenshot(window);
-    }
-
-    // Clicks an enabled item of the main window's menu bar by its labels.
-    bool ClickMenu(const char* top, const char* label) {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
-        const int index = bar->FindMenu(top);
-        if (index == wxNOT_FOUND) return false;
-        for (wxMenuItem* item : bar->GetMenu(size_t(index))->GetMenuItems())
-            if (item->GetItemLabelText() == label) {
-                if (!item->IsEnabled()) return false;
-                item->GetMenu()->SendEvent(item->GetId(), -1);
-                PaneDialogDriver::Settle();
-                return true;
-            }
-        return false;
+        return GuiScreenshot(window);
     }
 
     // Answers the next message box with a button (wxID_YES, wxID_NO ...), keeping its text.
@@ -114,7 +98,7 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     ASSERT_NE(live, nullptr);
     live->Maximize();
     ASSERT_TRUE(
-        LiveWaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }, 3000))
+        GuiWaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }, 3000))
         << "the view is too small for the whole video at 100 %";
     ASSERT_EQ(GetVideoWidth(), 1000);
     void* camera = frame_->cameraPane()->State().camera;
@@ -162,17 +146,17 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
 
     // The pipette reads the pixel under the mouse from the latest frame; the simulated camera's blue grows
     // with x and its green with y over a red of 96.
-    ASSERT_TRUE(ClickMenu("View", "Pipette"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Pipette"}));
     frame_->Raise();
     wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(origin + wxPoint(500, 200)));
     std::string text;
     ViewPoint pixel;
-    EXPECT_TRUE(LiveWaitFor([&] { return view->FormatPixelInfo(text, pixel); }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return view->FormatPixelInfo(text, pixel); }, 3000));
     EXPECT_EQ(text, "XY: 500, 200\r\nRGB: 96, 85, 127\r\n" + lingo_string_utf8("ids_gray") + ": 93");
-    ASSERT_TRUE(ClickMenu("View", "Track"));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Track"}));
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEndTheUserDrags) {
@@ -182,22 +166,22 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
     ASSERT_NE(live, nullptr);
     CScopeView* view = live->View();
     ASSERT_TRUE(
-        LiveWaitFor([] { return TheLiveVideoGeometry().zoomNum < TheLiveVideoGeometry().zoomDen; }, 3000));
+        GuiWaitFor([] { return TheLiveVideoGeometry().zoomNum < TheLiveVideoGeometry().zoomDen; }, 3000));
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const int percent = g.zoomNum * 100 / g.zoomDen;
 
     // No keeps the video uncalibrated.
     driver_.Run({Answer(wxID_NO)});
-    ASSERT_TRUE(ClickMenu("Measurements", "Calibrate..."));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 3000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Calibrate..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 3000));
     ASSERT_EQ(driver_.messages.size(), 1u);
     EXPECT_NE(driver_.messages[0].find(std::to_string(percent) + "%"), std::string::npos)
         << driver_.messages[0];
     EXPECT_EQ(view->CalibrateDialog(), nullptr);
 
     driver_.Run({Answer(wxID_YES)});
-    ASSERT_TRUE(ClickMenu("Measurements", "Calibrate..."));
-    ASSERT_TRUE(LiveWaitFor([&] { return driver_.Finished(); }, 3000));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Calibrate..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 3000));
     CCalibrateDlg* dialog = view->CalibrateDialog();
     ASSERT_NE(dialog, nullptr);
     // The line runs over 10 % to 90 % of the video's width, at half its height.
@@ -208,7 +192,7 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
     EXPECT_NEAR(line[1], h / 2 * double(g.zoomDen) / g.zoomNum, 1.0);
     EXPECT_EQ(line[1], line[3]);
     // While open the command is greyed.
-    EXPECT_FALSE(ClickMenu("Measurements", "Calibrate..."));
+    EXPECT_FALSE(ClickFrameMenu(frame_, {"Measurements", "Calibrate..."}));
 
     // The view draws the line in red over the video.
     const wxPoint origin = PictureOrigin(view);
@@ -233,26 +217,26 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
     ASSERT_GE(g_orielnam.put_Para(frame_->cameraPane()->State().camera, 26, 0), 0);
     const wxPoint end(origin.x + int(g.zoomNum * line[2] / g.zoomDen), lineY);
     frame_->Raise();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(end));
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     mouse.MouseDown();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     for (int step = 1; step <= 10; ++step) {
         mouse.MouseMove(view->ClientToScreen(end - wxPoint(10 * step, 0)));
-        PaneDialogDriver::Settle();
+        GuiSettle(kGuiStepSettleRounds);
     }
     mouse.MouseUp();
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     EXPECT_NEAR(line[2], 0.9 * w * g.zoomDen / g.zoomNum - 100.0 * g.zoomDen / g.zoomNum, 1e-6);
     const double pixels = line[2] - line[0];
     EXPECT_EQ(dialog->pixels->GetValue().utf8_string(), wxString::Format("%.3f", pixels).utf8_string());
 
     dialog->Close(true);
-    PaneDialogDriver::Settle();
+    GuiSettle(kGuiStepSettleRounds);
     live->Close(true);
-    EXPECT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

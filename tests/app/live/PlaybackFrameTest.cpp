@@ -54,13 +54,13 @@ class PlaybackFrameTest : public LiveFrameFixture {
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.listCameras = false}));
         folder_ = std::filesystem::temp_directory_path() / ("vireon-playback-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     void TearDown() override {
         if (ActiveVideoFrame()) {
             ActiveVideoFrame()->Close(true);
-            LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+            GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
         }
         LiveFrameFixture::TearDown();
         std::filesystem::remove_all(folder_);
@@ -73,28 +73,10 @@ class PlaybackFrameTest : public LiveFrameFixture {
         source.id = Utf8ToUtf16(path);
         source.kind = 4;
         PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
-        LiveWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000);
+        GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000);
         CVideoFrame* live = ActiveVideoFrame();
         if (live && !LiveFramesDrawn(live, 1, 5000)) return nullptr;
         return live;
-    }
-
-    // The menu item with `label` in the main window's menus, brought up to date as when the menu opens.
-    wxMenuItem* MenuItem(const wxString& label) {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
-        for (size_t m = 0; m < bar->GetMenuCount(); ++m)
-            for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
-                if (item->GetItemLabelText() == label) return item;
-        return nullptr;
-    }
-
-    bool ChooseMenuItem(const wxString& label) {
-        wxMenuItem* item = MenuItem(label);
-        if (!item || !item->IsEnabled()) return false;
-        item->GetMenu()->SendEvent(item->GetId());
-        LiveSettle(5);
-        return true;
     }
 
     // The grey level of the top row of the frame shown: frame i of the test file shows i * 20.
@@ -114,12 +96,12 @@ class PlaybackFrameTest : public LiveFrameFixture {
             const wxRect button = ToolScreenRect(*bar, tool->GetId());
             if (button.IsEmpty()) return false;
             frame_->Raise();
-            LiveSettle(5);
+            GuiSettle(5);
             wxUIActionSimulator mouse;
             mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            LiveSettle(5);
+            GuiSettle(5);
             mouse.MouseClick();
-            LiveSettle(10);
+            GuiSettle(10);
             return true;
         }
         return false;
@@ -138,7 +120,7 @@ TEST_F(PlaybackFrameTest, FreezePausesTheFileWhileTheSliderSeeksAndThenFollowsPl
     ASSERT_TRUE(framehub_get_seek(handle, &duration, nullptr));
     EXPECT_NEAR(double(duration), 1e8, 1e6);  // 250 frames at 25 a second: 10 s in 100 ns units
 
-    ASSERT_TRUE(ChooseMenuItem("Freeze"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     ASSERT_EQ(framehub_get_state(handle), 2);
 
     // While paused, the keyboard moves the slider to its ends: the file shows its last, then its first frame.
@@ -146,28 +128,28 @@ TEST_F(PlaybackFrameTest, FreezePausesTheFileWhileTheSliderSeeksAndThenFollowsPl
     ASSERT_NE(slider, nullptr);
     frame_->Raise();
     slider->SetFocus();
-    LiveSettle(5);
+    GuiSettle(5);
     wxUIActionSimulator keys;
     keys.Char(WXK_END);
-    EXPECT_TRUE(LiveWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, 5000)) << ShownGrey(live);
-    EXPECT_TRUE(LiveWaitFor([&] { return slider->GetValue() == 100; }, 3000)) << slider->GetValue();
+    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, 5000)) << ShownGrey(live);
+    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 100; }, 3000)) << slider->GetValue();
     EXPECT_GT(framehub_get_pos(handle), duration - 500000);
     keys.Char(WXK_HOME);
-    EXPECT_TRUE(LiveWaitFor([&] { return ShownGrey(live) == 0; }, 5000)) << ShownGrey(live);
+    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 0; }, 5000)) << ShownGrey(live);
     EXPECT_EQ(framehub_get_pos(handle), 0);
     EXPECT_EQ(framehub_get_state(handle), 2);
 
     // Playing again, the slider follows the file's position.
-    ASSERT_TRUE(ChooseMenuItem("Freeze"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     EXPECT_EQ(framehub_get_state(handle), 1);
-    EXPECT_TRUE(LiveWaitFor([&] { return slider->GetValue() >= 3; }, 8000)) << slider->GetValue();
+    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() >= 3; }, 8000)) << slider->GetValue();
 }
 
 TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnosis) {
     CVideoFrame* live = OpenVideo("short.avi", 5);
     ASSERT_NE(live, nullptr);
     FramehubHandle handle = live->CaptureHandle();
-    ASSERT_TRUE(LiveWaitFor([&] { return framehub_get_state(handle) == 3; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 3; }, 5000));
 
     EngineWindowAnswers answers;
     std::string diagnosis;
@@ -177,7 +159,7 @@ TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnos
         return wxID_OK;
     };
     DoubleClickStatusPane(173);
-    ASSERT_TRUE(LiveWaitFor([&] { return !diagnosis.empty(); }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return !diagnosis.empty(); }, 3000));
     EXPECT_NE(diagnosis.find("Source: video file"), std::string::npos) << diagnosis;
     EXPECT_NE(diagnosis.find("State: ended"), std::string::npos) << diagnosis;
     EXPECT_NE(diagnosis.find("Video size: 64 x 48"), std::string::npos) << diagnosis;
@@ -187,10 +169,10 @@ TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnos
         framehub_info(handle, &info);
         return info.framesReceived;
     }();
-    ASSERT_TRUE(ChooseMenuItem("Freeze"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     FramehubInfo info{};
     EXPECT_TRUE(
-        LiveWaitFor([&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; }, 5000));
+        GuiWaitFor([&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; }, 5000));
 }
 
 TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
@@ -199,8 +181,8 @@ TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
     FramehubHandle handle = live->CaptureHandle();
     const char* items[] = {"Move to...", "Move to zero", "Rotate to...", "Rotate to zero"};
     for (const char* label : items) {
-        ASSERT_NE(MenuItem(label), nullptr) << label;
-        EXPECT_FALSE(MenuItem(label)->IsEnabled()) << label << " without a watermark";
+        ASSERT_NE(FrameMenuItemLabelled(frame_, label), nullptr) << label;
+        EXPECT_FALSE(FrameMenuItemLabelled(frame_, label)->IsEnabled()) << label << " without a watermark";
     }
     // A 4 x 2 bitmap watermark with alpha.
     std::vector<uint8_t> block(40 + 4 * 2 * 4, 0x80);
@@ -210,10 +192,10 @@ TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
     std::memcpy(block.data() + 12, planesAndBits, sizeof planesAndBits);
     const WatermarkSource source{nullptr, block.data()};
     ASSERT_EQ(framehub_set_water(handle, &source, 64, 48, 0.0), 0);
-    EXPECT_TRUE(MenuItem("Move to...")->IsEnabled());
-    EXPECT_TRUE(MenuItem("Rotate to...")->IsEnabled());
-    EXPECT_FALSE(MenuItem("Move to zero")->IsEnabled());
-    EXPECT_FALSE(MenuItem("Rotate to zero")->IsEnabled());
+    EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Move to...")->IsEnabled());
+    EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Rotate to...")->IsEnabled());
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Move to zero")->IsEnabled());
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Rotate to zero")->IsEnabled());
 
     EngineWindowAnswers answers;
     answers.answer = [](wxDialog* dialog) {
@@ -222,11 +204,11 @@ TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
         if (auto* angle = dynamic_cast<wxSpinCtrlDouble*>(dialog->FindWindow("angle"))) angle->SetValue(12.5);
         return wxID_OK;
     };
-    ASSERT_TRUE(ChooseMenuItem("Move to..."));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Move to..."));
     const int64_t packed = framehub_water_move(handle, 0, 0);
     EXPECT_EQ(static_cast<int32_t>(packed & 0xFFFFFFFF), 5);
     EXPECT_EQ(static_cast<int32_t>(packed >> 32), -7);
-    ASSERT_TRUE(ChooseMenuItem("Rotate to..."));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Rotate to..."));
     EXPECT_EQ(framehub_water_rotate(handle, 0), 12500);
 
     // Cancel changes nothing; the zero items put the mark home again.
@@ -234,13 +216,13 @@ TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
         if (auto* angle = dynamic_cast<wxSpinCtrlDouble*>(dialog->FindWindow("angle"))) angle->SetValue(90);
         return wxID_CANCEL;
     };
-    ASSERT_TRUE(ChooseMenuItem("Rotate to..."));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Rotate to..."));
     EXPECT_EQ(framehub_water_rotate(handle, 0), 12500);
-    ASSERT_TRUE(ChooseMenuItem("Move to zero"));
-    ASSERT_TRUE(ChooseMenuItem("Rotate to zero"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Move to zero"));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Rotate to zero"));
     EXPECT_EQ(framehub_water_move(handle, 0, 0), 0);
     EXPECT_EQ(framehub_water_rotate(handle, 0), 0);
-    EXPECT_FALSE(MenuItem("Move to zero")->IsEnabled());
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Move to zero")->IsEnabled());
     EXPECT_EQ(answers.titles,
               (std::vector<std::string>{"Move Watermark", "Rotate Watermark", "Rotate Watermark"}));
 }
@@ -255,11 +237,11 @@ TEST_F(PlaybackFrameTest, ThePlaybackToolbarPausesStepsAndChangesTheSpeed) {
     EXPECT_GE(live->PlaybackToolBar()->GetRect().GetTop(), live->View()->GetRect().GetBottom());
 
     ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
-    ASSERT_TRUE(LiveWaitFor([&] { return framehub_get_state(handle) == 2; }, 3000));
-    LiveWaitFor([&] { return ShownGrey(live) >= 0; }, 2000);
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 2; }, 3000));
+    GuiWaitFor([&] { return ShownGrey(live) >= 0; }, 2000);
     const int before = ShownGrey(live);
     ASSERT_TRUE(ClickPlaybackTool(live, "Step"));
-    EXPECT_TRUE(LiveWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, 3000))
+    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, 3000))
         << before << " then " << ShownGrey(live);
     EXPECT_EQ(framehub_get_state(handle), 2);
     ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));

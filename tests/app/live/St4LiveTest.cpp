@@ -42,18 +42,18 @@ class St4LiveTest : public LiveFrameFixture {
 
     static void Click(wxWindow* item) {
         PaneDialogDriver::ClickButton(item);
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     static void TypeAndEnter(wxTextCtrl* field, const char* text, bool enter) {
         field->SetFocus();
         field->SelectAll();
-        LiveSettle(5);
+        GuiSettle(5);
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         keys.Text(text);
         if (enter) keys.Char(WXK_RETURN);
-        LiveSettle(10);
+        GuiSettle(10);
     }
 
     wxToolBarToolBase* Tool(const wxString& label) {
@@ -90,7 +90,7 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     EXPECT_EQ(frame_->statusBar()->PaneText(31263), "");
 
     frame_->GetToolBar()->OnLeftClick(tool->GetId(), false);
-    LiveSettle(10);
+    GuiSettle(10);
     CSt4Dlg* dialog = live->St4Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsShown());
@@ -111,7 +111,7 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     Click(up);
     EXPECT_EQ(dialog->Duration(), 1500u);
     EXPECT_EQ(profile_.GetInt("Settings", "St4DlgDuration", 0), 1500);
-    ASSERT_TRUE(LiveWaitFor([&] { return up->IsEnabled() && left->IsEnabled(); }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return up->IsEnabled() && left->IsEnabled(); }, 10000));
     EXPECT_NE(port->ST4PlusGuideState(), 0);
 
     // 99 is refused with the range; no pulse goes out and the duration stays.
@@ -119,22 +119,22 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     driver.Run({driver.CloseMessage()});
     TypeAndEnter(edit, "99", false);
     Click(up);
-    ASSERT_TRUE(LiveWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenMessage(); }, 10000));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenMessage(); }, 10000));
     ASSERT_EQ(driver.messages.size(), 1u);
     EXPECT_EQ(driver.messages[0], "Please enter an integer between 100 and 60000.");
     EXPECT_TRUE(up->IsEnabled());
     EXPECT_EQ(dialog->Duration(), 1500u);
     frame_->Raise();
     dialog->Raise();
-    LiveScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/st4-dialog.png", wxBITMAP_TYPE_PNG);
+    GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/st4-dialog.png", wxBITMAP_TYPE_PNG);
 
     // ST4 Test again closes the dialog and keeps the last duration used.
     frame_->GetToolBar()->OnLeftClick(tool->GetId(), false);
-    LiveSettle(10);
+    GuiSettle(10);
     EXPECT_EQ(live->St4Dialog(), nullptr);
     EXPECT_EQ(profile_.GetInt("Settings", "St4DlgDuration", 0), 1500);
     live->Close(true);
-    ASSERT_TRUE(LiveWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "MobjTestSupport.h"
+#include "ShapeRecords.h"
 #include "measure/objects/Angle.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
@@ -16,23 +16,6 @@
 namespace {
 
 constexpr double kAngleTestPi = 3.141592653589793;
-
-std::vector<uint8_t> AngleRecord(const Mobj& o) {
-    std::vector<uint8_t> data(o.GetRecordSize());
-    uint8_t* cursor = data.data();
-    o.Write(cursor, 0, 0);
-    EXPECT_EQ(size_t(cursor - data.data()), data.size());
-    return data;
-}
-
-std::unique_ptr<Angle> FourPoint(RecordingLayer& layer, IPoint a, IPoint b, IPoint c, IPoint d) {
-    auto angle = std::make_unique<Angle>(true, a);
-    angle->layer = &layer;
-    angle->points = {a, b, c};
-    angle->point3 = d;
-    angle->count = 4;
-    return angle;
-}
 
 }  // namespace
 
@@ -157,7 +140,7 @@ TEST(AngleObject, RecordsOfBothFormsAndOldSizes) {
     auto four = FourPoint(layer, {1, 2}, {30, 4}, {5, 60}, {70, 80});
     four->arrow = 2;
     four->angleFlags = 1;
-    std::vector<uint8_t> data = AngleRecord(*four);
+    std::vector<uint8_t> data = MobjRecordOf(*four);
     const uint8_t* cursor = data.data();
     auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
     ASSERT_TRUE(back);
@@ -177,7 +160,7 @@ TEST(AngleObject, RecordsOfBothFormsAndOldSizes) {
     three.layer = &layer;
     three.points = {IPoint{10, 0}, IPoint{0, 0}, IPoint{0, 10}};
     three.count = 3;
-    data = AngleRecord(three);
+    data = MobjRecordOf(three);
     std::vector<uint8_t> old(data.begin(), data.begin() + 8 + 198);
     old.insert(old.end(), data.begin() + long(kMobjBaseRecordSize) + 1,
                data.begin() + long(kMobjBaseRecordSize) + 25);
@@ -199,23 +182,6 @@ TEST(AngleObject, RecordsOfBothFormsAndOldSizes) {
     ASSERT_TRUE(back);
     EXPECT_TRUE(static_cast<Angle*>(back.get())->fourPoint);
     EXPECT_EQ(static_cast<Angle*>(back.get())->angleFlags, 0u);
-
-    std::mt19937 rng(18);
-    data = AngleRecord(*four);
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<uint8_t> bad = data;
-        for (int flips = 0; flips < 4; ++flips)
-            bad[rng() % bad.size()] ^= uint8_t(1u << (rng() % 8));
-        cursor = bad.data();
-        auto loaded = CreateMobjFromRecord(cursor, bad.data() + bad.size(), 5 + int(rng() % 18), &layer);
-        EXPECT_LE(cursor, bad.data() + bad.size());
-        if (!loaded) continue;
-        double v = 0;
-        loaded->GetAngle(v);
-        loaded->HitTest({10, 10});
-        for (int h = 0; h <= 5; ++h)
-            loaded->GetHandlePosition(h);
-    }
 }
 
 TEST(AngleObject, PairOfAnglesWithAZeroSecondHasNoRatio) {

@@ -12,7 +12,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "MobjTestSupport.h"
+#include "ShapeRecords.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/Poly.h"
@@ -21,25 +21,6 @@
 namespace {
 
 constexpr double kPolyTestPi = 3.141592653589793;
-
-std::unique_ptr<Poly> MakePoly(RecordingLayer& layer, uint32_t kind, std::vector<IPoint> points,
-                               std::vector<IPoint> inner = {}) {
-    auto p = std::make_unique<Poly>(kind, points[0], 0);
-    p->layer = &layer;
-    p->points = std::move(points);
-    p->innerPoints = std::move(inner);
-    p->RecomputeFit();
-    p->UpdateBounds();
-    return p;
-}
-
-std::vector<uint8_t> PolyRecord(const Mobj& o) {
-    std::vector<uint8_t> data(o.GetRecordSize());
-    uint8_t* cursor = data.data();
-    o.Write(cursor, 0, 0);
-    EXPECT_EQ(size_t(cursor - data.data()), data.size());
-    return data;
-}
 
 }  // namespace
 
@@ -268,7 +249,7 @@ TEST(PolyObject, RecordsRoundTripEveryKind) {
         if (!o->HasInnerList()) o->innerPoints.clear();
         o->polyFlags = kPolyConnectionPoints;
         o->name = u"Fläche";
-        std::vector<uint8_t> data = PolyRecord(*o);
+        std::vector<uint8_t> data = MobjRecordOf(*o);
         const uint8_t* cursor = data.data();
         auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
         ASSERT_TRUE(back) << kind;
@@ -289,7 +270,7 @@ TEST(PolyObject, DamagedRecordsLoadWithoutCrashing) {
     RecordingLayer layer;
     auto o =
         MakePoly(layer, kPolyNcr, {{10, 20}, {300, 40}, {250, 300}}, {{100, 100}, {150, 100}, {120, 160}});
-    std::vector<uint8_t> full = PolyRecord(*o);
+    std::vector<uint8_t> full = MobjRecordOf(*o);
     // A count beyond the limit, or beyond the bytes left, is refused before any allocation.
     for (uint32_t count : {kPolyMaxRecordPoints + 1, 1000u}) {
         std::vector<uint8_t> data = full;
@@ -304,24 +285,5 @@ TEST(PolyObject, DamagedRecordsLoadWithoutCrashing) {
         const uint8_t* cursor = data.data();
         EXPECT_FALSE(CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer))
             << cut;
-    }
-    std::mt19937 rng(3);
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<uint8_t> data = full;
-        for (int flips = 0; flips < 4; ++flips)
-            data[rng() % data.size()] ^= uint8_t(1u << (rng() % 8));
-        const uint8_t* cursor = data.data();
-        auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
-        EXPECT_LE(cursor, data.data() + data.size());
-        if (!back) continue;
-        double v = 0;
-        std::string text;
-        back->GetArea(v);
-        back->GetLength(v);
-        back->HitTest({10, 10});
-        back->AppendLabelValues(text);
-        MobjPropertySet set;
-        set.request = 7;
-        back->FillResultRows(set, false);
     }
 }

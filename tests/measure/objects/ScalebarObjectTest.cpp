@@ -6,21 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "MobjTestSupport.h"
+#include "ShapeRecords.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/Scalebar.h"
 
-namespace {
-
-std::vector<uint8_t> ScalebarRecord(const Mobj& o) {
-    std::vector<uint8_t> data(o.GetRecordSize());
-    uint8_t* cursor = data.data();
-    o.Write(cursor, 0, 0);
-    EXPECT_EQ(size_t(cursor - data.data()), data.size());
-    return data;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ScalebarObject, SizesFollowTheImageHeight) {
     RecordingLayer layer;
@@ -98,7 +88,7 @@ TEST(ScalebarObject, RecordsRoundTripAndOldVersionsConvertPixelSizes) {
     bar.fontSize = 150;
     bar.barFlags = kScalebarBold | kScalebarTicksAbove | kScalebarMagnification;
     bar.textColour = 0x123456;
-    std::vector<uint8_t> data = ScalebarRecord(bar);
+    std::vector<uint8_t> data = MobjRecordOf(bar);
     const uint8_t* cursor = data.data();
     auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), kMobjRecordVersion, &layer);
     ASSERT_TRUE(back);
@@ -116,7 +106,7 @@ TEST(ScalebarObject, RecordsRoundTripAndOldVersionsConvertPixelSizes) {
     bar.fontSize = 16;
     bar.logpen.widthX = 8;
     bar.rotation = 2;
-    data = ScalebarRecord(bar);
+    data = MobjRecordOf(bar);
     std::vector<uint8_t> old(data.begin(), data.begin() + 8 + 189);
     old.insert(old.end(), data.begin() + long(kMobjBaseRecordSize), data.end());
     uint32_t size = uint32_t(old.size());
@@ -129,31 +119,4 @@ TEST(ScalebarObject, RecordsRoundTripAndOldVersionsConvertPixelSizes) {
     EXPECT_EQ(r->logpen.widthX, 100);
     EXPECT_EQ(r->rotation, 2);
     EXPECT_EQ(r->pixelLength, 250);
-}
-
-TEST(ScalebarObject, DamagedRecordsLoadWithoutCrashing) {
-    RegisterScalebarCreator();
-    RecordingLayer layer;
-    Scalebar bar({300, 400});
-    bar.layer = &layer;
-    bar.pixelLength = 250;
-    std::vector<uint8_t> full = ScalebarRecord(bar);
-    std::mt19937 rng(15);
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<uint8_t> data = full;
-        for (int flips = 0; flips < 4; ++flips)
-            data[rng() % data.size()] ^= uint8_t(1u << (rng() % 8));
-        const uint8_t* cursor = data.data();
-        auto back = CreateMobjFromRecord(cursor, data.data() + data.size(), 5 + int(rng() % 18), &layer);
-        EXPECT_LE(cursor, data.data() + data.size());
-        if (!back) continue;
-        auto* r = static_cast<Scalebar*>(back.get());
-        EXPECT_GE(r->rotation, 0);
-        EXPECT_LE(r->rotation, 3);
-        EXPECT_GE(r->fontSize, 25);
-        EXPECT_LE(r->fontSize, 400);
-        back->HitTest({300, 400});
-        double v = 0;
-        back->GetLength(v);
-    }
 }

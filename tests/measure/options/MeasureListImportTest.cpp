@@ -1,6 +1,7 @@
 // The measurement list page's Import button: a damaged bundle is refused with a message and
 // changes nothing.
 #include "measure/options/MeasureListPage.h"
+#include "tests/support/GuiHarness.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -37,16 +38,6 @@ class ImportingListPage : public CMeasureListPage {
     void ShowWarning(const wxString& text) override { warnings.push_back(text); }
 };
 
-template <typename Done>
-bool MlImportWaitFor(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
 }  // namespace
 
 TEST(MeasureListPageImportTest, ABundleWithMissingWidthsIsRefusedThroughTheButton) {
@@ -77,13 +68,13 @@ TEST(MeasureListPageImportTest, ABundleWithMissingWidthsIsRefusedThroughTheButto
     page->chosen = damaged;
     wxWindow* button = page->FindWindow(CMeasureListPage::kImport);
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(MlImportWaitFor([button] { return button->IsShownOnScreen(); }));
+    ASSERT_TRUE(GuiWaitFor([button] { return button->IsShownOnScreen(); }, kGuiLongWaitMilliseconds));
     wxUIActionSimulator mouse;
     mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
     wxYield();
     mouse.MouseClick();
 
-    ASSERT_TRUE(MlImportWaitFor([page] { return !page->warnings.empty(); }));
+    ASSERT_TRUE(GuiWaitFor([page] { return !page->warnings.empty(); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(page->warnings[0], wxString::FromUTF8(lingo_string_utf8("ids_jmtimportfail")));
     EXPECT_TRUE(GetColumnTable().key == before.key);
     EXPECT_TRUE(page->Copy().key == before.key);

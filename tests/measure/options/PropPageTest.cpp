@@ -1,6 +1,7 @@
 // The default-properties page: clamped values on Apply, refused prefixes, Defaults, Lua options and
 // the rebuild message.
 #include "measure/options/PropPage.h"
+#include "tests/support/GuiHarness.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -72,25 +73,6 @@ class DefaultPropertiesPageTest : public ::testing::Test {
         if (wxPGProperty* item = Item(name)) item->SetValue(value);
     }
     long Shown(const char* name) { return Item(name) ? Item(name)->GetValue().GetLong() : -99; }
-    // Runs events until the condition holds, up to 10 s.
-    static bool WaitUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        return true;
-    }
-    static void ClickScreen(const wxPoint& at) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(at);
-        for (int i = 0; i < 10; ++i)
-            wxTheApp->Yield(true);
-        mouse.MouseClick();
-        for (int i = 0; i < 10; ++i)
-            wxTheApp->Yield(true);
-    }
 
     TestFolder folder_{"propdefaults"};
     std::string oldData_;
@@ -225,7 +207,7 @@ TEST_F(DefaultPropertiesPageTest, TheAutomaticColourEntryStoresTheFamilysAutomat
     frame_->SetSize(700, 500);
     frame_->Show();
     page_->Grid()->Expand("group0");
-    ASSERT_TRUE(WaitUntil([&] { return page_->Grid()->IsShownOnScreen(); }));
+    ASSERT_TRUE(GuiWaitFor([&] { return page_->Grid()->IsShownOnScreen(); }, kGuiLongWaitMilliseconds));
     auto* item = dynamic_cast<CPropColourItem*>(Item("POINT_logpen.lopnColor"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->AutomaticColour(), 0xFF3E00u);
@@ -233,16 +215,18 @@ TEST_F(DefaultPropertiesPageTest, TheAutomaticColourEntryStoresTheFamilysAutomat
     // A click on the value cell selects the item and shows its button; the button opens the popup.
     wxPropertyGrid* grid = page_->Grid();
     const wxRect cell = grid->GetPropertyRect(item, item);
-    ClickScreen(grid->GetPanel()->ClientToScreen(
+    ClickAt(grid->GetPanel()->ClientToScreen(
         wxPoint(grid->GetSplitterPosition() + 20, cell.y + cell.height / 2)));
-    ASSERT_TRUE(WaitUntil([&] { return grid->GetEditorControlSecondary() != nullptr; }));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return grid->GetEditorControlSecondary() != nullptr; }, kGuiLongWaitMilliseconds));
     wxWindow* button = grid->GetEditorControlSecondary();
-    ClickScreen(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    ASSERT_TRUE(WaitUntil([&] { return item->Popup() && item->Popup()->IsShown(); }));
+    ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return item->Popup() && item->Popup()->IsShown(); }, kGuiLongWaitMilliseconds));
     wxWindow* automatic = item->Popup()->bar()->FindWindow(CMFCColorBarEx::kAutomaticId);
     ASSERT_NE(automatic, nullptr);
-    ClickScreen(automatic->GetScreenRect().GetPosition() + automatic->GetSize() / 2);
-    ASSERT_TRUE(WaitUntil([&] { return item->Popup() == nullptr; }));
+    ClickAt(automatic->GetScreenRect().GetPosition() + automatic->GetSize() / 2);
+    ASSERT_TRUE(GuiWaitFor([&] { return item->Popup() == nullptr; }, kGuiLongWaitMilliseconds));
 
     ASSERT_TRUE(page_->OnApply());
     EXPECT_EQ(GetStyleDefaults(StylePrefix::Point).logpen.colour, 0xFF3E00u);

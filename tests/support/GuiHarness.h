@@ -1,0 +1,341 @@
+// GuiHarness.h - the one harness of the window tests: the event loop, menus, controls, drags, dialogs, shots.
+#pragma once
+// What the window tests do the way a user does: let the toolkit settle, wait for its own state, click a
+// menu item found by its labels, find a control, drag (a slider too) until the toolkit took the gesture,
+// answer modal dialogs and take screenshots.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+#include <wx/timer.h>
+#include <wx/tokenzr.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "tests/app/GtkProbe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Rounds of pending events and toolkit input that let a window catch up after one action.
+inline constexpr int kGuiSettleRounds = 20;
+// Rounds that let one small change (a typed value, a press) reach the windows.
+inline constexpr int kGuiShortSettleRounds = 10;
+// Rounds after one small step: a mouse move of a gesture, a key typed into a dialog.
+inline constexpr int kGuiStepSettleRounds = 5;
+// How long a wait for the toolkit's state lasts when the test names no time of its own.
+inline constexpr int kGuiWaitMilliseconds = 2000;
+// How long a wait lasts for what may take a loaded machine long (a popup shown, a page loaded).
+inline constexpr int kGuiLongWaitMilliseconds = 10000;
+// How long a gesture is made again before the test gives up on the toolkit taking it.
+inline constexpr int kGuiGestureMilliseconds = 20000;
+
+// Lets the toolkit deliver what is pending: posted events, then input, `rounds` times.
+inline void GuiSettle(int rounds = kGuiSettleRounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+    }
+}
+
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds = kGuiWaitMilliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        GuiSettle(1);
+        wxMilliSleep(5);
+    }
+    return condition();
+}
+
+// The item at a label path of the frame's own menu bar ("View", "Zoom", "100%"), the states of its
+// items refreshed; null when a label is missing.
+inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    auto label = path.begin();
+    const int top = bar ? bar->FindMenu(*label) : wxNOT_FOUND;
+    if (top == wxNOT_FOUND) return nullptr;
+    bar->UpdateMenus();
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    wxMenuItem* found = nullptr;
+    for (++label; label != path.end() && menu; ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
+
+// A click on a menu item, sent as the toolkit's menu sends it (a check item toggled); false when the item
+// is missing or greyed.
+inline bool ClickMenuItem(wxMenuItem* item) {
+    if (!item || !item->IsEnabled()) return false;
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+    GuiSettle();
+    return true;
+}
+
+// A click on the menu item at a label path of the frame's menu bar; false when an item is missing or greyed.
+inline bool ClickFrameMenu(wxFrame* frame, std::initializer_list<const char*> path) {
+    return ClickMenuItem(FrameMenuItem(frame, path));
+}
+
+// The first item labelled `label` in any menu of the frame's menu bar, sub-menus searched before the
+// item holding them, the states of its items refreshed; with `enabledOnly` greyed items are passed over.
+inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, bool enabledOnly = false) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    if (!bar) return nullptr;
+    bar->UpdateMenus();
+    const std::function<wxMenuItem*(wxMenu*)> find = [&](wxMenu* menu) -> wxMenuItem* {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->GetSubMenu())
+                if (wxMenuItem* found = find(item->GetSubMenu())) return found;
+            if (item->GetItemLabelText() == label && (!enabledOnly || item->IsEnabled())) return item;
+        }
+        return nullptr;
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (wxMenuItem* item = find(bar->GetMenu(i))) return item;
+    return nullptr;
+}
+
+// A click on the first enabled item labelled `label` anywhere in the frame's menu bar; false when none is.
+inline bool ClickFrameMenuLabelled(wxFrame* frame, const wxString& label) {
+    return ClickMenuItem(FrameMenuItemLabelled(frame, label, true));
+}
+
+// The control `id` under `root`, of the type asked; null when missing or of another type.
+template <class Control = wxWindow>
+Control* FindControl(wxWindow* root, int id) {
+    return root ? dynamic_cast<Control*>(root->FindWindow(id)) : nullptr;
+}
+
+// A mouse click at a point of the screen, the pointer moved there first.
+inline void ClickAt(const wxPoint& screen) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen);
+    GuiSettle();
+    mouse.MouseClick();
+    GuiSettle();
+}
+
+// A mouse click on the middle of a control, which must be there.
+inline void ClickControl(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+}
+
+// The person at the screen: message boxes are read and confirmed; a file dialog is given a path and
+// the file type of its extension, or the type whose text begins with `typeLabel` and `typedName` typed
+// into its name field.
+class FrameDialogAnswers : public wxModalDialogHook {
+  public:
+    FrameDialogAnswers() { Register(); }
+    ~FrameDialogAnswers() override { Unregister(); }
+
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return box->GetMessageDialogStyle() & wxYES_NO ? yesNoAnswer : wxID_OK;
+        }
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (!files || (savePath.empty() && typedName.empty())) return wxID_CANCEL;
+        wxArrayString parts = wxStringTokenize(files->GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
+        const std::string ext = savePath.empty() ? std::string() : "*" + savePath.substr(savePath.rfind('.'));
+        for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+            const bool wanted = savePath.empty() ? !typeLabel.empty() && parts[i].StartsWith(typeLabel)
+                                                 : parts[i + 1].Contains(wxString::FromUTF8(ext));
+            if (wanted) {
+                files->SetFilterIndex(int(i / 2));
+                break;
+            }
+        }
+        shownFolder = files->GetDirectory().utf8_string();
+        if (savePath.empty())
+            TypeFileChooserName(*files, typedName);
+        else
+            files->SetPath(wxString::FromUTF8(savePath));
+        // The toolkit's chooser reports the path once it has read the folder.
+        for (int i = 0; i < 500 && ChosenPaths(*files).empty(); ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<std::string> messages;
+    std::string savePath;
+    std::string typeLabel;
+    std::string typedName;
+    // The folder the last file dialog showed when it opened.
+    std::string shownFolder;
+    int yesNoAnswer = wxID_YES;
+
+  private:
+    static wxArrayString ChosenPaths(const wxFileDialog& files) {
+        wxArrayString paths;
+        if (files.HasFlag(wxFD_MULTIPLE))
+            files.GetPaths(paths);
+        else if (!files.GetPath().empty())
+            paths.push_back(files.GetPath());
+        return paths;
+    }
+};
+
+class FrameScratchFolder {
+  public:
+    FrameScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "frames-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~FrameScratchFolder() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// How a drag is made: the key held through it (0 for none), the small moves after the press that make
+// the source begin its drag, and the steps from there to the target.
+struct DragGesture {
+    int key = 0;
+    int startMoves = 1;
+    wxPoint nudge{12, 12};
+    int steps = 2;
+};
+
+// Drags with the mouse from `from` to `to` until done() holds. After the press every move comes from a
+// timer: once the toolkit's drag loop runs, only timers reach the test. A gesture the toolkit did not
+// take as a drag (its motion events merged on a loaded machine) is made again, as a user would.
+inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& done, DragGesture gesture = {}) {
+    const auto settle = [] { GuiSettle(kGuiShortSettleRounds); };
+    wxUIActionSimulator hand;
+    for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+        hand.MouseMove(from);
+        settle();
+        if (gesture.key) hand.KeyDown(gesture.key);
+        hand.MouseDown();
+        settle();
+        const int release = gesture.startMoves + gesture.steps + 1;
+        int step = 0;
+        wxTimer steps;
+        steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Re-armed first: the drag loop may begin inside this handler's own moves, and a source
+            // being dispatched never fires again until its handler returns.
+            steps.StartOnce(80);
+            wxUIActionSimulator inner;
+            ++step;
+            if (step <= gesture.startMoves) {
+                inner.MouseMove(from + gesture.nudge * step / gesture.startMoves);
+            } else if (step < release) {
+                inner.MouseMove(from + (to - from) * (step - gesture.startMoves) / gesture.steps);
+            } else if (step == release) {
+                inner.MouseUp();
+            } else if ((step - release) % 5 == 0 && !done()) {
+                // The drag may begin only after the release: a click on the target drops it.
+                inner.MouseMove(to);
+                inner.MouseDown();
+                inner.MouseUp();
+            }
+        });
+        steps.StartOnce(80);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (std::chrono::steady_clock::now() < end && (step <= release || !done())) {
+            settle();
+            wxMilliSleep(10);
+        }
+        steps.Stop();
+        if (gesture.key) hand.KeyUp(gesture.key);
+        settle();
+    }
+    return done();
+}
+
+// A drag with Shift or Ctrl held.
+inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::function<bool()>& done) {
+    return DragUntil(from, to, done, {.key = key});
+}
+
+// One sweep of the thumb with the mouse towards `target`, a pixel at a time, from where the thumb is
+// drawn for the slider's value; stops moving once the slider shows the target.
+inline void DragSliderOnce(wxSlider* slider, int target, int step) {
+    const wxRect rect = slider->GetScreenRect();
+    const int span = std::max(1, slider->GetMax() - slider->GetMin());
+    // The thumb's centre travels the trough between half-thumb margins.
+    constexpr int kTroughMargin = 12;
+    int x = rect.x + kTroughMargin +
+            (rect.width - 2 * kTroughMargin) * (slider->GetValue() - slider->GetMin()) / span;
+    const int y = rect.y + rect.height / 2;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(x, y);
+    GuiSettle(kGuiStepSettleRounds);
+    mouse.MouseDown();
+    GuiSettle(kGuiStepSettleRounds);
+    for (int i = 0; i < rect.width && (target - slider->GetValue()) * step > 0; ++i) {
+        x += step;
+        mouse.MouseMove(x, y);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+    mouse.MouseUp();
+    GuiSettle(kGuiStepSettleRounds);
+}
+
+// Drags the slider's thumb with the mouse until the slider shows `target` or passes it. Under load a
+// press can land beside the thumb or reach the toolkit late, so a sweep that stops short is made again
+// from where the thumb is, until the slider took it or the time is up; whether it took.
+inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGestureMilliseconds) {
+    const int step = target > slider->GetValue() ? 1 : -1;
+    const auto reached = [&] { return (target - slider->GetValue()) * step <= 0; };
+    // Moves the toolkit read late may still land after the release.
+    constexpr int kLateMovesMilliseconds = 200;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!reached() && std::chrono::steady_clock::now() < end) {
+        DragSliderOnce(slider, target, step);
+        GuiWaitFor(reached, kLateMovesMilliseconds);
+    }
+    return reached();
+}
+
+// What the screen shows of the window now.
+inline wxImage ScreenImageOf(wxWindow* window) {
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.width, rect.height);
+    wxMemoryDC memory(shot);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return shot.ConvertToImage();
+}
+
+// What the screen shows of the window, drawn afresh.
+inline wxImage GuiScreenshot(wxWindow* window) {
+    window->Refresh(false);
+    window->Update();
+    GuiSettle(kGuiStepSettleRounds);
+    return ScreenImageOf(window);
+}
+
+// Saves what the screen shows of the window as `name`, a PNG in the test's build folder, for a person
+// to look at; whether it was written.
+inline bool SaveWindowShot(wxWindow* window, const std::string& name) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    return ScreenImageOf(window).SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+}
