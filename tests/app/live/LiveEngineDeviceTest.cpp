@@ -208,7 +208,7 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
     // The balanced grey scene (about 76) under a small dark mark.
     // The mean comes with the next frame measured, which a loaded machine may take a while to deliver.
     wxString text;
-    ASSERT_TRUE(LiveWaitFor([&] { return live->FormatGrayCalibration(text); }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->FormatGrayCalibration(text); }, 5000));
     double mean = 0;
     ASSERT_EQ(std::sscanf(text.utf8_string().c_str(), "Gray Calibration (Mean: %lf)", &mean), 1)
         << text.utf8_string();
