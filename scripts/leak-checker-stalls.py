@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Lists the failed tests of a ctest JUnit file, as one regex alternation, when every failure is the
-leak checker's own fatal error (it could not stop the process's threads); prints nothing otherwise."""
+"""Lists the failed tests of a ctest JUnit file whose failure is the leak checker's own fatal error (it could
+not stop the process's threads), as one regex alternation on the first line; a second line "others" says that
+other tests failed for other reasons. Prints nothing when no test failed that way."""
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -16,8 +17,10 @@ def main(path):
         failed.append(case.get("name"))
         if STALL in (case.findtext("system-out") or ""):
             stalled.append(case.get("name"))
-    if failed and len(stalled) == len(failed):
+    if stalled:
         print("|".join(re.escape(name) for name in stalled))
+        if len(stalled) < len(failed):
+            print("others")
 
 
 if __name__ == "__main__":

@@ -54,12 +54,14 @@ status=$?
 # A test that failed only because the leak checker could not stop its threads (it happens on a heavily
 # loaded machine) runs once more; any other failure stands.
 if [ $status -ne 0 ] && [ -s "$work/results.xml" ]; then
-    rerun=$(python3 "$scripts/leak-checker-stalls.py" "$work/results.xml")
+    verdict=$(python3 "$scripts/leak-checker-stalls.py" "$work/results.xml")
+    rerun=$(echo "$verdict" | sed -n 1p)
     if [ -n "$rerun" ]; then
         echo "Running again, the leak checker could not stop their threads: $rerun"
         ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
             -R "^($rerun)\$"
-        status=$?
+        again=$?
+        if echo "$verdict" | grep -qx others; then status=1; else status=$again; fi
     fi
 fi
 stop_servers

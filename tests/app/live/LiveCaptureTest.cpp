@@ -882,11 +882,12 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
     for (int tick = 0; tick < 10 && capture->TimeLapseRunning(); ++tick)
         capture->TimeLapseTimer().Notify();
     EXPECT_FALSE(capture->TimeLapseRunning());
-    // Until the writer has finished the file (2139), no new time-lapse starts.
-    if (ProgramAviQueue().IsOpen()) {
-        frame_->GetMenuBar()->UpdateMenus();
-        EXPECT_FALSE(FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled());
-    }
+    // Until the writer has finished the file (2139), no new time-lapse starts. The writer may finish at any
+    // moment, so only a file still open after the item's state was taken shows the rule.
+    frame_->GetMenuBar()->UpdateMenus();
+    const bool startEnabled =
+        FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled();
+    if (ProgramAviQueue().IsOpen()) EXPECT_FALSE(startEnabled);
     ASSERT_TRUE(GuiWaitFor([] { return !ProgramAviQueue().IsOpen(); }, 20000));
     GuiSettle(5);
     frame_->GetMenuBar()->UpdateMenus();
