@@ -6,10 +6,10 @@
 #include <ctime>
 
 #include "app/AppEnvironment.h"
-#include "app/ImageFormatList.h"
-#include "app/LayerSetEvents.h"
 #include "app/Profile.h"
-#include "app/ViewSetup.h"
+#include "app/images/ImageFormatList.h"
+#include "app/images/LayerSetEvents.h"
+#include "app/images/ViewSetup.h"
 #include "camera/NoseConfig.h"
 #include "capture/CaptureEngineKey.h"
 #include "capture/TargetFile.h"

@@ -7,8 +7,8 @@
 
 #include "app/MachineSwitches.h"
 #include "app/ProductConfig.h"
-#include "app/SaveFormatTable.h"
 #include "app/StartupSettings.h"
+#include "app/images/SaveFormatTable.h"
 #include "capture/CaptureSettings.h"
 #include "count/CountGlobal.h"
 #include "files/RawPresets.h"

@@ -11,8 +11,8 @@
 
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
-#include "app/ImageFrames.h"
 #include "app/MainFrameModel.h"
+#include "app/images/ImageFrames.h"
 
 class wxDropTarget;
 class CCameraPane;

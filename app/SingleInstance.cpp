@@ -17,7 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/ImageFrames.h"
+#include "app/images/ImageFrames.h"
 #include "platform/lingo/Utf.h"
 
 namespace {

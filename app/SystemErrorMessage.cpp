@@ -4,7 +4,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
-#include "app/LookTexts.h"
+#include "app/chrome/LookTexts.h"
 
 void ShowSystemErrorMessage(wxWindow* parent, int32_t code) {
     const wxString text = wxString::Format("%s\n0x%08x", LookText("ids_errgeneric"), uint32_t(code));

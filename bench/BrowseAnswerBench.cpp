@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "ThumbnailBenchFolder.h"
-#include "app/BrowseCommand.h"
-#include "app/ImageFormatList.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/Profile.h"
-#include "app/SaveFormatTable.h"
-#include "app/ViewSetup.h"
+#include "app/images/BrowseCommand.h"
+#include "app/images/ImageFormatList.h"
+#include "app/images/SaveFormatTable.h"
+#include "app/images/ViewSetup.h"
 #include "browse/BrowseAnswers.h"
 #include "browse/BrowseFrame.h"
 #include "platform/framehub/Framehub.h"

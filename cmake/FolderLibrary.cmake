@@ -1,9 +1,14 @@
-# folder_library(<target> [SHARED] [DEPS <targets/libs>...] [PRIVATE_DEPS ...])
-# Builds every .cpp/.c file of the calling folder into one library named after the folder.
+# folder_library(<target> [SHARED] [DEPS <targets/libs>...] [PRIVATE_DEPS ...] [ROOMS <sub-folders>...])
+# Builds every .cpp/.c file of the calling folder, and of the sub-folders named under ROOMS, into one
+# library named after the folder. Rooms sort a large folder whose parts call each other both ways.
 # The project root is the include root, so headers are included as "driver/device/Log.h".
 function(folder_library target)
-    cmake_parse_arguments(FL "SHARED" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    cmake_parse_arguments(FL "SHARED" "" "DEPS;PRIVATE_DEPS;ROOMS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    foreach(room IN LISTS FL_ROOMS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.c)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(NOT sources)
         # A folder whose code has not landed yet still offers its include path and dependencies.
         add_library(${target} INTERFACE)
@@ -23,14 +28,18 @@ function(folder_library target)
 endfunction()
 
 # folder_tests(<target> LIBS <libs>... [ENV <VAR=value>...] [LABELS <labels>...] [LOCKS <locks>...]
-#              [CASES <suites>...])
-# One GoogleTest program from every .cpp of the calling tests folder. Suites that start no toolkit run
+#              [CASES <suites>...] [ROOMS <sub-folders>...])
+# One GoogleTest program from every .cpp of the calling tests folder and of its sub-folders named under ROOMS. Suites that start no toolkit run
 # several to a process (ctest tests "<target>.partN"); a suite that starts the toolkit, or of a program
 # that takes a display, runs in a process of its own, and the suites named under CASES one case per
 # process. Every test is labelled with its suites, so `ctest -L <suite>` finds one.
 function(folder_tests target)
-    cmake_parse_arguments(FT "" "" "LIBS;ENV;LABELS;LOCKS;CASES" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(FT "" "" "LIBS;ENV;LABELS;LOCKS;CASES;ROOMS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(room IN LISTS FT_ROOMS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(NOT sources)
         return()
     endif()

@@ -1,6 +1,6 @@
 // AboutDlg.cpp - the About box's lines from the product configuration, its upgrade button and its Ctrl+C
 // copy.
-#include "app/AboutDlg.h"
+#include "app/chrome/AboutDlg.h"
 
 #include <wx/button.h>
 #include <wx/hyperlink.h>
@@ -9,10 +9,10 @@
 
 #include <sstream>
 
-#include "app/ListCopy.h"
-#include "app/LookTexts.h"
 #include "app/ProductConfig.h"
 #include "app/UpdateChecker.h"
+#include "app/chrome/ListCopy.h"
+#include "app/chrome/LookTexts.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 

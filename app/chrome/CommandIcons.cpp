@@ -1,5 +1,5 @@
 // Command images from the desktop theme and the program's SVG drawings.
-#include "app/CommandIcons.h"
+#include "app/chrome/CommandIcons.h"
 
 #include <wx/artprov.h>
 

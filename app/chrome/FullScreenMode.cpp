@@ -1,5 +1,5 @@
 // FullScreenMode.cpp - entering and leaving the main frame's full-screen mode.
-#include "app/FullScreenMode.h"
+#include "app/chrome/FullScreenMode.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
@@ -7,7 +7,7 @@
 #include <wx/sizer.h>
 
 #include "app/Profile.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 

@@ -1,5 +1,5 @@
 // GridPresetMenu.cpp - the grid presets in the Preset submenus and the preset manager command.
-#include "app/GridPresetMenu.h"
+#include "app/chrome/GridPresetMenu.h"
 
 #include <wx/menu.h>
 

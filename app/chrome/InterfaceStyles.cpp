@@ -1,5 +1,5 @@
 // InterfaceStyles.cpp - colour sets of the interface styles and their application at run time.
-#include "app/InterfaceStyles.h"
+#include "app/chrome/InterfaceStyles.h"
 
 #include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>

@@ -1,5 +1,5 @@
 // KeyboardShortcuts.cpp - the commands' keyboard shortcuts: defaults from the menus, user changes kept.
-#include "app/KeyboardShortcuts.h"
+#include "app/chrome/KeyboardShortcuts.h"
 
 #include <wx/menu.h>
 

@@ -1,5 +1,5 @@
 // ListCopy.cpp - Ctrl+C of list rows, and the list control that copies on Ctrl+C.
-#include "app/ListCopy.h"
+#include "app/chrome/ListCopy.h"
 
 #include <vector>
 

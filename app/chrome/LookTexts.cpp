@@ -1,5 +1,5 @@
 // LookTexts.cpp - English texts of the look-and-feel dialogs for keys the language files lack.
-#include "app/LookTexts.h"
+#include "app/chrome/LookTexts.h"
 
 #include <cstring>
 

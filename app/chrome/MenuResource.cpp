@@ -1,5 +1,5 @@
 // MenuResource.cpp - parsing, editing and localising the menus loaded from their tables.
-#include "app/MenuResource.h"
+#include "app/chrome/MenuResource.h"
 
 #include <fstream>
 #include <sstream>

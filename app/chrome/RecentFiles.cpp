@@ -1,5 +1,5 @@
 // The recent-file list and its menu texts.
-#include "app/RecentFiles.h"
+#include "app/chrome/RecentFiles.h"
 
 #include <wx/menu.h>
 

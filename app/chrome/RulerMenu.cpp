@@ -1,12 +1,12 @@
 // RulerMenu.cpp - the rulers' context menu from resource 221 or 461 with the length units filled in.
-#include "app/RulerMenu.h"
+#include "app/chrome/RulerMenu.h"
 
 #include <memory>
 
-#include "app/GridPresetMenu.h"
 #include "app/MainFrame.h"
-#include "app/MenuResource.h"
-#include "app/ToolbarControls.h"
+#include "app/chrome/GridPresetMenu.h"
+#include "app/chrome/MenuResource.h"
+#include "app/chrome/ToolbarControls.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/options/DefOptionSheet.h"
 #include "platform/lingo/Lingo.h"

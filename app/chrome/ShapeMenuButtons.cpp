@@ -1,10 +1,10 @@
 // ShapeMenuButtons.cpp - menus of the shape buttons, from their menu resources.
-#include "app/ShapeMenuButtons.h"
+#include "app/chrome/ShapeMenuButtons.h"
 
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/MenuResource.h"
+#include "app/chrome/MenuResource.h"
 #include "view/CommandIds.h"
 
 namespace {

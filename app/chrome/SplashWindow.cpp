@@ -1,5 +1,5 @@
 // Splash file reading and the splash window.
-#include "app/SplashWindow.h"
+#include "app/chrome/SplashWindow.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>

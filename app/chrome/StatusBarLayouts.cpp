@@ -1,5 +1,5 @@
 // The status bar's layouts, pane texts of the image layout and pane menus.
-#include "app/StatusBarLayouts.h"
+#include "app/chrome/StatusBarLayouts.h"
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -12,14 +12,14 @@
 #include <numeric>
 #include <optional>
 
-#include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
-#include "app/LiveCapture.h"
-#include "app/LiveStatusTexts.h"
-#include "app/MenuResource.h"
-#include "app/ScopeFrame.h"
-#include "app/ToolbarControls.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/MenuResource.h"
+#include "app/chrome/ToolbarControls.h"
+#include "app/images/CompareFrame.h"
+#include "app/images/ScopeFrame.h"
+#include "app/live/LiveCapture.h"
+#include "app/live/LiveStatusTexts.h"
+#include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"

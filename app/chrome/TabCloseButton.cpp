@@ -1,5 +1,5 @@
 // The close button on a child frame's tab: the toolkit's notebook tab gets the title and a button.
-#include "app/TabCloseButton.h"
+#include "app/chrome/TabCloseButton.h"
 
 #include <gtk/gtk.h>
 #include <wx/mdi.h>

@@ -1,12 +1,12 @@
 // TargetList.cpp - the run's astronomy targets: the toolbar combo, the list's replacement and the name
 // dialog.
-#include "app/TargetList.h"
+#include "app/chrome/TargetList.h"
 
 #include <wx/msgdlg.h>
 
 #include "app/AppState.h"
 #include "app/MainFrame.h"
-#include "app/ToolbarControls.h"
+#include "app/chrome/ToolbarControls.h"
 #include "capture/TargetFile.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/lingo/Lingo.h"

@@ -1,5 +1,5 @@
 // The main toolbar's zoom, length-unit, magnification, target and image-type combos.
-#include "app/ToolbarControls.h"
+#include "app/chrome/ToolbarControls.h"
 
 #include <wx/dcclient.h>
 #include <wx/mdi.h>
@@ -12,11 +12,11 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "app/CompareFrame.h"
 #include "app/FrameMessage.h"
 #include "app/Profile.h"
-#include "app/ScopeFrame.h"
-#include "app/VideoFrame.h"
+#include "app/images/CompareFrame.h"
+#include "app/images/ScopeFrame.h"
+#include "app/live/VideoFrame.h"
 #include "camera/NoseConfig.h"
 #include "controls/WindowMessages.h"
 #include "measure/layers/LengthUnits.h"

@@ -1,5 +1,5 @@
 // ToolbarCustomize.cpp - the toolbar's context menu, dragging commands onto it and its reset.
-#include "app/ToolbarCustomize.h"
+#include "app/chrome/ToolbarCustomize.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -22,10 +22,10 @@
 #include <cstring>
 #include <optional>
 
-#include "app/CommandIcons.h"
-#include "app/KeyboardShortcuts.h"
-#include "app/LookTexts.h"
 #include "app/Profile.h"
+#include "app/chrome/CommandIcons.h"
+#include "app/chrome/KeyboardShortcuts.h"
+#include "app/chrome/LookTexts.h"
 #include "view/CommandIds.h"
 
 namespace {

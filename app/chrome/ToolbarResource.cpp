@@ -1,5 +1,5 @@
 // ToolbarResource.cpp - the main toolbar's button lists from their files, and the tooltip key table.
-#include "app/ToolbarResource.h"
+#include "app/chrome/ToolbarResource.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // UndoPane.cpp - the undo/redo docking pane over the process-wide undo histories.
-#include "app/UndoPane.h"
+#include "app/chrome/UndoPane.h"
 
 #include <wx/sizer.h>
 

@@ -1,5 +1,5 @@
 // The waiting countdown dialog.
-#include "app/WaitDialog.h"
+#include "app/chrome/WaitDialog.h"
 
 #include <wx/app.h>
 #include <wx/sizer.h>

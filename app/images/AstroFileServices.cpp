@@ -1,5 +1,5 @@
 // Start-up wiring of the FITS, SER and metadata services into the file context.
-#include "app/AstroFileServices.h"
+#include "app/images/AstroFileServices.h"
 
 #include "app/LibraryApi.h"
 #include "files/FileDemosaic.h"

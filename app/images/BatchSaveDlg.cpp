@@ -1,11 +1,11 @@
 // BatchSaveDlg.cpp - the Batch Save naming dialog: folder, sub-folder, name style, prefix, type, sample.
-#include "app/BatchSaveDlg.h"
+#include "app/images/BatchSaveDlg.h"
 
 #include <wx/sizer.h>
 
 #include <algorithm>
 
-#include "app/NamingFolderChecks.h"
+#include "app/prefs/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/LingoDialog.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/NamingForm.h"
+#include "app/prefs/NamingForm.h"
 #include "files/CaptureNaming.h"
 
 class SettingsStore;

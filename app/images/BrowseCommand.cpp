@@ -1,14 +1,14 @@
 // BrowseCommand.cpp - File > Browse: the folder browser frame with its list, cache and profile values.
-#include "app/BrowseCommand.h"
+#include "app/images/BrowseCommand.h"
 
 #include <wx/window.h>
 
-#include "app/BatchSave.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
-#include "app/SaveFormatTable.h"
-#include "app/StatusBarLayouts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/images/BatchSave.h"
+#include "app/images/SaveFormatTable.h"
+#include "app/live/VideoFrame.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "capture/LiveVideoGeometry.h"

@@ -1,11 +1,11 @@
 // CompareFrame.cpp - the comparison's child frame.
-#include "app/CompareFrame.h"
+#include "app/images/CompareFrame.h"
 
 #include <wx/sizer.h>
 
 #include "app/FrameMessage.h"
-#include "app/StatusBarLayouts.h"
-#include "app/TabCloseButton.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/chrome/TabCloseButton.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

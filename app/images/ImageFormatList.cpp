@@ -1,5 +1,5 @@
 // ImageFormatList.cpp - the image file component's formats read from its extension and information records.
-#include "app/ImageFormatList.h"
+#include "app/images/ImageFormatList.h"
 
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFile.h"

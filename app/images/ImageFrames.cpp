@@ -1,6 +1,6 @@
 // ImageFrames.cpp - opening images into child frames by path and from memory; the profile as file store.
-#include "app/ImageFrames.h"
-#include "app/OpenPreview.h"
+#include "app/images/ImageFrames.h"
+#include "app/images/OpenPreview.h"
 
 #include <strings.h>
 #include <wx/app.h>
@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "app/AstroFileServices.h"
 #include "app/FrameMessage.h"
+#include "app/images/AstroFileServices.h"
 #include "files/FileTexts.h"
 #include "files/SaveRules.h"
 #include "platform/lingo/Utf.h"

@@ -8,7 +8,7 @@
 
 #include "app/AppState.h"
 #include "app/Profile.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 #include "files/FileContext.h"
 #include "files/SettingsStore.h"
 #include "files/WxFileUi.h"

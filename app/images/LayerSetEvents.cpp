@@ -1,5 +1,5 @@
 // LayerSetEvents.cpp - the measurement model's events forwarded to the panes and the main frame.
-#include "app/LayerSetEvents.h"
+#include "app/images/LayerSetEvents.h"
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"

@@ -1,5 +1,5 @@
 // OpenPreview.cpp - the Open dialog's preview panel and the preview control that draws the picture.
-#include "app/OpenPreview.h"
+#include "app/images/OpenPreview.h"
 
 #include <unistd.h>
 #include <wx/checkbox.h>

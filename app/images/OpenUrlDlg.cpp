@@ -1,5 +1,5 @@
 // OpenUrlDlg.cpp - the Open URL dialog and the main frame's command that plays the stream it names.
-#include "app/OpenUrlDlg.h"
+#include "app/images/OpenUrlDlg.h"
 
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/LiveFrames.h"
 #include "app/MainFrame.h"
+#include "app/live/LiveFrames.h"
 #include "platform/framehub/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"

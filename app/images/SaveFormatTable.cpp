@@ -1,5 +1,5 @@
 // SaveFormatTable.cpp - the save-format table from the mode's and image writer's formats and the profile.
-#include "app/SaveFormatTable.h"
+#include "app/images/SaveFormatTable.h"
 
 #include <strings.h>
 

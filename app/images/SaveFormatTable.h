@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ImageFormatList.h"
+#include "app/images/ImageFormatList.h"
 
 class Profile;
 

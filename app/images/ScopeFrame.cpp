@@ -1,5 +1,5 @@
 // ScopeFrame.cpp - the image child frame: its view, rulers, slider and playback bar, and command routing.
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 
 #include <wx/statusbr.h>
 
@@ -8,11 +8,11 @@
 
 #include <wx/artprov.h>
 
-#include "app/CommandIcons.h"
-#include "app/ExportOptionsDlg.h"
-#include "app/ExportRender.h"
-#include "app/StatusBarLayouts.h"
-#include "app/TabCloseButton.h"
+#include "app/chrome/CommandIcons.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/chrome/TabCloseButton.h"
+#include "app/images/ExportOptionsDlg.h"
+#include "app/images/ExportRender.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"

@@ -7,7 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "app/FrameMessage.h"
-#include "app/ScopeFrameLayout.h"
+#include "app/images/ScopeFrameLayout.h"
 #include "view/ScopeRuler.h"
 #include "view/ScopeView.h"
 #include "view/ViewFrameHost.h"

@@ -1,5 +1,5 @@
 // ScopeFrameLayout.cpp - the arithmetic that places a child frame's rulers, view and bottom strip.
-#include "app/ScopeFrameLayout.h"
+#include "app/images/ScopeFrameLayout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ViewSetup.cpp - the image views' start-up values and the profile adapter they read and write through.
-#include "app/ViewSetup.h"
+#include "app/images/ViewSetup.h"
 
 #include <wx/font.h>
 #include <wx/settings.h>

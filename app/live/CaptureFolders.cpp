@@ -1,5 +1,5 @@
 // CaptureFolders.cpp - the record folder and the astronomy image folder, created on request.
-#include "app/CaptureFolders.h"
+#include "app/live/CaptureFolders.h"
 
 #include <algorithm>
 #include <filesystem>

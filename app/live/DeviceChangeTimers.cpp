@@ -1,5 +1,5 @@
 // DeviceChangeTimers - counters of the device-change timers of the main frame.
-#include "app/DeviceChangeTimers.h"
+#include "app/live/DeviceChangeTimers.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // EngineeringDialogs.cpp - engine switches, raw vendor requests and the A/D offset, for service work.
-#include "app/EngineeringDialogs.h"
+#include "app/live/EngineeringDialogs.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -17,10 +17,10 @@
 
 #include "app/AppState.h"
 #include "app/LibraryApi.h"
-#include "app/LookTexts.h"
 #include "app/Profile.h"
 #include "app/SystemErrorMessage.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/LookTexts.h"
+#include "app/live/VideoFrame.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {

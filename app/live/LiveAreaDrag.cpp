@@ -1,5 +1,5 @@
 // LiveAreaDrag.cpp - the measuring areas over the live video dragged with the mouse and sent to the camera.
-#include "app/LiveAreaDrag.h"
+#include "app/live/LiveAreaDrag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/RoiGroup.h"

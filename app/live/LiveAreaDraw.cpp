@@ -1,5 +1,5 @@
 // LiveAreaDraw.cpp - drawing the live measuring areas and the focus zone over the live video.
-#include "app/LiveAreaDraw.h"
+#include "app/live/LiveAreaDraw.h"
 
 #include "camera/RoiGroup.h"
 #include "platform/lingo/Lingo.h"

@@ -1,10 +1,10 @@
-// LiveAreaState.cpp - message 1152: the camera pane shows or hides a measuring area of the active live
+// LiveAreaVisibility.cpp - message 1152: the camera pane shows or hides a measuring area of the active live
 // view, as far as the camera kind has that area.
-#include "camera/LiveAreaState.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
 #include "controls/WindowMessages.h"
 

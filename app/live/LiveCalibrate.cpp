@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "capture/LiveCalibrationCheck.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"

@@ -2,8 +2,8 @@
 // middle third of the picture until the user moves it) and its caption read from the latest frame.
 #include <wx/dc.h>
 
-#include "app/LiveAreaDraw.h"
-#include "app/VideoFrame.h"
+#include "app/live/LiveAreaDraw.h"
+#include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"

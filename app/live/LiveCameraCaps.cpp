@@ -1,5 +1,5 @@
 // LiveCameraCaps.cpp - the settings a driver camera takes when it opens, and the features it proves.
-#include "app/LiveCameraCaps.h"
+#include "app/live/LiveCameraCaps.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/SpeedGroups.h"

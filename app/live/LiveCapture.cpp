@@ -1,5 +1,5 @@
 // LiveCapture - Capture Image, Save As and Quick Save of the live frame, and video recording.
-#include "app/LiveCapture.h"
+#include "app/live/LiveCapture.h"
 
 #include <wx/frame.h>
 #include <wx/mdi.h>
@@ -22,24 +22,25 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/CaptureFolders.h"
-#include "app/ExportOptionsDlg.h"
-#include "app/ExportRender.h"
 #include "app/FrameMessage.h"
-#include "app/ImageFrames.h"
 #include "app/LibraryApi.h"
-#include "app/LiveGrid.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
-#include "app/NamingFolderChecks.h"
-#include "app/TimeLapseWizard.h"
-#include "app/ToolbarControls.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/ToolbarControls.h"
+#include "app/images/ExportOptionsDlg.h"
+#include "app/images/ExportRender.h"
+#include "app/images/ImageFrames.h"
+#include "app/live/CaptureFolders.h"
+#include "app/live/LiveGrid.h"
+#include "app/live/TimeLapseWizard.h"
+#include "app/live/VideoFrame.h"
+#include "app/prefs/NamingFolderChecks.h"
 #include "camera/CameraPane.h"
 #include "camera/RoiPresets.h"
 #include "camera/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureMetadataFill.h"
+#include "capture/CaptureSubfolder.h"
 #include "capture/CaptureWorkers.h"
 #include "capture/FrameCallbackLatch.h"
 #include "capture/LiveGrab.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/MainFrame.h"
-#include "app/StatusBarLayouts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/live/VideoFrame.h"
 #include "camera/ExposureCountdownLink.h"
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerLink.h"

@@ -1,5 +1,5 @@
 // LiveEngineAreas - the measuring areas of an engine device: defaults, sent by the family's rules.
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 
 #include "app/MainFrame.h"
 #include "camera/CameraPane.h"

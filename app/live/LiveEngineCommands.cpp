@@ -2,10 +2,10 @@
 // slider of a live frame: commands that act on the capture engine directly.
 #include <wx/toolbar.h>
 
-#include "app/CommandIcons.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/CommandIcons.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDialogs.h"

@@ -4,7 +4,7 @@
 
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "capture/LiveAreas.h"
 #include "capture/LiveVideoGeometry.h"

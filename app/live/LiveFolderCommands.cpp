@@ -1,15 +1,15 @@
 // LiveFolderCommands.cpp - Open Record Folder, Open Image Folder and the go-to button that offers them.
-#include "app/LiveFolderCommands.h"
+#include "app/live/LiveFolderCommands.h"
 
 #include <wx/menu.h>
 
-#include "app/CaptureFolders.h"
-#include "app/ImageFrames.h"
-#include "app/LiveFrames.h"
 #include "app/MainFrame.h"
-#include "app/MenuResource.h"
-#include "app/ShapeMenuButtons.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/MenuResource.h"
+#include "app/chrome/ShapeMenuButtons.h"
+#include "app/images/ImageFrames.h"
+#include "app/live/CaptureFolders.h"
+#include "app/live/LiveFrames.h"
+#include "app/live/VideoFrame.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "view/CommandIds.h"
 #include "view/SpawnProgram.h"

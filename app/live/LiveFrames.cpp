@@ -1,5 +1,5 @@
 // LiveFrames - device commands, live frame creation, open failures and device-change re-enumeration.
-#include "app/LiveFrames.h"
+#include "app/live/LiveFrames.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>

@@ -11,10 +11,10 @@
 
 #include "app/AppState.h"
 #include "app/DeviceChangeMonitor.h"
-#include "app/DeviceChangeTimers.h"
 #include "app/FrameMessage.h"
-#include "app/LiveMessages.h"
-#include "app/VideoFrame.h"
+#include "app/live/DeviceChangeTimers.h"
+#include "app/live/LiveMessages.h"
+#include "app/live/VideoFrame.h"
 
 class CCameraPane;
 

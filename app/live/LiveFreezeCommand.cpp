@@ -1,6 +1,6 @@
 // LiveFreezeCommand.cpp - Freeze of a live frame: holds the video on its last frame and lets it run again.
 #include "app/FrameMessage.h"
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "controls/WindowMessages.h"
 #include "platform/framehub/FramehubCapture.h"
 

@@ -1,5 +1,5 @@
 // LiveGrid.cpp - where the automatic grid over the live video puts its lines.
-#include "app/LiveGrid.h"
+#include "app/live/LiveGrid.h"
 
 #include <cmath>
 

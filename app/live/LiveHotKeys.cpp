@@ -1,8 +1,8 @@
 // LiveHotKeys.cpp - Activate Video Window and the Ctrl+Shift+Alt keys that act on the live frame.
 #include <wx/accel.h>
 
-#include "app/LiveFrames.h"
 #include "app/MainFrame.h"
+#include "app/live/LiveFrames.h"
 #include "view/CommandIds.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // while its video runs or records.
 #include <wx/power.h>
 
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"

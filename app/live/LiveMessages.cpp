@@ -1,5 +1,5 @@
 // LiveMessages - the in-process events that carry live opening records.
-#include "app/LiveMessages.h"
+#include "app/live/LiveMessages.h"
 
 #include <wx/window.h>
 

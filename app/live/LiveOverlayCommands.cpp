@@ -3,10 +3,10 @@
 #include <wx/dc.h>
 
 #include "app/AppState.h"
-#include "app/LiveGrid.h"
 #include "app/MainFrame.h"
-#include "app/VideoFrame.h"
-#include "app/WatermarkDlg.h"
+#include "app/live/LiveGrid.h"
+#include "app/live/VideoFrame.h"
+#include "app/live/WatermarkDlg.h"
 #include "camera/CameraPane.h"
 #include "capture/LiveReticle.h"
 #include "capture/LiveVideoGeometry.h"

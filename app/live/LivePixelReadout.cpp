@@ -1,5 +1,5 @@
 // LivePixelReadout.cpp - the colour of a pixel of the latest live frame, for the pipette's readout.
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "platform/framehub/FramehubSamples.h"
 
 bool CVideoFrame::LivePixelAt(ViewPoint picture, uint8_t* rgb) {

@@ -2,7 +2,7 @@
 // returning to the full frame.
 #include <wx/generic/msgdlgg.h>
 
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "camera/RoiGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "app/AppState.h"
-#include "app/CaptureFolders.h"
-#include "app/LiveCapture.h"
-#include "app/VideoFrame.h"
+#include "app/live/CaptureFolders.h"
+#include "app/live/LiveCapture.h"
+#include "app/live/VideoFrame.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"

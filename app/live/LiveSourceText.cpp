@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "app/AppState.h"
-#include "app/CaptureFolders.h"
-#include "app/LiveCapture.h"
 #include "app/MainFrame.h"
-#include "app/StatusBarLayouts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/live/CaptureFolders.h"
+#include "app/live/LiveCapture.h"
+#include "app/live/VideoFrame.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CaptureWorkers.h"
 #include "files/ImageDocument.h"

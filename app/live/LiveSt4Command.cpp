@@ -1,6 +1,6 @@
 // LiveSt4Command.cpp - ST4 Test of a live camera with its own guide port: opens and closes the test dialog.
-#include "app/St4Dlg.h"
-#include "app/VideoFrame.h"
+#include "app/live/St4Dlg.h"
+#include "app/live/VideoFrame.h"
 #include "driver/include/zenvoycam.h"
 #include "files/FileContext.h"
 #include "files/ImageDocument.h"

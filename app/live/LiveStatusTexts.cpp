@@ -1,5 +1,5 @@
 // LiveStatusTexts - texts of the live status bar's panes.
-#include "app/LiveStatusTexts.h"
+#include "app/live/LiveStatusTexts.h"
 
 #include <cstdio>
 

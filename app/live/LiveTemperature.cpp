@@ -4,8 +4,8 @@
 
 #include "app/AppState.h"
 #include "app/MainFrame.h"
-#include "app/StatusBarLayouts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"

@@ -1,10 +1,10 @@
 // LiveTriggerSheet.cpp - the trigger options sheet of the active live frame's camera.
 #include <wx/bookctrl.h>
 
-#include "app/LiveCapture.h"
 #include "app/MainFrame.h"
-#include "app/OutputPage.h"
-#include "app/VideoFrame.h"
+#include "app/live/LiveCapture.h"
+#include "app/live/VideoFrame.h"
+#include "app/prefs/OutputPage.h"
 #include "camera/CameraPane.h"
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerSheet.h"

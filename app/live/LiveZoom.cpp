@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
 #include "view/NewImageZoom.h"
 #include "view/ScopeView.h"

@@ -1,5 +1,5 @@
 // SerDlg.cpp - the SER options dialog over the capture engine's SER settings.
-#include "app/SerDlg.h"
+#include "app/live/SerDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -1,5 +1,5 @@
 // St4Dlg.cpp - guide pulses through the live camera's ST4 port, polled for their end every 100 ms.
-#include "app/St4Dlg.h"
+#include "app/live/St4Dlg.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>

@@ -1,5 +1,5 @@
 // TimeLapseWizard - the time-lapse wizard's pages: kind and pace, image naming, and the AVI file.
-#include "app/TimeLapseWizard.h"
+#include "app/live/TimeLapseWizard.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/NamingFolderChecks.h"
+#include "app/prefs/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"

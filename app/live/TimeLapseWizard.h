@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/NamingForm.h"
+#include "app/prefs/NamingForm.h"
 #include "capture/TimeLapseJob.h"
 
 class SettingsStore;

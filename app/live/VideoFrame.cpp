@@ -1,5 +1,5 @@
 // CVideoFrame - opening, showing and closing the live source of a live child frame.
-#include "app/VideoFrame.h"
+#include "app/live/VideoFrame.h"
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "app/BrowseCommand.h"
-#include "app/LiveAreaDraw.h"
-#include "app/LiveCameraCaps.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
+#include "app/images/BrowseCommand.h"
+#include "app/live/LiveAreaDraw.h"
+#include "app/live/LiveCameraCaps.h"
 #include "camera/CameraPane.h"
 #include "camera/EngineFamily.h"
 #include "camera/RoiGroup.h"

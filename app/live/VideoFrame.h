@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/LiveCapture.h"
-#include "app/LiveMessages.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
+#include "app/live/LiveCapture.h"
+#include "app/live/LiveMessages.h"
 #include "capture/LiveAreaSend.h"
 #include "capture/LiveAreas.h"
 #include "platform/framehub/Framehub.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/FrameMessage.h"
-#include "app/LiveFrames.h"
+#include "app/live/LiveFrames.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"

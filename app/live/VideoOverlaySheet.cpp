@@ -1,5 +1,5 @@
 // VideoOverlaySheet.cpp - the Video Overlay sheet: the engine's marker and overlay-text pages.
-#include "app/VideoOverlaySheet.h"
+#include "app/live/VideoOverlaySheet.h"
 
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
@@ -17,8 +17,8 @@
 #include <cstdlib>
 
 #include "app/FrameMessage.h"
-#include "app/LookTexts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/LookTexts.h"
+#include "app/live/VideoFrame.h"
 #include "camera/EntryInput.h"
 #include "controls/ColorControls.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 #include "platform/framehub/FramehubMarkers.h"
 
 class wxChoice;

@@ -1,5 +1,5 @@
 // WatermarkDlg.cpp - the Video Watermark dialog: an image or drawing laid over the live video.
-#include "app/WatermarkDlg.h"
+#include "app/live/WatermarkDlg.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

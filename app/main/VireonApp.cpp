@@ -6,8 +6,8 @@
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
-#include "app/SplashWindow.h"
 #include "app/UpdateChecker.h"
+#include "app/chrome/SplashWindow.h"
 #include "camera/CameraPane.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "platform/framehub/ProgramModule.h"

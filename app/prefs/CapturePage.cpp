@@ -1,5 +1,5 @@
 // CapturePage.cpp - the capture page's controls, its DPI check and what Apply writes.
-#include "app/CapturePage.h"
+#include "app/prefs/CapturePage.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,9 +12,9 @@
 #include <cstdlib>
 
 #include "app/FrameMessage.h"
-#include "app/LookTexts.h"
 #include "app/Profile.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/LookTexts.h"
+#include "app/live/VideoFrame.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CapturePage.h - the preferences page of the microscope's capture options.
 #pragma once
 
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 
 class Profile;
 class wxCheckBox;

@@ -1,5 +1,5 @@
 // FilefmtPage.cpp - the format list with its check boxes, the options of a format, Apply.
-#include "app/FilefmtPage.h"
+#include "app/prefs/FilefmtPage.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -13,10 +13,10 @@
 
 #include <algorithm>
 
-#include "app/LookTexts.h"
-#include "app/NumEdit.h"
-#include "app/SaveFormatTable.h"
-#include "app/SerDlg.h"
+#include "app/chrome/LookTexts.h"
+#include "app/images/SaveFormatTable.h"
+#include "app/live/SerDlg.h"
+#include "app/prefs/NumEdit.h"
 #include "files/FileContext.h"
 #include "files/FitsOptions.h"
 #include "files/RawOptions.h"

@@ -1,5 +1,5 @@
 // GridPage.cpp - the grid page's controls and what Apply writes and repaints.
-#include "app/GridPage.h"
+#include "app/prefs/GridPage.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -12,10 +12,10 @@
 #include <algorithm>
 
 #include "app/FrameMessage.h"
-#include "app/LookTexts.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/StartupSettings.h"
+#include "app/chrome/LookTexts.h"
 #include "controls/ColorControls.h"
 #include "view/GridPresetDialogs.h"
 

@@ -1,7 +1,7 @@
 // GridPage.h - the preferences page of the grid lines' style, width and colour (and the reticule's).
 #pragma once
 
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 
 class CColorButton;
 class Profile;

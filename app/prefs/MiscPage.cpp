@@ -1,5 +1,5 @@
 // MiscPage.cpp - building the options tree of the Misc page and moving its options to the profile.
-#include "app/MiscPage.h"
+#include "app/prefs/MiscPage.h"
 
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "app/AppState.h"
-#include "app/InterfaceStyles.h"
 #include "app/LibraryApi.h"
-#include "app/LookTexts.h"
 #include "app/Profile.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/InterfaceStyles.h"
+#include "app/chrome/LookTexts.h"
+#include "app/live/VideoFrame.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/ProgramModule.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferencePage.h"
-#include "app/TreeOptionsCtrl.h"
+#include "app/prefs/PreferencePage.h"
+#include "app/prefs/TreeOptionsCtrl.h"
 
 struct AppState;
 class Profile;

@@ -1,5 +1,5 @@
 // NamingFolderChecks - making naming folders absolute, creating them and checking they can be written.
-#include "app/NamingFolderChecks.h"
+#include "app/prefs/NamingFolderChecks.h"
 
 #include <unistd.h>
 #include <wx/app.h>

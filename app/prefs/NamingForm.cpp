@@ -1,5 +1,5 @@
 // NamingForm - the shared folder, naming and counter controls of the capture pages and dialogs.
-#include "app/NamingForm.h"
+#include "app/prefs/NamingForm.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "app/NamingFolderChecks.h"
+#include "app/prefs/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"

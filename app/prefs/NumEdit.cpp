@@ -1,5 +1,5 @@
 // NumEdit.cpp - CNumEdit's validation, decimals rule and typing; CNumSpinCtrl's stepping; the DPI.
-#include "app/NumEdit.h"
+#include "app/prefs/NumEdit.h"
 
 #include <wx/dcscreen.h>
 #include <wx/msgdlg.h>

@@ -1,5 +1,5 @@
 // OutputPage - the output target of triggered frames and the folder, naming and counter of saved ones.
-#include "app/OutputPage.h"
+#include "app/prefs/OutputPage.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/NamingFolderChecks.h"
+#include "app/prefs/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/LingoDialog.h"

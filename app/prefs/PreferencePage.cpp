@@ -1,12 +1,12 @@
 // PreferencePage.cpp - the page base's first showing, the sheet's page changes, Apply and OK, and the
 // pages whose settings are still to come.
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 
 #include <wx/listbook.h>
 
 #include <algorithm>
 
-#include "app/LookTexts.h"
+#include "app/chrome/LookTexts.h"
 
 CPreferencePage::CPreferencePage(wxWindow* parent, const char* captionKey)
     : wxPanel(parent, wxID_ANY), caption_(LookText(captionKey)) {}

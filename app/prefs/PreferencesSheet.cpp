@@ -1,5 +1,5 @@
 // PreferencesSheet.cpp - the preferences sheet's pages per product mode, page changes and Apply.
-#include "app/PreferencesSheet.h"
+#include "app/prefs/PreferencesSheet.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -8,16 +8,16 @@
 #include <wx/sizer.h>
 
 #include "app/AppState.h"
-#include "app/CapturePage.h"
-#include "app/FilefmtPage.h"
-#include "app/GridPage.h"
-#include "app/LookTexts.h"
-#include "app/MiscPage.h"
-#include "app/PreferencePage.h"
-#include "app/RecordPages.h"
-#include "app/TargetPage.h"
-#include "app/VideoFrame.h"
-#include "app/VideoOverlaySheet.h"
+#include "app/chrome/LookTexts.h"
+#include "app/live/VideoFrame.h"
+#include "app/live/VideoOverlaySheet.h"
+#include "app/prefs/CapturePage.h"
+#include "app/prefs/FilefmtPage.h"
+#include "app/prefs/GridPage.h"
+#include "app/prefs/MiscPage.h"
+#include "app/prefs/PreferencePage.h"
+#include "app/prefs/RecordPages.h"
+#include "app/prefs/TargetPage.h"
 #include "controls/ControlMetrics.h"
 #include "platform/framehub/FramehubCapture.h"
 

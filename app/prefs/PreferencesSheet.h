@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 #include "files/MetadataPage.h"
 
 struct AppState;

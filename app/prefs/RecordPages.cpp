@@ -1,5 +1,5 @@
 // RecordPages - the recording, automatic-capture and Quick Save pages: their controls, checks and Apply.
-#include "app/RecordPages.h"
+#include "app/prefs/RecordPages.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -21,11 +21,11 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "app/ImageFrames.h"
-#include "app/LookTexts.h"
-#include "app/NamingFolderChecks.h"
-#include "app/NamingForm.h"
 #include "app/Profile.h"
+#include "app/chrome/LookTexts.h"
+#include "app/images/ImageFrames.h"
+#include "app/prefs/NamingFolderChecks.h"
+#include "app/prefs/NamingForm.h"
 #include "capture/CaptureSubfolder.h"
 #include "capture/RecordNaming.h"
 #include "files/ImageDocument.h"

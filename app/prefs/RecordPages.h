@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 
 class NamingForm;
 class Profile;

@@ -1,5 +1,5 @@
 // TargetPage.cpp - the Target page: the list, Add with its name dialog, order, removal, import and export.
-#include "app/TargetPage.h"
+#include "app/prefs/TargetPage.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "app/TargetList.h"
+#include "app/chrome/TargetList.h"
 #include "capture/TargetFile.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferencePage.h"
+#include "app/prefs/PreferencePage.h"
 
 struct AppState;
 class wxListCtrl;

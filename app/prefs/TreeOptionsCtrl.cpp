@@ -1,5 +1,5 @@
 // TreeOptionsCtrl.cpp - the options tree: glyphs, check cascade, radio groups, in-place value editing.
-#include "app/TreeOptionsCtrl.h"
+#include "app/prefs/TreeOptionsCtrl.h"
 
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>

@@ -19,7 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/Profile.h"
-#include "app/ViewSetup.h"
+#include "app/images/ViewSetup.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"

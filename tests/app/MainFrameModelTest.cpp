@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "ExmlFixture.h"
-#include "app/MenuResource.h"
-#include "app/ToolbarResource.h"
+#include "app/chrome/MenuResource.h"
+#include "app/chrome/ToolbarResource.h"
 #include "platform/lingo/Lingo.h"
 
 TEST(CaptureEngineInit, RecordLayoutAndValues) {

@@ -13,10 +13,10 @@
 #include <wx/toolbar.h>
 
 #include "WxTestApp.h"
-#include "app/LayerSetEvents.h"
 #include "app/LibraryApi.h"
 #include "app/ProductConfig.h"
 #include "app/Profile.h"
+#include "app/images/LayerSetEvents.h"
 #include "camera/CameraPane.h"
 #include "measure/layers/MeasureEvents.h"
 #include "platform/framehub/Framehub.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ChromeFrameFixture.h"
-#include "app/LiveFolderCommands.h"
+#include "app/live/LiveFolderCommands.h"
 #include "view/CommandIds.h"
 
 namespace {

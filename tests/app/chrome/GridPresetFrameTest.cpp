@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "ChromeFrameFixture.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 #include "measure/layers/GridPresets.h"
 #include "measure/settings/UserDataPath.h"
 #include "view/GridPresetDialogs.h"

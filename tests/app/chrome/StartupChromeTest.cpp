@@ -8,8 +8,8 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/LayoutVersion.h"
-#include "app/RecentFiles.h"
-#include "app/SplashWindow.h"
+#include "app/chrome/RecentFiles.h"
+#include "app/chrome/SplashWindow.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
-#include "app/ScopeFrame.h"
-#include "app/StatusBarLayouts.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/images/ScopeFrame.h"
 
 namespace {
 

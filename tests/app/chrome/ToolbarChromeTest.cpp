@@ -7,10 +7,10 @@
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
-#include "app/CommandIcons.h"
-#include "app/ShapeMenuButtons.h"
-#include "app/StatusBarLayouts.h"
-#include "app/ToolbarControls.h"
+#include "app/chrome/CommandIcons.h"
+#include "app/chrome/ShapeMenuButtons.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/chrome/ToolbarControls.h"
 #include "camera/NoseConfig.h"
 #include "measure/layers/MagnificationTable.h"
 #include "view/CommandIds.h"

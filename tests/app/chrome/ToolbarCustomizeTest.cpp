@@ -10,8 +10,8 @@
 
 #include "ChromeFrameFixture.h"
 #include "GtkProbe.h"
-#include "app/KeyboardShortcuts.h"
-#include "app/ToolbarCustomize.h"
+#include "app/chrome/KeyboardShortcuts.h"
+#include "app/chrome/ToolbarCustomize.h"
 #include "view/CommandIds.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The waiting countdown, its timer driven by hand with a chosen tick count.
-#include "app/WaitDialog.h"
+#include "app/chrome/WaitDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

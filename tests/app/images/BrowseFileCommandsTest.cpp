@@ -7,7 +7,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "BrowseFrameSupport.h"
-#include "app/StatusBarLayouts.h"
+#include "app/chrome/StatusBarLayouts.h"
 #include "files/FileTexts.h"
 
 namespace {

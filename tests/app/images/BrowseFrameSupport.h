@@ -4,9 +4,9 @@
 #include <stdlib.h>
 
 #include "ChromeFrameFixture.h"
-#include "app/BrowseCommand.h"
-#include "app/ImageFormatList.h"
-#include "app/SaveFormatTable.h"
+#include "app/images/BrowseCommand.h"
+#include "app/images/ImageFormatList.h"
+#include "app/images/SaveFormatTable.h"
 #include "browse/BrowseFrame.h"
 #include "tests/support/GuiHarness.h"
 

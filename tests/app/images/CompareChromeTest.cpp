@@ -6,9 +6,9 @@
 #include <wx/settings.h>
 
 #include "ChromeFrameFixture.h"
-#include "app/CompareFrame.h"
-#include "app/StatusBarLayouts.h"
-#include "app/ToolbarControls.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/chrome/ToolbarControls.h"
+#include "app/images/CompareFrame.h"
 #include "view/CompareDlg.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"

@@ -4,7 +4,7 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/MachineSwitches.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 #include "view/GraphicsSupport.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
-#include "app/UndoPane.h"
+#include "app/chrome/UndoPane.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
 #include "imaging/ops/ColorSelectDlg.h"

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "ChromeFrameFixture.h"
-#include "app/ScopeFrame.h"
-#include "app/StatusBarLayouts.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/images/ScopeFrame.h"
 #include "view/NameDlg.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // ImageFramesTest.cpp - images opened into real child frames by path and message, and saved back.
-#include "app/ImageFrames.h"
+#include "app/images/ImageFrames.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

@@ -22,7 +22,7 @@
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
-#include "app/UndoPane.h"
+#include "app/chrome/UndoPane.h"
 #include "imaging/ops/RotateScaleDlgs.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"

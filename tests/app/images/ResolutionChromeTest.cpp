@@ -7,8 +7,8 @@
 #include <wx/utils.h>
 
 #include "ChromeFrameFixture.h"
-#include "app/ScopeFrame.h"
-#include "app/StatusBarLayouts.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/images/ScopeFrame.h"
 #include "view/ResolutionInput.h"
 
 namespace {

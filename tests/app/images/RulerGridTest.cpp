@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ChromeFrameFixture.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../FfprobeStream.h"
 #include "ChromeFrameFixture.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/FfprobeStream.h"
 
 namespace {
 

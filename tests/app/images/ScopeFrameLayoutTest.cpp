@@ -1,7 +1,7 @@
 // ScopeFrameLayoutTest.cpp - where child frames place rulers, view, slider, toolbar and caption.
 #include <gtest/gtest.h>
 
-#include "app/ScopeFrameLayout.h"
+#include "app/images/ScopeFrameLayout.h"
 
 TEST(ScopeFrameLayoutTest, RulersAndViewWithoutSlider) {
     FrameLayout l = ComputeFrameLayout({{400, 300}, 20, 20});

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "WxTestApp.h"
-#include "app/ScopeFrame.h"
+#include "app/images/ScopeFrame.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"

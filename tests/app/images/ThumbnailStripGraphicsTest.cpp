@@ -5,8 +5,8 @@
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
-#include "app/BrowseCommand.h"
 #include "app/MachineSwitches.h"
+#include "app/images/BrowseCommand.h"
 #include "browse/ThumbnailStrip.h"
 #include "view/GraphicsSupport.h"
 

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "ChromeFrameFixture.h"
-#include "app/BrowseCommand.h"
-#include "app/CompareFrame.h"
-#include "app/StatusBarLayouts.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/images/BrowseCommand.h"
+#include "app/images/CompareFrame.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"

@@ -1,7 +1,7 @@
 // ViewSetupTest.cpp - the image views reading the start-up values and the profile handed to them.
 #include <gtest/gtest.h>
 
-#include "app/ViewSetup.h"
+#include "app/images/ViewSetup.h"
 #include "view/ViewEnvironment.h"
 
 TEST(ViewSetupTest, ViewsReadStartUpValuesAndTheProfile) {

@@ -1,5 +1,5 @@
 // DeviceChangeTimersTest.cpp - the timers that re-enumerate cameras after devices arrive or leave.
-#include "app/DeviceChangeTimers.h"
+#include "app/live/DeviceChangeTimers.h"
 
 #include <gtest/gtest.h>
 

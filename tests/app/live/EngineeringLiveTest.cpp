@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
-#include "app/EngineeringDialogs.h"
-#include "app/LiveFrames.h"
-#include "app/LookTexts.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/LookTexts.h"
+#include "app/live/EngineeringDialogs.h"
+#include "app/live/LiveFrames.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"

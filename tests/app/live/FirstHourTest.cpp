@@ -11,7 +11,7 @@
 
 #include "LiveFrameFixture.h"
 // After the fixture, which brings the toolkit's application declarations.
-#include "app/LiveMessages.h"
+#include "app/live/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/TriggerGroup.h"

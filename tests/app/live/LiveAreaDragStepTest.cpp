@@ -3,7 +3,7 @@
 // steps under a hundredth of a pixel change nothing.
 #include <gtest/gtest.h>
 
-#include "app/LiveAreaDrag.h"
+#include "app/live/LiveAreaDrag.h"
 
 TEST(LiveAreaDragStep, MovesResizesAndMinimumsFollowTheRule) {
     struct Case {

@@ -19,11 +19,11 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
-#include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
-#include "app/StatusBarLayouts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/live/LiveFrames.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/CoolingGroups.h"

@@ -2,8 +2,8 @@
 // deviation as the setting's bits ask.
 #include <gtest/gtest.h>
 
-#include "../TestPaths.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/TestPaths.h"
 #include "view/GreyCalibrationCaption.h"
 
 TEST(LiveGreyCaption, SettingBitsAddTheSumAndTheDeviation) {

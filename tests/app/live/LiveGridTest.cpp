@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/LiveGrid.h"
+#include "app/live/LiveGrid.h"
 
 namespace {
 

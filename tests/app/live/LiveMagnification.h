@@ -8,7 +8,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
-#include "app/ToolbarControls.h"
+#include "app/chrome/ToolbarControls.h"
 #include "measure/layers/MagnificationTable.h"
 
 // Makes `name` of `pixelsPerMetre` the table's only magnification and chooses it in the toolbar, as the

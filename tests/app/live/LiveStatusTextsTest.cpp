@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/LiveStatusTexts.h"
+#include "app/live/LiveStatusTexts.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/lingo/Lingo.h"

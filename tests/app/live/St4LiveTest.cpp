@@ -10,12 +10,12 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
-#include "app/LiveFrames.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
-#include "app/St4Dlg.h"
-#include "app/StatusBarLayouts.h"
-#include "app/VideoFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/live/LiveFrames.h"
+#include "app/live/St4Dlg.h"
+#include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"

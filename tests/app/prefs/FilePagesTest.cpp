@@ -27,16 +27,16 @@
 #include <string>
 #include <vector>
 
-#include "../HostileFiles.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
-#include "app/OpenPreview.h"
 #include "app/ProductConfig.h"
+#include "app/images/OpenPreview.h"
 #include "files/FitsSave.h"
 #include "files/MetadataList.h"
 #include "files/MetadataPage.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/HostileFiles.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "NamingPageFixture.h"
-#include "app/BatchSaveDlg.h"
-#include "app/ImageFrames.h"
-#include "app/NamingForm.h"
-#include "app/OutputPage.h"
-#include "app/TimeLapseWizard.h"
+#include "app/images/BatchSaveDlg.h"
+#include "app/images/ImageFrames.h"
+#include "app/live/TimeLapseWizard.h"
+#include "app/prefs/NamingForm.h"
+#include "app/prefs/OutputPage.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

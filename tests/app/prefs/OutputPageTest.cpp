@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "NamingPageFixture.h"
-#include "app/ImageFrames.h"
-#include "app/NamingForm.h"
-#include "app/OutputPage.h"
+#include "app/images/ImageFrames.h"
+#include "app/prefs/NamingForm.h"
+#include "app/prefs/OutputPage.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "NamingPageFixture.h"
 #include "app/AppState.h"
-#include "app/NamingForm.h"
-#include "app/RecordPages.h"
+#include "app/prefs/NamingForm.h"
+#include "app/prefs/RecordPages.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <functional>
 
 #include "WxTestApp.h"
-#include "app/FilefmtPage.h"
-#include "app/SaveFormatTable.h"
-#include "app/SerDlg.h"
+#include "app/images/SaveFormatTable.h"
+#include "app/live/SerDlg.h"
+#include "app/prefs/FilefmtPage.h"
 #include "capture/CaptureEngineKey.h"
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
