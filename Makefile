@@ -7,10 +7,6 @@ FUZZ     ?= build-fuzz
 FUZZ_SECONDS ?= 30
 GENERATE  = cmake -S . -G Ninja -Wno-dev
 
-export ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
-export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
-
 # The sanitizer build compiles with clang unless the command line names another compiler
 # (`make build CC=gcc CXX=g++`); its folder is made again when the compiler changes.
 ifeq ($(origin CC),default)

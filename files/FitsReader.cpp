@@ -1,12 +1,25 @@
 // Reading FITS images into pictures: grey, Bayer mosaic and three-plane colour, 8 or 16 bits.
+#include <fcntl.h>
 #include <fitsio.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "files/FileDemosaic.h"
 #include "files/FitsFile.h"
 #include "files/FitsHeaderCheck.h"
+#include "files/FitsImageUnit.h"
+
+extern char** environ;
 
 namespace {
 
@@ -18,15 +31,71 @@ struct FitsReadHandle {
     }
 };
 
-// The image unit to read: the primary one, or, when it holds no data (tile-compressed files keep
-// the image in an extension), the first extension.
-bool MoveToFitsImageUnit(fitsfile* file) {
-    int status = 0, type = 0, axes = 0;
-    if (fits_get_hdu_type(file, &type, &status) != 0 || type != IMAGE_HDU) return false;
-    if (fits_get_img_dim(file, &axes, &status) != 0) return false;
-    if (axes != 0) return true;
-    if (fits_movabs_hdu(file, 2, &type, &status) != 0) return false;
-    return type == IMAGE_HDU;
+// The program that decodes compressed images, beside the running program; its descriptor for the
+// samples; how long it may take before the reader gives up on the file, and how often the reader looks.
+constexpr const char* kFitsDecoderName = "vireon-fitsdecode";
+constexpr int kFitsDecoderSampleFile = 3;
+constexpr std::chrono::seconds kFitsDecodeTime{60};
+constexpr std::chrono::milliseconds kFitsDecodePoll{2};
+
+std::string FitsDecoderPath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : (self.parent_path() / kFitsDecoderName).string();
+}
+
+// Whether the child ended well within the decode time; one that overruns it is killed.
+bool AwaitFitsDecoder(pid_t child) {
+    const auto end = std::chrono::steady_clock::now() + kFitsDecodeTime;
+    int wait = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &wait, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(kFitsDecodePoll);
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &wait, 0);
+    }
+    return done == child && WIFEXITED(wait) && WEXITSTATUS(wait) == 0;
+}
+
+// Reads the samples of a compressed image into `out` through the decoder program. Tile decoders trust
+// the compressed bytes, so a damaged tile can crash them or keep them busy: the decoder writes into a
+// memory file it shares with the reader, and a decoder that fails, dies or overruns its time costs only
+// this picture.
+bool ReadCompressedFitsSamples(const std::string& path, int type, size_t count, uint8_t* out) {
+    const size_t bytes = count * size_t(FitsSampleBytes(type));
+    const std::string decoder = FitsDecoderPath();
+    int memory = memfd_create("fits-samples", MFD_CLOEXEC);
+    if (memory >= 0 && memory <= kFitsDecoderSampleFile) {
+        // The descriptor the decoder reads must differ from it, or the copy would keep its close-on-exec.
+        const int moved = fcntl(memory, F_DUPFD_CLOEXEC, kFitsDecoderSampleFile + 1);
+        close(memory);
+        memory = moved;
+    }
+    if (decoder.empty() || memory < 0 || ftruncate(memory, off_t(bytes)) != 0) {
+        if (memory >= 0) close(memory);
+        return false;
+    }
+    const std::string typeText = std::to_string(type), countText = std::to_string(count);
+    char* const argv[] = {const_cast<char*>(kFitsDecoderName), const_cast<char*>(path.c_str()),
+                          const_cast<char*>(typeText.c_str()), const_cast<char*>(countText.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, memory, kFitsDecoderSampleFile);
+    pid_t child = 0;
+    bool read = posix_spawn(&child, decoder.c_str(), &actions, nullptr, argv, environ) == 0 &&
+                AwaitFitsDecoder(child);
+    posix_spawn_file_actions_destroy(&actions);
+    if (read) {
+        void* samples = mmap(nullptr, bytes, PROT_READ, MAP_SHARED, memory, 0);
+        read = samples != MAP_FAILED;
+        if (read) {
+            std::memcpy(out, samples, bytes);
+            munmap(samples, bytes);
+        }
+    }
+    close(memory);
+    return read;
 }
 
 long ReadFitsLongKey(fitsfile* file, const char* name) {
@@ -97,10 +166,15 @@ DibBuffer ReadFitsImage(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    LONGLONG first[3] = {1, 1, 1};
-    if (fits_read_pixll(handle.file, deep ? TUSHORT : TBYTE, first, LONGLONG(count), nullptr, samples.data(),
-                        nullptr, &status) != 0)
-        return nullptr;
+    const int type = deep ? TUSHORT : TBYTE;
+    if (fits_is_compressed_image(handle.file, &status)) {
+        if (!ReadCompressedFitsSamples(path, type, count, samples.data())) return nullptr;
+    } else {
+        LONGLONG first[3] = {1, 1, 1};
+        if (fits_read_pixll(handle.file, type, first, LONGLONG(count), nullptr, samples.data(), nullptr,
+                            &status) != 0)
+            return nullptr;
+    }
     std::string colourType = ReadFitsTextKey(handle.file, "COLORTYP");
     long bitDepth = deep ? ReadFitsLongKey(handle.file, "BITDEPTH") : 0;
 

@@ -178,6 +178,34 @@ TEST_F(AstroFitsTest, CompressedFileReadsBack) {
     EXPECT_EQ(AstroPixel(back.get(), 0, 0, 1), 1000u);
 }
 
+// Compressed images are decoded by a program of their own: damaged tiles of every compression give a
+// picture or none, and the reader goes on.
+TEST_F(AstroFitsTest, DamagedCompressedFilesLeaveTheReaderStanding) {
+    // Places in the block that holds the table and its tiles, spread over all of it.
+    constexpr size_t kTileByteStep = 97;
+    DibBuffer frame =
+        MakeAstroRawFrame(40, 24, 16, "YYYY", [](int x, int y) { return 700 + 11 * x + 5 * y; });
+    for (int compression : {1, 2, 3}) {
+        params.compression = compression;
+        const std::string path = scratch.Path("z" + std::to_string(compression) + ".fits");
+        ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+        DibBuffer good = ReadFitsImage(path);
+        ASSERT_TRUE(good) << compression;
+        EXPECT_EQ(AstroPixel(good.get(), 39, 23, 1), 700u + 11 * 39 + 5 * 23) << compression;
+        // The table and its tiles fill the last block; bytes all over it are changed in turn.
+        const std::vector<uint8_t> bytes = ReadAstroBytes(path);
+        ASSERT_EQ(bytes.size() % kHostileFitsBlock, 0u);
+        const std::string damaged = scratch.Path("zbad.fits");
+        for (size_t at = bytes.size() - kHostileFitsBlock; at < bytes.size(); at += kTileByteStep) {
+            std::vector<uint8_t> copy = bytes;
+            copy[at] ^= uint8_t(1 + at % 255);
+            WriteAstroBytes(damaged, copy);
+            ReadFitsImage(damaged);
+        }
+        EXPECT_TRUE(ReadFitsImage(path)) << compression;
+    }
+}
+
 TEST_F(AstroFitsTest, MetadataItemsDecideKeywords) {
     params.timeStamp = 123456789;
     params.sequence = 4;
