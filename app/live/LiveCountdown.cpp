@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kCountdownPane = 31263;
 constexpr int kTriggerStatusPane = 173;
 constexpr uint32_t kCountdownLeastTenths = 30;  // shorter countdowns are not shown
 constexpr int kCountdownRefreshMs = 100;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kTemperaturePane = 31260;
 constexpr int kTemperatureReadMs = 2000;
 constexpr uint64_t kTemperatureSensorFlag = 0x400;
 // Model flag bits 45 to 48: the cooling kinds of a camera whose sensor reports its temperature.
