@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kHelpContentsCommand = 57667;
 constexpr int kAbout = 57664;
-constexpr int kNosepieces = 31631;
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -148,9 +148,9 @@ void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool h
         setup.children.push_back({MenuNode::Kind::Separator, 0, {}, {}});
         for (size_t i = 0; i < config.extras.size(); ++i)
             setup.children.push_back({MenuNode::Kind::Item,
-                                      kFirstExtraCommand + static_cast<int>(i),
+                                      kCmdFirstExtraProgram + static_cast<int>(i),
                                       ExtraTitle(config.extras[i], language),
                                       {}});
     }
-    if (config.nose && popups.size() >= 3) RemoveMenuCommand(popups[popups.size() - 3], kNosepieces);
+    if (config.nose && popups.size() >= 3) RemoveMenuCommand(popups[popups.size() - 3], kCmdNosepieces);
 }

@@ -13,6 +13,7 @@
 #include "app/chrome/TabCloseButton.h"
 #include "app/images/ExportOptionsDlg.h"
 #include "app/images/ExportRender.h"
+#include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
@@ -25,17 +26,16 @@ namespace {
 constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
-constexpr int kQuickSave = 30248;
-constexpr int kMergeToImage = 31108;
 
 // The playback toolbar's buttons and tooltip keys; 0 is a separator.
 struct PlaybackButton {
     int command;
     const char* tip;
 };
-constexpr PlaybackButton kPlaybackButtons[] = {{31591, "ids_pbslow"}, {31592, "ids_pbfast"},
-                                               {31593, "ids_pb11"},   {0, nullptr},
-                                               {31597, "ids_pause"},  {31594, "ids_pbstep"}};
+constexpr PlaybackButton kPlaybackButtons[] = {
+    {kCmdPlaybackSlower, "ids_pbslow"},    {kCmdPlaybackFaster, "ids_pbfast"},
+    {kCmdPlaybackNormalSpeed, "ids_pb11"}, {0, nullptr},
+    {kCmdPlaybackFreeze, "ids_pause"},     {kCmdPlaybackStep, "ids_pbstep"}};
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -76,16 +76,16 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kFileClose));
     Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
-    Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kQuickSave);
+    Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kCmdQuickSave);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
-        kQuickSave);
-    Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kMergeToImage);
+        kCmdQuickSave);
+    Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kCmdImageMergeToImage);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
-        kMergeToImage);
+        kCmdImageMergeToImage);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();

@@ -47,6 +47,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "capture/RecordNaming.h"
 #include "capture/SerRecordSink.h"
+#include "commands/CommandNames.h"
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
 #include "files/FitsSave.h"
@@ -78,7 +79,6 @@ namespace {
 
 constexpr int kLiveSaveAs = WxCommandId(57604);
 constexpr int kLiveSave = WxCommandId(57603);
-constexpr int kLiveQuickSave = 30248;
 constexpr uint32_t kRunModeRecording = 0x1;
 constexpr uint32_t kRunModeStillPending = 0x4;
 
@@ -281,8 +281,8 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
             UpdateSourcePane();
         },
         kNoticeTimer);
-    for (int id :
-         {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave, kTimeLapse, kBatchRecord}) {
+    for (int id : {kCmdCaptureImage, kCmdStartStopRecord, kLiveSaveAs, kLiveSave, kCmdQuickSave,
+                   kCmdTimeLapse, kCmdBatchRecord}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
     }
@@ -1135,19 +1135,19 @@ void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
 
 void LiveCapture::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case kCaptureImage:
+        case kCmdCaptureImage:
             if (TakesStills())
                 GrabStill(0);
             else
                 CaptureImage();
             break;
-        case kRecord:
+        case kCmdStartStopRecord:
             ToggleVideoRecording();
             break;
-        case kTimeLapse:
+        case kCmdTimeLapse:
             ToggleTimeLapse();
             break;
-        case kBatchRecord:
+        case kCmdBatchRecord:
             ToggleBatchRecording();
             break;
         case kLiveSave:
@@ -1157,7 +1157,7 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
             else
                 SaveLiveFrameAs(false);
             break;
-        case kLiveQuickSave: {
+        case kCmdQuickSave: {
             if (TakesStills()) {
                 GrabStill(2);
                 break;
@@ -1173,16 +1173,16 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
 }
 
 void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
-    if (event.GetId() == kRecord) {
+    if (event.GetId() == kCmdStartStopRecord) {
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
         event.Enable(recording || RecordingAllowed());
         return;
     }
-    if (event.GetId() == kBatchRecord) {
+    if (event.GetId() == kCmdBatchRecord) {
         event.Enable(batch_ || BatchAllowed());
         return;
     }
-    if (event.GetId() == kTimeLapse) {
+    if (event.GetId() == kCmdTimeLapse) {
         if (dynamic_cast<wxMenu*>(event.GetEventObject())) {
             const char* key = state_.astronomy()
                                   ? (timeLapse_ ? "ids_stopacapture" : "ids_startacapture")

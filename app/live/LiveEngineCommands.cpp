@@ -7,6 +7,7 @@
 #include "app/chrome/CommandIcons.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDialogs.h"
 #include "platform/framehub/FramehubOverlays.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr int kCmdRotateWaterTo = 31049, kCmdRotateWaterZero = 31050;
-constexpr int kCmdMoveWaterTo = 31051, kCmdMoveWaterZero = 31052;
-constexpr int kCmdDeviceDialog0 = 30801, kCmdDeviceDialog1 = 30802;
-constexpr int kCmdPlaybackFreeze = 31597, kCmdPlaybackResumeImage = 31596;
-constexpr int kCmdSlower = 31591, kCmdFaster = 31592, kCmdNormalSpeed = 31593, kCmdStep = 31594;
 constexpr int kSlowestSpeed = -4, kFastestSpeed = 4;
 constexpr int kEngineFileKind = 4;
 constexpr uint32_t kRunModeDialog0 = 0x20, kRunModeDialog1 = 0x100;
@@ -32,7 +28,8 @@ int64_t EngineMulDiv(int64_t value, int64_t numerator, int64_t denominator) {
 }  // namespace
 
 void CVideoFrame::BindEngineCommands() {
-    for (int id : {kCmdRotateWaterTo, kCmdRotateWaterZero, kCmdMoveWaterTo, kCmdMoveWaterZero}) {
+    for (int id :
+         {kCmdRotateWatermarkTo, kCmdRotateWatermarkToZero, kCmdMoveWatermarkTo, kCmdMoveWatermarkToZero}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnWatermarkPlace, this, id);
         Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateWatermarkPlace, this, id);
     }
@@ -46,7 +43,7 @@ void CVideoFrame::BindEngineCommands() {
         wxEVT_MENU, [this](wxCommandEvent& e) { OnFreeze(e); }, kCmdPlaybackFreeze);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateFreeze(e); }, kCmdPlaybackFreeze);
-    for (int id : {kCmdSlower, kCmdFaster, kCmdNormalSpeed, kCmdStep}) {
+    for (int id : {kCmdPlaybackSlower, kCmdPlaybackFaster, kCmdPlaybackNormalSpeed, kCmdPlaybackStep}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnPlaybackSpeed, this, id);
         Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdatePlaybackSpeed, this, id);
     }
@@ -68,19 +65,19 @@ void CVideoFrame::BindEngineCommands() {
 void CVideoFrame::OnWatermarkPlace(wxCommandEvent& event) {
     if (!capture_) return;
     switch (event.GetId()) {
-        case kCmdMoveWaterTo:
+        case kCmdMoveWatermarkTo:
             framehub_water_movedlg(capture_, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
             break;
-        case kCmdRotateWaterTo:
+        case kCmdRotateWatermarkTo:
             framehub_water_rotatedlg(capture_, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
             break;
-        case kCmdMoveWaterZero: {
+        case kCmdMoveWatermarkToZero: {
             const int64_t packed = framehub_water_move(capture_, 0, 0);
             framehub_water_move(capture_, -static_cast<int32_t>(packed & 0xFFFFFFFF),
                                 -static_cast<int32_t>(packed >> 32));
             break;
         }
-        case kCmdRotateWaterZero:
+        case kCmdRotateWatermarkToZero:
             framehub_water_rotate(capture_, -framehub_water_rotate(capture_, 0));
             break;
     }
@@ -90,10 +87,10 @@ void CVideoFrame::OnWatermarkPlace(wxCommandEvent& event) {
 void CVideoFrame::OnUpdateWatermarkPlace(wxUpdateUIEvent& event) {
     const bool can = framehub_water_can(capture_);
     switch (event.GetId()) {
-        case kCmdMoveWaterZero:
+        case kCmdMoveWatermarkToZero:
             event.Enable(can && framehub_water_move(capture_, 0, 0) != 0);
             break;
-        case kCmdRotateWaterZero:
+        case kCmdRotateWatermarkToZero:
             event.Enable(can && framehub_water_rotate(capture_, 0) != 0);
             break;
         default:
@@ -155,15 +152,15 @@ void CVideoFrame::OnPlaybackSpeed(wxCommandEvent& event) {
     if (!capture_) return;
     int speed = 0;
     switch (event.GetId()) {
-        case kCmdSlower:
-        case kCmdFaster:
+        case kCmdPlaybackSlower:
+        case kCmdPlaybackFaster:
             if (framehub_get_speed(capture_, &speed))
-                framehub_put_speed(capture_, speed + (event.GetId() == kCmdFaster ? 1 : -1));
+                framehub_put_speed(capture_, speed + (event.GetId() == kCmdPlaybackFaster ? 1 : -1));
             break;
-        case kCmdNormalSpeed:
+        case kCmdPlaybackNormalSpeed:
             framehub_put_speed(capture_, 0);
             break;
-        case kCmdStep:
+        case kCmdPlaybackStep:
             // One frame on, paused there.
             UpdatePlaybackPosition();
             framehub_step(capture_);
@@ -177,10 +174,10 @@ void CVideoFrame::OnUpdatePlaybackSpeed(wxUpdateUIEvent& event) {
     int speed = 0;
     const bool file = capture_ && framehub_get_speed(capture_, &speed);
     switch (event.GetId()) {
-        case kCmdSlower:
+        case kCmdPlaybackSlower:
             event.Enable(file && speed > kSlowestSpeed);
             break;
-        case kCmdFaster:
+        case kCmdPlaybackFaster:
             event.Enable(file && speed < kFastestSpeed);
             break;
         default:
@@ -193,7 +190,7 @@ void CVideoFrame::UpdateFreezeButton() {
     if (state != 1 && state != 2) return;
     if (wxToolBar* bar = PlaybackToolBar())
         bar->SetToolNormalBitmap(WxCommandId(kCmdPlaybackFreeze),
-                                 CommandIconBundle(state == 2 ? kCmdPlaybackResumeImage : kCmdPlaybackFreeze,
+                                 CommandIconBundle(state == 2 ? kCmdPlaybackResume : kCmdPlaybackFreeze,
                                                    std::string(), FromDIP(wxSize(16, 16))));
     if (g_mainFrame) g_mainFrame->ShowFreezeButton(state == 2);
 }

@@ -12,6 +12,7 @@
 #include "camera/CaptureGroup.h"
 #include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -63,8 +64,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     };
     for (size_t i = 0; i < timers_.size(); ++i)
         timers_[i] = std::make_unique<wxTimer>(&main_, DeviceChangeTimers::kFirstTimer + static_cast<int>(i));
-    main_.Bind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, CCameraPane::kFirstDeviceCommand,
-               kLastDeviceCommand);
+    main_.Bind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, kCmdFirstDevice, kCmdLastDevice);
     main_.Bind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     BindOpenVideo();
     BindOpenUrl();
@@ -134,8 +134,7 @@ LiveFrames::~LiveFrames() {
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();
-    main_.Unbind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, CCameraPane::kFirstDeviceCommand,
-                 kLastDeviceCommand);
+    main_.Unbind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, kCmdFirstDevice, kCmdLastDevice);
     main_.Unbind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     main_.Unbind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);
     main_.Unbind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
@@ -148,7 +147,7 @@ void LiveFrames::OnDeviceCommand(wxCommandEvent& event) {
         if (kind >= 1 && kind <= 3) active->Activate();
         return;
     }
-    const size_t index = static_cast<size_t>(event.GetId() - CCameraPane::kFirstDeviceCommand);
+    const size_t index = static_cast<size_t>(event.GetId() - kCmdFirstDevice);
     if (index >= state_.devices.size()) return;
     const DeviceTableEntry& device = state_.devices[index];
     if (device.kind == 2 && device.name.find("(!)") != std::string::npos) return;

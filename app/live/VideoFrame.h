@@ -15,6 +15,7 @@
 #include "app/live/LiveMessages.h"
 #include "capture/LiveAreaSend.h"
 #include "capture/LiveAreas.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
 
 struct AppState;
@@ -168,7 +169,7 @@ class CVideoFrame : public CScopeFrame {
     ViewRect LivePictureRect() const;
     // Tells the view where the live picture lies, for its calibration line.
     void UpdateLivePicture();
-    // Grey calibration (command 31399) and its area over the video (LiveCalibrateGrey.cpp).
+    // Grey calibration (command kCmdGreyCalibration) and its area over the video (LiveCalibrateGrey.cpp).
     void BindGreyCalibration();
     void OnGreyCalibration(wxCommandEvent& event);
     void OnUpdateGreyCalibration(wxUpdateUIEvent& event);
