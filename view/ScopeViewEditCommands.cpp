@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerClipboard.h"
 #include "measure/layers/MobjSelection.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr int kEditCut = 57635;
 constexpr int kEditCopy = 57634;
 constexpr int kEditPaste = 57637;
-constexpr int kEditDelete = 30231;
-constexpr int kEditSelectAll = 30778;
-constexpr int kEditSelectNone = 30777;
-constexpr int kImageWhiteBalance = 31577;
 
 bool LayerClipboardHasObjects() {
     wxClipboardLocker lock;
@@ -131,8 +128,8 @@ void CScopeView::BindEditCommands() {
         WxCommandId(kEditCut));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.CurrentLayer()->DeleteSelection(false, true); },
-        kEditDelete);
-    for (int id : {WxCommandId(kEditCut), kEditDelete})
+        kCmdDelete);
+    for (int id : {WxCommandId(kEditCut), kCmdDelete})
         Bind(
             wxEVT_UPDATE_UI,
             [this, astronomy](wxUpdateUIEvent& e) {
@@ -150,30 +147,30 @@ void CScopeView::BindEditCommands() {
             }
             m_layers.CurrentLayer()->SelectAll();
         },
-        kEditSelectAll);
+        kCmdSelectAll);
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasSource());
             e.Enable(!m_layers.CurrentLayer()->Objects().empty());
         },
-        kEditSelectAll);
+        kCmdSelectAll);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (HasObjectSelection(m_layers)) m_layers.Selection()->Select(nullptr, true, false, false);
             DropImageSelection();
         },
-        kEditSelectNone);
+        kCmdSelectNone);
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImageSelection());
             e.Enable(!m_layers.CurrentLayer()->Objects().empty());
         },
-        kEditSelectNone);
+        kCmdSelectNone);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnWhiteBalance(); }, kImageWhiteBalance);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnWhiteBalance(); }, kCmdWhiteBalance);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanWhiteBalance()); }, kImageWhiteBalance);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanWhiteBalance()); }, kCmdWhiteBalance);
 }
