@@ -25,6 +25,7 @@
 #include "camera/UvcWhiteBalance.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -67,7 +68,7 @@ void CCameraPane::OnDeviceDoubleClick(wxCommandEvent& event) {
     const int index = event.GetSelection();
     if (index < 0 || index >= deviceCount_) return;
     // The device command goes to the main frame, which opens the camera.
-    wxCommandEvent command(wxEVT_MENU, kFirstDeviceCommand + index);
+    wxCommandEvent command(wxEVT_MENU, kCmdFirstDevice + index);
     command.SetEventObject(this);
     if (wxWindow* top = wxGetTopLevelParent(this)) wxPostEvent(top, command);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -265,14 +266,14 @@ void CCameraPreviewDlg::UpdateSnapButtons() {
 void CCameraPreviewDlg::OnSnap(wxCommandEvent&) {
     const CaptureGroupLink& link = TheCaptureGroupLink();
     if (!link.command) return;
-    link.command(quickSaveButton_ == 2 ? kQuickSaveCommand : kCaptureImageCommand);
+    link.command(quickSaveButton_ == 2 ? kCmdQuickSave : kCmdCaptureImage);
 }
 
 void CCameraPreviewDlg::OnRecord(wxCommandEvent&) {
     const CaptureGroupLink& link = TheCaptureGroupLink();
     if (!link.command) return;
     if (quickSaveButton_ == 1) {
-        link.command(kQuickSaveCommand);
+        link.command(kCmdQuickSave);
         return;
     }
     StartRecordingFromCamera();
@@ -283,7 +284,7 @@ void CCameraPreviewDlg::StartRecordingFromCamera() {
     // One press starts one recording: a second press before the state changes sends nothing.
     if (!link.command || quickSaveButton_ == 1 || recordPending_) return;
     recordPending_ = true;
-    link.command(kRecordCommand);
+    link.command(kCmdStartStopRecord);
 }
 
 void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
