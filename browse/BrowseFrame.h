@@ -26,8 +26,6 @@ class CBrowseFrame : public wxMDIChildFrame {
     // Shows a folder in the pane and in the grid.
     void SelectFolder(const std::string& folder);
     // Back and forward through the folders shown, as the pane's toolbar buttons do.
-    static constexpr int kBackCommand = 30204;
-    static constexpr int kForwardCommand = 30205;
     wxToolBar* historyBar() const { return historyBar_; }
 
   private:
