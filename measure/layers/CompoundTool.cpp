@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
@@ -199,11 +200,11 @@ bool CompoundTypeMenuIsCurrent(const wxMenu& menu) {
     const auto& items = menu.GetMenuItems();
     if (!UserMeasureTypeList || UserMeasureTypeList->empty()) {
         const wxString none = wxString::FromUTF8(lingo_string_utf8("ids_none"));
-        return items.size() == 1 && items.front()->GetId() == kFirstCompoundCommand &&
+        return items.size() == 1 && items.front()->GetId() == kCmdFirstCompoundMeasure &&
                (none.empty() || items.front()->GetItemLabel() == none);
     }
     if (items.size() != UserMeasureTypeList->size()) return false;
-    int id = kFirstCompoundCommand;
+    int id = kCmdFirstCompoundMeasure;
     auto node = items.begin();
     for (const UserMeasureType& type : *UserMeasureTypeList) {
         if ((*node)->GetId() != id++ || (*node)->GetItemLabel() != CompoundMenuText(type.name)) return false;
@@ -217,7 +218,7 @@ void BuildCompoundTypeMenu(wxMenu& menu) {
         while (menu.GetMenuItemCount() > 1)
             menu.Destroy(menu.GetMenuItems().back());
         const wxString none = wxString::FromUTF8(lingo_string_utf8("ids_none"));
-        if (menu.GetMenuItemCount() == 0) menu.Append(kFirstCompoundCommand, none.empty() ? "-" : none);
+        if (menu.GetMenuItemCount() == 0) menu.Append(kCmdFirstCompoundMeasure, none.empty() ? "-" : none);
         wxMenuItem* first = menu.GetMenuItems().front();
         if (!none.empty()) first->SetItemLabel(none);
         first->Enable(false);
@@ -225,9 +226,9 @@ void BuildCompoundTypeMenu(wxMenu& menu) {
     }
     while (menu.GetMenuItemCount() > 0)
         menu.Destroy(menu.GetMenuItems().front());
-    int id = kFirstCompoundCommand;
+    int id = kCmdFirstCompoundMeasure;
     for (const UserMeasureType& type : *UserMeasureTypeList) {
-        if (id > kLastCompoundCommand) break;
+        if (id > kCmdLastCompoundMeasure) break;
         menu.AppendCheckItem(id++, CompoundMenuText(type.name));
     }
 }
@@ -235,7 +236,7 @@ void BuildCompoundTypeMenu(wxMenu& menu) {
 bool IsCurrentCompoundCommand(int command) {
     const CMeaobjTool& tool = GetCompoundTool();
     if (!tool.compoundType || !UserMeasureTypeList) return false;
-    size_t index = size_t(command - kFirstCompoundCommand);
+    size_t index = size_t(command - kCmdFirstCompoundMeasure);
     if (index >= UserMeasureTypeList->size()) return false;
     auto entry = UserMeasureTypeList->begin();
     std::advance(entry, long(index));
@@ -243,6 +244,6 @@ bool IsCurrentCompoundCommand(int command) {
 }
 
 bool HasCompoundTypeForCommand(int command) {
-    return UserMeasureTypeList && command >= kFirstCompoundCommand &&
-           size_t(command - kFirstCompoundCommand) < UserMeasureTypeList->size();
+    return UserMeasureTypeList && command >= kCmdFirstCompoundMeasure &&
+           size_t(command - kCmdFirstCompoundMeasure) < UserMeasureTypeList->size();
 }
