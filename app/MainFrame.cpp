@@ -65,9 +65,6 @@ CMainFrame* g_mainFrame = nullptr;
 namespace {
 
 constexpr int kMenuBarId = 59398;
-constexpr int kHelpContents = 57667;
-constexpr int kExit = 57665;
-constexpr int kFileOpen = 57601;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
 constexpr int kOuterLayer = 1;
@@ -91,19 +88,10 @@ constexpr PaneCommand kPaneCommands[] = {
 };
 
 // Commands disabled here; the active child frame and view enable them where they apply.
-constexpr int kDisabledCommands[] = {kCmdVideoWatermark,
-                                     kCmdFreeze,
-                                     kCmdCircleTool,
-                                     kCmdAnnulusTool,
-                                     kCmdTwoCirclesTool,
-                                     kCmdVerticalTool,
-                                     kCmdAngleTool,
-                                     kCmdCustomMeasureTool,
-                                     kCmdEllipseTool,
-                                     kCmdRectangleTool,
-                                     kCmdParallelTool,
-                                     kCmdPolygonTool,
-                                     1261};
+constexpr int kDisabledCommands[] = {
+    kCmdVideoWatermark, kCmdFreeze,      kCmdCircleTool,        kCmdAnnulusTool, kCmdTwoCirclesTool,
+    kCmdVerticalTool,   kCmdAngleTool,   kCmdCustomMeasureTool, kCmdEllipseTool, kCmdRectangleTool,
+    kCmdParallelTool,   kCmdPolygonTool, kCmdCurveTool};
 // Freeze of the live video, shown pressed while frozen.
 // The reticle commands of the live video, disabled the same way; all but Center show the chosen reticle.
 constexpr int kReticleCommands[] = {kCmdReticleCrosshairs, kCmdReticleCircle, kCmdReticleHollowCircle,
@@ -131,7 +119,7 @@ constexpr int kCheckToolCommands[] = {kCmdTrack,
                                       kCmdArc,
                                       kCmdText,
                                       kCmdPolygonTool,
-                                      1261,
+                                      kCmdCurveTool,
                                       kCmdArrow,
                                       kCmdCustomMeasureTool};
 
@@ -271,7 +259,7 @@ bool CMainFrame::LoadFrame(int resource) {
         [this] { PostFrameMessage(this, DeviceChangeTimers::kFirstTimer, 0, 0); });
     liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
+        wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kCmdOpen));
     BindImageCommands();
     keyboardShortcuts_ = std::make_unique<KeyboardShortcuts>(
         *GetMenuBar(), profile_,
@@ -293,19 +281,19 @@ bool CMainFrame::LoadFrame(int resource) {
                 const auto entries = recentFiles_->Entries();
                 if (size_t(i) < entries.size()) imageFrames_->OpenPath(entries[i]);
             },
-            WxCommandId(kFirstRecentFileCommand + i));
+            WxCommandId(kCmdFirstRecentFile + i));
         // An entry of the list opens at any time, with or without a window.
         Bind(
             wxEVT_UPDATE_UI,
             [this, i](wxUpdateUIEvent& e) { e.Enable(size_t(i) < recentFiles_->Entries().size()); },
-            WxCommandId(kFirstRecentFileCommand + i));
+            WxCommandId(kCmdFirstRecentFile + i));
     }
     BindBrowseCommand(*this, state_, profile_);
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);
-    Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
-    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kCmdHelpContents));
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kCmdExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     if (!state_.astronomy()) {

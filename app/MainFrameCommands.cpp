@@ -38,10 +38,8 @@
 
 namespace {
 
-constexpr int kAboutBoxCommand = 57664;
 // Commands the main frame itself carries out at any time.
-constexpr int kMainFrameCommands[] = {57601, 57665, kCmdDiagnose};
-constexpr int kMainHelpContents = 57667;
+constexpr int kMainFrameCommands[] = {kCmdOpen, kCmdExit, kCmdDiagnose};
 
 // Files and images dropped on the main window: image files open in frames one after another,
 // an image opens as a new untitled image once it has passed the bitmap checks.
@@ -129,7 +127,7 @@ void CMainFrame::BindCommandStateFallback() {
         if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
         bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
                                    [id](int command) { return WxCommandId(command) == id; });
-        handled |= event.GetId() == WxCommandId(kMainHelpContents) && helpExists();
+        handled |= event.GetId() == WxCommandId(kCmdHelpContents) && helpExists();
         event.Enable(handled);
     });
 }
@@ -198,9 +196,9 @@ void CMainFrame::BindImageCommands() {
             CAboutDlg about(this, state_.config);
             about.ShowModal();
         },
-        WxCommandId(kAboutBoxCommand));
+        WxCommandId(kCmdAboutVireon));
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kAboutBoxCommand));
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdAboutVireon));
     SetDropTarget(NewFileDropTarget());
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;

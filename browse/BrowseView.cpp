@@ -18,13 +18,6 @@
 
 namespace {
 
-enum BrowseCommand : int {
-    kBrowseCut = 57635,
-    kBrowseCopy = 57634,
-    kBrowsePaste = 57637,
-    kBrowsePasteLink = 57638,
-};
-
 constexpr int kChangeTimerId = 1;
 constexpr int kPruneTimerId = 2;
 constexpr int kRetryTimerId = 3;
@@ -91,14 +84,14 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         Bind(
             wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kCmdBrowseSortName + key);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kBrowseCut);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kCmdCut);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectCopy | kBrowseEffectLink); },
-        kBrowseCopy);
+        kCmdCopy);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kBrowsePaste);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kCmdPaste);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kBrowsePasteLink);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kCmdPasteLink);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); }, kCmdDelete);
     Bind(
@@ -475,10 +468,10 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     wxMenu menu;
     menu.Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
     menu.AppendSeparator();
-    menu.Append(kBrowseCut, "Cu&t")->Enable(selected > 0);
-    menu.Append(kBrowseCopy, "&Copy")->Enable(selected > 0);
-    menu.Append(kBrowsePaste, "&Paste")->Enable(pastable);
-    menu.Append(kBrowsePasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
+    menu.Append(kCmdCut, "Cu&t")->Enable(selected > 0);
+    menu.Append(kCmdCopy, "&Copy")->Enable(selected > 0);
+    menu.Append(kCmdPaste, "&Paste")->Enable(pastable);
+    menu.Append(kCmdPasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
     menu.Append(kCmdDelete, "&Delete")->Enable(selected > 0);
     menu.AppendSeparator();
     auto* sort = new wxMenu;

@@ -77,16 +77,11 @@ struct ToolGroupButton {
 };
 
 // Toolbar buttons that stand for a group of types: checked while one of them is current.
-constexpr ToolGroupButton kToolGroupButtons[] = {{kCmdAngleTool, {3, 4}},
-                                                 {kCmdRectangleTool, {6, 33}},
-                                                 {kCmdEllipseTool, {7, 31, 32}},
-                                                 {kCmdPolygonTool, {8, 34}},
-                                                 {1261, {24, 25}},
-                                                 {kCmdCircleTool, {13, 14, 15}},
-                                                 {kCmdAnnulusTool, {16, 17}},
-                                                 {kCmdTwoCirclesTool, {21, 22}},
-                                                 {kCmdParallelTool, {10, 23, 39, 40}},
-                                                 {kCmdVerticalTool, {11, 18, 41}}};
+constexpr ToolGroupButton kToolGroupButtons[] = {
+    {kCmdAngleTool, {3, 4}},         {kCmdRectangleTool, {6, 33}},   {kCmdEllipseTool, {7, 31, 32}},
+    {kCmdPolygonTool, {8, 34}},      {kCmdCurveTool, {24, 25}},      {kCmdCircleTool, {13, 14, 15}},
+    {kCmdAnnulusTool, {16, 17}},     {kCmdTwoCirclesTool, {21, 22}}, {kCmdParallelTool, {10, 23, 39, 40}},
+    {kCmdVerticalTool, {11, 18, 41}}};
 
 struct ZoomPresetCommand {
     int command;

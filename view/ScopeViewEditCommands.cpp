@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr int kEditCut = 57635;
-constexpr int kEditCopy = 57634;
-constexpr int kEditPaste = 57637;
-
 bool LayerClipboardHasObjects() {
     wxClipboardLocker lock;
     return !!lock && wxTheClipboard->IsSupported(wxDataFormat(kLayerClipboardFormat));
@@ -98,7 +94,7 @@ void CScopeView::BindEditCommands() {
             }
             if (DibBuffer part = CopySelectedImage()) CopyDibToClipboard(part.get());
         },
-        WxCommandId(kEditCopy));
+        WxCommandId(kCmdCopy));
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
@@ -106,7 +102,7 @@ void CScopeView::BindEditCommands() {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImage());
             e.Enable(HasObjectSelection(m_layers));
         },
-        WxCommandId(kEditCopy));
+        WxCommandId(kCmdCopy));
     Bind(
         wxEVT_MENU,
         [this, astronomy](wxCommandEvent&) {
@@ -115,21 +111,21 @@ void CScopeView::BindEditCommands() {
             m_layers.AddLayer(nullptr)->Paste();
             SelectMeasurementType(1);
         },
-        WxCommandId(kEditPaste));
+        WxCommandId(kCmdPaste));
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             const bool usable = m_layers.CurrentLayer() || m_layers.Layers().empty();
             e.Enable(HasSource() && usable && LayerClipboardHasObjects());
         },
-        WxCommandId(kEditPaste));
+        WxCommandId(kCmdPaste));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.CurrentLayer()->DeleteSelection(true, true); },
-        WxCommandId(kEditCut));
+        WxCommandId(kCmdCut));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.CurrentLayer()->DeleteSelection(false, true); },
         kCmdDelete);
-    for (int id : {WxCommandId(kEditCut), kCmdDelete})
+    for (int id : {WxCommandId(kCmdCut), kCmdDelete})
         Bind(
             wxEVT_UPDATE_UI,
             [this, astronomy](wxUpdateUIEvent& e) {

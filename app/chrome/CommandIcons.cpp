@@ -11,8 +11,8 @@
 namespace {
 
 constexpr CommandIcon kCommandIcons[] = {
-    {57601, "document-open", nullptr},
-    {57603, "document-save", nullptr},
+    {kCmdOpen, "document-open", nullptr},
+    {kCmdSave, "document-save", nullptr},
     {kCmdQuickSave, nullptr, "quick-save"},
     {kCmdCaptureImage, nullptr, "focus-stack-capture"},
     {kCmdTimeLapse, nullptr, "time-lapse"},
@@ -33,7 +33,7 @@ constexpr CommandIcon kCommandIcons[] = {
     {kCmdArc, nullptr, "arc"},
     {kCmdText, nullptr, "text"},
     {kCmdPolygonTool, nullptr, "polygon"},
-    {1261, nullptr, "curve"},
+    {kCmdCurveTool, nullptr, "curve"},
     {kCmdScaleBar, nullptr, "scale-bar"},
     {kCmdArrow, nullptr, "arrow"},
     {kCmdCustomMeasureTool, nullptr, "custom-measure"},

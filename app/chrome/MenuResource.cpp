@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kHelpContentsCommand = 57667;
-constexpr int kAbout = 57664;
-
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -132,8 +129,8 @@ void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool h
     auto& popups = menu.popups;
     if (!helpExists && !popups.empty()) {
         MenuNode& help = popups.back();
-        RemoveMenuCommand(help, kHelpContentsCommand);
-        if (const MenuNode* about = FindMenuCommand(help, kAbout)) {
+        RemoveMenuCommand(help, kCmdHelpContents);
+        if (const MenuNode* about = FindMenuCommand(help, kCmdAboutVireon)) {
             std::string text = about->text;
             while (!text.empty() && text.back() == '.')
                 text.pop_back();

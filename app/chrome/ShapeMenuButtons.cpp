@@ -15,17 +15,11 @@ struct ShapeMenuEntry {
     int menu;
 };
 
-constexpr ShapeMenuEntry kShapeMenus[] = {{kCmdCircleTool, 196},
-                                          {kCmdAnnulusTool, 1640},
-                                          {kCmdTwoCirclesTool, 383},
-                                          {kCmdVerticalTool, 197},
-                                          {kCmdAngleTool, 475},
-                                          {kCmdCustomMeasureTool, 201},
-                                          {kCmdEllipseTool, 1688},
-                                          {kCmdRectangleTool, 1692},
-                                          {kCmdParallelTool, 1709},
-                                          {kCmdPolygonTool, 1712},
-                                          {1261, 1534}};
+constexpr ShapeMenuEntry kShapeMenus[] = {
+    {kCmdCircleTool, 196},   {kCmdAnnulusTool, 1640},   {kCmdTwoCirclesTool, 383},
+    {kCmdVerticalTool, 197}, {kCmdAngleTool, 475},      {kCmdCustomMeasureTool, 201},
+    {kCmdEllipseTool, 1688}, {kCmdRectangleTool, 1692}, {kCmdParallelTool, 1709},
+    {kCmdPolygonTool, 1712}, {kCmdCurveTool, 1534}};
 
 wxMenu* BuildShapeMenu(const MenuNode& popup) {
     auto* menu = new wxMenu;

@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr int kFileClose = 57602;
-constexpr int kFileSave = 57603;
-constexpr int kFileSaveAs = 57604;
-
 // The playback toolbar's buttons and tooltip keys; 0 is a separator.
 struct PlaybackButton {
     int command;
@@ -69,13 +65,13 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(wxEVT_ACTIVATE, &CScopeFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CScopeFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CScopeFrame::OnMessage, this);
-    Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kFileClose));
-    Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kFileSave));
-    Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kFileSaveAs));
-    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kFileSave));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kCmdClose));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kCmdSave));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kCmdSaveAs));
+    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kCmdSave));
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kFileClose));
-    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdClose));
+    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kCmdSaveAs));
     Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kCmdQuickSave);
     Bind(
         wxEVT_UPDATE_UI,

@@ -77,8 +77,8 @@
 
 namespace {
 
-constexpr int kLiveSaveAs = WxCommandId(57604);
-constexpr int kLiveSave = WxCommandId(57603);
+constexpr int kLiveSaveAs = WxCommandId(kCmdSaveAs);
+constexpr int kLiveSave = WxCommandId(kCmdSave);
 constexpr uint32_t kRunModeRecording = 0x1;
 constexpr uint32_t kRunModeStillPending = 0x4;
 
