@@ -92,7 +92,6 @@ constexpr int kDisabledCommands[] = {
     kCmdVideoWatermark, kCmdFreeze,      kCmdCircleTool,        kCmdAnnulusTool, kCmdTwoCirclesTool,
     kCmdVerticalTool,   kCmdAngleTool,   kCmdCustomMeasureTool, kCmdEllipseTool, kCmdRectangleTool,
     kCmdParallelTool,   kCmdPolygonTool, kCmdCurveTool};
-// Freeze of the live video, shown pressed while frozen.
 // The reticle commands of the live video, disabled the same way; all but Center show the chosen reticle.
 constexpr int kReticleCommands[] = {kCmdReticleCrosshairs, kCmdReticleCircle, kCmdReticleHollowCircle,
                                     kCmdReticleCenter};

@@ -11,7 +11,6 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/CameraState.h"
-#include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
 
 class CCameraAbbBaseDlg;
@@ -34,7 +33,6 @@ class SettingsStore;
 class CCameraPane : public wxPanel {
   public:
     static constexpr int kPaneId = 407;
-    // The device commands: kCmdFirstDevice plus the camera's position in the list.
 
     // layoutText: the configuration's "camerasidebar" text; button: CameraSidebar\button (0..2).
     CCameraPane(wxWindow* parent, const std::string& layoutText, int button);

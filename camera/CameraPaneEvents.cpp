@@ -12,7 +12,6 @@ namespace {
 constexpr uint32_t kPaneEventWhiteBalance = 0x1;
 constexpr uint32_t kPaneEventSnap = 0x10;
 constexpr uint32_t kPaneEventRecord = 0x400;
-// "Capture Image" of the main window.
 
 }  // namespace
 

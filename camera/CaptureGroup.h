@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "camera/CameraGroup.h"
-#include "commands/CommandNames.h"
 
 class wxButton;
 class wxChoice;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandNames.h"
 #include "measure/layers/GridPresets.h"
 #include "view/NameDlg.h"
 

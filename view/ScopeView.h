@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandNames.h"
 #include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"

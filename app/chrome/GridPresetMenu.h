@@ -1,8 +1,6 @@
 // GridPresetMenu.h - the grid presets in the Preset submenus and the preset manager command.
 #pragma once
 
-#include "commands/CommandNames.h"
-
 class CMainFrame;
 class wxMenu;
 class wxMenuBar;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandNames.h"
-
 class Profile;
 
 class RecentFileList {

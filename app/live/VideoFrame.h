@@ -15,7 +15,6 @@
 #include "app/live/LiveMessages.h"
 #include "capture/LiveAreaSend.h"
 #include "capture/LiveAreas.h"
-#include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
 
 struct AppState;

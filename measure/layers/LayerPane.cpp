@@ -25,8 +25,6 @@ namespace {
 
 constexpr size_t kLayerNameMax = 62;
 
-// Popup commands of the layer list.
-
 // Images of the list: 0 an empty box, 1 a ticked box.
 constexpr int kLayerBoxEmpty = 0;
 constexpr int kLayerBoxTicked = 1;
