@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 
@@ -135,7 +136,7 @@ void CCameraPreviewDlg::UpdateControls() {
     updating_ = true;
     const bool handle = State().captureHandle != nullptr;
     snap_->Enable(handle);
-    record_->Enable(handle && (quickSaveButton_ == 1 || State().kind != 4));
+    record_->Enable(handle && (quickSaveButton_ == 1 || State().kind != CameraVideoFile));
     if (quickSaveButton_ != 1) record_->SetLabel("Record");
     stillFlags_ = 0;
     stillChoice_ = -1;
@@ -367,8 +368,9 @@ void CCameraPreviewDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     }
     if (quickSaveButton_ != 1) {
         const int kind = State().kind;
-        record_->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 6) && State().captureHandle &&
-                        !(set & kRunRecordBlock));
+        record_->Enable(
+            (kind == CameraDriver || kind == CameraNetwork || kind == CameraEngine || kind == CameraUrl) &&
+            State().captureHandle && !(set & kRunRecordBlock));
     }
     UpdateSnapButtons();
 }

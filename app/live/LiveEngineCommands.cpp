@@ -7,6 +7,7 @@
 #include "app/chrome/CommandIcons.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDialogs.h"
@@ -101,7 +102,7 @@ void CVideoFrame::OnUpdateWatermarkPlace(wxUpdateUIEvent& event) {
 void CVideoFrame::OnDeviceDialog(wxCommandEvent& event) {
     if (!capture_) return;
     // A driver or network camera is set up in the camera pane instead.
-    if (camera_ || source_.kind == 2) {
+    if (camera_ || source_.kind == CameraNetwork) {
         PostFrameMessage(GetMDIParent(), kMsgShowPane, CCameraPane::kPaneId, 0);
         return;
     }
@@ -114,7 +115,8 @@ void CVideoFrame::OnDeviceDialog(wxCommandEvent& event) {
 void CVideoFrame::OnUpdateDeviceDialog(wxUpdateUIEvent& event) {
     const int index = event.GetId() == kCmdDeviceDialog0 ? 0 : 1;
     std::u16string name;
-    bool enable = capture_ && !camera_ && source_.kind != 2 && framehub_fdialog(capture_, index, &name);
+    bool enable =
+        capture_ && !camera_ && source_.kind != CameraNetwork && framehub_fdialog(capture_, index, &name);
     if (enable && liveCapture_) enable = !liveCapture_->StillPending() && !liveCapture_->TimeLapseRunning();
     if (enable && index == 1) enable = !framehub_frecording(capture_);
     if (!name.empty()) event.SetText(wxString::FromUTF8(Utf16ToUtf8(name)));

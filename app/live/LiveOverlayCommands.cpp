@@ -8,6 +8,7 @@
 #include "app/live/VideoFrame.h"
 #include "app/live/WatermarkDlg.h"
 #include "camera/CameraPane.h"
+#include "capture/CameraKind.h"
 #include "capture/LiveReticle.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
@@ -66,7 +67,7 @@ void CVideoFrame::OnReticleCommand(wxCommandEvent& event) {
 }
 
 void CVideoFrame::OnUpdateReticle(wxUpdateUIEvent& event) {
-    event.Enable(capture_ != nullptr && source_.kind != 4);
+    event.Enable(capture_ != nullptr && source_.kind != CameraVideoFile);
     if (event.GetId() != kCmdReticleCenter) event.Check(ReticleKindOfCommand(event.GetId()) == reticleKind_);
 }
 
