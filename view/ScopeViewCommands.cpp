@@ -9,6 +9,7 @@
 #include "measure/layers/MeasureEvents.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/layers/ScalebarDialogs.h"
+#include "measure/settings/MeasureTypes.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 #include "view/ZoomSteps.h"
@@ -21,49 +22,50 @@ struct MeasureTypeCommand {
 };
 
 // Every measurement-type command of the Measurements menu and the type it makes current.
-constexpr MeasureTypeCommand kMeasureTypeCommands[] = {{kCmdObjectSelect, 1},
-                                                       {kCmdPoint, 2},
-                                                       {kCmdAngle3Points, 3},
-                                                       {kCmdAngle4Points, 4},
-                                                       {kCmdLineArbitrary, 5},
-                                                       {kCmdRectangle2Points, 6},
-                                                       {kCmdEllipse2Points, 7},
-                                                       {kCmdPolygonMultipointConnection, 8},
-                                                       {kCmdText, 9},
-                                                       {kCmdParallel4Points, 10},
-                                                       {kCmdVertical4Points, 11},
-                                                       {kCmdArc, 12},
-                                                       {kCmdCircleCenterRadius, 13},
-                                                       {kCmdCircle2Points, 14},
-                                                       {kCmdCircle3Points, 15},
-                                                       {kCmdAnnulusCenterRadius, 16},
-                                                       {kCmdAnnulus3Points, 17},
-                                                       {kCmdVertical3Points, 18},
-                                                       {kCmdLineVertical, 19},
-                                                       {kCmdLineHorizontal, 20},
-                                                       {kCmdTwoCircles3Points, 21},
-                                                       {kCmdTwoCirclesCenterRadius, 22},
-                                                       {kCmdParallel8Points, 23},
-                                                       {kCmdCurveRandomConnection, 24},
-                                                       {kCmdCurveMultipointConnection, 25},
-                                                       {kCmdArrow, 26},
-                                                       {kCmdLine3PointsArbitrary, 27},
-                                                       {kCmdLine3PointsVertical, 28},
-                                                       {kCmdLine3PointsHorizontal, 29},
-                                                       {kCmdLineMultipointConnection, 30},
-                                                       {kCmdEllipse5Points, 31},
-                                                       {kCmdEllipse3Points, 32},
-                                                       {kCmdRectangle3Points, 33},
-                                                       {kCmdPolygonRandomConnection, 34},
-                                                       {kCmdProfileDegree, 35},
-                                                       {kCmdCircleHollowness, 36},
-                                                       {kCmdPolygonHollowness, 37},
-                                                       {kCmdFlatnessRatio, 38},
-                                                       {kCmdParallelArbitrary, 39},
-                                                       {kCmdParallel3Points, 40},
-                                                       {kCmdVerticalArbitrary, 41},
-                                                       {kCmdNuclearCytoplasmicRatioMultipointConnection, 42},
-                                                       {kCmdNuclearCytoplasmicRatioRandomConnection, 43}};
+constexpr MeasureTypeCommand kMeasureTypeCommands[] = {
+    {kCmdObjectSelect, kMeasureSelect},
+    {kCmdPoint, kMeasurePoint},
+    {kCmdAngle3Points, kMeasureAngle3Points},
+    {kCmdAngle4Points, kMeasureAngle4Points},
+    {kCmdLineArbitrary, kMeasureLine},
+    {kCmdRectangle2Points, kMeasureRectangle},
+    {kCmdEllipse2Points, kMeasureEllipse},
+    {kCmdPolygonMultipointConnection, kMeasurePolygon},
+    {kCmdText, kMeasureText},
+    {kCmdParallel4Points, kMeasureParallel4Points},
+    {kCmdVertical4Points, kMeasureVertical4Points},
+    {kCmdArc, kMeasureArc},
+    {kCmdCircleCenterRadius, kMeasureCircleCenterRadius},
+    {kCmdCircle2Points, kMeasureCircle2Points},
+    {kCmdCircle3Points, kMeasureCircle3Points},
+    {kCmdAnnulusCenterRadius, kMeasureAnnulusCenterRadius},
+    {kCmdAnnulus3Points, kMeasureAnnulus3Points},
+    {kCmdVertical3Points, kMeasureVertical3Points},
+    {kCmdLineVertical, kMeasureVerticalLine},
+    {kCmdLineHorizontal, kMeasureHorizontalLine},
+    {kCmdTwoCircles3Points, kMeasureTwoCircles3Points},
+    {kCmdTwoCirclesCenterRadius, kMeasureTwoCirclesCenterRadius},
+    {kCmdParallel8Points, kMeasureParallel8Points},
+    {kCmdCurveRandomConnection, kMeasureCurveRandom},
+    {kCmdCurveMultipointConnection, kMeasureCurve},
+    {kCmdArrow, kMeasureArrow},
+    {kCmdLine3PointsArbitrary, kMeasureLine3Points},
+    {kCmdLine3PointsVertical, kMeasureVerticalLine3Points},
+    {kCmdLine3PointsHorizontal, kMeasureHorizontalLine3Points},
+    {kCmdLineMultipointConnection, kMeasureMultipointLine},
+    {kCmdEllipse5Points, kMeasureEllipse5Points},
+    {kCmdEllipse3Points, kMeasureEllipse3Points},
+    {kCmdRectangle3Points, kMeasureRectangle3Points},
+    {kCmdPolygonRandomConnection, kMeasurePolygonRandom},
+    {kCmdProfileDegree, kMeasureProfileDegree},
+    {kCmdCircleHollowness, kMeasureCircleHollowness},
+    {kCmdPolygonHollowness, kMeasurePolygonHollowness},
+    {kCmdFlatnessRatio, kMeasureFlatnessRatio},
+    {kCmdParallelArbitrary, kMeasureParallelArbitrary},
+    {kCmdParallel3Points, kMeasureParallel3Points},
+    {kCmdVerticalArbitrary, kMeasureVerticalArbitrary},
+    {kCmdNuclearCytoplasmicRatioMultipointConnection, kMeasureNcRatio},
+    {kCmdNuclearCytoplasmicRatioRandomConnection, kMeasureNcRatioRandom}};
 
 int MeasureTypeOfCommand(int command) {
     for (const auto& entry : kMeasureTypeCommands)
@@ -78,9 +80,16 @@ struct ToolGroupButton {
 
 // Toolbar buttons that stand for a group of types: checked while one of them is current.
 constexpr ToolGroupButton kToolGroupButtons[] = {
-    {kCmdAngleTool, {3, 4}},         {kCmdRectangleTool, {6, 33}},   {kCmdEllipseTool, {7, 31, 32}},
-    {kCmdPolygonTool, {8, 34}},      {kCmdCurveTool, {24, 25}},      {kCmdCircleTool, {13, 14, 15}},
-    {kCmdAnnulusTool, {16, 17}},     {kCmdTwoCirclesTool, {21, 22}}, {kCmdParallelTool, {10, 23, 39, 40}},
+    {kCmdAngleTool, {kMeasureAngle3Points, kMeasureAngle4Points}},
+    {kCmdRectangleTool, {kMeasureRectangle, kMeasureRectangle3Points}},
+    {kCmdEllipseTool, {kMeasureEllipse, kMeasureEllipse5Points, kMeasureEllipse3Points}},
+    {kCmdPolygonTool, {kMeasurePolygon, kMeasurePolygonRandom}},
+    {kCmdCurveTool, {kMeasureCurveRandom, kMeasureCurve}},
+    {kCmdCircleTool, {kMeasureCircleCenterRadius, kMeasureCircle2Points, kMeasureCircle3Points}},
+    {kCmdAnnulusTool, {kMeasureAnnulusCenterRadius, kMeasureAnnulus3Points}},
+    {kCmdTwoCirclesTool, {kMeasureTwoCircles3Points, kMeasureTwoCirclesCenterRadius}},
+    {kCmdParallelTool,
+     {kMeasureParallel4Points, kMeasureParallel8Points, kMeasureParallelArbitrary, kMeasureParallel3Points}},
     {kCmdVerticalTool, {11, 18, 41}}};
 
 struct ZoomPresetCommand {
@@ -119,10 +128,10 @@ bool IsMeasureTypeCommand(int command) {
 void CScopeView::SelectMeasurementType(int type) {
     if (!HasSource()) return;
     ViewEnvironment& environment = GetViewEnvironment();
-    if (type == 1) {
+    if (type == kMeasureSelect) {
         if (m_layers.Layers().empty()) return;
         environment.defaultTool = m_tool = ToolMeasure;
-        SetCurrentToolType(1);
+        SetCurrentToolType(kMeasureSelect);
         if (!m_layers.CurrentLayer()) m_layers.SetCurrentLayer(0);
     } else {
         environment.defaultTool = m_tool = ToolMeasure;
@@ -200,7 +209,8 @@ void CScopeView::BindViewCommands() {
             [this](wxUpdateUIEvent& e) {
                 const int type = MeasureTypeOfCommand(e.GetId());
                 const bool usable = HasSource() && !m_layers.GetImageRect().IsEmpty() &&
-                                    HasToolForType(type) && (type != 1 || !m_layers.Layers().empty());
+                                    HasToolForType(type) &&
+                                    (type != kMeasureSelect || !m_layers.Layers().empty());
                 e.Enable(usable);
                 e.Check(m_tool == ToolMeasure && GetToolState().currentType == type);
             },
@@ -239,7 +249,7 @@ void CScopeView::BindViewCommands() {
             ClientToImagePoint(anchor, this);
             if (AddScalebar(m_layers, anchor, this)) {
                 GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
-                SetCurrentToolType(1);
+                SetCurrentToolType(kMeasureSelect);
             }
             Refresh(false);
         },
@@ -257,10 +267,10 @@ void CScopeView::BindViewCommands() {
                 const int current = GetToolState().currentType;
                 bool checked = false;
                 for (int type : group.types)
-                    checked |= type != 0 && type == current;
+                    checked |= type != kMeasureNone && type == current;
                 bool anyTool = false;
                 for (int type : group.types)
-                    anyTool |= type != 0 && HasToolForType(type);
+                    anyTool |= type != kMeasureNone && HasToolForType(type);
                 e.Enable(HasSource() && anyTool);
                 e.Check(checked);
             },

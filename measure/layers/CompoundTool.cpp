@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kCompoundType = 44;
-
 // A type name as a menu text: an ampersand shows as itself.
 wxString CompoundMenuText(const std::u16string& name) {
     wxString text = wxString::FromUTF8(Utf16ToUtf8(name));
@@ -61,7 +59,7 @@ bool ChooseCompoundType(size_t index) {
     auto entry = UserMeasureTypeList->begin();
     std::advance(entry, long(index));
     if (entry->parts.empty()) return false;
-    SetCurrentToolType(kCompoundType);
+    SetCurrentToolType(kMeasureCompound);
     CMeaobjTool& tool = GetCompoundTool();
     tool.compoundType = &*entry;
     tool.step = 0;
@@ -72,14 +70,14 @@ bool ChooseCompoundType(size_t index) {
 CTool* CMeaobjTool::EnterStep() {
     if (!compoundType || step < 0 || size_t(step) >= compoundType->parts.size()) return nullptr;
     int32_t type = compoundType->parts[size_t(step)];
-    if (type < 2 || type > 43 || !HasToolForType(type)) return nullptr;
+    if (type < kMeasurePoint || type >= kMeasureCompound || !HasToolForType(type)) return nullptr;
     GetToolState().currentType = type;
     return GetCurrentTool();
 }
 
 void CMeaobjTool::LeaveStep() {
     ToolState& state = GetToolState();
-    if (state.currentType != 1) state.currentType = kCompoundType;
+    if (state.currentType != kMeasureSelect) state.currentType = kMeasureCompound;
 }
 
 void CMeaobjTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
@@ -87,7 +85,7 @@ void CMeaobjTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     if (!stepTool) return;
     Mobj* before = stepTool->held;
     // The point tool leaves its new point in its hands while a compound type is drawn.
-    bool pointStep = stepTool == GetToolForType(2);
+    bool pointStep = stepTool == GetToolForType(kMeasurePoint);
     if (pointStep) stepTool->held = nullptr;
     stepTool->OnLButtonDown(view, flags, point);
     if (pointStep) {
@@ -185,15 +183,15 @@ void CMeaobjTool::Cancel(wxWindow* view) {
     CancelToolsInProgress(set);
     ToolState& state = GetToolState();
     state.creatingWindow = nullptr;
-    if (state.currentType == 1) return;
+    if (state.currentType == kMeasureSelect) return;
     if (step != 0) {
-        state.currentType = kCompoundType;
+        state.currentType = kMeasureCompound;
         step = 0;
         return;
     }
     compoundType = nullptr;
     typeName.clear();
-    state.currentType = 1;
+    state.currentType = kMeasureSelect;
 }
 
 bool CompoundTypeMenuIsCurrent(const wxMenu& menu) {
