@@ -1,4 +1,4 @@
-// CameraKind.h - how a live source is reached: the driver, the network, the capture engine, a file or a stream.
+// CameraKind.h - how a live source is reached: driver, network, capture engine, file or stream.
 #pragma once
 
 // The numbers travel in window messages, the device table and the camera pane's record.

@@ -1,4 +1,4 @@
-// MeasureTypes.h - the measurement types: what the current mouse tool draws, as the Measurements menu lists them.
+// MeasureTypes.h - the measurement types: what the current mouse tool draws.
 #pragma once
 
 #include <cstdint>
