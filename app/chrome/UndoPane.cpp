@@ -99,7 +99,7 @@ void CUrImplPane::Refill() {
     list_->DeleteAllItems();
     if (UndoHistory* history = UndoHistories::Instance().Shown()) {
         const bool single = std::any_of(history->entries.begin(), history->entries.end(),
-                                        [](const UndoEntry& e) { return e.kind != 0; });
+                                        [](const UndoEntry& e) { return e.kind != kUndoImage; });
         list_->SetSingleStyle(wxLC_SINGLE_SEL, single);
         for (size_t i = 0; i < history->entries.size(); ++i) {
             const long row = list_->InsertItem(long(i), wxString());
