@@ -38,6 +38,7 @@
 #include "app/live/LiveFrames.h"
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
+#include "commands/CommandNames.h"
 #include "controls/SvgBitmap.h"
 #include "controls/WindowMessages.h"
 #include "count/CountResultPane.h"
@@ -64,12 +65,6 @@ CMainFrame* g_mainFrame = nullptr;
 namespace {
 
 constexpr int kMenuBarId = 59398;
-constexpr int kHelpContents = 57667;
-constexpr int kExit = 57665;
-constexpr int kResumeButton = 31596;
-constexpr int kFreezeButton = 31597;
-constexpr int kFileOpen = 57601;
-constexpr int kPipetteCommand = 31564;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
 constexpr int kOuterLayer = 1;
@@ -81,32 +76,51 @@ struct PaneCommand {
 
 // Show/hide commands of the docking panes.
 constexpr PaneCommand kPaneCommands[] = {
-    {30235, CCameraPane::kPaneId},
-    {30987, 421},
-    {30988, CUrImplPane::kPaneId},
-    {31451, CHistogramPane::kPaneId},
-    {31453, CHistogramPane::kPaneId},
-    {31671, CCountResultPane::kPaneId},
-    {30860, 541},
-    {30859, 520},
-    {30989, 535},
+    {kCmdCamera, CCameraPane::kPaneId},
+    {kCmdFolders, 421},
+    {kCmdUndoRedo, CUrImplPane::kPaneId},
+    {kCmdHistogram, CHistogramPane::kPaneId},
+    {kCmdAstronomyHistogram, CHistogramPane::kPaneId},
+    {kCmdObjectCount, CCountResultPane::kPaneId},
+    {kCmdMeasurementSheet, 541},
+    {kCmdLayers, 520},
+    {kCmdProperties, 535},
 };
 
 // Commands disabled here; the active child frame and view enable them where they apply.
-constexpr int kDisabledCommands[] = {30985, 31246, 30927, 30933, 30947, 30944, 30849,
-                                     31620, 30856, 30854, 31661, 30857, 1261};
-// Freeze of the live video, shown pressed while frozen.
-constexpr int kFreezeCommand = 31246;
+constexpr int kDisabledCommands[] = {
+    kCmdVideoWatermark, kCmdFreeze,      kCmdCircleTool,        kCmdAnnulusTool, kCmdTwoCirclesTool,
+    kCmdVerticalTool,   kCmdAngleTool,   kCmdCustomMeasureTool, kCmdEllipseTool, kCmdRectangleTool,
+    kCmdParallelTool,   kCmdPolygonTool, kCmdCurveTool};
 // The reticle commands of the live video, disabled the same way; all but Center show the chosen reticle.
-constexpr int kReticleCommands[] = {31441, 31447, 31450, 31458};
+constexpr int kReticleCommands[] = {kCmdReticleCrosshairs, kCmdReticleCircle, kCmdReticleHollowCircle,
+                                    kCmdReticleCenter};
 
 bool IsReticleKindCommand(int command) {
-    return command == 31441 || command == 31447 || command == 31450;
+    return command == kCmdReticleCrosshairs || command == kCmdReticleCircle ||
+           command == kCmdReticleHollowCircle;
 }
 
 // Toolbar buttons that show the chosen tool or measurement type.
-constexpr int kCheckToolCommands[] = {30775, 30774, 30864, 30849, 31017, 31475, 31661, 30944, 30854, 30856,
-                                      30927, 30933, 30947, 30932, 30858, 30857, 1261,  31474, 31620};
+constexpr int kCheckToolCommands[] = {kCmdTrack,
+                                      kCmdImageSelect,
+                                      kCmdObjectSelect,
+                                      kCmdAngleTool,
+                                      kCmdLineArbitrary,
+                                      kCmdLine3PointsArbitrary,
+                                      kCmdParallelTool,
+                                      kCmdVerticalTool,
+                                      kCmdRectangleTool,
+                                      kCmdEllipseTool,
+                                      kCmdCircleTool,
+                                      kCmdAnnulusTool,
+                                      kCmdTwoCirclesTool,
+                                      kCmdArc,
+                                      kCmdText,
+                                      kCmdPolygonTool,
+                                      kCmdCurveTool,
+                                      kCmdArrow,
+                                      kCmdCustomMeasureTool};
 
 bool IsCheckToolCommand(int command) {
     return std::find(std::begin(kCheckToolCommands), std::end(kCheckToolCommands), command) !=
@@ -121,14 +135,15 @@ int PaneForCommand(int command) {
 
 // The grid modes of the Grids menu: none, automatic, manual, divided.
 bool IsGridModeCommand(int command) {
-    return command == 31000 || command == 30999 || command == 31001 || command == 31525;
+    return command == kCmdNoGrids || command == kCmdAutoGrids || command == kCmdManualGrids ||
+           command == kCmdDivide;
 }
 
 // Pane commands show their pane's visibility, tool and type commands the chosen tool.
 bool IsCheckMenuCommand(int command) {
     return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
-           command == kPipetteCommand || IsReticleKindCommand(command) || IsGridModeCommand(command) ||
-           command == kFreezeCommand;
+           command == kCmdPipette || IsReticleKindCommand(command) || IsGridModeCommand(command) ||
+           command == kCmdFreeze;
 }
 
 wxString PaneName(int paneId) {
@@ -243,7 +258,7 @@ bool CMainFrame::LoadFrame(int resource) {
         [this] { PostFrameMessage(this, DeviceChangeTimers::kFirstTimer, 0, 0); });
     liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kFileOpen));
+        wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kCmdOpen));
     BindImageCommands();
     keyboardShortcuts_ = std::make_unique<KeyboardShortcuts>(
         *GetMenuBar(), profile_,
@@ -265,53 +280,55 @@ bool CMainFrame::LoadFrame(int resource) {
                 const auto entries = recentFiles_->Entries();
                 if (size_t(i) < entries.size()) imageFrames_->OpenPath(entries[i]);
             },
-            WxCommandId(kFirstRecentFileCommand + i));
+            WxCommandId(kCmdFirstRecentFile + i));
         // An entry of the list opens at any time, with or without a window.
         Bind(
             wxEVT_UPDATE_UI,
             [this, i](wxUpdateUIEvent& e) { e.Enable(size_t(i) < recentFiles_->Entries().size()); },
-            WxCommandId(kFirstRecentFileCommand + i));
+            WxCommandId(kCmdFirstRecentFile + i));
     }
     BindBrowseCommand(*this, state_, profile_);
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);
-    Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kHelpContents));
-    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kExit));
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kCmdHelpContents));
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kCmdExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     if (!state_.astronomy()) {
         Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { RunMagnificationDialog(this); }, 30881);
+            wxEVT_MENU, [this](wxCommandEvent&) { RunMagnificationDialog(this); }, kCmdMagnification);
         Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageGeneral, this); }, 30862);
+            wxEVT_MENU, [this](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageGeneral, this); },
+            kCmdMeasurement);
         MeasurementOptionsOpener() = ShowMeasurementOptions;
         // Magnification... and Measurement... work on program-wide tables: always available.
-        for (int command : {30881, 30862})
+        for (int command : {kCmdMagnification, kCmdMeasurement})
             Bind(
                 wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
         // Layer > New... and Rename... act on the shown image's layers.
         Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { NewLayerWithDialog(this); }, 30505);
+            wxEVT_MENU, [this](wxCommandEvent&) { NewLayerWithDialog(this); }, kCmdLayerNew);
         Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() != nullptr); }, 30505);
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() != nullptr); }, kCmdLayerNew);
         Bind(
             wxEVT_MENU,
             [this](wxCommandEvent&) {
                 if (LayerSet* set = ShownLayerSet()) RenameLayerWithDialog(set, this, set->CurrentIndex());
             },
-            30503);
+            kCmdLayerRename);
         Bind(
             wxEVT_UPDATE_UI,
-            [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && ShownLayerSet()->CurrentLayer()); }, 30503);
+            [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && ShownLayerSet()->CurrentLayer()); },
+            kCmdLayerRename);
         // Layer > Current..., Remove... and Show/Hide... need a layer to act on.
         Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { RunCurrentLayerDialog(this); }, 31106);
+            wxEVT_MENU, [this](wxCommandEvent&) { RunCurrentLayerDialog(this); }, kCmdLayerCurrent);
         Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { RunRemoveLayerDialog(this); }, 31105);
+            wxEVT_MENU, [this](wxCommandEvent&) { RunRemoveLayerDialog(this); }, kCmdLayerRemove);
         Bind(
-            wxEVT_MENU, [this](wxCommandEvent&) { RunShowHideLayersDialog(this); }, 31104);
-        for (int command : {31104, 31105, 31106})
+            wxEVT_MENU, [this](wxCommandEvent&) { RunShowHideLayersDialog(this); }, kCmdLayerShowHide);
+        for (int command : {kCmdLayerShowHide, kCmdLayerRemove, kCmdLayerCurrent})
             Bind(
                 wxEVT_UPDATE_UI,
                 [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && !ShownLayerSet()->Layers().empty()); },
@@ -348,11 +365,11 @@ bool CMainFrame::BuildToolBar(int resource) {
     if (!bar) return false;
     const auto labels = ToolbarLabelTable(state_.astronomy());
     toolbarControls_ = std::make_unique<MainToolbarControls>(*this, &state_, &profile_);
-    freezeImages_ = std::count(buttons->begin(), buttons->end(), kResumeButton) &&
-                    std::count(buttons->begin(), buttons->end(), kFreezeButton);
+    freezeImages_ = std::count(buttons->begin(), buttons->end(), kCmdPlaybackResume) &&
+                    std::count(buttons->begin(), buttons->end(), kCmdPlaybackFreeze);
     for (int command : *buttons) {
         // The resume image belongs to the freeze button, which shows it in place of pause.
-        if (command == kResumeButton) continue;
+        if (command == kCmdPlaybackResume) continue;
         if (command == 0) {
             bar->AddSeparator();
             continue;
@@ -361,9 +378,9 @@ bool CMainFrame::BuildToolBar(int resource) {
         const char* key = ToolbarLabelKey(labels, command);
         const wxString tip = key ? FrameText(key) : wxString();
         bar->AddTool(WxCommandId(command), tip, ToolImage(this, paths_.resourceFolder, command), tip,
-                     IsShapeMenuButton(command) || command == kGoToFolderButton ? wxITEM_DROPDOWN
-                     : IsCheckToolCommand(command)                              ? wxITEM_CHECK
-                                                                                : wxITEM_NORMAL);
+                     IsShapeMenuButton(command) || command == kCmdGoToFolder ? wxITEM_DROPDOWN
+                     : IsCheckToolCommand(command)                           ? wxITEM_CHECK
+                                                                             : wxITEM_NORMAL);
     }
     AttachShapeMenus(bar, paths_.resourceFolder);
     AttachGoToFolderMenu(bar, paths_.resourceFolder);
@@ -374,9 +391,10 @@ bool CMainFrame::BuildToolBar(int resource) {
 
 void CMainFrame::ShowFreezeButton(bool frozen) {
     wxToolBar* bar = GetToolBar();
-    if (!freezeImages_ || !bar || !bar->FindById(WxCommandId(kFreezeButton))) return;
-    bar->SetToolNormalBitmap(WxCommandId(kFreezeButton),
-                             ToolImage(this, paths_.resourceFolder, frozen ? kResumeButton : kFreezeButton));
+    if (!freezeImages_ || !bar || !bar->FindById(WxCommandId(kCmdPlaybackFreeze))) return;
+    bar->SetToolNormalBitmap(
+        WxCommandId(kCmdPlaybackFreeze),
+        ToolImage(this, paths_.resourceFolder, frozen ? kCmdPlaybackResume : kCmdPlaybackFreeze));
 }
 
 void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, int direction, int position) {

@@ -23,6 +23,7 @@
 #include "app/live/VideoFrame.h"
 #include "app/live/VideoOverlaySheet.h"
 #include "app/prefs/PreferencesSheet.h"
+#include "commands/CommandNames.h"
 #include "files/FitsSave.h"
 #include "files/ImageDocument.h"
 #include "files/MetadataPage.h"
@@ -37,16 +38,8 @@
 
 namespace {
 
-constexpr int kPasteAsNewFile = 30773;
-constexpr int kBatchSave = 31405;
-constexpr int kAutoCorrection = 30904;
-constexpr int kPreferences = 31107;
-constexpr int kGridSettingsCommand = 30978;
-constexpr int kAboutBoxCommand = 57664;
-constexpr int kDiagnose = 31055;
 // Commands the main frame itself carries out at any time.
-constexpr int kMainFrameCommands[] = {57601, 57665, kDiagnose};
-constexpr int kMainHelpContents = 57667;
+constexpr int kMainFrameCommands[] = {kCmdOpen, kCmdExit, kCmdDiagnose};
 
 // Files and images dropped on the main window: image files open in frames one after another,
 // an image opens as a new untitled image once it has passed the bitmap checks.
@@ -104,7 +97,7 @@ class MainDropTarget : public wxDropTarget {
             return;
         CVideoFrame* live = ActiveVideoFrame();
         if (!live || !live->View() || live->View()->ViewId() != viewId) return;
-        live->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, LiveCapture::kCaptureImage));
+        live->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, kCmdCaptureImage));
     }
 
     CMainFrame& frame_;
@@ -125,7 +118,7 @@ void CMainFrame::BindCommandStateFallback() {
             CVideoFrame* live = ActiveVideoFrame();
             framehub_diagnose(live ? live->CaptureHandle() : nullptr, this);
         },
-        kDiagnose);
+        kCmdDiagnose);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         wxObject* source = event.GetEventObject();
         if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();
@@ -134,7 +127,7 @@ void CMainFrame::BindCommandStateFallback() {
         if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
         bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
                                    [id](int command) { return WxCommandId(command) == id; });
-        handled |= event.GetId() == WxCommandId(kMainHelpContents) && helpExists();
+        handled |= event.GetId() == WxCommandId(kCmdHelpContents) && helpExists();
         event.Enable(handled);
     });
 }
@@ -145,27 +138,27 @@ void CMainFrame::BindImageCommands() {
         [this](wxCommandEvent&) {
             if (DibBuffer dib = ReadClipboardDib()) imageFrames_->NewImageFrame(std::move(dib));
         },
-        kPasteAsNewFile);
+        kCmdPasteAsNewFile);
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ClipboardHasDib()); }, kPasteAsNewFile);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ClipboardHasDib()); }, kCmdPasteAsNewFile);
     Bind(
-        wxEVT_MENU, [](wxCommandEvent&) { BatchSaveViews(ScopeViewList()); }, kBatchSave);
+        wxEVT_MENU, [](wxCommandEvent&) { BatchSaveViews(ScopeViewList()); }, kCmdBatchSave);
     Bind(
         wxEVT_UPDATE_UI,
         [](wxUpdateUIEvent& e) {
             const std::vector<CScopeView*>& views = ScopeViewList();
             e.Enable(std::any_of(views.begin(), views.end(), ViewNeedsSaving));
         },
-        kBatchSave);
+        kCmdBatchSave);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             CAutoClippingDlg dialog(this);
             dialog.ShowModal();
         },
-        kAutoCorrection);
+        kCmdAutoCorrection);
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kAutoCorrection);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdAutoCorrection);
     auto openPreferences = [this](int firstPage) {
         RunPreferencesSheet(this,
                             {profile_, state_, ProgramMetadataList(),
@@ -180,22 +173,22 @@ void CMainFrame::BindImageCommands() {
                             firstPage);
     };
     Bind(
-        wxEVT_MENU, [openPreferences](wxCommandEvent&) { openPreferences(0); }, kPreferences);
+        wxEVT_MENU, [openPreferences](wxCommandEvent&) { openPreferences(0); }, kCmdPreferences);
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kPreferences);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdPreferences);
     // The grids' Settings... opens the sheet on its grids page.
     Bind(
         wxEVT_MENU,
         [this, openPreferences](wxCommandEvent&) {
             openPreferences(GridsPreferencePage(state_.astronomy()));
         },
-        WxCommandId(kGridSettingsCommand));
+        WxCommandId(kCmdGridSettings));
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kGridSettingsCommand));
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdGridSettings));
     BindVideoOverlayCommand(*this, state_.astronomy());
     // Ctrl+P in the frame's own table as well: the menu's shortcut does not reach it from every window.
     std::vector<wxAcceleratorEntry> keys = EngineeringAccelerators();
-    keys.emplace_back(wxACCEL_CTRL, 'P', kPreferences);
+    keys.emplace_back(wxACCEL_CTRL, 'P', kCmdPreferences);
     AddAccelerators(keys);
     Bind(
         wxEVT_MENU,
@@ -203,9 +196,9 @@ void CMainFrame::BindImageCommands() {
             CAboutDlg about(this, state_.config);
             about.ShowModal();
         },
-        WxCommandId(kAboutBoxCommand));
+        WxCommandId(kCmdAboutVireon));
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kAboutBoxCommand));
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdAboutVireon));
     SetDropTarget(NewFileDropTarget());
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;

@@ -7,6 +7,7 @@
 #include <wx/splitter.h>
 
 #include "browse/SteadyScrollBars.h"
+#include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 
 CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList> list,
@@ -18,11 +19,11 @@ CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList>
     auto* pane = new wxPanel(splitter);
     historyBar_ =
         new wxToolBar(pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
-    historyBar_->AddTool(kBackCommand, wxString::FromUTF8(FileText("ids_back")),
+    historyBar_->AddTool(kCmdBrowseBack, wxString::FromUTF8(FileText("ids_back")),
                          wxArtProvider::GetBitmapBundle(wxART_GO_BACK, wxART_TOOLBAR),
                          wxString::FromUTF8(FileText("ids_back")));
     // The language file's "ids_forward" is the Redo command's text, so the forward button says its own.
-    historyBar_->AddTool(kForwardCommand, "Forward",
+    historyBar_->AddTool(kCmdBrowseForward, "Forward",
                          wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_TOOLBAR), "Forward");
     historyBar_->Realize();
     folders_ = new wxGenericDirCtrl(pane, wxID_ANY, start, wxDefaultPosition, wxDefaultSize,
@@ -35,9 +36,9 @@ CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList>
     view_ = new CBrowseView(splitter, std::move(list), std::move(open));
     splitter->SplitVertically(pane, view_, 220);
     historyBar_->Bind(
-        wxEVT_TOOL, [this](wxCommandEvent&) { SelectFolder(history_.GoBack()); }, kBackCommand);
+        wxEVT_TOOL, [this](wxCommandEvent&) { SelectFolder(history_.GoBack()); }, kCmdBrowseBack);
     historyBar_->Bind(
-        wxEVT_TOOL, [this](wxCommandEvent&) { SelectFolder(history_.GoForward()); }, kForwardCommand);
+        wxEVT_TOOL, [this](wxCommandEvent&) { SelectFolder(history_.GoForward()); }, kCmdBrowseForward);
     UpdateHistoryButtons();
     splitter->SetMinimumPaneSize(80);
     folders_->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent&) { OnFolderChosen(); });
@@ -64,6 +65,6 @@ void CBrowseFrame::OnFolderChosen() {
 }
 
 void CBrowseFrame::UpdateHistoryButtons() {
-    historyBar_->EnableTool(kBackCommand, history_.CanGoBack());
-    historyBar_->EnableTool(kForwardCommand, history_.CanGoForward());
+    historyBar_->EnableTool(kCmdBrowseBack, history_.CanGoBack());
+    historyBar_->EnableTool(kCmdBrowseForward, history_.CanGoForward());
 }

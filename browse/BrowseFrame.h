@@ -25,9 +25,7 @@ class CBrowseFrame : public wxMDIChildFrame {
     wxGenericDirCtrl* folders() const { return folders_; }
     // Shows a folder in the pane and in the grid.
     void SelectFolder(const std::string& folder);
-    // Back and forward through the folders shown, as the pane's toolbar buttons do.
-    static constexpr int kBackCommand = 30204;
-    static constexpr int kForwardCommand = 30205;
+    // The pane's toolbar of the back and forward buttons through the folders shown.
     wxToolBar* historyBar() const { return historyBar_; }
 
   private:

@@ -3,6 +3,7 @@
 
 #include "browse/SteadyScrollBars.h"
 #include "browse/ThumbnailBitmap.h"
+#include "commands/CommandNames.h"
 
 #include <wx/clipbrd.h>
 #include <wx/control.h>
@@ -16,26 +17,6 @@
 #include <utility>
 
 namespace {
-
-enum BrowseCommand : int {
-    kBrowseOpen = 31440,
-    kBrowseCut = 57635,
-    kBrowseCopy = 57634,
-    kBrowsePaste = 57637,
-    kBrowsePasteLink = 57638,
-    kBrowseDelete = 30231,
-    kBrowseSortName = 31248,
-    kBrowseAscending = 31253,
-    kBrowseDescending = 31254,
-    kBrowseLarge = 31255,
-    kBrowseSmall = 31256,
-    kBrowseRefresh = 31257,
-    kBrowseProperties = 31243,
-    kBrowseSelectAll = 30778,
-    kBrowseSelectNone = 30777,
-    kBrowseStitch = 30244,
-    kBrowseHdr = 30261,
-};
 
 constexpr int kChangeTimerId = 1;
 constexpr int kPruneTimerId = 2;
@@ -84,38 +65,37 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         wxEVT_TIMER, [this](wxTimerEvent&) { list_->cache().PruneFolder(unsigned(std::random_device{}())); },
         kPruneTimerId);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OpenSelected(); }, kBrowseOpen);
+        wxEVT_MENU, [this](wxCommandEvent&) { OpenSelected(); }, kCmdBrowseOpen);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RefreshBrowseFolder(); }, kBrowseRefresh);
+        wxEVT_MENU, [this](wxCommandEvent&) { RefreshBrowseFolder(); }, kCmdBrowseRefresh);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SelectAll(true); }, kBrowseSelectAll);
+        wxEVT_MENU, [this](wxCommandEvent&) { SelectAll(true); }, kCmdSelectAll);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SelectAll(false); }, kBrowseSelectNone);
+        wxEVT_MENU, [this](wxCommandEvent&) { SelectAll(false); }, kCmdSelectNone);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SetDescending(false); }, kBrowseAscending);
+        wxEVT_MENU, [this](wxCommandEvent&) { SetDescending(false); }, kCmdBrowseAscending);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SetDescending(true); }, kBrowseDescending);
+        wxEVT_MENU, [this](wxCommandEvent&) { SetDescending(true); }, kCmdBrowseDescending);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SetLargeMode(true); }, kBrowseLarge);
+        wxEVT_MENU, [this](wxCommandEvent&) { SetLargeMode(true); }, kCmdBrowseLarge);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SetLargeMode(false); }, kBrowseSmall);
+        wxEVT_MENU, [this](wxCommandEvent&) { SetLargeMode(false); }, kCmdBrowseSmall);
     for (int key = kSortByName; key <= kSortByHeight; ++key)
         Bind(
-            wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kBrowseSortName + key);
+            wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kCmdBrowseSortName + key);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kBrowseCut);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kCmdCut);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectCopy | kBrowseEffectLink); },
-        kBrowseCopy);
+        kCmdCopy);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kBrowsePaste);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kCmdPaste);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kBrowsePasteLink);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kCmdPasteLink);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); },
-        kBrowseDelete);
+        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); }, kCmdDelete);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kBrowseHdr);
+        wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kCmdHdr);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -123,7 +103,7 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
             const std::vector<std::string> paths = SelectedPaths();
             if (paths.size() == 1) ShowBrowseFileProperties(paths[0]);
         },
-        kBrowseProperties);
+        kCmdBrowseProperties);
     SetDropTarget(MakeDropTarget());
     changeTimer_.Start(changeInterval_);
     pruneTimer_.Start(300000);
@@ -486,41 +466,41 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     BrowseClipboardFiles clip;
     const bool pastable = !list_->folder().empty() && ReadBrowseClipboard(clip);
     wxMenu menu;
-    menu.Append(kBrowseOpen, "&Open")->Enable(selected > 0);
+    menu.Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
     menu.AppendSeparator();
-    menu.Append(kBrowseCut, "Cu&t")->Enable(selected > 0);
-    menu.Append(kBrowseCopy, "&Copy")->Enable(selected > 0);
-    menu.Append(kBrowsePaste, "&Paste")->Enable(pastable);
-    menu.Append(kBrowsePasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
-    menu.Append(kBrowseDelete, "&Delete")->Enable(selected > 0);
+    menu.Append(kCmdCut, "Cu&t")->Enable(selected > 0);
+    menu.Append(kCmdCopy, "&Copy")->Enable(selected > 0);
+    menu.Append(kCmdPaste, "&Paste")->Enable(pastable);
+    menu.Append(kCmdPasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
+    menu.Append(kCmdDelete, "&Delete")->Enable(selected > 0);
     menu.AppendSeparator();
     auto* sort = new wxMenu;
     const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",
                           "Sort by &Height"};
     for (int key = kSortByName; key <= kSortByHeight; ++key) {
-        wxMenuItem* item = sort->AppendCheckItem(kBrowseSortName + key, keys[key]);
+        wxMenuItem* item = sort->AppendCheckItem(kCmdBrowseSortName + key, keys[key]);
         item->Enable(loaded);
         item->Check(list_->sortKey == key);
     }
     sort->AppendSeparator();
-    sort->AppendCheckItem(kBrowseAscending, "&Ascending")->Check(!list_->descending);
-    sort->AppendCheckItem(kBrowseDescending, "&Descending")->Check(list_->descending);
-    sort->Enable(kBrowseAscending, loaded);
-    sort->Enable(kBrowseDescending, loaded);
+    sort->AppendCheckItem(kCmdBrowseAscending, "&Ascending")->Check(!list_->descending);
+    sort->AppendCheckItem(kCmdBrowseDescending, "&Descending")->Check(list_->descending);
+    sort->Enable(kCmdBrowseAscending, loaded);
+    sort->Enable(kCmdBrowseDescending, loaded);
     menu.AppendSubMenu(sort, "&Sort");
     auto* icons = new wxMenu;
-    icons->AppendCheckItem(kBrowseLarge, "&Large Icons")->Check(list_->largeMode);
-    icons->AppendCheckItem(kBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
+    icons->AppendCheckItem(kCmdBrowseLarge, "&Large Icons")->Check(list_->largeMode);
+    icons->AppendCheckItem(kCmdBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
     menu.AppendSubMenu(icons, "&Icons");
-    menu.Append(kBrowseRefresh, "&Refresh");
-    menu.Append(kBrowseProperties, "&Properties...")->Enable(selected == 1);
+    menu.Append(kCmdBrowseRefresh, "&Refresh");
+    menu.Append(kCmdBrowseProperties, "&Properties...")->Enable(selected == 1);
     menu.AppendSeparator();
-    menu.Append(kBrowseSelectAll, "Select &All");
-    menu.Append(kBrowseSelectNone, "Select &None")->Enable(selected > 0);
+    menu.Append(kCmdSelectAll, "Select &All");
+    menu.Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
     menu.AppendSeparator();
     // Stitching needs the stitching wizard's options, which this program does not offer yet.
-    menu.Append(kBrowseStitch, "S&titch...")->Enable(false);
-    menu.Append(kBrowseHdr, "&High Dynamic Range (HDR)...")
+    menu.Append(kCmdStitch, "S&titch...")->Enable(false);
+    menu.Append(kCmdHdr, "&High Dynamic Range (HDR)...")
         ->Enable(selected > 1 || (selected == 0 && count >= 2));
     PopupMenu(&menu, where);
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "browse/ThumbnailBitmap.h"
+#include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "view/GraphicsSupport.h"
@@ -55,9 +56,10 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnKey, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { SyncWithViews(); }, kStripSyncTimerId);
-    for (int id : {kStripQuickSave, kStripBatchSave, kStripClose, kStripCloseOthers, kStripDelete,
-                   kStripSelectAll, kStripSelectNone, kStripProperties, kStripCopyPath, kStripBrowseFolder,
-                   kStripOpenFolder, kStripExternal, kStripCompare, kStripHdr})
+    for (int id :
+         {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete, kCmdSelectAll,
+          kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath, kCmdBrowseContainingFolder,
+          kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare, kCmdHdr})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
     SyncWithViews();

@@ -29,29 +29,6 @@ struct TThumbnail {
     int32_t m_selectOrder = 0;
 };
 
-// The commands of the strip's context menu.
-enum StripCommandId : int {
-    kStripQuickSave = 30248,
-    kStripBatchSave = 31405,
-    kStripClose = 31512,
-    kStripCloseOthers = 31513,
-    kStripDelete = 30231,
-    kStripSelectAll = 30778,
-    kStripSelectNone = 30777,
-    kStripProperties = 31190,
-    kStripCopyPath = 31098,
-    kStripBrowseFolder = 31099,
-    kStripOpenFolder = 31100,
-    kStripExternal = 31478,
-    kStripCompare = 31625,
-    kStripStitch = 30244,
-    kStripHdr = 30261,
-    kStripEdf = 31078,
-    kStripColorComposite = 31409,
-    kStripCurrentReport = 31516,
-    kStripInsertDatabase = 31648,
-};
-
 // The live picture: the live frame's view, the capture engine's handle, the video's size and the
 // device's name.
 struct StripLiveSource {

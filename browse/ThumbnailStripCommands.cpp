@@ -8,6 +8,7 @@
 
 #include "browse/BrowseFileOps.h"
 #include "browse/ThumbnailStrip.h"
+#include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
 #include "files/TextServices.h"
@@ -107,35 +108,35 @@ std::vector<CScopeView*> CThumbnailView::CompareSet() const {
 bool CThumbnailView::CanRunStripCommand(int id) const {
     const std::vector<TThumbnail*> selected = SelectedItems();
     switch (id) {
-        case kStripQuickSave:
+        case kCmdQuickSave:
             return std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
                 return i->m_view->HasSource() && i->m_view->Kind() != SerVideo;
             });
-        case kStripBatchSave:
+        case kCmdBatchSave:
             return hooks_.batchSave && std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
                        return StripViewNeedsSaving(i->m_view);
                    });
-        case kStripClose:
-        case kStripDelete:
-        case kStripSelectNone:
+        case kCmdStripClose:
+        case kCmdDelete:
+        case kCmdSelectNone:
             return !selected.empty();
-        case kStripCloseOthers:
+        case kCmdStripCloseOthers:
             return selected.size() < m_items.size();
-        case kStripSelectAll:
+        case kCmdSelectAll:
             return true;
-        case kStripProperties:
-        case kStripOpenFolder:
+        case kCmdFileProperties:
+        case kCmdOpenContainingFolder:
             return OnlySelectedFileView() != nullptr;
-        case kStripBrowseFolder:
+        case kCmdBrowseContainingFolder:
             return OnlySelectedFileView() != nullptr && GetViewEnvironment().browseFolder != nullptr;
-        case kStripCopyPath:
+        case kCmdCopyFullPath:
             return selected.size() == 1 && !selected[0]->m_view->IsLive() &&
                    !selected[0]->m_view->SourcePath().empty();
-        case kStripExternal:
+        case kCmdExternalProgram:
             return selected.size() == 1 && hooks_.externalProgram && !hooks_.externalProgram().empty();
-        case kStripCompare:
+        case kCmdCompare:
             return GetViewEnvironment().openCompare != nullptr && !CompareSet().empty();
-        case kStripHdr:
+        case kCmdHdr:
             return ProcessingSet().size() >= 2;
         default:
             // Stitching waits for its wizard; focus stacking, colour composite, reports and the
@@ -148,50 +149,50 @@ void CThumbnailView::RunStripCommand(int id) {
     SyncWithViews();  // a view may have gone since the menu was shown
     if (!CanRunStripCommand(id)) return;
     switch (id) {
-        case kStripQuickSave:
+        case kCmdQuickSave:
             QuickSaveSelection();
             break;
-        case kStripBatchSave: {
+        case kCmdBatchSave: {
             std::vector<CScopeView*> views;
             for (TThumbnail* item : SelectedItems())
                 if (!item->m_view->IsLive()) views.push_back(item->m_view);
             hooks_.batchSave(views);
             break;
         }
-        case kStripClose:
+        case kCmdStripClose:
             CloseItems(true);
             break;
-        case kStripCloseOthers:
+        case kCmdStripCloseOthers:
             CloseItems(false);
             break;
-        case kStripDelete:
+        case kCmdDelete:
             DeleteSelection();
             break;
-        case kStripSelectAll:
+        case kCmdSelectAll:
             SelectAllItems(true);
             break;
-        case kStripSelectNone:
+        case kCmdSelectNone:
             SelectAllItems(false);
             break;
-        case kStripProperties:
+        case kCmdFileProperties:
             ShowBrowseFileProperties(OnlySelectedFileView()->SourcePath());
             break;
-        case kStripCopyPath:
+        case kCmdCopyFullPath:
             CopyFullPath();
             break;
-        case kStripBrowseFolder:
+        case kCmdBrowseContainingFolder:
             BrowseContainingFolder();
             break;
-        case kStripOpenFolder:
+        case kCmdOpenContainingFolder:
             OpenContainingFolder();
             break;
-        case kStripExternal:
+        case kCmdExternalProgram:
             OpenInExternalProgram();
             break;
-        case kStripCompare:
+        case kCmdCompare:
             GetViewEnvironment().openCompare(CompareSet());
             break;
-        case kStripHdr:
+        case kCmdHdr:
             RunHdr();
             break;
         default:
@@ -206,31 +207,31 @@ std::unique_ptr<wxMenu> CThumbnailView::BuildContextMenu() const {
     auto add = [this, &menu](int id, const char* text) {
         menu->Append(id, wxString::FromUTF8(text))->Enable(CanRunStripCommand(id));
     };
-    if (!astronomy) add(kStripQuickSave, "&Quick Save...");
-    add(kStripBatchSave, "&Batch Save...");
+    if (!astronomy) add(kCmdQuickSave, "&Quick Save...");
+    add(kCmdBatchSave, "&Batch Save...");
     menu->AppendSeparator();
-    add(kStripClose, "&Close");
-    add(kStripCloseOthers, "Close Ot&hers");
-    add(kStripDelete, "&Delete");
+    add(kCmdStripClose, "&Close");
+    add(kCmdStripCloseOthers, "Close Ot&hers");
+    add(kCmdDelete, "&Delete");
     menu->AppendSeparator();
-    add(kStripSelectAll, "Select &All");
-    add(kStripSelectNone, "Select &None");
+    add(kCmdSelectAll, "Select &All");
+    add(kCmdSelectNone, "Select &None");
     menu->AppendSeparator();
-    add(kStripProperties, "&File Properties...");
-    add(kStripCopyPath, "Cop&y Full Path");
-    add(kStripBrowseFolder, "&Browse Containing Folder");
-    add(kStripOpenFolder, "&Open Containing Folder");
-    add(kStripExternal, "Externa&l Application");
+    add(kCmdFileProperties, "&File Properties...");
+    add(kCmdCopyFullPath, "Cop&y Full Path");
+    add(kCmdBrowseContainingFolder, "&Browse Containing Folder");
+    add(kCmdOpenContainingFolder, "&Open Containing Folder");
+    add(kCmdExternalProgram, "Externa&l Application");
     if (!astronomy) {
         menu->AppendSeparator();
-        add(kStripCompare, "Co&mpare");
-        add(kStripStitch, "S&titch...");
-        add(kStripHdr, "&High Dynamic Range (HDR)...");
-        add(kStripEdf, "ED&F...");
-        add(kStripColorComposite, "Color Co&mposite...");
+        add(kCmdCompare, "Co&mpare");
+        add(kCmdStitch, "S&titch...");
+        add(kCmdHdr, "&High Dynamic Range (HDR)...");
+        add(kCmdFocusStack, "ED&F...");
+        add(kCmdColorComposite, "Color Co&mposite...");
         menu->AppendSeparator();
-        add(kStripCurrentReport, "Current &Report");
-        add(kStripInsertDatabase, "&Insert into Database...");
+        add(kCmdCurrentReport, "Current &Report");
+        add(kCmdInsertDatabase, "&Insert into Database...");
     }
     return menu;
 }
@@ -256,7 +257,7 @@ void CThumbnailView::QuickSaveSelection() {
         CScopeView* view = item->m_view;
         if (!view->HasSource() || view->Kind() == SerVideo) continue;
         if (wxMDIChildFrame* frame = StripItemFrame(view)) {
-            wxCommandEvent save(wxEVT_MENU, kStripQuickSave);
+            wxCommandEvent save(wxEVT_MENU, kCmdQuickSave);
             save.SetEventObject(frame);
             frame->GetEventHandler()->ProcessEvent(save);
         }
@@ -293,7 +294,7 @@ void CThumbnailView::OpenInExternalProgram() {
     // A changed or unsaved image is quick-saved first, so the program gets what the user sees.
     if (StripViewNeedsSaving(view) || !view->Document().IsFileBacked())
         if (wxMDIChildFrame* frame = StripItemFrame(view)) {
-            wxCommandEvent save(wxEVT_MENU, kStripQuickSave);
+            wxCommandEvent save(wxEVT_MENU, kCmdQuickSave);
             save.SetEventObject(frame);
             frame->GetEventHandler()->ProcessEvent(save);
         }

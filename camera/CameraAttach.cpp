@@ -125,13 +125,13 @@ void ProbeDriverCamera(DriverCameraProbe& probe, uint32_t stillCount, CameraPane
     if (AttachSupported(probe, ZENVOYCAM_OPTION_VOLTAGE_BIAS)) caps[CapSupportVoltageBias] = 1;
     if (probe.BinningNumber() > 1) caps[CapSupportHardwareBin] = 1;
     if (probe.AnyFilterWheelListed()) caps[CapFw] = 1;
-    caps[CapDeviceType] = 0;
+    caps[CapDeviceType] = kDeviceDriverCamera;
     if (AttachBit(flags, 19) || AttachBit(flags, 20)) {
         // Any non-zero answer, an error code included, counts as a camera with gain.
         if (probe.QueryFeature("issupportgain") != 0)
-            caps[CapDeviceType] = stillCount ? 13 : 8;
+            caps[CapDeviceType] = stillCount ? kDeviceTriggerStill : kDeviceTrigger;
         else
-            caps[CapDeviceType] = 15;
+            caps[CapDeviceType] = kDeviceTriggerWithoutGain;
     }
     if (AttachBit(flags, 43)) caps[CapSupportLightSource] = 1;
 }
@@ -147,15 +147,15 @@ void ProbeNetworkCamera(const NetCameraInfo& info, CameraPaneCaps& caps) {
     else if (f & 0x100)
         caps[CapSupportAF] = 1;
     if (f & 0x20)
-        caps[CapDeviceType] = 4;
+        caps[CapDeviceType] = kDeviceNetworkUvc;
     else if (f & 0x10)
-        caps[CapDeviceType] = f & 0x40 ? 7 : 3;
+        caps[CapDeviceType] = f & 0x40 ? kDeviceNetworkCheckGain : kDeviceNetworkCheck;
     else if (f & 0x800)
-        caps[CapDeviceType] = 11;
+        caps[CapDeviceType] = kDeviceNetwork4k;
     else if (f & 0x40)
-        caps[CapDeviceType] = 6;
+        caps[CapDeviceType] = kDeviceNetworkGain;
     else
-        caps[CapDeviceType] = 2;
+        caps[CapDeviceType] = kDeviceNetwork;
     if (NetCameraParamFor(info, 40)->unsupported == 0) caps[CapSupportLightSource] = 1;
 }
 
@@ -167,9 +167,9 @@ uint32_t HisFamilyFlags(int version) {
 
 void ProbeEngineDevice(uint32_t family, bool uvcWhiteBalance, CameraPaneCaps& caps) {
     if (family & 0x1) {
-        caps[CapDeviceType] = 5;
+        caps[CapDeviceType] = kDeviceEngineFbs;
     } else if (family & 0x10) {
-        caps[CapDeviceType] = 14;
+        caps[CapDeviceType] = kDeviceEngineHis;
         if (family & 0x200)
             caps[CapSupportEfl] = 1;
         else if (family & 0x80)
@@ -177,10 +177,10 @@ void ProbeEngineDevice(uint32_t family, bool uvcWhiteBalance, CameraPaneCaps& ca
         else if (family & 0x40)
             caps[CapSupportAF] = 1;
     } else if (family & 0x2) {
-        caps[CapDeviceType] = 10;
+        caps[CapDeviceType] = kDeviceEngineNxp;
     } else if (family & 0x8) {
-        caps[CapDeviceType] = 12;
+        caps[CapDeviceType] = kDeviceEngineSam;
     } else {
-        caps[CapDeviceType] = uvcWhiteBalance ? 1 : 9;
+        caps[CapDeviceType] = uvcWhiteBalance ? kDeviceUvc : kDeviceUvcWithoutWhiteBalance;
     }
 }

@@ -25,6 +25,8 @@
 #include "camera/UvcWhiteBalance.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "capture/CameraKind.h"
+#include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -67,7 +69,7 @@ void CCameraPane::OnDeviceDoubleClick(wxCommandEvent& event) {
     const int index = event.GetSelection();
     if (index < 0 || index >= deviceCount_) return;
     // The device command goes to the main frame, which opens the camera.
-    wxCommandEvent command(wxEVT_MENU, kFirstDeviceCommand + index);
+    wxCommandEvent command(wxEVT_MENU, kCmdFirstDevice + index);
     command.SetEventObject(this);
     if (wxWindow* top = wxGetTopLevelParent(this)) wxPostEvent(top, command);
 }
@@ -131,26 +133,27 @@ void CCameraPane::LayoutGroups() {
     const int type = state_.caps[CapDeviceType];
     const bool colour = state_.caps[CapColorMode] != 0;
     // Driver cameras and network cameras with the check white balance have the Options button.
-    const bool exposureOptions = type == 0 || type == 3 || type == 7;
-    const bool exposure = exposureOptions || type == 2 || type == 6 || type == 11;
-    const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
+    const bool exposureOptions =
+        type == kDeviceDriverCamera || type == kDeviceNetworkCheck || type == kDeviceNetworkCheckGain;
+    const bool exposure = type == kDeviceDriverCamera || IsNetworkCamera(type);
+    const bool driverLayout = IsDriverDevice(type);
     const bool rgbGain = astronomy_ || (store_ && store_->GetInt("Settings", "RGBGain", 0) != 0);
     // 1 temperature and tint, 2 network one push, 3 network switch, 4 gains; network gains: 5 one push,
     // 6 switch, 7 the three modes
     int whiteBalance = 0;
     if (driverLayout && colour)
         whiteBalance = rgbGain ? 4 : 1;
-    else if (type == 2)
+    else if (type == kDeviceNetwork)
         whiteBalance = 2;
-    else if (type == 3)
+    else if (type == kDeviceNetworkCheck)
         whiteBalance = 3;
-    else if (type == 6)
+    else if (type == kDeviceNetworkGain)
         whiteBalance = 5;
-    else if (type == 7)
+    else if (type == kDeviceNetworkCheckGain)
         whiteBalance = 6;
-    else if (type == 11)
+    else if (type == kDeviceNetwork4k)
         whiteBalance = 7;
-    const bool trigger = type == 8 || type == 13 || type == 15;
+    const bool trigger = IsTriggerCamera(type);
     // Driver cameras: the speed level, or the precise frame rate with or without the bandwidth.
     const int speedKind = !driverLayout                      ? 0
                           : !state_.caps[CapPrecise]         ? 1
@@ -159,15 +162,14 @@ void CCameraPane::LayoutGroups() {
     const bool cooling = driverLayout && state_.caps[CapIsCool] != 0;
     const bool heating = driverLayout && state_.caps[CapIsHeat] != 0;
     // Driver and network cameras adjust hue, saturation, brightness, contrast and gamma.
-    const bool colourAdjust = driverLayout || type == 2 || type == 3 || type == 6 || type == 7 || type == 11;
+    const bool colourAdjust = driverLayout || IsNetworkCamera(type);
     // Network cameras whose bandwidth can be limited.
-    const bool bandwidth = (type == 2 || type == 3 || type == 6 || type == 11) && state_.caps[CapSupportBps];
+    const bool bandwidth =
+        IsNetworkCamera(type) && type != kDeviceNetworkCheckGain && state_.caps[CapSupportBps];
     // Every camera but the trigger cameras has the capture group on top.
-    const bool captureGroup = type != 8 && type != 13 && type != 15;
-    // The engine's fbs (5), older his (10), sam (12) and his (14) devices.
-    const int engineType = type == 5 || type == 10 || type == 12 || type == 14 ? type : 0;
-    // UVC cameras (1, 9) and UVC-style network cameras (4).
-    const bool uvcLayout = type == 1 || type == 9 || type == 4;
+    const bool captureGroup = !IsTriggerCamera(type);
+    const int engineType = IsEngineDevice(type) ? type : 0;
+    const bool uvcLayout = IsUvcDevice(type);
     const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
@@ -209,12 +211,12 @@ void CCameraPane::LayoutGroups() {
     if (engineType) {
         engineExposureGroup_ = new CCameraExposureFbsHisSamDlg(groupArea_, context);
         addGroup("ids_expandgain", engineExposureGroup_);
-        if (engineType == 12) {
+        if (engineType == kDeviceEngineSam) {
             samWbGroup_ = new CCameraWBSamDlg(groupArea_, context);
             addGroup("ids_whitebalance", samWbGroup_);
         } else {
             engineWbGroup_ =
-                engineType == 14
+                engineType == kDeviceEngineHis
                     ? static_cast<CCameraWBFbsHisBaseDlg*>(new CCameraWBHisDlg(groupArea_, context))
                     : new CCameraWBFbsNxpDlg(groupArea_, context);
             addGroup("ids_whitebalance", engineWbGroup_);
@@ -237,9 +239,10 @@ void CCameraPane::LayoutGroups() {
     }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     // UVC cameras, UVC-style network cameras and the engine's his and sam devices; fbs has its own.
-    if (uvcLayout || (engineType && engineType != 5))
+    if (uvcLayout || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_coloradjust", new CCameraHSBUvcDlg(groupArea_, context));
-    if (engineType == 5) addGroup("ids_coloradjust", new CCameraHSBFbsDlg(groupArea_, context));
+    if (engineType == kDeviceEngineFbs)
+        addGroup("ids_coloradjust", new CCameraHSBFbsDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));

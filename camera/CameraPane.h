@@ -33,8 +33,6 @@ class SettingsStore;
 class CCameraPane : public wxPanel {
   public:
     static constexpr int kPaneId = 407;
-    // The device commands: 31201 plus the camera's position in the list.
-    static constexpr int kFirstDeviceCommand = 31201;
 
     // layoutText: the configuration's "camerasidebar" text; button: CameraSidebar\button (0..2).
     CCameraPane(wxWindow* parent, const std::string& layoutText, int button);

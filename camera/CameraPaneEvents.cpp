@@ -5,14 +5,13 @@
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/EngineWhiteBalance.h"
+#include "commands/CommandNames.h"
 
 namespace {
 
 constexpr uint32_t kPaneEventWhiteBalance = 0x1;
 constexpr uint32_t kPaneEventSnap = 0x10;
 constexpr uint32_t kPaneEventRecord = 0x400;
-// "Capture Image" of the main window.
-constexpr int kPaneEventCaptureCommand = 30835;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ void CCameraPane::OnCameraEvent(uint32_t bits) {
     // The device's own capture button takes a picture as the main window's command does.
     if (bits & kPaneEventSnap) {
         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
-            wxCommandEvent command(wxEVT_MENU, kPaneEventCaptureCommand);
+            wxCommandEvent command(wxEVT_MENU, kCmdCaptureImage);
             command.SetEventObject(top);
             top->GetEventHandler()->ProcessEvent(command);
         }

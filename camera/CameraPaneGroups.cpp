@@ -127,7 +127,7 @@ void CCameraPane::CollapseAfterRebuild() {
     for (int& state : tracked_)
         state = 1;
     const int type = state_.caps[CapDeviceType];
-    if (type == 8 || type == 13 || type == 15) tracked_[kTrackExposure] = 0;
+    if (IsTriggerCamera(type)) tracked_[kTrackExposure] = 0;
 }
 
 void CCameraPane::RestoreCollapsedStates() {
@@ -139,8 +139,8 @@ void CCameraPane::RestoreCollapsedStates() {
     }
     // The tracked states start from the groups as they are now.
     const int type = state_.caps[CapDeviceType];
-    const bool driverLayout = type == 0 || type == 8 || type == 13 || type == 15;
-    const bool engineOrNetHis = type == 5 || type == 10 || type == 11 || type == 12 || type == 14;
+    const bool driverLayout = IsDriverDevice(type);
+    const bool engineOrNetHis = IsEngineDevice(type) || type == kDeviceNetwork4k;
     if (driverLayout) {
         const bool colour = state_.caps[CapColorMode] != 0;
         for (int which = 0; which < kTrackedGroups; ++which) {
@@ -174,7 +174,7 @@ int CCameraPane::CurrentTracked(TrackedGroup which) const {
             break;
         case kTrackExposure:
             // Trigger cameras carry their exposure in the capture slot's trigger group.
-            index = IndexOfGroupNumber(type == 8 || type == 13 || type == 15 ? 0 : 1);
+            index = IndexOfGroupNumber(IsTriggerCamera(type) ? 0 : 1);
             break;
         case kTrackHistogram:
             index = IndexOfGroupNumber(13);
@@ -200,10 +200,10 @@ void CCameraPane::OnGroupsCollapsedChanged() {
     for (int which = 0; which < kTrackedGroups; ++which)
         tracked_[which] = CurrentTracked(static_cast<TrackedGroup>(which));
     const int type = state_.caps[CapDeviceType];
-    if (type == 11 && tracked_[kTrackWhiteBalance] != before[kTrackWhiteBalance])
+    if (type == kDeviceNetwork4k && tracked_[kTrackWhiteBalance] != before[kTrackWhiteBalance])
         PostNetWhiteBalanceArea(true);
     // A driver camera's white-balance and black-balance areas show while their groups are open.
-    if (type == 0 || type == 8 || type == 13 || type == 15) {
+    if (IsDriverDevice(type)) {
         const bool colour = state_.caps[CapColorMode] != 0;
         if (tracked_[kTrackWhiteBalance] != before[kTrackWhiteBalance])
             PostLiveAreaState(colour && !tracked_[kTrackWhiteBalance], kWhiteBalanceArea);

@@ -8,10 +8,7 @@
 namespace {
 
 constexpr const char* kCameraPaneSection = "CameraPane";
-// Device types accepted from the profile in astronomy mode: 0, 8, 13 and 15.
-constexpr uint32_t kAstronomyDeviceTypes = 0xA101;
-
-constexpr const char* kDeviceTypeKeywords[16] = {
+constexpr const char* kDeviceTypeKeywords[kDeviceTypeCount] = {
     "",         "uvc",          "orielnam",     "orielnamcheck",
     "netuvc",   "fbs",          "orielnamgain", "orielnamcheckgain",
     "trigger1", "uvcwithoutwb", "nxp",          "4k",
@@ -67,7 +64,7 @@ CameraPaneCaps DefaultCameraPaneCaps() {
 
 int DeviceTypeFromKeyword(const std::string& keyword) {
     if (keyword.empty()) return 0;
-    for (int i = 1; i < 16; ++i)
+    for (int i = 1; i < kDeviceTypeCount; ++i)
         if (keyword == kDeviceTypeKeywords[i]) return i;
     return 0;
 }
@@ -80,7 +77,8 @@ CameraPaneCaps ReadCameraPaneCaps(const SettingsStore& store, bool astronomy, in
             store.GetInt(kCameraPaneSection, kCameraCapNames[static_cast<size_t>(i)],
                          defaults.value[static_cast<size_t>(i)]);
     const int type = store.GetInt(kCameraPaneSection, "DeviceType", productDeviceType);
-    const bool accepted = type >= 0 && type <= 15 && (!astronomy || (kAstronomyDeviceTypes >> type) & 1u);
+    // Astronomy mode accepts only the driver's cameras.
+    const bool accepted = type >= 0 && type < kDeviceTypeCount && (!astronomy || IsDriverDevice(type));
     caps[CapDeviceType] = accepted ? type : productDeviceType;
     caps[CapFormatType] = std::clamp(caps[CapFormatType], 0, 3);
     caps[CapSupportCG] = std::clamp(caps[CapSupportCG], 0, 3);

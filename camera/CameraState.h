@@ -10,13 +10,55 @@
 #include <string>
 #include <vector>
 
+#include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 
 class SettingsStore;
 
-// How the camera is reached: 0 none, 1 driver camera, 2 network camera, 3 capture-engine device,
-// 4 video file, 5 broadcast stream, 6 URL stream.
-enum CameraKind : int { CameraNone = 0, CameraDriver = 1, CameraNetwork = 2, CameraEngine = 3 };
+// The device type (capability CapDeviceType), which picks the pane's layout. The numbers are kept in the
+// profile and named there by keyword (uvc, orielnam, trigger1 ...).
+enum DeviceType : int {
+    kDeviceDriverCamera = 0,
+    kDeviceUvc = 1,
+    kDeviceNetwork = 2,       // white balance by one push
+    kDeviceNetworkCheck = 3,  // white balance by a switch
+    kDeviceNetworkUvc = 4,    // a network camera with UVC-style settings
+    kDeviceEngineFbs = 5,
+    kDeviceNetworkGain = 6,       // white balance by gains, one push
+    kDeviceNetworkCheckGain = 7,  // white balance by gains and a switch
+    kDeviceTrigger = 8,           // a trigger camera with gain
+    kDeviceUvcWithoutWhiteBalance = 9,
+    kDeviceEngineNxp = 10,  // the engine's older his devices
+    kDeviceNetwork4k = 11,  // white balance by gains in three modes
+    kDeviceEngineSam = 12,
+    kDeviceTriggerStill = 13,  // a trigger camera with gain that also takes stills
+    kDeviceEngineHis = 14,
+    kDeviceTriggerWithoutGain = 15,
+};
+constexpr int kDeviceTypeCount = 16;
+
+// Driver cameras that take their exposure from a trigger.
+constexpr bool IsTriggerCamera(int type) {
+    return type == kDeviceTrigger || type == kDeviceTriggerStill || type == kDeviceTriggerWithoutGain;
+}
+// Cameras the driver runs, trigger cameras among them; they share the driver layout of the pane.
+constexpr bool IsDriverDevice(int type) {
+    return type == kDeviceDriverCamera || IsTriggerCamera(type);
+}
+// Network cameras with their own settings (the UVC-style one aside).
+constexpr bool IsNetworkCamera(int type) {
+    return type == kDeviceNetwork || type == kDeviceNetworkCheck || type == kDeviceNetworkGain ||
+           type == kDeviceNetworkCheckGain || type == kDeviceNetwork4k;
+}
+// Devices of the capture engine: fbs, nxp, sam and his.
+constexpr bool IsEngineDevice(int type) {
+    return type == kDeviceEngineFbs || type == kDeviceEngineNxp || type == kDeviceEngineSam ||
+           type == kDeviceEngineHis;
+}
+// UVC cameras and UVC-style network cameras.
+constexpr bool IsUvcDevice(int type) {
+    return type == kDeviceUvc || type == kDeviceUvcWithoutWhiteBalance || type == kDeviceNetworkUvc;
+}
 
 // Capability switches in the order they are stored.
 enum CameraCap : int {

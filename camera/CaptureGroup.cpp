@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "capture/CameraKind.h"
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -134,7 +136,7 @@ void CCameraPreviewDlg::UpdateControls() {
     updating_ = true;
     const bool handle = State().captureHandle != nullptr;
     snap_->Enable(handle);
-    record_->Enable(handle && (quickSaveButton_ == 1 || State().kind != 4));
+    record_->Enable(handle && (quickSaveButton_ == 1 || State().kind != CameraVideoFile));
     if (quickSaveButton_ != 1) record_->SetLabel("Record");
     stillFlags_ = 0;
     stillChoice_ = -1;
@@ -265,14 +267,14 @@ void CCameraPreviewDlg::UpdateSnapButtons() {
 void CCameraPreviewDlg::OnSnap(wxCommandEvent&) {
     const CaptureGroupLink& link = TheCaptureGroupLink();
     if (!link.command) return;
-    link.command(quickSaveButton_ == 2 ? kQuickSaveCommand : kCaptureImageCommand);
+    link.command(quickSaveButton_ == 2 ? kCmdQuickSave : kCmdCaptureImage);
 }
 
 void CCameraPreviewDlg::OnRecord(wxCommandEvent&) {
     const CaptureGroupLink& link = TheCaptureGroupLink();
     if (!link.command) return;
     if (quickSaveButton_ == 1) {
-        link.command(kQuickSaveCommand);
+        link.command(kCmdQuickSave);
         return;
     }
     StartRecordingFromCamera();
@@ -283,7 +285,7 @@ void CCameraPreviewDlg::StartRecordingFromCamera() {
     // One press starts one recording: a second press before the state changes sends nothing.
     if (!link.command || quickSaveButton_ == 1 || recordPending_) return;
     recordPending_ = true;
-    link.command(kRecordCommand);
+    link.command(kCmdStartStopRecord);
 }
 
 void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
@@ -366,8 +368,9 @@ void CCameraPreviewDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     }
     if (quickSaveButton_ != 1) {
         const int kind = State().kind;
-        record_->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 6) && State().captureHandle &&
-                        !(set & kRunRecordBlock));
+        record_->Enable(
+            (kind == CameraDriver || kind == CameraNetwork || kind == CameraEngine || kind == CameraUrl) &&
+            State().captureHandle && !(set & kRunRecordBlock));
     }
     UpdateSnapButtons();
 }

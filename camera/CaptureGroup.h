@@ -25,7 +25,8 @@ enum CaptureGroupId : int {
 struct CaptureGroupLink {
     // Message 1153: the chosen resolution index, live (still false) or still.
     std::function<void(uint32_t index, bool still)> resolution;
-    // A command of the live frame (Capture Image 30835, Start/Stop Record 30823, Quick Save).
+    // A command of the live frame (Capture Image kCmdCaptureImage, Start/Stop Record kCmdStartStopRecord,
+    // Quick Save).
     std::function<void(int command)> command;
     // The capture format (0 RGB24, 1 RAW, 2 RGB48) the live frame's grabs take.
     std::function<void(int format)> captureFormat{};
@@ -49,10 +50,6 @@ CaptureFormatChoice ChooseCaptureFormats(bool driver, uint32_t fourcc, uint32_t 
 
 class CCameraPreviewDlg : public CCameraBaseDlg {
   public:
-    static constexpr int kCaptureImageCommand = 30835;
-    static constexpr int kRecordCommand = 30823;
-    static constexpr int kQuickSaveCommand = 30248;
-
     // quickSaveButton: 1 the Record button quick-saves, 2 the Snap button, 0 neither.
     CCameraPreviewDlg(wxWindow* parent, const CameraGroupContext& context, int quickSaveButton);
 

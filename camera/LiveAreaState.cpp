@@ -2,6 +2,7 @@
 #include "camera/LiveAreaState.h"
 
 #include "camera/CameraState.h"
+#include "capture/CameraKind.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void PostLiveAreaState(bool show, int area) {
 
 void SyncAutoExposureState(const CameraState& state, bool autoExposure) {
     const int type = state.caps[CapDeviceType];
-    const bool exposureType = type == 0 || type == 8 || type == 13 || type == 15;
+    const bool exposureType = IsDriverDevice(type);
     PostLiveAreaState(exposureType && autoExposure, kLiveAreaAutoExposure);
 }
 

@@ -52,7 +52,7 @@ class CCameraNetGainWBDlg : public CCameraBaseDlg {
     std::array<bool, 3> supported_{};
 };
 
-// DeviceType 6: the gains and a one-push White Balance button.
+// kDeviceNetworkGain: the gains and a one-push White Balance button.
 class CCameraNetOnceGainWBDlg : public CCameraNetGainWBDlg {
   public:
     CCameraNetOnceGainWBDlg(wxWindow* parent, const CameraGroupContext& context);
@@ -62,7 +62,7 @@ class CCameraNetOnceGainWBDlg : public CCameraNetGainWBDlg {
     bool OnePushAllowed() const;
 };
 
-// DeviceType 7: the gains and an Auto White Balance switch.
+// kDeviceNetworkCheckGain: the gains and an Auto White Balance switch.
 class CCameraNetCheckGainWBDlg : public CCameraNetGainWBDlg {
   public:
     CCameraNetCheckGainWBDlg(wxWindow* parent, const CameraGroupContext& context);
@@ -72,7 +72,7 @@ class CCameraNetCheckGainWBDlg : public CCameraNetGainWBDlg {
     wxCheckBox* autoBox_;
 };
 
-// DeviceType 11: the gains and the modes Global Auto, Manual and ROI.
+// kDeviceNetwork4k: the gains and the modes Global Auto, Manual and ROI.
 class CCameraNetHisWBDlg : public CCameraNetGainWBDlg {
   public:
     CCameraNetHisWBDlg(wxWindow* parent, const CameraGroupContext& context);

@@ -20,6 +20,7 @@
 #include "camera/CameraPane.h"
 #include "camera/EntryInput.h"
 #include "capture/CaptureSubfolder.h"
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "view/NameDlg.h"
 
@@ -120,23 +121,23 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
         state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
     auto* cameraMenu = new wxMenu;
     if (camera) {
-        cameraMenu->Append(kPaneMenuCfgFile, PaneMenuLingo("ids_exsf"));
+        cameraMenu->Append(kCmdCfgFile, PaneMenuLingo("ids_exsf"));
         auto* eeprom = new wxMenu;
-        eeprom->Append(kPaneMenuCfgEeprom, PaneMenuLingo("ids_exs0"));
-        eeprom->Append(kPaneMenuCfgAddress, PaneMenuLingo("ids_exsa"));
+        eeprom->Append(kCmdCfgEeprom, PaneMenuLingo("ids_exs0"));
+        eeprom->Append(kCmdCfgAddress, PaneMenuLingo("ids_exsa"));
         const bool hasEeprom = camera->get_EEPROMSize() != 0;
-        eeprom->Enable(kPaneMenuCfgEeprom, hasEeprom);
-        eeprom->Enable(kPaneMenuCfgAddress, hasEeprom);
+        eeprom->Enable(kCmdCfgEeprom, hasEeprom);
+        eeprom->Enable(kCmdCfgAddress, hasEeprom);
         cameraMenu->AppendSubMenu(eeprom, PaneMenuLingo("ids_exse"));
         if ((state_.model.flag & kPaneMenuNamedFamilies) ||
             (nameProbe_ && nameProbe_(state_.captureHandle))) {
             cameraMenu->AppendSeparator();
-            cameraMenu->Append(kPaneMenuRename, "&Rename...");
+            cameraMenu->Append(kCmdPaneRename, "&Rename...");
         }
         cameraMenu->AppendSeparator();
         if (state_.model.flag & kPaneMenuTemperatureFlag) {
-            cameraMenu->Append(kPaneMenuTemperatureLog, PaneMenuLingo("ids_extemp"));
-            cameraMenu->Enable(kPaneMenuTemperatureLog, !state_.temperatureLog.empty());
+            cameraMenu->Append(kCmdTemperatureLog, PaneMenuLingo("ids_extemp"));
+            cameraMenu->Enable(kCmdTemperatureLog, !state_.temperatureLog.empty());
         }
         int32_t pattern = 0;
         if (camera->get_Option(ZENVOYCAM_OPTION_TESTPATTERN, &pattern) >= 0) {
@@ -144,9 +145,9 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
             const char* texts[] = {nullptr, "Monochrome &Diagonal Stripes", "Monochrome &Vertical Stripes",
                                    "Monochrome &Horizontal Stripes", "&Chromatic Diagonal Stripes"};
             for (int i = 0; i < 5; ++i) {
-                patterns->AppendCheckItem(kPaneMenuPatternNone + i,
+                patterns->AppendCheckItem(kCmdFirstPattern + i,
                                           i == 0 ? PaneMenuLingo("ids_none") : wxString(texts[i]));
-                patterns->Check(kPaneMenuPatternNone + i, pattern == kPaneMenuPatternValues[i]);
+                patterns->Check(kCmdFirstPattern + i, pattern == kPaneMenuPatternValues[i]);
             }
             cameraMenu->AppendSeparator();
             cameraMenu->AppendSubMenu(patterns, "Test Pattern");
@@ -155,35 +156,34 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
     auto menu = std::make_unique<wxMenu>();
     menu->AppendSubMenu(cameraMenu, "&Camera");
     menu->AppendSeparator();
-    menu->Append(kPaneMenuCollapseAll, PaneMenuLingo("ids_collapseall"));
-    menu->Append(kPaneMenuExpandAll, PaneMenuLingo("ids_expandall"));
+    menu->Append(kCmdPaneCollapseAll, PaneMenuLingo("ids_collapseall"));
+    menu->Append(kCmdPaneExpandAll, PaneMenuLingo("ids_expandall"));
     return menu;
 }
 
 void CCameraPane::RunPaneMenuCommand(int command) {
-    if (command == kPaneMenuCollapseAll || command == kPaneMenuExpandAll) {
-        CollapseAllGroups(command == kPaneMenuCollapseAll);
+    if (command == kCmdPaneCollapseAll || command == kCmdPaneExpandAll) {
+        CollapseAllGroups(command == kCmdPaneCollapseAll);
         return;
     }
     ICam* camera =
         state_.kind == CameraDriver && state_.captureHandle ? static_cast<ICam*>(state_.camera) : nullptr;
     if (!camera) return;
-    if (command >= kPaneMenuPatternNone && command < kPaneMenuPatternNone + 5) {
-        camera->put_Option(ZENVOYCAM_OPTION_TESTPATTERN,
-                           kPaneMenuPatternValues[command - kPaneMenuPatternNone]);
-    } else if (command == kPaneMenuTemperatureLog && !state_.temperatureLog.empty()) {
+    if (command >= kCmdFirstPattern && command < kCmdFirstPattern + 5) {
+        camera->put_Option(ZENVOYCAM_OPTION_TESTPATTERN, kPaneMenuPatternValues[command - kCmdFirstPattern]);
+    } else if (command == kCmdTemperatureLog && !state_.temperatureLog.empty()) {
         const std::string path = PaneMenuSaveFile(this, "Csv Files|*.csv", "csv");
         std::ofstream out(path, std::ios::binary);
         for (const TemperatureSample& sample : state_.temperatureLog)
             out << TemperatureLogLine(sample.time, sample.temperature);
-    } else if (command == kPaneMenuCfgFile) {
+    } else if (command == kCmdCfgFile) {
         const std::string path = PaneMenuSaveFile(this, "Ini Files|*.ini|JSON Files|*.json", "ini");
         if (!path.empty()) camera->export_Cfg(path.c_str());
-    } else if (command == kPaneMenuRename) {
+    } else if (command == kCmdPaneRename) {
         RenameCamera(camera);
-    } else if (command == kPaneMenuCfgEeprom || command == kPaneMenuCfgAddress) {
+    } else if (command == kCmdCfgEeprom || command == kCmdCfgAddress) {
         std::string where = "*";
-        if (command == kPaneMenuCfgAddress) {
+        if (command == kCmdCfgAddress) {
             CAddressDlg dialog(this);
             if (dialog.ShowModal() != wxID_OK) return;
             where = EepromAddressText(dialog.Address());

@@ -9,14 +9,6 @@
 #include <string>
 
 enum PaneMenuId : int {
-    kPaneMenuCfgFile = 31673,
-    kPaneMenuCfgEeprom = 31674,
-    kPaneMenuCfgAddress = 31582,
-    kPaneMenuTemperatureLog = 31231,
-    kPaneMenuPatternNone = 30710,  // to 30714
-    kPaneMenuRename = 31679,
-    kPaneMenuCollapseAll = 30241,
-    kPaneMenuExpandAll = 30240,
     kAddressEdit = 1039,
 };
 

@@ -10,6 +10,7 @@
 
 #include "camera/RoiDialogs.h"
 #include "camera/TriggerGroup.h"
+#include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr uint32_t kRoiRunModeBits = 0xE9B;
 constexpr uint32_t kRoiBusyBits = 0xE19;
 constexpr uint32_t kRoiNewVideoSize = 0x2;
-constexpr int kRoiMenuMaxPresets = kRoiPresetLastLoad - kRoiPresetFirstLoad + 1;
+constexpr int kRoiMenuMaxPresets = kCmdLastRoiPreset - kCmdFirstRoiPreset + 1;
 
 RoiGroupLink& TheRoiGroupLink() {
     static RoiGroupLink link;
@@ -158,25 +159,25 @@ bool CCameraRoiDlg::RoiCommandsAllowed() const {
 void CCameraRoiDlg::OnPresetButton(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     wxMenu menu;
-    menu.Append(kRoiPresetDefaults, wxString::FromUTF8(lingo_string_utf8("ids_defaults")));
-    menu.Append(kRoiPresetSave, "&Save...");
+    menu.Append(kCmdRoiPresetDefaults, wxString::FromUTF8(lingo_string_utf8("ids_defaults")));
+    menu.Append(kCmdRoiPresetSave, "&Save...");
     auto* load = new wxMenu;
     if (presets_.empty()) {
-        load->Append(kRoiPresetFirstLoad, wxString::FromUTF8(lingo_string_utf8("ids_none")));
-        load->Enable(kRoiPresetFirstLoad, false);
+        load->Append(kCmdFirstRoiPreset, wxString::FromUTF8(lingo_string_utf8("ids_none")));
+        load->Enable(kCmdFirstRoiPreset, false);
     }
     const std::string times = lingo_string_utf8("ids_mul");
     for (size_t i = 0; i < presets_.size() && i < kRoiMenuMaxPresets; ++i)
-        load->Append(kRoiPresetFirstLoad + static_cast<int>(i),
+        load->Append(kCmdFirstRoiPreset + static_cast<int>(i),
                      wxString::FromUTF8(RoiPresetMenuText(presets_[i], times)));
     menu.AppendSubMenu(load, "&Load");
-    menu.Append(kRoiPresetManagement, "&Management...");
+    menu.Append(kCmdRoiPresetManagement, "&Management...");
     // A full-frame ROI has nothing smaller to save.
     RoiPresetScope scope;
     uint32_t x = 0, y = 0, w = 0, h = 0;
     const bool full = !CurrentRoiPresetScope(camera, &scope) || camera->get_Roi(&x, &y, &w, &h) < 0 ||
                       (static_cast<int32_t>(w) >= scope.width && static_cast<int32_t>(h) >= scope.height);
-    menu.Enable(kRoiPresetSave, !full);
+    menu.Enable(kCmdRoiPresetSave, !full);
     wxWindow* button = FindWindow(kRoiPreset);
     PopupMenu(&menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
 }
@@ -192,7 +193,7 @@ void CCameraRoiDlg::RunPresetCommand(int command) {
     wxWindow* top = wxGetTopLevelParent(this);
     RoiPresetScope scope;
     if (!CurrentRoiPresetScope(camera, &scope)) return;
-    if (command == kRoiPresetSave) {
+    if (command == kCmdRoiPresetSave) {
         std::vector<std::u16string> names;
         for (const RoiPreset& p : presets_)
             names.push_back(p.name);
@@ -209,12 +210,12 @@ void CCameraRoiDlg::RunPresetCommand(int command) {
         preset.name = dialog.PresetName();
         presets_.push_back(std::move(preset));
         if (Store()) WriteRoiPresets(*Store(), scope, presets_);
-    } else if (command == kRoiPresetManagement) {
+    } else if (command == kCmdRoiPresetManagement) {
         CRoimanDlg dialog(top, scope, presets_);
         if (dialog.ShowModal() != wxID_OK) return;
         presets_ = dialog.Presets();
         if (Store()) WriteRoiPresets(*Store(), scope, presets_);
-    } else if (command == kRoiPresetDefaults) {
+    } else if (command == kCmdRoiPresetDefaults) {
         if (!RoiCommandsAllowed()) return;
         const auto def =
             std::find_if(presets_.begin(), presets_.end(), [](const RoiPreset& p) { return p.def; });
@@ -223,8 +224,8 @@ void CCameraRoiDlg::RunPresetCommand(int command) {
         } else if (link.applyLiveRoi) {
             link.applyLiveRoi({def->left, def->top, def->right, def->bottom});
         }
-    } else if (command >= kRoiPresetFirstLoad && command <= kRoiPresetLastLoad) {
-        const size_t index = static_cast<size_t>(command - kRoiPresetFirstLoad);
+    } else if (command >= kCmdFirstRoiPreset && command <= kCmdLastRoiPreset) {
+        const size_t index = static_cast<size_t>(command - kCmdFirstRoiPreset);
         if (!RoiCommandsAllowed() || index >= presets_.size() || !link.applyLiveRoi) return;
         const RoiPreset& p = presets_[index];
         link.applyLiveRoi({p.left, p.top, p.right, p.bottom});

@@ -19,14 +19,6 @@ enum RoiGroupId : int {
     kRoiPreset = 1462,
 };
 
-enum RoiPresetCommand : int {
-    kRoiPresetDefaults = 31410,
-    kRoiPresetSave = 31630,
-    kRoiPresetFirstLoad = 30270,
-    kRoiPresetLastLoad = 30301,
-    kRoiPresetManagement = 31635,
-};
-
 // How the group reaches the active live frame; each call does nothing when no live frame is active.
 struct RoiGroupLink {
     // Whether a live frame is active.

@@ -30,6 +30,7 @@
 #include "camera/TriggerEntry.h"
 #include "camera/TriggerLink.h"
 #include "camera/TriggerSheet.h"
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -1070,16 +1071,14 @@ void CCameraTriggerDlg::ApplyModeExposures() {
 
 void CCameraTriggerDlg::OnSnap(wxCommandEvent&) {
     const CaptureGroupLink& link = CurrentCaptureGroupLink();
-    if (link.command)
-        link.command(quickSaveButton_ == 2 ? CCameraPreviewDlg::kQuickSaveCommand
-                                           : CCameraPreviewDlg::kCaptureImageCommand);
+    if (link.command) link.command(quickSaveButton_ == 2 ? kCmdQuickSave : kCmdCaptureImage);
 }
 
 void CCameraTriggerDlg::OnRecord(wxCommandEvent&) {
     const CaptureGroupLink& link = CurrentCaptureGroupLink();
     if (!link.command) return;
     if (quickSaveButton_ == 1) {
-        link.command(CCameraPreviewDlg::kQuickSaveCommand);
+        link.command(kCmdQuickSave);
         return;
     }
     if (AppTriggerSession().mode != kTriggerVideo) {
@@ -1090,7 +1089,7 @@ void CCameraTriggerDlg::OnRecord(wxCommandEvent&) {
     if (recordPending_) return;
     recordPending_ = true;
     ApplyModeExposures();
-    link.command(CCameraPreviewDlg::kRecordCommand);
+    link.command(kCmdStartStopRecord);
 }
 
 void CCameraTriggerDlg::OnTriggerRecord() {
@@ -1102,7 +1101,7 @@ void CCameraTriggerDlg::OnTriggerRecord() {
         camera->Trigger(0);
         EndCycle();
         // Only a running recording is stopped: the live frame's command would start a new one.
-        if (link.recording()) link.command(CCameraPreviewDlg::kRecordCommand);
+        if (link.recording()) link.command(kCmdStartStopRecord);
         return;
     }
     if (session.state != kTriggerIdle || !SoftwareTriggerAvailable()) return;
@@ -1111,7 +1110,7 @@ void CCameraTriggerDlg::OnTriggerRecord() {
     const int g = ReadTriggerGain();
     if (g < 0) return;
     // The live frame starts the recording as its Start/Stop Record command does.
-    if (!link.recording()) link.command(CCameraPreviewDlg::kRecordCommand);
+    if (!link.recording()) link.command(kCmdStartStopRecord);
     if (!link.recording()) return;
     session.state = kTriggerRecording;
     EnableTriggerInputs();

@@ -22,6 +22,7 @@
 #include "camera/ExposureScale.h"
 #include "camera/SequenceStepList.h"
 #include "camera/TriggerGroup.h"
+#include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -446,24 +447,24 @@ bool CSequencePage::Apply() {
 
 void CSequencePage::OnPresetMenu(wxCommandEvent&) {
     wxMenu menu;
-    menu.Append(kSequenceSaveCommand, SeqLingo("ids_save") + "...");
-    menu.Append(kSequenceManageCommand, SeqLingo("ids_management") + "...");
+    menu.Append(kCmdSequenceSave, SeqLingo("ids_save") + "...");
+    menu.Append(kCmdSequenceManage, SeqLingo("ids_management") + "...");
     menu.AppendSeparator();
     for (size_t i = 0; i < library_.size() && i < kSequencerLibraryMax; ++i) {
         wxString name = wxString::FromUTF8(registry::Utf16ToUtf8(library_[i].name));
         name.Replace("&", "&&");
-        menu.Append(kSequenceLoadCommand + int(i), name);
+        menu.Append(kCmdSequenceLoad + int(i), name);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, FindWindow(kSequencePreset)->GetPosition());
-    if (chosen == kSequenceSaveCommand) {
+    if (chosen == kCmdSequenceSave) {
         SaveToLibrary();
-    } else if (chosen == kSequenceManageCommand) {
+    } else if (chosen == kCmdSequenceManage) {
         CSequenceManDlg dialog(this, LoadSequencerLibrary(store_));
         if (dialog.ShowModal() != wxID_OK) return;
         StoreSequencerLibrary(store_, dialog.Library());
         library_ = LoadSequencerLibrary(store_);
-    } else if (chosen >= kSequenceLoadCommand && size_t(chosen - kSequenceLoadCommand) < library_.size()) {
-        ShowSet(library_[size_t(chosen - kSequenceLoadCommand)]);
+    } else if (chosen >= kCmdSequenceLoad && size_t(chosen - kCmdSequenceLoad) < library_.size()) {
+        ShowSet(library_[size_t(chosen - kCmdSequenceLoad)]);
     }
 }
 

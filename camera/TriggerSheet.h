@@ -32,9 +32,6 @@ enum TriggerSheetId : int {
     kSequenceNumberSpin = 1149,
     kSequencePreset = 1092,
     kSequenceList = 1136,
-    kSequenceSaveCommand = 30398,
-    kSequenceManageCommand = 30399,
-    kSequenceLoadCommand = 30400,
     kDelaySeconds = 1434,
     kDelayMilliseconds = 1480,
 };

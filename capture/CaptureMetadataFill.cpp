@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "capture/CameraKind.h"
 #include "files/MetadataList.h"
 
 namespace {
@@ -189,7 +190,7 @@ void FillCaptureMetadata(const MetadataList& list, const CaptureMetadataSource& 
             FillText(m.fitsText1, source.currentTarget.empty() ? std::string("NA") : source.currentTarget);
         if (list.IsEnabled("imagetype")) FillText(m.fitsText2, source.imageType);
         const uint64_t flags = source.model ? source.model->flag : 0;
-        if (source.kind == 1 && source.camera) {
+        if (source.kind == CameraDriver && source.camera) {
             int16_t temperature = 0;
             if (list.IsEnabled("ccdtemp") && (flags & kFillTemperature) &&
                 source.camera->get_Temperature(&temperature) >= 0)
@@ -201,9 +202,9 @@ void FillCaptureMetadata(const MetadataList& list, const CaptureMetadataSource& 
         }
     }
     FillGps(list, m);
-    if (source.kind == 1 && source.camera)
+    if (source.kind == CameraDriver && source.camera)
         FillDriverCamera(list, source, m, info, stillResolution);
-    else if (source.kind == 2)
+    else if (source.kind == CameraNetwork)
         FillNetworkCamera(list, source, m);
     else if (source.kind >= 3 && source.kind <= 6)
         FillEngineSource(list, source, m);

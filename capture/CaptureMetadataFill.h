@@ -21,8 +21,7 @@ struct CaptureFrameInfo {
     uint16_t gain = 0;
 };
 
-// The live source as the metadata reads it. Kind 1 driver camera, 2 network camera, 3 to 6 the
-// engine's own sources (device, file, broadcast, stream).
+// The live source as the metadata reads it; `kind` is a CameraKind.
 struct CaptureMetadataSource {
     bool astronomy = false;
     int kind = 0;

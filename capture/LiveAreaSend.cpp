@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "capture/CameraKind.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
@@ -29,7 +30,7 @@ void NetCaptureScale(const LiveAreaCamera& camera, const LiveVideoGeometry& g, i
 }  // namespace
 
 LiveAreaFamily LiveAreaFamilyOf(const LiveAreaCamera& camera) {
-    if (camera.kind != 3) return LiveAreaFamily::Other;
+    if (camera.kind != CameraEngine) return LiveAreaFamily::Other;
     if (camera.family & 0x1) return LiveAreaFamily::Fbs;
     if (camera.family & 0x2) return LiveAreaFamily::His;
     if (camera.family & 0x8) return LiveAreaFamily::Sam;
@@ -63,7 +64,7 @@ LiveIntRect LiveAreaSensorRect(const LiveVideoGeometry& g, const CameraTransform
 
 LiveAreaResize LiveAreaResizeOf(const LiveAreaCamera& camera, int area, double* minimumWidth) {
     *minimumWidth = 0;
-    if (area == 2 || camera.kind == 1) return LiveAreaResize::Free;
+    if (area == 2 || camera.kind == CameraDriver) return LiveAreaResize::Free;
     if (area == 6) return LiveAreaResize::MoveOnly;
     *minimumWidth = area == 3 ? 32 : LiveAreaMinimumWidth(camera);
     return LiveAreaResize::Clamped;
@@ -72,7 +73,7 @@ LiveAreaResize LiveAreaResizeOf(const LiveAreaCamera& camera, int area, double* 
 bool ApplyWbArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g, const CameraTransform& t,
                  const LiveRect& area, bool atRelease) {
     LiveIntRect r = LiveAreaSensorRect(g, t, area);
-    if (camera.kind == 2) {
+    if (camera.kind == CameraNetwork) {
         if (!atRelease || !(camera.netFlags & 0x800) || !camera.network || !camera.net.putPara) return false;
         // The camera measures in its capture size, which may differ from the video's.
         int32_t v[4] = {r.left, r.top, r.right, r.bottom};
@@ -109,7 +110,7 @@ bool ApplyWbArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g, const
         case LiveAreaFamily::Other:
             break;
     }
-    if (camera.kind != 1 || !camera.driver) return false;
+    if (camera.kind != CameraDriver || !camera.driver) return false;
     const ZenvoycamRect rect{r.left, r.top, r.right, r.bottom};
     camera.driver->put_AWBAuxRect(&rect);
     return true;
@@ -126,7 +127,7 @@ bool ApplyAeArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g, const
         framehub_put_sam(camera.engine, 12, r.bottom);
         return true;
     }
-    if (camera.kind != 1 || !camera.driver || r.right <= r.left || r.bottom <= r.top) return false;
+    if (camera.kind != CameraDriver || !camera.driver || r.right <= r.left || r.bottom <= r.top) return false;
     const ZenvoycamRect rect{r.left, r.top, r.right, r.bottom};
     camera.driver->put_AEAuxRect(&rect);
     return true;
@@ -136,7 +137,7 @@ LiveRect ReadNetWbArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g)
     const int vw = g.videoWidth, vh = g.videoHeight;
     const LiveRect middle{vw * 0.4, vh * 0.4, vw * 0.6, vh * 0.6};
     int32_t v[4] = {};
-    if (camera.kind != 2 || !(camera.netFlags & 0x800) || !camera.network || !camera.net.getPara)
+    if (camera.kind != CameraNetwork || !(camera.netFlags & 0x800) || !camera.network || !camera.net.getPara)
         return middle;
     for (uint32_t i = 0; i < 4; ++i)
         if (camera.net.getPara(camera.network, 32 + i, &v[i]) < 0) return middle;
@@ -147,7 +148,7 @@ LiveRect ReadNetWbArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g)
 
 bool ApplyBbArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g, const CameraTransform& t,
                  const LiveRect& area) {
-    if (camera.kind != 1 || !camera.driver) return false;
+    if (camera.kind != CameraDriver || !camera.driver) return false;
     const LiveIntRect r = LiveAreaSensorRect(g, t, area);
     const ZenvoycamRect rect{r.left, r.top, r.right, r.bottom};
     camera.driver->put_ABBAuxRect(&rect);
@@ -157,7 +158,7 @@ bool ApplyBbArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g, const
 bool ApplyFocusArea(const LiveAreaCamera& camera, const LiveVideoGeometry& g, const CameraTransform& t,
                     const LiveRect& area) {
     const LiveIntRect r = LiveAreaSensorRect(g, t, area);
-    if (camera.kind != 1 || !camera.driver || r.right <= r.left || r.bottom <= r.top) return false;
+    if (camera.kind != CameraDriver || !camera.driver || r.right <= r.left || r.bottom <= r.top) return false;
     camera.driver->put_AFRoi(static_cast<uint32_t>(r.left), static_cast<uint32_t>(r.top),
                              static_cast<uint32_t>(r.right - r.left),
                              static_cast<uint32_t>(r.bottom - r.top));

@@ -20,7 +20,7 @@ struct LiveAreaNetCalls {
 
 // The camera the areas go to.
 struct LiveAreaCamera {
-    int kind = 0;                     // 1 driver camera, 2 network camera, 3 engine device
+    int kind = 0;                     // CameraDriver, CameraNetwork or CameraEngine
     ICam* driver = nullptr;           // kind 1
     FramehubHandle engine = nullptr;  // kind 3
     uint32_t family = 0;              // the engine device's family bits (0x1 fbs, 0x2 his, 0x8 sam)

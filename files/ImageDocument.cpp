@@ -99,7 +99,7 @@ void ImageDocument::Rename(const std::string& name) {
 }
 
 void ImageDocument::UpdateTitle() {
-    if (kind_ == 1 || kind_ == 2) return;
+    if (kind_ == LiveCamera || kind_ == Playback) return;
     host_.SetTitle(FrameTitle());
 }
 
@@ -374,7 +374,7 @@ bool ImageDocument::SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawP
 }
 
 bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes) {
-    if (kind_ == 1 || kind_ == 2 || !host_.Image()) return false;
+    if (kind_ == LiveCamera || kind_ == Playback || !host_.Image()) return false;
     std::string ext = LowerExtension(path_);
     if (ext.empty()) ext = ReadSaveExtensions(ctx_.settings, ctx_.astronomy).capture;
     std::string pattern = tempFolder + "/copy-XXXXXX." + ext;
@@ -399,7 +399,7 @@ bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<ui
 }
 
 bool ImageDocument::SaveEnabled() const {
-    if (kind_ == 3) return false;
+    if (kind_ == SerVideo) return false;
     if (info_.FormatId() == ImageFileInfo::kFormatNoWriteBack || !host_.Image()) return false;
     if (ctx_.astronomy) {
         std::string ext = LowerExtension(path_);

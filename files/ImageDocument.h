@@ -11,6 +11,7 @@
 #include "files/FileContext.h"
 #include "files/ImageFileInfo.h"
 #include "files/SerFile.h"
+#include "files/ViewKind.h"
 #include "platform/picfile/DibLayout.h"
 
 struct LocalTime;
@@ -56,14 +57,11 @@ class DocumentHost {
     virtual bool RunSaveAsDialog(const uint8_t* image, std::string& path, ImageFileInfo& info) = 0;
 };
 
-// View kinds: 0 still image, 1 and 2 live camera, 3 to 5 other still kinds.
-constexpr int kViewStill = 0;
-
 // The file state of one image view: where its image came from, its open-and-save record, the
 // modified flags and the title; opening, attaching and saving.
 class ImageDocument {
   public:
-    ImageDocument(const FileContext& ctx, DocumentHost& host, LayerStore& layers, int kind = kViewStill);
+    ImageDocument(const FileContext& ctx, DocumentHost& host, LayerStore& layers, int kind = StillImage);
 
     // Opens a file or an http/https URL; false (with one message shown and the frame closed)
     // when no image resulted.
@@ -144,7 +142,9 @@ class ImageDocument {
     bool FinishLoad(const std::string& path, DibBuffer image);
     void UpdateTitle();
     void SetDefaultMeasureRect();
-    bool IsStillKind() const { return kind_ == 0 || kind_ == 4 || kind_ == 5; }
+    bool IsStillKind() const {
+        return kind_ == StillImage || kind_ == StitchResult || kind_ == FocusStackResult;
+    }
     // The layers to embed in a save, per the view's layers, calibration and capture state.
     std::vector<uint8_t> BuildLayerData(const ImageFileInfo& copy, bool forSaveAs) const;
     void ApplySaveResult(int code);

@@ -62,7 +62,7 @@ NamingSettings QuickSaveNaming(const FileContext& ctx) {
 
 bool ImageDocument::QuickSave(const NamingSettings& naming, const LocalTime* captureTime) {
     uint8_t* image = host_.Image();
-    if (!image || kind_ == 3) return false;
+    if (!image || kind_ == SerVideo) return false;
     const uint32_t layerSize = LayerDataSize();
     if (fileBacked_ && !url_ && !ctx_.astronomy && (layerSize == 0 || CanStoreLayers(path_, layerSize))) {
         if (!SaveImage()) return false;
@@ -73,7 +73,7 @@ bool ImageDocument::QuickSave(const NamingSettings& naming, const LocalTime* cap
 }
 
 bool ImageDocument::SaveBatchCopy(const NamingSettings& naming, uint32_t counter) {
-    if (!host_.Image() || kind_ == 3) return false;
+    if (!host_.Image() || kind_ == SerVideo) return false;
     return SaveUnderCaptureName(naming, nullptr, counter, false);
 }
 

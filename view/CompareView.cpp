@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "commands/CommandNames.h"
 #include "view/DibImage.h"
 #include "view/GraphicsSupport.h"
 #include "view/ScopeView.h"
@@ -18,14 +19,27 @@ struct ComparePresetCommand {
     int percent;  // negative: a fit mode
 };
 
-constexpr ComparePresetCommand kComparePresets[] = {
-    {230, 100},   {30780, 100}, {31179, 100}, {31412, 50}, {31177, 50}, {31411, 33},  {31413, 25},
-    {31176, 25},  {31414, 20},  {31385, 20},  {31384, 10}, {31178, 75}, {31180, 150}, {31181, 200},
-    {31182, 300}, {31183, 400}, {31185, -1},  {31186, -2}, {30779, -3}, {31187, -3},  {31425, -3}};
-
-constexpr int kCompareZoomIn = 30981;
-constexpr int kCompareZoomOut = 30982;
-constexpr int kCompareTrack = 30775;
+constexpr ComparePresetCommand kComparePresets[] = {{230, 100},
+                                                    {kCmdActualSize, 100},
+                                                    {kCmdZoom100, 100},
+                                                    {kCmdZoomPreset50, 50},
+                                                    {kCmdZoom50, 50},
+                                                    {kCmdZoomPreset33, 33},
+                                                    {kCmdZoomPreset25, 25},
+                                                    {kCmdZoom25, 25},
+                                                    {kCmdZoomPreset20, 20},
+                                                    {kCmdZoom20, 20},
+                                                    {kCmdZoom10, 10},
+                                                    {kCmdZoom75, 75},
+                                                    {kCmdZoom150, 150},
+                                                    {kCmdZoom200, 200},
+                                                    {kCmdZoom300, 300},
+                                                    {kCmdZoom400, 400},
+                                                    {kCmdFitToWidth, -1},
+                                                    {kCmdFitToHeight, -2},
+                                                    {kCmdBestFit, -3},
+                                                    {kCmdFitToWindow, -3},
+                                                    {kCmdZoomPresetFit, -3}};
 
 uint32_t ColourToCompareRef(const wxColour& colour) {
     return uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;
@@ -152,27 +166,27 @@ void CCompareView::BindCompareCommands() {
         [this](wxUpdateUIEvent& e) {
             e.Enable(!(m_zoom == ZoomRatio{1, 1}));
         },
-        30780);
+        kCmdActualSize);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { ZoomIn(); }, kCompareZoomIn);
+        wxEVT_MENU, [this](wxCommandEvent&) { ZoomIn(); }, kCmdZoomIn);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, kCompareZoomOut);
+        wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, kCmdZoomOut);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ZoomStepIn(m_zoom).has_value()); },
-        kCompareZoomIn);
+        kCmdZoomIn);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ZoomStepOut(m_zoom).has_value()); },
-        kCompareZoomOut);
+        kCmdZoomOut);
     // Panning is the only tool of the comparison.
     Bind(
-        wxEVT_MENU, [](wxCommandEvent&) {}, kCompareTrack);
+        wxEVT_MENU, [](wxCommandEvent&) {}, kCmdTrack);
     Bind(
         wxEVT_UPDATE_UI,
         [](wxUpdateUIEvent& e) {
             e.Enable(true);
             e.Check(true);
         },
-        kCompareTrack);
+        kCmdTrack);
 }
 
 CompareLayout CCompareView::CellLayout() const {

@@ -12,9 +12,8 @@
 
 class wxListCtrl;
 
-// The menu offers this many presets (commands 30210 onward), and Save... stops there.
+// The menu offers this many presets (commands kCmdFirstGridPreset onward), and Save... stops there.
 constexpr int kGridPresetMenuLimit = 20;
-constexpr int kFirstGridPresetCommand = 30210;
 
 // The name of a new preset: not empty, at most 255 characters, and no preset of the list has it.
 class CGridPresetNameDlg : public CNameDlg {

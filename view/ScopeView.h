@@ -259,8 +259,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void PlaceDefaultCalibrationLine();
     void DrawCalibrationGdi(wxDC& dc);
 
-    // Grey calibration of a still image (ScopeViewGreyCalibration.cpp): command 31399 shows an area whose
-    // grey mean (and by Settings\GreyCalibration its sum and deviation) is measured on the image.
+    // Grey calibration of a still image (ScopeViewGreyCalibration.cpp): command kCmdGreyCalibration shows an
+    // area whose grey mean (and by Settings\GreyCalibration its sum and deviation) is measured on the image.
     bool GreyCalibrationShown() const { return m_greyCalibration; }
     // The area in image pixels (left, top, right, bottom), the middle third after every new image size.
     const SelectionRect& GreyArea() const { return m_greyArea; }

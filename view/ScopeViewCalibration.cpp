@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
@@ -15,8 +16,6 @@
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-constexpr int kCalibrateCommand = 31002;
 
 // Half-size of the square around each end that grabs it, at 96 DPI.
 int CalibrationEndRadius(const wxWindow& window) {
@@ -57,7 +56,7 @@ class ViewCalibrationHost : public CalibrationHost {
 
 void CScopeView::BindCalibrationCommands() {
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OpenCalibrateDialog(); }, kCalibrateCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { OpenCalibrateDialog(); }, kCmdCalibrate);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
@@ -65,7 +64,7 @@ void CScopeView::BindCalibrationCommands() {
                 IsLive() ? HasOverlayPicture() : HasSource() && !m_layers.GetImageRect().IsEmpty();
             e.Enable(picture && !m_calibDlg && !GetViewEnvironment().astronomy);
         },
-        kCalibrateCommand);
+        kCmdCalibrate);
 }
 
 void CScopeView::DetachCalibrateDialog() {

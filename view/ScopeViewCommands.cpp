@@ -4,17 +4,17 @@
 
 #include <iterator>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MeasureEvents.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/layers/ScalebarDialogs.h"
+#include "measure/settings/MeasureTypes.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 #include "view/ZoomSteps.h"
 
 namespace {
-
-constexpr int kPipetteToolCommand = 31564;
 
 struct MeasureTypeCommand {
     int command;
@@ -23,12 +23,49 @@ struct MeasureTypeCommand {
 
 // Every measurement-type command of the Measurements menu and the type it makes current.
 constexpr MeasureTypeCommand kMeasureTypeCommands[] = {
-    {30864, 1},  {30852, 2},  {30851, 3},  {30850, 4},  {31017, 5},  {31624, 6},  {31621, 7},  {31191, 8},
-    {30858, 9},  {30925, 10}, {30924, 11}, {30932, 12}, {30928, 13}, {30930, 14}, {30931, 15}, {31589, 16},
-    {31590, 17}, {30934, 18}, {31020, 19}, {31019, 20}, {31433, 21}, {31434, 22}, {30936, 23}, {31442, 24},
-    {31443, 25}, {31474, 26}, {31475, 27}, {31515, 28}, {31514, 29}, {30887, 30}, {31622, 31}, {31626, 32},
-    {31623, 33}, {31192, 34}, {31573, 35}, {31571, 36}, {31572, 37}, {31574, 38}, {31660, 39}, {31642, 40},
-    {31669, 41}, {31568, 42}, {31581, 43}};
+    {kCmdObjectSelect, kMeasureSelect},
+    {kCmdPoint, kMeasurePoint},
+    {kCmdAngle3Points, kMeasureAngle3Points},
+    {kCmdAngle4Points, kMeasureAngle4Points},
+    {kCmdLineArbitrary, kMeasureLine},
+    {kCmdRectangle2Points, kMeasureRectangle},
+    {kCmdEllipse2Points, kMeasureEllipse},
+    {kCmdPolygonMultipointConnection, kMeasurePolygon},
+    {kCmdText, kMeasureText},
+    {kCmdParallel4Points, kMeasureParallel4Points},
+    {kCmdVertical4Points, kMeasureVertical4Points},
+    {kCmdArc, kMeasureArc},
+    {kCmdCircleCenterRadius, kMeasureCircleCenterRadius},
+    {kCmdCircle2Points, kMeasureCircle2Points},
+    {kCmdCircle3Points, kMeasureCircle3Points},
+    {kCmdAnnulusCenterRadius, kMeasureAnnulusCenterRadius},
+    {kCmdAnnulus3Points, kMeasureAnnulus3Points},
+    {kCmdVertical3Points, kMeasureVertical3Points},
+    {kCmdLineVertical, kMeasureVerticalLine},
+    {kCmdLineHorizontal, kMeasureHorizontalLine},
+    {kCmdTwoCircles3Points, kMeasureTwoCircles3Points},
+    {kCmdTwoCirclesCenterRadius, kMeasureTwoCirclesCenterRadius},
+    {kCmdParallel8Points, kMeasureParallel8Points},
+    {kCmdCurveRandomConnection, kMeasureCurveRandom},
+    {kCmdCurveMultipointConnection, kMeasureCurve},
+    {kCmdArrow, kMeasureArrow},
+    {kCmdLine3PointsArbitrary, kMeasureLine3Points},
+    {kCmdLine3PointsVertical, kMeasureVerticalLine3Points},
+    {kCmdLine3PointsHorizontal, kMeasureHorizontalLine3Points},
+    {kCmdLineMultipointConnection, kMeasureMultipointLine},
+    {kCmdEllipse5Points, kMeasureEllipse5Points},
+    {kCmdEllipse3Points, kMeasureEllipse3Points},
+    {kCmdRectangle3Points, kMeasureRectangle3Points},
+    {kCmdPolygonRandomConnection, kMeasurePolygonRandom},
+    {kCmdProfileDegree, kMeasureProfileDegree},
+    {kCmdCircleHollowness, kMeasureCircleHollowness},
+    {kCmdPolygonHollowness, kMeasurePolygonHollowness},
+    {kCmdFlatnessRatio, kMeasureFlatnessRatio},
+    {kCmdParallelArbitrary, kMeasureParallelArbitrary},
+    {kCmdParallel3Points, kMeasureParallel3Points},
+    {kCmdVerticalArbitrary, kMeasureVerticalArbitrary},
+    {kCmdNuclearCytoplasmicRatioMultipointConnection, kMeasureNcRatio},
+    {kCmdNuclearCytoplasmicRatioRandomConnection, kMeasureNcRatioRandom}};
 
 int MeasureTypeOfCommand(int command) {
     for (const auto& entry : kMeasureTypeCommands)
@@ -43,19 +80,44 @@ struct ToolGroupButton {
 
 // Toolbar buttons that stand for a group of types: checked while one of them is current.
 constexpr ToolGroupButton kToolGroupButtons[] = {
-    {30849, {3, 4}},           {30854, {6, 33}},      {30856, {7, 31, 32}}, {30857, {8, 34}},
-    {1261, {24, 25}},          {30927, {13, 14, 15}}, {30933, {16, 17}},    {30947, {21, 22}},
-    {31661, {10, 23, 39, 40}}, {30944, {11, 18, 41}}};
+    {kCmdAngleTool, {kMeasureAngle3Points, kMeasureAngle4Points}},
+    {kCmdRectangleTool, {kMeasureRectangle, kMeasureRectangle3Points}},
+    {kCmdEllipseTool, {kMeasureEllipse, kMeasureEllipse5Points, kMeasureEllipse3Points}},
+    {kCmdPolygonTool, {kMeasurePolygon, kMeasurePolygonRandom}},
+    {kCmdCurveTool, {kMeasureCurveRandom, kMeasureCurve}},
+    {kCmdCircleTool, {kMeasureCircleCenterRadius, kMeasureCircle2Points, kMeasureCircle3Points}},
+    {kCmdAnnulusTool, {kMeasureAnnulusCenterRadius, kMeasureAnnulus3Points}},
+    {kCmdTwoCirclesTool, {kMeasureTwoCircles3Points, kMeasureTwoCirclesCenterRadius}},
+    {kCmdParallelTool,
+     {kMeasureParallel4Points, kMeasureParallel8Points, kMeasureParallelArbitrary, kMeasureParallel3Points}},
+    {kCmdVerticalTool, {11, 18, 41}}};
 
 struct ZoomPresetCommand {
     int command;
     int percent;  // negative: a fit mode
 };
 
-constexpr ZoomPresetCommand kZoomPresetCommands[] = {
-    {31384, 10},  {31385, 20},  {31414, 20},  {31176, 25}, {31413, 25},  {31411, 33},  {31177, 50},
-    {31412, 50},  {31178, 75},  {31179, 100}, {230, 100},  {30780, 100}, {31180, 150}, {31181, 200},
-    {31182, 300}, {31183, 400}, {31185, -1},  {31186, -2}, {31187, -3},  {30779, -3},  {31425, -3}};
+constexpr ZoomPresetCommand kZoomPresetCommands[] = {{kCmdZoom10, 10},
+                                                     {kCmdZoom20, 20},
+                                                     {kCmdZoomPreset20, 20},
+                                                     {kCmdZoom25, 25},
+                                                     {kCmdZoomPreset25, 25},
+                                                     {kCmdZoomPreset33, 33},
+                                                     {kCmdZoom50, 50},
+                                                     {kCmdZoomPreset50, 50},
+                                                     {kCmdZoom75, 75},
+                                                     {kCmdZoom100, 100},
+                                                     {230, 100},
+                                                     {kCmdActualSize, 100},
+                                                     {kCmdZoom150, 150},
+                                                     {kCmdZoom200, 200},
+                                                     {kCmdZoom300, 300},
+                                                     {kCmdZoom400, 400},
+                                                     {kCmdFitToWidth, -1},
+                                                     {kCmdFitToHeight, -2},
+                                                     {kCmdFitToWindow, -3},
+                                                     {kCmdBestFit, -3},
+                                                     {kCmdZoomPresetFit, -3}};
 
 }  // namespace
 
@@ -66,10 +128,10 @@ bool IsMeasureTypeCommand(int command) {
 void CScopeView::SelectMeasurementType(int type) {
     if (!HasSource()) return;
     ViewEnvironment& environment = GetViewEnvironment();
-    if (type == 1) {
+    if (type == kMeasureSelect) {
         if (m_layers.Layers().empty()) return;
         environment.defaultTool = m_tool = ToolMeasure;
-        SetCurrentToolType(1);
+        SetCurrentToolType(kMeasureSelect);
         if (!m_layers.CurrentLayer()) m_layers.SetCurrentLayer(0);
     } else {
         environment.defaultTool = m_tool = ToolMeasure;
@@ -147,7 +209,8 @@ void CScopeView::BindViewCommands() {
             [this](wxUpdateUIEvent& e) {
                 const int type = MeasureTypeOfCommand(e.GetId());
                 const bool usable = HasSource() && !m_layers.GetImageRect().IsEmpty() &&
-                                    HasToolForType(type) && (type != 1 || !m_layers.Layers().empty());
+                                    HasToolForType(type) &&
+                                    (type != kMeasureSelect || !m_layers.Layers().empty());
                 e.Enable(usable);
                 e.Check(m_tool == ToolMeasure && GetToolState().currentType == type);
             },
@@ -158,16 +221,16 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& e) {
-            if (!HasSource() || !ChooseCompoundType(size_t(e.GetId() - kFirstCompoundCommand))) return;
+            if (!HasSource() || !ChooseCompoundType(size_t(e.GetId() - kCmdFirstCompoundMeasure))) return;
             GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
             Refresh(false);
         },
-        kFirstCompoundCommand, kLastCompoundCommand);
+        kCmdFirstCompoundMeasure, kCmdLastCompoundMeasure);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu);
-            if (menu && e.GetId() == kFirstCompoundCommand && !CompoundTypeMenuIsCurrent(*menu))
+            if (menu && e.GetId() == kCmdFirstCompoundMeasure && !CompoundTypeMenuIsCurrent(*menu))
                 CallAfter([menu] { BuildCompoundTypeMenu(*menu); });
             // Usable whenever the measurement types are: a fresh image gets its layer on the first click.
             const bool usable =
@@ -175,7 +238,7 @@ void CScopeView::BindViewCommands() {
             e.Enable(usable);
             e.Check(usable && m_tool == ToolMeasure && IsCurrentCompoundCommand(e.GetId()));
         },
-        kFirstCompoundCommand, kLastCompoundCommand);
+        kCmdFirstCompoundMeasure, kCmdLastCompoundMeasure);
     // A scale bar at the centre of the visible image area, its length asked first.
     Bind(
         wxEVT_MENU,
@@ -186,17 +249,17 @@ void CScopeView::BindViewCommands() {
             ClientToImagePoint(anchor, this);
             if (AddScalebar(m_layers, anchor, this)) {
                 GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
-                SetCurrentToolType(1);
+                SetCurrentToolType(kMeasureSelect);
             }
             Refresh(false);
         },
-        31439);
+        kCmdScaleBar);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasSource() && !m_layers.GetImageRect().IsEmpty() && !IsMeasureAstronomyMode());
         },
-        31439);
+        kCmdScaleBar);
     for (const auto& group : kToolGroupButtons) {
         Bind(
             wxEVT_UPDATE_UI,
@@ -204,26 +267,26 @@ void CScopeView::BindViewCommands() {
                 const int current = GetToolState().currentType;
                 bool checked = false;
                 for (int type : group.types)
-                    checked |= type != 0 && type == current;
+                    checked |= type != kMeasureNone && type == current;
                 bool anyTool = false;
                 for (int type : group.types)
-                    anyTool |= type != 0 && HasToolForType(type);
+                    anyTool |= type != kMeasureNone && HasToolForType(type);
                 e.Enable(HasSource() && anyTool);
                 e.Check(checked);
             },
             group.command);
     }
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnToolTrack(); }, 30775);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnToolTrack(); }, kCmdTrack);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolPan);
         },
-        30775);
+        kCmdTrack);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnToolPipette(); }, kPipetteToolCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnToolPipette(); }, kCmdPipette);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
@@ -231,16 +294,16 @@ void CScopeView::BindViewCommands() {
             e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolPipette);
         },
-        kPipetteToolCommand);
+        kCmdPipette);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnToolImageSelect(); }, 30774);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnToolImageSelect(); }, kCmdImageSelect);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasSource());
             e.Check(m_tool == ToolImageSelection);
         },
-        30774);
+        kCmdImageSelect);
     for (const auto& preset : kZoomPresetCommands) {
         const int percent = preset.percent;
         Bind(
@@ -254,23 +317,23 @@ void CScopeView::BindViewCommands() {
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasSource() && !(Zoom() == ZoomRatio{1, 1}));
         },
-        30780);
+        kCmdActualSize);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { ZoomIn(); }, 30981);
+        wxEVT_MENU, [this](wxCommandEvent&) { ZoomIn(); }, kCmdZoomIn);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, 30982);
+        wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, kCmdZoomOut);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             const std::optional<ZoomRatio> zoom = CommandZoom();
             e.Enable(zoom && ZoomStepIn(*zoom));
         },
-        30981);
+        kCmdZoomIn);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             const std::optional<ZoomRatio> zoom = CommandZoom();
             e.Enable(zoom && ZoomStepOut(*zoom));
         },
-        30982);
+        kCmdZoomOut);
 }

@@ -1,15 +1,12 @@
 // ScopeViewCompare.cpp - the Compare command of a still view: the dialog of the images of the same
 // size, then a comparison frame of the chosen ones.
+#include "commands/CommandNames.h"
 #include "view/CompareDlg.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
-namespace {
-
-constexpr int kCompareCommand = 31625;
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<CScopeView*> CScopeView::CompareCandidates() const {
     std::vector<CScopeView*> found;
@@ -43,7 +40,7 @@ void CScopeView::OnCompare() {
 
 void CScopeView::BindCompareCommand() {
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnCompare(); }, kCompareCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnCompare(); }, kCmdCompare);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCompare()); }, kCompareCommand);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCompare()); }, kCmdCompare);
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerClipboard.h"
 #include "measure/layers/MobjSelection.h"
@@ -17,14 +18,6 @@
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-constexpr int kEditCut = 57635;
-constexpr int kEditCopy = 57634;
-constexpr int kEditPaste = 57637;
-constexpr int kEditDelete = 30231;
-constexpr int kEditSelectAll = 30778;
-constexpr int kEditSelectNone = 30777;
-constexpr int kImageWhiteBalance = 31577;
 
 bool LayerClipboardHasObjects() {
     wxClipboardLocker lock;
@@ -101,7 +94,7 @@ void CScopeView::BindEditCommands() {
             }
             if (DibBuffer part = CopySelectedImage()) CopyDibToClipboard(part.get());
         },
-        WxCommandId(kEditCopy));
+        WxCommandId(kCmdCopy));
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
@@ -109,7 +102,7 @@ void CScopeView::BindEditCommands() {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImage());
             e.Enable(HasObjectSelection(m_layers));
         },
-        WxCommandId(kEditCopy));
+        WxCommandId(kCmdCopy));
     Bind(
         wxEVT_MENU,
         [this, astronomy](wxCommandEvent&) {
@@ -118,21 +111,21 @@ void CScopeView::BindEditCommands() {
             m_layers.AddLayer(nullptr)->Paste();
             SelectMeasurementType(1);
         },
-        WxCommandId(kEditPaste));
+        WxCommandId(kCmdPaste));
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             const bool usable = m_layers.CurrentLayer() || m_layers.Layers().empty();
             e.Enable(HasSource() && usable && LayerClipboardHasObjects());
         },
-        WxCommandId(kEditPaste));
+        WxCommandId(kCmdPaste));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.CurrentLayer()->DeleteSelection(true, true); },
-        WxCommandId(kEditCut));
+        WxCommandId(kCmdCut));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.CurrentLayer()->DeleteSelection(false, true); },
-        kEditDelete);
-    for (int id : {WxCommandId(kEditCut), kEditDelete})
+        kCmdDelete);
+    for (int id : {WxCommandId(kCmdCut), kCmdDelete})
         Bind(
             wxEVT_UPDATE_UI,
             [this, astronomy](wxUpdateUIEvent& e) {
@@ -150,30 +143,30 @@ void CScopeView::BindEditCommands() {
             }
             m_layers.CurrentLayer()->SelectAll();
         },
-        kEditSelectAll);
+        kCmdSelectAll);
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasSource());
             e.Enable(!m_layers.CurrentLayer()->Objects().empty());
         },
-        kEditSelectAll);
+        kCmdSelectAll);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (HasObjectSelection(m_layers)) m_layers.Selection()->Select(nullptr, true, false, false);
             DropImageSelection();
         },
-        kEditSelectNone);
+        kCmdSelectNone);
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImageSelection());
             e.Enable(!m_layers.CurrentLayer()->Objects().empty());
         },
-        kEditSelectNone);
+        kCmdSelectNone);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnWhiteBalance(); }, kImageWhiteBalance);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnWhiteBalance(); }, kCmdWhiteBalance);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanWhiteBalance()); }, kImageWhiteBalance);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanWhiteBalance()); }, kCmdWhiteBalance);
 }

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "commands/CommandNames.h"
 #include "files/TextServices.h"
 #include "platform/lingo/LingoDialog.h"
 #include "view/NameDlg.h"
@@ -15,12 +16,6 @@
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-constexpr int kCopyFullPathCommand = 31098;
-constexpr int kBrowseFolderCommand = 31099;
-constexpr int kOpenFolderCommand = 31100;
-constexpr int kFilePropertiesCommand = 31190;
-constexpr int kRenameImageCommand = 31662;
 
 // The folder of a path: everything before its last separator; empty when it has none.
 std::string ContainingFolderOf(const std::string& path) {
@@ -95,27 +90,27 @@ void CScopeView::RenameImage() {
 
 void CScopeView::BindFileCommands() {
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyFullPath(); }, kCopyFullPathCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyFullPath(); }, kCmdCopyFullPath);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCopyFullPath()); }, kCopyFullPathCommand);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCopyFullPath()); }, kCmdCopyFullPath);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (CanBrowseContainingFolder() && GetViewEnvironment().browseFolder)
                 GetViewEnvironment().browseFolder(ContainingFolderOf(SourcePath()));
         },
-        kBrowseFolderCommand);
+        kCmdBrowseContainingFolder);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             e.Enable(CanBrowseContainingFolder() && GetViewEnvironment().browseFolder != nullptr);
         },
-        kBrowseFolderCommand);
+        kCmdBrowseContainingFolder);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OpenContainingFolder(); }, kOpenFolderCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { OpenContainingFolder(); }, kCmdOpenContainingFolder);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanBrowseContainingFolder()); },
-        kOpenFolderCommand);
+        kCmdOpenContainingFolder);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -123,12 +118,12 @@ void CScopeView::BindFileCommands() {
             FilePropertiesDialog dialog(this, SourcePath());
             dialog.ShowModal();
         },
-        kFilePropertiesCommand);
+        kCmdFileProperties);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanShowFileProperties()); },
-        kFilePropertiesCommand);
+        kCmdFileProperties);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RenameImage(); }, kRenameImageCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { RenameImage(); }, kCmdRename);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanRenameImage()); }, kRenameImageCommand);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanRenameImage()); }, kCmdRename);
 }

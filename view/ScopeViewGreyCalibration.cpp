@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "view/AreaGeometry.h"
 #include "view/GreyCalibrationCaption.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kCmdStillGreyCalibration = 31399;
 constexpr int kStillGreyPaletteBytes = 1024;
 
 bool StillGreyBitCount(int bits) {
@@ -42,7 +42,7 @@ void CScopeView::BindGreyCalibrationCommand() {
             }
             Refresh(false);
         },
-        kCmdStillGreyCalibration);
+        kCmdGreyCalibration);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& event) {
@@ -50,7 +50,7 @@ void CScopeView::BindGreyCalibrationCommand() {
             event.Enable(m_greyCalibration || CanMeasureGrey());
             event.Check(m_greyCalibration);
         },
-        kCmdStillGreyCalibration);
+        kCmdGreyCalibration);
 }
 
 void CScopeView::ResetGreyArea() {

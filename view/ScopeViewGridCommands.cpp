@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/GridDivideDlg.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-constexpr int kCmdNoGrids = 31000;
-constexpr int kCmdAutoGrids = 30999;
-constexpr int kCmdManualGrids = 31001;
-constexpr int kCmdDivideGrid = 31525;
-constexpr int kCmdRemoveAllGrids = 30979;
-constexpr int kCmdMergeGrid = 31686;
 constexpr uint8_t kGridRecordInMetres = 0x4;
 
 int GridProfileInt(const char* name, int fallback) {
@@ -180,14 +175,14 @@ void CScopeView::BindGridCommands() {
             command);
     }
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { DivideGrid(); }, kCmdDivideGrid);
+        wxEVT_MENU, [this](wxCommandEvent&) { DivideGrid(); }, kCmdDivide);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasSource());
             e.Check(m_gridMode == GridDivide);
         },
-        kCmdDivideGrid);
+        kCmdDivide);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -205,8 +200,8 @@ void CScopeView::BindGridCommands() {
         },
         kCmdRemoveAllGrids);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { MergeGridIntoImage(); }, kCmdMergeGrid);
+        wxEVT_MENU, [this](wxCommandEvent&) { MergeGridIntoImage(); }, kCmdGridsMergeToImage);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanMergeGrid()); }, kCmdMergeGrid);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanMergeGrid()); }, kCmdGridsMergeToImage);
     BindGridPresetCommands();
 }

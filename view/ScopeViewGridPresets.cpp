@@ -1,13 +1,12 @@
 // ScopeViewGridPresets.cpp - the Preset items of the view's Grids menu: Save... and the presets.
 #include <wx/window.h>
 
+#include "commands/CommandNames.h"
 #include "view/GridPresetDialogs.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-constexpr int kCmdSaveGridPreset = 31522;
 
 GridLine GridLineOfRecord(const GridLineRecord& record) {
     return {record.flags, record.position, record.spacing};
@@ -56,15 +55,14 @@ void CScopeView::BindGridPresetCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { SaveGridPreset(); }, kCmdSaveGridPreset);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanSaveGridPreset()); }, kCmdSaveGridPreset);
-    const int last = kFirstGridPresetCommand + kGridPresetMenuLimit - 1;
+    const int last = kCmdFirstGridPreset + kGridPresetMenuLimit - 1;
     Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent& e) { ApplyGridPreset(size_t(e.GetId() - kFirstGridPresetCommand)); },
-        kFirstGridPresetCommand, last);
+        wxEVT_MENU, [this](wxCommandEvent& e) { ApplyGridPreset(size_t(e.GetId() - kCmdFirstGridPreset)); },
+        kCmdFirstGridPreset, last);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource() && size_t(e.GetId() - kFirstGridPresetCommand) < GridPresetList().size());
+            e.Enable(HasSource() && size_t(e.GetId() - kCmdFirstGridPreset) < GridPresetList().size());
         },
-        kFirstGridPresetCommand, last);
+        kCmdFirstGridPreset, last);
 }

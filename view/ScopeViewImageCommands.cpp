@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commands/CommandNames.h"
 #include "files/PackedDib.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
@@ -19,25 +20,6 @@
 
 namespace {
 
-constexpr int kCmdGrayScale = 30883;
-constexpr int kCmdBrightnessContrast = 30889;
-constexpr int kCmdColor = 30890;
-constexpr int kCmdHms = 30891;
-constexpr int kCmdGamma = 30892;
-constexpr int kCmdFilterColor = 30893;
-constexpr int kCmdExtractColor = 30894;
-constexpr int kCmdInvert = 30895;
-constexpr int kCmdAutoLevel = 30885;
-constexpr int kCmdAutoContrast = 30886;
-constexpr int kCmdRotate90 = 30896;
-constexpr int kCmdRotate180 = 30897;
-constexpr int kCmdRotate270 = 30898;
-constexpr int kCmdRotateArbitrary = 30899;
-constexpr int kCmdFlipHorizontal = 30900;
-constexpr int kCmdFlipVertical = 30901;
-constexpr int kCmdCrop = 30902;
-constexpr int kCmdImageSize = 30903;
-
 // How a command's enabling rule treats the image beyond `CanProcessImage`.
 enum class ImageGate { Any, NotDeep, Color, Selection };
 
@@ -50,16 +32,16 @@ constexpr ImageCommandGate kImageCommandGates[] = {
     {kCmdGrayScale, ImageGate::Color},
     {kCmdBrightnessContrast, ImageGate::Any},
     {kCmdColor, ImageGate::NotDeep},
-    {kCmdHms, ImageGate::NotDeep},
+    {kCmdHMS, ImageGate::NotDeep},
     {kCmdGamma, ImageGate::Any},
     {kCmdFilterColor, ImageGate::Any},
     {kCmdExtractColor, ImageGate::NotDeep},
     {kCmdInvert, ImageGate::Any},
     {kCmdAutoLevel, ImageGate::NotDeep},
     {kCmdAutoContrast, ImageGate::NotDeep},
-    {kCmdRotate90, ImageGate::NotDeep},
-    {kCmdRotate180, ImageGate::NotDeep},
-    {kCmdRotate270, ImageGate::NotDeep},
+    {kCmdRotate90CW, ImageGate::NotDeep},
+    {kCmdRotate180CW, ImageGate::NotDeep},
+    {kCmdRotate270CW, ImageGate::NotDeep},
     {kCmdRotateArbitrary, ImageGate::NotDeep},
     {kCmdFlipHorizontal, ImageGate::Any},
     {kCmdFlipVertical, ImageGate::Any},
@@ -73,11 +55,11 @@ constexpr ImageCommandGate kImageCommandGates[] = {
 bool CommandChangesDepth(int command, int bits) {
     const bool palette = IsPaletteDepth(bits), deepColor = IsDeepColorDepth(bits);
     switch (command) {
-        case kCmdRotate90:
-        case kCmdRotate180:
-        case kCmdRotate270:
+        case kCmdRotate90CW:
+        case kCmdRotate180CW:
+        case kCmdRotate270CW:
         case kCmdColor:
-        case kCmdHms:
+        case kCmdHMS:
         case kCmdExtractColor:
         case kCmdAutoLevel:
         case kCmdAutoContrast:
@@ -156,7 +138,7 @@ bool CScopeView::RunImageOperation(const std::string& title, bool sizeChanges,
 
 void CScopeView::RunAdjustDialog(int command) {
     if (!CanProcessImage()) return;
-    if ((command == kCmdColor || command == kCmdHms) && IsDeepRgbImage()) return;
+    if ((command == kCmdColor || command == kCmdHMS) && IsDeepRgbImage()) return;
     BeforeImageChange();
     ImageDialogHost host;
     host.image = [this] { return m_image.get(); };
@@ -189,7 +171,7 @@ void CScopeView::RunAdjustDialog(int command) {
         CAdjustColorDlg dialog(parent, host);
         result = dialog.ShowModal();
         title = Lingo("ids_pdcoloradj");
-    } else if (command == kCmdHms) {
+    } else if (command == kCmdHMS) {
         CAdjustHmsDlg dialog(parent, host);
         result = dialog.ShowModal();
         title = Lingo("ids_pdhmsadj");
@@ -332,13 +314,13 @@ void CScopeView::BindImageCommands() {
                               });
         });
     }
-    for (int command : {kCmdBrightnessContrast, kCmdColor, kCmdHms, kCmdGamma})
+    for (int command : {kCmdBrightnessContrast, kCmdColor, kCmdHMS, kCmdGamma})
         bindMenu(command, [this, command] { RunAdjustDialog(command); });
     bindMenu(kCmdFilterColor, [this] { RunColorChannelCommand(false); });
     bindMenu(kCmdExtractColor, [this] { RunColorChannelCommand(true); });
-    bindMenu(kCmdRotate90, [this] { RunRotateCommand(90); });
-    bindMenu(kCmdRotate180, [this] { RunRotateCommand(180); });
-    bindMenu(kCmdRotate270, [this] { RunRotateCommand(270); });
+    bindMenu(kCmdRotate90CW, [this] { RunRotateCommand(90); });
+    bindMenu(kCmdRotate180CW, [this] { RunRotateCommand(180); });
+    bindMenu(kCmdRotate270CW, [this] { RunRotateCommand(270); });
     bindMenu(kCmdRotateArbitrary, [this] { RunRotateCommand(50); });
     bindMenu(kCmdImageSize, [this] { RunImageSizeCommand(); });
     bindMenu(kCmdCrop, [this] { CropToSelection(); });

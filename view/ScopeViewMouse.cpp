@@ -10,6 +10,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
+#include "measure/settings/MeasureTypes.h"
 #include "view/AreaGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
@@ -151,7 +152,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         case ToolMeasure: {
             SyncToolMapping();
             const int type = GetToolState().currentType;
-            if (!m_layers.CurrentLayer() && type >= 2 && type <= 44) {
+            if (!m_layers.CurrentLayer() && type >= kMeasurePoint && type <= kMeasureCompound) {
                 if (m_layers.Layers().empty())
                     m_layers.AddLayer(nullptr);
                 else
@@ -354,7 +355,7 @@ void CScopeView::OnRButtonDown(uint32_t flags, ViewPoint point) {
             }
             SyncToolMapping();
             GetCurrentTool()->OnRButtonDown(this, flags, {point.x, point.y});
-            if (GetToolState().currentType == 1)
+            if (GetToolState().currentType == kMeasureSelect)
                 GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
             break;
         default:

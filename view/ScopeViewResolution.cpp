@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/lingo/Lingo.h"
@@ -19,9 +20,6 @@
 #include "view/ViewEnvironment.h"
 
 namespace {
-
-constexpr int kResolutionCommand = 30866;
-constexpr int kDpiCommand = 31517;
 
 wxString ResText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -181,10 +179,10 @@ void CScopeView::OnDpi() {
 
 void CScopeView::BindResolutionCommands() {
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnResolution(); }, kResolutionCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnResolution(); }, kCmdResolution);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnDpi(); }, kDpiCommand);
-    for (int command : {kResolutionCommand, kDpiCommand})
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDpi(); }, kCmdDPI);
+    for (int command : {kCmdResolution, kCmdDPI})
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && m_image); }, command);
 }

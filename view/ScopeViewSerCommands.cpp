@@ -1,16 +1,11 @@
 // ScopeViewSerCommands.cpp - stepping through, seeking in and deleting frames of a SER sequence view.
 #include <wx/slider.h>
 
+#include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "view/ScopeView.h"
 
-namespace {
-
-constexpr int kSerCmdNextFrame = 31446;
-constexpr int kSerCmdPreviousFrame = 31448;
-constexpr int kSerCmdDelete = 30231;
-
-}  // namespace
+namespace {}  // namespace
 
 bool CScopeView::LoadFile(const std::string& path) {
     if (!m_document.LoadFile(path)) return false;
@@ -52,23 +47,23 @@ void CScopeView::DeleteSerFrameAsked() {
 
 void CScopeView::BindSerCommands() {
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { StepSerFrame(kSerNextFrame); }, kSerCmdNextFrame);
+        wxEVT_MENU, [this](wxCommandEvent&) { StepSerFrame(kSerNextFrame); }, kCmdSerNextFrame);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { StepSerFrame(kSerPreviousFrame); }, kSerCmdPreviousFrame);
+        wxEVT_MENU, [this](wxCommandEvent&) { StepSerFrame(kSerPreviousFrame); }, kCmdSerPreviousFrame);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             const SerFile* ser = m_document.Ser();
             e.Enable(ser && ser->CurrentIndex() + 1 < ser->FrameCount());
         },
-        kSerCmdNextFrame);
+        kCmdSerNextFrame);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
             const SerFile* ser = m_document.Ser();
             e.Enable(ser && ser->CurrentIndex() > 0);
         },
-        kSerCmdPreviousFrame);
+        kCmdSerPreviousFrame);
     // Delete of a SER view removes the frame from the file; in other views it falls through to the
     // measurement objects' Delete, bound earlier and so asked after this one.
     Bind(
@@ -77,7 +72,7 @@ void CScopeView::BindSerCommands() {
             if (m_kind != SerVideo) return e.Skip();
             DeleteSerFrameAsked();
         },
-        kSerCmdDelete);
+        kCmdDelete);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
@@ -85,7 +80,7 @@ void CScopeView::BindSerCommands() {
             const SerFile* ser = m_document.Ser();
             e.Enable(ser && ser->FrameCount() >= 2);
         },
-        kSerCmdDelete);
+        kCmdDelete);
     // The Delete key of a SER view, which has no measurement objects to delete.
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (m_kind != SerVideo || e.GetKeyCode() != WXK_DELETE || e.HasAnyModifiers()) return e.Skip();

@@ -22,7 +22,7 @@ void CScopeView::StartUndoHistory(const std::string& path, const uint8_t* image,
     };
     histories.CreateUndoHistory(path, this, std::move(callbacks));
     // The first step keeps no copy until the image is about to change.
-    histories.PushUndoEntry(this, lingo_string_utf8("ids_open"), image, 0, 0);
+    histories.PushUndoEntry(this, lingo_string_utf8("ids_open"), image, kUndoImage, 0);
 }
 
 DibBuffer CScopeView::TakeUndoSnapshot() const {
@@ -44,7 +44,7 @@ bool CScopeView::ApplyUndoSnapshot(const uint8_t* image) {
 
 bool CScopeView::RestoreUndoState(const UndoEntry& step) {
     // Segmentation steps need the counting session, which still images do not run here.
-    if (step.kind != 0) return false;
+    if (step.kind != kUndoImage) return false;
     UndoHistory* history = UndoHistories::Instance().FindUndoHistory(this);
     if (!history) return false;
     const int32_t from = history->current;
@@ -99,7 +99,7 @@ void CScopeView::BeforeImageChange() {
 
 void CScopeView::PushImageStep(const std::string& title) {
     UndoHistories& histories = UndoHistories::Instance();
-    const bool pushed = histories.PushUndoEntry(this, title, m_image.get(), 0, 0);
+    const bool pushed = histories.PushUndoEntry(this, title, m_image.get(), kUndoImage, 0);
     // The objects from before belong to this step only, recorded or not.
     std::optional<StepStart> start = std::exchange(m_stepStart, std::nullopt);
     if (!pushed) return;

@@ -17,8 +17,9 @@ DibBuffer CopyUndoImage(const uint8_t* image, int64_t& size) {
 }
 
 bool HasSegmentationSteps(const UndoHistory& history) {
-    return std::any_of(history.entries.begin(), history.entries.end(),
-                       [](const UndoEntry& e) { return e.kind == 1 || e.kind == 2; });
+    return std::any_of(history.entries.begin(), history.entries.end(), [](const UndoEntry& e) {
+        return e.kind == kUndoSegmentSplit || e.kind == kUndoSegmentationStart;
+    });
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ UndoHistory* UndoHistories::FindUndoHistory(const void* view) {
 
 int UndoHistories::PushUndoEntry(const void* view, const std::string& title, const uint8_t* image,
                                  int32_t kind, int32_t id) {
-    if (kind == 0 && !image) return 0;
+    if (kind == kUndoImage && !image) return 0;
     UndoHistory* history = FindUndoHistory(view);
     if (!history) return 0;
     history->entries.resize(size_t(history->current + 1));
@@ -151,7 +152,8 @@ void UndoHistories::GoToStep(int row) {
 
 bool UndoHistories::CanOpenCopy() {
     UndoHistory* history = Shown();
-    return history && !history->entries.empty() && history->entries[size_t(history->current)].kind == 0;
+    return history && !history->entries.empty() &&
+           history->entries[size_t(history->current)].kind == kUndoImage;
 }
 
 void UndoHistories::OpenCopy() {
@@ -170,7 +172,7 @@ const uint8_t* UndoHistories::DragImage(int row) {
     UndoHistory* history = Shown();
     if (!history || row < 0 || size_t(row) >= history->entries.size()) return nullptr;
     UndoEntry& first = history->entries[0];
-    if (history->entries[size_t(row)].kind == 0 && !first.image && history->callbacks.takeSnapshot) {
+    if (history->entries[size_t(row)].kind == kUndoImage && !first.image && history->callbacks.takeSnapshot) {
         first.image = history->callbacks.takeSnapshot();
         first.size = first.image ? int64_t(DibBlockSize(*DibHeader(first.image.get()))) : 0;
     }
@@ -189,8 +191,8 @@ void UndoHistories::DeleteRows(const std::vector<int>& rows) {
     UndoHistory& history = *Shown();
     const int first = rows.front();
     if (HasSegmentationSteps(history) && first >= 0 && first < int(history.entries.size()) &&
-        history.entries[size_t(first)].kind != 0) {
-        if (history.entries[size_t(first)].kind == 2) {
+        history.entries[size_t(first)].kind != kUndoImage) {
+        if (history.entries[size_t(first)].kind == kUndoSegmentationStart) {
             if (first > 0) MoveTo(history, first - 1);
         } else {
             const int32_t id = history.entries[size_t(first)].id;

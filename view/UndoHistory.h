@@ -10,9 +10,12 @@
 #include "measure/objects/PointMap.h"
 #include "platform/picfile/DibLayout.h"
 
+// What an undo step undoes.
+enum UndoKind : int32_t { kUndoImage = 0, kUndoSegmentSplit = 1, kUndoSegmentationStart = 2 };
+
 // One step of a view's undo history: for image steps a full copy of the image after the step.
 struct UndoEntry {
-    int32_t kind = 0;  // 0 image step, 1 segment split, 2 segmentation start
+    int32_t kind = kUndoImage;
     int32_t id = 0;
     int64_t size = 0;
     DibBuffer image;

@@ -8,6 +8,7 @@
 
 #include "app/Profile.h"
 #include "app/images/ScopeFrame.h"
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 
@@ -61,8 +62,8 @@ void FullScreenMode::Enter() {
     if (profile_.GetBool("Settings", "FullScreenToolbar", true)) {
         toolbar_ = new wxFrame(&main_, wxID_ANY, FullScreenText("ids_fscr", "Full Screen"), wxPoint(100, 100),
                                wxSize(100, 100), wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT);
-        auto* button = new wxButton(toolbar_, FullScreenMode::kCommand,
-                                    FullScreenText("ids_xfscr", "Close Full Screen"));
+        auto* button =
+            new wxButton(toolbar_, kCmdFullScreen, FullScreenText("ids_xfscr", "Close Full Screen"));
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { main_.CallAfter([this] { Leave(); }); });
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(button, 1, wxEXPAND);
@@ -106,9 +107,9 @@ void FullScreenMode::Leave() {
 FullScreenMode* InstallFullScreenMode(wxMDIParentFrame& main, wxAuiManager& panes, Profile& profile) {
     auto* mode = new FullScreenMode(main, panes, profile);
     main.Bind(
-        wxEVT_MENU, [mode](wxCommandEvent&) { mode->Toggle(); }, FullScreenMode::kCommand);
+        wxEVT_MENU, [mode](wxCommandEvent&) { mode->Toggle(); }, kCmdFullScreen);
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, FullScreenMode::kCommand);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdFullScreen);
     main.Bind(wxEVT_CHAR_HOOK, [mode](wxKeyEvent& e) {
         if (mode->IsActive() && e.GetKeyCode() == WXK_ESCAPE) {
             mode->Leave();

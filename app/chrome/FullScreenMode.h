@@ -16,8 +16,6 @@ class Profile;
 // on leaving.
 class FullScreenMode {
   public:
-    static constexpr int kCommand = 30234;
-
     FullScreenMode(wxMDIParentFrame& main, wxAuiManager& panes, Profile& profile);
     ~FullScreenMode();
     FullScreenMode(const FullScreenMode&) = delete;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/MainFrame.h"
+#include "commands/CommandNames.h"
 #include "measure/layers/GridPresets.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kSaveGridPresetCommand = 31522;
-constexpr int kGridPresetManagerCommand = 31523;
 // Save..., Management... and the separator stay; the presets follow them.
 constexpr size_t kGridPresetMenuFixedItems = 3;
 
@@ -44,8 +43,7 @@ bool GridPresetMenuShows(const wxMenu& menu, const std::vector<wxString>& labels
     if (menu.GetMenuItemCount() != kGridPresetMenuFixedItems + labels.size()) return false;
     for (size_t i = 0; i < labels.size(); ++i) {
         const wxMenuItem* item = menu.FindItemByPosition(kGridPresetMenuFixedItems + i);
-        if (item->GetId() != kFirstGridPresetCommand + int(i) || item->GetItemLabel() != labels[i])
-            return false;
+        if (item->GetId() != kCmdFirstGridPreset + int(i) || item->GetItemLabel() != labels[i]) return false;
     }
     return true;
 }
@@ -59,19 +57,19 @@ void FillGridPresetMenu(wxMenu& presetMenu) {
     while (presetMenu.GetMenuItemCount() > kGridPresetMenuFixedItems)
         presetMenu.Destroy(presetMenu.FindItemByPosition(kGridPresetMenuFixedItems));
     for (size_t i = 0; i < labels.size(); ++i)
-        presetMenu.Append(WxCommandId(kFirstGridPresetCommand + int(i)), labels[i]);
+        presetMenu.Append(WxCommandId(kCmdFirstGridPreset + int(i)), labels[i]);
     // With no presets the one item says so and stays greyed.
-    if (GridPresetList().empty()) presetMenu.Enable(WxCommandId(kFirstGridPresetCommand), false);
+    if (GridPresetList().empty()) presetMenu.Enable(WxCommandId(kCmdFirstGridPreset), false);
 }
 
 void FillGridPresetMenuIn(wxMenu& menu) {
     wxMenu* owner = nullptr;
-    if (menu.FindItem(WxCommandId(kSaveGridPresetCommand), &owner) && owner) FillGridPresetMenu(*owner);
+    if (menu.FindItem(WxCommandId(kCmdSaveGridPreset), &owner) && owner) FillGridPresetMenu(*owner);
 }
 
 void FillGridPresetMenuIn(wxMenuBar& bar) {
     wxMenu* owner = nullptr;
-    if (bar.FindItem(WxCommandId(kSaveGridPresetCommand), &owner) && owner) FillGridPresetMenu(*owner);
+    if (bar.FindItem(WxCommandId(kCmdSaveGridPreset), &owner) && owner) FillGridPresetMenu(*owner);
 }
 
 void InstallGridPresetMenus(CMainFrame& main) {
@@ -90,8 +88,8 @@ void InstallGridPresetMenus(CMainFrame& main) {
     });
     main.Bind(
         wxEVT_MENU, [&main](wxCommandEvent&) { RunGridPresetManager(&main); },
-        WxCommandId(kGridPresetManagerCommand));
+        WxCommandId(kCmdGridPresetManagement));
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); },
-        WxCommandId(kGridPresetManagerCommand));
+        WxCommandId(kCmdGridPresetManagement));
 }

@@ -6,7 +6,7 @@ class wxMenu;
 class wxMenuBar;
 
 // Lists the presets after the submenu's first three items (Save..., Management..., separator):
-// one item per preset, commands 30210 onward, at most 20; "None", greyed, when there is none.
+// one item per preset, commands kCmdFirstGridPreset onward, at most 20; "None", greyed, when there is none.
 void FillGridPresetMenu(wxMenu& presetMenu);
 // The same for the submenu holding Save... anywhere in `menu`, or in the menu bar.
 void FillGridPresetMenuIn(wxMenu& menu);

@@ -4,14 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 
 namespace {
-
-constexpr int kHelpContentsCommand = 57667;
-constexpr int kAbout = 57664;
-constexpr int kNosepieces = 31631;
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -132,8 +129,8 @@ void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool h
     auto& popups = menu.popups;
     if (!helpExists && !popups.empty()) {
         MenuNode& help = popups.back();
-        RemoveMenuCommand(help, kHelpContentsCommand);
-        if (const MenuNode* about = FindMenuCommand(help, kAbout)) {
+        RemoveMenuCommand(help, kCmdHelpContents);
+        if (const MenuNode* about = FindMenuCommand(help, kCmdAboutVireon)) {
             std::string text = about->text;
             while (!text.empty() && text.back() == '.')
                 text.pop_back();
@@ -148,9 +145,9 @@ void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool h
         setup.children.push_back({MenuNode::Kind::Separator, 0, {}, {}});
         for (size_t i = 0; i < config.extras.size(); ++i)
             setup.children.push_back({MenuNode::Kind::Item,
-                                      kFirstExtraCommand + static_cast<int>(i),
+                                      kCmdFirstExtraProgram + static_cast<int>(i),
                                       ExtraTitle(config.extras[i], language),
                                       {}});
     }
-    if (config.nose && popups.size() >= 3) RemoveMenuCommand(popups[popups.size() - 3], kNosepieces);
+    if (config.nose && popups.size() >= 3) RemoveMenuCommand(popups[popups.size() - 3], kCmdNosepieces);
 }

@@ -38,5 +38,3 @@ const MenuNode* FindMenuCommand(const MenuNode& popup, int command);
 // the nosepiece switch removes Nosepieces from the third-last menu.
 void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool helpExists,
                          const std::string& language);
-
-constexpr int kFirstExtraCommand = 30700;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/Profile.h"
+#include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -81,7 +82,7 @@ void ShowRecentFilesInMenu(wxMenuBar* bar, const RecentFileList& list) {
     if (!bar || bar->GetMenuCount() == 0) return;
     wxMenu* file = bar->GetMenu(0);
     for (int i = 0; i < RecentFileList::kCapacity; ++i)
-        if (wxMenuItem* old = file->FindItem(WxCommandId(kFirstRecentFileCommand + i))) file->Destroy(old);
+        if (wxMenuItem* old = file->FindItem(WxCommandId(kCmdFirstRecentFile + i))) file->Destroy(old);
     // The entries go above the separator before Exit.
     size_t position = file->GetMenuItemCount();
     for (size_t i = file->GetMenuItemCount(); i-- > 0;)
@@ -91,6 +92,5 @@ void ShowRecentFilesInMenu(wxMenuBar* bar, const RecentFileList& list) {
         }
     const std::vector<std::string> labels = list.MenuLabels();
     for (size_t i = 0; i < labels.size(); ++i)
-        file->Insert(position + i, WxCommandId(kFirstRecentFileCommand + int(i)),
-                     wxString::FromUTF8(labels[i]));
+        file->Insert(position + i, WxCommandId(kCmdFirstRecentFile + int(i)), wxString::FromUTF8(labels[i]));
 }

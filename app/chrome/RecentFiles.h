@@ -35,6 +35,5 @@ class RecentFileList {
 
 class wxMenuBar;
 
-// Shows the list in the File menu above its last separator, under the commands 57616.. .
+// Shows the list in the File menu above its last separator, under the commands from kCmdFirstRecentFile on.
 void ShowRecentFilesInMenu(wxMenuBar* bar, const RecentFileList& list);
-constexpr int kFirstRecentFileCommand = 57616;

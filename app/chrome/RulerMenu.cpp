@@ -7,6 +7,7 @@
 #include "app/chrome/GridPresetMenu.h"
 #include "app/chrome/MenuResource.h"
 #include "app/chrome/ToolbarControls.h"
+#include "commands/CommandNames.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/options/DefOptionSheet.h"
 #include "platform/lingo/Lingo.h"
@@ -16,13 +17,12 @@
 
 namespace {
 
-constexpr int kCustomizeUnitsCommand = 31175;
 // Unit commands run up to the one before Customize...: higher ones are the zoom commands' numbers.
-constexpr int kUnitMenuEntries = kCustomizeUnitsCommand - kFirstLengthUnitCommand;
-constexpr int kAngleUnitCommand = 30233;
+constexpr int kUnitMenuEntries = kCmdCustomizeUnits - kCmdFirstLengthUnit;
 
 bool IsRulerCheckCommand(int command) {
-    return command == 31000 || command == 30999 || command == 31001 || command == 31525;
+    return command == kCmdNoGrids || command == kCmdAutoGrids || command == kCmdManualGrids ||
+           command == kCmdDivide;
 }
 
 std::string DoubledAmpersands(const std::string& text) {
@@ -66,22 +66,21 @@ void BuildUnitMenu(wxMenu& popup) {
         popup.Destroy(popup.FindItemByPosition(0));
     const auto& units = LengthUnits();
     const int current = CurrentLengthUnit();
-    popup
-        .AppendCheckItem(WxCommandId(kFirstLengthUnitCommand), wxString::FromUTF8(Utf16ToUtf8(units[0].name)))
+    popup.AppendCheckItem(WxCommandId(kCmdFirstLengthUnit), wxString::FromUTF8(Utf16ToUtf8(units[0].name)))
         ->Check(current == 0);
     popup.AppendSeparator();
     for (int i = 1; i < kUnitMenuEntries && units[i].inUse; ++i) {
         const std::string text = Utf16ToUtf8(units[i].name) + " (" + Utf16ToUtf8(units[i].abbreviation) + ")";
         popup
-            .AppendCheckItem(WxCommandId(kFirstLengthUnitCommand + i),
+            .AppendCheckItem(WxCommandId(kCmdFirstLengthUnit + i),
                              wxString::FromUTF8(DoubledAmpersands(text)))
             ->Check(current == i);
     }
     popup.AppendSeparator();
-    popup.Append(WxCommandId(kCustomizeUnitsCommand),
+    popup.Append(WxCommandId(kCmdCustomizeUnits),
                  wxString::FromUTF8(lingo_string_utf8("ids_toolbarcustomize")));
     popup.AppendSeparator();
-    popup.Append(WxCommandId(kAngleUnitCommand), wxString::FromUTF8(lingo_string_utf8("ids_angleunitmenu")));
+    popup.Append(WxCommandId(kCmdAngleUnit), wxString::FromUTF8(lingo_string_utf8("ids_angleunitmenu")));
 }
 
 void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resourceFolder) {
@@ -95,11 +94,11 @@ void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resou
     if (!astronomy) {
         main.Bind(
             wxEVT_MENU, [&main](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageAngleUnit, &main); },
-            WxCommandId(kAngleUnitCommand));
+            WxCommandId(kCmdAngleUnit));
         main.Bind(
             wxEVT_MENU, [&main](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageLengthUnit, &main); },
-            WxCommandId(kCustomizeUnitsCommand));
-        for (int command : {kAngleUnitCommand, kCustomizeUnitsCommand})
+            WxCommandId(kCmdCustomizeUnits));
+        for (int command : {kCmdAngleUnit, kCmdCustomizeUnits})
             main.Bind(
                 wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
     }
@@ -110,13 +109,13 @@ void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resou
                 main.toolbarControls().ChooseUnit(i);
                 main.toolbarControls().FillUnitCombo(false);
             },
-            WxCommandId(kFirstLengthUnitCommand + i));
+            WxCommandId(kCmdFirstLengthUnit + i));
         main.Bind(
             wxEVT_UPDATE_UI,
             [i](wxUpdateUIEvent& event) {
                 event.Enable(true);
                 event.Check(CurrentLengthUnit() == i);
             },
-            WxCommandId(kFirstLengthUnitCommand + i));
+            WxCommandId(kCmdFirstLengthUnit + i));
     }
 }

@@ -7,7 +7,6 @@
 
 class CMainFrame;
 
-constexpr int kFirstLengthUnitCommand = 31162;
 constexpr int kRulerMenu = 221;
 constexpr int kAstronomyRulerMenu = 461;
 

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "app/chrome/MenuResource.h"
+#include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -14,9 +15,11 @@ struct ShapeMenuEntry {
     int menu;
 };
 
-constexpr ShapeMenuEntry kShapeMenus[] = {{30927, 196},  {30933, 1640}, {30947, 383},  {30944, 197},
-                                          {30849, 475},  {31620, 201},  {30856, 1688}, {30854, 1692},
-                                          {31661, 1709}, {30857, 1712}, {1261, 1534}};
+constexpr ShapeMenuEntry kShapeMenus[] = {
+    {kCmdCircleTool, 196},   {kCmdAnnulusTool, 1640},   {kCmdTwoCirclesTool, 383},
+    {kCmdVerticalTool, 197}, {kCmdAngleTool, 475},      {kCmdCustomMeasureTool, 201},
+    {kCmdEllipseTool, 1688}, {kCmdRectangleTool, 1692}, {kCmdParallelTool, 1709},
+    {kCmdPolygonTool, 1712}, {kCmdCurveTool, 1534}};
 
 wxMenu* BuildShapeMenu(const MenuNode& popup) {
     auto* menu = new wxMenu;

@@ -21,6 +21,7 @@
 #include "app/live/LiveStatusTexts.h"
 #include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
+#include "commands/CommandNames.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -41,20 +42,13 @@ constexpr int kSizePane = 154;
 constexpr int kSelectionPane = 156;
 constexpr int kBitsPane = 283;
 constexpr int kResolutionPane = 158;
-constexpr int kScalePane = 31259;
 constexpr int kZoomMenu = 345;
 constexpr int kFileMenu = 346;
 constexpr int kCompareLayout = 7;
 constexpr int kLiveLayout = 2;
 constexpr int kVideoSizePane = 147;
-constexpr int kMagnificationPane = 31262;
-constexpr int kResolutionCommand = 30866;
 constexpr int kSourcePane = 140;
 constexpr int kVideoPropertyPane = 173;
-constexpr int kMarkerPane = 31261;
-constexpr int kDiagnoseCommand = 31055;
-constexpr int kRotateWaterZeroCommand = 31050, kMoveWaterZeroCommand = 31052;
-constexpr int kDeviceDialogCommand = 30801;
 
 struct LayoutMessage {
     int message;
@@ -69,8 +63,9 @@ struct ZoomMenuCommand {
     int percent;
 };
 constexpr ZoomMenuCommand kZoomMenuCommands[] = {
-    {31384, 10},  {31385, 20},  {31176, 25},  {31177, 50}, {31178, 75}, {31179, 100}, {31180, 150},
-    {31181, 200}, {31182, 300}, {31183, 400}, {31185, -1}, {31186, -2}, {31187, -3}};
+    {kCmdZoom10, 10},     {kCmdZoom20, 20},      {kCmdZoom25, 25},     {kCmdZoom50, 50},   {kCmdZoom75, 75},
+    {kCmdZoom100, 100},   {kCmdZoom150, 150},    {kCmdZoom200, 200},   {kCmdZoom300, 300}, {kCmdZoom400, 400},
+    {kCmdFitToWidth, -1}, {kCmdFitToHeight, -2}, {kCmdFitToWindow, -3}};
 
 std::string StatusText(const char* key) {
     return lingo_string_utf8(key);
@@ -116,9 +111,9 @@ std::vector<int> LiveSourcePaneCommands() {
         }
     switch (live->Source().kind) {
         case 1:
-            return {kDiagnoseCommand};
+            return {kCmdDiagnose};
         case 3:
-            return {kDeviceDialogCommand};
+            return {kCmdDeviceDialog0};
         case 4: {
             const std::string path = Utf16ToUtf8(live->Source().id);
             const size_t slash = path.find_last_of('/');
@@ -153,14 +148,17 @@ std::vector<StatusPaneSpec> StatusLayoutPanes(int layout, bool astronomy) {
         case 2:
             if (astronomy)
                 return {{140, 300, 0, 0, nullptr, true},
-                        {31263, 240, 0, 0, nullptr},
+                        {kCountdownPane, 240, 0, 0, nullptr},
                         {173, 260, 0, 0, "video"},
                         {147, 100, 0, 0, "videosize"},
-                        {31260, 100, 0, 0, "temperature"}};
-            return {{140, 200, 0, 0, nullptr, true},     {31263, 200, 0, 0, nullptr},
-                    {173, 200, 0, 0, "video"},           {147, 80, 0, 0, "videosize"},
-                    {31262, 150, 0, 0, "magnification"}, {kScalePane, 170, 0, 0, scale},
-                    {31260, 70, 0, 0, "temperature"}};
+                        {kTemperaturePane, 100, 0, 0, "temperature"}};
+            return {{140, 200, 0, 0, nullptr, true},
+                    {kCountdownPane, 200, 0, 0, nullptr},
+                    {173, 200, 0, 0, "video"},
+                    {147, 80, 0, 0, "videosize"},
+                    {kMagnificationPane, 150, 0, 0, "magnification"},
+                    {kScalePane, 170, 0, 0, scale},
+                    {kTemperaturePane, 70, 0, 0, "temperature"}};
         case 3:
             return {{141, 0, 120, 0, nullptr, true}, {144, 0, 200, 0, nullptr}, {142, 0, 180, 0, nullptr}};
         case 4:
@@ -215,15 +213,15 @@ void MainStatusBar::OnPaneDoubleClick(wxMouseEvent& event) {
     if (pane == kResolutionPane) {
         if (CScopeFrame* frame = ActiveScopeFrame(main_))
             frame->CallAfter([frame] {
-                wxCommandEvent command(wxEVT_MENU, kResolutionCommand);
+                wxCommandEvent command(wxEVT_MENU, kCmdResolution);
                 frame->View()->GetEventHandler()->ProcessEvent(command);
             });
         return;
     }
     // The live panes post their commands to the main window, which hands them to the active frame.
     std::vector<int> commands;
-    if (pane == kVideoPropertyPane) commands = {kDiagnoseCommand};
-    if (pane == kMarkerPane) commands = {kRotateWaterZeroCommand, kMoveWaterZeroCommand};
+    if (pane == kVideoPropertyPane) commands = {kCmdDiagnose};
+    if (pane == kMarkerPane) commands = {kCmdRotateWatermarkToZero, kCmdMoveWatermarkToZero};
     if (pane == kSourcePane) commands = LiveSourcePaneCommands();
     for (int command : commands)
         main_->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, WxCommandId(command)));

@@ -14,6 +14,10 @@
 
 class FrameMessageEvent;
 
+// Panes whose identifiers lie among the command numbers, and that the live window writes to.
+constexpr int kScalePane = 31259, kTemperaturePane = 31260, kMarkerPane = 31261, kMagnificationPane = 31262,
+              kCountdownPane = 31263;
+
 struct StatusPaneSpec {
     int id;
     int share = 0;       // of the maximised width, over the layout's sum of shares

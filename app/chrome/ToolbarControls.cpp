@@ -18,6 +18,7 @@
 #include "app/images/ScopeFrame.h"
 #include "app/live/VideoFrame.h"
 #include "camera/NoseConfig.h"
+#include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
@@ -167,7 +168,7 @@ int MainToolbarControls::TextWidth(const wxString& text) const {
 bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
     auto dips = [this](int n) { return MulDiv(n, main_.GetDPI().x > 0 ? main_.GetDPI().x : 96, 96); };
     const int id = WxCommandId(command);
-    if (command == kZoomCombo) {
+    if (command == kCmdZoomCombo) {
         int width = dips(80);
         for (const char* key : {"ids_zoom0", "ids_zoom1", "ids_zoom2"})
             width = std::max(width, TextWidth(ToolbarText(key)) + dips(8) + dips(24));
@@ -183,7 +184,7 @@ bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
         bar->AddControl(zoom_, ToolbarText("ids_zoom"));
         return true;
     }
-    if (command == kUnitCombo) {
+    if (command == kCmdUnitCombo) {
         int width = dips(90);
         for (const std::string& item : UnitComboItems())
             width = std::max(width, TextWidth(wxString::FromUTF8(item)) + dips(12) + dips(32));
@@ -194,7 +195,7 @@ bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
         FillUnitCombo(true);
         return true;
     }
-    if (command == kMagnificationCombo) {
+    if (command == kCmdMagnificationCombo) {
         int width = dips(80);
         for (const std::string& item :
              MagnificationComboItems(CurrentNoseConfig(), lingo_string_utf8("ids_na")))
@@ -208,7 +209,7 @@ bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
     }
     if (!state_ || !profile_ || !state_->astronomy()) return false;
     const int listWidth = std::max(dips(80), TextWidth(ToolbarText("ids_na")) + dips(24));
-    if (command == kTargetCombo) {
+    if (command == kCmdTargetCombo) {
         int width = listWidth;
         for (const std::string& name : state_->targets)
             width = std::max(width, TextWidth(wxString::FromUTF8(name)) + dips(24) + dips(24));
@@ -219,7 +220,7 @@ bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {
         FillTargetCombo();
         return true;
     }
-    if (command == kImageTypeCombo) {
+    if (command == kCmdImageTypeCombo) {
         int width = listWidth;
         const std::vector<std::string> items = ImageTypeComboItems();
         for (const std::string& item : items)

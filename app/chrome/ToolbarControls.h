@@ -48,12 +48,6 @@ int TargetComboSelection(const std::vector<std::string>& targets, const std::str
 // The combos on the main toolbar and what choosing in them does to the active child frame.
 class MainToolbarControls {
   public:
-    static constexpr int kZoomCombo = 30980;
-    static constexpr int kUnitCombo = 30232;
-    static constexpr int kMagnificationCombo = 31075;
-    static constexpr int kTargetCombo = 31456;
-    static constexpr int kImageTypeCombo = 31022;
-
     // `state` and `profile` hold the astronomy target and the image type; without them the two combos
     // are not made.
     explicit MainToolbarControls(wxMDIParentFrame& main, AppState* state = nullptr,

@@ -26,6 +26,7 @@
 #include "app/chrome/CommandIcons.h"
 #include "app/chrome/KeyboardShortcuts.h"
 #include "app/chrome/LookTexts.h"
+#include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -114,10 +115,10 @@ MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourc
     bar->Bind(wxEVT_TOOL_RCLICKED, [this](wxCommandEvent&) { ShowContextMenu(); });
     g_signal_connect(bar->GTKGetToolbar(), "popup-context-menu", G_CALLBACK(AskForToolbarMenu), this);
     frame_.Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { ShowCustomizeDialog(); }, kCustomizeCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowCustomizeDialog(); }, kCmdToolbarCustomize);
     frame_.Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { ResetWithQuestion(); }, kResetCommand);
-    for (int command : {kCustomizeCommand, kResetCommand, kButtonsSubmenu})
+        wxEVT_MENU, [this](wxCommandEvent&) { ResetWithQuestion(); }, kCmdToolbarReset);
+    for (int command : {kCmdToolbarCustomize, kCmdToolbarReset, kButtonsSubmenu})
         frame_.Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
     // The button items of the context menu are always available (the frame greys unknown ids).
@@ -169,7 +170,7 @@ wxString MainToolbarCustomizer::ButtonText(const wxToolBarToolBase* tool) const 
 
 std::unique_ptr<wxMenu> MainToolbarCustomizer::BuildContextMenu() {
     auto menu = std::make_unique<wxMenu>();
-    menu->Append(kCustomizeCommand, LookText("IDM_31174"));
+    menu->Append(kCmdToolbarCustomize, LookText("IDM_31174"));
     auto* buttons = new wxMenu;
     size_t listed = 0;
     for (size_t i = 0; i < defaults_.size(); ++i) {
@@ -180,16 +181,16 @@ std::unique_ptr<wxMenu> MainToolbarCustomizer::BuildContextMenu() {
         ++listed;
     }
     if (listed) buttons->AppendSeparator();
-    buttons->Append(kResetCommand, LookText("ids_toolbarreset"));
+    buttons->Append(kCmdToolbarReset, LookText("ids_toolbarreset"));
     menu->Append(kButtonsSubmenu, LookText("ids_addrbtn"), buttons);
     menu->AppendSeparator();
-    menu->Append(kResetCommand, LookText("ids_toolbarreset"));
+    menu->Append(kCmdToolbarReset, LookText("ids_toolbarreset"));
     // Handled by the menu itself: the commands stay with the toolbar whoever shows the menu.
     menu->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
         const int place = e.GetId() - kFirstButtonItem;
-        if (e.GetId() == kCustomizeCommand)
+        if (e.GetId() == kCmdToolbarCustomize)
             ShowCustomizeDialog();
-        else if (e.GetId() == kResetCommand)
+        else if (e.GetId() == kCmdToolbarReset)
             ResetWithQuestion();
         else if (place >= 0 && size_t(place) < defaults_.size())
             ToggleDefaultButton(size_t(place));

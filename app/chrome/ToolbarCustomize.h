@@ -29,8 +29,6 @@ std::string DroppedButtonText(const std::string& text);
 // restores the default buttons.
 class MainToolbarCustomizer {
   public:
-    static constexpr int kCustomizeCommand = 31174;
-    static constexpr int kResetCommand = 30203;
     // Items of the "Add or Remove Buttons" menu: this plus the button's place among the defaults.
     static constexpr int kFirstButtonItem = 0x5F00;
     // The context menu's "Add or Remove Buttons" submenu item.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "view/DibDragSource.h"
 #include "view/UndoHistory.h"
@@ -22,10 +23,10 @@ CUrImplPane::CUrImplPane(wxWindow* parent) : wxPanel(parent, kPaneId) {
     const struct {
         int command;
         const char* key;
-    } kButtons[] = {{kUndo, "ids_backward"},
-                    {kRedo, "ids_forward"},
-                    {kOpenCopy, "ids_urtoolbarcopy"},
-                    {kDelete, "ids_remove"}};
+    } kButtons[] = {{kCmdUndo, "ids_backward"},
+                    {kCmdRedo, "ids_forward"},
+                    {kCmdUndoOpenCopy, "ids_urtoolbarcopy"},
+                    {kCmdUndoDelete, "ids_remove"}};
     for (const auto& b : kButtons)
         buttons->Add(new wxButton(this, b.command, UndoPaneText(b.key), wxDefaultPosition, wxDefaultSize,
                                   wxBU_EXACTFIT));
@@ -42,23 +43,25 @@ CUrImplPane::CUrImplPane(wxWindow* parent) : wxPanel(parent, kPaneId) {
 
     UndoHistories& histories = UndoHistories::Instance();
     Bind(
-        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.Undo(); }, kUndo);
+        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.Undo(); }, kCmdUndo);
     Bind(
-        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.Redo(); }, kRedo);
+        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.Redo(); }, kCmdRedo);
     Bind(
-        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.OpenCopy(); }, kOpenCopy);
+        wxEVT_BUTTON, [&histories](wxCommandEvent&) { histories.OpenCopy(); }, kCmdUndoOpenCopy);
     Bind(
-        wxEVT_BUTTON, [this, &histories](wxCommandEvent&) { histories.DeleteRows(SelectedRows()); }, kDelete);
+        wxEVT_BUTTON, [this, &histories](wxCommandEvent&) { histories.DeleteRows(SelectedRows()); },
+        kCmdUndoDelete);
     Bind(
-        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanUndo()); }, kUndo);
+        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanUndo()); }, kCmdUndo);
     Bind(
-        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanRedo()); }, kRedo);
+        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanRedo()); }, kCmdRedo);
     Bind(
-        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanOpenCopy()); }, kOpenCopy);
+        wxEVT_UPDATE_UI, [&histories](wxUpdateUIEvent& e) { e.Enable(histories.CanOpenCopy()); },
+        kCmdUndoOpenCopy);
     Bind(
         wxEVT_UPDATE_UI,
         [this, &histories](wxUpdateUIEvent& e) { e.Enable(histories.CanDeleteRows(SelectedRows())); },
-        kDelete);
+        kCmdUndoDelete);
     list_->Bind(wxEVT_LIST_ITEM_CHECKED, &CUrImplPane::OnCheck, this);
     list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CUrImplPane::OnCheck, this);
     list_->Bind(wxEVT_LIST_ITEM_ACTIVATED,
@@ -96,7 +99,7 @@ void CUrImplPane::Refill() {
     list_->DeleteAllItems();
     if (UndoHistory* history = UndoHistories::Instance().Shown()) {
         const bool single = std::any_of(history->entries.begin(), history->entries.end(),
-                                        [](const UndoEntry& e) { return e.kind != 0; });
+                                        [](const UndoEntry& e) { return e.kind != kUndoImage; });
         list_->SetSingleStyle(wxLC_SINGLE_SEL, single);
         for (size_t i = 0; i < history->entries.size(); ++i) {
             const long row = list_->InsertItem(long(i), wxString());

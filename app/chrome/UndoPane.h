@@ -12,10 +12,6 @@
 class CUrImplPane : public wxPanel {
   public:
     static constexpr int kPaneId = 420;
-    static constexpr int kUndo = 30913;
-    static constexpr int kRedo = 30912;
-    static constexpr int kOpenCopy = 30247;
-    static constexpr int kDelete = 30246;
 
     explicit CUrImplPane(wxWindow* parent);
     ~CUrImplPane() override;

@@ -12,6 +12,7 @@
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "capture/LiveVideoGeometry.h"
+#include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
 #include "files/FileTexts.h"
 #include "platform/lingo/Utf.h"
@@ -20,11 +21,9 @@
 
 namespace {
 
-constexpr int kBrowseCommand = 30771;
 constexpr int kBrowseNamePane = 141;
 constexpr int kBrowseCountPane = 142;
 constexpr int kBrowseSizePane = 144;
-constexpr int kThumbnailCommand = 31476;
 constexpr int kThumbnailPane = 169;
 CThumbnailFrame* g_thumbnailFrame = nullptr;
 CBrowseFrame* g_browseFrame = nullptr;
@@ -147,14 +146,14 @@ static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
 void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile) {
     main.Bind(
         wxEVT_MENU, [&main, &state, &profile](wxCommandEvent&) { OpenBrowseFrame(main, state, profile); },
-        WxCommandId(kBrowseCommand));
+        WxCommandId(kCmdBrowse));
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kBrowseCommand));
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdBrowse));
     main.Bind(
         wxEVT_MENU, [&main, &state](wxCommandEvent&) { OpenThumbnailFrame(main, state); },
-        WxCommandId(kThumbnailCommand));
+        WxCommandId(kCmdThumbnails));
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kThumbnailCommand));
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdThumbnails));
     // Browse Containing Folder of an image view: the browser opens on the image's folder.
     GetViewEnvironment().browseFolder = [&main, &state, &profile](const std::string& folder) {
         OpenBrowseFrame(main, state, profile);

@@ -10,16 +10,13 @@
 
 #include "app/MainFrame.h"
 #include "app/live/LiveFrames.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
 
-namespace {
-
-constexpr int kOpenUrlCommand = 30252;
-
-}  // namespace
+namespace {}  // namespace
 
 COpenurlDlg::COpenurlDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Open URL") {
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -58,7 +55,7 @@ void LiveFrames::BindOpenUrl() {
             source.kind = 6;
             PostLiveRecord(&main_, kMsgOpenVideoRequest, std::move(source));
         },
-        WxCommandId(kOpenUrlCommand));
-    wxAcceleratorEntry openUrl(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'U', WxCommandId(kOpenUrlCommand));
+        WxCommandId(kCmdOpenUrl));
+    wxAcceleratorEntry openUrl(wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'U', WxCommandId(kCmdOpenUrl));
     if (auto* frame = dynamic_cast<CMainFrame*>(&main_)) frame->AddAccelerators({openUrl});
 }

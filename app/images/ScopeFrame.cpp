@@ -13,6 +13,7 @@
 #include "app/chrome/TabCloseButton.h"
 #include "app/images/ExportOptionsDlg.h"
 #include "app/images/ExportRender.h"
+#include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
@@ -22,20 +23,15 @@
 
 namespace {
 
-constexpr int kFileClose = 57602;
-constexpr int kFileSave = 57603;
-constexpr int kFileSaveAs = 57604;
-constexpr int kQuickSave = 30248;
-constexpr int kMergeToImage = 31108;
-
 // The playback toolbar's buttons and tooltip keys; 0 is a separator.
 struct PlaybackButton {
     int command;
     const char* tip;
 };
-constexpr PlaybackButton kPlaybackButtons[] = {{31591, "ids_pbslow"}, {31592, "ids_pbfast"},
-                                               {31593, "ids_pb11"},   {0, nullptr},
-                                               {31597, "ids_pause"},  {31594, "ids_pbstep"}};
+constexpr PlaybackButton kPlaybackButtons[] = {
+    {kCmdPlaybackSlower, "ids_pbslow"},    {kCmdPlaybackFaster, "ids_pbfast"},
+    {kCmdPlaybackNormalSpeed, "ids_pb11"}, {0, nullptr},
+    {kCmdPlaybackFreeze, "ids_pause"},     {kCmdPlaybackStep, "ids_pbstep"}};
 
 wxRect ToWxRect(const ViewRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -69,23 +65,23 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(wxEVT_ACTIVATE, &CScopeFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CScopeFrame::OnCloseWindow, this);
     Bind(EVT_FRAME_MESSAGE, &CScopeFrame::OnMessage, this);
-    Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kFileClose));
-    Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kFileSave));
-    Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kFileSaveAs));
-    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kFileSave));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kCmdClose));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kCmdSave));
+    Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kCmdSaveAs));
+    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kCmdSave));
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kFileClose));
-    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kFileSaveAs));
-    Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kQuickSave);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdClose));
+    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kCmdSaveAs));
+    Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kCmdQuickSave);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
-        kQuickSave);
-    Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kMergeToImage);
+        kCmdQuickSave);
+    Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kCmdImageMergeToImage);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
-        kMergeToImage);
+        kCmdImageMergeToImage);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();

@@ -21,13 +21,11 @@
 #include "app/SystemErrorMessage.h"
 #include "app/chrome/LookTexts.h"
 #include "app/live/VideoFrame.h"
+#include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
 
-constexpr int kSecretCommand = 31585;
-constexpr int kVenReqCommand = 31586;
-constexpr int kAdOffsetCommand = 31678;
 constexpr int kVenReqRequest = 1039;
 constexpr int kVenReqValue = 1041;
 constexpr int kVenReqIndex = 1050;
@@ -278,9 +276,9 @@ bool CAdOffsetDlg::SendOffset() {
 }
 
 std::vector<wxAcceleratorEntry> EngineeringAccelerators() {
-    return {{wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'S', kSecretCommand},
-            {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'V', kVenReqCommand},
-            {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'A', kAdOffsetCommand}};
+    return {{wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'S', kCmdSecretDialog},
+            {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'V', kCmdVendorRequest},
+            {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'A', kCmdAdOffset}};
 }
 
 void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& profile) {
@@ -299,7 +297,7 @@ void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& pro
             CSecretDlg dialog(&frame);
             dialog.ShowModal();
         },
-        kSecretCommand);
+        kCmdSecretDialog);
     frame.Bind(
         wxEVT_MENU,
         [&frame, allowed](wxCommandEvent&) {
@@ -310,7 +308,7 @@ void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& pro
             dialog->Show();
             dialog->Raise();
         },
-        kVenReqCommand);
+        kCmdVendorRequest);
     frame.Bind(
         wxEVT_MENU,
         [&frame, &profile, allowed](wxCommandEvent&) {
@@ -318,5 +316,5 @@ void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& pro
             CAdOffsetDlg dialog(&frame, profile);
             dialog.ShowModal();
         },
-        kAdOffsetCommand);
+        kCmdAdOffset);
 }

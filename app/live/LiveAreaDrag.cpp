@@ -11,6 +11,7 @@
 #include "camera/CameraPane.h"
 #include "camera/EngineWhiteBalance.h"
 #include "camera/RoiGroup.h"
+#include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "view/ScopeView.h"
@@ -65,12 +66,12 @@ LiveAreaCamera CVideoFrame::LiveAreasCamera() const {
     LiveAreaCamera camera;
     camera.kind = capture_ ? source_.kind : 0;
     camera.engine = capture_;
-    if (camera.kind == 1) camera.driver = static_cast<ICam*>(camera_);
+    if (camera.kind == CameraDriver) camera.driver = static_cast<ICam*>(camera_);
     if (const CCameraPane* pane = LiveAreaPane()) {
-        camera.family = camera.kind == 3 ? pane->State().family : 0;
-        if (camera.kind == 2) camera.netFlags = pane->State().netInfo.flags;
+        camera.family = camera.kind == CameraEngine ? pane->State().family : 0;
+        if (camera.kind == CameraNetwork) camera.netFlags = pane->State().netInfo.flags;
     }
-    if (camera.kind == 2) {
+    if (camera.kind == CameraNetwork) {
         camera.network = camera_;
         camera.net.getPara = g_orielnam.get_Para;
         camera.net.putPara = g_orielnam.put_Para;
@@ -82,7 +83,7 @@ LiveAreaCamera CVideoFrame::LiveAreasCamera() const {
 CameraTransform CVideoFrame::LiveAreasTransform() const {
     CameraTransform t;
     t.rotation = TheLiveVideoGeometry().rotation;
-    if (auto* camera = capture_ && source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
+    if (auto* camera = capture_ && source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr) {
         int32_t flip = 0;
         t.hflip = camera->get_HFlip(&flip) >= 0 && flip != 0;
         t.vflip = camera->get_VFlip(&flip) >= 0 && flip != 0;
@@ -92,27 +93,27 @@ CameraTransform CVideoFrame::LiveAreasTransform() const {
 
 bool CVideoFrame::LiveMonochromeModel() const {
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    return source_.kind == 1 && model && (model->flag & kLiveAreaMonoModel);
+    return source_.kind == CameraDriver && model && (model->flag & kLiveAreaMonoModel);
 }
 
 bool CVideoFrame::SupportsFocusArea() const {
     if (!capture_) return false;
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    if (source_.kind == 1) return camera_ && model && (model->flag & kLiveAreaLensModel);
+    if (source_.kind == CameraDriver) return camera_ && model && (model->flag & kLiveAreaLensModel);
     // A network camera by its parameter flags; an engine device from version 80 of its family.
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
-    if (source_.kind == 2)
+    if (source_.kind == CameraNetwork)
         return pane && pane->State().kind == CameraNetwork &&
                (pane->State().netInfo.flags & kLiveAreaNetFocus);
     int32_t version = 0;
-    return source_.kind == 3 && source_.family == 2 && framehub_get_his(capture_, 20, &version) >= 0 &&
-           version >= kLiveAreaFocusVersion;
+    return source_.kind == CameraEngine && source_.family == 2 &&
+           framehub_get_his(capture_, 20, &version) >= 0 && version >= kLiveAreaFocusVersion;
 }
 
 void CVideoFrame::UpdateLiveAreasShown() {
     CCameraPane* pane = LiveAreaPane();
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
-    if (auto* camera = capture_ && source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
+    if (auto* camera = capture_ && source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr) {
         // The auto-exposure area shows while auto exposure runs; the white-balance (colour cameras) and
         // black-balance areas while their groups are open in the camera pane.
         int32_t autoExposure = 0;
@@ -125,7 +126,7 @@ void CVideoFrame::UpdateLiveAreasShown() {
         liveAreas_.shown[kAreaBlackBalance] =
             pane && pane->BlackBalanceGroup() && !pane->TrackedCollapsed(blackBalance);
         liveAreas_.shown[kAreaFocus] = SupportsFocusArea();
-    } else if (capture_ && source_.kind == 2 && pane) {
+    } else if (capture_ && source_.kind == CameraNetwork && pane) {
         // A network camera's white-balance area shows by the pane's word (its group in ROI mode); the
         // camera's own rectangle is read when it first shows.
         const LiveRect& wb = liveAreas_.rect[kAreaWhiteBalance];
@@ -237,7 +238,8 @@ void CVideoFrame::SendLiveArea(int area, bool atRelease) {
             if (ApplyWbArea(camera, g, t, rect, atRelease)) {
                 // A his device of version 10 or later balances on the new area at once: show its gains.
                 CCameraPane* pane = LiveAreaPane();
-                if (camera.kind == 3 && (camera.family & 0x10) && pane && pane->EngineWhiteBalanceGroup()) {
+                if (camera.kind == CameraEngine && (camera.family & 0x10) && pane &&
+                    pane->EngineWhiteBalanceGroup()) {
                     pane->EngineWhiteBalanceGroup()->ClearTicks();
                     pane->EngineWhiteBalanceGroup()->RefreshGains();
                 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/live/VideoFrame.h"
+#include "capture/CameraKind.h"
 #include "capture/LiveCalibrationCheck.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
@@ -33,7 +34,7 @@ bool CVideoFrame::ConfirmLiveCalibration() {
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     // A driver camera's current resolution must be its full one.
     bool notFullSize = false;
-    if (auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr) {
+    if (auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr) {
         uint32_t index = 0;
         int32_t num = 1, den = 1;
         notFullSize = camera->get_eSize(&index) >= 0 && camera->get_ResolutionRatio(index, &num, &den) >= 0 &&

@@ -5,17 +5,14 @@
 #include "app/live/LiveAreaDraw.h"
 #include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
+#include "commands/CommandNames.h"
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "view/GreyCalibrationCaption.h"
 #include "view/ScopeView.h"
 
-namespace {
-
-constexpr int kCmdGreyCalibration = 31399;
-
-}  // namespace
+namespace {}  // namespace
 
 void CVideoFrame::BindGreyCalibration() {
     Bind(wxEVT_MENU, &CVideoFrame::OnGreyCalibration, this, kCmdGreyCalibration);

@@ -9,6 +9,7 @@
 #include "camera/TriggerGroup.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -42,13 +43,13 @@ CCameraCalibrationDlg* CameraEventCorrectionGroup(CCameraPane& pane, const Calib
 void CVideoFrame::OnCameraEvent(intptr_t code, intptr_t value) {
     if (!capture_ || (Kind() != LiveCamera && Kind() != Playback)) return;
     CCameraPane* pane = CameraEventPane();
-    if (source_.kind == 2) {
+    if (source_.kind == CameraNetwork) {
         // The network camera's stream ended; every event also tells the pane of a changed parameter.
         if (code == kCameraEventStopped) framehub_stop(capture_);
         if (pane) pane->OnNetParaChanged(static_cast<int>(code), static_cast<int32_t>(value));
         return;
     }
-    auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
     if (code == kCameraEventStopped) {
         // The engine stopped the camera: nothing more will arrive for a running exposure.
         if (camera) StartExposureCountdown(0, 0);

@@ -39,6 +39,7 @@
 #include "camera/RoiPresets.h"
 #include "camera/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
+#include "capture/CameraKind.h"
 #include "capture/CaptureMetadataFill.h"
 #include "capture/CaptureSubfolder.h"
 #include "capture/CaptureWorkers.h"
@@ -47,6 +48,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "capture/RecordNaming.h"
 #include "capture/SerRecordSink.h"
+#include "commands/CommandNames.h"
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
 #include "files/FitsSave.h"
@@ -76,9 +78,8 @@
 
 namespace {
 
-constexpr int kLiveSaveAs = WxCommandId(57604);
-constexpr int kLiveSave = WxCommandId(57603);
-constexpr int kLiveQuickSave = 30248;
+constexpr int kLiveSaveAs = WxCommandId(kCmdSaveAs);
+constexpr int kLiveSave = WxCommandId(kCmdSave);
 constexpr uint32_t kRunModeRecording = 0x1;
 constexpr uint32_t kRunModeStillPending = 0x4;
 
@@ -281,8 +282,8 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
             UpdateSourcePane();
         },
         kNoticeTimer);
-    for (int id :
-         {kCaptureImage, kRecord, kLiveSaveAs, kLiveSave, kLiveQuickSave, kTimeLapse, kBatchRecord}) {
+    for (int id : {kCmdCaptureImage, kCmdStartStopRecord, kLiveSaveAs, kLiveSave, kCmdQuickSave,
+                   kCmdTimeLapse, kCmdBatchRecord}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
     }
@@ -350,7 +351,7 @@ void LiveCapture::PublishTriggerSave() {
     const FileContext& ctx = frame_.View()->Document().Context();
     const SettingsStore& settings = ctx.settings;
     TriggerSaveSnapshot snapshot;
-    snapshot.driverCamera = frame_.Source().kind == 1;
+    snapshot.driverCamera = frame_.Source().kind == CameraDriver;
     int target = std::clamp(settings.GetInt("Auto", "seqmode", 0), 0, 2);
     if (target == 1 && settings.GetInt("Settings", "TriggerSeqNew", 0) == 0) target = 0;
     snapshot.toDisk = target == 2;
@@ -440,7 +441,7 @@ DibBuffer LiveCapture::GrabFrame(bool still, int format, CaptureMetadata* metada
     const SettingsStore& settings = frame_.View()->Document().Context().settings;
     const int dpi = settings.GetInt("Settings", "CaptureDPI", 0);
     std::optional<LiveIntRect> preset;
-    if (still && format != kFramehubRaw && frame_.Source().kind == 1)
+    if (still && format != kFramehubRaw && frame_.Source().kind == CameraDriver)
         preset = ActiveStillRoiPreset(static_cast<ICam*>(frame_.Camera()), settings);
     FramehubGrabInfo info{};
     DibBuffer dib = GrabLiveDib(frame_.CaptureHandle(), format, still, chosen, dpi, &info, overlay, preset);
@@ -452,7 +453,7 @@ CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
     CaptureMetadataSource source;
     source.astronomy = state_.astronomy();
     source.kind = frame_.Source().kind;
-    source.camera = source.kind == 1 ? static_cast<ICam*>(frame_.Camera()) : nullptr;
+    source.camera = source.kind == CameraDriver ? static_cast<ICam*>(frame_.Camera()) : nullptr;
     source.model = reinterpret_cast<const ZenvoycamModelV2*>(frame_.Source().model);
     source.digitalBin = TheLiveVideoGeometry().digitalBin;
     source.displayName = Utf16ToUtf8(frame_.DeviceName());
@@ -460,7 +461,7 @@ CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
     if (source.astronomy && g_mainFrame && g_mainFrame->GetToolBar() &&
         g_mainFrame->toolbarControls().ImageTypeCombo())
         source.imageType = g_mainFrame->toolbarControls().ImageTypeText();
-    if (source.kind == 2 && g_mainFrame && g_mainFrame->cameraPane()) {
+    if (source.kind == CameraNetwork && g_mainFrame && g_mainFrame->cameraPane()) {
         // The device record holds the model text at byte 192 and the serial text at byte 64.
         const NetCameraInfo& net = g_mainFrame->cameraPane()->State().netInfo;
         auto text = [&net](size_t offset) {
@@ -488,7 +489,8 @@ bool LiveCapture::CanGrab() const {
 
 bool LiveCapture::NetworkStills() const {
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
-    return frame_.Source().kind == 2 && frame_.Camera() && pane && (pane->State().netInfo.flags & 0x8) != 0;
+    return frame_.Source().kind == CameraNetwork && frame_.Camera() && pane &&
+           (pane->State().netInfo.flags & 0x8) != 0;
 }
 
 void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, const std::vector<uint8_t>& data,
@@ -545,8 +547,8 @@ void LiveCapture::ShowQuickSavedStill(const std::string& path, int type) {
 
 bool LiveCapture::NeedsStillCapture() const {
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
-    return frame_.Source().kind == 1 && pane && pane->State().captureHandle == frame_.CaptureHandle() &&
-           pane->IsIspEnabled();
+    return frame_.Source().kind == CameraDriver && pane &&
+           pane->State().captureHandle == frame_.CaptureHandle() && pane->IsIspEnabled();
 }
 
 int32_t LiveCapture::GrabStill(int type) {
@@ -894,7 +896,7 @@ void LiveCapture::ToggleVideoRecording(bool quick) {
 }
 
 bool LiveCapture::BatchAllowed() const {
-    return RecordingAllowed() && frame_.Source().kind == 1;
+    return RecordingAllowed() && frame_.Source().kind == CameraDriver;
 }
 
 void LiveCapture::ToggleBatchRecording() {
@@ -972,7 +974,7 @@ bool LiveCapture::PrepareMicroscopeTimeLapse() {
     int width = 0, height = 0;
     if (!framehub_video_size(handle, &width, &height)) return false;
     // A monochrome driver camera (get_MonoMode answers S_OK) records grey pictures.
-    auto* camera = frame_.Source().kind == 1 ? static_cast<ICam*>(frame_.Camera()) : nullptr;
+    auto* camera = frame_.Source().kind == CameraDriver ? static_cast<ICam*>(frame_.Camera()) : nullptr;
     const bool grey = camera && camera->get_MonoMode() == 0;
     FramehubAvi* avi = framehub_avi_open(Utf8ToUtf16(job_.path).c_str(), width, height,
                                          job_.mjpg ? job_.quality : -1, job_.frameRate, grey);
@@ -1135,19 +1137,19 @@ void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
 
 void LiveCapture::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case kCaptureImage:
+        case kCmdCaptureImage:
             if (TakesStills())
                 GrabStill(0);
             else
                 CaptureImage();
             break;
-        case kRecord:
+        case kCmdStartStopRecord:
             ToggleVideoRecording();
             break;
-        case kTimeLapse:
+        case kCmdTimeLapse:
             ToggleTimeLapse();
             break;
-        case kBatchRecord:
+        case kCmdBatchRecord:
             ToggleBatchRecording();
             break;
         case kLiveSave:
@@ -1157,7 +1159,7 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
             else
                 SaveLiveFrameAs(false);
             break;
-        case kLiveQuickSave: {
+        case kCmdQuickSave: {
             if (TakesStills()) {
                 GrabStill(2);
                 break;
@@ -1173,16 +1175,16 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
 }
 
 void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
-    if (event.GetId() == kRecord) {
+    if (event.GetId() == kCmdStartStopRecord) {
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
         event.Enable(recording || RecordingAllowed());
         return;
     }
-    if (event.GetId() == kBatchRecord) {
+    if (event.GetId() == kCmdBatchRecord) {
         event.Enable(batch_ || BatchAllowed());
         return;
     }
-    if (event.GetId() == kTimeLapse) {
+    if (event.GetId() == kCmdTimeLapse) {
         if (dynamic_cast<wxMenu*>(event.GetEventObject())) {
             const char* key = state_.astronomy()
                                   ? (timeLapse_ ? "ids_stopacapture" : "ids_startacapture")

@@ -35,12 +35,8 @@ struct AppState;
 // its commands to this handler first.
 class LiveCapture : public wxEvtHandler {
   public:
-    static constexpr int kCaptureImage = 30835;
-    static constexpr int kRecord = 30823;
     static constexpr int kStatusTimer = 64;
-    static constexpr int kTimeLapse = 30844;
     static constexpr int kTimeLapseTimer = 3;
-    static constexpr int kBatchRecord = 31452;
     static constexpr int kBatchTimer = 66;
     static constexpr int kNoticeTimer = 67;
 

@@ -9,6 +9,7 @@
 #include "camera/ExposureCountdownLink.h"
 #include "camera/TriggerGroup.h"
 #include "camera/TriggerLink.h"
+#include "capture/CameraKind.h"
 #include "capture/ExposureCountdown.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
@@ -16,11 +17,9 @@
 
 namespace {
 
-constexpr int kCountdownPane = 31263;
 constexpr int kTriggerStatusPane = 173;
 constexpr uint32_t kCountdownLeastTenths = 30;  // shorter countdowns are not shown
 constexpr int kCountdownRefreshMs = 100;
-constexpr int kCountdownDriverCamera = 1;
 constexpr uint32_t kCountdownLong = 1, kCountdownTriggered = 2, kCountdownDelay = 3;
 
 int64_t CountdownNowMs() {
@@ -93,7 +92,7 @@ void UpdateLivePropertyStatus(FramehubHandle handle) {
 void CVideoFrame::StartExposureCountdown(uint32_t total, uint32_t mode) {
     countdownMode_ = mode;
     auto* camera = static_cast<ICam*>(camera_);
-    if (source_.kind == kCountdownDriverCamera && camera && mode != 0) {
+    if (source_.kind == CameraDriver && camera && mode != 0) {
         const int32_t field = mode == kCountdownLong ? camera->get_Field() : 1;
         countdownFrames_ = field > 0 ? uint32_t(field) : 1;
         countdownTotal_ = total;

@@ -7,6 +7,8 @@
 #include "app/chrome/CommandIcons.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/CameraKind.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDialogs.h"
 #include "platform/framehub/FramehubOverlays.h"
@@ -15,11 +17,6 @@
 
 namespace {
 
-constexpr int kCmdRotateWaterTo = 31049, kCmdRotateWaterZero = 31050;
-constexpr int kCmdMoveWaterTo = 31051, kCmdMoveWaterZero = 31052;
-constexpr int kCmdDeviceDialog0 = 30801, kCmdDeviceDialog1 = 30802;
-constexpr int kCmdPlaybackFreeze = 31597, kCmdPlaybackResumeImage = 31596;
-constexpr int kCmdSlower = 31591, kCmdFaster = 31592, kCmdNormalSpeed = 31593, kCmdStep = 31594;
 constexpr int kSlowestSpeed = -4, kFastestSpeed = 4;
 constexpr int kEngineFileKind = 4;
 constexpr uint32_t kRunModeDialog0 = 0x20, kRunModeDialog1 = 0x100;
@@ -32,7 +29,8 @@ int64_t EngineMulDiv(int64_t value, int64_t numerator, int64_t denominator) {
 }  // namespace
 
 void CVideoFrame::BindEngineCommands() {
-    for (int id : {kCmdRotateWaterTo, kCmdRotateWaterZero, kCmdMoveWaterTo, kCmdMoveWaterZero}) {
+    for (int id :
+         {kCmdRotateWatermarkTo, kCmdRotateWatermarkToZero, kCmdMoveWatermarkTo, kCmdMoveWatermarkToZero}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnWatermarkPlace, this, id);
         Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateWatermarkPlace, this, id);
     }
@@ -46,7 +44,7 @@ void CVideoFrame::BindEngineCommands() {
         wxEVT_MENU, [this](wxCommandEvent& e) { OnFreeze(e); }, kCmdPlaybackFreeze);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateFreeze(e); }, kCmdPlaybackFreeze);
-    for (int id : {kCmdSlower, kCmdFaster, kCmdNormalSpeed, kCmdStep}) {
+    for (int id : {kCmdPlaybackSlower, kCmdPlaybackFaster, kCmdPlaybackNormalSpeed, kCmdPlaybackStep}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnPlaybackSpeed, this, id);
         Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdatePlaybackSpeed, this, id);
     }
@@ -68,19 +66,19 @@ void CVideoFrame::BindEngineCommands() {
 void CVideoFrame::OnWatermarkPlace(wxCommandEvent& event) {
     if (!capture_) return;
     switch (event.GetId()) {
-        case kCmdMoveWaterTo:
+        case kCmdMoveWatermarkTo:
             framehub_water_movedlg(capture_, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
             break;
-        case kCmdRotateWaterTo:
+        case kCmdRotateWatermarkTo:
             framehub_water_rotatedlg(capture_, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
             break;
-        case kCmdMoveWaterZero: {
+        case kCmdMoveWatermarkToZero: {
             const int64_t packed = framehub_water_move(capture_, 0, 0);
             framehub_water_move(capture_, -static_cast<int32_t>(packed & 0xFFFFFFFF),
                                 -static_cast<int32_t>(packed >> 32));
             break;
         }
-        case kCmdRotateWaterZero:
+        case kCmdRotateWatermarkToZero:
             framehub_water_rotate(capture_, -framehub_water_rotate(capture_, 0));
             break;
     }
@@ -90,10 +88,10 @@ void CVideoFrame::OnWatermarkPlace(wxCommandEvent& event) {
 void CVideoFrame::OnUpdateWatermarkPlace(wxUpdateUIEvent& event) {
     const bool can = framehub_water_can(capture_);
     switch (event.GetId()) {
-        case kCmdMoveWaterZero:
+        case kCmdMoveWatermarkToZero:
             event.Enable(can && framehub_water_move(capture_, 0, 0) != 0);
             break;
-        case kCmdRotateWaterZero:
+        case kCmdRotateWatermarkToZero:
             event.Enable(can && framehub_water_rotate(capture_, 0) != 0);
             break;
         default:
@@ -104,7 +102,7 @@ void CVideoFrame::OnUpdateWatermarkPlace(wxUpdateUIEvent& event) {
 void CVideoFrame::OnDeviceDialog(wxCommandEvent& event) {
     if (!capture_) return;
     // A driver or network camera is set up in the camera pane instead.
-    if (camera_ || source_.kind == 2) {
+    if (camera_ || source_.kind == CameraNetwork) {
         PostFrameMessage(GetMDIParent(), kMsgShowPane, CCameraPane::kPaneId, 0);
         return;
     }
@@ -117,7 +115,8 @@ void CVideoFrame::OnDeviceDialog(wxCommandEvent& event) {
 void CVideoFrame::OnUpdateDeviceDialog(wxUpdateUIEvent& event) {
     const int index = event.GetId() == kCmdDeviceDialog0 ? 0 : 1;
     std::u16string name;
-    bool enable = capture_ && !camera_ && source_.kind != 2 && framehub_fdialog(capture_, index, &name);
+    bool enable =
+        capture_ && !camera_ && source_.kind != CameraNetwork && framehub_fdialog(capture_, index, &name);
     if (enable && liveCapture_) enable = !liveCapture_->StillPending() && !liveCapture_->TimeLapseRunning();
     if (enable && index == 1) enable = !framehub_frecording(capture_);
     if (!name.empty()) event.SetText(wxString::FromUTF8(Utf16ToUtf8(name)));
@@ -155,15 +154,15 @@ void CVideoFrame::OnPlaybackSpeed(wxCommandEvent& event) {
     if (!capture_) return;
     int speed = 0;
     switch (event.GetId()) {
-        case kCmdSlower:
-        case kCmdFaster:
+        case kCmdPlaybackSlower:
+        case kCmdPlaybackFaster:
             if (framehub_get_speed(capture_, &speed))
-                framehub_put_speed(capture_, speed + (event.GetId() == kCmdFaster ? 1 : -1));
+                framehub_put_speed(capture_, speed + (event.GetId() == kCmdPlaybackFaster ? 1 : -1));
             break;
-        case kCmdNormalSpeed:
+        case kCmdPlaybackNormalSpeed:
             framehub_put_speed(capture_, 0);
             break;
-        case kCmdStep:
+        case kCmdPlaybackStep:
             // One frame on, paused there.
             UpdatePlaybackPosition();
             framehub_step(capture_);
@@ -177,10 +176,10 @@ void CVideoFrame::OnUpdatePlaybackSpeed(wxUpdateUIEvent& event) {
     int speed = 0;
     const bool file = capture_ && framehub_get_speed(capture_, &speed);
     switch (event.GetId()) {
-        case kCmdSlower:
+        case kCmdPlaybackSlower:
             event.Enable(file && speed > kSlowestSpeed);
             break;
-        case kCmdFaster:
+        case kCmdPlaybackFaster:
             event.Enable(file && speed < kFastestSpeed);
             break;
         default:
@@ -193,7 +192,7 @@ void CVideoFrame::UpdateFreezeButton() {
     if (state != 1 && state != 2) return;
     if (wxToolBar* bar = PlaybackToolBar())
         bar->SetToolNormalBitmap(WxCommandId(kCmdPlaybackFreeze),
-                                 CommandIconBundle(state == 2 ? kCmdPlaybackResumeImage : kCmdPlaybackFreeze,
+                                 CommandIconBundle(state == 2 ? kCmdPlaybackResume : kCmdPlaybackFreeze,
                                                    std::string(), FromDIP(wxSize(16, 16))));
     if (g_mainFrame) g_mainFrame->ShowFreezeButton(state == 2);
 }

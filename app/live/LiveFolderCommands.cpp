@@ -10,6 +10,7 @@
 #include "app/live/CaptureFolders.h"
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "view/CommandIds.h"
 #include "view/SpawnProgram.h"
@@ -31,15 +32,15 @@ wxMenu* BuildGoToFolderMenu(const MenuNode& popup) {
 int GoToFolderShortcut() {
     CVideoFrame* live = ActiveVideoFrame();
     if (!live) return 0;
-    if (live->CaptureHandle() && framehub_frecording(live->CaptureHandle())) return kOpenRecordFolderCommand;
-    if (live->Capture() && live->Capture()->TimeLapseRunning()) return kOpenImageFolderCommand;
+    if (live->CaptureHandle() && framehub_frecording(live->CaptureHandle())) return kCmdOpenRecordFolder;
+    if (live->Capture() && live->Capture()->TimeLapseRunning()) return kCmdOpenImageFolder;
     return 0;
 }
 
 }  // namespace
 
 void AttachGoToFolderMenu(wxToolBar* bar, const std::string& resourceFolder) {
-    const int id = WxCommandId(kGoToFolderButton);
+    const int id = WxCommandId(kCmdGoToFolder);
     wxToolBarToolBase* tool = bar->FindById(id);
     if (!tool || tool->GetKind() != wxITEM_DROPDOWN) return;
     auto resource = LoadMenuResource(resourceFolder + "/menus", kGoToFolderMenu);
@@ -73,13 +74,13 @@ void LiveFrames::BindFolderCommands() {
         SpawnProgram({FolderOpenerProgram(), folder});
     };
     main_.Bind(
-        wxEVT_MENU, [open](wxCommandEvent&) { open(false); }, WxCommandId(kOpenImageFolderCommand));
+        wxEVT_MENU, [open](wxCommandEvent&) { open(false); }, WxCommandId(kCmdOpenImageFolder));
     main_.Bind(
-        wxEVT_MENU, [open](wxCommandEvent&) { open(true); }, WxCommandId(kOpenRecordFolderCommand));
-    for (int command : {kOpenImageFolderCommand, kOpenRecordFolderCommand})
+        wxEVT_MENU, [open](wxCommandEvent&) { open(true); }, WxCommandId(kCmdOpenRecordFolder));
+    for (int command : {kCmdOpenImageFolder, kCmdOpenRecordFolder})
         main_.Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
     if (state_.astronomy())
-        frame->AddAccelerators({{wxACCEL_CTRL, 'I', WxCommandId(kOpenImageFolderCommand)},
-                                {wxACCEL_CTRL, 'R', WxCommandId(kOpenRecordFolderCommand)}});
+        frame->AddAccelerators({{wxACCEL_CTRL, 'I', WxCommandId(kCmdOpenImageFolder)},
+                                {wxACCEL_CTRL, 'R', WxCommandId(kCmdOpenRecordFolder)}});
 }

@@ -5,10 +5,6 @@
 
 #include <string>
 
-constexpr int kGoToFolderButton = 31457;
-constexpr int kOpenImageFolderCommand = 30501;
-constexpr int kOpenRecordFolderCommand = 30502;
-
 // Gives the go-to button on `bar` its menu (the first popup of menu 506, localised). A click on the
 // button opens the record folder while the live video records, the image folder while its
 // time-lapse runs, and otherwise drops the menu down.

@@ -12,6 +12,8 @@
 #include "camera/CaptureGroup.h"
 #include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
+#include "capture/CameraKind.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -63,8 +65,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     };
     for (size_t i = 0; i < timers_.size(); ++i)
         timers_[i] = std::make_unique<wxTimer>(&main_, DeviceChangeTimers::kFirstTimer + static_cast<int>(i));
-    main_.Bind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, CCameraPane::kFirstDeviceCommand,
-               kLastDeviceCommand);
+    main_.Bind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, kCmdFirstDevice, kCmdLastDevice);
     main_.Bind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     BindOpenVideo();
     BindOpenUrl();
@@ -134,8 +135,7 @@ LiveFrames::~LiveFrames() {
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();
-    main_.Unbind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, CCameraPane::kFirstDeviceCommand,
-                 kLastDeviceCommand);
+    main_.Unbind(wxEVT_MENU, &LiveFrames::OnDeviceCommand, this, kCmdFirstDevice, kCmdLastDevice);
     main_.Unbind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     main_.Unbind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);
     main_.Unbind(wxEVT_TIMER, &LiveFrames::OnTimer, this, DeviceChangeTimers::kFirstTimer,
@@ -148,10 +148,10 @@ void LiveFrames::OnDeviceCommand(wxCommandEvent& event) {
         if (kind >= 1 && kind <= 3) active->Activate();
         return;
     }
-    const size_t index = static_cast<size_t>(event.GetId() - CCameraPane::kFirstDeviceCommand);
+    const size_t index = static_cast<size_t>(event.GetId() - kCmdFirstDevice);
     if (index >= state_.devices.size()) return;
     const DeviceTableEntry& device = state_.devices[index];
-    if (device.kind == 2 && device.name.find("(!)") != std::string::npos) return;
+    if (device.kind == CameraNetwork && device.name.find("(!)") != std::string::npos) return;
     LiveSourceDescriptor request;
     request.id = Utf8ToUtf16(device.id);
     request.name = Utf8ToUtf16(device.name);
@@ -187,10 +187,10 @@ void LiveFrames::OnLiveRecord(LiveRecordEvent& event) {
             // Only one live source at a time.
             if (ActiveVideoFrame() || event.Source().id.empty()) return;
             LiveSourceDescriptor source = event.Source();
-            source.kind = source.kind == 4 ? 4 : 6;
+            source.kind = source.kind == CameraVideoFile ? CameraVideoFile : CameraUrl;
             source.name = source.id;
             source.model = 0;
-            CVideoFrame* frame = CreateVideoFrame(source.kind == 4 ? Playback : LiveCamera);
+            CVideoFrame* frame = CreateVideoFrame(source.kind == CameraVideoFile ? Playback : LiveCamera);
             if (frame) PostLiveRecord(frame, kMsgOpenFileOrUrl, std::move(source));
             break;
         }
@@ -205,8 +205,8 @@ void LiveFrames::OnLiveRecord(LiveRecordEvent& event) {
 
 void LiveFrames::ReportOpenFailure(const LiveRecordEvent& event) {
     if (CVideoFrame* active = ActiveVideoFrame()) active->Close(true);
-    const std::string text =
-        OpenFailureText(event.result, event.Source().kind == 4, Utf16ToUtf8(event.Source().name));
+    const std::string text = OpenFailureText(event.result, event.Source().kind == CameraVideoFile,
+                                             Utf16ToUtf8(event.Source().name));
     if (!text.empty() && warn) warn(text);
 }
 

@@ -22,8 +22,6 @@ class CCameraPane;
 // the report of a failed opening, and the re-enumeration of cameras after device changes.
 class LiveFrames {
   public:
-    static constexpr int kLastDeviceCommand = 31230;
-
     LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pane);
     ~LiveFrames();
 

@@ -1,12 +1,12 @@
 // LiveFreezeCommand.cpp - Freeze of a live frame: holds the video on its last frame and lets it run again.
 #include "app/FrameMessage.h"
 #include "app/live/VideoFrame.h"
+#include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
 #include "platform/framehub/FramehubCapture.h"
 
 namespace {
 
-constexpr int kCmdFreeze = 31246;
 constexpr int kFreezeRunning = 1, kFreezeFrozen = 2, kFreezeEnded = 3;
 constexpr int kFreezeVideoFile = 4;
 

@@ -3,13 +3,10 @@
 
 #include "app/MainFrame.h"
 #include "app/live/LiveFrames.h"
+#include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 
 namespace {
-
-constexpr int kActivateVideoWindow = 31477;
-constexpr int kHotKeyCaptureImage = 30835;
-constexpr int kHotKeyQuickSave = 30248;
 
 // Sends a command to the live frame, which offers it to its capture commands first.
 void SendToLiveFrame(CVideoFrame* live, int command) {
@@ -28,10 +25,10 @@ void LiveFrames::BindHotKeys() {
         [](wxCommandEvent&) {
             if (CVideoFrame* live = ActiveVideoFrame()) live->Activate();
         },
-        WxCommandId(kActivateVideoWindow));
+        WxCommandId(kCmdActivateVideoWindow));
     main_.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ActiveVideoFrame() != nullptr); },
-        WxCommandId(kActivateVideoWindow));
+        WxCommandId(kCmdActivateVideoWindow));
     // The three keys act on the live frame whichever window is active; the program takes them while it
     // has the keyboard (the desktop offers no grab of keys for one window here).
     const int capture = wxWindow::NewControlId();
@@ -39,18 +36,18 @@ void LiveFrames::BindHotKeys() {
     main_.Bind(
         wxEVT_MENU,
         [](wxCommandEvent&) {
-            if (CVideoFrame* live = ActiveVideoFrame()) SendToLiveFrame(live, kHotKeyCaptureImage);
+            if (CVideoFrame* live = ActiveVideoFrame()) SendToLiveFrame(live, kCmdCaptureImage);
         },
         capture);
     main_.Bind(
         wxEVT_MENU,
         [](wxCommandEvent&) {
-            if (CVideoFrame* live = ActiveVideoFrame()) SendToLiveFrame(live, kHotKeyQuickSave);
+            if (CVideoFrame* live = ActiveVideoFrame()) SendToLiveFrame(live, kCmdQuickSave);
         },
         quickSave);
     constexpr int kHotKeyModifiers = wxACCEL_CTRL | wxACCEL_SHIFT | wxACCEL_ALT;
-    frame->AddAccelerators({{wxACCEL_NORMAL, WXK_F6, WxCommandId(kActivateVideoWindow)},
-                            {kHotKeyModifiers, WXK_F6, WxCommandId(kActivateVideoWindow)},
+    frame->AddAccelerators({{wxACCEL_NORMAL, WXK_F6, WxCommandId(kCmdActivateVideoWindow)},
+                            {kHotKeyModifiers, WXK_F6, WxCommandId(kCmdActivateVideoWindow)},
                             {kHotKeyModifiers, WXK_F8, capture},
                             {kHotKeyModifiers, WXK_F4, quickSave}});
 }

@@ -15,9 +15,9 @@
 struct LiveSourceDescriptor {
     std::u16string id;    // device id from the engine's list, or the path, URL or broadcast address
     std::u16string name;  // display name (a copy of the path for files and streams)
-    int kind = 0;    // 1 driver camera, 2 network camera, 3 engine device, 4 video file, 5 broadcast, 6 URL
-    int family = 0;  // kind 3: 1 fbs, 2 his, 3 sam
-    intptr_t model = 0;  // the driver's model record of a driver camera
+    int kind = 0;         // a CameraKind
+    int family = 0;       // kind 3: 1 fbs, 2 his, 3 sam
+    intptr_t model = 0;   // the driver's model record of a driver camera
 };
 
 class LiveRecordEvent : public wxEvent {

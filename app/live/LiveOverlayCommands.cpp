@@ -8,8 +8,10 @@
 #include "app/live/VideoFrame.h"
 #include "app/live/WatermarkDlg.h"
 #include "camera/CameraPane.h"
+#include "capture/CameraKind.h"
 #include "capture/LiveReticle.h"
 #include "capture/LiveVideoGeometry.h"
+#include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubMarkers.h"
@@ -17,16 +19,13 @@
 
 namespace {
 
-constexpr int kCmdCrosshairs = 31441, kCmdCircle = 31447, kCmdHollowCircle = 31450, kCmdReticleCenter = 31458;
-constexpr int kCmdVideoWatermark = 30985;
-
 int ReticleKindOfCommand(int command) {
     switch (command) {
-        case kCmdCrosshairs:
+        case kCmdReticleCrosshairs:
             return kOverlayCrosshairs;
-        case kCmdCircle:
+        case kCmdReticleCircle:
             return kOverlayCircle;
-        case kCmdHollowCircle:
+        case kCmdReticleHollowCircle:
             return kOverlayHollowCircle;
         default:
             return kOverlayNone;
@@ -40,11 +39,11 @@ SettingsStore* OverlaySettings() {
 }  // namespace
 
 void CVideoFrame::BindOverlayCommands() {
-    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdCrosshairs);
-    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdCircle);
-    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdHollowCircle);
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleCrosshairs);
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleCircle);
+    Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleHollowCircle);
     Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleCenter);
-    for (int id : {kCmdCrosshairs, kCmdCircle, kCmdHollowCircle, kCmdReticleCenter})
+    for (int id : {kCmdReticleCrosshairs, kCmdReticleCircle, kCmdReticleHollowCircle, kCmdReticleCenter})
         Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateReticle, this, id);
     Bind(wxEVT_MENU, &CVideoFrame::OnVideoWatermark, this, kCmdVideoWatermark);
     Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateVideoWatermark, this, kCmdVideoWatermark);
@@ -68,7 +67,7 @@ void CVideoFrame::OnReticleCommand(wxCommandEvent& event) {
 }
 
 void CVideoFrame::OnUpdateReticle(wxUpdateUIEvent& event) {
-    event.Enable(capture_ != nullptr && source_.kind != 4);
+    event.Enable(capture_ != nullptr && source_.kind != CameraVideoFile);
     if (event.GetId() != kCmdReticleCenter) event.Check(ReticleKindOfCommand(event.GetId()) == reticleKind_);
 }
 

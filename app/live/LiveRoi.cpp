@@ -4,6 +4,7 @@
 
 #include "app/live/VideoFrame.h"
 #include "camera/RoiGroup.h"
+#include "capture/CameraKind.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -24,7 +25,7 @@ void StoreLiveRoiState(LiveVideoGeometry& g, int width, int height, int x, int y
 
 bool CVideoFrame::RoiSelection(LiveRect* selection) const {
     const bool shown = liveAreas_.shown[kAreaRoiSelection] && TheLiveVideoGeometry().roiAreaAvailable;
-    if (!capture_ || !shown || !camera_ || source_.kind != 1) return false;
+    if (!capture_ || !shown || !camera_ || source_.kind != CameraDriver) return false;
     *selection = liveAreas_.rect[kAreaRoiSelection];
     return true;
 }
@@ -35,7 +36,7 @@ void CVideoFrame::SetRoiSelection(const LiveRect& selection) {
 }
 
 void CVideoFrame::SetLiveRoi(bool set) {
-    auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
     if (!capture_ || !camera) return;
     LiveVideoGeometry& g = TheLiveVideoGeometry();
     if (set) {
@@ -63,7 +64,7 @@ void CVideoFrame::SetLiveRoi(bool set) {
 }
 
 void CVideoFrame::ApplyLiveRoi(const LiveIntRect& rect) {
-    auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
     if (!capture_ || !camera) return;
     LiveVideoGeometry& g = TheLiveVideoGeometry();
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -89,7 +90,7 @@ void CVideoFrame::ApplyLiveRoi(const LiveIntRect& rect) {
 
 void CVideoFrame::RefreshLiveRoiState() {
     LiveVideoGeometry& g = TheLiveVideoGeometry();
-    auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
     uint32_t x = 0, y = 0, w = 0, h = 0;
     if (camera && camera->get_Roi(&x, &y, &w, &h) >= 0 && w && h)
         StoreLiveRoiState(g, int(w), int(h), int(x), int(y));

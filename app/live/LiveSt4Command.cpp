@@ -1,6 +1,7 @@
 // LiveSt4Command.cpp - ST4 Test of a live camera with its own guide port: opens and closes the test dialog.
 #include "app/live/St4Dlg.h"
 #include "app/live/VideoFrame.h"
+#include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 #include "files/FileContext.h"
 #include "files/ImageDocument.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kCmdSt4Test = 31402;
 constexpr uint64_t kModelGuidePort = 0x200;
 constexpr int kSt4DriverCamera = 1;
 

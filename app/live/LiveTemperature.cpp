@@ -7,19 +7,19 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
 
-constexpr int kTemperaturePane = 31260;
 constexpr int kTemperatureReadMs = 2000;
 constexpr uint64_t kTemperatureSensorFlag = 0x400;
 // Model flag bits 45 to 48: the cooling kinds of a camera whose sensor reports its temperature.
 constexpr uint64_t kTemperatureCoolingFlags = uint64_t(0xF) << 45;
 
 ICam* LiveTemperatureCamera(const LiveSourceDescriptor& source, void* camera) {
-    return source.kind == 1 ? static_cast<ICam*>(camera) : nullptr;
+    return source.kind == CameraDriver ? static_cast<ICam*>(camera) : nullptr;
 }
 
 }  // namespace

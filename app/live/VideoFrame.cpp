@@ -16,6 +16,7 @@
 #include "camera/EngineFamily.h"
 #include "camera/RoiGroup.h"
 #include "camera/TriggerGroup.h"
+#include "capture/CameraKind.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
 #include "files/ImageDocument.h"
@@ -199,8 +200,9 @@ void CVideoFrame::CountTriggerFrames() {
 void CVideoFrame::PerformOpening() {
     FramehubSource source{source_.id.c_str(), source_.name.c_str(), source_.kind, source_.family,
                           reinterpret_cast<const void*>(source_.model)};
-    capture_ = source_.kind == 4 ? framehub_file(this, View(), state_.general.videoInterp, source_.id.c_str())
-                                 : framehub_device(this, View(), state_.general.videoInterp, &source);
+    capture_ = source_.kind == CameraVideoFile
+                   ? framehub_file(this, View(), state_.general.videoInterp, source_.id.c_str())
+                   : framehub_device(this, View(), state_.general.videoInterp, &source);
     if (capture_) {
         OnCameraOpened(true);
         const int32_t hr = framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
@@ -213,20 +215,21 @@ void CVideoFrame::PerformOpening() {
             PostLiveRecord(GetMDIParent(), kMsgOpenFailed, std::move(report), hr);
         } else {
             camera_ = framehub_get_interface(capture_, nullptr);
-            if (source_.kind == 1)
+            if (source_.kind == CameraDriver)
                 OpenDriverCameraSettings(
                     static_cast<ICam*>(camera_), reinterpret_cast<const ZenvoycamModelV2*>(source_.model),
                     View()->Document().Context().settings, state_.astronomy(), TheLiveCameraCaps());
             uint32_t x = 0, y = 0, w = 0, h = 0;
-            auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+            auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
             if (liveCapture_) liveCapture_->OnSourceOpened();
             StartTemperatureReadout();
             StartKeepAwake();
         }
     }
-    const EngineFamilyProbe probe =
-        source_.kind == 3 && capture_ ? ProbeEngineFamily(capture_, source_.family) : EngineFamilyProbe{};
+    const EngineFamilyProbe probe = source_.kind == CameraEngine && capture_
+                                        ? ProbeEngineFamily(capture_, source_.family)
+                                        : EngineFamilyProbe{};
     const uint32_t family = probe.flags;
     // A his device's auto-focus zone grid, and the zone it focuses on now.
     engineZoneColumns_ = probe.zoneColumns;
@@ -245,7 +248,7 @@ void CVideoFrame::PerformOpening() {
 
 void CVideoFrame::OnCameraOpened(bool opened) {
     if (opened) {
-        deviceName_ = source_.kind == 4 ? VideoFileNamePart(source_.name) : source_.name;
+        deviceName_ = source_.kind == CameraVideoFile ? VideoFileNamePart(source_.name) : source_.name;
         if (created_) {
             const wxString title =
                 wxString::Format("%s [%s]", wxString::FromUTF8(lingo_string_utf8("ids_video")),
@@ -294,7 +297,7 @@ void CVideoFrame::ReadLiveGeometry() {
     }
     RefreshLiveRoiState();
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    if (source_.kind == 1 && model && model->res[0].width) {
+    if (source_.kind == CameraDriver && model && model->res[0].width) {
         g.fullWidth = static_cast<int32_t>(model->res[0].width);
         g.fullHeight = static_cast<int32_t>(model->res[0].height);
     } else {
@@ -371,8 +374,8 @@ ViewRect CVideoFrame::LivePictureRect() const {
 }
 
 void CVideoFrame::SyncLiveAreasFromCamera() {
-    if (source_.kind == 3) SyncEngineLiveAreas();
-    auto* camera = source_.kind == 1 ? static_cast<ICam*>(camera_) : nullptr;
+    if (source_.kind == CameraEngine) SyncEngineLiveAreas();
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
     if (!camera) return;
     const bool colour = !LiveMonochromeModel();
     SyncDriverLiveAreas(camera, colour, SupportsFocusArea(), TheLiveVideoGeometry(), LiveAreasTransform(),

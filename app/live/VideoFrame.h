@@ -168,7 +168,7 @@ class CVideoFrame : public CScopeFrame {
     ViewRect LivePictureRect() const;
     // Tells the view where the live picture lies, for its calibration line.
     void UpdateLivePicture();
-    // Grey calibration (command 31399) and its area over the video (LiveCalibrateGrey.cpp).
+    // Grey calibration (command kCmdGreyCalibration) and its area over the video (LiveCalibrateGrey.cpp).
     void BindGreyCalibration();
     void OnGreyCalibration(wxCommandEvent& event);
     void OnUpdateGreyCalibration(wxUpdateUIEvent& event);

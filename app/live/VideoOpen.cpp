@@ -8,13 +8,13 @@
 
 #include "app/FrameMessage.h"
 #include "app/live/LiveFrames.h"
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
 
 namespace {
 
-constexpr int kOpenVideoCommand = 31393;
 constexpr const char* kVideoPatterns =
     "*.wmv;*.asf;*.avi;*.mp4;*.m4v;*.3gp;*.3g2;*.3gp2;*.3gpp;*.mov;*.mkv;*.flv;*.rm;*.rmvb;*.264;*.h264;*."
     "265;*.h265";
@@ -47,10 +47,10 @@ void LiveFrames::BindOpenVideo() {
             const std::string path = chooseVideoPath ? chooseVideoPath() : std::string();
             if (!path.empty()) OpenVideoPath(path);
         },
-        WxCommandId(kOpenVideoCommand));
+        WxCommandId(kCmdOpenVideo));
     main_.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ActiveVideoFrame() == nullptr); },
-        WxCommandId(kOpenVideoCommand));
+        WxCommandId(kCmdOpenVideo));
 }
 
 std::string LiveFrames::VideoFileDialog() {

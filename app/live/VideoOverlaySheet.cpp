@@ -20,11 +20,10 @@
 #include "app/chrome/LookTexts.h"
 #include "app/live/VideoFrame.h"
 #include "camera/EntryInput.h"
+#include "commands/CommandNames.h"
 #include "controls/ColorControls.h"
 
 namespace {
-
-constexpr int kVideoOverlayCommand = 30236;
 
 // A colour button showing a stored colour; the automatic colour shows as the automatic entry.
 CColorButton* OverlayColourButton(wxWindow* page, int id, long automatic, uint32_t stored) {
@@ -362,7 +361,7 @@ void BindVideoOverlayCommand(wxFrame& main, bool astronomy) {
             CVideoOverlaySheet sheet(&main, astronomy);
             sheet.ShowModal();
         },
-        kVideoOverlayCommand);
+        kCmdVideoOverlay);
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kVideoOverlayCommand);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdVideoOverlay);
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/CommandNames.h"
 #include "controls/SvgBitmap.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationDialogs.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kCalibrateEndNormalCommand = 31194;
-constexpr int kCalibrateEndHStyleCommand = 31195;
 constexpr double kCalibrateFloatMax = 3.4028234663852886e38;
 constexpr double kCalibrateFloatMin = 1.1754943508222875e-38;
 
@@ -226,12 +225,11 @@ void CCalibrateDlg::ChooseEndPointStyle(int style) {
 
 void CCalibrateDlg::ShowEndPointMenu() {
     wxMenu menu;
-    menu.AppendCheckItem(kCalibrateEndNormalCommand, "&Normal");
-    menu.AppendCheckItem(kCalibrateEndHStyleCommand, "&H Style");
-    menu.Check(kCalibrateEndNormalCommand, endPointStyle_ == kCalibrationEndNormal);
-    menu.Check(kCalibrateEndHStyleCommand, endPointStyle_ == kCalibrationEndHStyle);
+    menu.AppendCheckItem(kCmdCalibrateEndNormal, "&Normal");
+    menu.AppendCheckItem(kCmdCalibrateEndHStyle, "&H Style");
+    menu.Check(kCmdCalibrateEndNormal, endPointStyle_ == kCalibrationEndNormal);
+    menu.Check(kCmdCalibrateEndHStyle, endPointStyle_ == kCalibrationEndHStyle);
     const int chosen = endPoint->GetPopupMenuSelectionFromUser(menu, 0, endPoint->GetSize().y);
-    if (chosen == kCalibrateEndNormalCommand || chosen == kCalibrateEndHStyleCommand)
-        ChooseEndPointStyle(chosen == kCalibrateEndHStyleCommand ? kCalibrationEndHStyle
-                                                                 : kCalibrationEndNormal);
+    if (chosen == kCmdCalibrateEndNormal || chosen == kCmdCalibrateEndHStyle)
+        ChooseEndPointStyle(chosen == kCmdCalibrateEndHStyle ? kCalibrationEndHStyle : kCalibrationEndNormal);
 }

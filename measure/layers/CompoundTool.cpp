@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
@@ -16,8 +17,6 @@
 #include "platform/lingo/Utf.h"
 
 namespace {
-
-constexpr int32_t kCompoundType = 44;
 
 // A type name as a menu text: an ampersand shows as itself.
 wxString CompoundMenuText(const std::u16string& name) {
@@ -60,7 +59,7 @@ bool ChooseCompoundType(size_t index) {
     auto entry = UserMeasureTypeList->begin();
     std::advance(entry, long(index));
     if (entry->parts.empty()) return false;
-    SetCurrentToolType(kCompoundType);
+    SetCurrentToolType(kMeasureCompound);
     CMeaobjTool& tool = GetCompoundTool();
     tool.compoundType = &*entry;
     tool.step = 0;
@@ -71,14 +70,14 @@ bool ChooseCompoundType(size_t index) {
 CTool* CMeaobjTool::EnterStep() {
     if (!compoundType || step < 0 || size_t(step) >= compoundType->parts.size()) return nullptr;
     int32_t type = compoundType->parts[size_t(step)];
-    if (type < 2 || type > 43 || !HasToolForType(type)) return nullptr;
+    if (type < kMeasurePoint || type >= kMeasureCompound || !HasToolForType(type)) return nullptr;
     GetToolState().currentType = type;
     return GetCurrentTool();
 }
 
 void CMeaobjTool::LeaveStep() {
     ToolState& state = GetToolState();
-    if (state.currentType != 1) state.currentType = kCompoundType;
+    if (state.currentType != kMeasureSelect) state.currentType = kMeasureCompound;
 }
 
 void CMeaobjTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
@@ -86,7 +85,7 @@ void CMeaobjTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     if (!stepTool) return;
     Mobj* before = stepTool->held;
     // The point tool leaves its new point in its hands while a compound type is drawn.
-    bool pointStep = stepTool == GetToolForType(2);
+    bool pointStep = stepTool == GetToolForType(kMeasurePoint);
     if (pointStep) stepTool->held = nullptr;
     stepTool->OnLButtonDown(view, flags, point);
     if (pointStep) {
@@ -184,26 +183,26 @@ void CMeaobjTool::Cancel(wxWindow* view) {
     CancelToolsInProgress(set);
     ToolState& state = GetToolState();
     state.creatingWindow = nullptr;
-    if (state.currentType == 1) return;
+    if (state.currentType == kMeasureSelect) return;
     if (step != 0) {
-        state.currentType = kCompoundType;
+        state.currentType = kMeasureCompound;
         step = 0;
         return;
     }
     compoundType = nullptr;
     typeName.clear();
-    state.currentType = 1;
+    state.currentType = kMeasureSelect;
 }
 
 bool CompoundTypeMenuIsCurrent(const wxMenu& menu) {
     const auto& items = menu.GetMenuItems();
     if (!UserMeasureTypeList || UserMeasureTypeList->empty()) {
         const wxString none = wxString::FromUTF8(lingo_string_utf8("ids_none"));
-        return items.size() == 1 && items.front()->GetId() == kFirstCompoundCommand &&
+        return items.size() == 1 && items.front()->GetId() == kCmdFirstCompoundMeasure &&
                (none.empty() || items.front()->GetItemLabel() == none);
     }
     if (items.size() != UserMeasureTypeList->size()) return false;
-    int id = kFirstCompoundCommand;
+    int id = kCmdFirstCompoundMeasure;
     auto node = items.begin();
     for (const UserMeasureType& type : *UserMeasureTypeList) {
         if ((*node)->GetId() != id++ || (*node)->GetItemLabel() != CompoundMenuText(type.name)) return false;
@@ -217,7 +216,7 @@ void BuildCompoundTypeMenu(wxMenu& menu) {
         while (menu.GetMenuItemCount() > 1)
             menu.Destroy(menu.GetMenuItems().back());
         const wxString none = wxString::FromUTF8(lingo_string_utf8("ids_none"));
-        if (menu.GetMenuItemCount() == 0) menu.Append(kFirstCompoundCommand, none.empty() ? "-" : none);
+        if (menu.GetMenuItemCount() == 0) menu.Append(kCmdFirstCompoundMeasure, none.empty() ? "-" : none);
         wxMenuItem* first = menu.GetMenuItems().front();
         if (!none.empty()) first->SetItemLabel(none);
         first->Enable(false);
@@ -225,9 +224,9 @@ void BuildCompoundTypeMenu(wxMenu& menu) {
     }
     while (menu.GetMenuItemCount() > 0)
         menu.Destroy(menu.GetMenuItems().front());
-    int id = kFirstCompoundCommand;
+    int id = kCmdFirstCompoundMeasure;
     for (const UserMeasureType& type : *UserMeasureTypeList) {
-        if (id > kLastCompoundCommand) break;
+        if (id > kCmdLastCompoundMeasure) break;
         menu.AppendCheckItem(id++, CompoundMenuText(type.name));
     }
 }
@@ -235,7 +234,7 @@ void BuildCompoundTypeMenu(wxMenu& menu) {
 bool IsCurrentCompoundCommand(int command) {
     const CMeaobjTool& tool = GetCompoundTool();
     if (!tool.compoundType || !UserMeasureTypeList) return false;
-    size_t index = size_t(command - kFirstCompoundCommand);
+    size_t index = size_t(command - kCmdFirstCompoundMeasure);
     if (index >= UserMeasureTypeList->size()) return false;
     auto entry = UserMeasureTypeList->begin();
     std::advance(entry, long(index));
@@ -243,6 +242,6 @@ bool IsCurrentCompoundCommand(int command) {
 }
 
 bool HasCompoundTypeForCommand(int command) {
-    return UserMeasureTypeList && command >= kFirstCompoundCommand &&
-           size_t(command - kFirstCompoundCommand) < UserMeasureTypeList->size();
+    return UserMeasureTypeList && command >= kCmdFirstCompoundMeasure &&
+           size_t(command - kCmdFirstCompoundMeasure) < UserMeasureTypeList->size();
 }

@@ -12,22 +12,23 @@
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
 #include "measure/objects/Text.h"
+#include "measure/settings/MeasureTypes.h"
 
 namespace {
 
 int RectVariantForType(int32_t type) {
     switch (type) {
-        case 5:
+        case kMeasureLine:
             return kRectLine;
-        case 6:
+        case kMeasureRectangle:
             return kRectRectangle;
-        case 7:
+        case kMeasureEllipse:
             return kRectEllipse;
-        case 19:
+        case kMeasureVerticalLine:
             return kRectVLine;
-        case 20:
+        case kMeasureHorizontalLine:
             return kRectHLine;
-        case 26:
+        case kMeasureArrow:
             return kRectArrow;
     }
     return -1;
@@ -132,23 +133,23 @@ void CLine3pTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
 
 int CircleSubtypeForType(int32_t type) {
     switch (type) {
-        case 12:
+        case kMeasureArc:
             return kCircleArc;
-        case 13:
+        case kMeasureCircleCenterRadius:
             return kCircleCenterRim;
-        case 14:
+        case kMeasureCircle2Points:
             return kCircleDiameter;
-        case 15:
+        case kMeasureCircle3Points:
             return kCircleThreePoint;
-        case 16:
+        case kMeasureAnnulusCenterRadius:
             return kCircleAnnulus;
-        case 17:
+        case kMeasureAnnulus3Points:
             return kCircleAnnulus3P;
-        case 21:
+        case kMeasureTwoCircles3Points:
             return kCircleTwo3P;
-        case 22:
+        case kMeasureTwoCirclesCenterRadius:
             return kCircleTwo2P;
-        case 36:
+        case kMeasureCircleHollowness:
             return kCircleHollowness;
     }
     return -1;
@@ -206,9 +207,9 @@ void CAngleTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
         return;
     }
     int32_t type = GetToolState().currentType;
-    if (type != 3 && type != 4) return;
+    if (type != kMeasureAngle3Points && type != kMeasureAngle4Points) return;
     GetToolState().creatingWindow = view;
-    auto object = std::make_unique<Angle>(type == 4, p);
+    auto object = std::make_unique<Angle>(type == kMeasureAngle4Points, p);
     held = object.get();
     AddAndSelect(*set, std::move(object));
 }

@@ -10,6 +10,7 @@
 #include "measure/layers/MouseTool.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/MobjDetach.h"
+#include "measure/settings/MeasureTypes.h"
 
 namespace {
 
@@ -49,61 +50,61 @@ ToolState& GetToolState() {
 CTool* GetToolForType(int32_t type) {
     Tools& t = Instances();
     switch (type) {
-        case 1:
+        case kMeasureSelect:
             return &t.select;
-        case 2:
+        case kMeasurePoint:
             return &t.point;
-        case 5:
-        case 6:
-        case 7:
-        case 19:
-        case 20:
-        case 26:
+        case kMeasureLine:
+        case kMeasureRectangle:
+        case kMeasureEllipse:
+        case kMeasureVerticalLine:
+        case kMeasureHorizontalLine:
+        case kMeasureArrow:
             return &t.rect;
-        case 27:
+        case kMeasureLine3Points:
             return &t.line3p;
-        case 28:
+        case kMeasureVerticalLine3Points:
             return &t.vline3p;
-        case 29:
+        case kMeasureHorizontalLine3Points:
             return &t.hline3p;
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 21:
-        case 22:
-        case 36:
+        case kMeasureArc:
+        case kMeasureCircleCenterRadius:
+        case kMeasureCircle2Points:
+        case kMeasureCircle3Points:
+        case kMeasureAnnulusCenterRadius:
+        case kMeasureAnnulus3Points:
+        case kMeasureTwoCircles3Points:
+        case kMeasureTwoCirclesCenterRadius:
+        case kMeasureCircleHollowness:
             return &t.circle;
-        case 9:
+        case kMeasureText:
             return &t.text;
-        case 3:
-        case 4:
+        case kMeasureAngle3Points:
+        case kMeasureAngle4Points:
             return &t.angle;
-        case 10:
-        case 11:
-        case 18:
-        case 23:
-        case 35:
-        case 38:
-        case 39:
-        case 40:
-        case 41:
+        case kMeasureParallel4Points:
+        case kMeasureVertical4Points:
+        case kMeasureVertical3Points:
+        case kMeasureParallel8Points:
+        case kMeasureProfileDegree:
+        case kMeasureFlatnessRatio:
+        case kMeasureParallelArbitrary:
+        case kMeasureParallel3Points:
+        case kMeasureVerticalArbitrary:
             return &t.line2;
-        case 44:
+        case kMeasureCompound:
             return &t.compound;
-        case 8:
-        case 24:
-        case 25:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-        case 34:
-        case 37:
-        case 42:
-        case 43:
+        case kMeasurePolygon:
+        case kMeasureCurveRandom:
+        case kMeasureCurve:
+        case kMeasureMultipointLine:
+        case kMeasureEllipse5Points:
+        case kMeasureEllipse3Points:
+        case kMeasureRectangle3Points:
+        case kMeasurePolygonRandom:
+        case kMeasurePolygonHollowness:
+        case kMeasureNcRatio:
+        case kMeasureNcRatioRandom:
             return &t.poly;
     }
     return &t.base;
@@ -124,9 +125,9 @@ CTool* GetCurrentTool() {
 void SetCurrentToolType(int32_t type) {
     Instances();
     ToolState& state = GetToolState();
-    if (uint32_t(state.currentType) >= 2) state.previousType = state.currentType;
+    if (uint32_t(state.currentType) >= kMeasurePoint) state.previousType = state.currentType;
     state.currentType = type;
-    if (type != 44) {
+    if (type != kMeasureCompound) {
         Instances().compound.compoundType = nullptr;
         Instances().compound.typeName.clear();
     }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "measure/settings/MeasureTypes.h"
+
 class CTool;
 class LayerSet;
 class Mobj;
@@ -11,8 +13,8 @@ class wxWindow;
 // The process-wide tool state: the current and previous measurement types and the view in which
 // a creation tool is building an object.
 struct ToolState {
-    int32_t currentType = 0;
-    int32_t previousType = 0;
+    int32_t currentType = kMeasureNone;
+    int32_t previousType = kMeasureNone;
     wxWindow* creatingWindow = nullptr;
 };
 ToolState& GetToolState();

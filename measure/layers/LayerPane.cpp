@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr size_t kLayerNameMax = 62;
-
-// Popup commands of the layer list.
-constexpr int kLayerMenuNew = 30505;
-constexpr int kLayerMenuRemove = 31105;
-constexpr int kLayerMenuCurrent = 31106;
-constexpr int kLayerMenuShowHide = 30200;
-constexpr int kLayerMenuRename = 30503;
 
 // Images of the list: 0 an empty box, 1 a ticked box.
 constexpr int kLayerBoxEmpty = 0;
@@ -69,13 +63,13 @@ struct LayerPaneButton {
 };
 
 constexpr LayerPaneButton kLayerPaneButtons[] = {
-    {CLayerPane::kNewLayer, wxART_NEW, "ids_new"},
-    {CLayerPane::kRemoveLayer, wxART_DELETE, "ids_remove"},
-    {CLayerPane::kCurrentLayer, wxART_TICK_MARK, "ids_current"},
-    {CLayerPane::kShowHideLayer, wxART_FIND, "ids_ltoolbarshow"},
-    {CLayerPane::kRenameLayer, wxART_EDIT, "ids_rename"},
-    {CLayerPane::kClearLayers, wxART_DEL_BOOKMARK, "ids_layercleartip"},
-    {CLayerPane::kClearObjects, wxART_CUT, "ids_layerclearobjtip"},
+    {kCmdLayerPaneNew, wxART_NEW, "ids_new"},
+    {kCmdLayerPaneRemove, wxART_DELETE, "ids_remove"},
+    {kCmdLayerPaneCurrent, wxART_TICK_MARK, "ids_current"},
+    {kCmdLayerPaneShowHide, wxART_FIND, "ids_ltoolbarshow"},
+    {kCmdLayerPaneRename, wxART_EDIT, "ids_rename"},
+    {kCmdClearLayers, wxART_DEL_BOOKMARK, "ids_layercleartip"},
+    {kCmdClearObjects, wxART_CUT, "ids_layerclearobjtip"},
 };
 
 }  // namespace
@@ -257,14 +251,14 @@ bool CLayerList::IsMenuCommandEnabled(int command, int row) const {
     const LayerSet* set = ShownLayerSet();
     const int count = LayerCount(set);
     switch (command) {
-        case kLayerMenuNew:
+        case kCmdLayerNew:
             return true;
-        case kLayerMenuRemove:
+        case kCmdLayerRemove:
             return set && row >= 1 && row <= count && row != set->CurrentIndex() + 1;
-        case kLayerMenuCurrent:
+        case kCmdLayerCurrent:
             return set && row >= 0 && row <= count;
-        case kLayerMenuShowHide:
-        case kLayerMenuRename:
+        case kCmdLayerPaneMenuShowHide:
+        case kCmdLayerRename:
             return set && row >= 1 && row <= count;
         default:
             return false;
@@ -275,20 +269,20 @@ void CLayerList::RunMenuCommand(int command, int row) {
     LayerSet* set = ShownLayerSet();
     if (!set || !IsMenuCommandEnabled(command, row)) return;
     switch (command) {
-        case kLayerMenuNew:
+        case kCmdLayerNew:
             NewLayerWithDialog(GetParent());
             break;
-        case kLayerMenuRemove:
+        case kCmdLayerRemove:
             set->RemoveLayer(row - 1, true);
             break;
-        case kLayerMenuCurrent:
+        case kCmdLayerCurrent:
             set->SetCurrentLayer(row - 1);
             break;
-        case kLayerMenuShowHide:
+        case kCmdLayerPaneMenuShowHide:
             ToggleLayerVisibility(row - 1);
             RefreshItem(row);
             break;
-        case kLayerMenuRename:
+        case kCmdLayerRename:
             RenameLayerWithDialog(set, GetParent(), row - 1);
             break;
         default:
@@ -302,13 +296,13 @@ void CLayerList::OnRightDown(wxMouseEvent& event) {
     const long hit = HitTest(event.GetPosition(), flags);
     const int row = hit >= 0 ? int(hit) : -1;
     wxMenu menu;
-    menu.Append(kLayerMenuNew, "&New...");
-    menu.Append(kLayerMenuRemove, "&Remove");
-    menu.Append(kLayerMenuCurrent, "&Current");
-    menu.Append(kLayerMenuShowHide, "&Show/Hide");
-    menu.Append(kLayerMenuRename, "R&ename...");
+    menu.Append(kCmdLayerNew, "&New...");
+    menu.Append(kCmdLayerRemove, "&Remove");
+    menu.Append(kCmdLayerCurrent, "&Current");
+    menu.Append(kCmdLayerPaneMenuShowHide, "&Show/Hide");
+    menu.Append(kCmdLayerRename, "R&ename...");
     for (int command :
-         {kLayerMenuNew, kLayerMenuRemove, kLayerMenuCurrent, kLayerMenuShowHide, kLayerMenuRename})
+         {kCmdLayerNew, kCmdLayerRemove, kCmdLayerCurrent, kCmdLayerPaneMenuShowHide, kCmdLayerRename})
         menu.Enable(command, IsMenuCommandEnabled(command, row));
     auto* rows = static_cast<wxWindow*>(event.GetEventObject());
     const int chosen =
@@ -353,18 +347,18 @@ bool CLayerPane::IsCommandEnabled(int command) const {
     const int count = LayerCount(set);
     const int row = SelectedRow();
     switch (command) {
-        case kNewLayer:
+        case kCmdLayerPaneNew:
             return set != nullptr;
-        case kRemoveLayer:
-        case kShowHideLayer:
+        case kCmdLayerPaneRemove:
+        case kCmdLayerPaneShowHide:
             return set && count > 0 && row >= 1 && row <= count && row != set->CurrentIndex() + 1;
-        case kCurrentLayer:
+        case kCmdLayerPaneCurrent:
             return set && row >= 0;
-        case kRenameLayer:
+        case kCmdLayerPaneRename:
             return set && count > 0 && row >= 1;
-        case kClearLayers:
+        case kCmdClearLayers:
             return count > 0;
-        case kClearObjects:
+        case kCmdClearObjects:
             return set && set->GetObjectCount() > 0;
         default:
             return false;
@@ -376,25 +370,25 @@ void CLayerPane::RunCommand(int command) {
     if (!IsCommandEnabled(command)) return;
     const int row = SelectedRow();
     switch (command) {
-        case kNewLayer:
+        case kCmdLayerPaneNew:
             NewLayerWithDialog(this);
             break;
-        case kRemoveLayer:
+        case kCmdLayerPaneRemove:
             set->RemoveLayer(row - 1, true);
             break;
-        case kCurrentLayer:
+        case kCmdLayerPaneCurrent:
             set->SetCurrentLayer(row - 1);
             break;
-        case kShowHideLayer:
+        case kCmdLayerPaneShowHide:
             ToggleLayerVisibility(row - 1);
             break;
-        case kRenameLayer:
+        case kCmdLayerPaneRename:
             RenameLayerWithDialog(set, this, row - 1);
             break;
-        case kClearLayers:
+        case kCmdClearLayers:
             ClearLayerContents(false);
             break;
-        case kClearObjects:
+        case kCmdClearObjects:
             ClearLayerContents(true);
             break;
         default:

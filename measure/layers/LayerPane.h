@@ -61,16 +61,6 @@ class CLayerList : public wxListCtrl {
 
 class CLayerPane : public wxPanel {
   public:
-    enum Command {
-        kNewLayer = 30333,
-        kRemoveLayer = 30334,
-        kCurrentLayer = 30337,
-        kShowHideLayer = 30336,
-        kRenameLayer = 30335,
-        kClearLayers = 30245,
-        kClearObjects = 30328,
-    };
-
     CLayerPane(wxWindow* parent, wxWindowID id);
     CLayerList* List() const { return list_; }
     wxToolBar* ToolBar() const { return toolbar_; }

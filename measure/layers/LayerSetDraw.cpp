@@ -17,6 +17,7 @@
 #include "measure/objects/LabelText.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/ObjectLabels.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -52,7 +53,7 @@ bool CLayer::AppendGroupLabelValues(std::string& text, const ObjectGroup& group)
     if (!LuaMeasureDefList) return false;
     const bool captions = GroupValueItemCount(group) >= 2;
     for (const LuaMeasureDef& def : *LuaMeasureDefList) {
-        if (def.draw != kDrawCompound || def.compoundType != group.compoundType ||
+        if (def.draw != kMeasureCompound || def.compoundType != group.compoundType ||
             !ContainsString(def.guid, group.labelItems))
             continue;
         auto cached = group.valueCache.find(def.guid);

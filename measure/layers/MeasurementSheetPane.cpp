@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/SheetExport.h"
 #include "measure/layers/SheetList.h"
@@ -26,12 +27,12 @@ struct SheetPaneButton {
 };
 
 constexpr SheetPaneButton kSheetPaneButtons[] = {
-    {CMeasurementPane::kExportExcel, wxART_REPORT_VIEW, "ids_exportexcel", true},
-    {CMeasurementPane::kExportCsv, wxART_FILE_SAVE, "ids_exportcsv", true},
-    {CMeasurementPane::kExportHtml, wxART_HELP_PAGE, "ids_toolbarhtml", true},
-    {CMeasurementPane::kCsvAppend, wxART_FILE_SAVE_AS, "ids_csvplus", true},
-    {CMeasurementPane::kShowSubobjects, wxART_LIST_VIEW, "ids_showsub", false},
-    {CMeasurementPane::kSettings, wxART_EXECUTABLE_FILE, "ids_settings", true},
+    {kCmdSheetExportExcel, wxART_REPORT_VIEW, "ids_exportexcel", true},
+    {kCmdSheetExportCsv, wxART_FILE_SAVE, "ids_exportcsv", true},
+    {kCmdSheetExportHtml, wxART_HELP_PAGE, "ids_toolbarhtml", true},
+    {kCmdSheetCsvAppend, wxART_FILE_SAVE_AS, "ids_csvplus", true},
+    {kCmdSheetShowSubobjects, wxART_LIST_VIEW, "ids_showsub", false},
+    {kCmdSheetSettings, wxART_EXECUTABLE_FILE, "ids_settings", true},
 };
 
 void ShowSheetExportFailure(wxWindow* parent, const std::string& detail) {
@@ -58,11 +59,11 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
     for (const SheetPaneButton& spec : kSheetPaneButtons) {
         const wxBitmap bitmap = wxArtProvider::GetBitmap(spec.art, wxART_BUTTON);
         wxControl* button =
-            spec.command == kCsvAppend
+            spec.command == kCmdSheetCsvAppend
                 ? static_cast<wxControl*>(new wxBitmapToggleButton(this, spec.command, bitmap))
                 : new wxBitmapButton(this, spec.command, bitmap);
         button->SetToolTip(wxString::FromUTF8(lingo_string_utf8(spec.tipKey)));
-        button->Enable(spec.command == kCsvAppend);
+        button->Enable(spec.command == kCmdSheetCsvAppend);
         buttons->Add(button, 0, wxALL, 1);
     }
     list_ = new CMeasureList(this, 1);
@@ -73,19 +74,19 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
     SetSizer(row);
 
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportExcel(); }, kExportExcel);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportExcel(); }, kCmdSheetExportExcel);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportCsv(); }, kExportCsv);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportCsv(); }, kCmdSheetExportCsv);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportHtml(); }, kExportHtml);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportHtml(); }, kCmdSheetExportHtml);
     Bind(
-        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnCsvAppend(); }, kCsvAppend);
+        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnCsvAppend(); }, kCmdSheetCsvAppend);
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
             if (MeasurementOptionsOpener()) MeasurementOptionsOpener()(3, this);
         },
-        kSettings);
+        kCmdSheetSettings);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { UpdateExportButtons(); });
 }
 
@@ -97,12 +98,12 @@ std::function<void(int page, wxWindow* parent)>& MeasurementOptionsOpener() {
 void CMeasurementPane::UpdateExportButtons() {
     const LayerSet* set = ShownLayerSet();
     const bool enable = set && set->GetObjectCount() > 0;
-    for (int command : {kExportExcel, kExportCsv, kExportHtml}) {
+    for (int command : {kCmdSheetExportExcel, kCmdSheetExportCsv, kCmdSheetExportHtml}) {
         if (wxWindow* button = FindWindow(command); button && button->IsEnabled() != enable)
             button->Enable(enable);
     }
     const bool options = bool(MeasurementOptionsOpener());
-    if (wxWindow* button = FindWindow(kSettings); button && button->IsEnabled() != options)
+    if (wxWindow* button = FindWindow(kCmdSheetSettings); button && button->IsEnabled() != options)
         button->Enable(options);
 }
 
@@ -153,6 +154,6 @@ void CMeasurementPane::OnCsvAppend() {
             state.on = true;
         }
     }
-    if (auto* button = dynamic_cast<wxBitmapToggleButton*>(FindWindow(kCsvAppend)))
+    if (auto* button = dynamic_cast<wxBitmapToggleButton*>(FindWindow(kCmdSheetCsvAppend)))
         button->SetValue(state.on);
 }

@@ -11,15 +11,6 @@ class CMeasureList;
 // the sheet list.
 class CMeasurementPane : public wxPanel {
   public:
-    enum Command {
-        kExportExcel = 31565,
-        kExportCsv = 31566,
-        kExportHtml = 30327,
-        kCsvAppend = 31567,
-        kShowSubobjects = 31584,
-        kSettings = 30338,
-    };
-
     CMeasurementPane(wxWindow* parent, wxWindowID id);
 
     CMeasureList* List() const { return list_; }

@@ -9,6 +9,7 @@
 #include "measure/layers/MeasureEvents.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/Mobj.h"
+#include "measure/settings/MeasureTypes.h"
 
 bool InsideClientArea(wxWindow* view, IPoint p) {
     wxSize size = view->GetClientSize();
@@ -73,16 +74,16 @@ void CTool::OnRButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     }
     if (!set) return;
     ToolState& state = GetToolState();
-    if (state.currentType == 0 || state.currentType == 1) {
-        if (state.previousType < 2) return;
+    if (state.currentType == kMeasureNone || state.currentType == kMeasureSelect) {
+        if (state.previousType < kMeasurePoint) return;
         state.currentType = state.previousType;
-        state.previousType = 1;
+        state.previousType = kMeasureSelect;
         GetCurrentTool()->OnMouseMove(view, flags, point);
         return;
     }
-    if (state.currentType >= 2) {
+    if (state.currentType >= kMeasurePoint) {
         state.previousType = state.currentType;
-        state.currentType = 1;
+        state.currentType = kMeasureSelect;
     }
 }
 

@@ -139,9 +139,6 @@ class CMeaobjTool : public CTool {
 CMeaobjTool& GetCompoundTool();
 bool ChooseCompoundType(size_t index);
 
-// The menu commands of the user compound types, one per type in list order.
-constexpr int kFirstCompoundCommand = 32000;
-constexpr int kLastCompoundCommand = 32029;
 // Whether the menu already lists the user compound types (or the one "none" entry without any),
 // and the menu rebuilt to do so.
 bool CompoundTypeMenuIsCurrent(const wxMenu& menu);

@@ -6,6 +6,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 
 ObjectGroup::ObjectGroup() : labelColour(GetMeasureSettings().labelColour) {}
@@ -85,6 +86,6 @@ bool IsGroupLabelItem(const std::string& compoundType, const std::string& item) 
     if (item == "name") return true;
     if (item.empty() || compoundType.empty() || !LuaMeasureDefList) return false;
     for (const LuaMeasureDef& def : *LuaMeasureDefList)
-        if (def.draw == kDrawCompound && def.compoundType == compoundType && def.guid == item) return true;
+        if (def.draw == kMeasureCompound && def.compoundType == compoundType && def.guid == item) return true;
     return false;
 }

@@ -7,31 +7,32 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/objects/Poly.h"
+#include "measure/settings/MeasureTypes.h"
 
 namespace {
 
 // The kind a measurement type builds and whether it is the three-point ellipse.
 std::pair<uint32_t, uint32_t> PolyKindForType(int32_t type) {
     switch (type) {
-        case 24:
+        case kMeasureCurveRandom:
             return {kPolyFreeCurve, 0};
-        case 25:
+        case kMeasureCurve:
             return {kPolyCurve, 0};
-        case 30:
+        case kMeasureMultipointLine:
             return {kPolyMultiLine, 0};
-        case 31:
+        case kMeasureEllipse5Points:
             return {kPolyEllipse, 0};
-        case 32:
+        case kMeasureEllipse3Points:
             return {kPolyEllipse, kPolyThreePointEllipse};
-        case 33:
+        case kMeasureRectangle3Points:
             return {kPolyRect3P, 0};
-        case 34:
+        case kMeasurePolygonRandom:
             return {kPolyFreePolygon, 0};
-        case 37:
+        case kMeasurePolygonHollowness:
             return {kPolyHollowness, 0};
-        case 42:
+        case kMeasureNcRatio:
             return {kPolyNcr, 0};
-        case 43:
+        case kMeasureNcRatioRandom:
             return {kPolyFreeNcr, 0};
     }
     return {kPolyPolygon, 0};

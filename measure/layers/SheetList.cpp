@@ -5,6 +5,7 @@
 
 #include <wx/menu.h>
 
+#include "commands/CommandNames.h"
 #include "files/TextServices.h"
 #include "measure/layers/ColumnPresetDialogs.h"
 #include "measure/layers/Layer.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-constexpr int kHideCommand = 31575;
-constexpr int kSelectColumnsCommand = 31576;
-constexpr int kFirstPresetCommand = 31600;
-constexpr int kLastPresetCommand = kFirstPresetCommand + int(kColumnPresetMenuLimit) - 1;
-constexpr int kSavePresetCommand = 31598;
-constexpr int kPresetManagementCommand = 31599;
+constexpr int kLastPresetCommand = kCmdFirstSheetPreset + int(kColumnPresetMenuLimit) - 1;
 
 }  // namespace
 
@@ -35,27 +31,27 @@ CMeasureList::CMeasureList(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_KEY_DOWN, &CMeasureList::OnKeyDown, this);
     Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CMeasureList::OnHeaderRClick, this);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { HideColumn(headerColumn_); }, kHideCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { HideColumn(headerColumn_); }, kCmdSheetHideColumn);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (MeasurementOptionsOpener()) MeasurementOptionsOpener()(3, this);
         },
-        kSelectColumnsCommand);
+        kCmdSheetSelectColumns);
     // Commands past the twentieth preset are not routed.
     Bind(
         wxEVT_MENU,
-        [this](wxCommandEvent& event) { ApplyPreset(size_t(event.GetId() - kFirstPresetCommand)); },
-        kFirstPresetCommand, kLastPresetCommand);
+        [this](wxCommandEvent& event) { ApplyPreset(size_t(event.GetId() - kCmdFirstSheetPreset)); },
+        kCmdFirstSheetPreset, kLastPresetCommand);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             SaveColumnWidths();
             SaveColumnPresetWithDialog(this, GetColumnTable(), FromDIP(96));
         },
-        kSavePresetCommand);
+        kCmdSheetSavePreset);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunColumnPresetManagement(this); }, kPresetManagementCommand);
+        wxEVT_MENU, [this](wxCommandEvent&) { RunColumnPresetManagement(this); }, kCmdSheetPresetManagement);
     GetMeasureEventHooks().sheet = [this](LayerSet* set, int code, const void* payload) {
         OnMeasureEvent(set, code, payload);
     };
@@ -266,23 +262,23 @@ void CMeasureList::OnMeasureEvent(LayerSet* set, int code, const void* payload) 
 void CMeasureList::OnHeaderRClick(wxListEvent& event) {
     headerColumn_ = event.GetColumn();
     wxMenu menu;
-    menu.Append(kSelectColumnsCommand, "&Select...");
-    menu.Enable(kSelectColumnsCommand, bool(MeasurementOptionsOpener()));
-    menu.Append(kHideCommand, "&Hide");
-    menu.Enable(kHideCommand, headerColumn_ >= 0 && headerColumn_ < GetColumnCount());
+    menu.Append(kCmdSheetSelectColumns, "&Select...");
+    menu.Enable(kCmdSheetSelectColumns, bool(MeasurementOptionsOpener()));
+    menu.Append(kCmdSheetHideColumn, "&Hide");
+    menu.Enable(kCmdSheetHideColumn, headerColumn_ >= 0 && headerColumn_ < GetColumnCount());
     auto* presets = new wxMenu;
-    presets->Append(kSavePresetCommand, "&Save...");
-    presets->Append(kPresetManagementCommand, "&Management...");
+    presets->Append(kCmdSheetSavePreset, "&Save...");
+    presets->Append(kCmdSheetPresetManagement, "&Management...");
     presets->AppendSeparator();
     if (ColumnPresetList && !ColumnPresetList->empty()) {
         // Only the first presets have a command of their own.
         for (size_t n = 0; n < std::min(ColumnPresetList->size(), kColumnPresetMenuLimit); ++n) {
-            presets->Append(kFirstPresetCommand + int(n),
+            presets->Append(kCmdFirstSheetPreset + int(n),
                             wxString::FromUTF8(Utf16ToUtf8((*ColumnPresetList)[n].name)));
         }
     } else {
-        presets->Append(kFirstPresetCommand, wxString::FromUTF8(lingo_string_utf8("ids_none")));
-        presets->Enable(kFirstPresetCommand, false);
+        presets->Append(kCmdFirstSheetPreset, wxString::FromUTF8(lingo_string_utf8("ids_none")));
+        presets->Enable(kCmdFirstSheetPreset, false);
     }
     menu.AppendSubMenu(presets, "Prese&t");
     PopupMenu(&menu);

@@ -11,6 +11,7 @@
 #include "measure/objects/MobjLua.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
+#include "measure/settings/MeasureTypes.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -24,15 +25,15 @@ struct Line2VariantInfo {
 };
 
 constexpr Line2VariantInfo kLine2Variants[9] = {
-    {10, 8, StylePrefix::Parallel, StylePrefix::Parallel, "parallel2"},
-    {11, 9, StylePrefix::Vertical, StylePrefix::Vertical, "vertical4"},
-    {18, 9, StylePrefix::Vertical, StylePrefix::Vertical, "vertical3"},
-    {23, 14, StylePrefix::Parallel4, StylePrefix::Parallel4, "parallel4"},
-    {35, 20, StylePrefix::ProfileDegree, StylePrefix::Parallel, "profiledegree"},
-    {38, 23, StylePrefix::FlatnessRatio, StylePrefix::Parallel, "flatnessratio"},
-    {39, 25, StylePrefix::ParallelAny, StylePrefix::ParallelAny, "parallelany"},
-    {40, 27, StylePrefix::Parallel3, StylePrefix::Parallel3, "parallel3"},
-    {41, 28, StylePrefix::VerticalAny, StylePrefix::VerticalAny, "verticalany"},
+    {kMeasureParallel4Points, 8, StylePrefix::Parallel, StylePrefix::Parallel, "parallel2"},
+    {kMeasureVertical4Points, 9, StylePrefix::Vertical, StylePrefix::Vertical, "vertical4"},
+    {kMeasureVertical3Points, 9, StylePrefix::Vertical, StylePrefix::Vertical, "vertical3"},
+    {kMeasureParallel8Points, 14, StylePrefix::Parallel4, StylePrefix::Parallel4, "parallel4"},
+    {kMeasureProfileDegree, 20, StylePrefix::ProfileDegree, StylePrefix::Parallel, "profiledegree"},
+    {kMeasureFlatnessRatio, 23, StylePrefix::FlatnessRatio, StylePrefix::Parallel, "flatnessratio"},
+    {kMeasureParallelArbitrary, 25, StylePrefix::ParallelAny, StylePrefix::ParallelAny, "parallelany"},
+    {kMeasureParallel3Points, 27, StylePrefix::Parallel3, StylePrefix::Parallel3, "parallel3"},
+    {kMeasureVerticalArbitrary, 28, StylePrefix::VerticalAny, StylePrefix::VerticalAny, "verticalany"},
 };
 
 template <typename T>

@@ -8,6 +8,7 @@
 #include "measure/settings/GuidText.h"
 #include "measure/settings/LuaMeasure.h"
 #include "measure/settings/MeasureTypeNames.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Utf.h"
 
@@ -52,7 +53,7 @@ std::vector<LuaObjectChoice> LuaObjectChoices() {
         choices.push_back({type, {}, {}, MeasureTypeName(uint32_t(type)).value_or(u"")});
     if (UserMeasureTypeList) {
         for (const UserMeasureType& type : *UserMeasureTypeList)
-            choices.push_back({kDrawCompound, type.guid, {}, type.name});
+            choices.push_back({kMeasureCompound, type.guid, {}, type.name});
     }
     if (SheetRowList) {
         for (const SheetRowDef& row : *SheetRowList) {

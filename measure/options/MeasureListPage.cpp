@@ -24,6 +24,7 @@
 #include "measure/options/LuamanDlg.h"
 #include "measure/options/UserListDialogs.h"
 #include "measure/settings/LabelListSync.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"
@@ -391,7 +392,7 @@ void CMeasureListPage::OnCustomObject() {
     tool.compoundType = kept;
     if (!kept) {
         tool.typeName.clear();
-        if (GetToolState().currentType == kDrawCompound) SetCurrentToolType(1);
+        if (GetToolState().currentType == kMeasureCompound) SetCurrentToolType(kMeasureSelect);
     }
     if (CMeasureList* list = SheetListOfPane()) {
         list->ResetRows();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "measure/settings/MeasureTypes.h"
+
 struct LabelItem {
     std::string guid;  // a Lua measurement's guid, or "name" for a compound type's own name
     bool enable = false;
@@ -48,8 +50,7 @@ enum LuaValueType : uint8_t {
     LUA_STRING = 6,
 };
 
-constexpr int32_t kDrawCompound = 44;  // `draw` of a definition for a user compound type
-constexpr int32_t kDrawSheetRow = 0;   // `draw` of a definition for a user sheet row
+constexpr int32_t kDrawSheetRow = 0;  // `draw` of a definition for a user sheet row
 
 // A value computed by a Lua script. Its references name entries of the user column, compound type
 // and sheet row lists by guid; an empty text is no reference. Keeping the guid rather than a pointer
@@ -59,7 +60,7 @@ struct LuaMeasureDef {
     std::string guid;
     std::string code;   // the script source, UTF-8
     int32_t mtype = 0;  // built-in QuantityId of the column it fills, 0 for a user column
-    int32_t draw = 0;   // MeasureType it applies to, kDrawCompound or kDrawSheetRow
+    int32_t draw = 0;   // MeasureType it applies to, kMeasureCompound or kDrawSheetRow
     std::string column;
     std::string compoundType;
     std::string row;

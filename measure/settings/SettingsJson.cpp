@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "measure/settings/MeasureNames.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/Utf8Text.h"
 
 using nlohmann::json;
@@ -174,7 +175,7 @@ LuaMeasureDef LuaMeasureDefFromJson(const json& object, const LuaReferenceLists&
     entry.mtype = IntKey(object, "mtype");
     entry.valueType = LuaValueTypeFromJson(object.at("e"));
     entry.draw = MeasureTypeFromJson(object.at("draw"));
-    if (entry.draw == kDrawCompound)
+    if (entry.draw == kMeasureCompound)
         entry.compoundType = Resolve(lists.compoundTypes, TextKey(object, "mguid"));
     else if (entry.draw == kDrawSheetRow)
         entry.row = Resolve(lists.rows, TextKey(object, "rguid"));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "measure/settings/MagicJsonFile.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsJson.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/registry/ReplaceFile.h"
@@ -55,7 +56,7 @@ bool ValidLuaDraw(int32_t draw) {
 bool InvalidLuaDef(const LuaMeasureDef& d) {
     if (d.guid.empty() || d.code.empty() || !ValidLuaMtype(d.mtype)) return true;
     if (d.mtype == 0 && d.column.empty()) return true;
-    if (d.draw == kDrawCompound) return d.compoundType.empty();
+    if (d.draw == kMeasureCompound) return d.compoundType.empty();
     if (d.draw == kDrawSheetRow) return d.row.empty();
     return !ValidLuaDraw(d.draw);
 }

@@ -9,6 +9,7 @@
 #include "ExmlFixture.h"
 #include "app/chrome/MenuResource.h"
 #include "app/chrome/ToolbarResource.h"
+#include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 
 TEST(CaptureEngineInit, RecordLayoutAndValues) {
@@ -92,7 +93,7 @@ TEST(MainMenu, ResourcesLoadAndFixUpsFollowTheConfiguration) {
     const MenuNode& help = microscope->popups.back();
     EXPECT_EQ(FindMenuCommand(help, 57667), nullptr);
     EXPECT_EQ(help.text, "&About Vireon");
-    const MenuNode* extra = FindMenuCommand(microscope->popups[4], kFirstExtraCommand);
+    const MenuNode* extra = FindMenuCommand(microscope->popups[4], kCmdFirstExtraProgram);
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->text, "Werkzeug");
     EXPECT_EQ(FindMenuCommand(microscope->popups[microscope->popups.size() - 3], 31631), nullptr);

@@ -12,6 +12,7 @@
 #include "camera/CaptureGroup.h"
 #include "camera/ExposureGroup.h"
 #include "camera/TriggerGroup.h"
+#include "commands/CommandNames.h"
 #include "tests/camera/PaneCameraFixture.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(TriggerModelRowsTest, StillSizesGoToTheLiveFrameAndDecideWhetherSnapNeeds
     ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
     EXPECT_FALSE(group_->IsIspEnabled());
     ClickItem(Item<wxButton>(kCaptureSnap));
-    EXPECT_EQ(commands, std::vector<int>{CCameraPreviewDlg::kCaptureImageCommand});
+    EXPECT_EQ(commands, std::vector<int>{kCmdCaptureImage});
 }
 
 TEST_F(TriggerModelRowsTest, ACameraWithoutGainShowsNoGainAndTriggersWithTheTypedExposure) {

@@ -10,6 +10,7 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/live/LiveFolderCommands.h"
+#include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(GoToFolderChromeTest, WithoutLiveVideoTheButtonDropsItsMenuAndTheShortcut
     RecordOpenedFolders();
     StartMainFrame(true);
     wxToolBar* bar = main_->GetToolBar();
-    const int button = WxCommandId(kGoToFolderButton);
+    const int button = WxCommandId(kCmdGoToFolder);
     ASSERT_NE(bar->FindById(button), nullptr);
     EXPECT_EQ(bar->FindById(button)->GetKind(), wxITEM_DROPDOWN);
 

@@ -14,6 +14,7 @@
 #include "BrowseFrameSupport.h"
 #include "browse/BrowseAnswers.h"
 #include "browse/BrowseLayout.h"
+#include "commands/CommandNames.h"
 #include "files/FitsFile.h"
 
 namespace {
@@ -225,11 +226,11 @@ TEST_F(BrowseFrameTest, BackAndForwardButtonsWalkTheFoldersShown) {
         return std::filesystem::equivalent(frame->folders()->GetPath().utf8_string(), folder, error) &&
                std::filesystem::equivalent(frame->view()->list().folder(), folder, error);
     };
-    EXPECT_FALSE(bar->GetToolEnabled(CBrowseFrame::kForwardCommand));
-    ASSERT_TRUE(press(CBrowseFrame::kBackCommand));
-    ASSERT_TRUE(press(CBrowseFrame::kBackCommand));
+    EXPECT_FALSE(bar->GetToolEnabled(kCmdBrowseForward));
+    ASSERT_TRUE(press(kCmdBrowseBack));
+    ASSERT_TRUE(press(kCmdBrowseBack));
     EXPECT_TRUE(shows(pictures_.File("a")));
-    ASSERT_TRUE(press(CBrowseFrame::kForwardCommand));
+    ASSERT_TRUE(press(kCmdBrowseForward));
     EXPECT_TRUE(shows(pictures_.File("b")));
 }
 

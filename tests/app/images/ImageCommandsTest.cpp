@@ -23,6 +23,7 @@
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/chrome/UndoPane.h"
+#include "commands/CommandNames.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
 #include "imaging/ops/ColorSelectDlg.h"
@@ -257,7 +258,7 @@ TEST_F(ImageCommandsTest, QuarterTurnIsOneUndoStepRestoredByteForByte) {
     }
     EXPECT_EQ(UndoRowCount(), 2);
     SaveShot(main_, "rotate-90.png");
-    PressUndoPaneButton(CUrImplPane::kUndo);
+    PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(BlockOf(view), original);
 }
 
@@ -307,10 +308,10 @@ TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThem
 
     // A further step keeps the origin; undoing both puts the picture, origin and point back.
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Invert"}));
-    PressUndoPaneButton(CUrImplPane::kUndo);
+    PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(view->ImageOriginX(), 10);
     EXPECT_EQ(FirstObjectPoint(view).x, before.x - 10);
-    PressUndoPaneButton(CUrImplPane::kUndo);
+    PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(DibHeader(view->Image())->biWidth, 200);
     EXPECT_EQ(view->ImageOriginX(), 0);
     EXPECT_EQ(view->ImageOriginY(), 0);

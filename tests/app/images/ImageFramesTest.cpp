@@ -24,6 +24,7 @@
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
@@ -32,8 +33,6 @@
 #include "view/ScopeViewList.h"
 
 namespace {
-
-constexpr int kFileSaveAs = 57604;
 
 // A picture with distinct samples in every channel, so that a swapped channel or row shows.
 cv::Mat Pattern(int width, int height, int type) {
@@ -149,7 +148,7 @@ TEST_F(ImageFramesTest, GreyColourAndDeepImagesOpenInFramesAndSaveAsTiffWithThei
 
         const std::string saved = folder_.File(std::string(c.name) + ".tif");
         answers_.savePath = saved;
-        wxCommandEvent saveAs(wxEVT_MENU, WxCommandId(kFileSaveAs));
+        wxCommandEvent saveAs(wxEVT_MENU, WxCommandId(kCmdSaveAs));
         frame->GetEventHandler()->ProcessEvent(saveAs);
         GuiSettle();
         EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();

@@ -40,6 +40,7 @@
 #include "app/images/BatchSave.h"
 #include "app/images/BatchSaveDlg.h"
 #include "app/images/ExportOptionsDlg.h"
+#include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MeasurementPanes.h"
@@ -321,11 +322,11 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open", "2 White Balance"}));
     EXPECT_EQ(checked, 1);
 
-    ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
+    ClickButton(UndoPane()->Button(kCmdUndo));
     EXPECT_EQ(ImageBytes(view), original);
     UndoRows(&checked);
     EXPECT_EQ(checked, 0);
-    ClickButton(UndoPane()->Button(CUrImplPane::kRedo));
+    ClickButton(UndoPane()->Button(kCmdRedo));
     EXPECT_EQ(ImageBytes(view), balanced);
     UndoRows(&checked);
     EXPECT_EQ(checked, 1);
@@ -333,8 +334,8 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     // Three steps, back two, and a new step replaces what was undone.
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
-    ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
-    ClickButton(UndoPane()->Button(CUrImplPane::kUndo));
+    ClickButton(UndoPane()->Button(kCmdUndo));
+    ClickButton(UndoPane()->Button(kCmdUndo));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     const std::vector<std::string> rows = UndoRows(&checked);
     ASSERT_EQ(rows.size(), 3u);

@@ -23,6 +23,7 @@
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/chrome/UndoPane.h"
+#include "commands/CommandNames.h"
 #include "imaging/ops/RotateScaleDlgs.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
@@ -252,7 +253,7 @@ class MeasureFollowsImageTest : public ::testing::Test {
         if (!pane) pane = dynamic_cast<CMeasurementPane*>(MfSheet()->GetParent());
         ASSERT_NE(pane, nullptr);
         answers_.savePath = folder_.File(name);
-        MfClickButton(pane->FindWindow(CMeasurementPane::kExportCsv));
+        MfClickButton(pane->FindWindow(kCmdSheetExportCsv));
         answers_.savePath.clear();
     }
 
@@ -438,7 +439,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     ASSERT_NE(pane, nullptr);
     const IRect expected[] = {{130, 31, 180, 56}, {259, 61, 359, 111}, {41, 61, 141, 111}};
     for (const IRect& before : expected) {
-        MfClickButton(pane->Button(CUrImplPane::kUndo));
+        MfClickButton(pane->Button(kCmdUndo));
         EXPECT_EQ(placed(), before);
     }
     EXPECT_EQ(DibHeader(view->Image())->biWidth, 400);
@@ -448,7 +449,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     EXPECT_EQ(sheet->GetItemCount(), 1);
 
     // Redone, and an object moved meanwhile is taken along instead of being put back.
-    MfClickButton(pane->Button(CUrImplPane::kRedo));
+    MfClickButton(pane->Button(kCmdRedo));
     EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
     wxUIActionSimulator mouse;
@@ -465,6 +466,6 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     mouse.MouseUp();
     ASSERT_TRUE(releases.WaitFor(1));
     ASSERT_EQ(placed(), (IRect{269, 61, 369, 111}));
-    MfClickButton(pane->Button(CUrImplPane::kUndo));
+    MfClickButton(pane->Button(kCmdUndo));
     EXPECT_EQ(placed(), (IRect{31, 61, 131, 111}));
 }

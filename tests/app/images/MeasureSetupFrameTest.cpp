@@ -25,6 +25,7 @@
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
+#include "commands/CommandNames.h"
 #include "controls/CheckComboBox.h"
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/CurrentTool.h"
@@ -319,7 +320,7 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     EXPECT_EQ(pane->List()->GetItemCount(), 1);
     answers_.layerNames = {"cells", "nuclei"};
     for (int i = 0; i < 2; ++i) {
-        wxWindow* button = pane->FindWindow(CLayerPane::kNewLayer);
+        wxWindow* button = pane->FindWindow(kCmdLayerPaneNew);
         ASSERT_NE(button, nullptr);
         pane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(button->IsEnabled());
@@ -334,8 +335,8 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     EXPECT_EQ(view_->Layers().CurrentIndex(), 1);
 
     // Remove is disabled on the background row and on the current layer's row.
-    wxWindow* remove = pane->FindWindow(CLayerPane::kRemoveLayer);
-    wxWindow* rename = pane->FindWindow(CLayerPane::kRenameLayer);
+    wxWindow* remove = pane->FindWindow(kCmdLayerPaneRemove);
+    wxWindow* rename = pane->FindWindow(kCmdLayerPaneRename);
     struct Case {
         long row;
         bool removable, renamable;
@@ -358,7 +359,7 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
     pane->List()->SetItemState(2, 0, wxLIST_STATE_SELECTED);
     pane->List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     answers_.yesNoAnswer = wxID_YES;
-    pane->RunCommand(CLayerPane::kRemoveLayer);
+    pane->RunCommand(kCmdLayerPaneRemove);
     ASSERT_EQ(view_->Layers().Layers().size(), 1u);
     EXPECT_EQ(pane->List()->GetItemCount(), 2);
     EXPECT_EQ(Utf16ToUtf8(view_->Layers().Layers()[0]->DisplayName()), "nuclei");

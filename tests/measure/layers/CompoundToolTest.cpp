@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "LayerTestSupport.h"
+#include "commands/CommandNames.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/objects/Point.h"
@@ -100,14 +101,14 @@ TEST_F(CompoundToolTest, RightClicksDropTheOpenGroupThenLeaveTheType) {
 
 TEST_F(CompoundToolTest, TheMenuListsTheTypesWithTheirAmpersands) {
     wxMenu menu;
-    menu.Append(kFirstCompoundCommand, "(None)");
+    menu.Append(kCmdFirstCompoundMeasure, "(None)");
     EXPECT_FALSE(CompoundTypeMenuIsCurrent(menu));
     BuildCompoundTypeMenu(menu);
     EXPECT_TRUE(CompoundTypeMenuIsCurrent(menu));
     ASSERT_EQ(menu.GetMenuItemCount(), 1u);
     EXPECT_EQ(menu.GetMenuItems().front()->GetItemLabelText(), "Line & Point");
-    EXPECT_TRUE(HasCompoundTypeForCommand(kFirstCompoundCommand));
-    EXPECT_FALSE(HasCompoundTypeForCommand(kFirstCompoundCommand + 1));
+    EXPECT_TRUE(HasCompoundTypeForCommand(kCmdFirstCompoundMeasure));
+    EXPECT_FALSE(HasCompoundTypeForCommand(kCmdFirstCompoundMeasure + 1));
 
     UserMeasureTypeList->clear();
     BuildCompoundTypeMenu(menu);

@@ -3,6 +3,7 @@
 
 #include "LayerTestSupport.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 
 namespace {
@@ -19,7 +20,7 @@ class ObjectGroupTest : public LayerFixture {
         LuaMeasureDefList = std::make_unique<std::list<LuaMeasureDef>>();
         LuaMeasureDef def;
         def.guid = "lua-area";
-        def.draw = kDrawCompound;
+        def.draw = kMeasureCompound;
         def.compoundType = cell.guid;
         LuaMeasureDefList->push_back(def);
         layer = set.AddLayer(nullptr);

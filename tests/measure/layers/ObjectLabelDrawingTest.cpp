@@ -14,6 +14,7 @@
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 
@@ -241,7 +242,7 @@ TEST_F(LabelFixture, GroupLabelJoinsItsNameAndScriptValues) {
     auto defs = std::make_unique<std::list<LuaMeasureDef>>();
     LuaMeasureDef area;
     area.guid = "def-area";
-    area.draw = kDrawCompound;
+    area.draw = kMeasureCompound;
     area.compoundType = "cell";
     area.column = "col-area";
     LuaMeasureDef count = area;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LayerTestSupport.h"
+#include "commands/CommandNames.h"
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/SheetExport.h"
@@ -325,8 +326,7 @@ TEST_F(SheetExportTest, ExportButtonsFollowTheObjectCount) {
     CreateMeasurementPanes(frame, manager, "beside", 200, {"Sheet", "Layers", "Properties"});
     auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
     ASSERT_NE(pane, nullptr);
-    const int exports[] = {CMeasurementPane::kExportExcel, CMeasurementPane::kExportCsv,
-                           CMeasurementPane::kExportHtml};
+    const int exports[] = {kCmdSheetExportExcel, kCmdSheetExportCsv, kCmdSheetExportHtml};
     pane->UpdateExportButtons();
     for (int command : exports)
         EXPECT_FALSE(pane->FindWindow(command)->IsEnabled()) << command;
@@ -334,7 +334,7 @@ TEST_F(SheetExportTest, ExportButtonsFollowTheObjectCount) {
     pane->UpdateExportButtons();
     for (int command : exports)
         EXPECT_TRUE(pane->FindWindow(command)->IsEnabled()) << command;
-    for (int command : {CMeasurementPane::kShowSubobjects, CMeasurementPane::kSettings})
+    for (int command : {kCmdSheetShowSubobjects, kCmdSheetSettings})
         EXPECT_FALSE(pane->FindWindow(command)->IsEnabled()) << command;
     EXPECT_EQ(pane->List()->GetItemCount(), int(kAwkwardNames.size()));
     manager.UnInit();

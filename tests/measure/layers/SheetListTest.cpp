@@ -11,6 +11,7 @@
 #include "measure/layers/SheetList.h"
 #include "measure/layers/SheetRows.h"
 #include "measure/objects/Rect.h"
+#include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Utf.h"
 
@@ -215,7 +216,7 @@ TEST_F(SheetListTest, ScriptCellsOfACompoundGroupAndAScriptRow) {
     count.guid = "count";
     count.code = "function main(objs) return #objs end";
     count.mtype = kQuantityArea;
-    count.draw = kDrawCompound;
+    count.draw = kMeasureCompound;
     count.compoundType = kCompound;
     LuaMeasureDef& total = LuaMeasureDefList->emplace_back();
     total.guid = "total";

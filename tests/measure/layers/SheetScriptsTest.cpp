@@ -74,7 +74,7 @@ class SheetScriptsTest : public ::testing::Test {
     }
     LuaMeasureDef& DefineForGroups(std::string code, int32_t column = kQuantityArea) {
         LuaMeasureDef& def = Define(std::move(code), column);
-        def.draw = kDrawCompound;
+        def.draw = kMeasureCompound;
         def.compoundType = kCompound;
         return def;
     }

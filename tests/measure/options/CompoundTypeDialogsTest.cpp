@@ -23,6 +23,7 @@
 #include "tests/TestPaths.h"
 
 #include "OptionsTestSupport.h"
+#include "measure/settings/MeasureTypes.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(CompoundTypeDialogsTest, TheCompoundToolFollowsTheNewListOrLeavesAGoneTyp
     page->OnCustomObject();
     ASSERT_NE(GetCompoundTool().compoundType, nullptr);
     EXPECT_EQ(GetCompoundTool().compoundType, &UserMeasureTypeList->front());
-    EXPECT_EQ(GetToolState().currentType, kDrawCompound);
+    EXPECT_EQ(GetToolState().currentType, kMeasureCompound);
 
     page->replace = [] { UserMeasureTypeList->pop_front(); };
     page->OnCustomObject();

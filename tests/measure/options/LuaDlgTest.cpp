@@ -17,6 +17,7 @@
 #include "measure/settings/SettingsLists.h"
 
 #include "OptionsTestSupport.h"
+#include "measure/settings/MeasureTypes.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(LuaDefinitionTest, ChoicesOfTheThreeCombos) {
     EXPECT_EQ(objects[3].caption, u"ids_line");
     EXPECT_EQ(objects[15].caption, u"ids_polygon (ids_multicon)");
     EXPECT_EQ(objects[38].compoundType, "c0ffee00-0000-4000-8000-000000000002");
-    EXPECT_EQ(objects[38].measureType, kDrawCompound);
+    EXPECT_EQ(objects[38].measureType, kMeasureCompound);
     EXPECT_EQ(objects[39].row, "c0ffee00-0000-4000-8000-000000000003");
     EXPECT_EQ(LuaResultKindCaptions().size(), 7u);
 

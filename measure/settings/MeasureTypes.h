@@ -1,0 +1,53 @@
+// MeasureTypes.h - the measurement types: what the current mouse tool draws.
+#pragma once
+
+#include <cstdint>
+
+// The numbers are kept in settings and measurement definitions (`draw`), so they never change.
+enum MeasureType : int32_t {
+    kMeasureNone = 0,
+    kMeasureSelect = 1,
+    kMeasurePoint = 2,
+    kMeasureAngle3Points = 3,
+    kMeasureAngle4Points = 4,
+    kMeasureLine = 5,
+    kMeasureRectangle = 6,
+    kMeasureEllipse = 7,
+    kMeasurePolygon = 8,
+    kMeasureText = 9,
+    kMeasureParallel4Points = 10,
+    kMeasureVertical4Points = 11,
+    kMeasureArc = 12,
+    kMeasureCircleCenterRadius = 13,
+    kMeasureCircle2Points = 14,
+    kMeasureCircle3Points = 15,
+    kMeasureAnnulusCenterRadius = 16,
+    kMeasureAnnulus3Points = 17,
+    kMeasureVertical3Points = 18,
+    kMeasureVerticalLine = 19,
+    kMeasureHorizontalLine = 20,
+    kMeasureTwoCircles3Points = 21,
+    kMeasureTwoCirclesCenterRadius = 22,
+    kMeasureParallel8Points = 23,
+    kMeasureCurveRandom = 24,
+    kMeasureCurve = 25,
+    kMeasureArrow = 26,
+    kMeasureLine3Points = 27,
+    kMeasureVerticalLine3Points = 28,
+    kMeasureHorizontalLine3Points = 29,
+    kMeasureMultipointLine = 30,
+    kMeasureEllipse5Points = 31,
+    kMeasureEllipse3Points = 32,
+    kMeasureRectangle3Points = 33,
+    kMeasurePolygonRandom = 34,
+    kMeasureProfileDegree = 35,
+    kMeasureCircleHollowness = 36,
+    kMeasurePolygonHollowness = 37,
+    kMeasureFlatnessRatio = 38,
+    kMeasureParallelArbitrary = 39,
+    kMeasureParallel3Points = 40,
+    kMeasureVerticalArbitrary = 41,
+    kMeasureNcRatio = 42,
+    kMeasureNcRatioRandom = 43,
+    kMeasureCompound = 44,  // a user compound type
+};
