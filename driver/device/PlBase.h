@@ -182,6 +182,26 @@ class PlBase : public Preset {
     HRESULT SetAntiShutter(uint8_t value);
     HRESULT SetCurve(int32_t mode);
     int32_t GetCurve();
+    // Sensor options only the device applies (PlBaseSensorOptions.cpp): each is kept here and under its
+    // settings-store key. Overclock, bit range, CDS and global reset reach the device only while started
+    // (S_FALSE otherwise; start sends them); the others at once.
+    HRESULT PSetHdrKb(uint16_t k, uint16_t b);
+    HRESULT PSetHdrThreshold(uint16_t threshold);
+    HRESULT SetGlobalReset(uint8_t mode);
+    HRESULT SetOverclock(uint8_t level);
+    HRESULT SetBitRange(uint8_t range);
+    HRESULT SetCDS(uint8_t mode);
+    // `*value`: 0xFF in the high byte asks for the number of lanes, 0xFE for the lane listed at the low
+    // byte; anything else for the current lane index.
+    HRESULT GetLane(uint32_t* value);
+    HRESULT SetLane(int32_t index);
+    HRESULT SetAntiBlooming(uint8_t level);
+    HRESULT SetVoltageBias(uint16_t bias);
+    HRESULT SetBlacklevelAuto(uint8_t mode);
+    // 0.1 degC; S_FALSE while the device is closed.
+    HRESULT ReadTemperature(int16_t* temperature);
+    // The light level, up to the model's maximum; sent while the device is open (S_FALSE otherwise).
+    HRESULT SetLightSource(uint16_t level);
     // The 34-byte record: sensing rectangle, two thresholds, exposure time, gain, two counts (1..1000).
     HRESULT SetSelfTrigger(const void* setting);
 
