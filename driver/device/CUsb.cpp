@@ -62,7 +62,7 @@ CUsb::~CUsb() {
                   packetCount, static_cast<int>(noPacketTimeout));
 }
 
-uint32_t CUsb::GetCaps() {
+uint64_t CUsb::GetCaps() {
     return Cam::GetCaps() | (protocolLevel >= 56 ? 0x20000 : 0);
 }
 

@@ -48,7 +48,7 @@ class CUsb : public Cam {
     CUsb(uint8_t* resolutionRef, const char16_t* path);
     ~CUsb() override;
 
-    uint32_t GetCaps() override;
+    uint64_t GetCaps() override;
     bool IsOpen() override;
 
     HRESULT bOpenUSB(bool init);

@@ -15,7 +15,7 @@ Cam::~Cam() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "~Cam");
 }
 
-uint32_t Cam::GetCaps() {
+uint64_t Cam::GetCaps() {
     return model && (model->flag & ModelFlag::kDefectHardware) ? 0x10000 : 0;
 }
 

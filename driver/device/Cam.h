@@ -41,7 +41,7 @@ class Cam {
 
     virtual HRESULT bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real);
     virtual HRESULT bWriteRoi(const CamRect& rect);
-    virtual uint32_t GetCaps();
+    virtual uint64_t GetCaps();
     virtual bool IsOpen() = 0;
     virtual HRESULT DeviceReset() = 0;
     virtual HRESULT bIspEn(uint8_t on) = 0;

@@ -202,7 +202,7 @@ void PlBase::FlushCfg() {
     if (flag & kLightSourceLevel) store->PutUShort("LightSource", lightSource);
     if (flag & ModelFlag::kBlackLevel) store->PutUShort("BlackLevel", blackLevel);
     if (flag & ModelFlag::kHighFullwell) store->PutInt("HighFullwell", highFullwell ? 1 : 0);
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     if (caps & 0x1000) {
         store->PutInt("LowPower", lowPower ? 1 : 0);
         if (model->lowPowerTime) store->PutUInt("LowPowerTime", lowPowerTime);

@@ -198,9 +198,17 @@ class PlBase : public Preset {
     HRESULT SetAntiBlooming(uint8_t level);
     HRESULT SetVoltageBias(uint16_t bias);
     HRESULT SetBlacklevelAuto(uint8_t mode);
+    // Sends every sensor mode above the device has; the pipeline start calls it.
+    void SendSensorModes();
     // 0.1 degC; S_FALSE while the device is closed.
     HRESULT ReadTemperature(int16_t* temperature);
-    // The light level, up to the model's maximum; sent while the device is open (S_FALSE otherwise).
+    // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
+    // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
+    // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
+    HRESULT SetFan(uint16_t speed);
+    HRESULT SetTec(uint32_t on);
+    HRESULT SetTECTarget(int32_t target);
+    HRESULT SetHeat(uint16_t level);
     HRESULT SetLightSource(uint16_t level);
     // The 34-byte record: sensing rectangle, two thresholds, exposure time, gain, two counts (1..1000).
     HRESULT SetSelfTrigger(const void* setting);

@@ -50,7 +50,7 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     BinnedFrameSize(width, height);
     params.width = static_cast<int32_t>(width);
     params.height = static_cast<int32_t>(height);
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     params.aeOption = caps & kCapsAePercent;
     params.antiShutterCapable = caps & kCapsAntiShutter;
     params.darkFlaggedOnly = caps & kCapsMechanicalShutter;
@@ -169,7 +169,7 @@ void PlBase::InitPipeLineStep1(uint8_t res) {
 void PlBase::InitPipeLineStep2() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "InitPipeLineStep2");
     if (model->flag & ModelFlag::kIsp) ispReady = 1;
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     if (device && (caps & kCapsReadoutMode)) device->SetReadoutMode(readoutMode);
     if ((model->flag & ModelFlag::kPrecise) && !(model->flag & ModelFlag::kOtherKindsB)) {
         SetBandwidth(static_cast<uint8_t>(preciseOn ? bandwidth : (speed + 1) * 100 / (model->maxSpeed + 1)),
@@ -190,9 +190,17 @@ void PlBase::InitPipeLineStep2() {
         if (percent <= 100 && started) device->bSetAePercent(percent);
     }
     if (device && testPattern) device->SetTestPattern(static_cast<uint16_t>(testPattern));
+    if (device) SendSensorModes();
     WriteIspTables();
     CallExpoBoth();
     ApplyBlackLevel();
+    if (device) {
+        SetTECTarget(tecTarget);
+        SetFan(fan);
+        SetTec(tec);
+        SetHeat(heat);
+        SetLightSource(lightSource);
+    }
     ApplyAuxRects();
     if (store && store->tree) {
         store->GetUIntStrict("AeMaxTime", aeMaxTime, kStoredAeMaxTimeMin, kStoredAeMaxTimeMax);

@@ -177,7 +177,7 @@ void PlBase::DefaultPreset(PresetRecord& r) {
 
 void PlBase::SanitizePreset(PresetRecord& r, uint8_t res) {
     const ModelInfo& m = *model;
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     SanitizePresetSettings(r.settings, m, store && store->tempTint);
     uint8_t& format = r.pixelFormat();
     CamList excluded;

@@ -1,6 +1,9 @@
 // Sensor options only the device applies (HDR factors, global reset, overclock, bit range, CDS, lanes,
-// anti blooming, voltage bias, automatic black level) and the light source: each is kept in the parameter
-// layer and under its settings-store key, so the next open restores it.
+// anti blooming, voltage bias, automatic black level): each is kept in the parameter layer and under its
+// settings-store key, so the next open restores it.
+#include <algorithm>
+#include <iterator>
+
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -9,8 +12,21 @@
 
 namespace {
 
+constexpr uint64_t kCapsGlobalReset = 0x400;
+constexpr uint64_t kCapsHdr = 0x4000;
+constexpr uint64_t kCapsCds = 0x100000;
+constexpr uint64_t kCapsBitRange = 0x8000000;
+constexpr uint64_t kCapsBlackLevelAuto = uint64_t{1} << 32;
 constexpr uint32_t kLaneCountQuery = 0xFF;
 constexpr uint32_t kLaneValueQuery = 0xFE;
+
+// The device's lane list; the count never exceeds what the list holds.
+CamList ListedLanes(Cam& device) {
+    CamList lanes;
+    device.GetLaneList(&lanes);
+    lanes.count = std::min<uint32_t>(lanes.count, std::size(lanes.values));
+    return lanes;
+}
 
 template <typename... A>
 void LogSetter(const char* format, const char* tag, A... args) {
@@ -68,8 +84,7 @@ HRESULT PlBase::SetCDS(uint8_t mode) {
 }
 
 HRESULT PlBase::GetLane(uint32_t* value) {
-    CamList lanes;
-    device->GetLaneList(&lanes);
+    const CamList lanes = ListedLanes(*device);
     if (lanes.count == 0) return E_NOTIMPL;
     if (value == nullptr) return E_POINTER;
     const uint32_t query = *value >> 24;
@@ -86,8 +101,7 @@ HRESULT PlBase::GetLane(uint32_t* value) {
 }
 
 HRESULT PlBase::SetLane(int32_t index) {
-    CamList lanes;
-    device->GetLaneList(&lanes);
+    const CamList lanes = ListedLanes(*device);
     if (lanes.count == 0) {
         LogSetter("%s: notimpl", "SetLane");
         return E_NOTIMPL;
@@ -128,12 +142,21 @@ HRESULT PlBase::ReadTemperature(int16_t* temperature) {
     return device->bGetTemperature(temperature);
 }
 
-HRESULT PlBase::SetLightSource(uint16_t level) {
-    if (!(model->flag & ModelFlag::kLedLight)) return E_NOTIMPL;
-    if (level > model->lightSourceMax) {
-        LogSetter("%s: val = %hu, max = %hu", "SetLightSource", level, model->lightSourceMax);
-        return E_INVALIDARG;
+// At start the device hears every sensor mode kept here, the ones set while it was closed or stopped and
+// the ones the store restored at open.
+void PlBase::SendSensorModes() {
+    const uint64_t caps = device->GetCaps();
+    if (caps & kCapsHdr) {
+        device->SetHdrKb(hdrK, hdrB);
+        device->SetHdrThreshold(hdrThreshold);
     }
-    lightSource = level;
-    return device->IsOpen() ? device->bSetLightSource(level) : S_FALSE;
+    if (caps & kCapsGlobalReset) device->bSetGlobalReset(globalReset);
+    if (device->GetMaxOverclock() != 0) device->bSetOverclock(overclock);
+    if (caps & kCapsBitRange) device->bSetBitRange(bitRange);
+    if (caps & kCapsCds) device->bSetCds(cds);
+    if (caps & kCapsBlackLevelAuto) device->bSetBlackLevelAuto(blackLevelAuto);
+    const CamList lanes = ListedLanes(*device);
+    if (lane < lanes.count) device->bSetLane(static_cast<uint8_t>(lanes.values[lane]));
+    if (model->antiBloomingMax != 0) device->bSetAntiBlooming(antiBlooming);
+    if (model->voltageBiasMax != 0) device->bSetVoltageBias(voltageBias);
 }

@@ -39,7 +39,7 @@ HRESULT Refuse(const char* format) {
 }  // namespace
 
 bool BaseImpl::HasSensorCaps(uint64_t caps) {
-    return (uint64_t{device->GetCaps()} & caps) != 0;
+    return (device->GetCaps() & caps) != 0;
 }
 
 bool BaseImpl::HasHdrOption() {
@@ -113,7 +113,7 @@ HRESULT BaseImpl::PutStoredSensorOption(uint32_t option, int32_t value) {
             LogSensorOption("%s: mechanical shutter = %d", value);
             if (low == params->mechanicalShutter) return S_FALSE;
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetMechanicalShutter", low);
-            if (!(uint64_t{params->device->GetCaps()} & kCapsMechanicalShutter)) return E_NOTIMPL;
+            if (!(params->device->GetCaps() & kCapsMechanicalShutter)) return E_NOTIMPL;
             params->mechanicalShutter = low;
             return device->IsOpen() ? device->SetMechanicalShutter(low) : S_FALSE;
         default:  // the mode of sequence time stamps
