@@ -193,7 +193,3 @@ HRESULT CUsb::GetFpgaVersion(uint16_t* version) {
 HRESULT CUsb::GetTecTarget(int16_t* target) {
     return NotImplemented();
 }
-
-HRESULT CUsb::FlashReadPage(uint32_t address, uint8_t* buffer, uint32_t length) {
-    return NotImplemented();
-}
