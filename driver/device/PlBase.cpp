@@ -208,6 +208,8 @@ void PlBase::FlushCfg() {
         if (model->lowPowerTime) store->PutUInt("LowPowerTime", lowPowerTime);
     }
     if (caps & 0x2000) store->PutUChar("ReadoutMode", readoutMode);
+    // The black balance otherwise reaches the store only when the format changes.
+    SavePipelineBlackBalance();
     if (HasPipeline()) WithPipeline([](auto& p) { PL_SaveCfg(p); });
 }
 

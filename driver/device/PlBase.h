@@ -202,6 +202,13 @@ class PlBase : public Preset {
     void SendSensorModes();
     // 0.1 degC; S_FALSE while the device is closed.
     HRESULT ReadTemperature(int16_t* temperature);
+    // The black balance of each pixel format under "BBR%u", "BBG%u" and "BBB%u" (PlBaseBlackBalance.cpp); a
+    // monochrome camera keeps the green one for all three. `values` holds the defaults on entry.
+    void LoadBlackBalance(uint16_t values[3], uint8_t format);
+    void SaveBlackBalance(const uint16_t values[3], uint8_t format);
+    // The pipeline's black balance kept for the format it was built for.
+    void SavePipelineBlackBalance();
+    void SetPipelineBlackBalance(const uint16_t values[3]);
     // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
     // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
     // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
@@ -366,4 +373,6 @@ class PlBase : public Preset {
     void SendStoredToAccessory();
     uint8_t DefaultPixelFormat() const;
     void ApplyPresetCooling(const PresetRecord& record);
+    // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
+    void CarryBlackBalance(uint16_t values[3], uint8_t newFormat);
 };

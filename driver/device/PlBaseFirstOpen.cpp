@@ -150,5 +150,10 @@ void PlBase::PlbFirstOpen2() {
         if (!(model->flag & ModelFlag::kOtherKindsB))
             bandwidth = store->GetUChar("Bandwidth", bandwidth, 1, 100);
     }
+    if (hasTree) {
+        uint16_t balance[3] = {};
+        LoadBlackBalance(balance, pixelFormat);
+        SetPipelineBlackBalance(balance);
+    }
     if (model->flag & ModelFlag::kNonCamera) SendStoredToAccessory();
 }

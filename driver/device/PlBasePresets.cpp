@@ -258,6 +258,10 @@ int PlBase::ApplyPreset(int32_t n) {
         PL_SaveCfg(p);
     });
     SetMaxAutoExpoTimeGain(r.aeMaxTime, static_cast<uint16_t>(r.aeMaxGain));
+    uint16_t balance[3];
+    for (int c = 0; c < 3; ++c)
+        balance[c] = static_cast<uint16_t>(r.settings.blackOffset[c]);
+    SaveBlackBalance(balance, r.pixelFormat());
     SetLightFrequencyCode(r.lightFrequency);
     CallExpoBoth();
     SetSpeed(r.speed, false);
