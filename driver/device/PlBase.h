@@ -373,6 +373,7 @@ class PlBase : public Preset {
     void SendStoredToAccessory();
     uint8_t DefaultPixelFormat() const;
     void ApplyPresetCooling(const PresetRecord& record);
+    void ReadDefectBlockTail(const uint8_t* block, uint32_t readable);
     // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
     void CarryBlackBalance(uint16_t values[3], uint8_t newFormat);
 };

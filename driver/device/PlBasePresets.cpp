@@ -262,7 +262,7 @@ int PlBase::ApplyPreset(int32_t n) {
     for (int c = 0; c < 3; ++c)
         balance[c] = static_cast<uint16_t>(r.settings.blackOffset[c]);
     SaveBlackBalance(balance, r.pixelFormat());
-    SetLightFrequencyCode(r.lightFrequency);
+    SetLightFrequency(r.lightFrequency);
     CallExpoBoth();
     SetSpeed(r.speed, false);
     if (model->flag & ModelFlag::kBinSkip) skip = r.skip;
