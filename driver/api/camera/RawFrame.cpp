@@ -14,6 +14,7 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/SimdKernels.h"
 #include "driver/pipeline/SoftwareBin.h"
 
 namespace {
@@ -129,8 +130,8 @@ void PostProcessRaw(PlBase& params, FrameRecord& frame, uint32_t width, uint32_t
     if (!widen || !params.zeroPadding || bits == 0) return;
     const uint32_t w = BinnedDimension(width, frame.binFactor);
     const uint32_t h = BinnedDimension(height, frame.binFactor);
-    uint16_t* samples = reinterpret_cast<uint16_t*>(frame.data);
+    // Raw rows follow each other without padding: the whole frame is one run of samples.
     const size_t count = size_t{w} * h;
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<uint16_t>(samples[i] << (16 - bits));
+    zv::ScaleTo16Bit(reinterpret_cast<uint16_t*>(frame.data), static_cast<int>(count), 1, 1,
+                     16 - static_cast<int>(bits), LogOn(USE_SIMD));
 }
