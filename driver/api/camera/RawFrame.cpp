@@ -26,12 +26,6 @@ bool RawOffsetApplies(uint8_t format) {
     return (format >= 1 && format <= 4) || format == 12 || format == 13 || format == 19;
 }
 
-// Removes the raw offset; samples below it become 0 rather than wrapping to the top of the range.
-void SubtractRawOffset(uint16_t* samples, size_t count, uint16_t offset) {
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = samples[i] > offset ? static_cast<uint16_t>(samples[i] - offset) : 0;
-}
-
 template <typename T>
 void GmcyToBayer(const T* s, T* t, uint32_t w, uint32_t h, int32_t top) {
     auto at = [w](uint32_t i, uint32_t j) { return size_t{i} * w + j; };
@@ -122,8 +116,9 @@ bool UnpackPackedFrame(PlBase& params, FrameRecord& frame, uint32_t width, uint3
 void PostProcessRaw(PlBase& params, FrameRecord& frame, uint32_t width, uint32_t height, bool widen) {
     const bool colour = (params.model->flag & ModelFlag::kMono) == 0;
     if (params.model->rawOffset != 0 && params.softZeroOffset && RawOffsetApplies(frame.pixelFormat))
-        SubtractRawOffset(reinterpret_cast<uint16_t*>(frame.data), size_t{width} * height,
-                          params.model->rawOffset);
+        // Samples below the offset end at 0: a wrap-around would turn the darkest pixels the brightest.
+        zv::SubtractLevel16(reinterpret_cast<uint16_t*>(frame.data), size_t{width} * height,
+                            params.model->rawOffset, LogOn(USE_SIMD));
     if (frame.binFactor > 1)
         SoftwareBin(frame.data, width, height, frame.binFactor, frame.binMode, frame.pixelFormat, colour);
     const uint32_t bits = NarrowBits(frame.pixelFormat);
