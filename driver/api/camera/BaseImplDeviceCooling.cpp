@@ -42,7 +42,7 @@ int32_t BaseImpl::get_Temperature(int16_t* value) {
         while (params->tecBusy)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         params->tecBusy = 1;
-        hr = device->bGetTemperature(&read);
+        hr = params->ReadTemperature(&read);
         params->tecBusy = 0;
     } else if (device->IsOpen()) {
         hr = device->bGetTemperature(&read);
