@@ -197,13 +197,6 @@ void PlBase::InitPipeLineStep2() {
     WriteIspTables();
     CallExpoBoth();
     ApplyBlackLevel();
-    if (device) {
-        SetTECTarget(tecTarget);
-        SetFan(fan);
-        SetTec(tec);
-        SetHeat(heat);
-        SetLightSource(lightSource);
-    }
     ApplyAuxRects();
     if (store && store->tree) {
         store->GetUIntStrict("AeMaxTime", aeMaxTime, kStoredAeMaxTimeMin, kStoredAeMaxTimeMax);
