@@ -8,52 +8,24 @@
 #include "driver/device/Cam.h"
 #include "driver/device/DefectBlock.h"
 #include "driver/device/PlBase.h"
-#include "driver/device/SerialNumber.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
 
-namespace {
-
-constexpr uint32_t kBlockMarkAt = 4;
-constexpr uint8_t kBlockMark = '2';
-constexpr uint32_t kShortestBlock = 8;
-constexpr uint32_t kSnBytes = 32;
-constexpr char kReservedMark[] = "EEPROM";
-constexpr uint32_t kReservedMarkBytes = 6;
-constexpr uint32_t kReservedRecordBytes = 16;
-constexpr uint32_t kReservedZerosAt = 14;  // two zero bytes close the record
-
-uint32_t BlockU32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-}  // namespace
-
 // A camera's block carries its serial number behind the tables and, optionally, the record of the
-// EEPROM's reserved area behind that; a serial number that fails the check is not taken.
+// EEPROM's reserved area behind that.
 void PlBase::ReadDefectBlockTail(const uint8_t* block, uint32_t readable) {
-    if (readable <= kBlockMarkAt || (model->flag & ModelFlag::kNonCamera)) return;
-    const uint32_t byteLength = BlockU32(block);
-    if (byteLength <= kShortestBlock || block[kBlockMarkAt] != kBlockMark) return;
-    if (uint64_t{byteLength} + kSnBytes > readable) return;
-    const auto* text = reinterpret_cast<const char*>(block + byteLength);
-    const int32_t length = ValidateSn(text);
-    if (length > 0) {
-        snLen = length;
-        std::memcpy(sn, text, static_cast<size_t>(length));
-        sn[length] = '\0';
+    if (model->flag & ModelFlag::kNonCamera) return;
+    const DefectBlockTail tail = ParseDefectBlockTail(block, readable);
+    if (tail.snLen > 0) {
+        snLen = tail.snLen;
+        std::memcpy(sn, tail.sn, sizeof sn);
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sn = %s", "OnReadDefect", sn);
     }
-    if (uint64_t{byteLength} + kSnBytes + kReservedRecordBytes > readable) return;
-    const uint8_t* record = block + byteLength + kSnBytes;
-    if (std::memcmp(record, kReservedMark, kReservedMarkBytes) != 0 || record[kReservedZerosAt] != 0 ||
-        record[kReservedZerosAt + 1] != 0)
-        return;
-    const uint32_t areaLength = BlockU32(record + kReservedMarkBytes);
-    const uint32_t areaAddress = BlockU32(record + kReservedMarkBytes + 4);
+    if (!tail.reserved) return;
     if (LogOn(LOGMASK_DEBUG))
-        LogPrintf("%s: reserved eeprom, len = %u, addr = %u", "OnReadDefect", areaLength, areaAddress);
-    if (areaLength != 0) SetReservedEeprom(areaLength, areaAddress);
+        LogPrintf("%s: reserved eeprom, len = %u, addr = %u", "OnReadDefect", tail.areaLength,
+                  tail.areaAddress);
+    if (tail.areaLength != 0) SetReservedEeprom(tail.areaLength, tail.areaAddress);
 }
 
 bool PlBase::InitDefect() {

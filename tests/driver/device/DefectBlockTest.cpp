@@ -160,3 +160,23 @@ TEST(DefectBlockTest, InvalidSerialNumberIsNotTaken) {
     EXPECT_EQ(c.snLen, 0);
     EXPECT_EQ(c.eepromWindowLen, 0u);
 }
+
+// Each field of the tail counts only when all its bytes were readable; nothing past them is read.
+TEST(DefectBlockTest, TruncatedTailsGiveOnlyTheFieldsThatWereRead) {
+    const sim::SimIdentity identity = [] {
+        SimulatedCamera<CZG410> cam(0x14C8);
+        return cam.device().identity();
+    }();
+    std::vector<uint8_t> block = sim::SimDefectBlock(0x14C8, identity.width, identity.height);
+    const uint8_t record[16] = {'E', 'E', 'P', 'R', 'O', 'M', 0, 0x10, 0, 0, 0, 0, 2, 0, 0, 0};
+    std::copy(std::begin(record), std::end(record), block.end() - 16);
+    const size_t serialEnd = block.size() - 16;
+    for (size_t n = 0; n <= block.size(); ++n) {
+        const std::vector<uint8_t> read(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+        const DefectBlockTail tail = ParseDefectBlockTail(read.data(), static_cast<uint32_t>(n));
+        EXPECT_EQ(tail.snLen > 0, n >= serialEnd) << n;
+        EXPECT_EQ(tail.reserved, n == block.size()) << n;
+    }
+    block[4] = '3';  // not a block of this kind
+    EXPECT_EQ(ParseDefectBlockTail(block.data(), static_cast<uint32_t>(block.size())).snLen, 0);
+}
