@@ -269,6 +269,7 @@ void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     registers_[address] = value;
     if (identity_.lens && address >= 0x3001 && address <= 0x3016) lensCommand(address, value);
     if (sensorModel_) sensorModel_->fpgaWrite(address, value);
+    flashRegister(address, value);
     if (address != kRegRun) return;
     framesLeft_ = value == 0xFFFF ? kForever : value;
     if (value == 0) stream_.drop();

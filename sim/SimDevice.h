@@ -70,7 +70,8 @@ class SimDevice {
     void setReg(uint16_t address, uint16_t value);
     uint16_t sensorReg(uint16_t address) const;
     std::vector<uint8_t> eeprom() const;
-    // The program flash of `bank` (255 the firmware, 1 the FPGA configuration), erased bytes 0xFF.
+    // The program flash of `bank` (255 the firmware, 1 the FPGA configuration, 0 the camera's own flash that
+    // page writes and sector erases through registers reach), erased bytes 0xFF.
     std::vector<uint8_t> flash(uint8_t bank) const;
     void writeMemory(uint32_t address, const std::vector<uint8_t>& bytes);
     std::vector<SimRequest> requests() const;
@@ -124,6 +125,9 @@ class SimDevice {
     uint32_t flashIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
     uint32_t flashOut(const usb::UsbSetup& setup, const uint8_t* data);
     std::vector<uint8_t>& flashBankLocked(uint8_t bank);
+    // The camera's own flash: the page data request and the registers that write the page or erase.
+    uint32_t flashPageData(const usb::UsbSetup& setup, const uint8_t* data);
+    void flashRegister(uint16_t address, uint16_t value);
     // The boot loader (SimBootLoader.cpp): OUT 0x83 re-enumerates the camera as the boot loader, which
     // takes firmware blocks by OUT 0xA0 until OUT 0xE0 brings the camera back; its other OUT requests are
     // taken and ignored.
@@ -174,6 +178,7 @@ class SimDevice {
     std::vector<uint8_t> uart_;
     std::map<uint8_t, std::vector<uint8_t>> flash_;
     uint8_t flashBank_ = 255;
+    std::vector<uint8_t> flashPage_;  // the page data waiting for its write
     bool bootMode_ = false;
     uint8_t fpgaOpcode_ = 0;     // the last command the FPGA port took
     uint32_t fpgaFrames_ = 0;    // design frames taken

@@ -12,6 +12,16 @@ constexpr uint32_t kSimFlashBytes = 4u << 20;
 constexpr uint32_t kSimFlashSector = 65536;
 constexpr uint32_t kSimFlashAddressUnit = 256;
 constexpr uint8_t kSimFlashBusy = 0x99;  // the answer of the busy query while the camera streams
+constexpr uint8_t kSimCameraFlash = 0;
+constexpr uint16_t kSimPageDataIndex = 0x3700;
+constexpr uint16_t kRegPageAddressLow = 0x3300;
+constexpr uint16_t kRegPageAddressHigh = 0x3500;
+constexpr uint16_t kRegPageWrite = 0x2100;
+constexpr uint16_t kRegEraseAddressLow = 0x2500;
+constexpr uint16_t kRegEraseAddressHigh = 0x2700;
+constexpr uint16_t kRegEraseLengthLow = 0x2900;
+constexpr uint16_t kRegEraseLengthHigh = 0x2C00;
+constexpr uint16_t kRegEraseStart = 0x2300;
 
 }  // namespace
 
@@ -69,6 +79,32 @@ uint32_t SimDevice::flashOut(const usb::UsbSetup& s, const uint8_t* data) {
         default:
             return usb::kOk;
     }
+}
+
+uint32_t SimDevice::flashPageData(const usb::UsbSetup& s, const uint8_t* data) {
+    if (s.index != kSimPageDataIndex) return usb::kOk;
+    if (s.length != 0 && !data) return usb::kErrDeviceFailure;
+    flashPage_.assign(data, data + s.length);
+    return usb::kOk;
+}
+
+// A write or erase that would leave the flash does nothing, as the device ignores such commands.
+void SimDevice::flashRegister(uint16_t address, uint16_t value) {
+    if (value != 1 || (address != kRegPageWrite && address != kRegEraseStart)) return;
+    std::vector<uint8_t>& bytes = flashBankLocked(kSimCameraFlash);
+    auto wide = [this](uint16_t low, uint16_t high) {
+        return uint64_t{regLocked(high)} << 16 | regLocked(low);
+    };
+    if (address == kRegPageWrite) {
+        const uint64_t start = wide(kRegPageAddressLow, kRegPageAddressHigh);
+        if (start + flashPage_.size() > bytes.size()) return;
+        std::copy(flashPage_.begin(), flashPage_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start));
+        return;
+    }
+    const uint64_t start = wide(kRegEraseAddressLow, kRegEraseAddressHigh);
+    const uint64_t length = wide(kRegEraseLengthLow, kRegEraseLengthHigh);
+    if (start + length > bytes.size()) return;
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), length, 0xFF);
 }
 
 }  // namespace sim

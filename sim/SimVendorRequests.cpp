@@ -121,6 +121,8 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x92:
             registers_[0x9300] = s.value;
             return usb::kOk;
+        case 0xD9:  // image-processor tables, and the page data of the camera's flash
+            return flashPageData(s, data);
         case 0x31:  // firmware update: block write, bank select, reboot
         case 0x35:
         case 0xFE:
@@ -141,7 +143,6 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x85:
         case 0x86:
         case 0x94:
-        case 0xD9:
         case 0xED:
             return usb::kOk;
         default:

@@ -62,7 +62,7 @@ CUsb::~CUsb() {
                   packetCount, static_cast<int>(noPacketTimeout));
 }
 
-uint32_t CUsb::GetCaps() {
+uint64_t CUsb::GetCaps() {
     return Cam::GetCaps() | (protocolLevel >= 56 ? 0x20000 : 0);
 }
 
@@ -191,9 +191,5 @@ HRESULT CUsb::GetFpgaVersion(uint16_t* version) {
 }
 
 HRESULT CUsb::GetTecTarget(int16_t* target) {
-    return NotImplemented();
-}
-
-HRESULT CUsb::FlashReadPage(uint32_t address, uint8_t* buffer, uint32_t length) {
     return NotImplemented();
 }

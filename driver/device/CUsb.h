@@ -48,7 +48,7 @@ class CUsb : public Cam {
     CUsb(uint8_t* resolutionRef, const char16_t* path);
     ~CUsb() override;
 
-    uint32_t GetCaps() override;
+    uint64_t GetCaps() override;
     bool IsOpen() override;
 
     HRESULT bOpenUSB(bool init);
@@ -70,15 +70,28 @@ class CUsb : public Cam {
     virtual HRESULT bLegacyFini();
     virtual void WriteRoiList(const CamRect* rects, uint32_t count) {}
     virtual void WriteRoi(const CamRect& rect) {}
+
+    // Program flash (CUsbFlash.cpp). The command's low 24 bits pick the action (0 size, 1 erase unit, 2 page,
+    // 3 busy, 4 read, 5 write, 6 erase, 84 erase time), its high byte the flash; reads, writes and erases are
+    // checked against the page, the erase unit and the flash's size before anything is sent. No device class
+    // of this library has a flash of its own size, so those three are refused.
+    HRESULT bRwcFlash(uint32_t command, uint32_t address, uint32_t length, uint8_t* buffer) override;
     virtual uint32_t FlashSize(uint32_t flash) { return 0; }
     virtual int64_t FlashMapAddress(uint32_t flash, uint32_t address) { return -1; }
     virtual HRESULT FlashReadPage(uint32_t address, uint8_t* buffer, uint32_t length);
+    bool FlashBusy();
+    HRESULT FlashWritePage(uint32_t address, const uint8_t* buffer, uint32_t length);
+    HRESULT FlashErase(uint32_t address, uint32_t length);
 
     // User EEPROM and defect block (CUsbStorage.cpp).
     int32_t bRdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) override;
     int32_t bWrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) override;
     int32_t EepromSize() override;
     uint32_t bReadDefect(std::vector<uint8_t>& block) override;
+    // The first `length` bytes of the defect area, and a write of it from its start: bytes moved, or a
+    // failure.
+    int32_t bReadDefect(uint32_t length, uint8_t* buffer) override;
+    int32_t bWriteDefect(uint32_t length, const uint8_t* buffer) override;
 
     // Named values and the user name record (CUsbNamedInfo.cpp).
     HRESULT GetInfo(const char* name, void* out) override;

@@ -69,3 +69,13 @@ uint32_t CUsb::bReadDefect(std::vector<uint8_t>& block) {
     if (got < 0) return 0;
     return static_cast<uint32_t>(got) == n ? n : 0;
 }
+
+int32_t CUsb::bReadDefect(uint32_t length, uint8_t* buffer) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "bReadDefect", length);
+    return bDPRead(buffer, length, 0);
+}
+
+int32_t CUsb::bWriteDefect(uint32_t length, const uint8_t* buffer) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "bWriteDefect", length);
+    return bDPWrite(buffer, length, 0);
+}

@@ -59,7 +59,7 @@ HRESULT CZC620::StartDevice(uint8_t res) {
     return InitSensor();
 }
 
-uint32_t CZC620::GetCaps() {
+uint64_t CZC620::GetCaps() {
     return CSonyCmos::GetCaps() | 0x10;
 }
 

@@ -45,7 +45,7 @@ HRESULT CZG410::StartDevice(uint8_t res) {
     return StartSensor();
 }
 
-uint32_t CZG410::GetCaps() {
+uint64_t CZG410::GetCaps() {
     return CSonyCmos::GetCaps() | 0x1;
 }
 

@@ -23,7 +23,7 @@ class CZG410 : public CSonyCmos, public PlUsb<CZG410> {
     void SendStopRequests();
 
     // Device.
-    uint32_t GetCaps() override;
+    uint64_t GetCaps() override;
     HRESULT bSetExpoTime(uint32_t us) override;
     HRESULT bSetExpoGain(uint16_t gain) override;
     HRESULT bSetSpeed(uint16_t level) override;

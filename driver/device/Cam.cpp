@@ -15,7 +15,7 @@ Cam::~Cam() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "~Cam");
 }
 
-uint32_t Cam::GetCaps() {
+uint64_t Cam::GetCaps() {
     return model && (model->flag & ModelFlag::kDefectHardware) ? 0x10000 : 0;
 }
 
@@ -337,5 +337,93 @@ HRESULT Cam::SetTimedTriggerNum(uint32_t) {
 }
 
 HRESULT Cam::SetTimedTrigger(uint32_t, const uint16_t[9]) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetFocusPos(int32_t position) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetFocusPos(int32_t* position) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetExposurePreDelay(uint32_t us) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetExposurePostDelay(uint32_t us) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetLinePreDelay(uint32_t us) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetLinePostDelay(uint32_t us) {
+    return NotImplemented();
+}
+
+HRESULT Cam::ApplyHighFullwell() {
+    return NotImplemented();
+}
+
+uint8_t Cam::GetMaxOverclock() {
+    return 0;
+}
+
+HRESULT Cam::ResetSensor() {
+    return NotImplemented();
+}
+
+HRESULT Cam::ResetSeqTimestamp(int32_t value) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetMechanicalShutter(uint8_t value) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetModeSeqTimestamp(uint8_t mode) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetLineLength(uint32_t length) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetScanDirection(uint32_t direction) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetScanDirection(int32_t* direction) {
+    return NotImplemented();
+}
+
+uint32_t Cam::GetUserSetCount() {
+    return 0;
+}
+
+HRESULT Cam::PutUserSet(uint32_t number) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetUserSet(uint32_t number) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetDigitalGain(int32_t gain) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetDigitalGain(int32_t* gain) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetFpncHw(int32_t value) {
+    return NotImplemented();
+}
+
+HRESULT Cam::SetHdrGain(uint16_t high, uint16_t low) {
     return NotImplemented();
 }

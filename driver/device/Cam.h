@@ -41,7 +41,7 @@ class Cam {
 
     virtual HRESULT bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real);
     virtual HRESULT bWriteRoi(const CamRect& rect);
-    virtual uint32_t GetCaps();
+    virtual uint64_t GetCaps();
     virtual bool IsOpen() = 0;
     virtual HRESULT DeviceReset() = 0;
     virtual HRESULT bIspEn(uint8_t on) = 0;
@@ -151,6 +151,29 @@ class Cam {
     virtual HRESULT SetMotorNumber(uint16_t count);
     virtual HRESULT SetMotorPos(uint32_t index, uint32_t position);
     virtual HRESULT SetTimedTriggerNum(uint32_t count);
+    // Sensor and readout controls that the option codes forward; no device class of this library has them.
+    virtual HRESULT SetFocusPos(int32_t position);
+    virtual HRESULT GetFocusPos(int32_t* position);
+    virtual HRESULT SetExposurePreDelay(uint32_t us);
+    virtual HRESULT SetExposurePostDelay(uint32_t us);
+    virtual HRESULT SetLinePreDelay(uint32_t us);
+    virtual HRESULT SetLinePostDelay(uint32_t us);
+    virtual HRESULT ApplyHighFullwell();
+    virtual uint8_t GetMaxOverclock();
+    virtual HRESULT ResetSensor();
+    virtual HRESULT ResetSeqTimestamp(int32_t value);
+    virtual HRESULT SetMechanicalShutter(uint8_t value);
+    virtual HRESULT SetModeSeqTimestamp(uint8_t mode);
+    virtual HRESULT SetLineLength(uint32_t length);
+    virtual HRESULT SetScanDirection(uint32_t direction);
+    virtual HRESULT GetScanDirection(int32_t* direction);
+    virtual uint32_t GetUserSetCount();
+    virtual HRESULT PutUserSet(uint32_t number);
+    virtual HRESULT GetUserSet(uint32_t number);
+    virtual HRESULT SetDigitalGain(int32_t gain);
+    virtual HRESULT GetDigitalGain(int32_t* gain);
+    virtual HRESULT SetFpncHw(int32_t value);
+    virtual HRESULT SetHdrGain(uint16_t high, uint16_t low);
     // `record`: year - 2000, month, day, hour, minute, second, millisecond, microsecond, nanosecond.
     virtual HRESULT SetTimedTrigger(uint32_t index, const uint16_t record[9]);
 
@@ -159,6 +182,11 @@ class Cam {
     uint8_t state[8] = {1, 0, 0, 1, 1, 0, 5, 0};
     uint8_t triggerMix = 0;        // external trigger mixed with the software trigger
     uint32_t noPacketTimeout = 0;  // ms, 0 = none
+    // The delays the device accepted last, microseconds.
+    uint32_t exposurePreDelay = 0;
+    uint32_t exposurePostDelay = 0;
+    uint32_t linePreDelay = 0;
+    uint32_t linePostDelay = 0;
     HRESULT hrOpen = E_UNEXPECTED;
     CamRect roi;          // the region the device reads
     CamRect roiRecord;    // the caller's region on the device's steps, in device rows; all zero = whole frame

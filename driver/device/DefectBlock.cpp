@@ -8,6 +8,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/device/SerialNumber.h"
 
 namespace {
 
@@ -158,4 +159,44 @@ bool ParseDefectBlock(const ModelInfo& model, const uint8_t* block, uint32_t ava
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: ok, ret = %d, orglength = %u", "OnReadDefectV2", at, orgLength);
     return true;
+}
+
+namespace {
+
+constexpr uint32_t kBlockMarkAt = 4;
+constexpr uint8_t kBlockMark = '2';
+constexpr uint32_t kShortestBlock = 8;
+constexpr uint32_t kSnBytes = 32;
+constexpr char kReservedMark[] = "EEPROM";
+constexpr uint32_t kReservedMarkBytes = 6;
+constexpr uint32_t kReservedRecordBytes = 16;
+constexpr uint32_t kReservedZerosAt = 14;  // two zero bytes close the record
+
+uint32_t TailU32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+DefectBlockTail ParseDefectBlockTail(const uint8_t* block, uint32_t readable) {
+    DefectBlockTail tail;
+    if (readable <= kBlockMarkAt) return tail;
+    const uint32_t byteLength = TailU32(block);
+    if (byteLength <= kShortestBlock || block[kBlockMarkAt] != kBlockMark) return tail;
+    if (uint64_t{byteLength} + kSnBytes > readable) return tail;
+    const auto* text = reinterpret_cast<const char*>(block + byteLength);
+    const int32_t length = ValidateSn(text);
+    if (length > 0) {
+        tail.snLen = length;
+        std::memcpy(tail.sn, text, static_cast<size_t>(length));
+    }
+    if (uint64_t{byteLength} + kSnBytes + kReservedRecordBytes > readable) return tail;
+    const uint8_t* record = block + byteLength + kSnBytes;
+    if (std::memcmp(record, kReservedMark, kReservedMarkBytes) != 0 || record[kReservedZerosAt] != 0 ||
+        record[kReservedZerosAt + 1] != 0)
+        return tail;
+    tail.reserved = true;
+    tail.areaLength = TailU32(record + kReservedMarkBytes);
+    tail.areaAddress = TailU32(record + kReservedMarkBytes + 4);
+    return tail;
 }

@@ -17,3 +17,15 @@ bool ParseDefectBlock(const ModelInfo& model, const uint8_t* block, uint32_t ava
 
 // Parses one table of the given version character from `data`; returns the bytes used or -1.
 int32_t ParseDefectTable(DefectTable& table, const uint8_t* data, uint32_t remaining, char version);
+
+// What follows the tables of a camera's block: the serial number (`snLen` 0 when the 32-byte field fails
+// the check; `sn` terminated) and the record of the EEPROM's reserved area ("EEPROM", length, address, two
+// zero bytes). Fields beyond the `readable` bytes count as absent.
+struct DefectBlockTail {
+    int32_t snLen = 0;
+    char sn[32] = {};
+    bool reserved = false;
+    uint32_t areaLength = 0;
+    uint32_t areaAddress = 0;
+};
+DefectBlockTail ParseDefectBlockTail(const uint8_t* block, uint32_t readable);

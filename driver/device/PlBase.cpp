@@ -202,12 +202,14 @@ void PlBase::FlushCfg() {
     if (flag & kLightSourceLevel) store->PutUShort("LightSource", lightSource);
     if (flag & ModelFlag::kBlackLevel) store->PutUShort("BlackLevel", blackLevel);
     if (flag & ModelFlag::kHighFullwell) store->PutInt("HighFullwell", highFullwell ? 1 : 0);
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     if (caps & 0x1000) {
         store->PutInt("LowPower", lowPower ? 1 : 0);
         if (model->lowPowerTime) store->PutUInt("LowPowerTime", lowPowerTime);
     }
     if (caps & 0x2000) store->PutUChar("ReadoutMode", readoutMode);
+    // The black balance otherwise reaches the store only when the format changes.
+    SavePipelineBlackBalance();
     if (HasPipeline()) WithPipeline([](auto& p) { PL_SaveCfg(p); });
 }
 

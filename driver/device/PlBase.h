@@ -182,6 +182,41 @@ class PlBase : public Preset {
     HRESULT SetAntiShutter(uint8_t value);
     HRESULT SetCurve(int32_t mode);
     int32_t GetCurve();
+    // Sensor options only the device applies (PlBaseSensorOptions.cpp): each is kept here and under its
+    // settings-store key. Overclock, bit range, CDS and global reset reach the device only while started
+    // (S_FALSE otherwise; start sends them); the others at once.
+    HRESULT PSetHdrKb(uint16_t k, uint16_t b);
+    HRESULT PSetHdrThreshold(uint16_t threshold);
+    HRESULT SetGlobalReset(uint8_t mode);
+    HRESULT SetOverclock(uint8_t level);
+    HRESULT SetBitRange(uint8_t range);
+    HRESULT SetCDS(uint8_t mode);
+    // `*value`: 0xFF in the high byte asks for the number of lanes, 0xFE for the lane listed at the low
+    // byte; anything else for the current lane index.
+    HRESULT GetLane(uint32_t* value);
+    HRESULT SetLane(int32_t index);
+    HRESULT SetAntiBlooming(uint8_t level);
+    HRESULT SetVoltageBias(uint16_t bias);
+    HRESULT SetBlacklevelAuto(uint8_t mode);
+    // Sends every sensor mode above the device has; the pipeline start calls it.
+    void SendSensorModes();
+    // 0.1 degC; S_FALSE while the device is closed.
+    HRESULT ReadTemperature(int16_t* temperature);
+    // The black balance of each pixel format under "BBR%u", "BBG%u" and "BBB%u" (PlBaseBlackBalance.cpp); a
+    // monochrome camera keeps the green one for all three. `values` holds the defaults on entry.
+    void LoadBlackBalance(uint16_t values[3], uint8_t format);
+    void SaveBlackBalance(const uint16_t values[3], uint8_t format);
+    // The pipeline's black balance kept for the format it was built for.
+    void SavePipelineBlackBalance();
+    void SetPipelineBlackBalance(const uint16_t values[3]);
+    // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
+    // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
+    // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
+    HRESULT SetFan(uint16_t speed);
+    HRESULT SetTec(uint32_t on);
+    HRESULT SetTECTarget(int32_t target);
+    HRESULT SetHeat(uint16_t level);
+    HRESULT SetLightSource(uint16_t level);
     // The 34-byte record: sensing rectangle, two thresholds, exposure time, gain, two counts (1..1000).
     HRESULT SetSelfTrigger(const void* setting);
 
@@ -338,4 +373,7 @@ class PlBase : public Preset {
     void SendStoredToAccessory();
     uint8_t DefaultPixelFormat() const;
     void ApplyPresetCooling(const PresetRecord& record);
+    void ReadDefectBlockTail(const uint8_t* block, uint32_t readable);
+    // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
+    void CarryBlackBalance(uint16_t values[3], uint8_t newFormat);
 };

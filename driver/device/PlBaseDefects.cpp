@@ -1,5 +1,6 @@
 // The parameter layer's defect tables: loaded from the device's factory block and handed to the pipeline's
 // correction for every raw frame.
+#include <cstring>
 #include <vector>
 
 #include "driver/core/Log.h"
@@ -10,6 +11,23 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
 
+// A camera's block carries its serial number behind the tables and, optionally, the record of the
+// EEPROM's reserved area behind that.
+void PlBase::ReadDefectBlockTail(const uint8_t* block, uint32_t readable) {
+    if (model->flag & ModelFlag::kNonCamera) return;
+    const DefectBlockTail tail = ParseDefectBlockTail(block, readable);
+    if (tail.snLen > 0) {
+        snLen = tail.snLen;
+        std::memcpy(sn, tail.sn, sizeof sn);
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sn = %s", "OnReadDefect", sn);
+    }
+    if (!tail.reserved) return;
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: reserved eeprom, len = %u, addr = %u", "OnReadDefect", tail.areaLength,
+                  tail.areaAddress);
+    if (tail.areaLength != 0) SetReservedEeprom(tail.areaLength, tail.areaAddress);
+}
+
 bool PlBase::InitDefect() {
     DefectClear();
     if (!device) return false;
@@ -17,6 +35,7 @@ bool PlBase::InitDefect() {
     const uint32_t readable = device->bReadDefect(block);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: eepromlength = %u", "OnReadDefect", readable);
     if (readable == 0) return false;
+    ReadDefectBlockTail(block.data(), readable);
     const bool loaded = ParseDefectBlock(*model, block.data(), readable, defects);
     defectLoaded = loaded ? 1 : 0;
     if (loaded && LogOn(LOGMASK_DEBUG)) {

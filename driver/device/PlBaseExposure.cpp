@@ -117,7 +117,7 @@ HRESULT PlBase::ApplyExpoBoth(uint16_t g) {
     const bool gainChanged = g != expoGain;
     expoTime = time;
     expoGain = g;
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     if (caps & kCapsSetBoth) {
         debug("%s: both = %u, %hu", "ExpoBoth", time, g);
         debug("%s: %u, %hu", "SetExpoBoth", time, g);

@@ -15,6 +15,7 @@ constexpr uint64_t kFirstOpenModeTimes = 0x180000;
 constexpr uint64_t kFirstOpenLightSource = uint64_t{1} << 43;
 constexpr uint64_t kFirstOpenLowNoise = uint64_t{1} << 40;
 constexpr int32_t kFirstOpenTecFloor = -2730;
+constexpr uint64_t kFirstOpenBlackLevelAuto = uint64_t{1} << 32;
 
 // The highest black level of the model's sensor depth.
 uint16_t StoredBlackLevelMax(uint64_t flag) {
@@ -48,7 +49,7 @@ void PlBase::ReadStoredModeTimes() {
 void PlBase::ReadStoredSensorSettings() {
     const ModelInfo& m = *model;
     const uint64_t flag = m.flag;
-    const uint32_t caps = device->GetCaps();
+    const uint64_t caps = device->GetCaps();
     if (flag & kFirstOpenModeTimes) ReadStoredModeTimes();
     speed = store->GetUShort("FrameRate", speed, 0, static_cast<uint16_t>(m.maxSpeed));
     if (flag & ModelFlag::kBinSkip)
@@ -80,7 +81,7 @@ void PlBase::ReadStoredSensorSettings() {
 
 void PlBase::ReadStoredImageSettings() {
     const ModelInfo& m = *model;
-    const uint32_t caps = device->GetCaps();
+    const uint64_t caps = device->GetCaps();
     if (caps & 0x20) denoise = store->GetUChar("Denoise", denoise, 0, 100);
     usmStrength = std::min<uint16_t>(store->GetUShort("UsmStrength", usmStrength, 0, 500), 500);
     usmRadius = std::clamp<uint8_t>(store->GetUChar("UsmRadius", usmRadius, 1, 10), 1, 10);
@@ -91,6 +92,10 @@ void PlBase::ReadStoredImageSettings() {
         hdrThreshold = store->GetUShort("HdrThreshold", hdrThreshold, 0, 4094);
     }
     if (caps & 0x400) globalReset = store->GetInt("GlobalResetMode", globalReset ? 1 : 0) ? 1 : 0;
+    if (caps & kFirstOpenBlackLevelAuto)
+        blackLevelAuto = store->GetInt("BlacklevelAuto", blackLevelAuto ? 1 : 0) ? 1 : 0;
+    const uint8_t overclockMax = device->GetMaxOverclock();
+    if (overclockMax != 0) overclock = store->GetUChar("Overclock", overclock, 0, overclockMax);
     if (caps & 0x8000000) bitRange = store->GetUChar("BitRange", bitRange, 0, 16);
     if (caps & 0x100000) cds = store->GetUChar("CDS", cds, 0, m.cdsMax);
     CamList lanes;
@@ -114,7 +119,7 @@ void PlBase::ChooseStoredPixelFormat() {
 
 // Devices that are not cameras get the restored values at once; cameras get them at start.
 void PlBase::SendStoredToAccessory() {
-    const uint32_t caps = device->GetCaps();
+    const uint64_t caps = device->GetCaps();
     if (model->flag & kFirstOpenLowNoise) SetLowNoise(0, 0);
     if (caps & 0x1000) device->bSetLowPower(lowPower ? 1 : 0);
     if (caps & 0x100000) device->bSetCds(cds);
@@ -144,6 +149,11 @@ void PlBase::PlbFirstOpen2() {
         ReadStoredPrecise();
         if (!(model->flag & ModelFlag::kOtherKindsB))
             bandwidth = store->GetUChar("Bandwidth", bandwidth, 1, 100);
+    }
+    if (hasTree) {
+        uint16_t balance[3] = {};
+        LoadBlackBalance(balance, pixelFormat);
+        SetPipelineBlackBalance(balance);
     }
     if (model->flag & ModelFlag::kNonCamera) SendStoredToAccessory();
 }

@@ -50,7 +50,7 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     BinnedFrameSize(width, height);
     params.width = static_cast<int32_t>(width);
     params.height = static_cast<int32_t>(height);
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     params.aeOption = caps & kCapsAePercent;
     params.antiShutterCapable = caps & kCapsAntiShutter;
     params.darkFlaggedOnly = caps & kCapsMechanicalShutter;
@@ -117,10 +117,13 @@ bool PlBase::PLInit(uint8_t newFormat) {
     if (same) return false;
     // The new pipeline starts from the old one's settings.
     const PipelineSettings saved = WithPipeline([](auto& p) { return p.settings; });
+    uint16_t balance[3] = {};
+    CarryBlackBalance(balance, newFormat);
     if (pipe8) PL_Delete(std::move(pipe8));
     if (pipe16) PL_Delete(std::move(pipe16));
     pixelFormat = newFormat;
     PLNew(&saved);
+    SetPipelineBlackBalance(balance);
     return true;
 }
 
@@ -169,7 +172,7 @@ void PlBase::InitPipeLineStep1(uint8_t res) {
 void PlBase::InitPipeLineStep2() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "InitPipeLineStep2");
     if (model->flag & ModelFlag::kIsp) ispReady = 1;
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     if (device && (caps & kCapsReadoutMode)) device->SetReadoutMode(readoutMode);
     if ((model->flag & ModelFlag::kPrecise) && !(model->flag & ModelFlag::kOtherKindsB)) {
         SetBandwidth(static_cast<uint8_t>(preciseOn ? bandwidth : (speed + 1) * 100 / (model->maxSpeed + 1)),
@@ -190,6 +193,7 @@ void PlBase::InitPipeLineStep2() {
         if (percent <= 100 && started) device->bSetAePercent(percent);
     }
     if (device && testPattern) device->SetTestPattern(static_cast<uint16_t>(testPattern));
+    if (device) SendSensorModes();
     WriteIspTables();
     CallExpoBoth();
     ApplyBlackLevel();

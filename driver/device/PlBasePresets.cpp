@@ -177,7 +177,7 @@ void PlBase::DefaultPreset(PresetRecord& r) {
 
 void PlBase::SanitizePreset(PresetRecord& r, uint8_t res) {
     const ModelInfo& m = *model;
-    const uint32_t caps = device ? device->GetCaps() : 0;
+    const uint64_t caps = device ? device->GetCaps() : 0;
     SanitizePresetSettings(r.settings, m, store && store->tempTint);
     uint8_t& format = r.pixelFormat();
     CamList excluded;
@@ -258,7 +258,11 @@ int PlBase::ApplyPreset(int32_t n) {
         PL_SaveCfg(p);
     });
     SetMaxAutoExpoTimeGain(r.aeMaxTime, static_cast<uint16_t>(r.aeMaxGain));
-    SetLightFrequencyCode(r.lightFrequency);
+    uint16_t balance[3];
+    for (int c = 0; c < 3; ++c)
+        balance[c] = static_cast<uint16_t>(r.settings.blackOffset[c]);
+    SaveBlackBalance(balance, r.pixelFormat());
+    SetLightFrequency(r.lightFrequency);
     CallExpoBoth();
     SetSpeed(r.speed, false);
     if (model->flag & ModelFlag::kBinSkip) skip = r.skip;

@@ -511,6 +511,17 @@ bool IsRawKind(uint8_t kind) {
     return PixelKindGroup(kind) == PixelGroup::BayerRaw;
 }
 
+// A device with its own image processor sums each frame's pixels and sends the sums behind them.
+template <typename T>
+bool HasDeviceSums(const Pipeline<T>& p) {
+    return (p.modelInfo->flag & ModelFlag::kIsp) != 0;
+}
+
+template <typename T>
+uint8_t StatisticsBitDepth(const Pipeline<T>& p) {
+    return p.modelInfo->ispBitDepth ? p.modelInfo->ispBitDepth : p.modelInfo->maxBitDepth;
+}
+
 template <typename T>
 int32_t MeasureAeRect(Pipeline<T>& p, const T* raw, const int32_t* rect, int width, int height) {
     const PipelineSettings& s = p.settings;
@@ -520,6 +531,8 @@ int32_t MeasureAeRect(Pipeline<T>& p, const T* raw, const int32_t* rect, int wid
             p.aePeakCounts.resize(256);
             return zv::PeakAverageIntensityByte(width, height, rect, percent, raw, p.aePeakCounts.data());
         }
+        if (HasDeviceSums(p))
+            return zv::GetAverageIntensityIsp(width, height, rect, StatisticsBitDepth(p), raw, p.pixelKind);
         if (IsRawKind(p.pixelKind)) return zv::AvgIntensityByte(width, height, rect, raw);
         if (PixelKindGroup(p.pixelKind) == PixelGroup::PackedYuv) {
             static const auto* table = [] {
@@ -533,12 +546,14 @@ int32_t MeasureAeRect(Pipeline<T>& p, const T* raw, const int32_t* rect, int wid
             return zv::AvgIntensityGmcy(width, height, rect, raw);
         return -1;
     } else {
-        if (!IsRawKind(p.pixelKind)) return -1;
-        if (percent >= 1 && percent <= 99) {
+        if (percent >= 1 && percent <= 99 && IsRawKind(p.pixelKind)) {
             p.aePeakCounts.resize(size_t{1} << p.bitDepth);
             return zv::PeakAverageIntensityUshort(width, height, rect, percent, p.bitDepth, raw,
                                                   p.aePeakCounts.data());
         }
+        if (HasDeviceSums(p))
+            return zv::GetAverageIntensityIsp(width, height, rect, StatisticsBitDepth(p), raw, p.pixelKind);
+        if (!IsRawKind(p.pixelKind)) return -1;
         return zv::AvgIntensityUshort(width, height, rect, p.bitDepth, raw);
     }
 }

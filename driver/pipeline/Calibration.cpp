@@ -10,6 +10,8 @@
 #include "driver/pipeline/FrameJob.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FrameStages.h"
+#include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/SimdKernels.h"
 
 namespace {
 
@@ -188,18 +190,21 @@ template <typename T>
 void FlatFieldCorrect(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
     if (!job.raw || !CalTableFits(job, p.ffcGain.size())) return;
-    const uint64_t max = zv::MaxSample<T>(p.bitDepth);
-    for (size_t i = 0; i < p.ffcGain.size(); ++i)
-        job.raw[i] = static_cast<T>(std::min<uint64_t>(max, (uint64_t{job.raw[i]} * p.ffcGain[i]) >> 12));
+    if constexpr (sizeof(T) == 1) {
+        zv::ApplyGain8(job.raw, p.ffcGain.data(), p.ffcGain.size(), p.useSimd);
+    } else {
+        zv::ApplyGain16(job.raw, p.ffcGain.data(), p.ffcGain.size(), p.bitDepth, p.useSimd);
+    }
 }
 
 template <typename T>
 void DarkFieldCorrect(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
     if (!job.raw || !CalTableFits(job, p.dfcTable.size())) return;
-    for (size_t i = 0; i < p.dfcTable.size(); ++i) {
-        const T d = p.dfcTable[i];
-        job.raw[i] = d < job.raw[i] ? static_cast<T>(job.raw[i] - d) : T{0};
+    if constexpr (sizeof(T) == 1) {
+        zv::SubtractFrame8(job.raw, p.dfcTable.data(), p.dfcTable.size(), p.useSimd);
+    } else {
+        zv::SubtractFrame16(job.raw, p.dfcTable.data(), p.dfcTable.size(), p.useSimd);
     }
     PL_FixHotPixels(p, job.width, job.raw);
 }
@@ -207,11 +212,15 @@ void DarkFieldCorrect(FrameJob<T>& job) {
 template <typename T>
 void FixedPatternCorrect(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
-    const int64_t max = zv::MaxSample<T>(p.bitDepth);
     if (job.shape != FrameShape::Rgb) {
         if (!job.raw || !CalTableFits(job, p.fpncTable.size())) return;
-        for (size_t i = 0; i < p.fpncTable.size(); ++i)
-            job.raw[i] = static_cast<T>(std::clamp<int64_t>(int64_t{job.raw[i]} - p.fpncTable[i], 0, max));
+        const auto width = static_cast<uint32_t>(job.width);
+        const auto height = static_cast<uint32_t>(job.height);
+        if constexpr (sizeof(T) == 1) {
+            SubtractDark8(width, height, job.raw, p.fpncTable.data());
+        } else {
+            SubtractDark16(width, height, job.raw, p.fpncTable.data(), p.bitDepth);
+        }
         return;
     }
     if (!job.out || !CalTableFits(job, p.fpncR.size())) return;

@@ -13,6 +13,7 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FrameStages.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/RawConversions.h"
 
 namespace {
 
@@ -201,9 +202,21 @@ void CorrectDefects(Pipeline<T>& p, const DefectSource& source, int width, int h
                     const int32_t* roi) {
     if (source.slot < 0 || source.slot >= kDefectSlots) return;
     const PixelGroup group = PixelKindGroup(p.pixelKind);
-    if (group == PixelGroup::Rgb || group == PixelGroup::PackedYuv) return;
-    const int d = p.modelInfo->isMono() ? 1 : 2;
     DefectCacheEntry& cache = p.defectBanks[source.shifted ? 1 : 0][source.slot];
+    // Pictures of whole pixels: the neighbours are the adjacent pixels, as on a monochrome sensor.
+    if (group == PixelGroup::Rgb || group == PixelGroup::PackedYuv) {
+        if constexpr (sizeof(T) == 1) {
+            CalDefect(cache, source, width, height, roi, 1);
+            const auto w = static_cast<uint32_t>(width);
+            if (group == PixelGroup::Rgb) {
+                PL_FixDefectsRgb888(cache, w, raw, roi);
+            } else {
+                PL_FixDefectsByTable(cache, w, raw, roi);
+            }
+        }
+        return;
+    }
+    const int d = p.modelInfo->isMono() ? 1 : 2;
     CalDefect(cache, source, width, height, roi, d);
     const int w = roi ? roi[2] - roi[0] : width;
     const int h = roi ? roi[3] - roi[1] : height;

@@ -11,6 +11,12 @@ namespace {
 
 constexpr uint8_t kPixelFormatVuyy = 6;
 constexpr uint8_t kPixelFormatUyvy = 11;
+constexpr uint8_t kPixelFormatRaw12Pack = 12;
+constexpr uint8_t kPixelFormatRaw10Pack = 19;
+constexpr uint8_t kPixelFormatYuv411 = 5;
+constexpr uint8_t kPixelFormatYuv444 = 7;
+constexpr uint8_t kPixelFormatRgb888 = 8;
+constexpr size_t kStatisticsAlign = 16;
 
 struct ClippedRect {
     int left, top, right, bottom;
@@ -69,7 +75,60 @@ uint64_t PeakMean(int width, int height, const ClippedRect& c, uint8_t percent, 
     return weighted / n;
 }
 
+// Bytes of pixel data ahead of the device's statistics block.
+size_t PixelDataBytes(int width, int height, uint8_t pixelFormat, size_t sampleBytes) {
+    const size_t n = static_cast<size_t>(width) * height;
+    const auto aligned = [](size_t bytes) {
+        return (bytes + kStatisticsAlign - 1) / kStatisticsAlign * kStatisticsAlign;
+    };
+    if (pixelFormat == kPixelFormatRaw12Pack) return aligned(n * 3 / 2);
+    if (pixelFormat == kPixelFormatRaw10Pack) return aligned(n * 10 / 8);
+    size_t channels = 1;
+    if (pixelFormat == kPixelFormatRgb888) channels = 3;
+    if (pixelFormat == kPixelFormatYuv411 || pixelFormat == kPixelFormatVuyy ||
+        pixelFormat == kPixelFormatYuv444 || pixelFormat == kPixelFormatUyvy)
+        channels = 2;
+    return n * channels * sampleBytes;
+}
+
+int64_t LittleEndian64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | p[i];
+    return static_cast<int64_t>(v);
+}
+
+template <typename T>
+int32_t AverageIntensityIspT(int width, int height, const int32_t rect[4], uint8_t bitDepth, const T* frame,
+                             uint8_t pixelFormat) {
+    ClippedRect c;
+    if (!ClipOrLog("GetAverageIntensityIsp", width, height, rect, c)) return -1;
+    const auto* block =
+        reinterpret_cast<const uint8_t*>(frame) + PixelDataBytes(width, height, pixelFormat, sizeof(T));
+    const int64_t red = LittleEndian64(block);
+    const int64_t green = LittleEndian64(block + 8);
+    const int64_t blue = LittleEndian64(block + 16);
+    const double luma = 0.587 * static_cast<double>(green) + 0.299 * static_cast<double>(red) +
+                        0.114 * static_cast<double>(blue);
+    int64_t v = static_cast<int64_t>(luma) / c.Area();
+    if (bitDepth > 8) v /= int64_t{1} << (bitDepth - 8);
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: %lld, rgb = %lld, %lld, %lld", "GetAverageIntensityIsp", static_cast<long long>(v),
+                  static_cast<long long>(red), static_cast<long long>(green), static_cast<long long>(blue));
+    return v > 255 ? 255 : static_cast<int32_t>(v);
+}
+
 }  // namespace
+
+int32_t GetAverageIntensityIsp(int width, int height, const int32_t rect[4], uint8_t bitDepth,
+                               const uint8_t* frame, uint8_t pixelFormat) {
+    return AverageIntensityIspT(width, height, rect, bitDepth, frame, pixelFormat);
+}
+
+int32_t GetAverageIntensityIsp(int width, int height, const int32_t rect[4], uint8_t bitDepth,
+                               const uint16_t* frame, uint8_t pixelFormat) {
+    return AverageIntensityIspT(width, height, rect, bitDepth, frame, pixelFormat);
+}
 
 int32_t AvgIntensityByte(int width, int height, const int32_t rect[4], const uint8_t* samples) {
     ClippedRect c{};

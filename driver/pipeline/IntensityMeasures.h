@@ -25,6 +25,14 @@ int32_t AvgIntensityYuv(int width, int height, const int32_t rect[4], const uint
 // GMCY8 bytes: the mean times 3 / 2.
 int32_t AvgIntensityGmcy(int width, int height, const int32_t rect[4], const uint8_t* samples);
 
+// Frames of a device that sums its pixels itself: the red, green and blue sums (signed 64-bit,
+// little-endian) stand right behind the frame's pixel data; their luma over the rectangle's area, scaled
+// from the statistics bit depth to 8 bits. A negative luma gives a negative level.
+int32_t GetAverageIntensityIsp(int width, int height, const int32_t rect[4], uint8_t bitDepth,
+                               const uint8_t* frame, uint8_t pixelFormat);
+int32_t GetAverageIntensityIsp(int width, int height, const int32_t rect[4], uint8_t bitDepth,
+                               const uint16_t* frame, uint8_t pixelFormat);
+
 // Entry i = (i - 16) x 1.164, truncated toward zero.
 void FillYuvIntensityTable(int32_t table[256]);
 

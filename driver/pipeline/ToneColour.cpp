@@ -101,8 +101,10 @@ void ToneColor8T(bool userMatrix, const uint8_t* tone, const int32_t* tables, in
                  uint8_t bitDepth, int comp) {
     const bool toneActive = contrast != 0 || gamma != 100 || brightness != 0;
     const bool matrixActive = userMatrix || hue != 0 || saturation != 128;
-    if (toneActive && matrixActive)
-        return MatrixT<uint8_t, Bgr, true>(tone, tables, width, height, frame, bitDepth, comp);
+    if (toneActive && matrixActive) {
+        const auto matrixLut = Bgr ? MatrixLut8Bgr : MatrixLut8Rgb;
+        return matrixLut(tone, tables, width, height, frame, bitDepth, comp);
+    }
     if (matrixActive) return MatrixT<uint8_t, Bgr, false>(tone, tables, width, height, frame, bitDepth, comp);
     if (toneActive) ToneOnly(tone, width, height, frame, bitDepth, comp);
 }

@@ -261,6 +261,24 @@ class BaseImpl : public ImplBase,
     HRESULT PutPreciseOption(int32_t value);
     HRESULT PutBandwidthOption(int32_t value);
     HRESULT PutZeroOffsetOption(int32_t value);
+    // The sensor-mode option codes the parameter layer keeps (BaseImplOptionsSensor.cpp).
+    bool PutSensorOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetSensorOption(uint32_t option, int32_t* value, HRESULT& result);
+    bool SensorOptionValue(uint32_t option, bool& available, int32_t& answer);
+    // True when the device's capability word has any bit of `caps`.
+    bool HasSensorCaps(uint64_t caps);
+    bool HasHdrOption();
+    HRESULT PutHdrOption(uint32_t option, int32_t value);
+    HRESULT PutCdsOption(int32_t value);
+    HRESULT PutStoredSensorOption(uint32_t option, int32_t value);
+    HRESULT PutRangedSensorOption(uint32_t option, int32_t value);
+    // The option codes the device answers itself (BaseImplOptionsDevice.cpp).
+    bool PutDeviceOption(uint32_t option, int32_t value, HRESULT& result);
+    bool GetDeviceOption(uint32_t option, int32_t* value, HRESULT& result);
+    bool GetDeviceReadOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT PutDelayOption(uint32_t option, int32_t value);
+    HRESULT PutLightSourceOption(int32_t value);
+    HRESULT PutFlushOption(int32_t value);
     // The sequencer, timed triggers, motor positions and hardware events (BaseImplOptionsTables.cpp).
     bool PutTableOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetTableOption(uint32_t option, int32_t* value, HRESULT& result);

@@ -42,7 +42,7 @@ int32_t BaseImpl::get_Temperature(int16_t* value) {
         while (params->tecBusy)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         params->tecBusy = 1;
-        hr = device->bGetTemperature(&read);
+        hr = params->ReadTemperature(&read);
         params->tecBusy = 0;
     } else if (device->IsOpen()) {
         hr = device->bGetTemperature(&read);
@@ -86,9 +86,7 @@ int32_t BaseImpl::put_Fan(int32_t speed) {
     if (started && value == params->fan) return S_FALSE;
     const HRESULT opened = EnsureOpen();
     if (Failed(opened)) return opened;
-    if (value > model->fanMaxSpeed) return E_INVALIDARG;
-    params->fan = value;
-    return device->bSetFan(value);
+    return params->SetFan(value);
 }
 
 int32_t BaseImpl::get_FanMaxSpeed() {
@@ -112,13 +110,7 @@ int32_t BaseImpl::put_TEC(int32_t state) {
     if (started && on == params->tec) return S_FALSE;
     const HRESULT opened = EnsureOpen();
     if (Failed(opened)) return opened;
-    while (params->tecBusy)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    params->tecBusy = 1;
-    const HRESULT hr = device->bSetTec(static_cast<uint8_t>(on));
-    params->tecBusy = 0;
-    if (Succeeded(hr)) params->tec = on;
-    return hr;
+    return params->SetTec(on);
 }
 
 int32_t BaseImpl::get_TECTarget(int32_t* target) {
@@ -140,13 +132,5 @@ int32_t BaseImpl::put_TECTarget(int32_t target) {
     if (started && target == params->tecTarget) return S_FALSE;
     const HRESULT opened = EnsureOpen();
     if (Failed(opened)) return opened;
-    const int32_t low = optMinTecTarget >= kDefaultTargetMark ? optMinTecTarget : model->tecTargetMin;
-    const int32_t high = optMaxTecTarget >= kDefaultTargetMark ? optMaxTecTarget : model->tecTargetMax;
-    if (target < low || target > high) {
-        LogCoolingOp("%s: target = %d, out of range [%hd, %hd]", "SetTECTarget", target,
-                     static_cast<int16_t>(low), static_cast<int16_t>(high));
-        return E_INVALIDARG;
-    }
-    params->tecTarget = target;
-    return device->bSetTecTarget(static_cast<int16_t>(target));
+    return params->SetTECTarget(target);
 }

@@ -27,7 +27,7 @@ int32_t BaseImpl::query_Feature(const char* name, int32_t* value) {
     if (name == nullptr) return E_INVALIDARG;
     const std::string_view key(name);
     const ModelInfo& m = *model;
-    const uint32_t caps = device->GetCaps();
+    const uint64_t caps = device->GetCaps();
     int32_t answer = E_INVALIDARG;
     if (key == "triggermix")
         answer = YesNo(caps & 0x2);

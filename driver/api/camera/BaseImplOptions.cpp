@@ -1,4 +1,5 @@
-// Options by code. The option core answers the codes built so far; the others are not available yet.
+// Options by code: the accessories' codes, then the option core, which hands each code to the file of its
+// kind; a code no row knows is refused as an argument.
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeviceEeprom.h"
 #include "driver/core/CfgStore.h"
@@ -56,7 +57,9 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     if (PutAeOption(option, value, result)) return result;
     if (PutStateOption(option, value, result)) return result;
     if (PutProcessingOption(option, value, result)) return result;
-    return E_NOTIMPL;
+    if (PutSensorOption(option, value, result)) return result;
+    if (PutDeviceOption(option, value, result)) return result;
+    return E_INVALIDARG;
 }
 
 // -1 writes the settings out now; 0 and 1 switch writing them at stop.
@@ -119,5 +122,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     if (GetAeOption(option, value, result)) return result;
     if (GetStateOption(option, value, result)) return result;
     if (GetProcessingOption(option, value, result)) return result;
-    return E_NOTIMPL;
+    if (GetSensorOption(option, value, result)) return result;
+    if (GetDeviceOption(option, value, result)) return result;
+    return value == nullptr ? E_POINTER : E_INVALIDARG;
 }

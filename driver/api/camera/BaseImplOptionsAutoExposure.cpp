@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t kLastAePolicy = 3;
 constexpr int32_t kSmallestAeThreshold = 2;
 constexpr int32_t kLargestAeThreshold = 15;
+constexpr int32_t kLargestAeThldTrigger = 64;
 constexpr uint32_t kLargestAePercent = 100;
 constexpr uint32_t kLargestAeDamp = 1000;
 constexpr uint32_t kLargestOverPolicy = 1000;
@@ -76,6 +77,20 @@ static HRESULT PutAeThresholdOption(PlBase* params, int32_t value) {
         p.aeThresholdNow = threshold;
         return S_OK;
     });
+}
+
+// The threshold automatic exposure uses in trigger mode alone.
+static HRESULT PutAeThldTriggerOption(PlBase* params, int32_t value) {
+    if (value < kSmallestAeThreshold || value > kLargestAeThldTrigger) {
+        LogAeOption("%s: autoexp thld trigger, out of range, %d, [%d, %d]", "putOption", value,
+                    kSmallestAeThreshold, kLargestAeThldTrigger);
+        return E_INVALIDARG;
+    }
+    LogAeOption("%s: autoexp thld trigger = %d", "putOption", value);
+    LogAeOption("%s: %d", "SetAeThldTrigger", value);
+    LogAeOption("%s: %d", "PL_SetAeThldTrigger", value);
+    return StoreAeField(params, static_cast<uint32_t>(value),
+                        [](PipelineSettings& s) -> uint32_t& { return s.aeThldTrigger; });
 }
 
 // The percentile the automatic exposure measures; a device that measures it itself is told too.
@@ -141,6 +156,9 @@ bool BaseImpl::PutAeOption(uint32_t option, int32_t value, HRESULT& result) {
         case ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD:
             result = PutAeThresholdOption(params, value);
             return true;
+        case ZENVOYCAM_OPTION_AUTOEXP_THLD_TRIGGER:
+            result = PutAeThldTriggerOption(params, value);
+            return true;
         case ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT:
             result = PutAePercentOption(params, device, started, value);
             return true;
@@ -163,7 +181,7 @@ bool BaseImpl::GetAeOption(uint32_t option, int32_t* value, HRESULT& result) {
     if (option != ZENVOYCAM_OPTION_AUTOEXP_POLICY && option != ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD &&
         option != ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT && option != ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP &&
         option != ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP && option != ZENVOYCAM_OPTION_OVEREXP_POLICY &&
-        option != ZENVOYCAM_OPTION_AWB_CONTINUOUS)
+        option != ZENVOYCAM_OPTION_AWB_CONTINUOUS && option != ZENVOYCAM_OPTION_AUTOEXP_THLD_TRIGGER)
         return false;
     if (option == ZENVOYCAM_OPTION_AWB_CONTINUOUS && model->isMono()) {
         result = E_NOTIMPL;
@@ -185,6 +203,9 @@ bool BaseImpl::GetAeOption(uint32_t option, int32_t* value, HRESULT& result) {
                 break;
             case ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD:
                 *value = static_cast<int32_t>(s.aeThreshold);
+                break;
+            case ZENVOYCAM_OPTION_AUTOEXP_THLD_TRIGGER:
+                *value = static_cast<int32_t>(s.aeThldTrigger);
                 break;
             case ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT:
                 *value = s.aePercent;

@@ -247,8 +247,7 @@ HRESULT BaseImpl::PutHeatOption(int32_t value) {
     const HRESULT opened = EnsureOpen();
     if (Failed(opened)) return opened;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hd", "SetHeat", static_cast<int16_t>(value));
-    params->heat = static_cast<uint16_t>(value);
-    return device->bSetHeat(params->heat);
+    return params->SetHeat(static_cast<uint16_t>(value));
 }
 
 bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) {

@@ -18,7 +18,3 @@ int32_t PutNameByPath(const std::u16string& path, const char* name);
 // The serial number from the device's factory block into `sn` (32 bytes, terminated): S_OK, or the open
 // failure or E_FAIL when the block holds no valid serial number.
 int32_t QuerySerialNumberByPath(const std::u16string& path, char sn[32]);
-
-// Length of a valid serial number at `text` (9 to 31 printable characters with a date after the first
-// two), else 0.
-int32_t ValidateSn(const char* text);

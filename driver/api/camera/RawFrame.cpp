@@ -14,6 +14,7 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/SimdKernels.h"
 #include "driver/pipeline/SoftwareBin.h"
 
 namespace {
@@ -23,12 +24,6 @@ constexpr uint64_t kGmcyFlags = 3ULL << 32;
 // Formats whose samples carry the sensor's raw offset: RAW10 to RAW16, RAW12PACK, RAW11 and RAW10PACK.
 bool RawOffsetApplies(uint8_t format) {
     return (format >= 1 && format <= 4) || format == 12 || format == 13 || format == 19;
-}
-
-// Removes the raw offset; samples below it become 0 rather than wrapping to the top of the range.
-void SubtractRawOffset(uint16_t* samples, size_t count, uint16_t offset) {
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = samples[i] > offset ? static_cast<uint16_t>(samples[i] - offset) : 0;
 }
 
 template <typename T>
@@ -121,16 +116,17 @@ bool UnpackPackedFrame(PlBase& params, FrameRecord& frame, uint32_t width, uint3
 void PostProcessRaw(PlBase& params, FrameRecord& frame, uint32_t width, uint32_t height, bool widen) {
     const bool colour = (params.model->flag & ModelFlag::kMono) == 0;
     if (params.model->rawOffset != 0 && params.softZeroOffset && RawOffsetApplies(frame.pixelFormat))
-        SubtractRawOffset(reinterpret_cast<uint16_t*>(frame.data), size_t{width} * height,
-                          params.model->rawOffset);
+        // Samples below the offset end at 0: a wrap-around would turn the darkest pixels the brightest.
+        zv::SubtractLevel16(reinterpret_cast<uint16_t*>(frame.data), size_t{width} * height,
+                            params.model->rawOffset, LogOn(USE_SIMD));
     if (frame.binFactor > 1)
         SoftwareBin(frame.data, width, height, frame.binFactor, frame.binMode, frame.pixelFormat, colour);
     const uint32_t bits = NarrowBits(frame.pixelFormat);
     if (!widen || !params.zeroPadding || bits == 0) return;
     const uint32_t w = BinnedDimension(width, frame.binFactor);
     const uint32_t h = BinnedDimension(height, frame.binFactor);
-    uint16_t* samples = reinterpret_cast<uint16_t*>(frame.data);
+    // Raw rows follow each other without padding: the whole frame is one run of samples.
     const size_t count = size_t{w} * h;
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<uint16_t>(samples[i] << (16 - bits));
+    zv::ScaleTo16Bit(reinterpret_cast<uint16_t*>(frame.data), static_cast<int>(count), 1, 1,
+                     16 - static_cast<int>(bits), LogOn(USE_SIMD));
 }

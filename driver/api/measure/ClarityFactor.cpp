@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "driver/api/measure/LumaTables.h"
+#include "driver/core/ColourLuts.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ double Variance(const Region& r, Luma luma) {
 double Bytes(const uint8_t* image, uint32_t bits, uint32_t width, const Region& r) {
     const size_t pixelBytes = bits / 8;
     const size_t pitch = bits == 32 ? size_t{width} * 4 : (size_t{width} * pixelBytes + 3) & ~size_t{3};
-    const LumaTables& tables = Luma();
+    const LumaSplitTables& tables = LumaSplit();
     return Variance(r, [&](uint32_t i, uint32_t j) -> double {
         const uint8_t* px = image + pitch * (r.y + i) + pixelBytes * (r.x + j);
-        return pixelBytes == 1 ? px[0] : tables.red[px[2]] + tables.green[px[1]] + tables.blue[px[0]];
+        return pixelBytes == 1 ? px[0] : tables.r8[px[2]] + tables.g8[px[1]] + tables.b8[px[0]];
     });
 }
 

@@ -12,6 +12,7 @@ TEST(ColourLuts, LumaSplitOfFullScale) {
     EXPECT_EQ(luma.b8[255], 29);
     EXPECT_DOUBLE_EQ(luma.g[100], 58.7);
     EXPECT_EQ(luma.r8[0], 0);
+    EXPECT_EQ(luma.g8[2], 1);  // 1.174 truncated
 }
 
 TEST(ColourLuts, YuvTermsTruncateTowardZero) {

@@ -120,3 +120,63 @@ TEST(DefectBlockTest, TableSectionsDecodeCoordinatesAndKinds) {
     EXPECT_EQ(t.entries[1].x, 20);
     EXPECT_EQ(ParseDefectTable(t, table.data(), 10, '4'), -1);
 }
+
+// Behind the tables: the serial number, then a record that moves the EEPROM into the device's memory.
+TEST(DefectBlockTest, SerialNumberAndReservedEepromAreaComeFromTheBlockTail) {
+    constexpr uint32_t kAreaLength = 4096;
+    constexpr uint32_t kAreaAddress = 0x20000;
+    constexpr size_t kRecordBytes = 16;
+    SimulatedCamera<CZG410> cam(0x14C8);
+    const sim::SimIdentity& identity = cam.device().identity();
+    std::vector<uint8_t> block = sim::SimDefectBlock(0x14C8, identity.width, identity.height);
+    const uint8_t record[kRecordBytes] = {'E', 'E', 'P', 'R', 'O', 'M', 0, 0x10, 0, 0, 0, 0, 2, 0, 0, 0};
+    std::copy(std::begin(record), std::end(record), block.end() - kRecordBytes);
+    cam.device().writeMemory(0, block);
+    const std::vector<uint8_t> stored = {1, 2, 3, 4};
+    cam.device().writeMemory(kAreaAddress + 8, stored);
+
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    ASSERT_TRUE(c.InitDefect());
+    EXPECT_STREQ(c.sn, "ZS26121314C8");
+    EXPECT_EQ(c.snLen, 12);
+    EXPECT_EQ(c.eepromWindowLen, kAreaLength);
+    EXPECT_EQ(c.eepromWindowAddr, kAreaAddress);
+    uint8_t back[4] = {};
+    ASSERT_EQ(c.bRdEEPROM(8, back, sizeof back), 4) << "the EEPROM is read through the window now";
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), back));
+}
+
+TEST(DefectBlockTest, InvalidSerialNumberIsNotTaken) {
+    SimulatedCamera<CZG410> cam(0x14C8);
+    const sim::SimIdentity& identity = cam.device().identity();
+    std::vector<uint8_t> block = sim::SimDefectBlock(0x14C8, identity.width, identity.height);
+    const size_t serialAt = block.size() - 16 - 32;
+    block[serialAt + 3] = ' ';  // a space anywhere spoils it
+    cam.device().writeMemory(0, block);
+    CZG410& c = cam.camera();
+    ASSERT_EQ(c.CheckDevice(), S_OK);
+    EXPECT_TRUE(c.InitDefect()) << "the tables load all the same";
+    EXPECT_EQ(c.snLen, 0);
+    EXPECT_EQ(c.eepromWindowLen, 0u);
+}
+
+// Each field of the tail counts only when all its bytes were readable; nothing past them is read.
+TEST(DefectBlockTest, TruncatedTailsGiveOnlyTheFieldsThatWereRead) {
+    const sim::SimIdentity identity = [] {
+        SimulatedCamera<CZG410> cam(0x14C8);
+        return cam.device().identity();
+    }();
+    std::vector<uint8_t> block = sim::SimDefectBlock(0x14C8, identity.width, identity.height);
+    const uint8_t record[16] = {'E', 'E', 'P', 'R', 'O', 'M', 0, 0x10, 0, 0, 0, 0, 2, 0, 0, 0};
+    std::copy(std::begin(record), std::end(record), block.end() - 16);
+    const size_t serialEnd = block.size() - 16;
+    for (size_t n = 0; n <= block.size(); ++n) {
+        const std::vector<uint8_t> read(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+        const DefectBlockTail tail = ParseDefectBlockTail(read.data(), static_cast<uint32_t>(n));
+        EXPECT_EQ(tail.snLen > 0, n >= serialEnd) << n;
+        EXPECT_EQ(tail.reserved, n == block.size()) << n;
+    }
+    block[4] = '3';  // not a block of this kind
+    EXPECT_EQ(ParseDefectBlockTail(block.data(), static_cast<uint32_t>(block.size())).snLen, 0);
+}

@@ -17,7 +17,7 @@ constexpr uint32_t kCapsSequencer = 0x10000000;
 class SequencerZg410 : public Zg410 {
   public:
     using Zg410::Zg410;
-    uint32_t GetCaps() override { return Zg410::GetCaps() | kCapsSequencer; }
+    uint64_t GetCaps() override { return Zg410::GetCaps() | kCapsSequencer; }
     HRESULT bSetSeqExpoTime(uint32_t entry, uint32_t us) override {
         sent.emplace_back(entry, us);
         return S_OK;

@@ -157,3 +157,40 @@ TEST(DefectCorrectionTest, ListedHotPixelTakesItsFourNeighboursMean) {
     EXPECT_EQ(frame[6 * 12 + 6], (80 + 40 + 40 + 40) / 4);
     optEnableDefect = saved;
 }
+
+// Pictures of whole pixels (RGB888, packed YUV): a listed pixel takes its adjacent pixels, each byte apart.
+TEST(DefectCorrectionTest, RgbAndYuvFramesRepairListedPixelsFromAdjacentPixels) {
+    constexpr int kSide = 8;
+    constexpr uint8_t kRgb888 = 8;
+    constexpr uint8_t kUyvy = 11;
+    const ModelInfo model = TestModel();
+    const uint8_t saved = optEnableDefect;
+    optEnableDefect = 1;
+    const std::vector<DefectEntry> entries = {AutoDefect(4, 4), AutoDefect(5, 2)};
+
+    auto rgb = PL_New<uint8_t>(TestParams(model, kSide, kSide, kRgb888));
+    rgb->settings.flags |= PipelineFlag::kDefectCorrection;
+    std::vector<uint8_t> picture(3 * kSide * kSide);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint8_t>(10 * (i % 3 + 1));
+    const auto rgbAt = [](int x, int y, int c) { return static_cast<size_t>(3 * (y * kSide + x) + c); };
+    picture[rgbAt(4, 4, 0)] = 250;
+    picture[rgbAt(5, 4, 0)] = 50;
+    PL_FixDefects(*rgb, SourceOf(entries), kSide, kSide, picture.data(), nullptr);
+    EXPECT_EQ(picture[rgbAt(4, 4, 0)], (10 + 10 + 10 + 50) / 4);
+    EXPECT_EQ(picture[rgbAt(4, 4, 1)], 20);
+    EXPECT_EQ(picture[rgbAt(4, 4, 2)], 30);
+
+    auto yuv = PL_New<uint8_t>(TestParams(model, kSide, kSide, kUyvy));
+    yuv->settings.flags |= PipelineFlag::kDefectCorrection;
+    std::vector<uint8_t> frame(2 * kSide * kSide, 100);
+    const auto yuvAt = [](int x, int y) { return static_cast<size_t>(2 * (y * kSide + x)); };
+    frame[yuvAt(4, 4)] = 0;
+    frame[yuvAt(4, 3)] = 140;
+    frame[yuvAt(5, 2)] = 0;
+    frame[yuvAt(5, 1)] = 60;
+    PL_FixDefects(*yuv, SourceOf(entries), kSide, kSide, frame.data(), nullptr);
+    EXPECT_EQ(frame[yuvAt(4, 4)], (140 + 100 + 100 + 100) / 4) << "even columns: all four neighbours";
+    EXPECT_EQ(frame[yuvAt(5, 2)], (60 + 100) / 2) << "odd columns: above and below";
+    optEnableDefect = saved;
+}

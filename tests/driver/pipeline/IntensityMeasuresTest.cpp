@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace zv {
@@ -51,3 +52,39 @@ TEST(IntensityMeasures, VuyyReadsOnlyTheLumaInsideTheRectangle) {
 
 }  // namespace
 }  // namespace zv
+
+namespace {
+
+// A frame of `pixelBytes` bytes of pixels followed by the device's red, green and blue sums.
+std::vector<uint8_t> FrameWithSums(size_t pixelBytes, int64_t red, int64_t green, int64_t blue) {
+    std::vector<uint8_t> frame(pixelBytes, 0x77);
+    for (const int64_t sum : {red, green, blue})
+        for (int i = 0; i < 8; ++i)
+            frame.push_back(static_cast<uint8_t>(static_cast<uint64_t>(sum) >> (8 * i)));
+    return frame;
+}
+
+}  // namespace
+
+TEST(IntensityMeasures, DeviceSumsBehindThePixelsGiveTheLumaPerPixel) {
+    constexpr int kSide = 4;
+    const int32_t whole[4] = {0, 0, kSide, kSide};
+    // 0.587 x 3200 + 0.299 x 1600 + 0.114 x 800 comes to 2447.99... in doubles: truncated, over 16 pixels.
+    const std::vector<uint8_t> raw8 = FrameWithSums(16, 1600, 3200, 800);
+    EXPECT_EQ(zv::GetAverageIntensityIsp(kSide, kSide, whole, 8, raw8.data(), 0), 152);
+    const std::vector<uint8_t> rgb = FrameWithSums(48, 1600, 3200, 800);
+    EXPECT_EQ(zv::GetAverageIntensityIsp(kSide, kSide, whole, 8, rgb.data(), 8), 152);
+    // 16 RAW12PACK samples take 24 bytes, rounded up to 32.
+    const std::vector<uint8_t> packed = FrameWithSums(32, 1600, 3200, 800);
+    EXPECT_EQ(zv::GetAverageIntensityIsp(kSide, kSide, whole, 8, packed.data(), 12), 152);
+    // Twelve-bit sums, two bytes a sample: scaled down by 16; a quarter of the area gives four times more.
+    const std::vector<uint8_t> raw12 = FrameWithSums(32, 16 * 1600, 16 * 3200, 16 * 800);
+    std::vector<uint16_t> samples(raw12.size() / 2 + 1);
+    std::memcpy(samples.data(), raw12.data(), raw12.size());
+    EXPECT_EQ(zv::GetAverageIntensityIsp(kSide, kSide, whole, 12, samples.data(), 2), 152);
+    const int32_t quarter[4] = {-3, -3, 2, 2};
+    EXPECT_EQ(zv::GetAverageIntensityIsp(kSide, kSide, quarter, 12, samples.data(), 2), 255)
+        << "611, limited";
+    const int32_t outside[4] = {5, 0, 9, 4};
+    EXPECT_EQ(zv::GetAverageIntensityIsp(kSide, kSide, outside, 8, raw8.data(), 0), -1);
+}

@@ -1,5 +1,6 @@
 // DeviceByPathTest.cpp - tests of stored names and serial numbers read by device path.
 #include "driver/api/camera/DeviceByPath.h"
+#include "driver/device/SerialNumber.h"
 
 #include <gtest/gtest.h>
 

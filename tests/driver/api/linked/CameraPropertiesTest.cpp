@@ -940,3 +940,34 @@ TEST_F(SimulatedZg410, MotorTableAndHardwareEvents) {
     Start();
     EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE, 0), static_cast<int32_t>(0x8000FFFF));
 }
+
+namespace {
+
+// The largest and the smallest sample of one pulled raw 12-bit frame of the region, with or without
+// zero padding.
+std::pair<uint16_t, uint16_t> RawSampleRange(HZenvoycam h, int32_t zeroPadding, bool& allOnSixteenths) {
+    EXPECT_GE(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_ZERO_PADDING, zeroPadding), 0);
+    EXPECT_EQ(Zenvoycam_StartPullModeWithCallback(h, nullptr, nullptr), 0);
+    std::vector<uint16_t> samples(640 * 480);
+    ZenvoycamFrameInfoV4 info{};
+    EXPECT_EQ(Zenvoycam_WaitImageV4(h, 5000, samples.data(), 0, 0, 0, &info), 0);
+    EXPECT_EQ(Zenvoycam_Stop(h), 0);
+    allOnSixteenths = std::all_of(samples.begin(), samples.end(), [](uint16_t v) { return v % 16 == 0; });
+    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+    return {*low, *high};
+}
+
+}  // namespace
+
+// Zero padding widens delivered 12-bit raw samples to the full 16 bits: every sample moves up four bits.
+TEST_F(SimulatedZg410, ZeroPaddingWidensRawSamplesToSixteenBits) {
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1), 0);
+    ASSERT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, 1), 0);
+    bool sixteenths = false;
+    const auto plain = RawSampleRange(h, 0, sixteenths);
+    EXPECT_LE(plain.second, 4095);
+    EXPECT_FALSE(sixteenths);
+    const auto padded = RawSampleRange(h, 1, sixteenths);
+    EXPECT_TRUE(sixteenths);
+    EXPECT_GT(padded.second, 4095);
+}

@@ -224,6 +224,31 @@ TEST_F(DeviceData, EepromAddressSpaces) {
     EXPECT_EQ(Zenvoycam_rwc_Flash(h, 4, 0, 1024, nullptr), kInvalidArg);
 }
 
+// The camera has no flash of its own size: its geometry answers, every read, write and erase is refused.
+// The defect area is the device's memory and outlives the open; its first bytes are put back at the end.
+TEST_F(DeviceData, FlashRefusedAndDefectAreaKeptAcrossOpens) {
+    EXPECT_EQ(Zenvoycam_rwc_Flash(h, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Zenvoycam_rwc_Flash(h, 2, 0, 0, nullptr), 1024);
+    uint8_t page[1024] = {};
+    EXPECT_EQ(Zenvoycam_rwc_Flash(h, 5, 0x1000, sizeof page, page), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_rwc_Flash(h, 4, 0x1000, sizeof page, page), kInvalidArg);
+
+    constexpr int32_t kAreaBytes = 16;
+    uint8_t original[kAreaBytes] = {};
+    ASSERT_EQ(DllReadPtr(h, "defect", kAreaBytes, reinterpret_cast<int32_t*>(original)), kAreaBytes);
+    uint8_t marks[kAreaBytes];
+    for (int32_t k = 0; k < kAreaBytes; ++k)
+        marks[k] = static_cast<uint8_t>(0xA0 + k);
+    ASSERT_EQ(DllWritePtr(h, "defect", kAreaBytes, marks), kAreaBytes);
+    Zenvoycam_Close(h);
+    h = Zenvoycam_Open(id.c_str());
+    ASSERT_NE(h, nullptr);
+    uint8_t back[kAreaBytes] = {};
+    ASSERT_EQ(DllReadPtr(h, "defect", kAreaBytes, reinterpret_cast<int32_t*>(back)), kAreaBytes);
+    EXPECT_EQ(std::memcmp(back, marks, kAreaBytes), 0);
+    EXPECT_EQ(DllWritePtr(h, "defect", kAreaBytes, original), kAreaBytes);
+}
+
 TEST_F(DeviceData, VersionsAndNamedValues) {
     int32_t unused = 0;
     EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EEPROM_SIZE, &unused), 8192);

@@ -1,20 +1,11 @@
-// ClarityFactorTest.cpp - tests of the luma tables and the focus measure of image regions.
+// ClarityFactorTest.cpp - tests of the focus measure of image regions.
 #include "driver/api/measure/ClarityFactor.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "driver/api/measure/LumaTables.h"
-
 namespace {
-
-TEST(LumaTables, EntriesAreTheTruncatedProducts) {
-    EXPECT_EQ(Luma().red[255], 76);
-    EXPECT_EQ(Luma().green[255], 149);
-    EXPECT_EQ(Luma().blue[255], 29);
-    EXPECT_EQ(Luma().green[2], 1);
-}
 
 TEST(ClarityFactor, VarianceOfTheRegionsLuma) {
     // 8 bits, width 6 padded to 8: a 2 x 2 region at (1, 1) holding 10, 20, 30, 40.
