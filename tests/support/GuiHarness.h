@@ -136,25 +136,101 @@ inline void ClickAt(const wxPoint& screen) {
     GuiSettle();
 }
 
+// Moves the pointer to the screen's corner, away from the windows of later tests.
+inline void MovePointerAway() {
+    wxUIActionSimulator().MouseMove(0, 0);
+    GuiSettle();
+}
+
 // A mouse click on the middle of a control, which must be there.
 inline void ClickControl(wxWindow* control) {
     ASSERT_NE(control, nullptr);
     ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
 }
 
-// The person at the screen: message boxes are read and confirmed; a file dialog is given a path and
-// the file type of its extension, or the type whose text begins with `typeLabel` and `typedName` typed
-// into its name field.
-class FrameDialogAnswers : public wxModalDialogHook {
+// What a test does with a dialog that is no message box: the code that closes it at once, or wxID_NONE to
+// let it show (a step queued with RunOnceShown works it).
+using DialogAnswer = std::function<int(wxDialog*)>;
+
+// The answer that lets a dialog show for the test's own code to work, or the program's.
+inline int LetDialogShow(wxDialog*) {
+    return wxID_NONE;
+}
+
+// Queues `step` to run on the dialog once it is on the screen; a dialog still open after the step is
+// cancelled, so a step that stopped early leaves none behind. wxID_NONE, the answer that lets it show.
+inline int RunOnceShown(wxDialog* dialog, std::function<void(wxDialog*)> step) {
+    dialog->CallAfter([dialog, step = std::move(step)] {
+        GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); }, kGuiLongWaitMilliseconds);
+        GuiSettle();
+        step(dialog);
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
+    return wxID_NONE;
+}
+
+// The person at the screen while it lives: message boxes are read into `messages` and answered (OK,
+// `yesNoAnswer` to a Yes/No question, `okCancelAnswer` to an OK/Cancel one); any other dialog is handed
+// to `other`, cancelled when there is none.
+class DialogAnswers : public wxModalDialogHook {
   public:
-    FrameDialogAnswers() { Register(); }
-    ~FrameDialogAnswers() override { Unregister(); }
+    explicit DialogAnswers(DialogAnswer other = {}) : other(std::move(other)) { Register(); }
+    // Answers in place of `outer` (a fixture's), which answers again once this one is gone: the hook
+    // registered last is asked first, and one that lets a dialog show would hand it on to `outer`.
+    DialogAnswers(wxModalDialogHook& outer, DialogAnswer other) : other(std::move(other)), outer_(&outer) {
+        outer_->Unregister();
+        Register();
+    }
+    ~DialogAnswers() override {
+        Unregister();
+        if (outer_) outer_->Register();
+    }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
 
     int Enter(wxDialog* dialog) override {
+        // Some dialogs pass through the hook twice on their way to the screen.
+        if (std::find(showing_.begin(), showing_.end(), dialog) != showing_.end()) return wxID_NONE;
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? yesNoAnswer : wxID_OK;
+            const long style = box->GetMessageDialogStyle();
+            if (style & wxYES_NO) return yesNoAnswer;
+            return style & wxCANCEL ? okCancelAnswer : wxID_OK;
         }
+        const int code = other ? other(dialog) : wxID_CANCEL;
+        if (code == wxID_NONE) showing_.push_back(dialog);
+        return code;
+    }
+    void Exit(wxDialog* dialog) override { std::erase(showing_, dialog); }
+
+    std::vector<std::string> messages;
+    int yesNoAnswer = wxID_YES;
+    int okCancelAnswer = wxID_OK;
+    DialogAnswer other;
+
+  private:
+    wxModalDialogHook* outer_ = nullptr;
+    std::vector<wxDialog*> showing_;
+};
+
+// The person at the screen of a frame test: message boxes as DialogAnswers answers them; a file dialog
+// is given a path and the file type of its extension, or the type whose text begins with `typeLabel`
+// and `typedName` typed into its name field; other dialogs are cancelled.
+class FrameDialogAnswers : public DialogAnswers {
+  public:
+    FrameDialogAnswers() : DialogAnswers([this](wxDialog* dialog) { return AnswerFiles(dialog); }) {}
+
+    std::string savePath;
+    std::string typeLabel;
+    std::string typedName;
+    // The folder the last file dialog showed when it opened.
+    std::string shownFolder;
+
+  private:
+    // The toolkit's chooser reports the path only once it has read the folder.
+    static constexpr int kChooserReadMilliseconds = 5000;
+
+    int AnswerFiles(wxDialog* dialog) {
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files || (savePath.empty() && typedName.empty())) return wxID_CANCEL;
         wxArrayString parts = wxStringTokenize(files->GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
@@ -172,24 +248,10 @@ class FrameDialogAnswers : public wxModalDialogHook {
             TypeFileChooserName(*files, typedName);
         else
             files->SetPath(wxString::FromUTF8(savePath));
-        // The toolkit's chooser reports the path once it has read the folder.
-        for (int i = 0; i < 500 && ChosenPaths(*files).empty(); ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
+        GuiWaitFor([files] { return !ChosenPaths(*files).empty(); }, kChooserReadMilliseconds);
         return wxID_OK;
     }
-    void Exit(wxDialog*) override {}
 
-    std::vector<std::string> messages;
-    std::string savePath;
-    std::string typeLabel;
-    std::string typedName;
-    // The folder the last file dialog showed when it opened.
-    std::string shownFolder;
-    int yesNoAnswer = wxID_YES;
-
-  private:
     static wxArrayString ChosenPaths(const wxFileDialog& files) {
         wxArrayString paths;
         if (files.HasFlag(wxFD_MULTIPLE))
