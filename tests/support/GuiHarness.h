@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,12 +129,50 @@ Control* FindControl(wxWindow* root, int id) {
     return root ? dynamic_cast<Control*>(root->FindWindow(id)) : nullptr;
 }
 
+// The top-level window of type Window that is on the screen (a dialog the code under test runs); null
+// when none is.
+template <class Window>
+Window* ShownTopLevel() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShownOnScreen()) return found;
+    return nullptr;
+}
+
 // A mouse click at a point of the screen, the pointer moved there first.
 inline void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
     GuiSettle();
     mouse.MouseClick();
+    GuiSettle();
+}
+
+// Clicks a button until its click has arrived: a window of another test program on the shared display
+// can cover it for a moment, so ours is raised and the click made again; whether it arrived.
+inline bool ClickButtonUntilPressed(wxWindow* button) {
+    bool clicked = false;
+    auto seen = [&clicked](wxCommandEvent& event) {
+        clicked = true;
+        event.Skip();
+    };
+    button->Bind(wxEVT_BUTTON, seen);
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        wxGetTopLevelParent(button)->Raise();
+        GuiSettle();
+        ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        GuiWaitFor([&] { return clicked; });
+    }
+    button->Unbind(wxEVT_BUTTON, seen);
+    GuiSettle();
+    return clicked;
+}
+
+// A double click at a point of the screen, the pointer moved there first.
+inline void DoubleClickAt(const wxPoint& screen) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen);
+    GuiSettle();
+    mouse.MouseDblClick();
     GuiSettle();
 }
 
@@ -146,6 +186,83 @@ inline void MovePointerAway() {
 inline void ClickControl(wxWindow* control) {
     ASSERT_NE(control, nullptr);
     ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+}
+
+// Types its keys into a popup menu once the menu reports itself open, from a timer: the menu holds its
+// own event loop, where only timers reach the test. Submenus opened by the keys report themselves too:
+// the keys are typed once.
+class PopupMenuTypist : public wxEvtHandler {
+  public:
+    explicit PopupMenuTypist(std::vector<int> keys) : keys_(std::move(keys)) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator typing;
+            for (int key : keys_) {
+                typing.Char(key);
+                GuiSettle();
+            }
+            typed = true;
+        });
+    }
+    void OnMenuOpen(wxMenuEvent& event) {
+        event.Skip();
+        if (started_) return;
+        started_ = true;
+        // Time for the menu to take the keyboard.
+        constexpr int kMenuOpensMilliseconds = 150;
+        timer_.StartOnce(kMenuOpensMilliseconds);
+    }
+    bool typed = false;
+
+  private:
+    bool started_ = false;
+    std::vector<int> keys_;
+    wxTimer timer_;
+};
+
+// The keys that walk a popup menu to the item at a label path: Down to each item (separators are
+// skipped), Right into a submenu, which selects its first item already, Return on the item; none when
+// a label is missing.
+inline std::vector<int> PopupMenuKeys(wxMenu* menu, std::initializer_list<const char*> path) {
+    std::vector<int> keys;
+    wxMenu* level = menu;
+    for (const char* label : path) {
+        wxMenuItem* found = nullptr;
+        int downs = 0;
+        for (wxMenuItem* item : level ? level->GetMenuItems() : wxMenuItemList()) {
+            if (item->IsSeparator()) continue;
+            ++downs;
+            if (item->GetItemLabelText() == label) {
+                found = item;
+                break;
+            }
+        }
+        if (!found) return {};
+        keys.insert(keys.end(), size_t(level == menu ? downs : downs - 1), WXK_DOWN);
+        level = found->GetSubMenu();
+        keys.push_back(level ? WXK_RIGHT : WXK_RETURN);
+    }
+    return keys;
+}
+
+// A right click at a point of the screen, the pointer moved there (by way of `from` when given, so that
+// the window under it sees the pointer arrive), then `keys` typed into the popup menu that `owner`
+// reports open; whether they were typed.
+inline bool RightClickAndType(wxWindow* owner, const wxPoint& at, std::vector<int> keys,
+                              std::optional<wxPoint> from = std::nullopt) {
+    PopupMenuTypist typist(std::move(keys));
+    owner->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+    wxUIActionSimulator mouse;
+    if (from) {
+        mouse.MouseMove(*from);
+        GuiSettle();
+    }
+    mouse.MouseMove(at);
+    GuiSettle();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    const bool typed = GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds);
+    owner->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+    GuiSettle();
+    return typed;
 }
 
 // What a test does with a dialog that is no message box: the code that closes it at once, or wxID_NONE to
@@ -189,8 +306,9 @@ class DialogAnswers : public wxModalDialogHook {
     DialogAnswers& operator=(const DialogAnswers&) = delete;
 
     int Enter(wxDialog* dialog) override {
-        // Some dialogs pass through the hook twice on their way to the screen.
-        if (std::find(showing_.begin(), showing_.end(), dialog) != showing_.end()) return wxID_NONE;
+        // A dialog may pass through the hooks twice on its way to the screen (the file dialog does), the
+        // second time at once: it is let through as the first time.
+        if (dialog == *lettingShow_) return wxID_NONE;
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(box->GetMessage().utf8_string());
             const long style = box->GetMessageDialogStyle();
@@ -198,10 +316,17 @@ class DialogAnswers : public wxModalDialogHook {
             return style & wxCANCEL ? okCancelAnswer : wxID_OK;
         }
         const int code = other ? other(dialog) : wxID_CANCEL;
-        if (code == wxID_NONE) showing_.push_back(dialog);
+        if (code == wxID_NONE) {
+            *lettingShow_ = dialog;
+            wxTheApp->CallAfter([pass = std::weak_ptr(lettingShow_)] {
+                if (auto held = pass.lock()) *held = nullptr;
+            });
+        }
         return code;
     }
-    void Exit(wxDialog* dialog) override { std::erase(showing_, dialog); }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == *lettingShow_) *lettingShow_ = nullptr;
+    }
 
     std::vector<std::string> messages;
     int yesNoAnswer = wxID_YES;
@@ -210,7 +335,8 @@ class DialogAnswers : public wxModalDialogHook {
 
   private:
     wxModalDialogHook* outer_ = nullptr;
-    std::vector<wxDialog*> showing_;
+    // The dialog just let through, until the event loop runs again; shared with that later reset.
+    std::shared_ptr<wxDialog*> lettingShow_ = std::make_shared<wxDialog*>(nullptr);
 };
 
 // The person at the screen of a frame test: message boxes as DialogAnswers answers them; a file dialog
