@@ -54,13 +54,7 @@ class QuickSaveRenameDialogTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForFileDialogs()); }
 
-    static CQuicksaveRenameDlg* ShownRenameDialog() {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<CQuicksaveRenameDlg*>(window);
-                dialog && dialog->IsShownOnScreen())
-                return dialog;
-        return nullptr;
-    }
+    static CQuicksaveRenameDlg* ShownRenameDialog() { return ShownTopLevel<CQuicksaveRenameDlg>(); }
 
     // Runs each step against the shown dialog from a timer while the dialog's modal loop runs.
     void DriveRenameDialog(std::vector<std::function<void(CQuicksaveRenameDlg&)>> steps) {
