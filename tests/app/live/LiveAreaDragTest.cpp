@@ -380,12 +380,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
     GuiSettle(kGuiStepSettleRounds);
-    wxMenuBar* bar = frame_->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
-    ASSERT_NE(grids, nullptr);
-    grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Auto Grids"));
     const size_t views = ScopeViewList().size();
     wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
     ASSERT_NE(capture, nullptr);
@@ -505,12 +500,7 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIn
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
     GuiSettle(kGuiStepSettleRounds);
-    wxMenuBar* bar = frame_->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
-    ASSERT_NE(grids, nullptr);
-    grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Auto Grids"));
     const uint8_t* image = takeStill();
     ASSERT_NE(image, nullptr);
     EXPECT_GT(StillRedColumns(image).size(), 1u);
