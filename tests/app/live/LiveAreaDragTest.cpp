@@ -255,10 +255,7 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
                 bar->OnLeftClick(tool->GetId(), false);
             } else {
                 frame_->Raise();
-                wxUIActionSimulator mouse;
-                mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-                GuiSettle(kGuiStepSettleRounds);
-                mouse.MouseClick();
+                ClickAt(button.GetPosition() + button.GetSize() / 2);
             }
             GuiSettle(kGuiStepSettleRounds);
             return;
