@@ -30,6 +30,9 @@
 
 namespace {
 
+// How long a second process, or a thread standing in for one, may take on a loaded machine.
+constexpr int kOtherProcessMilliseconds = 60000;
+
 // A raw client that sends `bytes` and collects whatever comes back until the receiver closes or
 // `answers` answers have come.
 std::vector<uint8_t> ExchangeRaw(const std::string& folder, const std::vector<uint8_t>& bytes,
@@ -103,11 +106,7 @@ class SingleInstanceTest : public ::testing::Test {
             client();
             done = true;
         });
-        while (!done) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-            ::usleep(1000);
-        }
+        GuiWaitFor([&] { return done.load(); }, kOtherProcessMilliseconds);
         thread.join();
         GuiSettle();
     }
@@ -170,11 +169,7 @@ TEST_F(SingleInstanceTest, TheRealProgramStartedAgainHandsOverAndEndsWithoutAWin
     pid_t pid = 0;
     ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        ::usleep(2000);
-    }
+    GuiWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, kOtherProcessMilliseconds);
     GuiSettle();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -244,12 +239,12 @@ TEST_F(SingleInstanceTest, IdleSendersAreServedAFewAtATimeAndCutOffAtTheirDeadli
     auto allClosed = [&] {
         return std::all_of(idle.begin(), idle.end(), [](int fd) { return ClosedByListener(fd); });
     };
-    for (int i = 0; i < 20000 && !allClosed(); ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        most = std::max(most, listener_->ConnectionCount());
-        ::usleep(1000);
-    }
+    GuiWaitFor(
+        [&] {
+            most = std::max(most, listener_->ConnectionCount());
+            return allClosed();
+        },
+        kOtherProcessMilliseconds);
     EXPECT_TRUE(allClosed());
     EXPECT_EQ(most, limits.connections);
     for (const int fd : idle)

@@ -5,7 +5,6 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
@@ -145,17 +144,14 @@ TEST_F(ExposureGroupTest, AeSheetNavigationListIsAsWideAsItsWidestTitle) {
     const int width = GetMaxPageTitleWidth(titles) + sheet.FromDIP(8) + 20;
     EXPECT_EQ(sheet.NavigationWidth(), width);
     sheet.Show();
-    wxYield();
+    GuiSettle();
     wxListView* list = static_cast<wxListbook*>(book)->GetListView();
     EXPECT_EQ(list->GetSize().x, width);
 
     // A page chosen in the list counts as shown: its values go to the camera on Apply.
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(1, row));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
-    wxYield();
-    mouse.MouseClick();
+    ClickAt(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
     GuiWaitFor([&] { return book->GetSelection() == 1; });
     ASSERT_EQ(book->GetSelection(), 1);
     wxWindow* range = book->GetPage(1);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <chrono>
 #include <initializer_list>
@@ -45,11 +44,7 @@ class CameraPaneCollapseTest : public PaneCameraFixture {
     }
 
     static void ClickCaption(wxWindow* caption) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
-        GuiSettle(kGuiStepSettleRounds);
-        mouse.MouseClick();
-        GuiSettle(kGuiStepSettleRounds);
+        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
     }
 
     void ChoosePaneMenuItem(wxWindow* at, std::initializer_list<const char*> path) {

@@ -98,16 +98,10 @@ class PaneDialogDriver : public wxTimer {
     // The shown top-level window of type T (a dialog run by the code under test), or null.
     template <class T>
     static T* OpenDialog() {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->IsShown()) return dialog;
-        return nullptr;
+        return ShownTopLevel<T>();
     }
 
-    static wxGenericMessageDialog* OpenMessage() {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window); box && box->IsShown()) return box;
-        return nullptr;
-    }
+    static wxGenericMessageDialog* OpenMessage() { return ShownTopLevel<wxGenericMessageDialog>(); }
 
   private:
     std::vector<Step> steps_;

@@ -231,13 +231,9 @@ TEST_F(RoiDialogTest, ManagerKeepsOneDefaultAndImportsOnlyFilesOfItsResolution) 
                       {MakeRoi(0, 0, 64, 64, true, u"one"), MakeRoi(2, 2, 66, 66, false, u"two")});
     auto clickBox = [&dialog](int row) {
         return [&dialog, row] {
-            wxUIActionSimulator mouse;
             const wxRect box = dialog.CheckBoxScreenRect(row);
             if (box.IsEmpty()) return false;
-            mouse.MouseMove(box.GetPosition() + box.GetSize() / 2);
-            GuiSettle(kGuiStepSettleRounds);
-            mouse.MouseClick();
-            GuiSettle(kGuiStepSettleRounds);
+            ClickAt(box.GetPosition() + box.GetSize() / 2);
             return true;
         };
     };

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -52,40 +50,11 @@ TEST(QuickSaveRenameTest, WithTheSwitchOffNoQuestionIsAsked) {
     EXPECT_EQ(path, "/q/261213103000.tif");
 }
 
-// Answers message boxes with OK and keeps their texts; the Rename dialog itself is shown.
-class RenameMessageAnswers : public wxModalDialogHook {
-  public:
-    RenameMessageAnswers() { Register(); }
-    ~RenameMessageAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-};
-
 class QuickSaveRenameDialogTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForFileDialogs()); }
 
-    static CQuicksaveRenameDlg* ShownRenameDialog() {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<CQuicksaveRenameDlg*>(window);
-                dialog && dialog->IsShownOnScreen())
-                return dialog;
-        return nullptr;
-    }
-
-    static void ClickInRenameDialog(wxWindow* target) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(target->GetScreenRect().GetPosition() + target->GetSize() / 2);
-        GuiSettle(kGuiShortSettleRounds);
-        mouse.MouseClick();
-        GuiSettle(kGuiShortSettleRounds);
-    }
+    static CQuicksaveRenameDlg* ShownRenameDialog() { return ShownTopLevel<CQuicksaveRenameDlg>(); }
 
     // Runs each step against the shown dialog from a timer while the dialog's modal loop runs.
     void DriveRenameDialog(std::vector<std::function<void(CQuicksaveRenameDlg&)>> steps) {
@@ -122,7 +91,7 @@ TEST_F(QuickSaveRenameDialogTest, RefusesForbiddenNamesThenRenamesAndTurnsTheQue
     settings.WriteInt("QuickSave", "ShowRenameDlg", 1);
     WxFileUi ui(nullptr);
     FileContext ctx{false, settings, ui};
-    RenameMessageAnswers answers;
+    DialogAnswers answers(LetDialogShow);
     std::string shownName;
     bool okWithBlanks = true;
     bool openAfterColon = false;
@@ -132,13 +101,13 @@ TEST_F(QuickSaveRenameDialogTest, RefusesForbiddenNamesThenRenamesAndTurnsTheQue
             TypeName(d, "   ");
             okWithBlanks = d.FindWindow(wxID_OK)->IsEnabled();
             TypeName(d, "a:b");
-            ClickInRenameDialog(d.FindWindow(wxID_OK));
+            ClickControl(d.FindWindow(wxID_OK));
         },
         [&](CQuicksaveRenameDlg& d) {
             openAfterColon = d.IsModal();
             TypeName(d, "probe.");
-            ClickInRenameDialog(d.FindWindow(CQuicksaveRenameDlg::kDontShowId));
-            ClickInRenameDialog(d.FindWindow(wxID_OK));
+            ClickControl(d.FindWindow(CQuicksaveRenameDlg::kDontShowId));
+            ClickControl(d.FindWindow(wxID_OK));
         },
     });
     std::string path = "/q/261213103000.tif";
@@ -158,7 +127,7 @@ TEST_F(QuickSaveRenameDialogTest, CancelEndsTheQuickSaveAndKeepsThePath) {
     FileContext ctx{false, settings, ui};
     DriveRenameDialog({[](CQuicksaveRenameDlg& d) {
         TypeName(d, "other");
-        ClickInRenameDialog(d.FindWindow(wxID_CANCEL));
+        ClickControl(d.FindWindow(wxID_CANCEL));
     }});
     std::string path = "/q/261213103000.tif";
     EXPECT_FALSE(AskQuickSaveName(ctx, path));
@@ -167,24 +136,24 @@ TEST_F(QuickSaveRenameDialogTest, CancelEndsTheQuickSaveAndKeepsThePath) {
 }
 
 TEST_F(QuickSaveRenameDialogTest, TheRecordingQuestionRefusesForbiddenNamesAndHasNoSwitch) {
-    RenameMessageAnswers answers;
+    DialogAnswers answers(LetDialogShow);
     bool hasSwitch = true;
     DriveRenameDialog({
         [&](CQuicksaveRenameDlg& d) {
             hasSwitch = d.FindWindow(CQuicksaveRenameDlg::kDontShowId) != nullptr;
             TypeName(d, "m42|b");
-            ClickInRenameDialog(d.FindWindow(wxID_OK));
+            ClickControl(d.FindWindow(wxID_OK));
         },
         [&](CQuicksaveRenameDlg& d) {
             TypeName(d, "  m42 night ");
-            ClickInRenameDialog(d.FindWindow(wxID_OK));
+            ClickControl(d.FindWindow(wxID_OK));
         },
     });
     EXPECT_EQ(AskRecordName(nullptr, "261213103000"), std::optional<std::string>("m42 night"));
     EXPECT_FALSE(hasSwitch);
     EXPECT_EQ(answers.messages, std::vector<std::string>{FileText("ids_filenr")});
 
-    DriveRenameDialog({[](CQuicksaveRenameDlg& d) { ClickInRenameDialog(d.FindWindow(wxID_CANCEL)); }});
+    DriveRenameDialog({[](CQuicksaveRenameDlg& d) { ClickControl(d.FindWindow(wxID_CANCEL)); }});
     EXPECT_EQ(AskRecordName(nullptr, "261213103000"), std::nullopt);
 }
 

@@ -4,7 +4,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
-#include <wx/uiaction.h>
 
 #include "FileTestSupport.h"
 #include "files/FileTexts.h"
@@ -77,14 +76,6 @@ TEST(RawOptionsModelTest, OkStoresTheDefaultsOnlyInDefaultsModeOrWhenAsked) {
     EXPECT_EQ(settings.GetInt("Settings", "RawStretch", -1), 0);
 }
 
-void ClickRawDialogAt(const wxPoint& screen) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
-}
-
 TEST(RawOptionsDialogTest, DownOnRowFourMovesTheFieldToTheLastRowAndGreysDown) {
     static int argc = 1;
     static char name[] = "test";
@@ -105,12 +96,12 @@ TEST(RawOptionsDialogTest, DownOnRowFourMovesTheFieldToTheLastRowAndGreysDown) {
         GuiSettle();
         wxRect row;
         list->GetItemRect(4, row);
-        ClickRawDialogAt(list->ClientToScreen(row.GetPosition() + wxPoint(10, row.height / 2)));
-        ClickRawDialogAt(down->GetScreenRect().GetPosition() + down->GetSize() / 2);
+        ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(10, row.height / 2)));
+        ClickControl(down);
         lastRow = list->GetItemText(5).utf8_string();
         downEnabled = down->IsEnabled();
         auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
-        ClickRawDialogAt(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+        ClickControl(ok);
         if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
     });
     ASSERT_TRUE(RunRawOptionsDialog(nullptr, model));

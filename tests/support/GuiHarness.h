@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,15 @@ Control* FindControl(wxWindow* root, int id) {
     return root ? dynamic_cast<Control*>(root->FindWindow(id)) : nullptr;
 }
 
+// The top-level window of type Window that is on the screen (a dialog the code under test runs); null
+// when none is.
+template <class Window>
+Window* ShownTopLevel() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShownOnScreen()) return found;
+    return nullptr;
+}
+
 // A mouse click at a point of the screen, the pointer moved there first.
 inline void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator mouse;
@@ -136,25 +147,216 @@ inline void ClickAt(const wxPoint& screen) {
     GuiSettle();
 }
 
+// Clicks a button until its click has arrived: a window of another test program on the shared display
+// can cover it for a moment, so ours is raised and the click made again; whether it arrived.
+inline bool ClickButtonUntilPressed(wxWindow* button) {
+    bool clicked = false;
+    auto seen = [&clicked](wxCommandEvent& event) {
+        clicked = true;
+        event.Skip();
+    };
+    button->Bind(wxEVT_BUTTON, seen);
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        wxGetTopLevelParent(button)->Raise();
+        GuiSettle();
+        ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        GuiWaitFor([&] { return clicked; });
+    }
+    button->Unbind(wxEVT_BUTTON, seen);
+    GuiSettle();
+    return clicked;
+}
+
+// A double click at a point of the screen, the pointer moved there first.
+inline void DoubleClickAt(const wxPoint& screen) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen);
+    GuiSettle();
+    mouse.MouseDblClick();
+    GuiSettle();
+}
+
+// Moves the pointer to the screen's corner, away from the windows of later tests.
+inline void MovePointerAway() {
+    wxUIActionSimulator().MouseMove(0, 0);
+    GuiSettle();
+}
+
 // A mouse click on the middle of a control, which must be there.
 inline void ClickControl(wxWindow* control) {
     ASSERT_NE(control, nullptr);
     ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
 }
 
-// The person at the screen: message boxes are read and confirmed; a file dialog is given a path and
-// the file type of its extension, or the type whose text begins with `typeLabel` and `typedName` typed
-// into its name field.
-class FrameDialogAnswers : public wxModalDialogHook {
+// Types its keys into a popup menu once the menu reports itself open, from a timer: the menu holds its
+// own event loop, where only timers reach the test. Submenus opened by the keys report themselves too:
+// the keys are typed once.
+class PopupMenuTypist : public wxEvtHandler {
   public:
-    FrameDialogAnswers() { Register(); }
-    ~FrameDialogAnswers() override { Unregister(); }
+    explicit PopupMenuTypist(std::vector<int> keys) : keys_(std::move(keys)) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxUIActionSimulator typing;
+            for (int key : keys_) {
+                typing.Char(key);
+                GuiSettle();
+            }
+            typed = true;
+        });
+    }
+    void OnMenuOpen(wxMenuEvent& event) {
+        event.Skip();
+        if (started_) return;
+        started_ = true;
+        // Time for the menu to take the keyboard.
+        constexpr int kMenuOpensMilliseconds = 150;
+        timer_.StartOnce(kMenuOpensMilliseconds);
+    }
+    bool typed = false;
+
+  private:
+    bool started_ = false;
+    std::vector<int> keys_;
+    wxTimer timer_;
+};
+
+// The keys that walk a popup menu to the item at a label path: Down to each item (separators are
+// skipped), Right into a submenu, which selects its first item already, Return on the item; none when
+// a label is missing.
+inline std::vector<int> PopupMenuKeys(wxMenu* menu, std::initializer_list<const char*> path) {
+    std::vector<int> keys;
+    wxMenu* level = menu;
+    for (const char* label : path) {
+        wxMenuItem* found = nullptr;
+        int downs = 0;
+        for (wxMenuItem* item : level ? level->GetMenuItems() : wxMenuItemList()) {
+            if (item->IsSeparator()) continue;
+            ++downs;
+            if (item->GetItemLabelText() == label) {
+                found = item;
+                break;
+            }
+        }
+        if (!found) return {};
+        keys.insert(keys.end(), size_t(level == menu ? downs : downs - 1), WXK_DOWN);
+        level = found->GetSubMenu();
+        keys.push_back(level ? WXK_RIGHT : WXK_RETURN);
+    }
+    return keys;
+}
+
+// A right click at a point of the screen, the pointer moved there (by way of `from` when given, so that
+// the window under it sees the pointer arrive), then `keys` typed into the popup menu that `owner`
+// reports open; whether they were typed.
+inline bool RightClickAndType(wxWindow* owner, const wxPoint& at, std::vector<int> keys,
+                              std::optional<wxPoint> from = std::nullopt) {
+    PopupMenuTypist typist(std::move(keys));
+    owner->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+    wxUIActionSimulator mouse;
+    if (from) {
+        mouse.MouseMove(*from);
+        GuiSettle();
+    }
+    mouse.MouseMove(at);
+    GuiSettle();
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    const bool typed = GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds);
+    owner->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+    GuiSettle();
+    return typed;
+}
+
+// What a test does with a dialog that is no message box: the code that closes it at once, or wxID_NONE to
+// let it show (a step queued with RunOnceShown works it).
+using DialogAnswer = std::function<int(wxDialog*)>;
+
+// The answer that lets a dialog show for the test's own code to work, or the program's.
+inline int LetDialogShow(wxDialog*) {
+    return wxID_NONE;
+}
+
+// Queues `step` to run on the dialog once it is on the screen; a dialog still open after the step is
+// cancelled, so a step that stopped early leaves none behind. wxID_NONE, the answer that lets it show.
+inline int RunOnceShown(wxDialog* dialog, std::function<void(wxDialog*)> step) {
+    dialog->CallAfter([dialog, step = std::move(step)] {
+        GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); }, kGuiLongWaitMilliseconds);
+        GuiSettle();
+        step(dialog);
+        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    });
+    return wxID_NONE;
+}
+
+// The person at the screen while it lives: message boxes are read into `messages` and answered (OK,
+// `yesNoAnswer` to a Yes/No question, `okCancelAnswer` to an OK/Cancel one); any other dialog is handed
+// to `other`, cancelled when there is none.
+class DialogAnswers : public wxModalDialogHook {
+  public:
+    explicit DialogAnswers(DialogAnswer other = {}) : other(std::move(other)) { Register(); }
+    // Answers in place of `outer` (a fixture's), which answers again once this one is gone: the hook
+    // registered last is asked first, and one that lets a dialog show would hand it on to `outer`.
+    DialogAnswers(wxModalDialogHook& outer, DialogAnswer other) : other(std::move(other)), outer_(&outer) {
+        outer_->Unregister();
+        Register();
+    }
+    ~DialogAnswers() override {
+        Unregister();
+        if (outer_) outer_->Register();
+    }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
 
     int Enter(wxDialog* dialog) override {
+        // A dialog may pass through the hooks twice on its way to the screen (the file dialog does), the
+        // second time at once: it is let through as the first time.
+        if (dialog == *lettingShow_) return wxID_NONE;
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? yesNoAnswer : wxID_OK;
+            const long style = box->GetMessageDialogStyle();
+            if (style & wxYES_NO) return yesNoAnswer;
+            return style & wxCANCEL ? okCancelAnswer : wxID_OK;
         }
+        const int code = other ? other(dialog) : wxID_CANCEL;
+        if (code == wxID_NONE) {
+            *lettingShow_ = dialog;
+            wxTheApp->CallAfter([pass = std::weak_ptr(lettingShow_)] {
+                if (auto held = pass.lock()) *held = nullptr;
+            });
+        }
+        return code;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == *lettingShow_) *lettingShow_ = nullptr;
+    }
+
+    std::vector<std::string> messages;
+    int yesNoAnswer = wxID_YES;
+    int okCancelAnswer = wxID_OK;
+    DialogAnswer other;
+
+  private:
+    wxModalDialogHook* outer_ = nullptr;
+    // The dialog just let through, until the event loop runs again; shared with that later reset.
+    std::shared_ptr<wxDialog*> lettingShow_ = std::make_shared<wxDialog*>(nullptr);
+};
+
+// The person at the screen of a frame test: message boxes as DialogAnswers answers them; a file dialog
+// is given a path and the file type of its extension, or the type whose text begins with `typeLabel`
+// and `typedName` typed into its name field; other dialogs are cancelled.
+class FrameDialogAnswers : public DialogAnswers {
+  public:
+    FrameDialogAnswers() : DialogAnswers([this](wxDialog* dialog) { return AnswerFiles(dialog); }) {}
+
+    std::string savePath;
+    std::string typeLabel;
+    std::string typedName;
+    // The folder the last file dialog showed when it opened.
+    std::string shownFolder;
+
+  private:
+    // The toolkit's chooser reports the path only once it has read the folder.
+    static constexpr int kChooserReadMilliseconds = 5000;
+
+    int AnswerFiles(wxDialog* dialog) {
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files || (savePath.empty() && typedName.empty())) return wxID_CANCEL;
         wxArrayString parts = wxStringTokenize(files->GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
@@ -172,24 +374,10 @@ class FrameDialogAnswers : public wxModalDialogHook {
             TypeFileChooserName(*files, typedName);
         else
             files->SetPath(wxString::FromUTF8(savePath));
-        // The toolkit's chooser reports the path once it has read the folder.
-        for (int i = 0; i < 500 && ChosenPaths(*files).empty(); ++i) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
+        GuiWaitFor([files] { return !ChosenPaths(*files).empty(); }, kChooserReadMilliseconds);
         return wxID_OK;
     }
-    void Exit(wxDialog*) override {}
 
-    std::vector<std::string> messages;
-    std::string savePath;
-    std::string typeLabel;
-    std::string typedName;
-    // The folder the last file dialog showed when it opened.
-    std::string shownFolder;
-    int yesNoAnswer = wxID_YES;
-
-  private:
     static wxArrayString ChosenPaths(const wxFileDialog& files) {
         wxArrayString paths;
         if (files.HasFlag(wxFD_MULTIPLE))

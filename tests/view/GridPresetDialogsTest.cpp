@@ -5,9 +5,6 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,42 +18,22 @@
 
 namespace {
 
-void GridDialogsClick(wxWindow* window, wxPoint client) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(window->ClientToScreen(client));
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
-}
-
-void GridDialogsClickButton(wxWindow* button) {
-    GridDialogsClick(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
-}
-
 // The person at the screen: message boxes are read and confirmed, and a name dialog is given `typed` and
 // confirmed with its OK button; a refused name is then cancelled.
-class GridDialogsPerson : public wxModalDialogHook {
+class GridDialogsPerson : public DialogAnswers {
   public:
-    GridDialogsPerson() { Register(); }
-    ~GridDialogsPerson() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        auto* names = dynamic_cast<CNameDlg*>(dialog);
-        if (!names) return wxID_NONE;
-        names->CallAfter([this, names] {
-            names->NameEdit()->SetValue(wxString::FromUTF8(typed));
-            GridDialogsClickButton(names->OkButton());
-            if (names->IsModal()) names->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-    std::vector<std::string> messages;
+    GridDialogsPerson() : DialogAnswers([this](wxDialog* dialog) { return Name(dialog); }) {}
     std::string typed;
+
+  private:
+    int Name(wxDialog* dialog) {
+        if (!dynamic_cast<CNameDlg*>(dialog)) return wxID_NONE;
+        return RunOnceShown(dialog, [this](wxDialog* shown) {
+            auto* names = static_cast<CNameDlg*>(shown);
+            names->NameEdit()->SetValue(wxString::FromUTF8(typed));
+            ClickControl(names->OkButton());
+        });
+    }
 };
 
 class GridPresetDialogsTest : public ::testing::Test {
@@ -83,8 +60,7 @@ class GridPresetDialogsTest : public ::testing::Test {
     void TearDown() override {
         SetGridFileChooser(nullptr);
         std::filesystem::remove_all(folder_);
-        wxUIActionSimulator().MouseMove(0, 0);
-        GuiSettle();
+        MovePointerAway();
     }
 
     // Runs the dialog modally while `body` works it; the body ends it.
@@ -126,7 +102,7 @@ std::vector<std::string> GridDialogsRows(wxListCtrl* list) {
 void GridDialogsClickRow(wxListCtrl* list, long row) {
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect));
-    GridDialogsClick(list, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    ClickAt(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
 }
 
 }  // namespace
@@ -190,21 +166,21 @@ TEST_F(GridPresetDialogsTest, ManagerRenamesRemovesAndMovesTheSelectedPreset) {
                             !enabled(CGridManDlg::kUpId) && !enabled(CGridManDlg::kDownId);
         // "Thirds" up: it becomes the first and stays selected.
         GridDialogsClickRow(list, 1);
-        GridDialogsClickButton(dialog.FindWindow(CGridManDlg::kUpId));
+        ClickControl(dialog.FindWindow(CGridManDlg::kUpId));
         upAfterMove = list->GetItemState(0, wxLIST_STATE_SELECTED) != 0;
         // Up again on the first row does nothing.
-        GridDialogsClickButton(dialog.FindWindow(CGridManDlg::kUpId));
+        ClickControl(dialog.FindWindow(CGridManDlg::kUpId));
         // Renamed to a taken name: refused; then to a free one.
         person_.typed = "Fine";
-        GridDialogsClickButton(dialog.FindWindow(CGridManDlg::kRenameId));
+        ClickControl(dialog.FindWindow(CGridManDlg::kRenameId));
         person_.typed = "Thirds & more";
-        GridDialogsClickButton(dialog.FindWindow(CGridManDlg::kRenameId));
+        ClickControl(dialog.FindWindow(CGridManDlg::kRenameId));
         // "Fine" removed: no row stays selected.
         GridDialogsClickRow(list, 2);
-        GridDialogsClickButton(dialog.FindWindow(CGridManDlg::kRemoveId));
+        ClickControl(dialog.FindWindow(CGridManDlg::kRemoveId));
         EXPECT_EQ(list->GetSelectedItemCount(), 0);
         EXPECT_FALSE(enabled(CGridManDlg::kRemoveId));
-        GridDialogsClickButton(dialog.FindWindow(wxID_OK));
+        ClickControl(dialog.FindWindow(wxID_OK));
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(rowsShown, (std::vector<std::string>{"1 Cross", "2 Thirds", "3 Fine"}));
@@ -249,7 +225,7 @@ TEST_F(GridPresetDialogsTest, ImportAndExportShowTheFileErrorsAndKeepTheRows) {
         CGridManDlg dialog(nullptr, kGridDialogsPresets);
         person_.messages.clear();
         chosenPath_ = c.path;
-        RunWhileShown(dialog, [&] { GridDialogsClickButton(dialog.FindWindow(c.button)); });
+        RunWhileShown(dialog, [&] { ClickControl(dialog.FindWindow(c.button)); });
         EXPECT_EQ(person_.messages, c.message ? std::vector<std::string>{lingo_string_utf8(c.message)}
                                               : std::vector<std::string>{})
             << c.path;
@@ -260,7 +236,7 @@ TEST_F(GridPresetDialogsTest, ImportAndExportShowTheFileErrorsAndKeepTheRows) {
     // Exported, the file reads back as the same presets.
     CGridManDlg dialog(nullptr, kGridDialogsPresets);
     chosenPath_ = folder_ + "/exported.grid";
-    RunWhileShown(dialog, [&] { GridDialogsClickButton(dialog.FindWindow(CGridManDlg::kExportId)); });
+    RunWhileShown(dialog, [&] { ClickControl(dialog.FindWindow(CGridManDlg::kExportId)); });
     std::vector<GridPreset> read;
     ASSERT_EQ(LoadGridFile(chosenPath_, read), kGridFileOk);
     EXPECT_EQ(GridDialogsNames(read), GridDialogsNames(kGridDialogsPresets));

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -15,21 +12,6 @@
 #include "view/NameDlg.h"
 
 namespace {
-
-// Message boxes are read and confirmed; other dialogs run.
-class NameDlgMessages : public wxModalDialogHook {
-  public:
-    NameDlgMessages() { Register(); }
-    ~NameDlgMessages() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        texts.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> texts;
-};
 
 class NameDlgTest : public ::testing::Test {
   protected:
@@ -50,15 +32,8 @@ class NameDlgTest : public ::testing::Test {
 
 // Clicks the dialog's OK button with the mouse.
 void ClickOk(CNameDlg& dialog) {
-    wxUIActionSimulator mouse;
-    const wxRect button = dialog.OkButton()->GetScreenRect();
-    mouse.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
-    // The pointer leaves for a corner, away from the windows of later tests.
-    mouse.MouseMove(0, 0);
-    GuiSettle();
+    ClickControl(dialog.OkButton());
+    MovePointerAway();
 }
 
 }  // namespace
@@ -82,7 +57,7 @@ TEST_F(NameDlgTest, OkFollowsTheRequiredNameAndTheValidator) {
 }
 
 TEST_F(NameDlgTest, FileNameWithAColonIsRefusedAndTheDialogStaysOpen) {
-    NameDlgMessages messages;
+    DialogAnswers messages(LetDialogShow);
     CFileNameDlg dialog(nullptr, "0001");
     std::vector<bool> openAfterRefusal;
     wxTheApp->CallAfter([&] {
@@ -93,8 +68,8 @@ TEST_F(NameDlgTest, FileNameWithAColonIsRefusedAndTheDialogStaysOpen) {
         ClickOk(dialog);
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("< > : / \\ | ? *"), std::string::npos) << messages.texts[0];
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].find("< > : / \\ | ? *"), std::string::npos) << messages.messages[0];
     EXPECT_EQ(openAfterRefusal, std::vector<bool>{true});
     EXPECT_EQ(dialog.Name(), "sample");
 

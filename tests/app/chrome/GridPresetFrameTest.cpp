@@ -18,46 +18,16 @@
 
 namespace {
 
-void ClickPresetButton(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
-}
-
 // The person at the screen for the dialogs of one test: each dialog that opens is worked by the next
 // step while it is shown (and cancelled if the step leaves it open); message boxes are read and
 // confirmed; Import... and Export... are given `path`. Stands in for the fixture's answers while it lives.
-class GridPresetPerson : public wxModalDialogHook {
+class GridPresetPerson : public DialogAnswers {
   public:
-    explicit GridPresetPerson(FrameDialogAnswers& answers) : answers_(answers) {
-        answers_.Unregister();
-        Register();
+    explicit GridPresetPerson(FrameDialogAnswers& answers)
+        : DialogAnswers(answers, [this](wxDialog* dialog) { return NextStep(dialog); }) {
         SetGridFileChooser([this](wxWindow*, bool) { return path; });
     }
-    ~GridPresetPerson() override {
-        SetGridFileChooser(nullptr);
-        Unregister();
-        answers_.Register();
-    }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        if (steps.empty()) return wxID_CANCEL;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        dialog->CallAfter([dialog, step] {
-            GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); });
-            step(dialog);
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
+    ~GridPresetPerson() override { SetGridFileChooser(nullptr); }
 
     // A name typed into the name dialog and confirmed with its OK button.
     void WillName(const char* name) {
@@ -65,7 +35,7 @@ class GridPresetPerson : public wxModalDialogHook {
             auto* names = dynamic_cast<CNameDlg*>(dialog);
             ASSERT_NE(names, nullptr);
             names->NameEdit()->SetValue(wxString::FromUTF8(name));
-            ClickPresetButton(names->OkButton());
+            ClickControl(names->OkButton());
         });
     }
     // The preset manager worked by `body`, then confirmed with OK.
@@ -74,26 +44,26 @@ class GridPresetPerson : public wxModalDialogHook {
             auto* manager = dynamic_cast<CGridManDlg*>(dialog);
             ASSERT_NE(manager, nullptr);
             body(manager);
-            ClickPresetButton(manager->FindWindow(wxID_OK));
+            ClickControl(manager->FindWindow(wxID_OK));
         });
     }
 
     std::deque<std::function<void(wxDialog*)>> steps;
-    std::vector<std::string> messages;
     std::string path;
 
   private:
-    FrameDialogAnswers& answers_;
+    int NextStep(wxDialog* dialog) {
+        if (steps.empty()) return wxID_CANCEL;
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        return RunOnceShown(dialog, std::move(step));
+    }
 };
 
 void ClickPresetRow(wxListCtrl* list, long row) {
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
+    ClickAt(list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
 }
 
 class GridPresetFrameTest : public ChromeFrameTest {
@@ -228,7 +198,7 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
         ASSERT_TRUE(GuiWaitFor([rename] { return rename->IsEnabled(); }));
         GuiSettle();
         EXPECT_TRUE(SaveWindowShot(manager, "grid_preset_manager.png"));
-        ClickPresetButton(manager->FindWindow(CGridManDlg::kRenameId));
+        ClickControl(manager->FindWindow(CGridManDlg::kRenameId));
     });
     person.WillName("Two thirds");
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Management..."}));
@@ -245,11 +215,11 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
     person.path = folder_.File("many.grid");
     ASSERT_EQ(WriteGridFile(person.path, many), kGridFileOk);
     person.steps.push_back([](wxDialog* sheet) {
-        ClickPresetButton(sheet->FindWindow(1131));
-        ClickPresetButton(sheet->FindWindow(wxID_CANCEL));
+        ClickControl(sheet->FindWindow(1131));
+        ClickControl(sheet->FindWindow(wxID_CANCEL));
     });
     person.WillManage([](CGridManDlg* manager) {
-        ClickPresetButton(manager->FindWindow(CGridManDlg::kImportId));
+        ClickControl(manager->FindWindow(CGridManDlg::kImportId));
         EXPECT_EQ(manager->List()->GetItemCount(), 21);
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Settings..."}));
@@ -264,8 +234,8 @@ TEST_F(GridPresetFrameTest, ManagementAndTheGridPageEditThePresetsAndTheMenuStop
     // Cancel in the manager changes nothing.
     person.steps.push_back([](wxDialog* manager) {
         ClickPresetRow(static_cast<CGridManDlg*>(manager)->List(), 0);
-        ClickPresetButton(manager->FindWindow(CGridManDlg::kRemoveId));
-        ClickPresetButton(manager->FindWindow(wxID_CANCEL));
+        ClickControl(manager->FindWindow(CGridManDlg::kRemoveId));
+        ClickControl(manager->FindWindow(wxID_CANCEL));
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Preset", "Management..."}));
     EXPECT_EQ(GridPresetList().size(), 21u);

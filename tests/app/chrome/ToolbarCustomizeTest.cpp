@@ -1,8 +1,6 @@
 // ToolbarCustomizeTest.cpp - keyboard shortcuts of the customise dialog and the toolbar's button menu.
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -50,49 +48,19 @@ TEST(ShortcutTableTest, PlainKeysAndLoneModifiersAreNoShortcuts) {
 }
 
 // Answers message boxes and notes every other modal dialog, which it cancels.
-class CustomizeDialogAnswers : public wxModalDialogHook {
+class CustomizeDialogAnswers : public DialogAnswers {
   public:
-    CustomizeDialogAnswers() { Register(); }
-    ~CustomizeDialogAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? (answer == wxID_OK ? wxID_YES : wxID_NO)
-                                                           : answer;
-        }
-        ++otherDialogs;
-        return wxID_CANCEL;
+    CustomizeDialogAnswers()
+        : DialogAnswers([this](wxDialog*) {
+              ++otherDialogs;
+              return wxID_CANCEL;
+          }) {}
+    // Questions are answered as OK or Cancel would be: Yes or No to a Yes/No one.
+    void Answer(int code) {
+        okCancelAnswer = code;
+        yesNoAnswer = code == wxID_OK ? wxID_YES : wxID_NO;
     }
-    void Exit(wxDialog*) override {}
-
-    std::vector<std::string> messages;
     int otherDialogs = 0;
-    int answer = wxID_OK;
-};
-
-// Types its keys into a popup menu once it is open: from a timer, which runs while the menu holds
-// its own event loop.
-class MenuTypist : public wxEvtHandler {
-  public:
-    explicit MenuTypist(std::vector<int> keys) : keys_(std::move(keys)) {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            wxUIActionSimulator typing;
-            for (int key : keys_) {
-                typing.Char(key);
-                GuiSettle();
-            }
-            typed = true;
-        });
-    }
-    void OnMenuOpen(wxMenuEvent& event) {
-        event.Skip();
-        if (!typed && !timer_.IsRunning()) timer_.StartOnce(150);
-    }
-    bool typed = false;
-
-  private:
-    std::vector<int> keys_;
-    wxTimer timer_;
 };
 
 class ToolbarCustomizeTest : public ChromeFrameTest {
@@ -106,11 +74,7 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
     void Click(wxWindow* window, wxPoint offset = wxDefaultPosition) {
         ASSERT_NE(window, nullptr);
         if (offset == wxDefaultPosition) offset = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(window->GetScreenRect().GetPosition() + offset);
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ClickAt(window->GetScreenRect().GetPosition() + offset);
     }
 
     // A right click on the toolbar's first button opens its context menu; the item at a label
@@ -121,29 +85,8 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
         std::vector<wxString> shown;
         for (wxMenuItem* item : menu->GetMenuItems())
             shown.push_back(item->GetItemLabelText());
-        // Keys that walk to the item: Down to each item (separators are skipped), Right into a submenu.
-        std::vector<int> keys;
-        wxMenu* level = menu.get();
-        for (const char* label : path) {
-            wxMenuItem* found = nullptr;
-            int downs = 0;
-            for (wxMenuItem* item : level ? level->GetMenuItems() : wxMenuItemList()) {
-                if (item->IsSeparator()) continue;
-                ++downs;
-                if (item->GetItemLabelText() == label) {
-                    found = item;
-                    break;
-                }
-            }
-            if (!found) {
-                keys.assign(1, WXK_ESCAPE);
-                break;
-            }
-            // A submenu opened by Right already selects its first item.
-            keys.insert(keys.end(), size_t(level == menu.get() ? downs : downs - 1), WXK_DOWN);
-            level = found->GetSubMenu();
-            keys.push_back(level ? WXK_RIGHT : WXK_RETURN);
-        }
+        std::vector<int> keys = PopupMenuKeys(menu.get(), path);
+        if (keys.empty()) keys.assign(1, WXK_ESCAPE);
         // A greyed button takes no clicks: the right click goes to the first one that works.
         wxToolBar* bar = main_->GetToolBar();
         bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -153,29 +96,16 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
             if (tool->IsButton() && tool->IsEnabled()) button = ToolScreenRect(*bar, tool->GetId());
         }
         if (button.IsEmpty()) return shown;
-        MenuTypist typist(std::move(keys));
-        main_->Bind(wxEVT_MENU_OPEN, &MenuTypist::OnMenuOpen, &typist);
-        wxUIActionSimulator mouse;
         // From outside, so the button sees the pointer arrive (a new window may open under it).
-        mouse.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height * 3));
-        GuiSettle();
-        mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-        GuiSettle();
-        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-        EXPECT_TRUE(GuiWaitFor([&] { return typist.typed; }));
-        main_->Unbind(wxEVT_MENU_OPEN, &MenuTypist::OnMenuOpen, &typist);
-        GuiSettle();
+        EXPECT_TRUE(RightClickAndType(main_, button.GetPosition() + button.GetSize() / 2, std::move(keys),
+                                      button.GetPosition() + wxPoint(button.width / 2, button.height * 3)));
         return shown;
     }
 
     CToolbarCustomizeDlg* OpenCustomizeDialog() {
         ChooseToolbarMenuItem({"Customize Toolbar..."});
         CToolbarCustomizeDlg* dialog = nullptr;
-        GuiWaitFor([&] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* found = dynamic_cast<CToolbarCustomizeDlg*>(window)) dialog = found;
-            return dialog != nullptr && dialog->IsShownOnScreen();
-        });
+        GuiWaitFor([&] { return (dialog = ShownTopLevel<CToolbarCustomizeDlg>()) != nullptr; });
         return dialog;
     }
 
@@ -240,10 +170,10 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     ASSERT_NE(dialog, nullptr);
     static_cast<wxBookCtrlBase*>(dialog->KeyCommandList()->GetParent()->GetParent())->SetSelection(1);
     GuiSettle();
-    hook_.answer = wxID_CANCEL;
+    hook_.Answer(wxID_CANCEL);
     Click(dialog->ResetAllButton());
     EXPECT_EQ(open->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+K");
-    hook_.answer = wxID_OK;
+    hook_.Answer(wxID_OK);
     Click(dialog->ResetAllButton());
     ASSERT_EQ(hook_.messages.size(), 2u);
     EXPECT_EQ(hook_.messages[0], "Do you want to reset all keyboard shortcuts?");
@@ -281,12 +211,12 @@ TEST_F(ToolbarCustomizeTest, ButtonsComeOffAndTheResetAsksFirst) {
     EXPECT_EQ(bar->FindById(firstId), nullptr);
 
     // Reset Toolbar: Cancel keeps the toolbar as it is, OK puts the button back in its place.
-    hook_.answer = wxID_CANCEL;
+    hook_.Answer(wxID_CANCEL);
     ChooseToolbarMenuItem({"Reset Toolbar"});
     ASSERT_EQ(hook_.messages.size(), 1u);
     EXPECT_EQ(hook_.messages[0], "All changes made to the toolbar will be lost. Do you want to continue?");
     EXPECT_EQ(bar->GetToolsCount(), tools - 1);
-    hook_.answer = wxID_OK;
+    hook_.Answer(wxID_OK);
     ChooseToolbarMenuItem({"Reset Toolbar"});
     EXPECT_EQ(hook_.messages.size(), 2u);
     ASSERT_EQ(bar->GetToolsCount(), tools);

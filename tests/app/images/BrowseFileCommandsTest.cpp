@@ -30,13 +30,7 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
     }
 
     // Selects item k alone with a real click.
-    void ClickItem(CBrowseView* view, size_t k) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(ItemCentre(view, k));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
-    }
+    void ClickItem(CBrowseView* view, size_t k) { ClickAt(ItemCentre(view, k)); }
     bool ItemSelected(CBrowseView* view, size_t k) {
         std::lock_guard<std::recursive_mutex> guard(view->list().lock());
         return k < view->list().items().size() && view->list().items()[k]->selected();

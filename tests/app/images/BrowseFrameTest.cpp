@@ -163,11 +163,7 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     }
     const wxPoint centre = view->ClientToScreen(
         view->CalcScrolledPosition(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(centre);
-    GuiSettle();
-    mouse.MouseDblClick();
-    GuiSettle();
+    DoubleClickAt(centre);
     ASSERT_EQ(ScopeViewList().size(), before + 1);
 
     // A click selects one item, Ctrl+clicks add two more; Open on the three opens three.
@@ -179,6 +175,7 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     };
     frame->Activate();  // the opened image came to the front
     GuiSettle();
+    wxUIActionSimulator mouse;
     mouse.MouseMove(centreOf(3));
     mouse.MouseClick();
     GuiSettle();

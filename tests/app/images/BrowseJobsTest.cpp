@@ -11,21 +11,13 @@
 namespace {
 
 // Lets the progress dialog run and reads every message box.
-class BrowseJobAnswers : public wxModalDialogHook {
+class BrowseJobAnswers : public DialogAnswers {
   public:
-    BrowseJobAnswers() { Register(); }
-    ~BrowseJobAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        if (dynamic_cast<CProgressDlg*>(dialog)) ++progressShown;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-    std::vector<std::string> messages;
+    BrowseJobAnswers()
+        : DialogAnswers([this](wxDialog* dialog) {
+              if (dynamic_cast<CProgressDlg*>(dialog)) ++progressShown;
+              return wxID_NONE;
+          }) {}
     int progressShown = 0;
 };
 

@@ -2,7 +2,6 @@
 // frame with two or four cells, and its closing with the compared images.
 #include <wx/checklst.h>
 #include <wx/dcmemory.h>
-#include <wx/modalhook.h>
 #include <wx/settings.h>
 
 #include "ChromeFrameFixture.h"
@@ -16,11 +15,17 @@
 namespace {
 
 // Reads the Compare dialog when it opens, checks the rows named and confirms it while OK is enabled.
-class CompareAnswer : public wxModalDialogHook {
+class CompareAnswer : public DialogAnswers {
   public:
-    explicit CompareAnswer(std::vector<unsigned> toCheck) : toCheck_(std::move(toCheck)) { Register(); }
-    ~CompareAnswer() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
+    explicit CompareAnswer(std::vector<unsigned> toCheck)
+        : DialogAnswers([this](wxDialog* dialog) { return Answer(dialog); }), toCheck_(std::move(toCheck)) {}
+
+    std::vector<bool> checkedAtStart;
+    bool okAtStart = false;
+    std::vector<bool> okAfterEach;
+
+  private:
+    int Answer(wxDialog* dialog) {
         auto* compare = dynamic_cast<CCompareDlg*>(dialog);
         if (!compare) return wxID_CANCEL;
         wxCheckListBox* list = compare->List();
@@ -37,13 +42,7 @@ class CompareAnswer : public wxModalDialogHook {
         }
         return compare->OkButton()->IsEnabled() ? wxID_OK : wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
 
-    std::vector<bool> checkedAtStart;
-    bool okAtStart = false;
-    std::vector<bool> okAfterEach;
-
-  private:
     std::vector<unsigned> toCheck_;
 };
 

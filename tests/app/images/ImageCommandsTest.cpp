@@ -1,8 +1,6 @@
 // ImageCommandsTest.cpp - the view's image commands in the real main frame: a quarter turn and a crop
 // as undo steps, the gates of deep colour images, adjustment previews and the Auto Range dialog.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
@@ -71,47 +69,21 @@ cv::Mat PositionPicture(int width, int height) {
 // message boxes on the way are read and confirmed. It stands in for the fixture's answers, which
 // would cancel the dialog, while it lives.
 template <class Dialog>
-class WhileShown : public wxModalDialogHook {
+class WhileShown : public DialogAnswers {
   public:
     WhileShown(FrameDialogAnswers& answers, std::function<void(Dialog*)> body)
-        : answers_(answers), body_(std::move(body)) {
-        answers_.Unregister();
-        Register();
-    }
-    ~WhileShown() override {
-        Unregister();
-        answers_.Register();
-    }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        auto* typed = dynamic_cast<Dialog*>(dialog);
-        if (!typed) return wxID_CANCEL;
-        ++shown;
-        typed->CallAfter([this, typed] { body_(typed); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
+        : DialogAnswers(answers, [this](wxDialog* dialog) { return Show(dialog); }), body_(std::move(body)) {}
     int shown = 0;
-    std::vector<std::string> messages;
 
   private:
-    FrameDialogAnswers& answers_;
+    int Show(wxDialog* dialog) {
+        if (!dynamic_cast<Dialog*>(dialog)) return wxID_CANCEL;
+        ++shown;
+        return RunOnceShown(dialog, [this](wxDialog* typed) { body_(static_cast<Dialog*>(typed)); });
+    }
+
     std::function<void(Dialog*)> body_;
 };
-
-void SaveShot(wxWindow* window, const std::string& name) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
-}
 
 }  // namespace imagecmdtest
 
@@ -181,11 +153,7 @@ class ImageCommandsTest : public ::testing::Test {
 
     void ClickAt(CScopeView* view, int x, int y) {
         const ViewRect display = view->GetImageDisplayRect();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ::ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
     }
 
     void PressUndoPaneButton(int which) {
@@ -194,29 +162,7 @@ class ImageCommandsTest : public ::testing::Test {
         wxWindow* button = pane->Button(which);
         button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(button->IsEnabled());
-        // A window of another test program can cover the button for a moment: raise ours and click
-        // again until the click has arrived.
-        bool clicked = false;
-        auto seen = [&clicked](wxCommandEvent& event) {
-            clicked = true;
-            event.Skip();
-        };
-        button->Bind(wxEVT_BUTTON, seen);
-        for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-            wxGetTopLevelParent(button)->Raise();
-            GuiSettle();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-            GuiSettle();
-            mouse.MouseClick();
-            for (int round = 0; round < 100 && !clicked; ++round) {
-                GuiSettle();
-                wxMilliSleep(10);
-            }
-        }
-        button->Unbind(wxEVT_BUTTON, seen);
-        GuiSettle();
-        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(ClickButtonUntilPressed(button));
     }
 
     int UndoRowCount() {
@@ -257,7 +203,7 @@ TEST_F(ImageCommandsTest, QuarterTurnIsOneUndoStepRestoredByteForByte) {
         EXPECT_EQ(PixelOf(view, x, y), expected) << x << "," << y;
     }
     EXPECT_EQ(UndoRowCount(), 2);
-    SaveShot(main_, "rotate-90.png");
+    EXPECT_TRUE(SaveWindowShot(main_, "rotate-90.png"));
     PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(BlockOf(view), original);
 }
@@ -317,7 +263,7 @@ TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThem
     EXPECT_EQ(view->ImageOriginY(), 0);
     EXPECT_EQ(FirstObjectPoint(view).x, before.x);
     EXPECT_EQ(FirstObjectPoint(view).y, before.y);
-    SaveShot(main_, "crop-undone.png");
+    EXPECT_TRUE(SaveWindowShot(main_, "crop-undone.png"));
 }
 
 TEST_F(ImageCommandsTest, SelectionPastTheEdgeIsClippedAndAOnePixelSelectionDoesNothing) {

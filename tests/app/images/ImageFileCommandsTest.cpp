@@ -3,7 +3,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -82,17 +81,15 @@ class ImageFileCommandsTest : public ChromeFrameTest {
 };
 
 // Types a new name into the name dialog and confirms it while OK is enabled.
-class RenameAnswer : public wxModalDialogHook {
+class RenameAnswer : public DialogAnswers {
   public:
-    RenameAnswer() { Register(); }
-    ~RenameAnswer() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* names = dynamic_cast<CFileNameDlg*>(dialog);
-        if (!names) return wxID_CANCEL;
-        names->NameEdit()->SetValue(" Sample slide ");
-        return names->OkButton()->IsEnabled() ? wxID_OK : wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
+    RenameAnswer()
+        : DialogAnswers([](wxDialog* dialog) {
+              auto* names = dynamic_cast<CFileNameDlg*>(dialog);
+              if (!names) return wxID_CANCEL;
+              names->NameEdit()->SetValue(" Sample slide ");
+              return names->OkButton()->IsEnabled() ? wxID_OK : wxID_CANCEL;
+          }) {}
 };
 
 std::string ClipboardText() {

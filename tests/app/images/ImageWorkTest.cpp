@@ -13,8 +13,6 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -92,24 +90,25 @@ void ExpectTopRowSaved(const std::string& path, const std::vector<uint8_t>& imag
         << path;
 }
 
-// Answers the question about several modified images with one of its buttons; file dialogs are
-// counted, so that a test can tell that no name was asked for.
-class PromptSaveAnswerHook : public wxModalDialogHook {
+// While it lives the fixture's answers give the question about several modified images one of its
+// buttons; file dialogs are counted, so that a test can tell that no name was asked for.
+class PromptSaveAnswerHook {
   public:
-    explicit PromptSaveAnswerHook(int button) : button_(button) { Register(); }
-    ~PromptSaveAnswerHook() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (dynamic_cast<wxFileDialog*>(dialog)) ++fileDialogs;
-        if (!dynamic_cast<CPromptSaveDlg*>(dialog)) return wxID_NONE;
-        ++prompts;
-        return button_;
+    PromptSaveAnswerHook(FrameDialogAnswers& answers, int button) : answers_(answers), files_(answers.other) {
+        answers_.other = [this, button](wxDialog* dialog) {
+            if (dynamic_cast<wxFileDialog*>(dialog)) ++fileDialogs;
+            if (!dynamic_cast<CPromptSaveDlg*>(dialog)) return files_(dialog);
+            ++prompts;
+            return button;
+        };
     }
-    void Exit(wxDialog*) override {}
+    ~PromptSaveAnswerHook() { answers_.other = files_; }
     int prompts = 0;
     int fileDialogs = 0;
 
   private:
-    int button_;
+    FrameDialogAnswers& answers_;
+    DialogAnswer files_;
 };
 
 class ImageWorkTest : public ::testing::Test {
@@ -159,11 +158,7 @@ class ImageWorkTest : public ::testing::Test {
         const ViewRect display = view->GetImageDisplayRect();
         const ZoomRatio zoom = view->Zoom();
         const wxPoint client(display.left + x * zoom.num / zoom.den, display.top + y * zoom.num / zoom.den);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(view->ClientToScreen(client));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ClickAt(view->ClientToScreen(client));
     }
 
     void SelectImageRegion(CScopeView* view, int left, int top, int right, int bottom) {
@@ -201,30 +196,7 @@ class ImageWorkTest : public ::testing::Test {
     void ClickButton(wxWindow* button) {
         button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(button->IsEnabled());
-        // On a busy machine the click reaches the button some time later: wait until it has.
-        bool clicked = false;
-        auto seen = [&clicked](wxCommandEvent& event) {
-            clicked = true;
-            event.Skip();
-        };
-        button->Bind(wxEVT_BUTTON, seen);
-        // Windows of other test programs on the shared display can cover the button for a moment:
-        // raise ours and click again until the click has arrived.
-        for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-            wxGetTopLevelParent(button)->Raise();
-            GuiSettle();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-            GuiSettle();
-            mouse.MouseClick();
-            for (int round = 0; round < 100 && !clicked; ++round) {
-                GuiSettle();
-                wxMilliSleep(10);
-            }
-        }
-        button->Unbind(wxEVT_BUTTON, seen);
-        GuiSettle();
-        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(ClickButtonUntilPressed(button));
     }
 
     // Rows of the undo pane as "index title", and the checked row.
@@ -438,7 +410,7 @@ TEST_F(ImageWorkTest, BatchSaveWritesModifiedFilesUnderTheirOwnNamesWithoutAskin
     const std::vector<std::vector<uint8_t>> balanced = OpenTwoBalancedPictures();
     ASSERT_EQ(balanced.size(), 2u);
     ASSERT_TRUE(MenuEnabled(main_, {"File", "Batch Save"}));
-    PromptSaveAnswerHook hook(kPromptButtonCancel);
+    PromptSaveAnswerHook hook(answers_, kPromptButtonCancel);
     answers_.messages.clear();
     ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Batch Save"}));
     EXPECT_EQ(hook.fileDialogs, 0);
@@ -460,7 +432,7 @@ TEST_F(ImageWorkTest, ClosingSeveralModifiedImagesAsksOnceAndBatchSaveSavesThem)
     answers_.messages.clear();
     {
         // Closed without a button (Escape, the title bar): nothing closes, nothing is written.
-        PromptSaveAnswerHook hook(wxID_CANCEL);
+        PromptSaveAnswerHook hook(answers_, wxID_CANCEL);
         EXPECT_FALSE(main_->Close());
         GuiSettle();
         EXPECT_EQ(hook.prompts, 1);
@@ -468,7 +440,7 @@ TEST_F(ImageWorkTest, ClosingSeveralModifiedImagesAsksOnceAndBatchSaveSavesThem)
         std::ifstream after(folder_.File("first.png"), std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), firstBefore);
     }
-    PromptSaveAnswerHook hook(kPromptButtonBatchSave);
+    PromptSaveAnswerHook hook(answers_, kPromptButtonBatchSave);
     EXPECT_TRUE(main_->Close());
     main_ = nullptr;
     GuiSettle();
@@ -485,7 +457,7 @@ TEST_F(ImageWorkTest, NoToAllClosesSeveralModifiedImagesWithoutWriting) {
     std::ifstream before(folder_.File("second.png"), std::ios::binary);
     const std::string secondBefore((std::istreambuf_iterator<char>(before)), {});
     answers_.messages.clear();
-    PromptSaveAnswerHook hook(kPromptButtonNoToAll);
+    PromptSaveAnswerHook hook(answers_, kPromptButtonNoToAll);
     EXPECT_TRUE(main_->Close());
     main_ = nullptr;
     GuiSettle();
@@ -641,68 +613,37 @@ TEST_F(ImageWorkTest, MergeToImageOfADeepGreyImageGivesItsEightBitGreyInColour) 
 namespace {
 
 // Works the Batch Save naming dialog inside its modal loop; message boxes are read and confirmed.
-class BatchSaveDialogDriver : public wxModalDialogHook {
+class BatchSaveDialogDriver : public DialogAnswers {
   public:
-    explicit BatchSaveDialogDriver(std::function<void(CBatchSaveDlg*)> steps) : steps_(std::move(steps)) {
-        Register();
-    }
-    ~BatchSaveDialogDriver() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        auto* naming = dynamic_cast<CBatchSaveDlg*>(dialog);
-        if (!naming) return wxID_CANCEL;
-        ++dialogs;
-        naming->CallAfter([this, naming] {
-            for (int i = 0; i < 50 && !naming->IsShownOnScreen(); ++i)
-                GuiSettle();
-            steps_(naming);
-            if (naming->IsModal()) naming->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
+    explicit BatchSaveDialogDriver(std::function<void(CBatchSaveDlg*)> steps)
+        : DialogAnswers([this](wxDialog* dialog) { return Drive(dialog); }), steps_(std::move(steps)) {}
     int dialogs = 0;
 
   private:
+    int Drive(wxDialog* dialog) {
+        if (!dynamic_cast<CBatchSaveDlg*>(dialog)) return wxID_CANCEL;
+        ++dialogs;
+        return RunOnceShown(dialog, [this](wxDialog* shown) { steps_(static_cast<CBatchSaveDlg*>(shown)); });
+    }
+
     std::function<void(CBatchSaveDlg*)> steps_;
 };
 
 // Works the export options dialog inside its modal loop.
-class OptionsDialogDriver : public wxModalDialogHook {
+class OptionsDialogDriver : public DialogAnswers {
   public:
-    explicit OptionsDialogDriver(std::function<void(CExportOptionsDlg*)> steps) : steps_(std::move(steps)) {
-        Register();
-    }
-    ~OptionsDialogDriver() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* options = dynamic_cast<CExportOptionsDlg*>(dialog);
-        if (!options) return wxID_NONE;
-        options->CallAfter([this, options] {
-            for (int i = 0; i < 50 && !options->IsShownOnScreen(); ++i)
-                GuiSettle();
-            steps_(options);
-            if (options->IsModal()) options->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
+    explicit OptionsDialogDriver(std::function<void(CExportOptionsDlg*)> steps)
+        : DialogAnswers([this](wxDialog* dialog) { return Drive(dialog); }), steps_(std::move(steps)) {}
 
   private:
+    int Drive(wxDialog* dialog) {
+        if (!dynamic_cast<CExportOptionsDlg*>(dialog)) return wxID_NONE;
+        return RunOnceShown(dialog,
+                            [this](wxDialog* shown) { steps_(static_cast<CExportOptionsDlg*>(shown)); });
+    }
+
     std::function<void(CExportOptionsDlg*)> steps_;
 };
-
-void ClickBatchButton(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
-}
 
 // Picks an entry of a list as the user would, with its change notice.
 void PickBatchChoice(CBatchSaveDlg* dialog, int id, int index) {
@@ -734,7 +675,7 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
     // Cancel saves nothing, not even the file-backed image.
     {
         BatchSaveDialogDriver driver(
-            [](CBatchSaveDlg* dialog) { ClickBatchButton(dialog->FindWindow(wxID_CANCEL)); });
+            [](CBatchSaveDlg* dialog) { ClickControl(dialog->FindWindow(wxID_CANCEL)); });
         ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Batch Save"}));
         EXPECT_EQ(driver.dialogs, 1);
         EXPECT_TRUE(backed->Document().IsImageModified());
@@ -748,17 +689,17 @@ TEST_F(ImageWorkTest, BatchSaveNamesUntitledImagesOnceAndSavesFilesInPlace) {
         PickBatchChoice(dialog, NamingForm::kNameStyleList, NamingForm::kCounterStyle);
         auto* counter = static_cast<wxCheckBox*>(dialog->FindWindow(NamingForm::kCounterCheck));
         ASSERT_TRUE(counter->IsEnabled());
-        ClickBatchButton(counter);
+        ClickControl(counter);
         static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kCounterEdit))->SetValue("7");
         auto* prefix = static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kPrefixEdit));
         prefix->SetValue("cell:");
-        ClickBatchButton(dialog->FindWindow(wxID_OK));
+        ClickControl(dialog->FindWindow(wxID_OK));
         ASSERT_TRUE(dialog->IsModal());
         prefix->SetValue("cell");
         PickBatchChoice(dialog, NamingForm::kSubfolderList, 0);
         sample = static_cast<wxTextCtrl*>(dialog->FindWindow(NamingForm::kSample))->GetValue().utf8_string();
         EXPECT_TRUE(SaveWindowShot(dialog, "batch-save-dialog.png"));
-        ClickBatchButton(dialog->FindWindow(wxID_OK));
+        ClickControl(dialog->FindWindow(wxID_OK));
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Batch Save"}));
     answers_.Register();
@@ -805,7 +746,7 @@ TEST_F(ImageWorkTest, MergeToImageAsksTheLabelSizeAndCancelMergesNothing) {
             moved.SetInt(150);
             slider->ProcessWindowEvent(moved);
             seen.at150 = text(CExportOptionsDlg::kFontHeightText);
-            ClickBatchButton(dialog->FindWindow(button));
+            ClickControl(dialog->FindWindow(button));
         });
         return ClickFrameMenu(main_, {"Image", "Merge to Image..."});
     };
@@ -919,14 +860,8 @@ TEST_F(ImageWorkTest, TheTabsCloseButtonClosesItsImage) {
     GuiSettle();
     wxRect button = TabCloseButtonScreenRect(*frame);
     ASSERT_FALSE(button.IsEmpty());
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-    GuiSettle();
-    mouse.MouseClick();
-    for (int i = 0; i < 500 && ScopeViewList().size() > 1; ++i) {
-        GuiSettle();
-        wxMilliSleep(10);
-    }
+    ClickAt(button.GetPosition() + button.GetSize() / 2);
+    GuiWaitFor([] { return ScopeViewList().size() <= 1; }, kGuiLongWaitMilliseconds);
     ASSERT_EQ(ScopeViewList().size(), 1u);
     EXPECT_EQ(ScopeViewList().front(), second);
 }

@@ -131,55 +131,27 @@ class ReleaseCount {
 void MfClickButton(wxWindow* button) {
     button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(button->IsEnabled());
-    bool clicked = false;
-    auto seen = [&clicked](wxCommandEvent& event) {
-        clicked = true;
-        event.Skip();
-    };
-    button->Bind(wxEVT_BUTTON, seen);
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        wxGetTopLevelParent(button)->Raise();
-        GuiSettle();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        GuiSettle();
-        mouse.MouseClick();
-        for (int round = 0; round < 100 && !clicked; ++round) {
-            GuiSettle();
-            wxMilliSleep(10);
-        }
-    }
-    button->Unbind(wxEVT_BUTTON, seen);
-    GuiSettle();
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(ClickButtonUntilPressed(button));
 }
 
 // The person at the screen for the Image Size dialog: the new width is typed (the height follows the
 // proportions) and OK pressed; message boxes are confirmed. The fixture's answers step aside meanwhile.
-class ScaleTo : public wxModalDialogHook {
+class ScaleTo : public DialogAnswers {
   public:
-    ScaleTo(FrameDialogAnswers& answers, int width) : answers_(answers), width_(width) {
-        answers_.Unregister();
-        Register();
-    }
-    ~ScaleTo() override {
-        Unregister();
-        answers_.Register();
-    }
-    int Enter(wxDialog* dialog) override {
-        auto* scale = dynamic_cast<CScaleDlg*>(dialog);
-        if (!scale) return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_OK : wxID_CANCEL;
-        scale->CallAfter([this, scale] {
+    ScaleTo(FrameDialogAnswers& answers, int width)
+        : DialogAnswers(answers, [this](wxDialog* dialog) { return Scale(dialog); }), width_(width) {}
+
+  private:
+    int Scale(wxDialog* dialog) {
+        if (!dynamic_cast<CScaleDlg*>(dialog)) return wxID_CANCEL;
+        return RunOnceShown(dialog, [this](wxDialog* shown) {
+            auto* scale = static_cast<CScaleDlg*>(shown);
             scale->WidthEdit()->SetValue(wxString::Format("%d", width_));
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             scale->OnOK(ok);
         });
-        return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
 
-  private:
-    FrameDialogAnswers& answers_;
     int width_;
 };
 

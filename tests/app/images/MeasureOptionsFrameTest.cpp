@@ -7,8 +7,6 @@
 #include <wx/choice.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -69,34 +67,20 @@ Page* OptionsPage(wxDialog* dialog) {
 
 // The person at the screen: each dialog that opens runs the next step inside its own modal loop;
 // message boxes are read and confirmed.
-class MeasureOptionsDialogDriver : public wxModalDialogHook {
+class MeasureOptionsDialogDriver : public DialogAnswers {
   public:
-    MeasureOptionsDialogDriver() { Register(); }
-    ~MeasureOptionsDialogDriver() override { Unregister(); }
-
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
-        }
-        // Nobody picks files here.
-        if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_CANCEL;
-        if (steps.empty()) return wxID_CANCEL;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        dialog->CallAfter([dialog, step] {
-            for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-                GuiSettle();
-            GuiSettle();
-            step(dialog);
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
+    MeasureOptionsDialogDriver() : DialogAnswers([this](wxDialog* dialog) { return NextStep(dialog); }) {}
 
     std::deque<std::function<void(wxDialog*)>> steps;
-    std::vector<std::string> messages;
+
+  private:
+    int NextStep(wxDialog* dialog) {
+        // Nobody picks files here.
+        if (dynamic_cast<wxFileDialog*>(dialog) || steps.empty()) return wxID_CANCEL;
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        return RunOnceShown(dialog, std::move(step));
+    }
 };
 
 class MeasureOptionsFrameTest : public ChromeFrameTest {

@@ -151,13 +151,7 @@ class MeasureSetupFrameTest : public ::testing::Test {
         GuiSettle();
     }
 
-    void ClickImage(int x, int y) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(ScreenAt(x, y));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
-    }
+    void ClickImage(int x, int y) { ClickAt(ScreenAt(x, y)); }
 
     // Clicks the value cell of a grid item; with `typed`, replaces the cell's text and presses Enter.
     void ClickGridValue(CPropertyList* grid, wxPGProperty* item, const char* typed = nullptr) {
@@ -239,11 +233,7 @@ TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTa
 
     dialog->magnification->SetValue("20x");
     ASSERT_TRUE(dialog->ok->IsEnabled());
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(dialog->ok->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
+    ClickAt(dialog->ok->GetScreenRect().GetPosition() + wxPoint(5, 5));
     EXPECT_EQ(view_->CalibrateDialog(), nullptr);
     ASSERT_EQ(CountMagnifications(MagnificationTable()), 1);
     EXPECT_EQ(CurrentMagnificationIndex(), 0);
@@ -324,11 +314,7 @@ TEST_F(MeasureSetupFrameTest, LayerPaneListsTheBackgroundAndEveryLayer) {
         ASSERT_NE(button, nullptr);
         pane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(button->IsEnabled());
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(4, 4));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ClickAt(button->GetScreenRect().GetPosition() + wxPoint(4, 4));
     }
     ASSERT_EQ(view_->Layers().Layers().size(), 2u);
     EXPECT_EQ(pane->List()->GetItemCount(), 3);

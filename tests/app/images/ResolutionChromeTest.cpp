@@ -1,9 +1,7 @@
 // Resolution and DPI: the input rules, and the Resolution dialog opened from the calibration pane.
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "ChromeFrameFixture.h"
@@ -15,15 +13,14 @@ namespace {
 
 // Types a value into the Resolution dialog and presses OK; message boxes are read and closed,
 // and a dialog that refuses the value is cancelled.
-class ResolutionDialogDriver : public wxModalDialogHook {
+class ResolutionDialogDriver : public DialogAnswers {
   public:
-    explicit ResolutionDialogDriver(const char* value) : value_(value) { Register(); }
-    ~ResolutionDialogDriver() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
+    explicit ResolutionDialogDriver(const char* value)
+        : DialogAnswers([this](wxDialog* dialog) { return Type(dialog); }), value_(value) {}
+    int opened = 0;
+
+  private:
+    int Type(wxDialog* dialog) {
         // What the OK button does: the dialog closes when its input is accepted.
         auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1039));
         if (!field) return wxID_CANCEL;
@@ -31,11 +28,7 @@ class ResolutionDialogDriver : public wxModalDialogHook {
         field->SetValue(value_);
         return dialog->Validate() && dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-    int opened = 0;
 
-  private:
     const char* value_;
 };
 
@@ -52,14 +45,8 @@ class ResolutionChromeTest : public ChromeFrameTest {
         const int before = driver.opened;
         for (int attempt = 0; attempt < 3 && driver.opened == before; ++attempt) {
             main_->Raise();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
-            GuiSettle();
-            mouse.MouseDblClick();
-            for (int round = 0; round < 50 && driver.opened == before; ++round) {
-                GuiSettle();
-                wxMilliSleep(10);
-            }
+            DoubleClickAt(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
+            GuiWaitFor([&] { return driver.opened != before; });
             // Far enough apart that the next double click is not taken for a triple click.
             wxMilliSleep(500);
         }

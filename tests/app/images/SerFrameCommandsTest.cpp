@@ -102,22 +102,14 @@ class SerFrameCommandsTest : public ::testing::Test {
         if (!ToolEnabled(label)) return false;
         const wxRect button = ToolScreenRect(*main_->GetToolBar(), ToolLabelled(label)->GetId());
         if (button.IsEmpty()) return false;
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ::ClickAt(button.GetPosition() + button.GetSize() / 2);
         return true;
     }
 
     // A click at a point of the window (as a fraction of its size), as the mouse gives it.
     static void ClickAt(wxWindow* target, double across, double down) {
         const wxRect rect = target->GetScreenRect();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(rect.x + int(rect.width * across), rect.y + int(rect.height * down));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ::ClickAt(wxPoint(rect.x + int(rect.width * across), rect.y + int(rect.height * down)));
     }
 
     // A key pressed with the pointer over the window and its focus on it.

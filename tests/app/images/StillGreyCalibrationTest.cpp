@@ -40,10 +40,7 @@ class StillGreyCalibrationTest : public ChromeFrameTest {
         if (button.IsEmpty()) {
             main_->GetToolBar()->OnLeftClick(tool->GetId(), false);
         } else {
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            GuiSettle();
-            mouse.MouseClick();
+            ClickAt(button.GetPosition() + button.GetSize() / 2);
         }
         GuiSettle();
     }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -13,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LiveFrameFixture.h"
@@ -35,12 +34,7 @@ constexpr int kVenReqLengthField = 1057;
 constexpr int kVenReqBufferField = 1044;
 
 void ServiceClick(wxWindow* window) {
-    ASSERT_NE(window, nullptr);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    GuiSettle(3);
-    mouse.MouseClick();
-    GuiSettle(3);
+    ClickControl(window);
 }
 
 // A click into the field, its text selected and replaced by what is typed (nothing clears it).
@@ -56,30 +50,14 @@ void ServiceType(wxTextCtrl* field, const char* text) {
 
 // The person at the screen: message boxes are read and answered Yes or OK; a modal dialog runs `step`
 // inside its own loop and is cancelled after it.
-class ServiceDialogHook : public wxModalDialogHook {
+class ServiceDialogHook : public DialogAnswers {
   public:
-    ServiceDialogHook() { Register(); }
-    ~ServiceDialogHook() override { Unregister(); }
-
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
-        }
-        if (!step) return wxID_CANCEL;
-        dialog->CallAfter([this, dialog] {
-            GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); }, 2000);
-            GuiSettle(3);
-            auto run = std::move(step);
-            run(dialog);
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
+    ServiceDialogHook()
+        : DialogAnswers([this](wxDialog* dialog) {
+              return step ? RunOnceShown(dialog, std::exchange(step, nullptr)) : wxID_CANCEL;
+          }) {}
 
     std::function<void(wxDialog*)> step;
-    std::vector<std::string> messages;
 };
 
 class EngineeringLiveTest : public LiveFrameFixture {

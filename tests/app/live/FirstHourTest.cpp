@@ -4,7 +4,6 @@
 #include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
 #include <wx/slider.h>
-#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <string>
@@ -38,11 +37,7 @@ class FirstHourTest : public LiveFrameFixture {
         ASSERT_TRUE(item && item->IsShownOnScreen() && item->IsEnabled());
         frame_->Raise();
         GuiSettle(5);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-        GuiSettle(5);
-        mouse.MouseClick();
-        GuiSettle(10);
+        ClickControl(item);
     }
 
     // Switches the group's auto exposure off with a click on its box, as a user does.
@@ -110,10 +105,7 @@ TEST_F(FirstHourTest, AFreshWindowShowsTheExposureSliderWithinReach) {
     // A click near the far end of the track moves the slider there and sets a longer exposure.
     frame_->Raise();
     GuiSettle(5);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(onScreen.GetPosition() + wxPoint(onScreen.width * 9 / 10, onScreen.height / 2));
-    GuiSettle(5);
-    mouse.MouseClick();
+    ClickAt(onScreen.GetPosition() + wxPoint(onScreen.width * 9 / 10, onScreen.height / 2));
     uint32_t after = before;
     EXPECT_TRUE(GuiWaitFor(
         [&] {
@@ -214,10 +206,7 @@ TEST_F(FirstHourTest, ADoubleClickOnASecondCameraBringsTheLiveWindowForward) {
         if (list->HitTest(wxPoint(12, y)) == second) row = wxRect(12, y, 1, 4);
     ASSERT_FALSE(row.IsEmpty());
     frame_->Raise();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(list->ClientToScreen(row.GetPosition() + wxPoint(0, 4)));
-    GuiSettle(5);
-    mouse.MouseDblClick();
+    DoubleClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(0, 4)));
     EXPECT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }, 5000));
     GuiSettle(20);
     EXPECT_EQ(ActiveVideoFrame(), live);

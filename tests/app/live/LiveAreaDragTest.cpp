@@ -255,10 +255,7 @@ TEST_F(LiveAreaDragTest, SamDeviceBalancingOnItsAreaShowsItsGainsAndTakesTheDrag
                 bar->OnLeftClick(tool->GetId(), false);
             } else {
                 frame_->Raise();
-                wxUIActionSimulator mouse;
-                mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-                GuiSettle(kGuiStepSettleRounds);
-                mouse.MouseClick();
+                ClickAt(button.GetPosition() + button.GetSize() / 2);
             }
             GuiSettle(kGuiStepSettleRounds);
             return;
@@ -380,12 +377,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     live->View()->Layers().AddObject(std::make_unique<Text>(IPoint{30, 50}));
     live->Activate();
     GuiSettle(kGuiStepSettleRounds);
-    wxMenuBar* bar = frame_->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
-    ASSERT_NE(grids, nullptr);
-    grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Auto Grids"));
     const size_t views = ScopeViewList().size();
     wxMenuItem* capture = FrameMenuItem(frame_, {"File", "Capture Image"});
     ASSERT_NE(capture, nullptr);
@@ -505,12 +497,7 @@ TEST_F(LiveNetworkStillTest, TheCamerasPictureSwitchesMeasurementsAndTheGridGoIn
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
     GuiSettle(kGuiStepSettleRounds);
-    wxMenuBar* bar = frame_->GetMenuBar();
-    bar->UpdateMenus();
-    wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
-    ASSERT_NE(grids, nullptr);
-    grids->GetMenu()->SendEvent(grids->GetId(), -1);
-    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Auto Grids"));
     const uint8_t* image = takeStill();
     ASSERT_NE(image, nullptr);
     EXPECT_GT(StillRedColumns(image).size(), 1u);

@@ -143,15 +143,16 @@ void BindFileDemosaic() {
 }
 
 // Answers every dialog with Cancel and keeps its kind.
-class CancelEveryDialog : public wxModalDialogHook {
+class CancelEveryDialog : public DialogAnswers {
   public:
-    CancelEveryDialog() { Register(); }
-    ~CancelEveryDialog() override { Unregister(); }
+    CancelEveryDialog() {
+        okCancelAnswer = wxID_CANCEL;
+        yesNoAnswer = wxID_CANCEL;
+    }
     int Enter(wxDialog* dialog) override {
         shown.push_back(dynamic_cast<wxMessageDialog*>(dialog) ? "message" : "dialog");
-        return wxID_CANCEL;
+        return DialogAnswers::Enter(dialog);
     }
-    void Exit(wxDialog*) override {}
     std::vector<std::string> shown;
 };
 
@@ -203,10 +204,7 @@ class LiveCaptureTest : public ::testing::Test {
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
             GuiSettle(5);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            GuiSettle(5);
-            mouse.MouseDblClick();
+            DoubleClickAt(list->ClientToScreen(wxPoint(12, y + 4)));
             GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
         }
         CVideoFrame* live = ActiveVideoFrame();
@@ -322,14 +320,7 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     profile_.WriteInt("Settings", "CaptureWithGrid", 1);
     live->Activate();
     GuiSettle(5);
-    {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
-        wxMenuItem* grids = bar->FindItem(bar->FindMenuItem("View", "Auto Grids"));
-        ASSERT_NE(grids, nullptr);
-        grids->GetMenu()->SendEvent(grids->GetId(), -1);
-        GuiSettle(5);
-    }
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Auto Grids"));
     ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
     image = NewestImageView();
     const BitmapInfoHeader& grid = *DibHeader(image->Image());
@@ -641,7 +632,6 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
     EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     // Recording waits while the series runs.
-    frame_->GetMenuBar()->UpdateMenus();
     EXPECT_FALSE(FrameMenuItem(frame_, {"Capture", "Start/Stop Record..."})->IsEnabled());
 
     for (int tick = 0; tick < 3; ++tick)
@@ -696,24 +686,13 @@ TEST_F(LiveCaptureTest, LiveVideoDraggedOntoTheMainWindowCapturesAnImage) {
 namespace {
 
 // Lets the time-lapse wizard show and answers every message box with OK, keeping its text.
-class WizardMessageRecorder : public wxModalDialogHook {
+class WizardMessageRecorder : public DialogAnswers {
   public:
-    WizardMessageRecorder() { Register(); }
-    ~WizardMessageRecorder() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
+    WizardMessageRecorder() : DialogAnswers(LetDialogShow) {}
 };
 
 CAutoSheet* ShownTimeLapseWizard() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* sheet = dynamic_cast<CAutoSheet*>(window); sheet && sheet->IsShownOnScreen()) return sheet;
-    return nullptr;
+    return ShownTopLevel<CAutoSheet>();
 }
 
 // The user's choice in a control: its value set and its change event sent, as a click or a selection does.
@@ -748,12 +727,8 @@ void DriveTimeLapseWizard(std::vector<std::function<void(CAutoSheet&)>> steps,
         steps[next++](*sheet);
         wxWindow* forward = sheet->FindWindow(wxID_FORWARD);
         sheet->Raise();
-        wxYield();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(forward->GetScreenRect().GetPosition() + forward->GetSize() / 2);
-        wxYield();
-        mouse.MouseClick();
-        wxYield();
+        GuiSettle();
+        ClickControl(forward);
         user.Start(60);
     });
     user.Start(60);
@@ -884,13 +859,11 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
     EXPECT_FALSE(capture->TimeLapseRunning());
     // Until the writer has finished the file (2139), no new time-lapse starts. The writer may finish at any
     // moment, so only a file still open after the item's state was taken shows the rule.
-    frame_->GetMenuBar()->UpdateMenus();
     const bool startEnabled =
         FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled();
     if (ProgramAviQueue().IsOpen()) EXPECT_FALSE(startEnabled);
     ASSERT_TRUE(GuiWaitFor([] { return !ProgramAviQueue().IsOpen(); }, 20000));
     GuiSettle(5);
-    frame_->GetMenuBar()->UpdateMenus();
     EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled());
     EXPECT_EQ(FfprobeStream(movie + ".avi", "codec_name,nb_frames,r_frame_rate", false), "mjpeg,5/1,5");
     EXPECT_EQ(person.messages.size(), 1u);
@@ -1083,48 +1056,26 @@ void ClickTriggerControl(wxFrame* frame, wxWindow* group, int id) {
     ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
     frame->Raise();
     GuiSettle(5);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-    GuiSettle(5);
-    mouse.MouseClick();
-    GuiSettle(10);
+    ClickControl(item);
 }
 
-// Answers every message box with `answer` and keeps its text.
-class ExitQuestionAnswer : public wxModalDialogHook {
+// Answers the question with `answer` and keeps the texts of the message boxes.
+class ExitQuestionAnswer : public DialogAnswers {
   public:
-    explicit ExitQuestionAnswer(int answer) : answer_(answer) { Register(); }
-    ~ExitQuestionAnswer() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        messages.push_back(box->GetMessage().utf8_string());
-        return answer_;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-
-  private:
-    int answer_;
+    explicit ExitQuestionAnswer(int answer) : DialogAnswers(LetDialogShow) { yesNoAnswer = answer; }
 };
 
 // The trigger options sheet, while it is shown.
 CTriggerSheet* ShownTriggerSheet() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* sheet = dynamic_cast<CTriggerSheet*>(window); sheet && sheet->IsShown()) return sheet;
-    return nullptr;
+    return ShownTopLevel<CTriggerSheet>();
 }
 
 void ClickSheetControl(wxWindow* sheet, int id) {
     wxWindow* item = sheet->FindWindow(id);
     if (!item) return;
     sheet->Raise();
-    wxYield();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
-    wxYield();
-    mouse.MouseClick();
-    wxYield();
+    GuiSettle();
+    ClickAt(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
 }
 
 // Opens the trigger options sheet with the trigger group's Options button, clicks "Save to disk" on its
@@ -1397,8 +1348,6 @@ TEST_F(LiveStillCameraTest, AStillRequestAndItsEndStartTheCountdownAgain) {
     live->StartExposureCountdown(100, 1);
     ASSERT_GE(elapsed(), 0) << frame_->statusBar()->PaneText(31263);
     auto askForStill = [&] {
-        wxMenuBar* bar = frame_->GetMenuBar();
-        bar->UpdateMenus();
         wxMenuItem* item = FrameMenuItem(frame_, {"File", "Capture Image"});
         ASSERT_TRUE(item && item->IsEnabled());
         item->GetMenu()->SendEvent(item->GetId(), -1);

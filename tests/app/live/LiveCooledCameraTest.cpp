@@ -60,11 +60,7 @@ class LiveCooledCameraTest : public LiveFrameFixture {
 
     static void Click(wxWindow* window, wxPoint at = wxDefaultPosition) {
         if (at == wxDefaultPosition) at = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(window->GetScreenRect().GetPosition() + at);
-        GuiSettle(5);
-        mouse.MouseClick();
-        GuiSettle(5);
+        ClickAt(window->GetScreenRect().GetPosition() + at);
     }
 
     // Opens the pane's group of class T by a click on its caption; the other open groups are

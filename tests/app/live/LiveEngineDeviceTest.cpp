@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,11 +74,7 @@ class LiveEngineDeviceTest : public LiveFrameFixture {
     void ClickScreen(wxPoint point) {
         frame_->Raise();
         GuiSettle(5);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(point);
-        GuiSettle(5);
-        mouse.MouseClick();
-        GuiSettle(5);
+        ClickAt(point);
     }
 
     wxImage Screenshot(wxWindow* window) {
@@ -239,18 +233,16 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
 }
 
 // Answers the device's property dialog: sets one property and confirms, recording the dialog's title.
-class EnginePropertyAnswer : public wxModalDialogHook {
+class EnginePropertyAnswer : public DialogAnswers {
   public:
-    EnginePropertyAnswer() { Register(); }
-    ~EnginePropertyAnswer() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        title = dialog->GetTitle().utf8_string();
-        auto* exposure = dynamic_cast<wxSpinCtrl*>(dialog->FindWindow("property-12"));
-        if (!exposure) return wxID_CANCEL;
-        exposure->SetValue(40);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
+    EnginePropertyAnswer()
+        : DialogAnswers([this](wxDialog* dialog) {
+              title = dialog->GetTitle().utf8_string();
+              auto* exposure = dynamic_cast<wxSpinCtrl*>(dialog->FindWindow("property-12"));
+              if (!exposure) return wxID_CANCEL;
+              exposure->SetValue(40);
+              return wxID_OK;
+          }) {}
     std::string title;
 };
 

@@ -210,11 +210,7 @@ class LiveFrameFixture : public ::testing::Test {
         ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(paneId), rect)) << paneId;
         frame_->Raise();
         GuiSettle(5);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
-        GuiSettle(5);
-        mouse.MouseDblClick();
-        GuiSettle(10);
+        DoubleClickAt(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     }
 
     AppState state_;

@@ -13,8 +13,6 @@ extern "C" {
 #include <wx/dcscreen.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
@@ -264,11 +262,7 @@ class LiveTriggerTest : public LiveFrameTest {
         ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
         frame_->Raise();
         GuiSettle(5);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(item->GetScreenRect().GetPosition() + item->GetSize() / 2);
-        GuiSettle(5);
-        mouse.MouseClick();
-        GuiSettle(10);
+        ClickControl(item);
     }
 
     void Type(int id, const char* text) { ASSERT_TRUE(PaneDialogDriver::Type(group_, id, text)()); }
@@ -728,12 +722,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     EXPECT_EQ(slider->GetValue(), 4096);
     EXPECT_EQ(label(kBpsValue), "4.0");
 
-    wxWindow* defaults = group->FindWindow(kBpsDefaults);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(defaults->GetScreenRect().GetPosition() + defaults->GetSize() / 2);
-    GuiSettle(5);
-    mouse.MouseClick();
-    GuiSettle(10);
+    ClickControl(group->FindWindow(kBpsDefaults));
     EXPECT_EQ(bandwidth(), 20480);
     EXPECT_EQ(slider->GetValue(), 20480);
     EXPECT_EQ(label(kBpsValue), "20.0");
@@ -879,16 +868,10 @@ TEST_F(VideoFileTest, StreamsOpenOnlyThroughNetworkProtocols) {
 }
 
 // Records the stream requests that reach the main frame and answers message boxes with OK.
-class StreamRequestRecorder : public wxEventFilter, public wxModalDialogHook {
+class StreamRequestRecorder : public wxEventFilter, public DialogAnswers {
   public:
-    StreamRequestRecorder() {
-        wxEvtHandler::AddFilter(this);
-        wxModalDialogHook::Register();
-    }
-    ~StreamRequestRecorder() override {
-        wxModalDialogHook::Unregister();
-        wxEvtHandler::RemoveFilter(this);
-    }
+    StreamRequestRecorder() : DialogAnswers(LetDialogShow) { wxEvtHandler::AddFilter(this); }
+    ~StreamRequestRecorder() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         if (auto* record = dynamic_cast<LiveRecordEvent*>(&event))
             if (record->Message() == kMsgOpenVideoRequest)
@@ -896,16 +879,8 @@ class StreamRequestRecorder : public wxEventFilter, public wxModalDialogHook {
                                    std::to_string(record->Source().kind));
         return Event_Skip;
     }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
 
     std::vector<std::string> requests;
-    std::vector<std::string> messages;
 };
 
 // The open URL dialog while it is shown.
@@ -923,29 +898,22 @@ void EnterStreamUrl(wxFrame* main, const std::string& typed, int button) {
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         COpenurlDlg* dialog = ShownUrlDialog();
         if (!dialog || !dialog->IsShownOnScreen()) return;
-        wxUIActionSimulator input;
-        auto click = [&](int id) {
-            wxWindow* target = dialog->FindWindow(id);
-            input.MouseMove(target->GetScreenRect().GetPosition() + target->GetSize() / 2);
-            wxYield();
-            input.MouseClick();
-        };
         if (!typedIn) {
             typedIn = true;
             auto* field = static_cast<wxTextCtrl*>(dialog->FindWindow(COpenurlDlg::kUrlEditId));
             field->SetFocus();
-            wxYield();
-            if (!typed.empty()) input.Text(typed.c_str());
-            wxYield();
-            click(button);
+            GuiSettle(kGuiStepSettleRounds);
+            if (!typed.empty()) wxUIActionSimulator().Text(typed.c_str());
+            GuiSettle(kGuiStepSettleRounds);
+            ClickControl(dialog->FindWindow(button));
         } else {
-            click(wxID_CANCEL);
+            ClickControl(dialog->FindWindow(wxID_CANCEL));
         }
     });
     user.Start(50);
     main->Raise();
     main->SetFocus();
-    wxYield();
+    GuiSettle();
     wxUIActionSimulator keys;
     keys.Char('u', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
     constexpr int kDialogMilliseconds = 3000;
@@ -1048,10 +1016,7 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     ASSERT_NE(caption, nullptr);
     scrollTo(caption);
     for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
-        GuiSettle(5);
-        mouse.MouseClick();
+        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
         GuiWaitFor([group] { return group->IsShown(); }, 2000);
     }
     ASSERT_TRUE(group->IsShown());

@@ -54,10 +54,7 @@ void FillTimeLapseWizard(const std::string& folder, int subfolder, const std::fu
     int page = 0;
     wxTimer user;
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        CAutoSheet* sheet = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* shown = dynamic_cast<CAutoSheet*>(window); shown && shown->IsShownOnScreen())
-                sheet = shown;
+        CAutoSheet* sheet = ShownTopLevel<CAutoSheet>();
         if (!sheet || page >= 2) return;
         user.Stop();
         wxWindow* form = page == 0 ? static_cast<wxWindow*>(sheet->Step1()) : sheet->Step2();
@@ -81,12 +78,8 @@ void FillTimeLapseWizard(const std::string& folder, int subfolder, const std::fu
         }
         wxWindow* forward = sheet->FindWindow(wxID_FORWARD);
         sheet->Raise();
-        wxYield();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(forward->GetScreenRect().GetPosition() + forward->GetSize() / 2);
-        wxYield();
-        mouse.MouseClick();
-        wxYield();
+        GuiSettle();
+        ClickControl(forward);
         user.Start(60);
     });
     user.Start(60);
@@ -150,10 +143,7 @@ class LiveSourcePaneTest : public ::testing::Test {
         for (int attempt = 0; attempt < 3 && !ActiveVideoFrame(); ++attempt) {
             frame_->Raise();
             GuiSettle(5);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
-            GuiSettle(5);
-            mouse.MouseDblClick();
+            DoubleClickAt(list->ClientToScreen(wxPoint(12, y + 4)));
             GuiWaitFor([] { return ActiveVideoFrame() != nullptr; }, 2000);
         }
         CVideoFrame* live = ActiveVideoFrame();

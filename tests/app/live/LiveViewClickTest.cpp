@@ -54,11 +54,7 @@ class LiveViewClickTest : public LiveFrameFixture {
     void ClickView(wxWindow* view, wxPoint client) {
         frame_->Raise();
         GuiSettle(kGuiStepSettleRounds);
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(view->ClientToScreen(client));
-        GuiSettle(kGuiStepSettleRounds);
-        mouse.MouseClick();
-        GuiSettle(kGuiStepSettleRounds);
+        ClickAt(view->ClientToScreen(client));
     }
 
     wxImage Screenshot(wxWindow* window) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -34,15 +33,13 @@ namespace {
 
 // The person at the screen answering the engine's windows: each dialog is handed to `answer`, which
 // may set its controls and returns the button pressed.
-class EngineWindowAnswers : public wxModalDialogHook {
+class EngineWindowAnswers : public DialogAnswers {
   public:
-    EngineWindowAnswers() { Register(); }
-    ~EngineWindowAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        titles.push_back(dialog->GetTitle().utf8_string());
-        return answer ? answer(dialog) : wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
+    EngineWindowAnswers()
+        : DialogAnswers([this](wxDialog* dialog) {
+              titles.push_back(dialog->GetTitle().utf8_string());
+              return answer ? answer(dialog) : wxID_CANCEL;
+          }) {}
 
     std::function<int(wxDialog*)> answer;
     std::vector<std::string> titles;
@@ -97,11 +94,7 @@ class PlaybackFrameTest : public LiveFrameFixture {
             if (button.IsEmpty()) return false;
             frame_->Raise();
             GuiSettle(5);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            GuiSettle(5);
-            mouse.MouseClick();
-            GuiSettle(10);
+            ClickAt(button.GetPosition() + button.GetSize() / 2);
             return true;
         }
         return false;

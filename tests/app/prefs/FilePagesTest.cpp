@@ -11,8 +11,6 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/propdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -41,67 +39,31 @@
 
 namespace {
 
-void ClickPagesAt(const wxPoint& screen, bool twice = false) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    GuiSettle();
-    if (twice)
-        mouse.MouseDblClick();
-    else
-        mouse.MouseClick();
-    GuiSettle();
-}
-
-void ClickPagesButton(wxWindow* button) {
-    ClickPagesAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-}
-
 // The person at the screen: each modal dialog runs for real and is worked by the step given for its
 // kind, which runs inside the dialog's own loop; message boxes are read and answered.
-class PagesDialogDriver : public wxModalDialogHook {
+class PagesDialogDriver : public DialogAnswers {
   public:
     using Step = std::function<void(wxDialog*)>;
-    PagesDialogDriver() { Register(); }
-    ~PagesDialogDriver() override { Unregister(); }
-
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
-        }
-        // Some dialogs pass through the hook twice on their way to the screen.
-        if (dialog == driven_) return wxID_NONE;
-        for (auto& [match, step] : steps_) {
-            if (!match(dialog)) continue;
-            ++opened;
-            driven_ = dialog;
-            dialog->CallAfter([dialog, step = step] {
-                for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-                    GuiSettle();
-                GuiSettle();
-                step(dialog);
-                // A step that stopped early still closes its dialog.
-                if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-            });
-            return wxID_NONE;
-        }
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == driven_) driven_ = nullptr;
-    }
+    PagesDialogDriver() : DialogAnswers([this](wxDialog* dialog) { return Drive(dialog); }) {}
 
     template <typename Dialog>
     void On(Step step) {
         steps_.emplace_back([](wxDialog* d) { return dynamic_cast<Dialog*>(d) != nullptr; }, std::move(step));
     }
 
-    std::vector<std::string> messages;
     int opened = 0;
 
   private:
+    int Drive(wxDialog* dialog) {
+        for (auto& [match, step] : steps_) {
+            if (!match(dialog)) continue;
+            ++opened;
+            return RunOnceShown(dialog, step);
+        }
+        return wxID_CANCEL;
+    }
+
     std::vector<std::pair<std::function<bool(wxDialog*)>, Step>> steps_;
-    wxDialog* driven_ = nullptr;
 };
 
 // A click on the "Metadata" caption in the preferences sheet's page list.
@@ -113,7 +75,7 @@ void ShowMetadataPageOf(wxDialog* sheet) {
         if (list->GetItemText(row) != "Metadata") continue;
         wxRect rect;
         list->GetItemRect(row, rect);
-        ClickPagesAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        ClickAt(list->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     }
 }
 
@@ -146,7 +108,7 @@ std::string CellText(CMetadataPage* page, long row, int column) {
 }
 
 void PressOk(wxDialog* dialog) {
-    ClickPagesButton(dialog->FindWindow(wxID_OK));
+    ClickControl(dialog->FindWindow(wxID_OK));
 }
 
 class MetadataPageTest : public ::testing::Test {
@@ -197,14 +159,14 @@ TEST_F(MetadataPageTest, MicroscopePageListsTheThirteenItemsAndEditsThem) {
         checkColumn = page->CheckColumn();
         EXPECT_TRUE(SaveWindowShot(sheet, "metadata_page_microscope.png"));
         // Row 6 is "Copyright": its check box column turns it off.
-        ClickPagesAt(MetadataCell(page, 6, checkColumn));
+        ClickAt(MetadataCell(page, 6, checkColumn));
         copyrightTurnedOff = !ProgramMetadataList().Find("copyright").enabled;
         // A double-click on an automatic value opens nothing.
         const int before = driver_.opened;
-        ClickPagesAt(MetadataCell(page, 0, 2), true);
+        DoubleClickAt(MetadataCell(page, 0, 2));
         dialogsAfterAutoClick = driver_.opened - before;
         // Latitude (row 10): out of range, then not a coordinate, then accepted.
-        ClickPagesAt(MetadataCell(page, 10, 2), true);
+        DoubleClickAt(MetadataCell(page, 10, 2));
         PressOk(sheet);
     });
     driver_.On<CEditDlg>([&](wxDialog* dialog) {
@@ -247,19 +209,19 @@ TEST_F(MetadataPageTest, AstronomyPageAddsAndDeletesFitsKeywords) {
         builtInRows = ProgramMetadataList().Items().size();
         const long last = page->List()->GetItemCount() - 1;
         addRow = CellText(page, last, 0) + "|" + CellText(page, last, 4);
-        ClickPagesAt(MetadataCell(page, last, 0), true);
-        ClickPagesAt(MetadataCell(page, page->List()->GetItemCount() - 1, 0), true);
+        DoubleClickAt(MetadataCell(page, last, 0));
+        DoubleClickAt(MetadataCell(page, page->List()->GetItemCount() - 1, 0));
         const long added = page->List()->GetItemCount() - 2;
         addedRow = CellText(page, added, 0) + "|" + CellText(page, added, 3);
         // The Delete key on the selected user keyword, confirmed.
-        ClickPagesAt(MetadataCell(page, added, 0));
+        ClickAt(MetadataCell(page, added, 0));
         wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         GuiSettle();
         for (long row = long(builtInRows); row < page->List()->GetItemCount(); ++row)
             afterDelete.push_back(CellText(page, row, 0));
         EXPECT_TRUE(SaveWindowShot(sheet, "metadata_page_astronomy.png"));
-        ClickPagesButton(sheet->FindWindow(wxID_CANCEL));
+        ClickControl(sheet->FindWindow(wxID_CANCEL));
     });
     int addDialogs = 0;
     driver_.On<CFitsAddDlg>([&](wxDialog* dialog) {
@@ -353,7 +315,7 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
                 files->GetCurrentlySelectedFilename().utf8_string() == path ? "" : " (not selected)";
         }
         select(tiff);
-        ClickPagesButton(panel->PreviewSwitch());
+        ClickControl(panel->PreviewSwitch());
         crossAfterToggle = !panel->Preview()->HasImage() && panel->WidthText().empty();
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Open..."}));

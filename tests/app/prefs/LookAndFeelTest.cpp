@@ -7,8 +7,6 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -63,43 +61,18 @@ std::string ClipboardLookText() {
 }
 
 // The person at the screen: the step given runs inside the modal dialog's loop; message boxes
-// are read and confirmed (or cancelled when asked to).
-class LookDialogDriver : public wxModalDialogHook {
+// are read and confirmed.
+class LookDialogDriver : public DialogAnswers {
   public:
-    LookDialogDriver() { Register(); }
-    ~LookDialogDriver() override { Unregister(); }
-
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            const long style = box->GetMessageDialogStyle();
-            if (style & wxYES_NO) return answer == wxID_OK ? wxID_YES : wxID_NO;
-            return style & wxCANCEL ? answer : wxID_OK;
-        }
-        if (dialog == driven_) return wxID_NONE;
-        // Nobody is there to work an unexpected dialog: it is cancelled at once.
-        if (!step) return wxID_CANCEL;
-        driven_ = dialog;
-        dialog->CallAfter([this, dialog] {
-            for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-                GuiSettle();
-            GuiSettle();
-            auto run = std::move(step);
-            run(dialog);
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == driven_) driven_ = nullptr;
-    }
-
+    LookDialogDriver() : DialogAnswers([this](wxDialog* dialog) { return Drive(dialog); }) {}
     std::function<void(wxDialog*)> step;
-    std::vector<std::string> messages;
-    int answer = wxID_OK;
 
   private:
-    wxDialog* driven_ = nullptr;
+    int Drive(wxDialog* dialog) {
+        // Nobody is there to work an unexpected dialog: it is cancelled at once.
+        if (!step) return wxID_CANCEL;
+        return RunOnceShown(dialog, std::exchange(step, nullptr));
+    }
 };
 
 template <typename Page>

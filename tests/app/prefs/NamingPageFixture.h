@@ -5,10 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -19,18 +16,9 @@
 #include "tests/support/GuiHarness.h"
 
 // Reads and confirms every message box while it is registered; other dialogs run as usual.
-class NamingPageMessages : public wxModalDialogHook {
+class NamingPageMessages : public DialogAnswers {
   public:
-    NamingPageMessages() { Register(); }
-    ~NamingPageMessages() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
+    NamingPageMessages() : DialogAnswers(LetDialogShow) {}
 };
 
 class NamingPageFixture : public ::testing::Test {
@@ -67,11 +55,7 @@ class NamingPageFixture : public ::testing::Test {
     static void Click(wxWindow* page, int id) {
         wxWindow* item = page->FindWindow(id);
         ASSERT_TRUE(item && item->IsShownOnScreen() && item->IsEnabled()) << id;
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
-        GuiSettle(kGuiShortSettleRounds);
-        mouse.MouseClick();
-        GuiSettle(kGuiShortSettleRounds);
+        ClickAt(item->GetScreenRect().GetPosition() + wxPoint(8, item->GetSize().y / 2));
     }
 
     MemoryProfile profile_;

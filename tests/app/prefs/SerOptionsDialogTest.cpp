@@ -5,9 +5,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,27 +21,20 @@
 namespace {
 
 // Works the SER dialog when it runs modally: the steps run inside its loop.
-class SerDialogDriver : public wxModalDialogHook {
+class SerDialogDriver : public DialogAnswers {
   public:
-    explicit SerDialogDriver(std::function<void(CSerDlg*)> steps) : steps_(std::move(steps)) { Register(); }
-    ~SerDialogDriver() override { Unregister(); }
-
-    int Enter(wxDialog* dialog) override {
-        auto* ser = dynamic_cast<CSerDlg*>(dialog);
-        if (!ser) return wxID_CANCEL;
-        ran = true;
-        ser->CallAfter([this, ser] {
-            GuiSettle();
-            steps_(ser);
-            if (ser->IsModal()) ser->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
+    explicit SerDialogDriver(std::function<void(CSerDlg*)> steps)
+        : DialogAnswers([this](wxDialog* dialog) { return Drive(dialog); }), steps_(std::move(steps)) {}
 
     bool ran = false;
 
   private:
+    int Drive(wxDialog* dialog) {
+        if (!dynamic_cast<CSerDlg*>(dialog)) return wxID_CANCEL;
+        ran = true;
+        return RunOnceShown(dialog, [this](wxDialog* shown) { steps_(static_cast<CSerDlg*>(shown)); });
+    }
+
     std::function<void(CSerDlg*)> steps_;
 };
 

@@ -3,8 +3,6 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -32,34 +30,23 @@ namespace {
 
 // The person at the screen: message boxes are read and confirmed, the name dialog gets the next of `names`
 // typed into it; file dialogs are cancelled (the page is given its files) and other dialogs run.
-class TargetDialogAnswers : public wxModalDialogHook {
+class TargetDialogAnswers : public DialogAnswers {
   public:
-    TargetDialogAnswers() { Register(); }
-    ~TargetDialogAnswers() override { Unregister(); }
+    TargetDialogAnswers() : DialogAnswers([this](wxDialog* dialog) { return Answer(dialog); }) {}
 
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_CANCEL;
-        if (auto* name = dynamic_cast<CTargetNameDlg*>(dialog)) {
-            name->CallAfter([this, name] { TypeNextName(name); });
-            return wxID_NONE;
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-    std::vector<std::string> messages;
     std::vector<std::string> names;
     bool okWasEnabled = false;
 
   private:
+    int Answer(wxDialog* dialog) {
+        if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_CANCEL;
+        if (!dynamic_cast<CTargetNameDlg*>(dialog)) return wxID_NONE;
+        return RunOnceShown(dialog,
+                            [this](wxDialog* shown) { TypeNextName(static_cast<CTargetNameDlg*>(shown)); });
+    }
+
     // Types the next name and clicks OK; a refused name leaves the dialog open, which is then cancelled.
     void TypeNextName(CTargetNameDlg* dialog) {
-        for (int i = 0; i < 50 && !dialog->IsShownOnScreen(); ++i)
-            GuiSettle();
         okWasEnabled = dialog->OkButton()->IsEnabled();
         const std::string name = names.empty() ? std::string() : names.front();
         if (!names.empty()) names.erase(names.begin());
@@ -70,15 +57,10 @@ class TargetDialogAnswers : public wxModalDialogHook {
         GuiSettle();
         const size_t before = messages.size();
         if (dialog->OkButton()->IsEnabled()) {
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(dialog->OkButton()->GetScreenRect().GetPosition() +
-                            dialog->OkButton()->GetSize() / 2);
-            GuiSettle();
-            mouse.MouseClick();
-            for (int i = 0; i < 50 && dialog->IsModal() && messages.size() == before; ++i)
-                GuiSettle();
+            ClickControl(dialog->OkButton());
+            GuiWaitFor([&] { return !dialog->IsModal() || messages.size() != before; },
+                       kGuiLongWaitMilliseconds);
         }
-        if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
     }
 };
 
@@ -125,24 +107,15 @@ class AstronomyTargetTest : public ::testing::Test {
     }
     std::string TargetFile() const { return *GetUserDataPath(".tgt"); }
 
-    static void Click(wxWindow* button) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
-    }
-
     // Runs the sheet on the Target page; `work` acts on the page, then OK is clicked.
     void WithTargetPage(const std::function<void(CTargetPage*)>& work) {
         CPreferencesSheet sheet(main_, {profile_, state_, ProgramMetadataList(), nullptr, nullptr}, 0, 4);
         auto* page = dynamic_cast<CTargetPage*>(sheet.Pages()[4]);
         ASSERT_NE(page, nullptr);
         sheet.CallAfter([&] {
-            for (int i = 0; i < 50 && !sheet.IsShownOnScreen(); ++i)
-                GuiSettle();
+            GuiWaitFor([&] { return sheet.IsShownOnScreen(); }, kGuiLongWaitMilliseconds);
             work(page);
-            Click(sheet.FindWindow(wxID_OK));
+            ClickControl(sheet.FindWindow(wxID_OK));
             if (sheet.IsModal()) sheet.EndModal(wxID_CANCEL);
         });
         sheet.ShowModal();
@@ -189,7 +162,7 @@ TEST_F(AstronomyTargetTest, PageAddsOnlyNewValidNamesAndApplyWritesTheList) {
     answers_.names = {"Mars", "mars", "a/b", ".."};
     WithTargetPage([&](CTargetPage* page) {
         for (int i = 0; i < 4; ++i)
-            Click(page->FindWindow(CTargetPage::kAdd));
+            ClickControl(page->FindWindow(CTargetPage::kAdd));
     });
     EXPECT_FALSE(answers_.okWasEnabled) << "OK waits for a name";
     const std::string filenr = lingo_string_utf8("ids_filenr");
@@ -209,21 +182,17 @@ TEST_F(AstronomyTargetTest, PageOrdersRemovesAndImportsAndAnUnchangedListWritesN
     WriteTargetFile(imported, {u"Vega", u"Deneb", u"Altair"});
     WithTargetPage([&](CTargetPage* page) {
         page->chooseFile = [&](bool) { return imported; };
-        Click(page->FindWindow(CTargetPage::kImport));
+        ClickControl(page->FindWindow(CTargetPage::kImport));
         auto* list = dynamic_cast<wxListCtrl*>(page->FindWindow(CTargetPage::kTargetList));
         ASSERT_EQ(list->GetItemCount(), 3);
         EXPECT_FALSE(page->FindWindow(CTargetPage::kRemove)->IsEnabled());
         wxRect row;
         ASSERT_TRUE(list->GetItemRect(2, row));
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
-        GuiSettle();
-        mouse.MouseClick();
-        GuiSettle();
+        ClickAt(list->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
         ASSERT_TRUE(page->FindWindow(CTargetPage::kUp)->IsEnabled());
-        Click(page->FindWindow(CTargetPage::kUp));
+        ClickControl(page->FindWindow(CTargetPage::kUp));
         EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Altair", "Deneb"}));
-        Click(page->FindWindow(CTargetPage::kRemove));
+        ClickControl(page->FindWindow(CTargetPage::kRemove));
         EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Deneb"}));
         EXPECT_EQ(list->GetItemText(1, 0), "2");
     });
@@ -236,7 +205,7 @@ TEST_F(AstronomyTargetTest, PageOrdersRemovesAndImportsAndAnUnchangedListWritesN
     std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) - 1);
     WithTargetPage([&](CTargetPage* page) {
         page->chooseFile = [&](bool) { return damaged; };
-        Click(page->FindWindow(CTargetPage::kImport));
+        ClickControl(page->FindWindow(CTargetPage::kImport));
         EXPECT_EQ(page->Names(), (std::vector<std::string>{"Vega", "Deneb"}));
     });
     EXPECT_FALSE(std::filesystem::exists(TargetFile()));
@@ -254,7 +223,7 @@ TEST_F(AstronomyTargetTest, AFullListTakesNoMoreNamesAndIsWrittenAndOfferedWhole
     WithTargetPage([&](CTargetPage* page) {
         page->chooseFile = [&](bool) { return full; };
         EXPECT_TRUE(page->FindWindow(CTargetPage::kAdd)->IsEnabled());
-        Click(page->FindWindow(CTargetPage::kImport));
+        ClickControl(page->FindWindow(CTargetPage::kImport));
         ASSERT_EQ(page->Names().size(), kMaxTargetNames);
         EXPECT_FALSE(page->FindWindow(CTargetPage::kAdd)->IsEnabled());
     });

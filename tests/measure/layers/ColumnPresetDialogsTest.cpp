@@ -5,8 +5,6 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "measure/settings/UserDataPath.h"
 #include "platform/lingo/Utf.h"
 #include "tests/TestFiles.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
@@ -28,26 +27,20 @@ class RecordingPresetNameDlg : public CPresetNameDlg {
     void ShowInformation(const wxString& text) override { shown.push_back(text); }
 };
 
-// Message boxes are counted and confirmed; the name dialog is answered with `names`.
-class PresetDialogAnswers : public wxModalDialogHook {
+// Message boxes are read and confirmed; the name dialog is answered with `names`.
+class PresetDialogAnswers : public DialogAnswers {
   public:
-    PresetDialogAnswers() { Register(); }
-    ~PresetDialogAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (dynamic_cast<wxMessageDialog*>(dialog)) {
-            ++messages;
-            return wxID_OK;
-        }
-        if (auto* name = dynamic_cast<CPresetNameDlg*>(dialog); name && !names.empty()) {
-            name->edit->SetValue(names.front());
-            names.erase(names.begin());
-            return name->Accept() ? wxID_OK : wxID_CANCEL;
-        }
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-    int messages = 0;
+    PresetDialogAnswers() : DialogAnswers([this](wxDialog* dialog) { return Name(dialog); }) {}
     std::vector<wxString> names;
+
+  private:
+    int Name(wxDialog* dialog) {
+        auto* name = dynamic_cast<CPresetNameDlg*>(dialog);
+        if (!name || names.empty()) return wxID_CANCEL;
+        name->edit->SetValue(names.front());
+        names.erase(names.begin());
+        return name->Accept() ? wxID_OK : wxID_CANCEL;
+    }
 };
 
 class ColumnPresetTest : public ::testing::Test {
@@ -112,7 +105,7 @@ TEST_F(ColumnPresetTest, SavedNamesAreTrimmedAndDuplicatesRefused) {
         ColumnPresetList->push_back({u"P" + Utf8ToUtf16(std::to_string(i)), {}});
     answers.names = {"Extra"};
     SaveColumnPresetWithDialog(frame_, DefaultColumnTable(96), 96);
-    EXPECT_EQ(answers.messages, 1);
+    EXPECT_EQ(answers.messages.size(), 1u);
     EXPECT_EQ(ColumnPresetList->size(), 20u);
 }
 

@@ -5,8 +5,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -18,24 +16,9 @@
 #include "measure/layers/MagnificationDialogs.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
-
-// Reads every message box and answers questions with `answer`.
-class MagnificationAnswers : public wxModalDialogHook {
-  public:
-    MagnificationAnswers() { Register(); }
-    ~MagnificationAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_CANCEL;
-        messages.push_back(box->GetMessage().utf8_string());
-        return box->GetMessageDialogStyle() & wxYES_NO ? answer : wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-    int answer = wxID_YES;
-};
 
 void SetMagnificationEntry(MagnificationEntries& table, int index, const std::u16string& name,
                            double resolution) {
@@ -61,7 +44,7 @@ TEST(MagnificationNames, NumbersWithALowerCaseXGetAnUpperCaseOne) {
 }
 
 TEST_F(LayerFixture, MagnificationEditRefusesDuplicatesBadAndOutOfRangeResolutions) {
-    MagnificationAnswers answers;
+    DialogAnswers answers;
     MagnificationEntries table{};
     SetMagnificationEntry(table, 0, u"10x", 1e6);
     SetMagnificationEntry(table, 1, u"20X", 2e6);
@@ -90,7 +73,7 @@ TEST_F(LayerFixture, MagnificationEditRefusesDuplicatesBadAndOutOfRangeResolutio
 }
 
 TEST_F(LayerFixture, MagnificationTableDialogDeletesMovesExportsAndImports) {
-    MagnificationAnswers answers;
+    DialogAnswers answers;
     const MagnificationEntries saved = MagnificationTable();
     MagnificationTable().fill(MagnificationRecord{});
     SetMagnificationEntry(MagnificationTable(), 0, u"4X", 1);
@@ -110,10 +93,10 @@ TEST_F(LayerFixture, MagnificationTableDialogDeletesMovesExportsAndImports) {
         // Deleting a middle row moves the later entries up; "No" keeps it.
         dialog.list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
         select(1);
-        answers.answer = wxID_NO;
+        answers.yesNoAnswer = wxID_NO;
         dialog.DeleteSelected();
         EXPECT_EQ(dialog.list->GetItemCount(), 3);
-        answers.answer = wxID_YES;
+        answers.yesNoAnswer = wxID_YES;
         dialog.DeleteSelected();
         EXPECT_EQ(dialog.list->GetItemCount(), 2);
         EXPECT_EQ(MagnificationEntryName(dialog.working, 1), u"40X");

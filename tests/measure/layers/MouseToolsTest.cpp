@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/window.h>
 
 #include "LayerTestSupport.h"
@@ -16,6 +15,7 @@
 #include "measure/objects/Rect.h"
 #include "measure/objects/Text.h"
 #include "measure/objects/TextDialog.h"
+#include "tests/support/GuiHarness.h"
 
 TEST_F(ToolFixture, LineIsDrawnSelectedNudgedAndDeletedThroughViewEvents) {
     SetCurrentToolType(5);
@@ -240,20 +240,19 @@ TEST_F(ToolFixture, PolygonToolKeepsTrianglesAndDropsTwoVertexPolygons) {
 namespace {
 
 // The person at the screen types `typed` into the text dialog and presses OK, or cancels it.
-class TextDialogAnswer : public wxModalDialogHook {
+class TextDialogAnswer : public DialogAnswers {
   public:
-    TextDialogAnswer() { Register(); }
-    ~TextDialogAnswer() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
+    TextDialogAnswer() : DialogAnswers([this](wxDialog* dialog) { return Type(dialog); }) {}
+    bool cancel = false;
+    wxString typed;
+
+  private:
+    int Type(wxDialog* dialog) {
         auto* text = dynamic_cast<CTextDlg*>(dialog);
         if (!text || cancel) return wxID_CANCEL;
         text->edit->SetValue(typed);
         return wxID_OK;
     }
-    void Exit(wxDialog*) override {}
-
-    bool cancel = false;
-    wxString typed;
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -14,20 +12,20 @@
 #include "measure/layers/MobjSelection.h"
 #include "measure/layers/ScalebarDialogs.h"
 #include "measure/objects/Scalebar.h"
+#include "tests/support/GuiHarness.h"
 
 namespace {
 
 // Types `text` into whichever scale-bar dialog opens and presses OK (or cancels); warnings are
 // read and confirmed.
-class ScalebarAnswers : public wxModalDialogHook {
+class ScalebarAnswers : public DialogAnswers {
   public:
-    ScalebarAnswers() { Register(); }
-    ~ScalebarAnswers() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            warnings.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
+    ScalebarAnswers() : DialogAnswers([this](wxDialog* dialog) { return Type(dialog); }) {}
+    std::string text;
+    bool cancel = false;
+
+  private:
+    int Type(wxDialog* dialog) {
         if (cancel) return wxID_CANCEL;
         if (auto* px = dynamic_cast<CScalebarPixelsDlg*>(dialog)) {
             px->edit->ChangeValue(wxString::FromUTF8(text));
@@ -39,10 +37,6 @@ class ScalebarAnswers : public wxModalDialogHook {
         }
         return wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
-    std::string text;
-    bool cancel = false;
-    std::vector<std::string> warnings;
 };
 
 }  // namespace
@@ -60,7 +54,7 @@ TEST_F(LayerFixture, ScalebarPixelDialogTakesTenToTenThousand) {
         EXPECT_EQ(dialog.Accept(), c.taken) << c.text;
     }
     EXPECT_EQ(dialog.pixels, 10000);
-    EXPECT_EQ(answers.warnings.size(), 4u);
+    EXPECT_EQ(answers.messages.size(), 4u);
 }
 
 TEST_F(LayerFixture, AddScalebarAsksForItsLengthAndSelectsTheNewBar) {

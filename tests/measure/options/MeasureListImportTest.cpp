@@ -7,7 +7,6 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <nlohmann/json.hpp>
 
@@ -69,10 +68,7 @@ TEST(MeasureListPageImportTest, ABundleWithMissingWidthsIsRefusedThroughTheButto
     wxWindow* button = page->FindWindow(CMeasureListPage::kImport);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(GuiWaitFor([button] { return button->IsShownOnScreen(); }, kGuiLongWaitMilliseconds));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    wxYield();
-    mouse.MouseClick();
+    ClickControl(button);
 
     ASSERT_TRUE(GuiWaitFor([page] { return !page->warnings.empty(); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(page->warnings[0], wxString::FromUTF8(lingo_string_utf8("ids_jmtimportfail")));
@@ -80,7 +76,7 @@ TEST(MeasureListPageImportTest, ABundleWithMissingWidthsIsRefusedThroughTheButto
     EXPECT_TRUE(page->Copy().key == before.key);
 
     frame->Destroy();
-    wxYield();
+    GuiSettle();
     GetColumnTable() = saved;
     unsetenv("XDG_DATA_HOME");
 }
