@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -66,6 +68,35 @@ class StillInterface {
   private:
     IStillImage* still_ = nullptr;
 };
+
+// An engine size as its list item carries it: (height << 16) | width.
+uint32_t EngineSizeData(int32_t width, int32_t height) {
+    return static_cast<uint32_t>(height) << 16 | (static_cast<uint32_t>(width) & 0xFFFF);
+}
+
+// Appends each size of the list the combo does not list yet (by its text), with its item data.
+void AppendEngineSizes(wxChoice* combo, const FramehubCapability* list, int count) {
+    for (int i = 0; i < count; ++i) {
+        const wxString text = CaptureSizeText(list[i].width, list[i].height);
+        if (combo->FindString(text, true) != wxNOT_FOUND) continue;
+        combo->Append(text,
+                      reinterpret_cast<void*>(uintptr_t{EngineSizeData(list[i].width, list[i].height)}));
+    }
+}
+
+uint32_t SelectedEngineSize(const wxChoice* combo) {
+    const int selection = combo->GetSelection();
+    if (selection < 0) return 0;
+    return static_cast<uint32_t>(
+        reinterpret_cast<uintptr_t>(combo->GetClientData(static_cast<unsigned>(selection))));
+}
+
+// Selects the item of a size's text; false when it is not listed.
+bool SelectSizeText(wxChoice* combo, int width, int height) {
+    const int at = combo->FindString(CaptureSizeText(width, height), true);
+    if (at != wxNOT_FOUND) combo->SetSelection(at);
+    return at != wxNOT_FOUND;
+}
 
 }  // namespace
 
@@ -171,11 +202,46 @@ void CCameraPreviewDlg::UpdateControls() {
             if (stillFlags_ == 0) still_->SetSelection(static_cast<int>(index));
         }
     }
+    if (!camera && State().kind == CameraEngine && State().captureHandle) FillEngineResolutions();
     live_->Enable(live_->GetCount() > 0);
     still_->Enable((stillFlags_ & (kStillOwn | kStillNetworkFixed)) != 0);
     FillCaptureFormats();
     updating_ = false;
     UpdateSnapButtons();
+}
+
+void CCameraPreviewDlg::FillEngineResolutions() {
+    auto* handle = static_cast<FramehubHandle>(State().captureHandle);
+    FramehubCapability* list = nullptr;
+    int width = 0, height = 0;
+    if (framehub_has_still(handle)) {
+        stillFlags_ |= kStillOwn;
+        const int count = framehub_get_still_capability(handle, &list);
+        AppendEngineSizes(still_, list, count);
+        framehub_free_capability(list);
+        if (framehub_still_size(handle, &width, &height)) SelectSizeText(still_, width, height);
+    }
+    const int count = framehub_get_capability(handle, &list);
+    AppendEngineSizes(live_, list, count);
+    if (!(stillFlags_ & kStillOwn)) AppendEngineSizes(still_, list, count);
+    framehub_free_capability(list);
+    if (framehub_video_size(handle, &width, &height)) {
+        SelectSizeText(live_, width, height);
+        if (!(stillFlags_ & kStillOwn)) SelectSizeText(still_, width, height);
+    }
+}
+
+void CCameraPreviewDlg::SelectEngineSizes() {
+    auto* handle = static_cast<FramehubHandle>(State().captureHandle);
+    int width = 0, height = 0;
+    if ((stillFlags_ & kStillOwn) && framehub_still_size(handle, &width, &height))
+        SelectSizeText(still_, width, height);
+    if (framehub_video_size(handle, &width, &height)) {
+        SelectSizeText(live_, width, height);
+        if (!(stillFlags_ & kStillOwn)) SelectSizeText(still_, width, height);
+    }
+    live_->Refresh();
+    still_->Refresh();
 }
 
 void CCameraPreviewDlg::FillStillResolutions() {
@@ -290,6 +356,10 @@ void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
     if (updating_) return;
     ICam* camera = DriverCamera();
     const int selection = live_->GetSelection();
+    if (!camera && State().kind == CameraEngine && selection >= 0 && TheCaptureGroupLink().resolution) {
+        TheCaptureGroupLink().resolution(SelectedEngineSize(live_), false);
+        return;
+    }
     if (!camera || selection < 0) return;
     uint32_t current = 0;
     if (camera->get_eSize(&current) < 0 || current == static_cast<uint32_t>(selection)) return;
@@ -304,6 +374,10 @@ void CCameraPreviewDlg::OnStillResolution(wxCommandEvent&) {
     if (updating_) return;
     ICam* camera = DriverCamera();
     const int selection = still_->GetSelection();
+    if (!camera && State().kind == CameraEngine && selection >= 0 &&
+        framehub_has_still(static_cast<FramehubHandle>(State().captureHandle)) &&
+        TheCaptureGroupLink().resolution)
+        TheCaptureGroupLink().resolution(SelectedEngineSize(still_), true);
     if (camera && selection >= 0) {
         if (stillFlags_ & kStillSingle) {
             stillChoice_ = selection;
@@ -340,6 +414,11 @@ void CCameraPreviewDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     if ((changed & kRunSizeChanged) && (stillFlags_ & kStillSingle)) {
         updating_ = true;
         FillStillResolutions();
+        updating_ = false;
+    } else if ((changed & kRunSizeChanged) && !DriverCamera() && State().kind == CameraEngine &&
+               State().captureHandle) {
+        updating_ = true;
+        SelectEngineSizes();
         updating_ = false;
     }
     if (!(changed & kRunAnyMask)) return;

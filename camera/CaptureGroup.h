@@ -72,6 +72,10 @@ class CCameraPreviewDlg : public CCameraBaseDlg {
 
   private:
     void FillStillResolutions();
+    // A capture-engine camera: its video and still sizes from the engine's lists, and the sizes it runs
+    // with selected again by their texts.
+    void FillEngineResolutions();
+    void SelectEngineSizes();
     void UpdateSnapButtons();
     void OnSnap(wxCommandEvent& event);
     void OnRecord(wxCommandEvent& event);
