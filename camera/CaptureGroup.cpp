@@ -203,6 +203,7 @@ void CCameraPreviewDlg::UpdateControls() {
         }
     }
     if (!camera && State().kind == CameraEngine && State().captureHandle) FillEngineResolutions();
+    if (IsNetwork()) FillNetworkResolutions();
     live_->Enable(live_->GetCount() > 0);
     still_->Enable((stillFlags_ & (kStillOwn | kStillNetworkFixed)) != 0);
     FillCaptureFormats();
@@ -229,6 +230,28 @@ void CCameraPreviewDlg::FillEngineResolutions() {
         SelectSizeText(live_, width, height);
         if (!(stillFlags_ & kStillOwn)) SelectSizeText(still_, width, height);
     }
+}
+
+void CCameraPreviewDlg::FillNetworkResolutions() {
+    const NetParaCalls& net = Net();
+    void* camera = State().camera;
+    int32_t width = 0, height = 0;
+    if (net.captureSize && net.captureSize(camera, &width, &height) >= 0 && width && height) {
+        stillFlags_ |= kStillNetworkFixed;
+        still_->Append(CaptureSizeText(width, height));
+        still_->SetSelection(0);
+    }
+    int32_t currentWidth = 0, currentHeight = 0;
+    const bool current = net.size && net.size(camera, &currentWidth, &currentHeight) >= 0;
+    for (uint32_t n = 0; net.sizeById && net.sizeById(camera, n, &width, &height) >= 0; ++n) {
+        live_->Append(CaptureSizeText(width, height));
+        if (!(stillFlags_ & kStillNetworkFixed)) still_->Append(CaptureSizeText(width, height));
+        if (current && width == currentWidth && height == currentHeight)
+            live_->SetSelection(static_cast<int>(n));
+    }
+    if (live_->GetCount() > 0 && live_->GetSelection() < 0) live_->SetSelection(0);
+    if (!(stillFlags_ & kStillNetworkFixed) && live_->GetSelection() < static_cast<int>(still_->GetCount()))
+        still_->SetSelection(live_->GetSelection());
 }
 
 void CCameraPreviewDlg::SelectEngineSizes() {
@@ -360,6 +383,10 @@ void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
         TheCaptureGroupLink().resolution(SelectedEngineSize(live_), false);
         return;
     }
+    if (IsNetwork() && selection >= 0) {
+        OnNetworkLiveResolution(selection);
+        return;
+    }
     if (!camera || selection < 0) return;
     uint32_t current = 0;
     if (camera->get_eSize(&current) < 0 || current == static_cast<uint32_t>(selection)) return;
@@ -367,6 +394,19 @@ void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
         TheCaptureGroupLink().resolution(static_cast<uint32_t>(selection), false);
     if (!(stillFlags_ & kStillOwn) && still_->GetSelection() != selection &&
         selection < static_cast<int>(still_->GetCount()))
+        still_->SetSelection(selection);
+}
+
+void CCameraPreviewDlg::OnNetworkLiveResolution(int selection) {
+    const NetParaCalls& net = Net();
+    int32_t width = 0, height = 0, currentWidth = 0, currentHeight = 0;
+    const bool chosen =
+        net.sizeById && net.sizeById(State().camera, static_cast<uint32_t>(selection), &width, &height) >= 0;
+    const bool current = net.size && net.size(State().camera, &currentWidth, &currentHeight) >= 0;
+    if (chosen && current && width == currentWidth && height == currentHeight) return;
+    if (TheCaptureGroupLink().resolution)
+        TheCaptureGroupLink().resolution(static_cast<uint32_t>(selection), false);
+    if (!(stillFlags_ & kStillNetworkFixed) && selection < static_cast<int>(still_->GetCount()))
         still_->SetSelection(selection);
 }
 

@@ -76,6 +76,9 @@ class CCameraPreviewDlg : public CCameraBaseDlg {
     // with selected again by their texts.
     void FillEngineResolutions();
     void SelectEngineSizes();
+    // A network camera: the sizes the network library lists, and the fixed capture size when it has one.
+    void FillNetworkResolutions();
+    void OnNetworkLiveResolution(int selection);
     void UpdateSnapButtons();
     void OnSnap(wxCommandEvent& event);
     void OnRecord(wxCommandEvent& event);

@@ -86,6 +86,16 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              },
              [](void* camera, uint32_t para, int32_t value) {
                  return g_orielnam.put_Para ? g_orielnam.put_Para(camera, para, value) : -1;
+             },
+             [](void* camera, int32_t* width, int32_t* height) {
+                 return g_orielnam.get_Size ? g_orielnam.get_Size(camera, width, height) : -1;
+             },
+             [](void* camera, int32_t* width, int32_t* height) {
+                 return g_orielnam.get_CapSize ? g_orielnam.get_CapSize(camera, width, height) : -1;
+             },
+             [](void* camera, uint32_t index, int32_t* width, int32_t* height) {
+                 return g_orielnam.get_Size_ById ? g_orielnam.get_Size_ById(camera, index, width, height)
+                                                 : -1;
              }});
     // The preferences ask the pane to store and rebuild at the next attachment after its groups changed.
     if (pane_)

@@ -34,6 +34,7 @@ class LiveEngineCalibrationTest : public LiveFrameFixture {
         setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
         setenv("ZENVOYCAM_SIM_SCENE", "even", 1);
         ResetSimulatedEngineDevices();
+        BindLibraries();
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.size = {1200, 1000}}));
     }
 
@@ -221,6 +222,36 @@ TEST_F(LiveEngineCalibrationTest, DarkFieldOfAnEngineDeviceGoesThroughABitmapFil
     EXPECT_LT(PatchGreen(picture, picture.GetWidth() / 2, picture.GetHeight() / 2), 3.0);
     SetCalibrationFileChooser(nullptr);
     std::filesystem::remove(file);
+}
+
+TEST_F(LiveEngineCalibrationTest, NetworkCameraListsItsSizeAndTakesTheEnginesDarkField) {
+    CVideoFrame* live = OpenCamera("Orielnam_SimNet", 3);
+    ASSERT_NE(live, nullptr);
+    GiveCameraPaneRoom(wxSize(320, 800));
+    CCameraPreviewDlg* capture = frame_->cameraPane()->CaptureGroup();
+    ASSERT_NE(capture, nullptr);
+    auto* liveSizes = FindControl<wxChoice>(capture, kCaptureLiveSize);
+    auto* stillSizes = FindControl<wxChoice>(capture, kCaptureStillSize);
+    ASSERT_TRUE(liveSizes && stillSizes);
+    EXPECT_EQ(Entries(liveSizes), (std::vector<wxString>{"640 x 480"}));
+    EXPECT_EQ(liveSizes->GetSelection(), 0);
+    // The camera captures at a fixed size of its own, the one entry of the still list.
+    EXPECT_EQ(Entries(stillSizes), (std::vector<wxString>{"640 x 480"}));
+    EXPECT_TRUE(stillSizes->IsEnabled());
+
+    CCameraCalibrationDlg* dark = OpenCalibration(kDarkFieldKind);
+    ASSERT_NE(dark, nullptr);
+    auto* enable = FindControl<wxCheckBox>(dark, kDarkFieldKind.enableId);
+    ASSERT_NE(enable, nullptr);
+    EXPECT_FALSE(enable->IsEnabled());
+    ClickControl(FindControl<wxWindow>(dark, kDarkFieldKind.captureId));
+    ASSERT_TRUE(GuiWaitFor([&] { return enable->IsEnabled(); }, 8000));
+    ClickControl(enable);
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_is_dfc(live->CaptureHandle()) != 0; }, 2000));
+    // The scene taken as the dark field leaves little of the picture but the moving mark's trace.
+    ASSERT_TRUE(FreshFrames(live, 2));
+    const wxImage picture = LivePicture(live->CaptureHandle());
+    EXPECT_LT(PatchGreen(picture, kCornerInset, kCornerInset), 3.0);
 }
 
 }  // namespace
