@@ -144,6 +144,11 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgMagnificationChanged:
             RefreshLiveCalibration();
             break;
+        case kMsgInvalidateRulersAndView:
+            // A new length unit gives the scale bar another length and text.
+            UpdateScaleBar();
+            event.Skip();
+            break;
         default:
             event.Skip();
             break;

@@ -129,6 +129,8 @@ class CVideoFrame : public CScopeFrame {
     // Message 1138 and each new video size: the live video, its rulers and its layer set take the
     // calibration of the current nosepiece position or magnification.
     void RefreshLiveCalibration();
+    // Hands the capture engine the scale bar and ruler tick of the live video's calibration.
+    void UpdateScaleBar();
     void DetachCamera();
     void ReleaseCapture();
     // Fits the video into the view and forgets the zoom the user chose.
