@@ -141,6 +141,12 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgOverlaySettingsChanged:
             OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
             break;
+        case kMsgFlipChanged:
+            OnFlipChanged((event.WParam() & 1) != 0);
+            break;
+        case kMsgHardwareBinChanged:
+            OnHardwareBinChanged(static_cast<int>(event.WParam()), static_cast<int>(event.LParam()));
+            break;
         case kMsgMagnificationChanged:
             RefreshLiveCalibration();
             break;

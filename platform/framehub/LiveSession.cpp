@@ -1,6 +1,7 @@
 // LiveSession - the engine thread of an opened driver camera keeps the latest frame and tells the view.
 #include "platform/framehub/LiveSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -195,7 +196,9 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return false;
     }
-    const size_t needed = static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h);
+    // A rotated frame comes with width and height swapped: room for either orientation.
+    const size_t needed = std::max(static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h),
+                                   static_cast<size_t>(LiveRowStride(h)) * static_cast<size_t>(w));
     if (buffer.size() < needed) buffer.resize(needed);
     ZenvoycamFrameInfoV4 info{};
     const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, buffer.data(), &info);
@@ -205,8 +208,9 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return false;
     }
-    if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
-        info.height > static_cast<uint32_t>(h))
+    const uint32_t longest = static_cast<uint32_t>(std::max(w, h));
+    if (info.width == 0 || info.height == 0 || info.width > longest || info.height > longest ||
+        static_cast<size_t>(LiveRowStride(static_cast<int>(info.width))) * info.height > needed)
         return false;
     *width = static_cast<int>(info.width);
     *height = static_cast<int>(info.height);
