@@ -4,6 +4,8 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraAttach.h"
@@ -178,6 +180,7 @@ void CCameraPane::LayoutGroups() {
     for (wxWindow* window : groupWindows_)
         window->Destroy();
     groupWindows_.clear();
+    switchedOff_.clear();
     groupSlots_.clear();
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
@@ -295,7 +298,9 @@ bool CCameraPane::IsIspEnabled() const {
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
     std::vector<CCameraBaseDlg*> groups;
     for (wxWindow* window : groupWindows_)
-        if (auto* group = dynamic_cast<CCameraBaseDlg*>(window)) groups.push_back(group);
+        if (auto* group = dynamic_cast<CCameraBaseDlg*>(window);
+            group && std::find(switchedOff_.begin(), switchedOff_.end(), window) == switchedOff_.end())
+            groups.push_back(group);
     return groups;
 }
 

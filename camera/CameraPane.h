@@ -53,7 +53,11 @@ class CCameraPane : public wxPanel {
     // Stores the switches and rebuilds when they changed or a rebuild was requested; true when rebuilt.
     bool SaveCaps();
     // kMsgRebuildAtNextAttach: the next attachment stores and rebuilds even when nothing changed.
-    void RequestRebuild() { state_.rebuildRequested = true; }
+    // The switches of the groups may have changed too: the next layout starts afresh.
+    void RequestRebuild() {
+        state_.rebuildRequested = true;
+        groupLayout_ = -1;
+    }
     // Lays out the groups the device type of the capability switches asks for.
     void RebuildGroups();
 
@@ -171,6 +175,8 @@ class CCameraPane : public wxPanel {
     bool astronomy_ = false;
     int groupLayout_ = -1;
     std::vector<wxWindow*> groupWindows_;
+    // Groups of the layout that the user's switches leave out: kept hidden until the next layout.
+    std::vector<wxWindow*> switchedOff_;
     struct GroupSlot {
         int number;
         CCameraGroupCaption* caption;
