@@ -15,6 +15,7 @@ enum PaneMenuId : int {
     kPaneMenuTemperatureLog = 31231,
     kPaneMenuPatternNone = 30710,  // to 30714
     kPaneMenuRename = 31679,
+    kPaneMenuGigeAddress = 31684,
     kPaneMenuCollapseAll = 30241,
     kPaneMenuExpandAll = 30240,
     kAddressEdit = 1039,
