@@ -36,6 +36,7 @@
 #include "app/live/EngineeringDialogs.h"
 #include "app/live/LiveFolderCommands.h"
 #include "app/live/LiveFrames.h"
+#include "camera/CameraGroupSwitches.h"
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
 #include "commands/CommandNames.h"
@@ -416,6 +417,8 @@ void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, i
 }
 
 void CMainFrame::BuildPanes() {
+    // The product configuration's hidden groups are the pane's defaults until the user switches them.
+    SetDefaultHiddenCameraGroups(state_.config.hiddenCameraGroups);
     cameraPane_ = new CCameraPane(this, state_.config.cameraSidebar, state_.general.cameraSidebarButton);
     AddDockPane(cameraPane_, CCameraPane::kPaneId, "ids_camera", wxAUI_DOCK_LEFT, 0);
     undoPane_ = new CUrImplPane(this);

@@ -16,6 +16,8 @@
 
 #include "camera/EntryInput.h"
 #include "camera/HisPresetFile.h"
+#include "platform/framehub/FramehubCalibration.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -23,21 +25,26 @@ namespace {
 constexpr int kCalibDefaultQuantity = 5;
 constexpr int32_t kCalibNotImpl = static_cast<int32_t>(0x80004001);
 constexpr int32_t kCalibInvalidArg = static_cast<int32_t>(0x80070057);
+// The engine family bits of a sam device and of a his device from version 10.
+constexpr uint32_t kCalibFamilySam = 0x8, kCalibFamilyHisFlat = 0x10;
+// The top byte that marks a write of the frames the next calibration averages.
+constexpr uint32_t kCalibFrameCountMark = 0xFF000000u;
 
 CalibrationFileChooser& CalibChooser() {
     static CalibrationFileChooser chooser;
     return chooser;
 }
 
-std::string ChooseCalibrationFile(wxWindow* parent, bool save, const CalibrationKind& kind) {
+std::string ChooseCalibrationFile(wxWindow* parent, bool save, const CalibrationKind& kind, bool engine) {
     if (CalibChooser()) return CalibChooser()(parent, save, kind);
-    const wxString filter =
-        wxString::Format("%s|%s|*.*", kind.filter, wxString::FromUTF8(lingo_string_utf8("ids_allfiles")));
+    const char* extension = engine ? kind.engineExtension : kind.extension;
+    const wxString filter = wxString::Format("%s|%s|*.*", engine ? kind.engineFilter : kind.filter,
+                                             wxString::FromUTF8(lingo_string_utf8("ids_allfiles")));
     wxFileDialog dialog(parent, wxString(), wxString(), wxString(), filter,
                         save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};
     wxString path = dialog.GetPath();
-    if (save && !path.AfterLast('/').Contains(".")) path += wxString(".") + kind.extension;
+    if (save && !path.AfterLast('/').Contains(".")) path += wxString(".") + extension;
     return path.utf8_string();
 }
 
@@ -59,6 +66,8 @@ const CalibrationKind kDarkFieldKind = {
     &ICam::DfcExport,
     "DFC Files|*.dfc",
     "dfc",
+    "Bitmap Files|*.bmp",
+    "bmp",
     0x2 | 0x100,
     "Cover the lens, press \"Capture\" to capture the dark field and tick "
     "\"Enable\" to enable the correction.",
@@ -71,6 +80,8 @@ const CalibrationKind kFlatFieldKind = {
     &ICam::FfcOnce,
     &ICam::FfcImport,
     &ICam::FfcExport,
+    "FFC Files|*.ffc",
+    "ffc",
     "FFC Files|*.ffc",
     "ffc",
     0x2,
@@ -86,6 +97,8 @@ const CalibrationKind kFixedPatternKind = {1745,
                                            &ICam::FpncExport,
                                            "FPNC Files|*.fpnc",
                                            "fpnc",
+                                           nullptr,
+                                           nullptr,
                                            0x2,
                                            nullptr,
                                            false};
@@ -157,11 +170,33 @@ void CCameraCalibrationDlg::InitControls() {
     status_->SetLabel(wxString());
 }
 
+CCameraCalibrationDlg::Road CCameraCalibrationDlg::CurrentRoad() const {
+    if (!State().captureHandle) return Road::None;
+    if (DriverCamera()) return Road::Driver;
+    // The engine corrects the cameras it reads itself; a video file or a stream has no correction.
+    if (State().kind != CameraNetwork && State().kind != CameraEngine) return Road::None;
+    if (&kind_ == &kDarkFieldKind) return Road::EngineDark;
+    if (&kind_ == &kFlatFieldKind && State().kind == CameraEngine) {
+        if (State().family & kCalibFamilySam) return Road::SamFlat;
+        if (State().family & kCalibFamilyHisFlat) return Road::HisFlat;
+    }
+    return Road::None;
+}
+
+FramehubHandle CCameraCalibrationDlg::Handle() const {
+    return static_cast<FramehubHandle>(State().captureHandle);
+}
+
 void CCameraCalibrationDlg::UpdateControls() {
-    // Only driver cameras take these corrections here; the capture engine's own road is not offered.
-    const bool usable = DriverCamera() && State().captureHandle;
-    EnableItems({kCalibQuantity, kCalibSpin, kind_.captureId, kCalibImport}, usable);
-    if (usable) {
+    const Road road = CurrentRoad();
+    EnableItems({kCalibQuantity, kCalibSpin, kind_.captureId, kCalibImport}, road != Road::None);
+    if (road == Road::EngineDark) {
+        enable_->SetValue(framehub_is_dfc(Handle()) != 0);
+        const bool has = framehub_has_dfc(Handle()) != 0;
+        enable_->Enable(has);
+        EnableItems({kCalibExport}, has);
+        UpdateStatus();
+    } else if (road != Road::None) {
         UpdateStatus();
     } else {
         enable_->Disable();
@@ -175,10 +210,38 @@ void CCameraCalibrationDlg::RefreshValues(bool reset) {
     if (reset) ShowQuantity(kCalibDefaultQuantity);
 }
 
+bool CCameraCalibrationDlg::ReadStatus(int32_t* status) const {
+    switch (CurrentRoad()) {
+        case Road::Driver:
+            return DriverCamera()->get_Option(kind_.option, status) >= 0;
+        case Road::SamFlat:
+            return framehub_get_sam(Handle(), kSamFlatStatus, status) >= 0;
+        default:
+            return false;
+    }
+}
+
 void CCameraCalibrationDlg::UpdateStatus() {
-    ICam* camera = DriverCamera();
+    const Road road = CurrentRoad();
     int32_t status = 0;
-    if (!camera || camera->get_Option(kind_.option, &status) < 0) {
+    if (road == Road::HisFlat) {
+        enable_->SetValue(framehub_is_ffc(Handle()) != 0);
+        const bool has = framehub_has_ffc(Handle()) != 0;
+        enable_->Enable(has);
+        EnableItems({kCalibExport}, has);
+        // The engine averages the frames it was asked for; the counter follows until a field is there.
+        if (has) progress_.Stop();
+        return;
+    }
+    if (road == Road::EngineDark) {
+        enable_->SetValue(framehub_is_dfc(Handle()) != 0);
+        const bool has = framehub_has_dfc(Handle()) != 0;
+        enable_->Enable(has);
+        EnableItems({kCalibExport}, has);
+        if (has) progress_.Stop();
+        return;
+    }
+    if (!ReadStatus(&status)) {
         progress_.Stop();
         return;
     }
@@ -202,45 +265,100 @@ void CCameraCalibrationDlg::UpdateStatus() {
     if (capturing && !progress_.IsRunning()) progress_.Start(200);
     if (!capturing) {
         progress_.Stop();
-        if (kind_.shutter &&
+        ICam* camera = DriverCamera();
+        if (camera && kind_.shutter &&
             camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
             camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 0);
     }
 }
 
 void CCameraCalibrationDlg::OnEnable(wxCommandEvent&) {
-    if (ICam* camera = DriverCamera()) camera->put_Option(kind_.option, enable_->GetValue() ? 1 : 0);
+    const int on = enable_->GetValue() ? 1 : 0;
+    switch (CurrentRoad()) {
+        case Road::Driver:
+            DriverCamera()->put_Option(kind_.option, on);
+            break;
+        case Road::EngineDark:
+            framehub_dfc_enable(Handle(), on);
+            break;
+        case Road::SamFlat:
+            framehub_put_sam(Handle(), kSamFlatStatus, on);
+            break;
+        case Road::HisFlat:
+            framehub_ffc_enable(Handle(), on);
+            break;
+        case Road::None:
+            break;
+    }
 }
 
 void CCameraCalibrationDlg::OnCapture(wxCommandEvent&) {
+    const Road road = CurrentRoad();
+    if (&kind_ == &kFlatFieldKind && road == Road::None) return;
     const uint32_t n = CalibrationQuantity(quantity_->GetValue().utf8_string());
     ShowQuantity(static_cast<int>(n));
     WriteProfileInt(kind_.section, "Num", static_cast<int>(n));
-    ICam* camera = DriverCamera();
-    if (!camera) return;
-    if (camera->put_Option(kind_.option, static_cast<int32_t>(0xFF000000u | n)) < 0) return;
-    (camera->*kind_.once)();
-    if (kind_.shutter && camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
-        camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 1);
+    const auto frames = static_cast<int32_t>(n);
+    switch (road) {
+        case Road::Driver: {
+            ICam* camera = DriverCamera();
+            if (camera->put_Option(kind_.option, static_cast<int32_t>(kCalibFrameCountMark | n)) < 0) return;
+            (camera->*kind_.once)();
+            if (kind_.shutter &&
+                camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
+                camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 1);
+            break;
+        }
+        case Road::EngineDark:
+            framehub_dfc_once(Handle(), frames);
+            break;
+        case Road::SamFlat:
+            if (framehub_put_sam(Handle(), kSamFlatStatus, static_cast<int32_t>(kCalibFrameCountMark | n)) <
+                0)
+                return;
+            framehub_put_sam(Handle(), kSamFlatOnce, 1);
+            break;
+        case Road::HisFlat:
+            framehub_ffc_once(Handle(), frames);
+            break;
+        case Road::None:
+            return;
+    }
     UpdateStatus();
     // The count is followed until the frames are taken, however the camera reports them.
     progress_.Start(200);
 }
 
 void CCameraCalibrationDlg::OnImport(wxCommandEvent&) {
-    ICam* camera = DriverCamera();
-    if (!camera) return;
-    const std::string path = ChooseCalibrationFile(this, false, kind_);
+    const Road road = CurrentRoad();
+    if (road == Road::None) return;
+    const std::string path = ChooseCalibrationFile(this, false, kind_, road != Road::Driver);
     if (path.empty()) return;
-    const int32_t result = (camera->*kind_.importFile)(PresetNameUtf16(path).c_str());
+    const std::u16string file = PresetNameUtf16(path);
+    int32_t result = 0;
+    if (road == Road::Driver)
+        result = (DriverCamera()->*kind_.importFile)(file.c_str());
+    else if (road == Road::EngineDark)
+        result = framehub_dfc_import(Handle(), file.c_str());
+    else
+        result = framehub_ffc_import(Handle(), file.c_str());
     if (result < 0) CalibError(this, result == kCalibInvalidArg ? "ids_dfcimportmis" : "ids_dfcimportfail");
     UpdateStatus();
 }
 
 void CCameraCalibrationDlg::OnExport(wxCommandEvent&) {
-    ICam* camera = DriverCamera();
-    if (!camera) return;
-    const std::string path = ChooseCalibrationFile(this, true, kind_);
+    const Road road = CurrentRoad();
+    if (road == Road::None) return;
+    const std::string path = ChooseCalibrationFile(this, true, kind_, road != Road::Driver);
     if (path.empty()) return;
-    if ((camera->*kind_.exportFile)(PresetNameUtf16(path).c_str()) < 0) CalibError(this, "ids_dfcexportfail");
+    const std::u16string file = PresetNameUtf16(path);
+    int32_t result = 0;
+    if (road == Road::Driver)
+        result = (DriverCamera()->*kind_.exportFile)(file.c_str());
+    else if (road == Road::EngineDark)
+        result = framehub_dfc_export(Handle(), file.c_str());
+    else
+        result = framehub_ffc_export(Handle(), file.c_str());
+    if (result < 0) CalibError(this, "ids_dfcexportfail");
+    if (road == Road::SamFlat || road == Road::HisFlat) UpdateStatus();
 }

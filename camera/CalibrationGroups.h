@@ -8,6 +8,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "platform/framehub/Framehub.h"
 
 class wxCheckBox;
 class wxSpinButton;
@@ -34,9 +35,12 @@ struct CalibrationKind {
     int32_t (ICam::*exportFile)(const char16_t*);
     const char* filter;     // "DFC Files|*.dfc"
     const char* extension;  // "dfc"
-    uint32_t refreshBits;   // run-mode bits that refresh the group
-    const char* help;       // help text, or null
-    bool shutter;           // closes the mechanical shutter while capturing
+    // The files of the capture engine's road, or null without one.
+    const char* engineFilter;
+    const char* engineExtension;
+    uint32_t refreshBits;  // run-mode bits that refresh the group
+    const char* help;      // help text, or null
+    bool shutter;          // closes the mechanical shutter while capturing
 };
 
 extern const CalibrationKind kDarkFieldKind;
@@ -68,6 +72,12 @@ class CCameraCalibrationDlg : public CCameraBaseDlg {
     const CalibrationKind& Kind() const { return kind_; }
 
   private:
+    // How the group reaches the camera's correction.
+    enum class Road { None, Driver, EngineDark, SamFlat, HisFlat };
+    Road CurrentRoad() const;
+    FramehubHandle Handle() const;
+    // The state word of the driver option or the sam property; false when it cannot be read.
+    bool ReadStatus(int32_t* status) const;
     void OnEnable(wxCommandEvent&);
     void OnCapture(wxCommandEvent&);
     void OnImport(wxCommandEvent&);

@@ -16,6 +16,11 @@ class SettingsStore;
 struct NetParaCalls {
     int32_t (*get)(void* camera, uint32_t para, int32_t* value) = nullptr;
     int32_t (*put)(void* camera, uint32_t para, int32_t value) = nullptr;
+    // The video size, the fixed capture size (0 x 0 when the stills take the video size) and the n-th
+    // video size the camera offers (get_Size, get_CapSize, get_Size_ById); negative on failure.
+    int32_t (*size)(void* camera, int32_t* width, int32_t* height) = nullptr;
+    int32_t (*captureSize)(void* camera, int32_t* width, int32_t* height) = nullptr;
+    int32_t (*sizeById)(void* camera, uint32_t index, int32_t* width, int32_t* height) = nullptr;
 };
 
 struct CameraGroupContext {
@@ -51,6 +56,7 @@ class CCameraBaseDlg : public wxPanel {
     bool IsNetwork() const { return State().kind == CameraNetwork && State().camera; }
     bool GetPara(uint32_t para, int32_t* value) const;
     bool PutPara(uint32_t para, int32_t value) const;
+    const NetParaCalls& Net() const { return context_.net; }
     const NetCameraParam* Para(int code) const { return NetCameraParamFor(State().netInfo, code); }
     bool ParaSupported(int code) const {
         const NetCameraParam* p = Para(code);

@@ -4,6 +4,8 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraAttach.h"
@@ -180,6 +182,7 @@ void CCameraPane::LayoutGroups() {
     for (wxWindow* window : groupWindows_)
         window->Destroy();
     groupWindows_.clear();
+    switchedOff_.clear();
     groupSlots_.clear();
     exposureGroup_ = nullptr;
     triggerGroup_ = nullptr;
@@ -237,6 +240,14 @@ void CCameraPane::LayoutGroups() {
         whiteBalanceGainGroup_ = new CCameraWBRgbgainDlg(groupArea_, context);
         addGroup("ids_whitebalance", whiteBalanceGainGroup_);
     }
+    // The black balance follows the white balance.
+    if (driverLayout) {
+        if (colour)
+            blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);
+        else
+            blackBalanceGroup_ = new CCameraAbbMonoDlg(groupArea_, context);
+        addGroup("ids_blackbalance", blackBalanceGroup_);
+    }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     // UVC cameras, UVC-style network cameras and the engine's his and sam devices; fbs has its own.
     if (uvcLayout || (engineType && engineType != kDeviceEngineFbs))
@@ -252,16 +263,15 @@ void CCameraPane::LayoutGroups() {
         addGroup("ids_roi", roiGroup_);
     }
     if (driverLayout) {
-        if (colour)
-            blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);
-        else
-            blackBalanceGroup_ = new CCameraAbbMonoDlg(groupArea_, context);
-        addGroup("ids_blackbalance", blackBalanceGroup_);
-    }
-    if (driverLayout) {
         addGroup("ids_dfc", new CCameraCalibrationDlg(groupArea_, context, kDarkFieldKind));
         addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
         addGroup("ids_fpnc", new CCameraCalibrationDlg(groupArea_, context, kFixedPatternKind));
+    } else {
+        // The capture engine corrects the dark field of every other road, and the flat field of its
+        // his and sam devices.
+        addGroup("ids_dfc", new CCameraCalibrationDlg(groupArea_, context, kDarkFieldKind));
+        if (engineType == 12 || engineType == 14)
+            addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
@@ -291,7 +301,9 @@ bool CCameraPane::IsIspEnabled() const {
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
     std::vector<CCameraBaseDlg*> groups;
     for (wxWindow* window : groupWindows_)
-        if (auto* group = dynamic_cast<CCameraBaseDlg*>(window)) groups.push_back(group);
+        if (auto* group = dynamic_cast<CCameraBaseDlg*>(window);
+            group && std::find(switchedOff_.begin(), switchedOff_.end(), window) == switchedOff_.end())
+            groups.push_back(group);
     return groups;
 }
 

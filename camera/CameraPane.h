@@ -51,7 +51,11 @@ class CCameraPane : public wxPanel {
     // Stores the switches and rebuilds when they changed or a rebuild was requested; true when rebuilt.
     bool SaveCaps();
     // kMsgRebuildAtNextAttach: the next attachment stores and rebuilds even when nothing changed.
-    void RequestRebuild() { state_.rebuildRequested = true; }
+    // The switches of the groups may have changed too: the next layout starts afresh.
+    void RequestRebuild() {
+        state_.rebuildRequested = true;
+        groupLayout_ = -1;
+    }
     // Lays out the groups the device type of the capability switches asks for.
     void RebuildGroups();
 
@@ -62,6 +66,12 @@ class CCameraPane : public wxPanel {
 
     // The profile the pane keeps its switches in (null before AttachProfile).
     SettingsStore* Settings() const { return store_; }
+    // The driver's entry points that read and write a GigE camera's network address (key "ip").
+    struct GigeCalls {
+        int32_t (*read)(ICam* camera, const char* key, int32_t length, void* record) = nullptr;
+        int32_t (*write)(ICam* camera, const char* key, int32_t length, void* record) = nullptr;
+    };
+    void SetGigeCalls(const GigeCalls& calls) { gige_ = calls; }
     // How the groups reach a network camera's parameters.
     void SetNetworkParaCalls(const NetParaCalls& calls) { net_ = calls; }
     // A network camera reported a parameter change.
@@ -151,6 +161,8 @@ class CCameraPane : public wxPanel {
     int CurrentTracked(TrackedGroup which) const;
     void RelayoutGroups();
     void RenameCamera(ICam* camera);
+    // "IP Address...": the camera's network address read, edited and, when changed, written back.
+    void EditGigeAddress(ICam* camera);
     void OnPaneMenu(wxContextMenuEvent& event);
     void OnDeviceDoubleClick(wxCommandEvent& event);
 
@@ -165,10 +177,13 @@ class CCameraPane : public wxPanel {
     std::function<void()> onCamerasRenamed_;
     std::function<bool(void*)> nameProbe_;
     NetParaCalls net_;
+    GigeCalls gige_;
     wxScrolledWindow* groupArea_ = nullptr;
     bool astronomy_ = false;
     int groupLayout_ = -1;
     std::vector<wxWindow*> groupWindows_;
+    // Groups of the layout that the user's switches leave out: kept hidden until the next layout.
+    std::vector<wxWindow*> switchedOff_;
     struct GroupSlot {
         int number;
         CCameraGroupCaption* caption;

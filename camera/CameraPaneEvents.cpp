@@ -2,6 +2,7 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
+#include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/EngineWhiteBalance.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr uint32_t kPaneEventWhiteBalance = 0x1;
+constexpr uint32_t kPaneEventFlatField = 0x2;
 constexpr uint32_t kPaneEventSnap = 0x10;
 constexpr uint32_t kPaneEventRecord = 0x400;
 
@@ -18,6 +20,12 @@ constexpr uint32_t kPaneEventRecord = 0x400;
 void CCameraPane::OnCameraEvent(uint32_t bits) {
     // A sam device's automatic white balance changed its gains.
     if ((bits & kPaneEventWhiteBalance) && samWbGroup_) samWbGroup_->RefreshGains();
+    // The flat field the engine averaged is ready.
+    if (bits & kPaneEventFlatField)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* calibration = dynamic_cast<CCameraCalibrationDlg*>(group);
+                calibration && &calibration->Kind() == &kFlatFieldKind)
+                calibration->UpdateStatus();
     // The device's own capture button takes a picture as the main window's command does.
     if (bits & kPaneEventSnap) {
         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "camera/CameraGroupCaption.h"
+#include "camera/CameraGroupSwitches.h"
 #include "camera/CameraPane.h"
 #include "camera/LiveAreaState.h"
 #include "files/SettingsStore.h"
@@ -55,6 +56,13 @@ std::string PaneCollapseValueName(int number) {
 }  // namespace
 
 void CCameraPane::AddGroup(const char* caption, CCameraBaseDlg* group) {
+    // A group the user switched off stays out of the pane until the next layout.
+    if (!IsCameraGroupEnabled(store_, PaneGroupNumberOfCaption(caption))) {
+        group->Hide();
+        groupWindows_.push_back(group);
+        switchedOff_.push_back(group);
+        return;
+    }
     // A click on the caption collapses or expands its group, then the pane follows as after any click.
     auto toggle = [this, group] {
         for (size_t i = 0; i < groupSlots_.size(); ++i)

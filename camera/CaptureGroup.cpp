@@ -10,6 +10,8 @@
 
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -68,6 +70,35 @@ class StillInterface {
   private:
     IStillImage* still_ = nullptr;
 };
+
+// An engine size as its list item carries it: (height << 16) | width.
+uint32_t EngineSizeData(int32_t width, int32_t height) {
+    return static_cast<uint32_t>(height) << 16 | (static_cast<uint32_t>(width) & 0xFFFF);
+}
+
+// Appends each size of the list the combo does not list yet (by its text), with its item data.
+void AppendEngineSizes(wxChoice* combo, const FramehubCapability* list, int count) {
+    for (int i = 0; i < count; ++i) {
+        const wxString text = CaptureSizeText(list[i].width, list[i].height);
+        if (combo->FindString(text, true) != wxNOT_FOUND) continue;
+        combo->Append(text,
+                      reinterpret_cast<void*>(uintptr_t{EngineSizeData(list[i].width, list[i].height)}));
+    }
+}
+
+uint32_t SelectedEngineSize(const wxChoice* combo) {
+    const int selection = combo->GetSelection();
+    if (selection < 0) return 0;
+    return static_cast<uint32_t>(
+        reinterpret_cast<uintptr_t>(combo->GetClientData(static_cast<unsigned>(selection))));
+}
+
+// Selects the item of a size's text; false when it is not listed.
+bool SelectSizeText(wxChoice* combo, int width, int height) {
+    const int at = combo->FindString(CaptureSizeText(width, height), true);
+    if (at != wxNOT_FOUND) combo->SetSelection(at);
+    return at != wxNOT_FOUND;
+}
 
 }  // namespace
 
@@ -173,11 +204,69 @@ void CCameraPreviewDlg::UpdateControls() {
             if (stillFlags_ == 0) still_->SetSelection(static_cast<int>(index));
         }
     }
+    if (!camera && State().kind == CameraEngine && State().captureHandle) FillEngineResolutions();
+    if (IsNetwork()) FillNetworkResolutions();
     live_->Enable(live_->GetCount() > 0);
     still_->Enable((stillFlags_ & (kStillOwn | kStillNetworkFixed)) != 0);
     FillCaptureFormats();
     updating_ = false;
     UpdateSnapButtons();
+}
+
+void CCameraPreviewDlg::FillEngineResolutions() {
+    auto* handle = static_cast<FramehubHandle>(State().captureHandle);
+    FramehubCapability* list = nullptr;
+    int width = 0, height = 0;
+    if (framehub_has_still(handle)) {
+        stillFlags_ |= kStillOwn;
+        const int count = framehub_get_still_capability(handle, &list);
+        AppendEngineSizes(still_, list, count);
+        framehub_free_capability(list);
+        if (framehub_still_size(handle, &width, &height)) SelectSizeText(still_, width, height);
+    }
+    const int count = framehub_get_capability(handle, &list);
+    AppendEngineSizes(live_, list, count);
+    if (!(stillFlags_ & kStillOwn)) AppendEngineSizes(still_, list, count);
+    framehub_free_capability(list);
+    if (framehub_video_size(handle, &width, &height)) {
+        SelectSizeText(live_, width, height);
+        if (!(stillFlags_ & kStillOwn)) SelectSizeText(still_, width, height);
+    }
+}
+
+void CCameraPreviewDlg::FillNetworkResolutions() {
+    const NetParaCalls& net = Net();
+    void* camera = State().camera;
+    int32_t width = 0, height = 0;
+    if (net.captureSize && net.captureSize(camera, &width, &height) >= 0 && width && height) {
+        stillFlags_ |= kStillNetworkFixed;
+        still_->Append(CaptureSizeText(width, height));
+        still_->SetSelection(0);
+    }
+    int32_t currentWidth = 0, currentHeight = 0;
+    const bool current = net.size && net.size(camera, &currentWidth, &currentHeight) >= 0;
+    for (uint32_t n = 0; net.sizeById && net.sizeById(camera, n, &width, &height) >= 0; ++n) {
+        live_->Append(CaptureSizeText(width, height));
+        if (!(stillFlags_ & kStillNetworkFixed)) still_->Append(CaptureSizeText(width, height));
+        if (current && width == currentWidth && height == currentHeight)
+            live_->SetSelection(static_cast<int>(n));
+    }
+    if (live_->GetCount() > 0 && live_->GetSelection() < 0) live_->SetSelection(0);
+    if (!(stillFlags_ & kStillNetworkFixed) && live_->GetSelection() < static_cast<int>(still_->GetCount()))
+        still_->SetSelection(live_->GetSelection());
+}
+
+void CCameraPreviewDlg::SelectEngineSizes() {
+    auto* handle = static_cast<FramehubHandle>(State().captureHandle);
+    int width = 0, height = 0;
+    if ((stillFlags_ & kStillOwn) && framehub_still_size(handle, &width, &height))
+        SelectSizeText(still_, width, height);
+    if (framehub_video_size(handle, &width, &height)) {
+        SelectSizeText(live_, width, height);
+        if (!(stillFlags_ & kStillOwn)) SelectSizeText(still_, width, height);
+    }
+    live_->Refresh();
+    still_->Refresh();
 }
 
 void CCameraPreviewDlg::FillStillResolutions() {
@@ -292,6 +381,14 @@ void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
     if (updating_) return;
     ICam* camera = DriverCamera();
     const int selection = live_->GetSelection();
+    if (!camera && State().kind == CameraEngine && selection >= 0 && TheCaptureGroupLink().resolution) {
+        TheCaptureGroupLink().resolution(SelectedEngineSize(live_), false);
+        return;
+    }
+    if (IsNetwork() && selection >= 0) {
+        OnNetworkLiveResolution(selection);
+        return;
+    }
     if (!camera || selection < 0) return;
     uint32_t current = 0;
     if (camera->get_eSize(&current) < 0 || current == static_cast<uint32_t>(selection)) return;
@@ -302,10 +399,27 @@ void CCameraPreviewDlg::OnLiveResolution(wxCommandEvent&) {
         still_->SetSelection(selection);
 }
 
+void CCameraPreviewDlg::OnNetworkLiveResolution(int selection) {
+    const NetParaCalls& net = Net();
+    int32_t width = 0, height = 0, currentWidth = 0, currentHeight = 0;
+    const bool chosen =
+        net.sizeById && net.sizeById(State().camera, static_cast<uint32_t>(selection), &width, &height) >= 0;
+    const bool current = net.size && net.size(State().camera, &currentWidth, &currentHeight) >= 0;
+    if (chosen && current && width == currentWidth && height == currentHeight) return;
+    if (TheCaptureGroupLink().resolution)
+        TheCaptureGroupLink().resolution(static_cast<uint32_t>(selection), false);
+    if (!(stillFlags_ & kStillNetworkFixed) && selection < static_cast<int>(still_->GetCount()))
+        still_->SetSelection(selection);
+}
+
 void CCameraPreviewDlg::OnStillResolution(wxCommandEvent&) {
     if (updating_) return;
     ICam* camera = DriverCamera();
     const int selection = still_->GetSelection();
+    if (!camera && State().kind == CameraEngine && selection >= 0 &&
+        framehub_has_still(static_cast<FramehubHandle>(State().captureHandle)) &&
+        TheCaptureGroupLink().resolution)
+        TheCaptureGroupLink().resolution(SelectedEngineSize(still_), true);
     if (camera && selection >= 0) {
         if (stillFlags_ & kStillSingle) {
             stillChoice_ = selection;
@@ -342,6 +456,11 @@ void CCameraPreviewDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     if ((changed & kRunSizeChanged) && (stillFlags_ & kStillSingle)) {
         updating_ = true;
         FillStillResolutions();
+        updating_ = false;
+    } else if ((changed & kRunSizeChanged) && !DriverCamera() && State().kind == CameraEngine &&
+               State().captureHandle) {
+        updating_ = true;
+        SelectEngineSizes();
         updating_ = false;
     }
     if (!(changed & kRunAnyMask)) return;

@@ -69,6 +69,13 @@ class CCameraPreviewDlg : public CCameraBaseDlg {
 
   private:
     void FillStillResolutions();
+    // A capture-engine camera: its video and still sizes from the engine's lists, and the sizes it runs
+    // with selected again by their texts.
+    void FillEngineResolutions();
+    void SelectEngineSizes();
+    // A network camera: the sizes the network library lists, and the fixed capture size when it has one.
+    void FillNetworkResolutions();
+    void OnNetworkLiveResolution(int selection);
     void UpdateSnapButtons();
     void OnSnap(wxCommandEvent& event);
     void OnRecord(wxCommandEvent& event);

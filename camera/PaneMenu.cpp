@@ -13,12 +13,14 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
 
 #include "camera/CameraPane.h"
 #include "camera/EntryInput.h"
+#include "camera/GigeAddressDlg.h"
 #include "capture/CaptureSubfolder.h"
 #include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
@@ -31,6 +33,8 @@ constexpr uint64_t kPaneMenuTemperatureFlag = 0x400;
 // Camera families that keep a name the user may change (bits 45 to 48, 51 and 52).
 constexpr uint64_t kPaneMenuNamedFamilies = 0x19E00000000000ULL;
 constexpr size_t kPaneMenuNameBytes = 256;
+// The model flags of the GigE cameras.
+constexpr uint64_t kPaneMenuGigeFamilies = 0x1E00000000000ULL;
 
 wxString PaneMenuLingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -134,6 +138,8 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
             cameraMenu->AppendSeparator();
             cameraMenu->Append(kCmdPaneRename, "&Rename...");
         }
+        if (state_.model.flag & kPaneMenuGigeFamilies)
+            cameraMenu->Append(kCmdGigeAddress, "&IP Address...");
         cameraMenu->AppendSeparator();
         if (state_.model.flag & kPaneMenuTemperatureFlag) {
             cameraMenu->Append(kCmdTemperatureLog, PaneMenuLingo("ids_extemp"));
@@ -181,6 +187,8 @@ void CCameraPane::RunPaneMenuCommand(int command) {
         if (!path.empty()) camera->export_Cfg(path.c_str());
     } else if (command == kCmdPaneRename) {
         RenameCamera(camera);
+    } else if (command == kCmdGigeAddress) {
+        EditGigeAddress(camera);
     } else if (command == kCmdCfgEeprom || command == kCmdCfgAddress) {
         std::string where = "*";
         if (command == kCmdCfgAddress) {
@@ -193,6 +201,30 @@ void CCameraPane::RunPaneMenuCommand(int command) {
             PaneMenuWarn(this, wxString::Format("%s (0x%08x)", PaneMenuLingo("ids_dfcexportfail"),
                                                 static_cast<uint32_t>(result)));
     }
+}
+
+void CCameraPane::EditGigeAddress(ICam* camera) {
+    if (!gige_.read || !gige_.write) return;
+    GigeAddressRecord record{};
+    int32_t result = gige_.read(camera, "ip", sizeof record, &record);
+    if (result < 0) {
+        PaneMenuWarn(this, wxString::Format("Error 0x%08x", static_cast<uint32_t>(result)));
+        return;
+    }
+    const GigeAddressRecord before = record;
+    CGigenetDlg dialog(this, record);
+    if (dialog.ShowModal() != wxID_OK) return;
+    record = dialog.Record();
+    if (std::memcmp(&record, &before, sizeof record) == 0) return;
+    result = gige_.write(camera, "ip", sizeof record, &record);
+    if (result < 0) {
+        PaneMenuWarn(this, wxString::Format("Error 0x%08x", static_cast<uint32_t>(result)));
+        return;
+    }
+    wxGenericMessageDialog box(this, PaneMenuLingo("ids_updategige"),
+                               wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                               wxOK | wxICON_INFORMATION);
+    box.ShowModal();
 }
 
 void CCameraPane::RenameCamera(ICam* camera) {

@@ -98,6 +98,7 @@ void CVideoFrame::RefreshLiveCalibration() {
         layers.calibration.magnification = GetCurrentMagnificationName().value_or(std::u16string());
         layers.SetResolution(shown);
     }
+    UpdateScaleBar();
     UpdateLivePicture();
     InvalidateRulersAndView();
 }

@@ -87,7 +87,29 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              },
              [](void* camera, uint32_t para, int32_t value) {
                  return g_orielnam.put_Para ? g_orielnam.put_Para(camera, para, value) : -1;
+             },
+             [](void* camera, int32_t* width, int32_t* height) {
+                 return g_orielnam.get_Size ? g_orielnam.get_Size(camera, width, height) : -1;
+             },
+             [](void* camera, int32_t* width, int32_t* height) {
+                 return g_orielnam.get_CapSize ? g_orielnam.get_CapSize(camera, width, height) : -1;
+             },
+             [](void* camera, uint32_t index, int32_t* width, int32_t* height) {
+                 return g_orielnam.get_Size_ById ? g_orielnam.get_Size_ById(camera, index, width, height)
+                                                 : -1;
              }});
+    // The network address of a GigE camera goes through the driver's own entry points.
+    if (pane_)
+        pane_->SetGigeCalls({[](ICam* camera, const char* key, int32_t length, void* record) {
+                                 return g_zenvoycam.DllGigeReadId
+                                            ? g_zenvoycam.DllGigeReadId(camera, key, length, record)
+                                            : -1;
+                             },
+                             [](ICam* camera, const char* key, int32_t length, void* record) {
+                                 return g_zenvoycam.DllGigeWriteId
+                                            ? g_zenvoycam.DllGigeWriteId(camera, key, length, record)
+                                            : -1;
+                             }});
     // The preferences ask the pane to store and rebuild at the next attachment after its groups changed.
     if (pane_)
         pane_->Bind(EVT_FRAME_MESSAGE, [pane = pane_](FrameMessageEvent& event) {

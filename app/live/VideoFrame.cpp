@@ -142,8 +142,19 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
         case kMsgOverlaySettingsChanged:
             OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
             break;
+        case kMsgFlipChanged:
+            OnFlipChanged((event.WParam() & 1) != 0);
+            break;
+        case kMsgHardwareBinChanged:
+            OnHardwareBinChanged(static_cast<int>(event.WParam()), static_cast<int>(event.LParam()));
+            break;
         case kMsgMagnificationChanged:
             RefreshLiveCalibration();
+            break;
+        case kMsgInvalidateRulersAndView:
+            // A new length unit gives the scale bar another length and text.
+            UpdateScaleBar();
+            event.Skip();
             break;
         default:
             event.Skip();

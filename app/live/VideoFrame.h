@@ -51,6 +51,16 @@ class CVideoFrame : public CScopeFrame {
     void SetLiveRoi(bool set);
     // Applies a sensor rectangle as the camera's ROI; the whole video clears the ROI.
     void ApplyLiveRoi(const LiveIntRect& rect);
+    // A driver camera's digital binning (option 23, the factor in its low four bits) and rotation (0, 90,
+    // 180, 270), unless the camera has it already (force: set it anyway); the displayed size, areas,
+    // calibration and picture follow (LiveGeometryChanges.cpp).
+    void SetLiveDigitalBin(int bin, bool force);
+    void SetLiveRotation(int degrees, bool force);
+    // Message 1184: hardware binning x by y; message 1154: the camera's picture was flipped.
+    void OnHardwareBinChanged(int x, int y);
+    void OnFlipChanged(bool horizontal);
+    // The codec of a network camera or engine device.
+    void SetActiveVideoCodec(int codec);
     // ViewFrameHost: a still or a frame in the capture format can be taken from the video now.
     bool CanDragLiveOut(bool still) override;
     // ViewFrameHost: a press on the live picture picks the camera's focus zone (LiveFocusZone.cpp).
@@ -129,6 +139,8 @@ class CVideoFrame : public CScopeFrame {
     // Message 1138 and each new video size: the live video, its rulers and its layer set take the
     // calibration of the current nosepiece position or magnification.
     void RefreshLiveCalibration();
+    // Hands the capture engine the scale bar and ruler tick of the live video's calibration.
+    void UpdateScaleBar();
     void DetachCamera();
     void ReleaseCapture();
     // Fits the video into the view and forgets the zoom the user chose.
@@ -155,6 +167,11 @@ class CVideoFrame : public CScopeFrame {
     void SendLiveArea(int area, bool atRelease);
     // Stores the camera's ROI into the live geometry.
     void RefreshLiveRoiState();
+    // After the displayed size changed: areas, zoom, rulers, status pane, and with `calibrate` the live
+    // calibration and scale bar.
+    void AfterLiveGeometryChange(bool calibrate);
+    // Whether a driver camera's option is to be set to `value`: it reads otherwise, or `force`.
+    bool CameraOptionDiffers(uint32_t option, int value, bool force) const;
     // Areas, zoom, rulers and the ROI group's size text after the ROI changed (LiveRoi.cpp).
     void AfterLiveRoiChange();
     // The reticle and watermark commands of the live video (LiveOverlayCommands.cpp).

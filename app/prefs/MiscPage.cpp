@@ -9,11 +9,16 @@
 #include <cstdlib>
 
 #include "app/AppState.h"
+#include "app/FrameMessage.h"
 #include "app/LibraryApi.h"
+#include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/chrome/InterfaceStyles.h"
 #include "app/chrome/LookTexts.h"
 #include "app/live/VideoFrame.h"
+#include "camera/CameraGroupSwitches.h"
+#include "camera/CameraPane.h"
+#include "controls/WindowMessages.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/ProgramModule.h"
@@ -148,6 +153,7 @@ void CMiscPage::BuildTree() {
         tree_->InsertCheckItem(LookText("ids_miscsidebarbrowse"), panes, general.dblclickFolders);
     cameraPaneStartup_ =
         tree_->InsertCheckItem(LookText("ids_miscsidebarcamerastartup"), panes, general.startupCameraPane);
+    AddCameraGroupItems(root);
     const wxTreeItemId interp = tree_->InsertGroupItem(LookText("ids_interp"), 0, root);
     videoInterp_ = tree_->InsertGroupItem(LookText("ids_video"), 0, interp);
     AddRadioGroup(videoInterp_,
@@ -388,9 +394,45 @@ bool CMiscPage::OnKillActive() {
     return !tree_ || SaveExchange();
 }
 
+void CMiscPage::AddCameraGroupItems(wxTreeItemId root) {
+    const wxTreeItemId pane = tree_->InsertGroupItem(
+        astronomy_ ? MiscPair("ids_shcsidebar", "ids_tecam") : LookText("ids_camsidebar"), 0, root);
+    const wxTreeItemId groups =
+        astronomy_ ? pane : tree_->InsertGroupItem(MiscPair("ids_shsidebar", "ids_tecam"), 0, pane);
+    const int hiddenMode = astronomy_ ? 1 : 2;
+    for (const CameraGroupSwitchItem& entry : CameraGroupSwitchItems()) {
+        if (entry.mode == hiddenMode) continue;
+        wxString text = LookText(entry.caption);
+        text.Replace("&&", "\x01");
+        text.Replace("&", "");
+        text.Replace("\x01", "&");
+        if (entry.number < 0) {
+            tree_->EnableCheckItem(tree_->InsertCheckItem(text, groups, true), false);
+            continue;
+        }
+        const bool shown = profile_.GetInt("CameraSidebar", CameraGroupSwitchName(entry.number),
+                                           CameraGroupDefaultSwitch(entry.number)) != 0;
+        cameraGroups_.push_back({tree_->InsertCheckItem(text, groups, shown), entry.number, shown});
+    }
+}
+
+bool CMiscPage::SaveCameraGroupSwitches() {
+    bool changed = false;
+    for (CameraGroupSwitch& entry : cameraGroups_) {
+        const bool shown = Checked(entry.item);
+        profile_.WriteInt("CameraSidebar", CameraGroupSwitchName(entry.number), shown ? 1 : 0);
+        changed |= shown != entry.shown;
+        entry.shown = shown;
+    }
+    return changed;
+}
+
 bool CMiscPage::OnApply() {
     if (!tree_) return true;
     if (!SaveExchange()) return false;
+    // The camera pane lays out its groups anew at the next camera it attaches.
+    if (SaveCameraGroupSwitches() && g_mainFrame && g_mainFrame->cameraPane())
+        SendFrameMessage(g_mainFrame->cameraPane(), kMsgRebuildAtNextAttach, 0, 0);
     const GeneralSettings& general = state_.general;
     profile_.WriteInt("Settings", "DblclickFolders", general.dblclickFolders);
     if (!astronomy_) profile_.WriteInt("Settings", "AutoMeasurePane", general.autoMeasurePane);

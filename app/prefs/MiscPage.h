@@ -77,6 +77,16 @@ class CMiscPage : public CPreferencePage {
     wxTreeItemId measurePane_, foldersPane_, dblclickFolders_, cameraPaneStartup_;
     wxTreeItemId videoInterp_, imageInterp_, frontEnd_, backEnd_;
     wxTreeItemId greySum_, greyStdDev_, fullScreenToolbarItem_, fullScreenFitItem_, ctrlZoom_;
+    // The camera pane's group switches: each item with its group number and the state it started in.
+    struct CameraGroupSwitch {
+        wxTreeItemId item;
+        int number;
+        bool shown;
+    };
+    std::vector<CameraGroupSwitch> cameraGroups_;
+    void AddCameraGroupItems(wxTreeItemId root);
+    // Writes the switches; true when one changed.
+    bool SaveCameraGroupSwitches();
     wxTreeItemId cursorType_;  // the measurement cursor style, microscope mode only
     wxTreeItemId uiStyle_, language_Group_, recentFiles_, clearRecentItem_, saveDirectoryItem_;
     std::vector<ProfileCheck> checks_;

@@ -84,6 +84,11 @@ int32_t DriverCamera::PutResolution(uint32_t index) {
     return handle_ && call ? call(handle_, index) : kDriverCameraFail;
 }
 
+int32_t DriverCamera::PutBinning(const char* value) {
+    const auto call = Entry<decltype(&::Zenvoycam_put_Binning)>("put_Binning");
+    return handle_ && call ? call(handle_, value, nullptr) : kDriverCameraFail;
+}
+
 int32_t DriverCamera::GetResolution(uint32_t* index) {
     const auto call = Entry<decltype(&::Zenvoycam_get_eSize)>("get_eSize");
     return handle_ && call ? call(handle_, index) : kDriverCameraFail;

@@ -36,6 +36,8 @@ class DriverCamera {
     // The still that arrived, as 24-bit rows; with a null `data` only its size goes into `info`.
     // E_PENDING while none is there.
     int32_t PullStill(void* data, ZenvoycamFrameInfoV4* info);
+    // Hardware binning by its text ("2x2"); E_NOTIMPL for a camera that does not bin in hardware.
+    int32_t PutBinning(const char* value);
     // The still resolution by the camera's index; E_NOTIMPL for a camera without still resolutions.
     int32_t PutStillResolution(uint32_t index);
 

@@ -14,6 +14,19 @@ constexpr int32_t kEngineNotImpl = static_cast<int32_t>(0x80004001);
 // The scene: a grey surface under warm light (red strong, blue weak), which the white balance evens out.
 constexpr double kEngineSceneGrey = 0.3;
 constexpr double kEngineSceneTint[3] = {1.3, 1.0, 0.75};  // red, green, blue
+// The even scene's field angle at the corners: cos^4 of it leaves about 0.6 of the light there.
+constexpr double kEngineCornerTangent = 0.54;
+// The side of the dark mark that moves through the other scene.
+constexpr int kEngineMark = 24;
+
+// cos^4 of the field angle at (x, y) of a width x height frame.
+double EngineFallOff(int x, int y, int width, int height) {
+    const double cx = width / 2.0, cy = height / 2.0;
+    const double corner = std::max(std::hypot(cx, cy), 1.0);
+    const double t = kEngineCornerTangent * std::hypot(x + 0.5 - cx, y + 0.5 - cy) / corner;
+    const double cos2 = 1.0 / (1.0 + t * t);
+    return cos2 * cos2;
+}
 
 int EngineRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
@@ -29,6 +42,13 @@ int32_t PackRedBlue(int32_t red, int32_t blue) {
 EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, int hisVersion)
     : id_(std::move(id)), name_(std::move(name)), family_(family), hisVersion_(hisVersion) {
     const int32_t w = kWidth, h = kHeight;
+    videoSizes_ = {{kWidth, kHeight}, {kWidth / 2, kHeight / 2}};
+    // The newer his devices and the sam devices take stills larger than their video.
+    if ((family_ == kEngineHis && hisVersion_ >= 10) || family_ == kEngineSam)
+        stillSizes_ = {{kWidth * 2, kHeight * 2}, {kWidth, kHeight}};
+    if (!stillSizes_.empty()) stillSize_ = stillSizes_.front();
+    const char* scene = std::getenv("ZENVOYCAM_SIM_SCENE");
+    evenScene_ = scene && std::strcmp(scene, "even") == 0;
     if (family_ == kEngineFbs) {
         Define(7, 0, 1, 0);      // auto exposure
         Define(8, 0, 2, 1);      // white-balance mode
@@ -246,11 +266,37 @@ uint32_t EngineDevice::RunAutomatics() {
     return 0;
 }
 
-uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber) {
+EngineSize EngineDevice::VideoSize() const {
+    std::lock_guard lock(lock_);
+    return videoSize_;
+}
+
+EngineSize EngineDevice::StillSize() const {
+    std::lock_guard lock(lock_);
+    return stillSizes_.empty() ? videoSize_ : stillSize_;
+}
+
+bool EngineDevice::PutVideoSize(EngineSize size) {
+    if (std::find(videoSizes_.begin(), videoSizes_.end(), size) == videoSizes_.end()) return false;
+    std::lock_guard lock(lock_);
+    videoSize_ = size;
+    return true;
+}
+
+bool EngineDevice::PutStillSize(EngineSize size) {
+    if (std::find(stillSizes_.begin(), stillSizes_.end(), size) == stillSizes_.end()) return false;
+    std::lock_guard lock(lock_);
+    stillSize_ = size;
+    return true;
+}
+
+uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber, EngineSize* size) {
     double level[3];
     uint32_t events = 0;
+    EngineSize frame;
     {
         std::lock_guard lock(lock_);
+        frame = videoSize_;
         events = RunAutomatics() | buttons_.exchange(0);
         double factor[3];
         WhiteBalanceFactors(factor);
@@ -258,22 +304,35 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
         for (int c = 0; c < 3; ++c)
             level[c] = std::clamp(green * kEngineSceneTint[c] * factor[c], 0.0, 255.0);
     }
-    const int stride = EngineRowStride(kWidth);
-    buffer.assign(static_cast<size_t>(stride) * kHeight, 0);
-    const uint8_t bgr[3] = {static_cast<uint8_t>(std::lround(level[2])),
-                            static_cast<uint8_t>(std::lround(level[1])),
-                            static_cast<uint8_t>(std::lround(level[0]))};
+    *size = frame;
+    const int width = frame.width, height = frame.height;
+    const int stride = EngineRowStride(width);
+    buffer.assign(static_cast<size_t>(stride) * height, 0);
+    const double bgr[3] = {level[2], level[1], level[0]};
+    if (evenScene_) {
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = buffer.data() + static_cast<size_t>(y) * stride;
+            for (int x = 0; x < width; ++x) {
+                const double light = EngineFallOff(x, y, width, height);
+                for (int c = 0; c < 3; ++c)
+                    row[x * 3 + c] = static_cast<uint8_t>(std::lround(bgr[c] * light));
+            }
+        }
+        return events;
+    }
     // A dark mark moves along the middle row band, so successive frames differ.
-    constexpr int kMark = 24;
-    const int markX = static_cast<int>(frameNumber * 8 % static_cast<uint32_t>(kWidth - kMark));
-    const int markY = kHeight / 2 - kMark / 2;
-    for (int y = 0; y < kHeight; ++y) {
+    const int mark = std::min(kEngineMark, std::min(width, height) / 2);
+    const int markX = static_cast<int>(frameNumber * 8 % static_cast<uint32_t>(width - mark));
+    const int markY = height / 2 - mark / 2;
+    for (int y = 0; y < height; ++y) {
         uint8_t* row = buffer.data() + static_cast<size_t>(y) * stride;
-        const bool markRow = y >= markY && y < markY + kMark;
-        for (int x = 0; x < kWidth; ++x) {
-            const bool mark = markRow && x >= markX && x < markX + kMark;
-            for (int c = 0; c < 3; ++c)
-                row[x * 3 + c] = mark ? static_cast<uint8_t>(bgr[c] / 4) : bgr[c];
+        const bool markRow = y >= markY && y < markY + mark;
+        for (int x = 0; x < width; ++x) {
+            const bool inMark = markRow && x >= markX && x < markX + mark;
+            for (int c = 0; c < 3; ++c) {
+                const auto value = static_cast<uint8_t>(std::lround(bgr[c]));
+                row[x * 3 + c] = inMark ? static_cast<uint8_t>(value / 4) : value;
+            }
         }
     }
     return events;

@@ -21,8 +21,15 @@
 // The family numbers a live source carries (kind 3).
 enum EngineFamily : int { kEngineFbs = 1, kEngineHis = 2, kEngineSam = 3 };
 
+// A frame size a device offers.
+struct EngineSize {
+    int width, height;
+    bool operator==(const EngineSize&) const = default;
+};
+
 class EngineDevice final : public IVideoProcAmp {
   public:
+    // The first and default video size.
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
@@ -41,11 +48,22 @@ class EngineDevice final : public IVideoProcAmp {
     std::vector<int32_t> PropertyIds() const;
     bool ReadOnly(int32_t property) const;
 
-    // Renders the next frame (24-bit BGR, top row first, rows padded to 4 bytes) after running the
-    // automatic exposure and white balance once. Returns the camera event bits the engine reports for
-    // it: 0x1 when a sam device's automatic white balance changed its gains, 0x10 and 0x400 after its
+    // The video sizes the device offers, the first its default; the still sizes of its own (empty when a
+    // still takes the video size).
+    const std::vector<EngineSize>& VideoSizes() const { return videoSizes_; }
+    const std::vector<EngineSize>& StillSizes() const { return stillSizes_; }
+    EngineSize VideoSize() const;
+    // The still size chosen, or the video size without still sizes of its own.
+    EngineSize StillSize() const;
+    // Chooses one of the offered sizes; false for a size the device does not offer.
+    bool PutVideoSize(EngineSize size);
+    bool PutStillSize(EngineSize size);
+
+    // Renders the next frame at the video size (24-bit BGR, top row first, rows padded to 4 bytes) after
+    // running the automatic exposure and white balance once. Returns the camera event bits the engine reports
+    // for it: 0x1 when a sam device's automatic white balance changed its gains, 0x10 and 0x400 after its
     // capture or record button was pressed.
-    uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber);
+    uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber, EngineSize* size);
     // The capture and record buttons on the device's body (any thread).
     void PressCaptureButton() { buttons_.fetch_or(0x10); }
     void PressRecordButton() { buttons_.fetch_or(0x400); }
@@ -86,6 +104,11 @@ class EngineDevice final : public IVideoProcAmp {
     std::map<int32_t, Property> amplifier_;
     int32_t hisGain_ = 0;
     bool wbOnceDone_ = false;
+    std::vector<EngineSize> videoSizes_, stillSizes_;
+    EngineSize videoSize_{kWidth, kHeight}, stillSize_{kWidth, kHeight};
+    // ZENVOYCAM_SIM_SCENE=even when the device was made: an evenly lit surface whose light falls off
+    // towards the corners, without the mark, for flat-field calibration.
+    bool evenScene_ = false;
     std::atomic<uint32_t> buttons_{0};
 };
 

@@ -316,9 +316,15 @@ bool framehub_video_size(FramehubHandle handle, int* width, int* height) {
 
 int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
     if (!handle) return 0;
+    // The engine's own devices take (height << 16) | width; their next frame has the new size.
+    if (handle->Kind() == 3 && handle->Engine()) {
+        const EngineSize size{static_cast<int>(index & 0xFFFF), static_cast<int>(index >> 16)};
+        const bool taken =
+            still ? handle->Engine()->PutStillSize(size) : handle->Engine()->PutVideoSize(size);
+        return taken ? 1 : 0;
+    }
     // A still resolution is used by the next still only: the video goes on.
     if (still) return handle->Kind() == 1 && handle->Camera().PutStillResolution(index) >= 0 ? 1 : 0;
-    // The engine's own devices have one resolution.
     if (handle->Kind() == 3) return index == 0 ? 1 : 0;
     uint32_t current = 0;
     if (handle->Camera().GetResolution(&current) >= 0 && current == index) return 1;

@@ -113,6 +113,12 @@ int32_t framehub_grab_still(FramehubHandle handle, int type) {
 
 bool framehub_still_size(FramehubHandle handle, int* width, int* height) {
     if (!handle || !width || !height) return false;
+    if (handle->Kind() == 3 && handle->Engine()) {
+        const EngineSize size = handle->Engine()->StillSize();
+        *width = size.width;
+        *height = size.height;
+        return true;
+    }
     return handle->ReadStillFrame([&](const LiveFrame& frame) {
         *width = frame.width;
         *height = frame.height;

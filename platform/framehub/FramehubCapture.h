@@ -33,7 +33,8 @@ int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int w
 // (0..3, the program's still type). Then framehub_grab with `still` set copies it. An HRESULT;
 // refused while a still is awaited and for every other kind of source.
 int32_t framehub_grab_still(FramehubHandle handle, int type);
-// The size of the still that arrived last; false when none did.
+// The size of the still that arrived last, false when none did; an engine device answers the still size
+// chosen for it.
 bool framehub_still_size(FramehubHandle handle, int* width, int* height);
 // The capture format grabs of the handle take by default (0..2; other values are ignored).
 void framehub_put_capture(FramehubHandle handle, int format);

@@ -2,11 +2,15 @@
 #include "platform/framehub/FramehubEngine.h"
 
 #include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubCalibration.h"
 #include "platform/framehub/LiveSession.h"
 
 namespace {
 
 constexpr int32_t kFamilyCallNotImpl = static_cast<int32_t>(0x80004001);
+constexpr int32_t kFamilyCallInvalidArg = static_cast<int32_t>(0x80070057);
+// The top byte that marks a write of the flat field's frame count.
+constexpr uint32_t kSamFrameCountMark = 0xFF000000u;
 
 EngineDevice* FamilyDevice(FramehubHandle handle, int family) {
     if (!handle || handle->Kind() != 3) return nullptr;
@@ -54,11 +58,31 @@ int32_t framehub_range_his(FramehubHandle handle, int32_t property, int32_t* min
 }
 
 int32_t framehub_get_sam(FramehubHandle handle, int32_t property, int32_t* value) {
+    if (property == kSamFlatStatus && FamilyDevice(handle, kEngineSam)) {
+        if (!value) return kFamilyCallInvalidArg;
+        *value = handle->Correction().Flat().Status();
+        return 0;
+    }
     return FamilyGet(handle, kEngineSam, property, value);
 }
 
 int32_t framehub_put_sam(FramehubHandle handle, int32_t property, int32_t value) {
-    return FamilyPut(handle, kEngineSam, property, value);
+    if (!FamilyDevice(handle, kEngineSam) || (property != kSamFlatStatus && property != kSamFlatOnce))
+        return FamilyPut(handle, kEngineSam, property, value);
+    FieldCorrection& correction = handle->Correction();
+    const auto word = static_cast<uint32_t>(value);
+    if (property == kSamFlatOnce) {
+        if (value != 1) return kFamilyCallInvalidArg;
+        return correction.Flat().Start(correction.FlatFrames()) ? 0 : kFamilyCallInvalidArg;
+    }
+    if ((word & kSamFrameCountMark) == kSamFrameCountMark) {
+        const int frames = static_cast<int>(word & 0xFF);
+        if (frames < 1) return kFamilyCallInvalidArg;
+        correction.SetFlatFrames(frames);
+        return 0;
+    }
+    if (value != 0 && value != 1) return kFamilyCallInvalidArg;
+    return correction.Flat().Enable(value == 1) ? 0 : kFamilyCallInvalidArg;
 }
 
 int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* minimum, int32_t* maximum,

@@ -8,15 +8,29 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "platform/framehub/LiveSession.h"
+#include "platform/registry/Utf16Text.h"
+
 namespace {
+
+struct ScaleBar {
+    int videoLength = 0, stillLength = 0;
+    wxString videoText, stillText, magnification;
+};
 
 struct HandleMarkers {
     bool hasGeometry = false, hasText = false;
     MarkerGeometry geometry{};
     MarkerText text{};
+    ScaleBar scale;
+    int tick = 0;
 };
+
+// The scale bar's thickness in pixels for each size of the overlay page.
+constexpr int kScaleBarThickness[] = {2, 3, 4, 5, 6, 8, 10};
 
 std::mutex markerLock;
 MarkerGeometry engineGeometry{0, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
@@ -39,17 +53,24 @@ struct MarkerFrame {
     }
 };
 
-void DrawMarkerCross(wxDC& dc, const MarkerFrame& f, double halfWidth, double halfHeight, bool graduated) {
+// step: drawn pixels between graduation ticks; 0 gives ten ticks along each half arm.
+void DrawMarkerCross(wxDC& dc, const MarkerFrame& f, double halfWidth, double halfHeight, bool graduated,
+                     double step) {
     dc.DrawLine(f.Turn(-halfWidth, 0), f.Turn(halfWidth, 0));
     dc.DrawLine(f.Turn(0, -halfHeight), f.Turn(0, halfHeight));
     if (!graduated) return;
-    // Ten ticks along each half arm, every fifth one longer.
-    for (int i = 1; i <= 10; ++i) {
+    // Ticks along each half arm, every fifth one longer.
+    constexpr int kMaxTicks = 1000;
+    for (int i = 1; i <= kMaxTicks; ++i) {
         const double tick = i % 5 == 0 ? 6 : 3;
+        const double alongX = step > 0 ? step * i : halfWidth * i / 10;
+        const double alongY = step > 0 ? step * i : halfHeight * i / 10;
+        if (alongX > halfWidth + 0.5 && alongY > halfHeight + 0.5) break;
         for (int side : {-1, 1}) {
-            const double along = side * halfWidth * i / 10, up = side * halfHeight * i / 10;
-            dc.DrawLine(f.Turn(along, -tick), f.Turn(along, tick));
-            dc.DrawLine(f.Turn(-tick, up), f.Turn(tick, up));
+            if (alongX <= halfWidth + 0.5)
+                dc.DrawLine(f.Turn(side * alongX, -tick), f.Turn(side * alongX, tick));
+            if (alongY <= halfHeight + 0.5)
+                dc.DrawLine(f.Turn(-tick, side * alongY), f.Turn(tick, side * alongY));
         }
     }
 }
@@ -61,7 +82,7 @@ void DrawMarkerRect(wxDC& dc, const MarkerFrame& f, double halfWidth, double hal
         dc.DrawLine(corners[i], corners[(i + 1) % 4]);
 }
 
-void DrawMarkerGeometry(wxDC& dc, const MarkerGeometry& g, int x, int y, int width, int height) {
+void DrawMarkerGeometry(wxDC& dc, const MarkerGeometry& g, int x, int y, int width, int height, double step) {
     if (g.type < 1 || g.type > 5) return;
     const double angle = g.rotation / 1000.0 * M_PI / 180.0;
     const MarkerFrame f{x + width / 2.0 + g.offsetX * width / 200.0,
@@ -75,7 +96,7 @@ void DrawMarkerGeometry(wxDC& dc, const MarkerGeometry& g, int x, int y, int wid
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     const bool graduated = g.flags & 1;
     if (g.type == 1 || g.type == 4 || g.type == 5)
-        DrawMarkerCross(dc, f, halfW(g.size1), halfH(g.size2), graduated);
+        DrawMarkerCross(dc, f, halfW(g.size1), halfH(g.size2), graduated, step);
     if (g.type == 2) DrawMarkerRect(dc, f, halfW(g.size1), halfH(g.size2));
     if (g.type == 4) DrawMarkerRect(dc, f, halfW(g.size3), halfH(g.size4));
     if (g.type == 3 || g.type == 5) {
@@ -84,13 +105,18 @@ void DrawMarkerGeometry(wxDC& dc, const MarkerGeometry& g, int x, int y, int wid
     }
 }
 
-void DrawMarkerTexts(wxDC& dc, const MarkerText& t, int x, int y, int width, int height,
-                     const unsigned char* rgb) {
+// scale: drawn pixels per video pixel.
+void DrawMarkerTexts(wxDC& dc, const MarkerText& t, const ScaleBar& bar, double scale, int x, int y,
+                     int width, int height, const unsigned char* rgb) {
     std::vector<std::pair<wxString, uint32_t>> lines;
     const wxString date = FormatMarkerDate(t.dateType, wxDateTime::Now());
     if (!date.empty()) lines.emplace_back(date, t.dateColour);
     if (t.showClarity && rgb)
         lines.emplace_back(wxString::Format("%.2f", MarkerClarity(rgb, width, height)), t.clarityColour);
+    if (t.showMagnification && !bar.magnification.empty())
+        lines.emplace_back(bar.magnification, t.scaleColour);
+    const bool showBar = t.showScale && bar.videoLength > 0;
+    if (showBar) lines.emplace_back(bar.videoText, t.scaleColour);
     if (lines.empty()) return;
     static const int kPointSizes[] = {7, 8, 10, 12, 14, 18, 24};
     const wxFontWeight weight = t.fontWeight == 2   ? wxFONTWEIGHT_HEAVY
@@ -104,6 +130,13 @@ void DrawMarkerTexts(wxDC& dc, const MarkerText& t, int x, int y, int width, int
         sizes.push_back(dc.GetTextExtent(line.first));
         blockWidth = std::max(blockWidth, sizes.back().x);
         blockHeight += sizes.back().y;
+    }
+    const int barLength = showBar ? static_cast<int>(std::lround(bar.videoLength * scale)) : 0;
+    const int barThickness = showBar ? kScaleBarThickness[std::clamp(t.scaleSize, 0, 6)] : 0;
+    constexpr int kBarGap = 2;
+    if (showBar) {
+        blockWidth = std::max(blockWidth, barLength);
+        blockHeight += kBarGap + barThickness;
     }
     constexpr int kMargin = 4;
     const bool right = t.position == 2 || t.position == 4, bottom = t.position == 3 || t.position == 4;
@@ -120,6 +153,10 @@ void DrawMarkerTexts(wxDC& dc, const MarkerText& t, int x, int y, int width, int
         dc.DrawText(lines[i].first, right ? left + blockWidth - sizes[i].x : left, top);
         top += sizes[i].y;
     }
+    if (!showBar) return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(MarkerColour(t.scaleColour)));
+    dc.DrawRectangle(right ? left + blockWidth - barLength : left, top + kBarGap, barLength, barThickness);
 }
 
 }  // namespace
@@ -158,6 +195,27 @@ void framehub_put_markertxt(FramehubHandle handle, const MarkerText* text) {
     HandleMarkers& m = PushedMarkers()[handle];
     m.text = *text;
     m.hasText = true;
+}
+
+void framehub_set_scale(FramehubHandle handle, int videoLength, const char16_t* videoText, int stillLength,
+                        const char16_t* stillText, const char16_t* magnification) {
+    if (!handle) return;
+    auto text = [](const char16_t* s) {
+        return wxString::FromUTF8(registry::Utf16ToUtf8(s ? std::u16string_view(s) : std::u16string_view()));
+    };
+    std::lock_guard lock(markerLock);
+    ScaleBar& bar = PushedMarkers()[handle].scale;
+    bar.videoLength = std::max(0, videoLength);
+    bar.stillLength = std::max(0, stillLength);
+    bar.videoText = text(videoText);
+    bar.stillText = text(stillText);
+    bar.magnification = text(magnification);
+}
+
+void framehub_set_tick(FramehubHandle handle, int tick) {
+    if (!handle) return;
+    std::lock_guard lock(markerLock);
+    PushedMarkers()[handle].tick = std::max(0, tick);
 }
 
 void framehub_forget_markers(FramehubHandle handle) {
@@ -201,14 +259,21 @@ void framehub_draw_markers(FramehubHandle handle, wxDC& dc, int x, int y, int wi
     if (!handle || width <= 0 || height <= 0) return;
     MarkerGeometry geometry;
     MarkerText text;
+    ScaleBar bar;
+    int tick = 0;
     {
         std::lock_guard lock(markerLock);
         const auto it = PushedMarkers().find(handle);
-        geometry =
-            it != PushedMarkers().end() && it->second.hasGeometry ? it->second.geometry : engineGeometry;
-        text = it != PushedMarkers().end() && it->second.hasText ? it->second.text : engineText;
+        const bool pushed = it != PushedMarkers().end();
+        geometry = pushed && it->second.hasGeometry ? it->second.geometry : engineGeometry;
+        text = pushed && it->second.hasText ? it->second.text : engineText;
+        if (pushed) bar = it->second.scale, tick = it->second.tick;
     }
+    // Lengths in video pixels are drawn at the scale of the picture to the displayed video.
+    int shownWidth = 0, shownHeight = 0;
+    handle->DisplaySize(&shownWidth, &shownHeight);
+    const double scale = shownWidth > 0 ? double(width) / shownWidth : 1.0;
     wxDCClipper clip(dc, x, y, width, height);
-    DrawMarkerGeometry(dc, geometry, x, y, width, height);
-    DrawMarkerTexts(dc, text, x, y, width, height, rgb);
+    DrawMarkerGeometry(dc, geometry, x, y, width, height, tick * scale);
+    DrawMarkerTexts(dc, text, bar, scale, x, y, width, height, rgb);
 }

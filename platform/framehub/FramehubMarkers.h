@@ -47,6 +47,14 @@ void marker_set_txt(const MarkerText* text);
 // What the handle's live video draws from now on.
 void framehub_put_markergeo(FramehubHandle handle, const MarkerGeometry* geometry);
 void framehub_put_markertxt(FramehubHandle handle, const MarkerText* text);
+// The scale bar of the handle's live video: its length in video pixels with its text, the same for the
+// still picture, and the name of the magnification it was computed for. The video bar shows under the
+// overlay texts while the texts ask for the scale (showScale), the name while they ask for the
+// magnification (showMagnification); a length of 0 shows no bar.
+void framehub_set_scale(FramehubHandle handle, int videoLength, const char16_t* videoText, int stillLength,
+                        const char16_t* stillText, const char16_t* magnification);
+// The ruler tick in video pixels, the step of the graduated cross while positive.
+void framehub_set_tick(FramehubHandle handle, int tick);
 // Forgets what was pushed to the handle when the handle is released.
 void framehub_forget_markers(FramehubHandle handle);
 

@@ -1,6 +1,7 @@
 // LiveSession - the engine thread of an opened driver camera keeps the latest frame and tells the view.
 #include "platform/framehub/LiveSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -122,8 +123,9 @@ bool LiveSession::VideoSize(int* width, int* height) {
         if (!uvc_->Size(&w, &h)) return false;
     } else if (kind_ == 3) {
         if (!engine_) return false;
-        w = EngineDevice::kWidth;
-        h = EngineDevice::kHeight;
+        const EngineSize size = engine_->VideoSize();
+        w = size.width;
+        h = size.height;
     } else if (IsVideoSource()) {
         w = reader_.Width();
         h = reader_.Height();
@@ -182,10 +184,11 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     if (kind_ == 3) {
         // The engine's own devices deliver 25 frames a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        const uint32_t events = engine_->Render(buffer, engineFrames_++);
+        EngineSize size;
+        const uint32_t events = engine_->Render(buffer, engineFrames_++, &size);
         if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
-        *width = EngineDevice::kWidth;
-        *height = EngineDevice::kHeight;
+        *width = size.width;
+        *height = size.height;
         return true;
     }
     int32_t w = 0, h = 0;
@@ -193,7 +196,9 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return false;
     }
-    const size_t needed = static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h);
+    // A rotated frame comes with width and height swapped: room for either orientation.
+    const size_t needed = std::max(static_cast<size_t>(LiveRowStride(w)) * static_cast<size_t>(h),
+                                   static_cast<size_t>(LiveRowStride(h)) * static_cast<size_t>(w));
     if (buffer.size() < needed) buffer.resize(needed);
     ZenvoycamFrameInfoV4 info{};
     const int32_t hr = camera_.WaitImage(kLiveSessionWaitMs, buffer.data(), &info);
@@ -203,8 +208,9 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return false;
     }
-    if (info.width == 0 || info.height == 0 || info.width > static_cast<uint32_t>(w) ||
-        info.height > static_cast<uint32_t>(h))
+    const uint32_t longest = static_cast<uint32_t>(std::max(w, h));
+    if (info.width == 0 || info.height == 0 || info.width > longest || info.height > longest ||
+        static_cast<size_t>(LiveRowStride(static_cast<int>(info.width))) * info.height > needed)
         return false;
     *width = static_cast<int>(info.width);
     *height = static_cast<int>(info.height);
@@ -230,6 +236,11 @@ double LiveSession::MeasuredFrameRate() {
 void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height, bool evenFrozen) {
     // A frozen source keeps showing its last frame; a driver camera is paused by the driver itself.
     if (state_.load() == 2 && kind_ != 1 && !evenFrozen) return;
+    // The sources the engine reads itself take its dark- and flat-field correction.
+    if ((kind_ == 2 || kind_ == 3) && buffer.size() >= static_cast<size_t>(LiveRowStride(width)) * height) {
+        const uint32_t events = correction_.Process(buffer.data(), width, height, LiveRowStride(width));
+        if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
+    }
     {
         std::lock_guard lock(frameLock_);
         latest_.pixels.swap(buffer);

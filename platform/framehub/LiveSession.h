@@ -17,6 +17,7 @@
 
 #include "platform/framehub/DriverCamera.h"
 #include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FieldCorrection.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/UvcDevice.h"
 #include "platform/framehub/VideoFileReader.h"
@@ -59,6 +60,8 @@ class LiveSession {
     // Queues a camera event for the view; any thread.
     void PostCameraEvent(intptr_t code, intptr_t value);
     EngineDevice* Engine() const { return engine_.get(); }
+    // The dark- and flat-field correction of a network camera or an engine device.
+    FieldCorrection& Correction() { return correction_; }
     // Kind 3 without a family: the UVC camera behind the handle.
     void SetUvc(std::unique_ptr<UvcDevice> device) { uvc_ = std::move(device); }
     UvcDevice* Uvc() const { return uvc_.get(); }
@@ -192,6 +195,7 @@ class LiveSession {
     VideoFileReader reader_;
     NetworkCamera network_;
     std::shared_ptr<EngineDevice> engine_;
+    FieldCorrection correction_;
     std::unique_ptr<UvcDevice> uvc_;
     uint32_t engineFrames_ = 0;
     uint32_t eventMessage_ = 0;

@@ -146,8 +146,14 @@ OrielnamResult Orielnam_get_CapSize(OrielnamHandle h, int32_t* width, int32_t* h
     *height = camera->CaptureHeight();
     return 0;
 }
-OrielnamResult Orielnam_get_Size_ById(OrielnamHandle, uint32_t, int32_t*, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_Size_ById(OrielnamHandle h, uint32_t index, int32_t* width, int32_t* height) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return kHandleError;
+    // The simulated camera streams at one size.
+    if (!width || !height || index != 0) return static_cast<OrielnamResult>(0x80070057);
+    *width = camera->Width();
+    *height = camera->Height();
+    return 0;
 }
 OrielnamResult Orielnam_get_Codec(OrielnamHandle, int32_t*) {
     return kHandleError;

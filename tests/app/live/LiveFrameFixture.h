@@ -10,6 +10,7 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -201,6 +202,41 @@ class LiveFrameFixture : public ::testing::Test {
         frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(minSize);
         frame_->dockManager().Update();
         GuiSettle(20);
+    }
+
+    // Opens the pane's group of class T (the first for which `which` holds) by a click on its caption, the
+    // other open groups collapsed first so it fits, and scrolls it into sight; null when it is not there.
+    template <class T>
+    T* OpenPaneGroup(const std::function<bool(T*)>& which = nullptr) {
+        CCameraPane* pane = frame_->cameraPane();
+        T* group = nullptr;
+        for (CCameraBaseDlg* candidate : pane->Groups())
+            if (auto* found = dynamic_cast<T*>(candidate); !group && found && (!which || which(found)))
+                group = found;
+        if (!group) return nullptr;
+        for (CCameraBaseDlg* other : pane->Groups())
+            if (other != group && other->IsShown())
+                ClickAt(pane->GroupCaption(other)->GetScreenRect().GetPosition() + wxPoint(40, 8));
+        wxWindow* caption = pane->GroupCaption(group);
+        ScrollPaneTo(caption);
+        for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
+            ClickAt(caption->GetScreenRect().GetPosition() + wxPoint(40, caption->GetSize().y / 2));
+            GuiWaitFor([group] { return group->IsShown(); }, 1000);
+        }
+        if (!group->IsShown()) return nullptr;
+        ScrollPaneTo(caption);
+        return group;
+    }
+
+    // Scrolls the pane's group area so that `window` shows at its top.
+    static void ScrollPaneTo(wxWindow* window) {
+        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
+            int unitX = 0, unitY = 1;
+            area->GetScrollPixelsPerUnit(&unitX, &unitY);
+            const int y = area->CalcUnscrolledPosition(window->GetPosition()).y - 4;
+            area->Scroll(0, std::max(0, y) / std::max(1, unitY));
+            GuiSettle(10);
+        }
     }
 
     // A double click on the status bar's pane `paneId`.
