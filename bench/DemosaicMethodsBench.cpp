@@ -187,9 +187,15 @@ void RunDepth(int bitDepth) {
             zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
                             rowSplit);
         });
+        // As the driver's demosaic stage runs it: the vector kernel while the vector-kernel switch is on.
         ours(banded ? "ours edge-directed, bands" : "ours edge-directed", [&] {
-            zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
-                             rowSplit);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicEdgeVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
+                                       true, rowSplit);
+            } else {
+                zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
+                                 rowSplit);
+            }
         });
         ours(banded ? "ours AHD, bands" : "ours AHD", [&] {
             zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3,

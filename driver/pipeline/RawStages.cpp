@@ -205,7 +205,13 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
             zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
             return;
         case 2:
-            zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicEdgeVector(code, p.channelPos, width, height, raw, out, depth, p.comp,
+                                       p.upsideDown, split);
+            } else {
+                zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown,
+                                 split);
+            }
             return;
         case 3:
             zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
