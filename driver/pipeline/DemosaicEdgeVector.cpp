@@ -152,6 +152,17 @@ void EdgePiece(const EdgeFrame<T>& f, int first, int last) {
     }
 }
 
+// Every interior row, in the split's pieces when there is a split.
+template <typename T>
+void RunPieces(const EdgeFrame<T>& f, const zv::RowSplit& split) {
+    const auto piece = [&f](int first, int last) { EdgePiece(f, 2 + first, 2 + last); };
+    if (split) {
+        split(f.height - 4, piece);
+    } else {
+        piece(0, f.height - 4);
+    }
+}
+
 }  // namespace
 
 namespace zv {
@@ -174,12 +185,7 @@ void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width,
                          topDown,
                          codes + (pattern & 3) * 4,
                          static_cast<int>(MaxSample<T>(bitDepth))};
-    const auto piece = [&f](int first, int last) { EdgePiece(f, 2 + first, 2 + last); };
-    if (split) {
-        split(height - 4, piece);
-    } else {
-        piece(0, height - 4);
-    }
+    RunPieces(f, split);
 }
 
 template void DemosaicEdgeVector<uint8_t>(uint8_t, const ColourCodeTable, int, int, const uint8_t*, uint8_t*,
