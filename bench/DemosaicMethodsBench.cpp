@@ -183,11 +183,16 @@ void RunDepth(int bitDepth) {
                 }
             });
         }
+        // As the driver's demosaic stage runs them: the vector kernels while the vector-kernel switch is on.
         ours(banded ? "ours VNG, bands" : "ours VNG", [&] {
-            zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
-                            rowSplit);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicVngVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
+                                      true, rowSplit);
+            } else {
+                zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
+                                rowSplit);
+            }
         });
-        // As the driver's demosaic stage runs it: the vector kernel while the vector-kernel switch is on.
         ours(banded ? "ours edge-directed, bands" : "ours edge-directed", [&] {
             if (LogOn(USE_SIMD)) {
                 zv::DemosaicEdgeVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,

@@ -154,14 +154,14 @@ void EdgeOutputRowAvx2(const uint16_t* const raw[5], const uint16_t* const green
     OutputRow(raw, green, width, max, greenParity, own, mid, other);
 }
 
-void EdgeInterleave3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
-                         uint8_t* out) {
-    EdgeInterleave3(first, mid, last, width, out);
+void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
+                           uint8_t* out) {
+    InterleavePlanes3(first, mid, last, width, out);
 }
 
-void EdgeInterleave3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,
-                         uint16_t* out) {
-    EdgeInterleave3(first, mid, last, width, out);
+void InterleavePlanes3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,
+                           uint16_t* out) {
+    InterleavePlanes3(first, mid, last, width, out);
 }
 
 }  // namespace zv

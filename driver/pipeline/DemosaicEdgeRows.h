@@ -127,8 +127,8 @@ template <typename T>
 
 // Interleaves the planes of columns 2..width - 3 into 3-sample pixels starting at `out` (column 2).
 template <typename T>
-[[gnu::always_inline]] inline void EdgeInterleave3(const T* __restrict first, const T* __restrict mid,
-                                                   const T* __restrict last, int width, T* __restrict out) {
+[[gnu::always_inline]] inline void InterleavePlanes3(const T* __restrict first, const T* __restrict mid,
+                                                     const T* __restrict last, int width, T* __restrict out) {
     for (int c = 2; c <= width - 3; ++c) {
         T* px = out + 3 * (c - 2);
         px[0] = first[c];

@@ -28,9 +28,12 @@ template <typename T>
 void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
                   uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
 
-// The edge-directed kernel as vector row loops (AVX2 builds when the processor has them), each piece of rows
-// of the split in one pass: the same bits as DemosaicEdge, which stays the reference. Keeps a few rows of
-// work per thread between frames.
+// The gradient and edge-directed kernels as vector row loops (AVX2 builds when the processor has them), each
+// piece of rows of the split in one pass: the same bits as DemosaicVng and DemosaicEdge, which stay the
+// reference. Keep a few rows of work per thread between frames.
+template <typename T>
+void DemosaicVngVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
+                       T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
 template <typename T>
 void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
                         T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});

@@ -27,9 +27,17 @@ void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3
                        int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
 void EdgeOutputRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
                        int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other);
-void EdgeInterleave3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
-                         uint8_t* out);
-void EdgeInterleave3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,
-                         uint16_t* out);
+void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
+                           uint8_t* out);
+void InterleavePlanes3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,
+                           uint16_t* out);
+
+// The AVX2 build of the gradient demosaic's rows (VngRows.h gives what it computes): columns 2..width - 3 of
+// the row whose raw rows r - 2 .. r + 2 are raw[0..4], into the planes of the row's red or blue colour, green
+// and the other colour.
+void VngRowAvx2(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* own, uint8_t* mid,
+                uint8_t* other);
+void VngRowAvx2(const uint16_t* const raw[5], int width, int max, int greenParity, uint16_t* own,
+                uint16_t* mid, uint16_t* other);
 
 }  // namespace zv

@@ -202,7 +202,13 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
         };
     switch (method) {
         case 1:
-            zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicVngVector(code, p.channelPos, width, height, raw, out, depth, p.comp,
+                                      p.upsideDown, split);
+            } else {
+                zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown,
+                                split);
+            }
             return;
         case 2:
             if (LogOn(USE_SIMD)) {

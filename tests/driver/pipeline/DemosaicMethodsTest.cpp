@@ -140,11 +140,11 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
     compare(uint16_t{}, 2, 4095);
 }
 
-// The vector edge-directed kernel against the plain loop: every pattern in both byte orders, 3 and 4
-// samples per pixel, both row orders, odd sizes, one- and two-row frames and rows wider than a vector, noise
-// over the whole range (16-bit samples above the depth's largest value too), on one thread and in bands, with
-// the AVX2 build and with the baseline one.
-TEST(DemosaicMethodsTest, EdgeVectorKernelGivesThePlainLoopsBits) {
+// The vector gradient and edge-directed kernels against their plain loops: every pattern in both byte
+// orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames and rows wider than
+// a vector, noise over the whole range (16-bit samples above the depth's largest value too), on one thread
+// and in bands, with the AVX2 build and with the baseline one.
+TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
@@ -177,14 +177,25 @@ TEST(DemosaicMethodsTest, EdgeVectorKernelGivesThePlainLoopsBits) {
                     const bool topDown = variant & 8;
                     const zv::RowSplit none;
                     const zv::RowSplit& rows = variant & 16 ? split : none;
-                    std::vector<T> plain(samples, T{0x5A}), vector(samples, T{0x5A});
                     const auto c = static_cast<uint8_t>(channels);
-                    zv::DemosaicEdge(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c, topDown);
-                    zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth, c,
-                                           topDown, rows);
-                    ASSERT_EQ(vector, plain)
-                        << sizeof(T) << " bytes, depth " << int{depth} << ", " << s.w << " x " << s.h << ", "
-                        << channels << " samples, variant " << variant;
+                    for (const bool edge : {true, false}) {
+                        std::vector<T> plain(samples, T{0x5A}), vector(samples, T{0x5A});
+                        if (edge) {
+                            zv::DemosaicEdge(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
+                                             topDown);
+                            zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
+                                                   c, topDown, rows);
+                        } else {
+                            zv::DemosaicVng(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
+                                            topDown);
+                            zv::DemosaicVngVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
+                                                  c, topDown, rows);
+                        }
+                        ASSERT_EQ(vector, plain)
+                            << (edge ? "edge, " : "gradients, ") << sizeof(T) << " bytes, depth "
+                            << int{depth} << ", " << s.w << " x " << s.h << ", " << channels
+                            << " samples, variant " << variant;
+                    }
                 }
             }
     };
