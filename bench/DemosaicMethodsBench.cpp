@@ -203,8 +203,13 @@ void RunDepth(int bitDepth) {
             }
         });
         ours(banded ? "ours AHD, bands" : "ours AHD", [&] {
-            zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
-                            true, rowSplit);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicAhdVector(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(),
+                                      d, 3, true, rowSplit);
+            } else {
+                zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
+                                true, rowSplit);
+            }
         });
     }
     band.Stop();

@@ -56,4 +56,11 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
                  int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
                  const RowSplit& split = {});
 
+// The same with the refinement by sorting networks and the homogeneity counts over row pointers: the bits
+// of DemosaicAhd, which stays the reference.
+template <typename T>
+void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
+                       int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
+                       bool topDown, const RowSplit& split = {});
+
 }  // namespace zv

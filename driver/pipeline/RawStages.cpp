@@ -220,8 +220,13 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
             }
             return;
         case 3:
-            zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
-                            p.comp, p.upsideDown, split);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicAhdVector(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out,
+                                      depth, p.comp, p.upsideDown, split);
+            } else {
+                zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
+                                p.comp, p.upsideDown, split);
+            }
             return;
         default:
             break;

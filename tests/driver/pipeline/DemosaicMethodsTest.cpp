@@ -140,10 +140,10 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
     compare(uint16_t{}, 2, 4095);
 }
 
-// The vector gradient and edge-directed kernels against their plain loops: every pattern in both byte
-// orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames and rows wider than
-// a vector, noise over the whole range (16-bit samples above the depth's largest value too), on one thread
-// and in bands, with the AVX2 build and with the baseline one.
+// The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
+// pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames
+// and rows wider than a vector, noise over the whole range (16-bit samples above the depth's largest value
+// too), on one thread and in bands, with the AVX2 build and with the baseline one.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -163,7 +163,8 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
         });
     };
     std::mt19937 rng(5);
-    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax) {
+    // The homogeneity-directed kernel has no AVX2 build: it is compared in the first round only.
+    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, int methods) {
         using T = decltype(zero);
         for (const Size& s : sizes)
             for (int channels : {3, 4}) {
@@ -178,23 +179,30 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                     const zv::RowSplit none;
                     const zv::RowSplit& rows = variant & 16 ? split : none;
                     const auto c = static_cast<uint8_t>(channels);
-                    for (const bool edge : {true, false}) {
+                    for (int method = 1; method <= methods; ++method) {
                         std::vector<T> plain(samples, T{0x5A}), vector(samples, T{0x5A});
-                        if (edge) {
+                        if (method == 1) {
+                            zv::DemosaicVng(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
+                                            topDown);
+                            zv::DemosaicVngVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
+                                                  c, topDown, rows);
+                        } else if (method == 2) {
                             zv::DemosaicEdge(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
                                              topDown);
                             zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
                                                    c, topDown, rows);
                         } else {
-                            zv::DemosaicVng(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
-                                            topDown);
-                            zv::DemosaicVngVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
-                                                  c, topDown, rows);
+                            const int red = codes == kBgr ? 2 : 0;
+                            zv::AhdWork<T> plainWork, vectorWork;
+                            zv::DemosaicAhd(plainWork, pattern, codes, red, s.w, s.h, raw.data(),
+                                            plain.data(), depth, c, topDown);
+                            zv::DemosaicAhdVector(vectorWork, pattern, codes, red, s.w, s.h, raw.data(),
+                                                  vector.data(), depth, c, topDown, rows);
                         }
                         ASSERT_EQ(vector, plain)
-                            << (edge ? "edge, " : "gradients, ") << sizeof(T) << " bytes, depth "
-                            << int{depth} << ", " << s.w << " x " << s.h << ", " << channels
-                            << " samples, variant " << variant;
+                            << "method " << method << ", " << sizeof(T) << " bytes, depth " << int{depth}
+                            << ", " << s.w << " x " << s.h << ", " << channels << " samples, variant "
+                            << variant;
                     }
                 }
             }
@@ -202,10 +210,11 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     for (const bool avx2 : {true, false}) {
         if (avx2 && !hasAvx2) continue;
         cpuHasAvx2 = avx2;
-        compare(uint8_t{}, 8, 255);
-        compare(uint16_t{}, 12, 4095);
-        compare(uint16_t{}, 12, 65535);
-        compare(uint16_t{}, 16, 65535);
+        const int methods = avx2 == hasAvx2 ? 3 : 2;
+        compare(uint8_t{}, 8, 255, methods);
+        compare(uint16_t{}, 12, 4095, methods);
+        compare(uint16_t{}, 12, 65535, methods);
+        compare(uint16_t{}, 16, 65535, methods);
     }
     cpuHasAvx2 = hasAvx2;
 }
