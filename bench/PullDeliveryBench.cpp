@@ -1,13 +1,14 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
-// resolution (3840 x 2160) as 24-bit RGB: frames per second, processor time and fresh pages per frame of the
-// whole process (grab, pipeline and pull threads together), with the pipeline working alone and with its band
-// workers, with the colour stages on (12-bit samples through the 16-bit pipeline, hue for the colour matrix,
-// contrast for the tone table), and through the capture engine drawn as the live view draws each frame. The
-// program runs itself again with the simulator switched on and the settings kept in a temporary folder, as
-// the library reads both when it loads. The frame path of the same frames alone (the pipeline linked in, its
-// band workers on) gives the processor time each pull case is held against. The band-worker case runs again
-// with the process narrowed to 1, 2, 4 and 8 of its processors. The last lines print the rates and ratios
-// with the thread counts and the processors the process may use.
+// resolution (3840 x 2160) as 24-bit RGB, at the shortest exposure and the highest speed: frames per second,
+// processor time and fresh pages per frame of the whole process (grab, pipeline and pull threads together),
+// with the pipeline working alone and with its band workers, with the colour stages on (12-bit samples
+// through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table), and through the
+// capture engine drawn as the live view draws each frame. The program runs itself again with the simulator
+// switched on and the settings kept in a temporary folder, as the library reads both when it loads. The frame
+// path of the same frames alone (the pipeline linked in, its band workers on) gives the processor time each
+// pull case is held against. The band-worker case runs again with the process narrowed to 1, 2, 4 and 8 of
+// its processors. The last lines print the rates and ratios with the thread counts and the processors the
+// process may use.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -96,6 +97,12 @@ void PullFrames(benchmark::State& state, PullCase which) {
     // Resolution 0 is the full frame and the default; the pulled size is checked below.
     Zenvoycam_put_eSize(h, 0);
     int32_t hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MULTITHREAD, workers ? 1 : 0);
+    // The shortest exposure at the highest speed, so that the sensor's frame time does not set the rate.
+    uint32_t shortest = 0, longest = 0, usual = 0;
+    if (hr >= 0) hr = Zenvoycam_put_AutoExpoEnable(h, 0);
+    if (hr >= 0) hr = Zenvoycam_get_ExpTimeRange(h, &shortest, &longest, &usual);
+    if (hr >= 0) hr = Zenvoycam_put_ExpoTime(h, shortest);
+    if (hr >= 0) hr = Zenvoycam_put_Speed(h, static_cast<uint16_t>(Zenvoycam_get_MaxSpeed(h)));
     if (hr >= 0 && which == PullCase::ColourStages) {
         hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1);
         if (hr >= 0) hr = Zenvoycam_put_Hue(h, 20);
@@ -160,8 +167,11 @@ void PullAtCpus(benchmark::State& state, int cpus) {
     for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu)
         if (CPU_ISSET(cpu, &saved)) CPU_SET(cpu, &narrow), ++taken;
     sched_setaffinity(0, sizeof narrow, &narrow);
+    // The band-worker case's own rate stays as that case measured it.
+    const double unnarrowed = pullFps[PullCase::BandWorkers];
     PullFrames(state, PullCase::BandWorkers);
     pullFpsAtCpus[cpus] = pullFps[PullCase::BandWorkers];
+    pullFps[PullCase::BandWorkers] = unnarrowed;
     sched_setaffinity(0, sizeof saved, &saved);
 }
 
