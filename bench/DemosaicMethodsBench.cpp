@@ -1,7 +1,8 @@
 // Demosaic methods 0 to 3 against OpenCV's Bayer conversions on a 3840 x 2160 frame of the simulator's scene
-// (noise off), 8-bit and 12-bit: time per frame on one thread and in bands (OpenCV also with its own
-// threads) and PSNR against the simulator's ground truth, four pixels of border left out and the moving
-// mark's rows too.
+// (noise off), 8-bit and 12-bit: time per frame on one thread and in bands on the workers the driver would
+// start (OpenCV on as many threads), with the driver's switches set as it sets them when it loads, and PSNR
+// against the simulator's ground truth, four pixels of border left out and the moving mark's rows too. The
+// last lines give each ratio with its thread counts and the processors the process may use.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,9 +11,11 @@
 #include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <thread>
+#include <string>
 #include <vector>
 
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
 #include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/Demosaic.h"
 #include "driver/pipeline/DemosaicMethods.h"
@@ -78,28 +81,53 @@ double Psnr(const BenchFrames<T>& f, const T* picture, size_t pitch) {
     return mse == 0 ? 99.0 : 10 * std::log10(double{f.maxValue} * f.maxValue / mse);
 }
 
-// Best of three runs, in milliseconds.
-double TimeMs(const std::function<void()>& run) {
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
+// One warm-up run (first touches of the output, OpenCV's first-call set-up), then three timed runs.
+struct Timing {
+    double minMs;
+    double medianMs;
+};
+
+Timing TimeMs(const std::function<void()>& run) {
+    run();
+    double took[3];
+    for (double& t : took) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    return best;
+    std::sort(took, took + 3);
+    return Timing{took[0], took[1]};
 }
 
 struct Row {
-    const char* name;
-    double ms;
+    std::string name;
+    Timing time;
+    int threads;
     double psnr;
 };
 
 void PrintRows(const char* title, const std::vector<Row>& rows) {
     std::printf("%s\n", title);
     for (const Row& r : rows)
-        std::printf("  %-34s %9.1f ms  %6.2f dB\n", r.name, r.ms, r.psnr);
+        std::printf("  %-40s %9.1f ms (median %9.1f)  %2d threads  %6.2f dB\n", r.name.c_str(), r.time.minMs,
+                    r.time.medianMs, r.threads, r.psnr);
+}
+
+const Row* Find(const std::vector<Row>& rows, const std::string& name) {
+    for (const Row& r : rows)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+// ours / reference on the minimum times, with both thread counts and the processors the process may use.
+void PrintRatio(const std::vector<Row>& rows, const char* what, const std::string& ours,
+                const std::string& reference, const char* goal) {
+    const Row* a = Find(rows, ours);
+    const Row* b = Find(rows, reference);
+    if (!a || !b || b->time.minMs <= 0) return;
+    std::printf("  %-44s %6.2f  (median %6.2f; threads %d / %d, allowed CPUs %u, goal %s)\n", what,
+                a->time.minMs / b->time.minMs, a->time.medianMs / b->time.medianMs, a->threads, b->threads,
+                AllowedCpuCount(), goal);
 }
 
 // OpenCV's Bayer code for our pattern: the one whose bilinear result comes closest to the truth.
@@ -124,88 +152,114 @@ void RunDepth(int bitDepth) {
     const size_t pitch = zv::RowPitch<T>(kWidth, 3);
     std::vector<T> out(pitch * kHeight);
     zv::AhdWork<T> work;
-    const auto ours = [&](const char* name, const std::function<void()>& run) {
-        const double ms = TimeMs(run);
-        return Row{name, ms, Psnr(f, out.data(), pitch)};
-    };
     std::vector<Row> rows;
     const auto d = static_cast<uint8_t>(bitDepth);
-    rows.push_back(ours("method 0 bilinear", [&] {
-        if constexpr (sizeof(T) == 1) {
-            zv::DemosaicBilinear8Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
-                                     true);
-        } else {
-            zv::DemosaicBilinear16Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
-                                      true);
-        }
-    }));
-    rows.push_back(ours("method 1 gradients (VNG)", [&] {
-        zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true);
-    }));
-    rows.push_back(ours("method 2 edge-directed", [&] {
-        zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true);
-    }));
-    rows.push_back(ours("method 3 homogeneity (AHD)", [&] {
-        zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true);
-    }));
 
-    // The same kernels with the rows of each step spread over the band workers.
+    // The band workers as the driver starts them for this process.
     BandWorkers band;
-    band.Start(BandWorkers::CountFor(std::thread::hardware_concurrency()));
+    band.Start(BandWorkers::CountFor(AllowedCpuCount()));
+    const int bandThreads = static_cast<int>(band.workerCount()) + 1;
     const zv::RowSplit split = [&band](int count, const std::function<void(int, int)>& body) {
         band.DispatchRange(static_cast<uint32_t>(count), [&body](uint32_t first, uint32_t n, uint32_t) {
             body(static_cast<int>(first), static_cast<int>(first + n));
         });
     };
-    const size_t firstBanded = rows.size();
-    rows.push_back(ours("method 1 gradients (VNG), bands", [&] {
-        zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true, split);
-    }));
-    rows.push_back(ours("method 2 edge-directed, bands", [&] {
-        zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true, split);
-    }));
-    rows.push_back(ours("method 3 homogeneity (AHD), bands", [&] {
-        zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
-                        split);
-    }));
+    for (const bool banded : {false, true}) {
+        const zv::RowSplit none;
+        const zv::RowSplit& rowSplit = banded ? split : none;
+        const int threads = banded ? bandThreads : 1;
+        const auto ours = [&](const char* name, const std::function<void()>& run) {
+            const Timing t = TimeMs(run);
+            rows.push_back(Row{name, t, threads, Psnr(f, out.data(), pitch)});
+        };
+        if (!banded) {
+            ours("ours bilinear", [&] {
+                if constexpr (sizeof(T) == 1) {
+                    zv::DemosaicBilinear8Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(),
+                                             d, 3, true);
+                } else {
+                    zv::DemosaicBilinear16Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(),
+                                              d, 3, true);
+                }
+            });
+        }
+        // As the driver's demosaic stage runs them: the vector kernels while the vector-kernel switch is on.
+        ours(banded ? "ours VNG, bands" : "ours VNG", [&] {
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicVngVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
+                                      true, rowSplit);
+            } else {
+                zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
+                                rowSplit);
+            }
+        });
+        ours(banded ? "ours edge-directed, bands" : "ours edge-directed", [&] {
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicEdgeVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
+                                       true, rowSplit);
+            } else {
+                zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
+                                 rowSplit);
+            }
+        });
+        ours(banded ? "ours AHD, bands" : "ours AHD", [&] {
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicAhdVector(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(),
+                                      d, 3, true, rowSplit);
+            } else {
+                zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
+                                true, rowSplit);
+            }
+        });
+    }
     band.Stop();
 
     const cv::Mat raw(kHeight, kWidth, sizeof(T) == 1 ? CV_8UC1 : CV_16UC1, const_cast<T*>(f.raw.data()));
     const int code = OpenCvCode(f, raw);
-    const auto opencv = [&](const char* name, int variant, int threads) -> Row {
+    const int saved = cv::getNumThreads();
+    const auto opencv = [&](const std::string& name, int variant, int threads) {
         cv::setNumThreads(threads);
         cv::Mat result;
-        const double ms = TimeMs([&] { cv::cvtColor(raw, result, variant); });
-        return Row{name, ms, Psnr(f, result.ptr<T>(), result.step1())};
+        const Timing t = TimeMs([&] { cv::cvtColor(raw, result, variant); });
+        rows.push_back(Row{name, t, threads, Psnr(f, result.ptr<T>(), result.step1())});
     };
-    const int threads = cv::getNumberOfCPUs();
-    rows.push_back(opencv("OpenCV bilinear, 1 thread", code, 1));
-    rows.push_back(opencv("OpenCV bilinear, all threads", code, threads));
-    if constexpr (sizeof(T) == 1) {
-        rows.push_back(
-            opencv("OpenCV VNG, 1 thread", code + (cv::COLOR_BayerBG2BGR_VNG - cv::COLOR_BayerBG2BGR), 1));
-        rows.push_back(opencv("OpenCV VNG, all threads",
-                              code + (cv::COLOR_BayerBG2BGR_VNG - cv::COLOR_BayerBG2BGR), threads));
+    const int vng = code + (cv::COLOR_BayerBG2BGR_VNG - cv::COLOR_BayerBG2BGR);
+    const int ea = code + (cv::COLOR_BayerBG2BGR_EA - cv::COLOR_BayerBG2BGR);
+    for (const int threads : {1, bandThreads}) {
+        const std::string at = threads == 1 ? "" : ", bands";
+        if (threads == 1) opencv("OpenCV bilinear", code, 1);
+        // OpenCV's VNG takes 8-bit samples only.
+        if constexpr (sizeof(T) == 1) opencv("OpenCV VNG" + at, vng, threads);
+        opencv("OpenCV EA" + at, ea, threads);
     }
-    rows.push_back(
-        opencv("OpenCV edge-aware, 1 thread", code + (cv::COLOR_BayerBG2BGR_EA - cv::COLOR_BayerBG2BGR), 1));
-    rows.push_back(opencv("OpenCV edge-aware, all threads",
-                          code + (cv::COLOR_BayerBG2BGR_EA - cv::COLOR_BayerBG2BGR), threads));
+    cv::setNumThreads(saved);
+
     char title[64];
     std::snprintf(title, sizeof title, "%d-bit samples, %d x %d", bitDepth, kWidth, kHeight);
     PrintRows(title, rows);
     std::printf("  PSNR gain over our bilinear: VNG %+.2f dB, edge %+.2f dB, AHD %+.2f dB\n",
-                rows[1].psnr - rows[0].psnr, rows[2].psnr - rows[0].psnr, rows[3].psnr - rows[0].psnr);
-    std::printf("  time ratio ours / OpenCV (1 thread): bilinear %.2f, edge %.2f\n",
-                rows[0].ms / rows[firstBanded + 3].ms, rows[2].ms / rows[rows.size() - 2].ms);
-    std::printf("  bands / one thread: VNG %.2f, edge %.2f, AHD %.2f\n", rows[firstBanded].ms / rows[1].ms,
-                rows[firstBanded + 1].ms / rows[2].ms, rows[firstBanded + 2].ms / rows[3].ms);
+                Find(rows, "ours VNG")->psnr - rows[0].psnr,
+                Find(rows, "ours edge-directed")->psnr - rows[0].psnr,
+                Find(rows, "ours AHD")->psnr - rows[0].psnr);
+    std::printf("  time ratio ours / OpenCV (minimum of 3 after a warm-up):\n");
+    PrintRatio(rows, "bilinear vs OpenCV bilinear", "ours bilinear", "OpenCV bilinear", "<= 1.5");
+    for (const char* at : {"", ", bands"}) {
+        const std::string a = at;
+        if constexpr (sizeof(T) == 1)
+            PrintRatio(rows, ("VNG vs OpenCV VNG" + a).c_str(), "ours VNG" + a, "OpenCV VNG" + a, "<= 1.5");
+        PrintRatio(rows, ("edge-directed vs OpenCV EA" + a).c_str(), "ours edge-directed" + a,
+                   "OpenCV EA" + a, "<= 1.5");
+        PrintRatio(rows, ("AHD vs OpenCV EA" + a).c_str(), "ours AHD" + a, "OpenCV EA" + a, "<= 3");
+    }
 }
 
 }  // namespace
 
 int main() {
     setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+    // As the driver does when it loads: processor features, the vector-kernel and table switches on.
+    DetectCpuFeatures();
+    PutPrivateFlag(USE_IPP | USE_SIMD, 0);
     RunDepth<uint8_t>(8);
     RunDepth<uint16_t>(12);
     return 0;

@@ -4,11 +4,13 @@
 // many threads as ours; the colour matrix and the tone table alone next to cv::transform and cv::LUT on
 // one thread; and the simulator's render of one frame. The SIMD flag is set as the driver sets it when
 // it loads, every output is allocated and written once before timing, and the last lines print each
-// ratio (ours / reference) with its thread count.
+// ratio (ours / reference) with its thread counts and the processors the process may use. Also raw white
+// balance and 2 x 2 binning of RGB24 on the band workers next to cv::multiply and cv::resize (INTER_AREA).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -24,6 +26,7 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/SoftwareBin.h"
 #include "driver/pipeline/ToneColour.h"
 #include "driver/pipeline/ToneTables.h"
 #include "sim/SceneRenderer.h"
@@ -55,6 +58,12 @@ void Record(benchmark::State& state, const std::string& name, int threads, doubl
     threadsOf[name] = threads;
 }
 
+// Threads of the pipeline with its band workers: the frame thread and one worker for every other processor
+// the process may use.
+int PoolThreads() {
+    return static_cast<int>(BandWorkers::CountFor(AllowedCpuCount())) + 1;
+}
+
 // The driver's own start-up: processor features, and the SIMD and table-operation flags on.
 void AsTheDriverLoads() {
     DetectCpuFeatures();
@@ -84,7 +93,7 @@ std::unique_ptr<Pipeline16> MakePipeline(bool workers) {
     params.multiThread = workers;
     params.bayerCode = model.bayerPattern;
     auto p = PL_New<uint16_t>(params);
-    if (workers) PL_Start(*p, processorCount);
+    if (workers) PL_Start(*p, AllowedCpuCount());
     p->settings.contrast = 20;
     p->settings.gamma = 120;
     p->settings.hue = kHue;
@@ -135,7 +144,7 @@ cv::Matx33f HueMatrix() {
 // The same chain in OpenCV: Bayer to BGR, the matrix, the scale to 8 bits and the tone table.
 void OpenCvPath(benchmark::State& state, bool pool) {
     const int saved = cv::getNumThreads();
-    const int threads = pool ? static_cast<int>(BandWorkers::CountFor(processorCount)) + 1 : 1;
+    const int threads = pool ? PoolThreads() : 1;
     cv::setNumThreads(threads);
     const cv::Mat raw(kHeight, kWidth, CV_16UC1, const_cast<uint16_t*>(RawFrame().data()));
     const cv::Matx33f matrix = HueMatrix();
@@ -264,6 +273,102 @@ void BM_ToneOpenCv8(benchmark::State& state) {
     Record(state, "opencv tone 8", 1, clock.Ms());
 }
 
+// Raw white balance of an 8-bit Bayer frame: the pipeline's raw stages alone (no output picture asked for),
+// gains unequal so the colour tables apply, with the band workers as the driver starts them.
+void BM_RawWhiteBalanceOurs8(benchmark::State& state) {
+    AsTheDriverLoads();
+    static const ModelInfo model = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+    PipelineParams params;
+    params.model = &model;
+    params.width = kWidth;
+    params.height = kHeight;
+    params.outputFormat = kRgb24;
+    params.multiThread = true;
+    params.bayerCode = model.bayerPattern;
+    auto p = PL_New<uint8_t>(params);
+    PL_Start(*p, AllowedCpuCount());
+    p->wbGain[0] += 40;
+    p->wbGain[2] -= 30;
+    PL_UpdateWbLut(*p);
+    std::vector<uint8_t> raw = NoisePicture<uint8_t>(255);
+    raw.resize(size_t{kWidth} * kHeight);
+    PL_ProcessFrame(*p, raw.data(), nullptr, nullptr, 1, false, 0);
+    const BenchClock clock;
+    for (auto _ : state) {
+        PL_ProcessFrame(*p, raw.data(), nullptr, nullptr, 1, false, 0);
+        benchmark::DoNotOptimize(raw.data());
+    }
+    Record(state, "raw white balance 8", static_cast<int>(p->band.workerCount()) + 1, clock.Ms());
+    PL_Stop(p.get());
+}
+
+// The same gains as one multiplication by a 2 x 2 gain pattern repeated over the frame.
+void BM_RawWhiteBalanceOpenCv8(benchmark::State& state) {
+    const int saved = cv::getNumThreads();
+    const int threads = PoolThreads();
+    cv::setNumThreads(threads);
+    std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
+    const cv::Mat raw(kHeight, kWidth, CV_8UC1, source.data());
+    cv::Mat gains(kHeight, kWidth, CV_8UC1);
+    const uint8_t cell[2][2] = {{80, 64}, {64, 52}};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            gains.at<uint8_t>(y, x) = cell[y & 1][x & 1];
+    cv::Mat balanced;
+    cv::multiply(raw, gains, balanced, 1.0 / 64);
+    const BenchClock clock;
+    for (auto _ : state) {
+        cv::multiply(raw, gains, balanced, 1.0 / 64);
+        benchmark::DoNotOptimize(balanced.data);
+    }
+    cv::setNumThreads(saved);
+    Record(state, "opencv raw white balance 8", threads, clock.Ms());
+}
+
+// 2 x 2 software binning of an RGB24 frame in place, averaging, on the band workers as the driver hands
+// them to it; every round starts from a fresh copy, which is not timed.
+void BM_Bin2x2OursRgb24(benchmark::State& state) {
+    BandWorkers band;
+    band.Start(BandWorkers::CountFor(AllowedCpuCount()));
+    const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    const std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
+    std::vector<uint8_t> frame = source;
+    SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split);
+    double timedMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame = source;
+        state.ResumeTiming();
+        const BenchClock clock;
+        SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split);
+        timedMs += clock.Ms();
+        benchmark::DoNotOptimize(frame.data());
+    }
+    Record(state, "bin 2x2 rgb24", static_cast<int>(band.workerCount()) + 1, timedMs);
+    band.Stop();
+}
+
+void BM_Bin2x2OpenCvRgb24(benchmark::State& state) {
+    const int saved = cv::getNumThreads();
+    const int threads = PoolThreads();
+    cv::setNumThreads(threads);
+    std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
+    const cv::Mat picture(kHeight, kWidth, CV_8UC3, source.data(), zv::RowPitch8(kWidth, 3));
+    cv::Mat half;
+    cv::resize(picture, half, cv::Size(kWidth / 2, kHeight / 2), 0, 0, cv::INTER_AREA);
+    const BenchClock clock;
+    for (auto _ : state) {
+        cv::resize(picture, half, cv::Size(kWidth / 2, kHeight / 2), 0, 0, cv::INTER_AREA);
+        benchmark::DoNotOptimize(half.data);
+    }
+    cv::setNumThreads(saved);
+    Record(state, "opencv bin 2x2 rgb24", threads, clock.Ms());
+}
+
 // The simulator's ZG410 frame: 12-bit samples of the scene with noise, the scene's planes kept.
 void BM_SimulatorRender(benchmark::State& state) {
     sim::SceneRenderer renderer;
@@ -295,12 +400,17 @@ BENCHMARK(BM_MatrixOurs16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatrixOpenCv16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToneOurs8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToneOpenCv8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawWhiteBalanceOurs8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawWhiteBalanceOpenCv8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bin2x2OursRgb24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Bin2x2OpenCvRgb24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimulatorRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRatio(const char* what, const std::string& ours, const std::string& reference, const char* goal) {
     if (msPerFrame[ours] <= 0 || msPerFrame[reference] <= 0) return;
-    std::printf("%-44s %5.2f  (threads %d / %d, goal %s)\n", what, msPerFrame[ours] / msPerFrame[reference],
-                threadsOf[ours], threadsOf[reference], goal);
+    std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %d / %d, allowed CPUs %u, goal %s)\n", what,
+                msPerFrame[ours] / msPerFrame[reference], msPerFrame[ours], msPerFrame[reference],
+                threadsOf[ours], threadsOf[reference], AllowedCpuCount(), goal);
 }
 
 }  // namespace
@@ -316,6 +426,10 @@ int main(int argc, char** argv) {
     PrintRatio("colour matrix 8-bit vs cv::transform", "matrix 8", "opencv matrix 8", "<= 1.2");
     PrintRatio("colour matrix 16-bit vs cv::transform", "matrix 16", "opencv matrix 16", "<= 1.2");
     PrintRatio("tone 8-bit vs cv::LUT", "tone 8", "opencv tone 8", "<= 1.0");
+    PrintRatio("raw white balance 8-bit vs cv::multiply", "raw white balance 8", "opencv raw white balance 8",
+               "<= 1.2");
+    PrintRatio("2 x 2 binning RGB24 vs cv::resize INTER_AREA", "bin 2x2 rgb24", "opencv bin 2x2 rgb24",
+               "<= 1.2");
     if (msPerFrame["simulator"] > 0)
         std::printf("%-44s %5.2f ms  (threads 1, goal <= 5 ms)\n", "simulator render of one frame",
                     msPerFrame["simulator"]);

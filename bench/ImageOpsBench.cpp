@@ -1,7 +1,10 @@
 // Image operations on 3840 x 2160 pictures (24-bit, 48-bit colour, 16-bit grey), one thread: rotation by
-// 30 degrees, quarter turns, scaling to 1920 x 1080 and histogram with automatic levels, each next to the
-// OpenCV call that does the same work. The last lines print our time over OpenCV's per pair.
+// 30 degrees, quarter turns, scaling of grey pictures to 1920 x 1080 (colour ones are scaled by OpenCV
+// itself) and histogram with automatic levels, each next to the OpenCV call that does the same work, both
+// warmed by one untimed call. The last lines print our time over OpenCV's per pair.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +30,13 @@ constexpr int kBenchWidth = 3840;
 constexpr int kBenchHeight = 2160;
 
 std::map<std::string, double> seconds;
+
+// Processors this process may run on.
+long AllowedCpus() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    return sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : sysconf(_SC_NPROCESSORS_ONLN);
+}
 
 struct BenchFormat {
     const char* name;
@@ -62,16 +72,25 @@ void Record(benchmark::State& state, const std::string& name) {
     seconds[name] = state.iterations() ? state.counters["t"].value : 0;
 }
 
-// Ours on a fresh copy each round (the copy is not timed): a replace operation frees what it is given.
+// A fresh copy of the source, which a replace operation may free.
+uint8_t* SourceCopy(const BenchFormat& format) {
+    const uint8_t* source = Source(format).get();
+    const size_t size = DibBlockSize(*DibHeader(source));
+    auto* copy = static_cast<uint8_t*>(std::malloc(size));
+    std::memcpy(copy, source, size);
+    return copy;
+}
+
+// Ours on a fresh copy each round (the copy is not timed), after one untimed warm-up round.
 template <class Op>
 void RunOurs(benchmark::State& state, const BenchFormat& format, const std::string& name, Op op) {
+    uint8_t* warm = SourceCopy(format);
+    op(&warm);
+    std::free(warm);
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const uint8_t* source = Source(format).get();
-        const size_t size = DibBlockSize(*DibHeader(source));
-        auto* copy = static_cast<uint8_t*>(std::malloc(size));
-        std::memcpy(copy, source, size);
+        uint8_t* copy = SourceCopy(format);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const bool done = op(&copy);
@@ -86,9 +105,11 @@ void RunOurs(benchmark::State& state, const BenchFormat& format, const std::stri
     Record(state, name);
 }
 
+// OpenCV on one thread, like ours; its first call (which sets up its tables and threads) is not timed.
 template <class Op>
 void RunOpenCv(benchmark::State& state, const std::string& name, Op op) {
     cv::setNumThreads(1);
+    op();
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -122,6 +143,8 @@ void RegisterPairs() {
                 });
             })->Unit(benchmark::kMillisecond);
         }
+        // 24- and 48-bit pictures are scaled by cv::resize itself, so only grey pictures make a pair.
+        if (format.bits != 16) continue;
         benchmark::RegisterBenchmark(("scale ours " + f).c_str(), [=](benchmark::State& s) {
             RunOurs(s, format, "scale ours " + f,
                     [](uint8_t** image) { return DibScale(image, 1920, 1080, 2); });
@@ -171,8 +194,8 @@ void RegisterPairs() {
 
 void PrintRatio(const std::string& ours, const std::string& reference) {
     if (seconds[reference] > 0 && seconds[ours] > 0)
-        std::printf("%-32s / %-34s %.2f\n", ours.c_str(), reference.c_str(),
-                    seconds[ours] / seconds[reference]);
+        std::printf("%-32s / %-34s %.2f  (threads 1 / 1, allowed CPUs %ld)\n", ours.c_str(),
+                    reference.c_str(), seconds[ours] / seconds[reference], AllowedCpus());
 }
 
 }  // namespace
@@ -189,7 +212,7 @@ int main(int argc, char** argv) {
         for (const char* kind : {"bilinear", "bicubic"})
             PrintRatio(std::string("rotate30 ") + kind + " ours " + f,
                        std::string("rotate30 ") + kind + " opencv " + f);
-        PrintRatio("scale ours " + f, "scale opencv " + f);
+        if (format.bits == 16) PrintRatio("scale ours " + f, "scale opencv " + f);
     }
     PrintRatio("rotate90 ours rgb24", "rotate90 opencv rgb24");
     PrintRatio("levels ours rgb24", "levels opencv rgb24");

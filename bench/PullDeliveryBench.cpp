@@ -1,13 +1,17 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
-// resolution (3840 x 2160) as 24-bit RGB: frames per second, processor time and fresh pages per frame of the
-// whole process (grab, pipeline and pull threads together), with the pipeline working alone and with its band
-// workers, with the colour stages on (12-bit samples through the 16-bit pipeline, hue for the colour matrix,
-// contrast for the tone table), and through the capture engine drawn as the live view draws each frame. The
-// program runs itself again with the simulator switched on and the settings kept in a temporary folder, as
-// the library reads both when it loads. The frame path of the same frames alone (the pipeline linked in, its
-// band workers on) gives the processor time each pull case is held against; the last lines print the ratios.
+// resolution (3840 x 2160) as 24-bit RGB, at the shortest exposure and the highest speed: frames per second,
+// processor time and fresh pages per frame of the whole process (grab, pipeline and pull threads together),
+// with the pipeline working alone and with its band workers, with the colour stages on (12-bit samples
+// through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table), and through the
+// capture engine drawn as the live view draws each frame. The program runs itself again with the simulator
+// switched on and the settings kept in a temporary folder, as the library reads both when it loads. The frame
+// path of the same frames alone (the pipeline linked in, its band workers on) gives the processor time each
+// pull case is held against. The band-worker case runs again with the process narrowed to 1, 2, 4 and 8 of
+// its processors. The last lines print the rates and ratios with the thread counts and the processors the
+// process may use.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <cstdio>
@@ -26,7 +30,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include <map>
 #include <memory>
@@ -36,6 +39,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/include/zenvoycam.h"
+#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/HueSatTables.h"
@@ -68,6 +72,15 @@ enum class PullCase { PipelineAlone, BandWorkers, ColourStages };
 // Processor milliseconds per frame of each case, for the ratios printed at the end.
 std::map<PullCase, double> pullCpuMs;
 std::map<PullCase, double> framePathCpuMs;
+// Frames per second of each case, and of the band-worker case at each count of allowed processors.
+std::map<PullCase, double> pullFps;
+std::map<int, double> pullFpsAtCpus;
+
+// Threads of the pipeline as the driver starts them: the frame thread and one band worker for every other
+// processor the process may use.
+uint32_t PipelineThreads(bool workers) {
+    return workers ? BandWorkers::CountFor(AllowedCpuCount()) + 1 : 1;
+}
 
 void PullFrames(benchmark::State& state, PullCase which) {
     const bool workers = which != PullCase::PipelineAlone;
@@ -84,6 +97,12 @@ void PullFrames(benchmark::State& state, PullCase which) {
     // Resolution 0 is the full frame and the default; the pulled size is checked below.
     Zenvoycam_put_eSize(h, 0);
     int32_t hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MULTITHREAD, workers ? 1 : 0);
+    // The shortest exposure at the highest speed, so that the sensor's frame time does not set the rate.
+    uint32_t shortest = 0, longest = 0, usual = 0;
+    if (hr >= 0) hr = Zenvoycam_put_AutoExpoEnable(h, 0);
+    if (hr >= 0) hr = Zenvoycam_get_ExpTimeRange(h, &shortest, &longest, &usual);
+    if (hr >= 0) hr = Zenvoycam_put_ExpoTime(h, shortest);
+    if (hr >= 0) hr = Zenvoycam_put_Speed(h, static_cast<uint16_t>(Zenvoycam_get_MaxSpeed(h)));
     if (hr >= 0 && which == PullCase::ColourStages) {
         hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1);
         if (hr >= 0) hr = Zenvoycam_put_Hue(h, 20);
@@ -104,6 +123,7 @@ void PullFrames(benchmark::State& state, PullCase which) {
     uint32_t lastSeq = info.seq;
     const double cpuStart = ProcessCpuSeconds();
     const long faultsStart = MinorPageFaults();
+    const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         hr = Zenvoycam_WaitImageV4(h, kWaitMs, frame.data(), 0, 24, 0, &info);
         if (hr < 0 || info.width != 3840 || info.height != 2160) {
@@ -117,6 +137,8 @@ void PullFrames(benchmark::State& state, PullCase which) {
     }
     const double cpu = ProcessCpuSeconds() - cpuStart;
     const long faults = MinorPageFaults() - faultsStart;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (frames != 0 && wall > 0) pullFps[which] = static_cast<double>(frames) / wall;
     Zenvoycam_Stop(h);
     Zenvoycam_Close(h);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
@@ -127,9 +149,30 @@ void PullFrames(benchmark::State& state, PullCase which) {
         state.counters["page_faults_per_frame"] = static_cast<double>(faults) / static_cast<double>(frames);
     }
     state.counters["sequence_gaps"] = static_cast<double>(gaps);
-    // The pipeline's threads: the frame thread, plus one band worker for every other processor.
-    const unsigned processors = std::thread::hardware_concurrency();
-    state.counters["pipeline_threads"] = workers && processors >= 4 ? processors : 1;
+    state.counters["pipeline_threads"] = PipelineThreads(workers);
+    state.counters["allowed_cpus"] = AllowedCpuCount();
+}
+
+// The band-worker case with the process narrowed to its first `cpus` allowed processors (as `taskset` does;
+// the library's threads start after the narrowing and inherit it). Skipped when fewer are allowed.
+void PullAtCpus(benchmark::State& state, int cpus) {
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    if (sched_getaffinity(0, sizeof saved, &saved) != 0 || CPU_COUNT(&saved) < cpus) {
+        state.SkipWithError("fewer processors allowed");
+        return;
+    }
+    cpu_set_t narrow;
+    CPU_ZERO(&narrow);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) CPU_SET(cpu, &narrow), ++taken;
+    sched_setaffinity(0, sizeof narrow, &narrow);
+    // The band-worker case's own rate stays as that case measured it.
+    const double unnarrowed = pullFps[PullCase::BandWorkers];
+    PullFrames(state, PullCase::BandWorkers);
+    pullFpsAtCpus[cpus] = pullFps[PullCase::BandWorkers];
+    pullFps[PullCase::BandWorkers] = unnarrowed;
+    sched_setaffinity(0, sizeof saved, &saved);
 }
 
 BENCHMARK_CAPTURE(PullFrames, pipeline_alone, PullCase::PipelineAlone)
@@ -144,6 +187,10 @@ BENCHMARK_CAPTURE(PullFrames, band_workers_colour_stages, PullCase::ColourStages
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+BENCHMARK_CAPTURE(PullAtCpus, cpus_1, 1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(PullAtCpus, cpus_2, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(PullAtCpus, cpus_4, 4)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(PullAtCpus, cpus_8, 8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The frame path alone on frames like the pulled ones, with band workers: 8-bit Bayer by default, or 12-bit
 // samples through the 16-bit pipeline with hue and contrast. Only the processing itself is timed (wall and
@@ -165,7 +212,7 @@ void FramePathAlone(benchmark::State& state, PullCase which) {
     params.multiThread = true;
     params.bayerCode = model.bayerPattern;
     auto p = PL_New<T>(params);
-    PL_Start(*p, processorCount);
+    PL_Start(*p, AllowedCpuCount());
     if (which == PullCase::ColourStages) {
         p->settings.hue = 20;
         p->settings.contrast = 20;
@@ -219,9 +266,15 @@ BENCHMARK_CAPTURE(FramePathAlone16, band_workers_colour_stages, PullCase::Colour
 
 void PrintCpuRatio(const char* what, PullCase which) {
     if (pullCpuMs[which] <= 0 || framePathCpuMs[which] <= 0) return;
-    std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %u / %u, goal <= 1.5)\n", what,
+    std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %u / %u, allowed CPUs %u, goal <= 1.5)\n", what,
                 pullCpuMs[which] / framePathCpuMs[which], pullCpuMs[which], framePathCpuMs[which],
-                std::thread::hardware_concurrency(), std::thread::hardware_concurrency());
+                PipelineThreads(true), PipelineThreads(true), AllowedCpuCount());
+}
+
+void PrintFps(const char* what, PullCase which, const char* goal) {
+    if (pullFps[which] <= 0) return;
+    std::printf("%-44s %7.1f fps  (pipeline threads %u, allowed CPUs %u, goal %s)\n", what, pullFps[which],
+                PipelineThreads(which != PullCase::PipelineAlone), AllowedCpuCount(), goal);
 }
 
 // The same camera through the capture engine: its thread keeps the latest frame and announces it, and
@@ -317,6 +370,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("frames per second pulled:\n");
+    PrintFps("pull 4K RGB24, 8-bit source, band workers", PullCase::BandWorkers, ">= 450");
+    PrintFps("pull 4K RGB24, 12-bit source, hue and contrast", PullCase::ColourStages, ">= 200");
+    for (const auto& [cpus, fps] : pullFpsAtCpus)
+        std::printf(
+            "pull 4K RGB24 at %d allowed CPUs%*s %7.1f fps  (pipeline threads %u, goal: rises with the "
+            "CPUs)\n",
+            cpus, cpus < 10 ? 14 : 13, "", fps, BandWorkers::CountFor(static_cast<uint32_t>(cpus)) + 1);
     std::printf("processor time per frame, pull / frame path alone:\n");
     PrintCpuRatio("pull 4K RGB24 with band workers", PullCase::BandWorkers);
     PrintCpuRatio("pull 4K RGB24 with colour stages", PullCase::ColourStages);

@@ -1,6 +1,7 @@
 // CpuFeatures.cpp - detects the processor count and vector instruction sets at start-up.
 #include "driver/core/CpuFeatures.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -28,6 +29,17 @@ void DetectCpuFeatures() {
         cpuHasAvx2 = (b >> 5) & 1u;
     }
 #endif
+}
+
+uint32_t AllowedCpuCount() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+        const int allowed = CPU_COUNT(&mask);
+        if (allowed > 0) return static_cast<uint32_t>(allowed);
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<uint32_t>(online) : 1u;
 }
 
 const char* CpuKernelLevel() {

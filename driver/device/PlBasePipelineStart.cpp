@@ -1,9 +1,9 @@
 // Creation of the camera's pipeline and the parameter layer's part of a camera start: the pipeline
 // matching the pixel format, re-created only when what it was built from changed, and device and
 // pipeline brought into step when the camera starts.
-#include <thread>
 
 #include "driver/core/CfgStore.h"
+#include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
@@ -182,7 +182,7 @@ void PlBase::InitPipeLineStep2() {
         device->bSetSpeed(speed);
     }
     if (HasPipeline()) {
-        const uint32_t processors = std::thread::hardware_concurrency();
+        const uint32_t processors = AllowedCpuCount();
         const uint32_t threads = WithPipeline([processors](auto& p) { return PL_Start(p, processors); });
         if (threads && LogOn(LOGMASK_DEBUG)) LogPrintf("%s: thread = %u", "PL_Start", threads);
         SetAutoExpoEnable(WithPipeline([](auto& p) { return p.settings.aeEnable; }));

@@ -7,7 +7,7 @@
 #include "driver/core/Log.h"
 
 uint32_t BandWorkers::CountFor(uint32_t processors) {
-    if (processors < 4) return 0;
+    if (processors < 2) return 0;
     return processors - 1 < kMaxWorkers ? processors - 1 : kMaxWorkers;
 }
 

@@ -10,8 +10,8 @@
 
 #include "driver/pipeline/AutoResetEvent.h"
 
-// Extra threads, one fewer than the processors, that run one stage of a frame on horizontal bands while
-// the frame thread runs the last band itself.
+// Extra threads, one fewer than the processors the process may use, that run one stage of a frame on
+// horizontal bands while the frame thread runs the last band itself.
 class BandWorkers {
   public:
     static constexpr uint32_t kMaxWorkers = 15;
@@ -24,8 +24,8 @@ class BandWorkers {
     BandWorkers& operator=(const BandWorkers&) = delete;
     ~BandWorkers() { Stop(); }
 
-    // Workers worth starting on a machine with this many processors: none below 4, else one for every
-    // processor but the frame thread's, at most kMaxWorkers.
+    // Workers to start when the process may run on this many processors: one for every processor but the
+    // frame thread's, at most kMaxWorkers, so that frame thread and workers never outnumber them.
     static uint32_t CountFor(uint32_t processors);
 
     // Starts up to `count` workers; returns how many started (those are always workers 0..n-1).

@@ -7,6 +7,7 @@
 
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/VngTables.h"
 
 // Helpers of the kernels below; named, since the kernels are templates of namespace zv that use them.
 namespace zv::dm_detail {
@@ -70,67 +71,6 @@ void RunDmRows(const RowSplit& split, int rows, const F& body) {
 
 // ---- Gradient kernel -------------------------------------------------------------------------------
 
-struct VngTerm {
-    int8_t ai, aj, bi, bj;
-};
-struct VngGradient {
-    VngTerm full[4];
-    int fullCount;
-    VngTerm half[4];
-    int halfCount;
-};
-// A contribution: the mean of 1, 2 or 4 raw samples (sum >> log2 of the count).
-struct VngMean {
-    int8_t off[4][2];
-    int count;
-};
-struct VngDirection {
-    VngGradient gradient;
-    VngMean mean[3];  // pass 1: own, green, other; pass 2: green, h, v
-};
-
-// Directions: north, east, west, south, north-east, south-east, north-west, south-west.
-constexpr VngDirection kVngColourSite[8] = {
-    {{{{0, 0, -2, 0}, {1, 0, -1, 0}}, 2, {{-1, 1, 1, 1}, {-1, -1, 1, -1}, {0, 1, -2, 1}, {0, -1, -2, -1}}, 4},
-     {{{{0, 0}, {-2, 0}}, 2}, {{{-1, 0}}, 1}, {{{-1, -1}, {-1, 1}}, 2}}},
-    {{{{0, -1, 0, 1}, {0, 2, 0, 0}}, 2, {{1, 0, 1, 2}, {-1, 1, -1, -1}, {1, -1, 1, 1}, {-1, 2, -1, 0}}, 4},
-     {{{{0, 0}, {0, 2}}, 2}, {{{0, 1}}, 1}, {{{-1, 1}, {1, 1}}, 2}}},
-    {{{{0, -1, 0, 1}, {0, -2, 0, 0}}, 2, {{1, 1, 1, -1}, {1, -2, 1, 0}, {-1, -1, -1, 1}, {-1, -2, -1, 0}}, 4},
-     {{{{0, 0}, {0, -2}}, 2}, {{{0, -1}}, 1}, {{{-1, -1}, {1, -1}}, 2}}},
-    {{{{2, 0, 0, 0}, {1, 0, -1, 0}}, 2, {{1, 1, -1, 1}, {2, 1, 0, 1}, {1, -1, -1, -1}, {2, -1, 0, -1}}, 4},
-     {{{{0, 0}, {2, 0}}, 2}, {{{1, 0}}, 1}, {{{1, -1}, {1, 1}}, 2}}},
-    {{{{-2, 2, 0, 0}, {-1, 1, 1, -1}}, 2, {{0, 1, 1, 0}, {-1, 0, 0, -1}, {-1, 2, 0, 1}, {-1, 0, -2, 1}}, 4},
-     {{{{0, 0}, {-2, 2}}, 2}, {{{-1, 2}, {-2, 1}, {0, 1}, {-1, 0}}, 4}, {{{-1, 1}}, 1}}},
-    {{{{0, 0, 2, 2}, {1, 1, -1, -1}}, 2, {{1, 0, 2, 1}, {0, 1, 1, 2}, {-1, 0, 0, 1}, {1, 0, 0, -1}}, 4},
-     {{{{0, 0}, {2, 2}}, 2}, {{{0, 1}, {2, 1}, {1, 0}, {1, 2}}, 4}, {{{1, 1}}, 1}}},
-    {{{{0, 0, -2, -2}, {-1, -1, 1, 1}},
-      2,
-      {{-1, -2, 0, -1}, {0, 1, -1, 0}, {-2, -1, -1, 0}, {0, -1, 1, 0}},
-      4},
-     {{{{0, 0}, {-2, -2}}, 2}, {{{-1, -2}, {0, -1}, {-2, -1}, {-1, 0}}, 4}, {{{-1, -1}}, 1}}},
-    {{{{0, 0, 2, -2}, {-1, 1, 1, -1}}, 2, {{0, 1, 1, 0}, {-1, 0, 0, -1}, {1, 0, 2, -1}, {0, -1, 1, -2}}, 4},
-     {{{{0, 0}, {2, -2}}, 2}, {{{0, -1}, {2, -1}, {1, 0}, {1, -2}}, 4}, {{{1, -1}}, 1}}},
-};
-
-constexpr VngDirection kVngGreenSite[8] = {
-    {{{{-2, 0, 0, 0}, {-1, 0, 1, 0}}, 2, {{-2, -1, 0, -1}, {-2, 1, 0, 1}, {-1, -1, 1, -1}, {-1, 1, 1, 1}}, 4},
-     {{{{0, 0}, {-2, 0}}, 2}, {{{-2, -1}, {-2, 1}, {0, -1}, {0, 1}}, 4}, {{{-1, 0}}, 1}}},
-    {{{{0, -1, 0, 1}, {0, 0, 0, 2}}, 2, {{-1, -1, -1, 1}, {-1, 0, -1, 2}, {1, -1, 1, 1}, {1, 0, 1, 2}}, 4},
-     {{{{0, 0}, {0, 2}}, 2}, {{{0, 1}}, 1}, {{{-1, 0}, {1, 0}, {-1, 2}, {1, 2}}, 4}}},
-    {{{{0, -2, 0, 0}, {0, -1, 0, 1}}, 2, {{-1, -2, -1, 0}, {-1, -1, -1, 1}, {1, -2, 1, 0}, {1, -1, 1, 1}}, 4},
-     {{{{0, 0}, {0, -2}}, 2}, {{{0, -1}}, 1}, {{{-1, 0}, {1, 0}, {-1, -2}, {1, -2}}, 4}}},
-    {{{{-1, 0, 1, 0}, {0, 0, 2, 0}}, 2, {{-1, -1, 1, -1}, {-1, 1, 1, 1}, {0, -1, 2, -1}, {0, 1, 2, 1}}, 4},
-     {{{{0, 0}, {2, 0}}, 2}, {{{0, -1}, {0, 1}, {2, -1}, {2, 1}}, 4}, {{{1, 0}}, 1}}},
-    {{{{-2, 1, 0, -1}, {-2, 2, 0, 0}, {-1, 1, 1, -1}, {-1, 2, 1, 0}}, 4, {}, 0},
-     {{{{-1, 1}}, 1}, {{{-2, 1}, {0, 1}}, 2}, {{{-1, 0}, {-1, 2}}, 2}}},
-    {{{{-1, -1, 1, 1}, {-1, 0, 1, 2}, {0, -1, 2, 1}, {0, 0, 2, 2}}, 4, {}, 0},
-     {{{{1, 1}}, 1}, {{{0, 1}, {2, 1}}, 2}, {{{1, 0}, {1, 2}}, 2}}},
-    {{{{-2, -2, 0, 0}, {-2, -1, 0, 1}, {-1, -2, 1, 0}, {-1, -1, 1, 1}}, 4, {}, 0},
-     {{{{-1, -1}}, 1}, {{{-2, -1}, {0, -1}}, 2}, {{{-1, -2}, {-1, 0}}, 2}}},
-    {{{{-1, 0, 1, -2}, {-1, 1, 1, -1}, {0, 0, 2, -2}, {0, 1, 2, -1}}, 4, {}, 0},
-     {{{{1, -1}}, 1}, {{{0, -1}, {2, -1}}, 2}, {{{1, 0}, {1, -2}}, 2}}},
-};
-
 template <typename T>
 int32_t VngGradientAt(const DmView<T>& f, int r, int c, const VngGradient& g) {
     int32_t sum = 0;
@@ -183,6 +123,60 @@ int EdgeGuided(int a, int gA, int gB, int pA, int pB, int max) {
         v = (2 * a - gA - gB) / 4 + ((pA + pB) >> 1);
     }
     return static_cast<int>(std::clamp<int64_t>(v, 0, max));
+}
+
+// Sorts a pair: the smaller first.
+[[gnu::always_inline]] inline void SortPair(int& a, int& b) {
+    const int lo = std::min(a, b);
+    b = std::max(a, b);
+    a = lo;
+}
+
+// (fourth + fifth smallest) / 2 of eight values, by a sorting network.
+[[gnu::always_inline]] inline int MiddlePairOfEight(int d[8]) {
+    constexpr int kNetwork[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
+                                     {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
+                                     {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+#pragma GCC unroll 19
+    for (const auto& e : kNetwork)
+        SortPair(d[e[0]], d[e[1]]);
+    return (d[3] + d[4]) / 2;
+}
+
+// (second + third smallest) / 2 of four values: their sum without the smallest and the largest.
+[[gnu::always_inline]] inline int MiddlePairOfFour(int a, int b, int c, int d) {
+    return (a + b + c + d - std::min({a, b, c, d}) - std::max({a, b, c, d})) / 2;
+}
+
+// The refinement of the homogeneity-directed kernel in place, in row order, over row pointers.
+template <typename T>
+void AhdRefineRows(const DmView<T>& f, int redIndex) {
+    const int blueIndex = 2 - redIndex;
+    const int ch = f.channels;
+    for (int r = 2; r <= f.height - 3; ++r) {
+        T* rows[3] = {f.Px(r - 1, 0), f.Px(r, 0), f.Px(r + 1, 0)};
+        for (int c = 2; c <= f.width - 3; ++c) {
+            const size_t left = static_cast<size_t>(c - 1) * ch, here = left + ch, right = here + ch;
+            T* px = rows[1] + here;
+            const auto difference = [](const T* q, int s) { return int{q[s]} - int{q[1]}; };
+            const auto medianOfEight = [&](int s) {
+                int d[8] = {difference(rows[0] + left, s),  difference(rows[0] + here, s),
+                            difference(rows[0] + right, s), difference(rows[1] + left, s),
+                            difference(rows[1] + right, s), difference(rows[2] + left, s),
+                            difference(rows[2] + here, s),  difference(rows[2] + right, s)};
+                return MiddlePairOfEight(d);
+            };
+            px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
+            px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
+            const auto medianOfFour = [&](int s) {
+                return MiddlePairOfFour(-difference(rows[0] + here, s), -difference(rows[1] + left, s),
+                                        -difference(rows[1] + right, s), -difference(rows[2] + here, s));
+            };
+            const int mR = medianOfFour(redIndex);
+            const int mB = medianOfFour(blueIndex);
+            px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
+        }
+    }
 }
 
 }  // namespace zv::dm_detail
@@ -326,10 +320,12 @@ void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int h
     });
 }
 
-template <typename T>
-void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
-                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
-                 const RowSplit& split) {
+// The homogeneity-directed kernel; `Fast` takes the refinement with sorting networks over row pointers and
+// the homogeneity counts over row pointers, which give the same values as the plain loops.
+template <typename T, bool Fast>
+void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
+              int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
+              const RowSplit& split) {
     DmRunBorder(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
     if (width <= 4 || height <= 4 || channels < 3) return;
     const DmView<T> f = MakeDmView(pattern, codes, width, height, raw, out, bitDepth, channels, topDown);
@@ -352,8 +348,10 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
         for (int r = first; r < last; ++r)
             for (int c = 0; c < width; ++c) {
                 const T* px = f.Px(r, c);
-                for (int k = 0; k < 2; ++k)
-                    std::copy(px, px + 3, work.candidate[k].begin() + 3 * at(r, c));
+                for (int k = 0; k < 2; ++k) {
+                    T* to = &work.candidate[k][3 * at(r, c)];
+                    to[0] = px[0], to[1] = px[1], to[2] = px[2];
+                }
             }
     });
     const auto R = [&f](int r, int c) { return f.Raw(r, c); };
@@ -441,22 +439,47 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
             }
     });
     const int near[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
-    RunDmRows(split, height - 4, [&](int first, int last) {
-        for (int r = 2 + first; r < 2 + last; ++r)
-            for (int c = 2; c <= width - 3; ++c) {
-                const int64_t luma = work.lumaLimit[at(r, c)];
-                const int64_t chromaSq =
-                    static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
+    if constexpr (Fast) {
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            for (int r = 2 + first; r < 2 + last; ++r)
                 for (int k = 0; k < 2; ++k) {
-                    uint8_t count = 1;
-                    for (const auto& d : near)
-                        if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
-                            chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
-                            ++count;
-                    work.homogeneity[k][at(r, c)] = count;
+                    const int32_t* row = &work.ycc[k][3 * at(r, 0)];
+                    const ptrdiff_t step[4] = {3 * width, 3, -3, -3 * width};
+                    uint8_t* counts = &work.homogeneity[k][at(r, 0)];
+                    const uint32_t* luma = &work.lumaLimit[at(r, 0)];
+                    const uint32_t* chroma = &work.chromaLimit[at(r, 0)];
+                    for (int c = 2; c <= width - 3; ++c) {
+                        const int32_t* y = row + 3 * c;
+                        const int64_t chromaSq = static_cast<int64_t>(chroma[c]) * chroma[c];
+                        uint8_t count = 1;
+                        for (const ptrdiff_t d : step) {
+                            const int64_t db = y[d + 1] - y[1];
+                            const int64_t dr = y[d + 2] - y[2];
+                            if (std::llabs(int64_t{y[d]} - y[0]) <= luma[c] && db * db + dr * dr <= chromaSq)
+                                ++count;
+                        }
+                        counts[c] = count;
+                    }
                 }
-            }
-    });
+        });
+    } else {
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            for (int r = 2 + first; r < 2 + last; ++r)
+                for (int c = 2; c <= width - 3; ++c) {
+                    const int64_t luma = work.lumaLimit[at(r, c)];
+                    const int64_t chromaSq =
+                        static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
+                    for (int k = 0; k < 2; ++k) {
+                        uint8_t count = 1;
+                        for (const auto& d : near)
+                            if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
+                                chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
+                                ++count;
+                        work.homogeneity[k][at(r, c)] = count;
+                    }
+                }
+        });
+    }
     RunDmRows(split, height - 4, [&](int first, int last) {
         for (int r = 2 + first; r < 2 + last; ++r)
             for (int c = 2; c <= width - 3; ++c) {
@@ -468,11 +491,17 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
                                 sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
                 const int k = sums[0] > sums[1] ? 0 : 1;
                 work.choice[at(r, c)] = static_cast<uint8_t>(k);
-                std::copy_n(&work.candidate[k][3 * at(r, c)], 3, f.Px(r, c));
+                const T* from = &work.candidate[k][3 * at(r, c)];
+                T* to = f.Px(r, c);
+                to[0] = from[0], to[1] = from[1], to[2] = from[2];
             }
     });
     // In place: each site reads its neighbours above and to the left as this pass left them, so the pass
     // runs in row order on one thread, whoever ran the steps before.
+    if constexpr (Fast) {
+        AhdRefineRows(f, redIndex);
+        return;
+    }
     RunDmRows({}, height - 4, [&](int first, int last) {
         for (int r = 2 + first; r < 2 + last; ++r)
             for (int c = 2; c <= width - 3; ++c) {
@@ -508,13 +537,31 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
     });
 }
 
-#define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                     \
-    template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
-                                 bool, const RowSplit&);                                                    \
-    template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t, \
-                                  bool, const RowSplit&);                                                   \
-    template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,  \
-                                 uint8_t, uint8_t, bool, const RowSplit&);
+template <typename T>
+void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
+                 int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
+                 const RowSplit& split) {
+    AhdFrame<T, false>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown,
+                       split);
+}
+
+template <typename T>
+void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
+                       int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
+                       bool topDown, const RowSplit& split) {
+    AhdFrame<T, true>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown,
+                      split);
+}
+
+#define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                      \
+    template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,   \
+                                 bool, const RowSplit&);                                                     \
+    template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
+                                  bool, const RowSplit&);                                                    \
+    template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,   \
+                                 uint8_t, uint8_t, bool, const RowSplit&);                                   \
+    template void DemosaicAhdVector<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, \
+                                       T*, uint8_t, uint8_t, bool, const RowSplit&);
 
 INSTANTIATE_DEMOSAIC_METHODS(uint8_t)
 INSTANTIATE_DEMOSAIC_METHODS(uint16_t)

@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "driver/pipeline/Demosaic.h"
+#include "driver/pipeline/RowSplit.h"
 
 // The gradient (method 1), edge-directed (method 2) and homogeneity-directed (method 3) demosaic kernels.
 // Frames, pattern codes and the colour-code table as in Demosaic.h; each kernel runs the border pass first
 // and writes the first three samples of the interior pixels (2 <= row <= height - 3, 2 <= column <=
-// width - 3). The colour-code table decides the byte order, so one body serves BGR and RGB.
+// width - 3). The colour-code table decides the byte order, so one body serves BGR and RGB. Each step that
+// reads only what earlier steps wrote goes to the row split when one is given.
 namespace zv {
-
-// Runs body(first, last) over row ranges that together cover rows 0..rows - 1, possibly on several threads
-// at once, and returns when all are done. The kernels hand each step of theirs that reads only what earlier
-// steps wrote to the split, so a split frame comes out with the same bits as one thread's. Empty: all rows
-// at once on the calling thread.
-using RowSplit = std::function<void(int rows, const std::function<void(int first, int last)>& body)>;
 
 // Direction selection of the gradient kernel: T = min + (max >> 1); direction d is taken when g[d] <= T.
 // Returns T and sets `taken`; the count of taken directions is the return of VngTakenCount.
@@ -31,6 +27,16 @@ void DemosaicVng(uint8_t pattern, const ColourCodeTable codes, int width, int he
 template <typename T>
 void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw, T* out,
                   uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
+
+// The gradient and edge-directed kernels as vector row loops (AVX2 builds when the processor has them), each
+// piece of rows of the split in one pass: the same bits as DemosaicVng and DemosaicEdge, which stay the
+// reference. Keep a few rows of work per thread between frames.
+template <typename T>
+void DemosaicVngVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
+                       T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
+template <typename T>
+void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
+                        T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
 
 // Work areas of the homogeneity-directed kernel, kept between frames.
 template <typename T>
@@ -49,5 +55,12 @@ template <typename T>
 void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
                  int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
                  const RowSplit& split = {});
+
+// The same with the refinement by sorting networks and the homogeneity counts over row pointers: the bits
+// of DemosaicAhd, which stays the reference.
+template <typename T>
+void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
+                       int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
+                       bool topDown, const RowSplit& split = {});
 
 }  // namespace zv

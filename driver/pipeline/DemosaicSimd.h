@@ -1,4 +1,4 @@
-// DemosaicSimd.h - the vector form of the bilinear demosaic's interior rows.
+// DemosaicSimd.h - the vector forms of the bilinear demosaic's interior rows and of the edge-directed rows.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,25 @@ int BilinearRowAvx2(const uint8_t* up, const uint8_t* row, const uint8_t* down, 
                     int evenSite, bool bgr);
 int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint16_t* out,
                     int cellColumns, int evenSite, bool bgr);
+
+// The AVX2 builds of the edge-directed row loops (DemosaicEdgeRows.h gives what each computes).
+void EdgeGreenRowAvx2(const uint8_t* const raw[5], int width, int max, uint8_t* green);
+void EdgeGreenRowAvx2(const uint16_t* const raw[5], int width, int max, uint16_t* green);
+void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                       int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
+void EdgeOutputRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
+                       int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other);
+void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
+                           uint8_t* out);
+void InterleavePlanes3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,
+                           uint16_t* out);
+
+// The AVX2 build of the gradient demosaic's rows (VngRows.h gives what it computes): columns 2..width - 3 of
+// the row whose raw rows r - 2 .. r + 2 are raw[0..4], into the planes of the row's red or blue colour, green
+// and the other colour.
+void VngRowAvx2(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* own, uint8_t* mid,
+                uint8_t* other);
+void VngRowAvx2(const uint16_t* const raw[5], int width, int max, int greenParity, uint16_t* own,
+                uint16_t* mid, uint16_t* other);
 
 }  // namespace zv

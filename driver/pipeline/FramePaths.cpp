@@ -120,7 +120,81 @@ template <typename T>
 void RawTableStage(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
     if (p.useIppLut && CachedRawTable(p, job.width, job.height, job.raw)) return;
-    RawTable(p.rawLut, p.bitDepth, static_cast<size_t>(job.width) * job.height, job.raw);
+    const int width = job.width;
+    PL_OverRows(p, width, job.height, [&](int first, int rows, uint32_t) {
+        RawTable(p.rawLut, p.bitDepth, static_cast<size_t>(width) * rows,
+                 job.raw + static_cast<size_t>(first) * width);
+    });
+}
+
+// The Bayer stages over row pieces: a piece starting on an odd row sees the pattern shifted by one row.
+template <typename T>
+void BlackSubtractRows(Pipeline<T>& p, uint8_t code, const T levels[3], int width, int height, T* raw) {
+    PL_OverRows(p, width, height, [&](int first, int rows, uint32_t) {
+        RawBlackSubtract(zv::ShiftBayerPattern(code, 0, first), levels, width, rows,
+                         raw + static_cast<size_t>(first) * width);
+    });
+}
+
+template <typename T>
+void ChannelTableRows(Pipeline<T>& p, uint8_t code, int width, int height, T* raw) {
+    const T* t[3] = {p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data()};
+    PL_OverRows(p, width, height, [&](int first, int rows, uint32_t) {
+        RawChannelTables(zv::ShiftBayerPattern(code, 0, first), t[0], t[1], t[2], width, rows,
+                         raw + static_cast<size_t>(first) * width);
+    });
+}
+
+// The picture stages over row pieces of a picture with `comp` samples per pixel.
+template <typename T>
+void RgbBlackSubtractRows(Pipeline<T>& p, const T levels[3], int width, int height, T* picture, int comp) {
+    const size_t pitch = zv::RowPitch<T>(width, comp);
+    PL_OverRows(p, width, height, [&](int first, int rows, uint32_t) {
+        RgbBlackSubtract(levels, width, rows, picture + pitch * first, comp, p.bgr);
+    });
+}
+
+template <typename T>
+void RgbChannelTableRows(Pipeline<T>& p, int width, int height, T* picture, int comp) {
+    const size_t pitch = zv::RowPitch<T>(width, comp);
+    const T* t[3] = {p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data()};
+    PL_OverRows(p, width, height, [&](int first, int rows, uint32_t) {
+        RgbChannelTables(t[0], t[1], t[2], width, rows, picture + pitch * first, comp, p.bgr);
+    });
+}
+
+// Whether the RGB path's picture stages go to the band workers.
+bool RgbPictureInBands(const Pipeline8& p, int width, int height) {
+    return p.band.hasWorkers() &&
+           static_cast<size_t>(width) * static_cast<size_t>(height) > kBandedStagePixels;
+}
+
+// The colour stage (vignetting, colour and tone, histogram counts) of an RGB picture, in bands when large.
+void RgbColourStage(Pipeline8& p, bool mono, const int32_t* roi, int width, int height, uint8_t* picture) {
+    if (!RgbPictureInBands(p, width, height)) {
+        FinishColour(p, mono, roi, width, height, picture, p.band.workerCount(), p.histFrame);
+        return;
+    }
+    p.finishFrame = picture;
+    PL_DispatchBands(p, picture, zv::RowPitch8(width, 3), static_cast<uint32_t>(height),
+                     [&](uint8_t* start, uint32_t rows, uint32_t band, uint32_t(*hist)[256]) {
+                         FinishColour(p, p.band.bandMono, roi, width, static_cast<int>(rows), start, band,
+                                      hist);
+                     });
+    p.finishFrame = nullptr;
+}
+
+// Level range (every channel on its own: the RGB path never takes the grey level) and curve of an RGB
+// picture, in bands when large.
+void RgbTableStage(Pipeline8& p, int width, int height, uint8_t* picture) {
+    if (!RgbPictureInBands(p, width, height)) {
+        FinishTables(p, false, width, height, picture, p.band.workerCount());
+        return;
+    }
+    p.band.Dispatch(picture, zv::RowPitch8(width, 3), static_cast<uint32_t>(height), false,
+                    [&](uint8_t* start, uint32_t rows, uint32_t band) {
+                        FinishTables(p, false, width, static_cast<int>(rows), start, band);
+                    });
 }
 
 template <typename T>
@@ -219,14 +293,10 @@ int32_t ProcessFrameT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, con
              [&] {
                  T levels[3];
                  BlackLevels(s, levels);
-                 RawBlackSubtract(job.bayerCode, levels, job.width, job.height, raw);
+                 BlackSubtractRows(p, job.bayerCode, levels, job.width, job.height, raw);
              })
         .Run(true, [&] { WhiteBalanceIfDue(job); })
-        .Run(WbTablesApply(p),
-             [&] {
-                 RawChannelTables(job.bayerCode, p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data(),
-                                  job.width, job.height, raw);
-             })
+        .Run(WbTablesApply(p), [&] { ChannelTableRows(p, job.bayerCode, job.width, job.height, raw); })
         .Run(RawTableApplies(p), [&] { RawTableStage(job); });
     if (steps.stopped() || !out) return steps.stopped();
 
@@ -358,7 +428,6 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
     const PipelineSettings& s = p.settings;
     const int w = job.width;
     const int h = job.height;
-    const bool deviceLevels = (p.modelInfo->flag & ModelFlag::kLevelRangeHardware) != 0;
     const bool mono = s.mono != 0;
     Steps<uint8_t> steps(p);
     steps.Run(p.ffcCapture, [&] { FlatFieldCapture(job); })
@@ -376,24 +445,25 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
              [&] {
                  uint8_t levels[3];
                  BlackLevels(s, levels);
-                 RgbBlackSubtract<uint8_t>(levels, w, h, out, 3, p.bgr);
+                 RgbBlackSubtractRows(p, levels, w, h, out, 3);
              })
         .Run(true, [&] { WhiteBalanceIfDue(job); })
-        .Run(WbTablesApply(p),
+        .Run(WbTablesApply(p), [&] { RgbChannelTableRows(p, w, h, out, 3); })
+        .Run(RawTableApplies(p),
              [&] {
-                 RgbChannelTables(p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data(), w, h, out, 3,
-                                  p.bgr);
+                 const size_t pitch = zv::RowPitch8(w, 3);
+                 PL_OverRows(p, w, h, [&](int first, int rows, uint32_t) {
+                     zv::ToneOnly(p.rawLut, w, rows, out + pitch * first, p.bitDepth, 3);
+                 });
              })
-        .Run(RawTableApplies(p), [&] { zv::ToneOnly(p.rawLut, w, h, out, p.bitDepth, 3); })
         .Run(true,
              [&] {
                  TakeHistogramRequest(p);
-                 FinishColour(p, mono, roi, w, h, out, p.band.workerCount(), p.histFrame);
+                 RgbColourStage(p, mono, roi, w, h, out);
              })
         .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
         .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
-        .Run(!deviceLevels, [&] { ApplyLevelRange(p, false, w, h, out, p.band.workerCount()); })
-        .Run(CurveInSoftware(p), [&] { ApplyCurve(p, w, h, out, p.band.workerCount()); })
+        .Run(true, [&] { RgbTableStage(p, w, h, out); })
         .Run(true, [&] { UnsharpMask(job); })
         .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); })
         .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })

@@ -263,9 +263,32 @@ std::unique_ptr<Pipeline<T>> PL_New(const PipelineParams& params);
 template <typename T>
 void PL_InitAeParams(Pipeline<T>& pipeline, PipelineSettings& target);
 
-// Starts the band workers the machine and model allow; returns how many run.
+// Starts the band workers that `processors` (the processors the process may use) and the model allow;
+// returns how many run.
 template <typename T>
 uint32_t PL_Start(Pipeline<T>& pipeline, uint32_t processors);
+
+// Frames of more pixels than this run their whole-frame sample stages on the band workers; on smaller
+// ones handing out the pieces costs more than it saves.
+inline constexpr size_t kBandedStagePixels = size_t{1} << 20;
+
+// Runs rows(first, count, band) over the rows 0..height - 1 of a frame: in pieces shared by the band workers
+// and the frame thread when workers run and the frame is larger than kBandedStagePixels, else all at once
+// on the calling thread as band workerCount. Pieces never overlap, so a stage that only changes its own
+// rows comes out the same either way.
+template <typename T, typename F>
+void PL_OverRows(Pipeline<T>& pipeline, int width, int height, const F& rows) {
+    if (width <= 0 || height <= 0) return;
+    const uint32_t workers = pipeline.band.workerCount();
+    if (workers == 0 || static_cast<size_t>(width) * static_cast<size_t>(height) <= kBandedStagePixels) {
+        rows(0, height, workers);
+        return;
+    }
+    pipeline.band.DispatchRange(static_cast<uint32_t>(height),
+                                [&rows](uint32_t first, uint32_t n, uint32_t band) {
+                                    rows(static_cast<int>(first), static_cast<int>(n), band);
+                                });
+}
 
 // Runs `body` over the output frame in bands (in parallel when workers run); merges the workers'
 // histograms into histFrame when this frame counts them. The body counts into the histogram set given.

@@ -79,8 +79,11 @@ template <typename T>
 void RawBlackSubtract(uint8_t code, const T levels[3], int width, int height, T* frame) {
     for (int y = 0; y < height; ++y) {
         T* row = frame + static_cast<size_t>(y) * width;
+        // A row alternates two colours: even columns take the first level, odd columns the second.
+        const T even = levels[BayerColour(code, y, 0)];
+        const T odd = levels[BayerColour(code, y, 1)];
         for (int x = 0; x < width; ++x) {
-            const T level = levels[BayerColour(code, y, x)];
+            const T level = (x & 1) ? odd : even;
             row[x] = row[x] > level ? static_cast<T>(row[x] - level) : T{0};
         }
     }
@@ -106,8 +109,14 @@ void RawChannelTables(uint8_t code, const T* red, const T* green, const T* blue,
     const T* tables[3] = {red, green, blue};
     for (int y = 0; y < height; ++y) {
         T* row = frame + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            row[x] = tables[BayerColour(code, y, x)][row[x]];
+        const T* even = tables[BayerColour(code, y, 0)];
+        const T* odd = tables[BayerColour(code, y, 1)];
+        int x = 0;
+        for (; x + 1 < width; x += 2) {
+            row[x] = even[row[x]];
+            row[x + 1] = odd[row[x + 1]];
+        }
+        if (x < width) row[x] = even[row[x]];
     }
 }
 
@@ -193,14 +202,31 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
         };
     switch (method) {
         case 1:
-            zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicVngVector(code, p.channelPos, width, height, raw, out, depth, p.comp,
+                                      p.upsideDown, split);
+            } else {
+                zv::DemosaicVng(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown,
+                                split);
+            }
             return;
         case 2:
-            zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown, split);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicEdgeVector(code, p.channelPos, width, height, raw, out, depth, p.comp,
+                                       p.upsideDown, split);
+            } else {
+                zv::DemosaicEdge(code, p.channelPos, width, height, raw, out, depth, p.comp, p.upsideDown,
+                                 split);
+            }
             return;
         case 3:
-            zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
-                            p.comp, p.upsideDown, split);
+            if (LogOn(USE_SIMD)) {
+                zv::DemosaicAhdVector(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out,
+                                      depth, p.comp, p.upsideDown, split);
+            } else {
+                zv::DemosaicAhd(p.ahdWork, code, p.channelPos, p.bgr ? 2 : 0, width, height, raw, out, depth,
+                                p.comp, p.upsideDown, split);
+            }
             return;
         default:
             break;

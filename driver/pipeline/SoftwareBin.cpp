@@ -1,6 +1,7 @@
 // SoftwareBin.cpp - software binning of a frame in place, one member per factor and layout.
 #include "driver/pipeline/SoftwareBin.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "driver/pipeline/PixelKinds.h"
@@ -16,10 +17,42 @@ Combine CombineOf(uint8_t method) {
     return method == SOFTBIN_ADD_NOCLAMP ? Combine::Wrap : Combine::Average;
 }
 
+// First input row that output row i reads: mosaic blocks step two rows, so rows pair up by colour.
+template <uint32_t F, bool Mosaic>
+uint32_t FirstInputRow(uint32_t i) {
+    return Mosaic ? 2 * F * (i / 2) + (i % 2) : F * i;
+}
+
+// Runs rows(first, last) over the output rows 0..outH - 1 in place. Output row i lies wholly before the
+// first input row it reads, and a row on its own runs in column order, so one thread may go row by row.
+// Several threads take a wave of rows [a, b) at once only when every byte the wave writes lies before the
+// first byte it reads (b x outPitch <= FirstInputRow(a) x inPitch); the waves grow by about f^2 each.
+template <uint32_t F, bool Mosaic, typename Rows>
+void InWaves(uint32_t outH, uint64_t inPitch, uint64_t outPitch, const zv::RowSplit& split,
+             const Rows& rows) {
+    if (!split) {
+        rows(0, outH);
+        return;
+    }
+    uint32_t a = 0;
+    while (a < outH) {
+        const uint64_t safe = FirstInputRow<F, Mosaic>(a) * inPitch / outPitch;
+        const auto b = static_cast<uint32_t>(std::clamp<uint64_t>(safe, a + 1, outH));
+        if (b - a == 1) {
+            rows(a, b);
+        } else {
+            split(static_cast<int>(b - a), [&](int first, int last) {
+                rows(a + static_cast<uint32_t>(first), a + static_cast<uint32_t>(last));
+            });
+        }
+        a = b;
+    }
+}
+
 // One member: factor, container, channels, layout and method fixed at compile time, so the block sum
 // is a fixed run of loads and the average a division by a constant.
 template <uint32_t F, typename T, uint32_t Channels, bool Mosaic, Combine C>
-void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum) {
+void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum, const zv::RowSplit& split) {
     const uint32_t outW = SoftBinSize(width, F);
     const uint32_t outH = SoftBinSize(height, F);
     if (outW == 0 || outH == 0) {
@@ -28,50 +61,56 @@ void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum) {
     const uint32_t pitch = width * Channels;
     // Mosaic blocks step two rows and columns so every sample keeps the output position's colour.
     constexpr uint32_t step = Mosaic ? 2 : 1;
-    for (uint32_t i = 0; i < outH; ++i) {
-        const uint32_t row = Mosaic ? 2 * F * (i / 2) + (i % 2) : F * i;
-        for (uint32_t k = 0; k < outW; ++k) {
-            const uint32_t column = Mosaic ? 2 * F * (k / 2) + (k % 2) : F * k;
-            for (uint32_t c = 0; c < Channels; ++c) {
-                uint32_t sum = 0;
-                for (uint32_t m = 0; m < F; ++m) {
-                    const T* line = buffer + (row + step * m) * pitch + column * Channels + c;
-                    for (uint32_t n = 0; n < F; ++n) {
-                        sum += line[step * n * Channels];
+    InWaves<F, Mosaic>(
+        outH, pitch, uint64_t{outW} * Channels, split, [&](uint32_t firstRow, uint32_t lastRow) {
+            for (uint32_t i = firstRow; i < lastRow; ++i) {
+                const uint32_t row = FirstInputRow<F, Mosaic>(i);
+                for (uint32_t k = 0; k < outW; ++k) {
+                    const uint32_t column = Mosaic ? 2 * F * (k / 2) + (k % 2) : F * k;
+                    for (uint32_t c = 0; c < Channels; ++c) {
+                        uint32_t sum = 0;
+                        for (uint32_t m = 0; m < F; ++m) {
+                            const T* line =
+                                buffer + static_cast<size_t>(row + step * m) * pitch + column * Channels + c;
+                            for (uint32_t n = 0; n < F; ++n) {
+                                sum += line[step * n * Channels];
+                            }
+                        }
+                        uint32_t value = sum;
+                        if constexpr (C == Combine::Clamp) {
+                            value = sum < maximum ? sum : maximum;
+                        } else if constexpr (C == Combine::Average) {
+                            value = sum / (F * F);
+                        }
+                        buffer[(static_cast<size_t>(i) * outW + k) * Channels + c] = static_cast<T>(value);
                     }
                 }
-                uint32_t value = sum;
-                if constexpr (C == Combine::Clamp) {
-                    value = sum < maximum ? sum : maximum;
-                } else if constexpr (C == Combine::Average) {
-                    value = sum / (F * F);
-                }
-                buffer[(i * outW + k) * Channels + c] = static_cast<T>(value);
             }
-        }
-    }
+        });
 }
 
 template <uint32_t F, typename T, uint32_t Channels, bool Mosaic>
-void BinByMethod(T* buffer, uint32_t width, uint32_t height, uint8_t method, uint32_t maximum) {
+void BinByMethod(T* buffer, uint32_t width, uint32_t height, uint8_t method, uint32_t maximum,
+                 const zv::RowSplit& split) {
     switch (CombineOf(method)) {
         case Combine::Clamp:
-            BinMember<F, T, Channels, Mosaic, Combine::Clamp>(buffer, width, height, maximum);
+            BinMember<F, T, Channels, Mosaic, Combine::Clamp>(buffer, width, height, maximum, split);
             break;
         case Combine::Wrap:
-            BinMember<F, T, Channels, Mosaic, Combine::Wrap>(buffer, width, height, maximum);
+            BinMember<F, T, Channels, Mosaic, Combine::Wrap>(buffer, width, height, maximum, split);
             break;
         case Combine::Average:
-            BinMember<F, T, Channels, Mosaic, Combine::Average>(buffer, width, height, maximum);
+            BinMember<F, T, Channels, Mosaic, Combine::Average>(buffer, width, height, maximum, split);
             break;
     }
 }
 
 template <typename T, uint32_t Channels, bool Mosaic, uint32_t... F>
 void BinByFactor(std::integer_sequence<uint32_t, F...>, T* buffer, uint32_t width, uint32_t height,
-                 uint8_t factor, uint8_t method, uint32_t maximum) {
-    (void)((factor == F ? (BinByMethod<F, T, Channels, Mosaic>(buffer, width, height, method, maximum), true)
-                        : false) ||
+                 uint8_t factor, uint8_t method, uint32_t maximum, const zv::RowSplit& split) {
+    (void)((factor == F
+                ? (BinByMethod<F, T, Channels, Mosaic>(buffer, width, height, method, maximum, split), true)
+                : false) ||
            ...);
 }
 
@@ -79,12 +118,12 @@ using Factors = std::integer_sequence<uint32_t, 2, 3, 4, 5, 6, 7, 8>;
 
 template <typename T>
 void BinRaw(T* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method, uint32_t bits,
-            bool colour) {
+            bool colour, const zv::RowSplit& split) {
     const uint32_t maximum = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     if (colour) {
-        BinByFactor<T, 1, true>(Factors{}, buffer, width, height, factor, method, maximum);
+        BinByFactor<T, 1, true>(Factors{}, buffer, width, height, factor, method, maximum, split);
     } else {
-        BinByFactor<T, 1, false>(Factors{}, buffer, width, height, factor, method, maximum);
+        BinByFactor<T, 1, false>(Factors{}, buffer, width, height, factor, method, maximum, split);
     }
 }
 
@@ -98,29 +137,32 @@ uint32_t SoftBinSize(uint32_t size, uint32_t factor) {
 }
 
 void SoftwareBinRaw8(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                     uint32_t bits, bool colour) {
-    BinRaw(buffer, width, height, factor, method, bits, colour);
+                     uint32_t bits, bool colour, const zv::RowSplit& split) {
+    BinRaw(buffer, width, height, factor, method, bits, colour, split);
 }
 
 void SoftwareBinRaw16(uint16_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                      uint32_t bits, bool colour) {
-    BinRaw(buffer, width, height, factor, method, bits, colour);
+                      uint32_t bits, bool colour, const zv::RowSplit& split) {
+    BinRaw(buffer, width, height, factor, method, bits, colour, split);
 }
 
-void SoftwareBinRgb888(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method) {
-    BinByFactor<uint8_t, 3, false>(Factors{}, buffer, width, height, factor, method, 255);
+void SoftwareBinRgb888(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
+                       const zv::RowSplit& split) {
+    BinByFactor<uint8_t, 3, false>(Factors{}, buffer, width, height, factor, method, 255, split);
 }
 
 void SoftwareBin(void* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                 uint8_t pixelFormat, bool colour) {
+                 uint8_t pixelFormat, bool colour, const zv::RowSplit& split) {
     if (PixelKindGroup(pixelFormat) == PixelGroup::BayerRaw) {
         const uint32_t bits = PixelKindBits(pixelFormat);
         if (bits > 8) {
-            SoftwareBinRaw16(static_cast<uint16_t*>(buffer), width, height, factor, method, bits, colour);
+            SoftwareBinRaw16(static_cast<uint16_t*>(buffer), width, height, factor, method, bits, colour,
+                             split);
         } else {
-            SoftwareBinRaw8(static_cast<uint8_t*>(buffer), width, height, factor, method, bits, colour);
+            SoftwareBinRaw8(static_cast<uint8_t*>(buffer), width, height, factor, method, bits, colour,
+                            split);
         }
     } else if (pixelFormat == kRgb888) {
-        SoftwareBinRgb888(static_cast<uint8_t*>(buffer), width, height, factor, method);
+        SoftwareBinRgb888(static_cast<uint8_t*>(buffer), width, height, factor, method, split);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "driver/pipeline/RowSplit.h"
+
 // Method bits of the software binning setting (its high four bits, unshifted); any other value averages.
 enum SoftBinMethod : uint8_t {
     SOFTBIN_ADD = 0x00,          // sum clamped at the format's maximum
@@ -18,13 +20,15 @@ uint32_t SoftBinSize(uint32_t size, uint32_t factor);
 
 // Raw mosaic formats (8- or 16-bit containers by the format's bits) and RGB888 are binned; other formats
 // and factors outside 2 to 8 leave the buffer alone. A colour model keeps its Bayer phase: each output
-// sample combines f x f input samples of its own colour.
+// sample combines f x f input samples of its own colour. With a split, the output rows go out in waves whose
+// writes all lie before the first input byte they read, so the result is the same as on one thread.
 void SoftwareBin(void* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                 uint8_t pixelFormat, bool colour);
+                 uint8_t pixelFormat, bool colour, const zv::RowSplit& split = {});
 
 // The kernel families on their own. `bits` is read by SOFTBIN_ADD only.
 void SoftwareBinRaw8(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                     uint32_t bits, bool colour);
+                     uint32_t bits, bool colour, const zv::RowSplit& split = {});
 void SoftwareBinRaw16(uint16_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                      uint32_t bits, bool colour);
-void SoftwareBinRgb888(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method);
+                      uint32_t bits, bool colour, const zv::RowSplit& split = {});
+void SoftwareBinRgb888(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
+                       const zv::RowSplit& split = {});

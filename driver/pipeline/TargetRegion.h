@@ -14,3 +14,16 @@
 #define ZV_TARGET_BEGIN(isa) ZV_TARGET_PRAGMA(GCC push_options) ZV_TARGET_PRAGMA(GCC target(isa))
 #define ZV_TARGET_END ZV_TARGET_PRAGMA(GCC pop_options)
 #endif
+
+// The loops of the functions between ZV_VECTORIZE_BEGIN and ZV_VECTORIZE_END are vectorized at the build's
+// own optimisation level even where they need run-time checks (GCC's -O2 leaves those loops scalar; clang
+// vectorizes them anyway).
+#if defined(__clang__)
+#define ZV_VECTORIZE_BEGIN
+#define ZV_VECTORIZE_END
+#else
+#define ZV_VECTORIZE_BEGIN             \
+    ZV_TARGET_PRAGMA(GCC push_options) \
+    ZV_TARGET_PRAGMA(GCC optimize("tree-vectorize", "vect-cost-model=dynamic", "no-trapping-math"))
+#define ZV_VECTORIZE_END ZV_TARGET_PRAGMA(GCC pop_options)
+#endif

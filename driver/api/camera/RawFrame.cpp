@@ -72,6 +72,18 @@ uint32_t NarrowBits(uint8_t format) {
     return bits > 8 && bits < 16 ? bits : 0;
 }
 
+// The camera pipeline's band workers for binning a frame larger than the pipeline shares out; none otherwise.
+zv::RowSplit BinSplit(PlBase& params, uint32_t width, uint32_t height) {
+    if (!params.HasPipeline() || size_t{width} * height <= kBandedStagePixels) return {};
+    BandWorkers& band = params.WithPipeline([](auto& p) -> BandWorkers& { return p.band; });
+    if (!band.hasWorkers()) return {};
+    return [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+}
+
 }  // namespace
 
 void CropInPlace(uint8_t* data, uint32_t width, uint32_t height, uint32_t regionWidth, uint32_t regionHeight,
@@ -120,7 +132,8 @@ void PostProcessRaw(PlBase& params, FrameRecord& frame, uint32_t width, uint32_t
         zv::SubtractLevel16(reinterpret_cast<uint16_t*>(frame.data), size_t{width} * height,
                             params.model->rawOffset, LogOn(USE_SIMD));
     if (frame.binFactor > 1)
-        SoftwareBin(frame.data, width, height, frame.binFactor, frame.binMode, frame.pixelFormat, colour);
+        SoftwareBin(frame.data, width, height, frame.binFactor, frame.binMode, frame.pixelFormat, colour,
+                    BinSplit(params, width, height));
     const uint32_t bits = NarrowBits(frame.pixelFormat);
     if (!widen || !params.zeroPadding || bits == 0) return;
     const uint32_t w = BinnedDimension(width, frame.binFactor);

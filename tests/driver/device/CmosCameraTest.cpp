@@ -1,10 +1,12 @@
 // CmosCameraTest.cpp - tests of the ZG410 and ZC620 camera classes on their simulated sensors.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <memory>
 
 #include "driver/core/CfgStore.h"
+#include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
 #include "driver/device/CZC620.h"
@@ -317,3 +319,44 @@ TEST(CmosCamera, AlignRoiPerModel) {
 }
 
 }  // namespace
+
+// The calling thread's processors narrowed to the first `count` it may use, put back on destruction.
+class NarrowedAffinity {
+  public:
+    explicit NarrowedAffinity(int count) {
+        CPU_ZERO(&saved_);
+        ok_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0 && CPU_COUNT(&saved_) >= count;
+        if (!ok_) return;
+        cpu_set_t narrow;
+        CPU_ZERO(&narrow);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &saved_)) CPU_SET(cpu, &narrow), ++taken;
+        ok_ = sched_setaffinity(0, sizeof narrow, &narrow) == 0;
+    }
+    ~NarrowedAffinity() {
+        if (ok_) sched_setaffinity(0, sizeof saved_, &saved_);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    cpu_set_t saved_;
+    bool ok_ = false;
+};
+
+TEST(CmosCamera, PipelineWorkersNeverOutnumberTheProcessorsTheProcessMayUse) {
+    for (const int allowed : {1, 2}) {
+        NarrowedAffinity narrowed(allowed);
+        if (!narrowed.ok()) GTEST_SKIP() << "cannot narrow the affinity to " << allowed << " processors";
+        EXPECT_EQ(AllowedCpuCount(), static_cast<uint32_t>(allowed));
+        SimulatedCamera<Zg410> cam(0x14C8);
+        CZG410& c = cam.camera();
+        ASSERT_EQ(c.CheckDevice(), S_OK);
+        c.PLNew(nullptr);
+        ASSERT_TRUE(c.pipe8);
+        ASSERT_EQ(c.StartDevice(0), S_OK);
+        c.InitPipeLineStep2();
+        // The frame thread takes one processor, the workers the others.
+        EXPECT_EQ(c.pipe8->band.workerCount(), static_cast<uint32_t>(allowed - 1)) << allowed;
+        c.SendStopRequests();
+    }
+}

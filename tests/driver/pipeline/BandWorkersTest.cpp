@@ -7,11 +7,11 @@
 #include <mutex>
 #include <vector>
 
-TEST(BandWorkersTest, WorkerCountFollowsProcessorCount) {
+TEST(BandWorkersTest, WorkerCountLeavesOneProcessorToTheFrameThread) {
     const struct {
         uint32_t processors;
         uint32_t workers;
-    } cases[] = {{1, 0}, {3, 0}, {4, 3}, {7, 6}, {8, 7}, {64, BandWorkers::kMaxWorkers}};
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {8, 7}, {16, 15}, {64, BandWorkers::kMaxWorkers}};
     for (const auto& c : cases)
         EXPECT_EQ(BandWorkers::CountFor(c.processors), c.workers) << c.processors;
 }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "PipelineFixture.h"
+#include "driver/core/CpuFeatures.h"
+#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/RawStages.h"
 
@@ -134,4 +138,83 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
     };
     compare(uint8_t{}, 0, 255);
     compare(uint16_t{}, 2, 4095);
+}
+
+// The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
+// pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames
+// and rows wider than a vector, noise over the whole range (16-bit samples above the depth's largest value
+// too), on one thread and in bands, with the AVX2 build and with the baseline one.
+TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
+    uint8_t rgb[16];
+    for (int i = 0; i < 16; ++i)
+        rgb[i] = static_cast<uint8_t>(2 - kBgr[i]);
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 1}, {7, 1}, {9, 2}, {5, 5}, {6, 7}, {17, 9}, {70, 6}, {61, 37}};
+    BandWorkers band;
+    ASSERT_EQ(band.Start(3), 3u);
+    const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    std::mt19937 rng(5);
+    // The homogeneity-directed kernel has no AVX2 build: it is compared in the first round only.
+    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, int methods) {
+        using T = decltype(zero);
+        for (const Size& s : sizes)
+            for (int channels : {3, 4}) {
+                std::vector<T> raw(static_cast<size_t>(s.w) * s.h);
+                for (auto& v : raw)
+                    v = static_cast<T>(rng() % (rawMax + 1));
+                const size_t samples = zv::RowPitch<T>(s.w, channels) * s.h;
+                for (int variant = 0; variant < 32; ++variant) {
+                    const auto pattern = static_cast<uint8_t>(variant & 3);
+                    const uint8_t* codes = variant & 4 ? kBgr : rgb;
+                    const bool topDown = variant & 8;
+                    const zv::RowSplit none;
+                    const zv::RowSplit& rows = variant & 16 ? split : none;
+                    const auto c = static_cast<uint8_t>(channels);
+                    for (int method = 1; method <= methods; ++method) {
+                        std::vector<T> plain(samples, T{0x5A}), vector(samples, T{0x5A});
+                        if (method == 1) {
+                            zv::DemosaicVng(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
+                                            topDown);
+                            zv::DemosaicVngVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
+                                                  c, topDown, rows);
+                        } else if (method == 2) {
+                            zv::DemosaicEdge(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
+                                             topDown);
+                            zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
+                                                   c, topDown, rows);
+                        } else {
+                            const int red = codes == kBgr ? 2 : 0;
+                            zv::AhdWork<T> plainWork, vectorWork;
+                            zv::DemosaicAhd(plainWork, pattern, codes, red, s.w, s.h, raw.data(),
+                                            plain.data(), depth, c, topDown);
+                            zv::DemosaicAhdVector(vectorWork, pattern, codes, red, s.w, s.h, raw.data(),
+                                                  vector.data(), depth, c, topDown, rows);
+                        }
+                        ASSERT_EQ(vector, plain)
+                            << "method " << method << ", " << sizeof(T) << " bytes, depth " << int{depth}
+                            << ", " << s.w << " x " << s.h << ", " << channels << " samples, variant "
+                            << variant;
+                    }
+                }
+            }
+    };
+    for (const bool avx2 : {true, false}) {
+        if (avx2 && !hasAvx2) continue;
+        cpuHasAvx2 = avx2;
+        const int methods = avx2 == hasAvx2 ? 3 : 2;
+        compare(uint8_t{}, 8, 255, methods);
+        compare(uint16_t{}, 12, 4095, methods);
+        compare(uint16_t{}, 12, 65535, methods);
+        compare(uint16_t{}, 16, 65535, methods);
+    }
+    cpuHasAvx2 = hasAvx2;
 }

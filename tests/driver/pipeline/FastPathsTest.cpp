@@ -166,4 +166,61 @@ TEST(FastPathIdentity, MatrixKernelsEqualThePlainLoopAtEveryDepth) {
     cpuHasAvx2 = hasAvx2;
 }
 
+// Just above the size where whole-frame stages go to the band workers, with an odd height, so that pieces
+// start on odd rows of the mosaic.
+constexpr FrameSize kBandedSize = {1031, 1019};
+constexpr uint8_t kRgbKind = 8;
+
+// Black levels, white-balance tables, colour and tone with a histogram counted, on the frame thread alone or
+// with three workers: the picture and the histogram it counted.
+template <typename T>
+std::vector<uint32_t> LargeFramePicture(bool workers, bool rgbSource) {
+    const ModelInfo model = TestModel();
+    const uint8_t kind = rgbSource ? kRgbKind : (sizeof(T) == 1 ? kRawKind8 : kRawKind12);
+    PipelineParams params = TestParams(model, kBandedSize.w, kBandedSize.h, kind);
+    params.multiThread = true;
+    params.bgr = true;
+    auto p = PL_New<T>(params);
+    if (workers) EXPECT_EQ(PL_Start(*p, 4), 3u);
+    p->settings.contrast = 30;
+    p->settings.blackOffset[0] = 7;
+    p->settings.blackOffset[1] = 3;
+    p->settings.blackOffset[2] = 11;
+    p->wbGain[0] += 40;
+    p->wbGain[2] -= 30;
+    PL_UpdateWbLut(*p);
+    EXPECT_TRUE(p->wbLutActive);
+    PL_UpdateLut(*p);
+    p->histRequest = 1;
+    const size_t pixels = static_cast<size_t>(kBandedSize.w) * kBandedSize.h;
+    const uint32_t max = sizeof(T) == 1 ? 255 : 4095;
+    std::vector<uint8_t> out(zv::RowPitch8(kBandedSize.w, 3) * kBandedSize.h, 0xCD);
+    if constexpr (sizeof(T) == 1) {
+        if (rgbSource) {
+            const std::vector<uint8_t> source = RandomSamples<uint8_t>(out.size(), 255, 6);
+            std::copy(source.begin(), source.end(), out.begin());
+            EXPECT_EQ(PL_ProcessRgbFrame(*p, out.data(), nullptr, 1, nullptr, 0), 0);
+        } else {
+            std::vector<T> raw = RandomSamples<T>(pixels, max, 6);
+            EXPECT_EQ(PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, 1, false, 0), 0);
+        }
+    } else {
+        std::vector<T> raw = RandomSamples<T>(pixels, max, 6);
+        EXPECT_EQ(PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, nullptr, 1, false, 0), 0);
+    }
+    PL_Stop(p.get());
+    std::vector<uint32_t> result(out.begin(), out.end());
+    for (const auto& plane : p->histFrame)
+        result.insert(result.end(), plane, plane + 256);
+    return result;
+}
+
+TEST(FastPathIdentity, LargeFrameStagesOnTheBandWorkersEqualTheFrameThreadAlone) {
+    EXPECT_EQ(LargeFramePicture<uint8_t>(true, false), LargeFramePicture<uint8_t>(false, false)) << "8-bit";
+    EXPECT_EQ(LargeFramePicture<uint16_t>(true, false), LargeFramePicture<uint16_t>(false, false))
+        << "12-bit";
+    EXPECT_EQ(LargeFramePicture<uint8_t>(true, true), LargeFramePicture<uint8_t>(false, true))
+        << "RGB source";
+}
+
 }  // namespace

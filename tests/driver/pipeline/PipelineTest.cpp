@@ -160,7 +160,8 @@ TEST(PipelineTest, WorkersOnlyForColourModelsWithoutDeviceProcessor) {
         uint32_t workers;
     } cases[] = {{0, true, 8, 7},
                  {0, true, 4, 3},
-                 {0, true, 3, 0},
+                 {0, true, 2, 1},
+                 {0, true, 1, 0},
                  {ModelFlag::kMono, true, 8, 0},
                  {ModelFlag::kIsp, true, 8, 0},
                  {0, false, 8, 0}};

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <random>
 #include <vector>
+
+#include "driver/pipeline/BandWorkers.h"
 
 namespace {
 
@@ -126,6 +130,39 @@ TEST(SoftwareBin, EachSampleFeedsExactlyOneOutput) {
                 const int sum = std::accumulate(frame.begin(), frame.begin() + outW * outH * channels, 0);
                 EXPECT_EQ(sum, inside ? 1 : 0) << "f " << int(f) << " layout " << layout << " pos " << pos;
             }
+        }
+    }
+}
+
+// Binning in waves on three band workers gives the bytes of one thread, for every factor and layout, on a
+// frame of odd size whose remainders keep their old samples; the pieces of a wave really run at once.
+TEST(SoftwareBin, WavesOnBandWorkersEqualOneThread) {
+    BandWorkers band;
+    ASSERT_EQ(band.Start(3), 3u);
+    const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    const uint32_t width = 517, height = 389;
+    std::mt19937 rng(11);
+    for (uint8_t f = 2; f <= 8; ++f) {
+        for (int layout = 0; layout < 3; ++layout) {
+            const uint32_t channels = layout == 2 ? 3 : 1;
+            std::vector<uint16_t> source(width * height * channels);
+            for (auto& v : source)
+                v = static_cast<uint16_t>(rng() & 4095);
+            std::vector<uint16_t> one = source, waves = source;
+            if (layout == 2) {
+                std::vector<uint8_t> one8(source.begin(), source.end()), waves8(one8);
+                SoftwareBin(one8.data(), width, height, f, SOFTBIN_AVERAGE, kRgb888, true);
+                SoftwareBin(waves8.data(), width, height, f, SOFTBIN_AVERAGE, kRgb888, true, split);
+                EXPECT_EQ(waves8, one8) << "f " << int(f) << " RGB888";
+                continue;
+            }
+            SoftwareBin(one.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0);
+            SoftwareBin(waves.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0, split);
+            EXPECT_EQ(waves, one) << "f " << int(f) << " layout " << layout;
         }
     }
 }

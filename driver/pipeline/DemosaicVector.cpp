@@ -1,0 +1,242 @@
+// DemosaicVector.cpp - the gradient and edge-directed demosaics as vector row loops: each piece of rows in
+// one pass that computes a row's three output planes and interleaves them into the picture.
+#include <algorithm>
+#include <vector>
+
+#include "driver/core/CpuFeatures.h"
+#include "driver/pipeline/DemosaicMethods.h"
+#include "driver/pipeline/DemosaicSimd.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/TargetRegion.h"
+
+// The baseline builds of the row loops, for processors without AVX2.
+ZV_VECTORIZE_BEGIN
+
+#include "driver/pipeline/DemosaicEdgeRows.h"
+#include "driver/pipeline/VngRows.h"
+
+namespace {
+
+template <typename T>
+void GreenRowBaseline(const T* const raw[5], int width, int max, T* green) {
+    zv::EdgeGreenRowBody(raw, width, max, green);
+}
+
+template <typename T>
+void OutputRowBaseline(const T* const raw[5], const T* const green[3], int width, int max, int greenParity,
+                       T* own, T* mid, T* other) {
+    zv::EdgeOutputRowBody(raw, green, 2, width, max, greenParity, own, mid, other);
+}
+
+template <typename T>
+void Interleave3Baseline(const T* first, const T* mid, const T* last, int width, T* out) {
+    zv::InterleavePlanes3(first, mid, last, width, out);
+}
+
+}  // namespace
+
+ZV_VECTORIZE_END
+
+namespace {
+
+// Row buffers of one thread: three rows of green estimates (a ring over rows r - 1 .. r + 1) and the three
+// output planes of one row. Kept for the thread's next frame.
+template <typename T>
+struct RowBuffers {
+    std::vector<T> storage;
+    T* green[3];
+    T* plane[3];
+
+    void Size(int width) {
+        const auto w = static_cast<size_t>(width);
+        if (storage.size() < 6 * w) storage.resize(6 * w);
+        for (int i = 0; i < 3; ++i) {
+            green[i] = storage.data() + i * w;
+            plane[i] = storage.data() + (3 + i) * w;
+        }
+    }
+};
+
+template <typename T>
+RowBuffers<T>& ThreadBuffers() {
+    thread_local RowBuffers<T> buffers;
+    return buffers;
+}
+
+// The row loops of the processor: AVX2 builds when it has them, else the baseline builds of the same loops.
+void GreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
+    if (cpuHasAvx2) return zv::EdgeGreenRowAvx2(raw, width, max, green);
+    GreenRowBaseline(raw, width, max, green);
+}
+void GreenRow(const uint16_t* const raw[5], int width, int max, uint16_t* green) {
+    if (cpuHasAvx2) return zv::EdgeGreenRowAvx2(raw, width, max, green);
+    GreenRowBaseline(raw, width, max, green);
+}
+
+template <typename T>
+void OutputRow(const T* const raw[5], const T* const green[3], int width, int max, int greenParity, T* own,
+               T* mid, T* other) {
+    if (cpuHasAvx2) return zv::EdgeOutputRowAvx2(raw, green, width, max, greenParity, own, mid, other);
+    OutputRowBaseline(raw, green, width, max, greenParity, own, mid, other);
+}
+
+template <typename T>
+void Interleave3(const T* first, const T* mid, const T* last, int width, T* out) {
+    if (cpuHasAvx2) return zv::InterleavePlanes3Avx2(first, mid, last, width, out);
+    Interleave3Baseline(first, mid, last, width, out);
+}
+
+// One frame's geometry as the pieces of both kernels see it.
+template <typename T>
+struct PlaneFrame {
+    const T* raw;
+    T* out;
+    int width;
+    int height;
+    int channels;
+    size_t pitch;
+    bool topDown;
+    const uint8_t* codes;  // the pattern's four entries
+    int max;
+
+    const T* RawRow(int r) const { return raw + static_cast<size_t>(r) * width; }
+    T* OutRow(int r) const { return out + pitch * static_cast<size_t>(topDown ? r : height - 1 - r); }
+    int Code(int r, int c) const { return codes[(c & 1) * 2 + (r & 1)]; }
+};
+
+// Green of frame row r (1 <= r <= height - 2) at columns 1..width - 2: the border pass's values in the
+// border rows and columns, the estimates in between.
+template <typename T>
+void FillGreen(const PlaneFrame<T>& f, int r, T* green) {
+    const T* px = f.OutRow(r);
+    if (r == 1 || r == f.height - 2) {
+        for (int c = 1; c <= f.width - 2; ++c)
+            green[c] = px[static_cast<size_t>(c) * f.channels + 1];
+        return;
+    }
+    green[1] = px[f.channels + 1];
+    green[f.width - 2] = px[static_cast<size_t>(f.width - 2) * f.channels + 1];
+    const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
+    GreenRow(rows, f.width, f.max, green);
+}
+
+// Columns 2..width - 3 of frame row r from the planes of the row's red or blue colour q, green and the
+// other colour: into the samples q, 1 and 2 - q of its pixels.
+template <typename T>
+void WritePlanes(const PlaneFrame<T>& f, int r, int q, T* const planes[3]) {
+    const T* sample0 = q == 0 ? planes[0] : planes[2];
+    const T* mid = planes[1];
+    const T* sample2 = q == 0 ? planes[2] : planes[0];
+    T* out = f.OutRow(r) + 2 * f.channels;
+    if (f.channels == 3) {
+        Interleave3(sample0, mid, sample2, f.width, out);
+        return;
+    }
+    for (int c = 2; c <= f.width - 3; ++c, out += f.channels) {
+        out[0] = sample0[c];
+        out[1] = mid[c];
+        out[2] = sample2[c];
+    }
+}
+
+// Interior rows [first, last) of the frame with the edge-directed kernel.
+template <typename T>
+void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
+    RowBuffers<T>& b = ThreadBuffers<T>();
+    b.Size(f.width);
+    const auto slot = [&b](int r) { return b.green[r % 3]; };
+    FillGreen(f, first - 1, slot(first - 1));
+    FillGreen(f, first, slot(first));
+    for (int r = first; r < last; ++r) {
+        FillGreen(f, r + 1, slot(r + 1));
+        const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
+        const T* green[3] = {slot(r - 1), slot(r), slot(r + 1)};
+        const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
+        const int q = f.Code(r, greenParity ^ 1);
+        OutputRow(rows, green, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
+        WritePlanes(f, r, q, b.plane);
+    }
+}
+
+// Interior rows [first, last) of the frame with the gradient kernel; its rows read raw samples only.
+template <typename T>
+void VngPiece(const PlaneFrame<T>& f, int first, int last) {
+    RowBuffers<T>& b = ThreadBuffers<T>();
+    b.Size(f.width);
+    for (int r = first; r < last; ++r) {
+        const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
+        const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
+        if (cpuHasAvx2) {
+            zv::VngRowAvx2(rows, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
+        } else {
+            zv::VngScalarColumns(rows, 2, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
+        }
+        WritePlanes(f, r, f.Code(r, greenParity ^ 1), b.plane);
+    }
+}
+
+// Every interior row through `run` (EdgePiece or VngPiece), in the split's pieces when there is a split.
+template <typename T, typename Piece>
+void RunPieces(const PlaneFrame<T>& f, const zv::RowSplit& split, Piece run) {
+    const auto piece = [&f, run](int first, int last) { run(f, 2 + first, 2 + last); };
+    if (split) {
+        split(f.height - 4, piece);
+    } else {
+        piece(0, f.height - 4);
+    }
+}
+
+// The border pass, then the frame as the kernels see it, or nothing when it has no interior.
+template <typename T>
+bool StartFrame(uint8_t pattern, const zv::ColourCodeTable codes, int width, int height, const T* raw, T* out,
+                uint8_t bitDepth, uint8_t channels, bool topDown, PlaneFrame<T>& f) {
+    if constexpr (sizeof(T) == 1) {
+        zv::DemosaicBorder8(pattern, codes, raw, out, width, height, 0, bitDepth, channels, topDown);
+    } else {
+        zv::DemosaicBorder16(pattern, codes, raw, out, width, height, 0, bitDepth, channels, topDown);
+    }
+    if (width <= 4 || height <= 4 || channels < 3) return false;
+    f = PlaneFrame<T>{raw,
+                      out,
+                      width,
+                      height,
+                      channels,
+                      zv::RowPitch<T>(width, channels),
+                      topDown,
+                      codes + (pattern & 3) * 4,
+                      static_cast<int>(zv::MaxSample<T>(bitDepth))};
+    return true;
+}
+
+}  // namespace
+
+namespace zv {
+
+template <typename T>
+void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
+                        T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split) {
+    PlaneFrame<T> f{};
+    if (StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f))
+        RunPieces(f, split, EdgePiece<T>);
+}
+
+template <typename T>
+void DemosaicVngVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
+                       T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split) {
+    PlaneFrame<T> f{};
+    if (StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f))
+        RunPieces(f, split, VngPiece<T>);
+}
+
+#define INSTANTIATE_DEMOSAIC_VECTOR(T)                                                                   \
+    template void DemosaicEdgeVector<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, \
+                                        uint8_t, bool, const RowSplit&);                                 \
+    template void DemosaicVngVector<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t,  \
+                                       uint8_t, bool, const RowSplit&);
+
+INSTANTIATE_DEMOSAIC_VECTOR(uint8_t)
+INSTANTIATE_DEMOSAIC_VECTOR(uint16_t)
+
+#undef INSTANTIATE_DEMOSAIC_VECTOR
+
+}  // namespace zv

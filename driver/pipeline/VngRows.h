@@ -1,0 +1,136 @@
+// VngRows.h - the gradient demosaic over a run of columns of one row, written once over a lane type, so that
+// one-column scalar lanes and eight-column AVX2 lanes give the same formulas.
+#pragma once
+
+// Included by DemosaicVngVector.cpp (scalar lanes) and DemosaicVngAvx2.cpp (AVX2 lanes) after each has chosen
+// its instruction set. A lane type L gives V (a run of columns in 32-bit lanes) and Load, Add, Sub, Abs, Shr,
+// Min, Max, LessEq (a mask of all ones where a <= b), And, Pick (a where the mask is set, else b), Div (the
+// quotient truncated toward zero) and Limit (to 0..max). Every site of the run is computed both as a red or
+// blue site and as a green site; the row's parity then picks. The gradient kernel reads raw samples only, so
+// rows are independent of one another.
+
+#include <cstdint>
+
+#include "driver/pipeline/VngTables.h"
+
+namespace zv {
+namespace {
+
+// The 5 x 5 raw window around the run: w[i][j] holds the samples at row offset i - 2, column offset j - 2.
+template <class L>
+struct VngWindow {
+    typename L::V w[5][5];
+    typename L::V At(int i, int j) const { return w[i + 2][j + 2]; }
+};
+
+// Sums of the three contributions over the selected directions, and how many directions were selected.
+template <class L>
+[[gnu::always_inline]] inline void VngLaneSums(const VngWindow<L>& x,
+                                               const dm_detail::VngDirection (&dirs)[8],
+                                               typename L::V sums[3], typename L::V& count) {
+    using V = typename L::V;
+    V g[8];
+#pragma GCC unroll 8
+    for (int d = 0; d < 8; ++d) {
+        const dm_detail::VngGradient& gradient = dirs[d].gradient;
+        V sum = L::Zero();
+#pragma GCC unroll 4
+        for (int k = 0; k < gradient.fullCount; ++k) {
+            const dm_detail::VngTerm& t = gradient.full[k];
+            sum = L::Add(sum, L::Abs(L::Sub(x.At(t.ai, t.aj), x.At(t.bi, t.bj))));
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < gradient.halfCount; ++k) {
+            const dm_detail::VngTerm& t = gradient.half[k];
+            sum = L::Add(sum, L::Shr(L::Abs(L::Sub(x.At(t.ai, t.aj), x.At(t.bi, t.bj))), 1));
+        }
+        g[d] = sum;
+    }
+    V lo = g[0];
+    V hi = g[0];
+#pragma GCC unroll 8
+    for (int d = 1; d < 8; ++d) {
+        lo = L::Min(lo, g[d]);
+        hi = L::Max(hi, g[d]);
+    }
+    const V limit = L::Add(lo, L::Shr(hi, 1));
+    count = L::Zero();
+    sums[0] = sums[1] = sums[2] = L::Zero();
+#pragma GCC unroll 8
+    for (int d = 0; d < 8; ++d) {
+        const V taken = L::LessEq(g[d], limit);
+        count = L::Sub(count, taken);
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k) {
+            const dm_detail::VngMean& mean = dirs[d].mean[k];
+            V m = x.At(mean.off[0][0], mean.off[0][1]);
+#pragma GCC unroll 3
+            for (int i = 1; i < mean.count; ++i)
+                m = L::Add(m, x.At(mean.off[i][0], mean.off[i][1]));
+            m = L::Shr(m, mean.count == 4 ? 2 : (mean.count == 2 ? 1 : 0));
+            sums[k] = L::Add(sums[k], L::And(taken, m));
+        }
+    }
+}
+
+// The run of columns starting at c of the row whose raw rows r - 2 .. r + 2 are raw[0..4], into the planes
+// `own` (the row's red or blue colour), `mid` (green) and `other`, at column c.
+template <class L, typename T>
+[[gnu::always_inline]] inline void VngLaneRun(const T* const raw[5], int c, typename L::V greenSite,
+                                              typename L::V max, T* own, T* mid, T* other) {
+    using V = typename L::V;
+    VngWindow<L> x;
+#pragma GCC unroll 5
+    for (int i = 0; i < 5; ++i)
+#pragma GCC unroll 5
+        for (int j = 0; j < 5; ++j)
+            x.w[i][j] = L::Load(raw[i] + c + j - 2);
+    const V sample = x.At(0, 0);
+    V colour[3], green[3], colourCount, greenCount;
+    VngLaneSums<L>(x, dm_detail::kVngColourSite, colour, colourCount);
+    VngLaneSums<L>(x, dm_detail::kVngGreenSite, green, greenCount);
+    // A red or blue site: green and the other colour; a green site: the row's colour and the other one.
+    const V colourGreen = L::Limit(L::Add(L::Div(L::Sub(colour[1], colour[0]), colourCount), sample), max);
+    const V colourOther = L::Limit(L::Add(L::Div(L::Sub(colour[2], colour[0]), colourCount), sample), max);
+    const V greenAcross = L::Limit(L::Add(L::Div(L::Sub(green[1], green[0]), greenCount), sample), max);
+    const V greenOther = L::Limit(L::Add(L::Div(L::Sub(green[2], green[0]), greenCount), sample), max);
+    L::Store(own + c, L::Pick(greenSite, greenAcross, sample));
+    L::Store(mid + c, L::Pick(greenSite, sample, colourGreen));
+    L::Store(other + c, L::Pick(greenSite, greenOther, colourOther));
+}
+
+// Scalar lanes: one column.
+struct VngScalarLanes {
+    using V = int32_t;
+    static V Zero() { return 0; }
+    template <typename T>
+    static V Load(const T* p) {
+        return *p;
+    }
+    template <typename T>
+    static void Store(T* p, V v) {
+        *p = static_cast<T>(v);
+    }
+    static V Add(V a, V b) { return a + b; }
+    static V Sub(V a, V b) { return a - b; }
+    static V Abs(V a) { return a < 0 ? -a : a; }
+    static V Shr(V a, int n) { return a >> n; }
+    static V Min(V a, V b) { return a < b ? a : b; }
+    static V Max(V a, V b) { return a > b ? a : b; }
+    static V LessEq(V a, V b) { return a <= b ? -1 : 0; }
+    static V And(V mask, V a) { return mask & a; }
+    static V Pick(V mask, V a, V b) { return mask ? a : b; }
+    static V Div(V a, V b) { return a / b; }
+    static V Limit(V v, V max) { return v < 0 ? 0 : (v > max ? max : v); }
+};
+
+// Columns from..width - 3 of a row with scalar lanes.
+template <typename T>
+void VngScalarColumns(const T* const raw[5], int from, int width, int max, int greenParity, T* own, T* mid,
+                      T* other) {
+    for (int c = from; c <= width - 3; ++c)
+        VngLaneRun<VngScalarLanes>(raw, c, (c & 1) == greenParity ? -1 : 0, max, own, mid, other);
+}
+
+}  // namespace
+}  // namespace zv
