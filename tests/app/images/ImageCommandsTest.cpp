@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -28,6 +30,12 @@
 #include "imaging/ops/ColorSelectDlg.h"
 #include "imaging/ops/PddllKey.h"
 #include "imaging/ops/RotateScaleDlgs.h"
+#include "imaging/ops/filters/DibEdge.h"
+#include "imaging/ops/filters/DibEnhance.h"
+#include "imaging/ops/filters/DibMorphology.h"
+#include "imaging/ops/filters/FilterPages.h"
+#include "imaging/ops/filters/FilterSheet.h"
+#include "imaging/ops/filters/KernelPage.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/Layer.h"
 #include "measure/objects/Mobj.h"
@@ -547,4 +555,106 @@ TEST_F(ImageCommandsTest, DeepGreyImagesOfferOnlyTheCommandsThatChangeThem) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "Flip Vertical"}));
     EXPECT_EQ(UndoRowCount(), 2);
     EXPECT_TRUE(ItemEnabled(main_, {"Image", "Image Size..."}));
+}
+
+namespace imagecmdtest {
+
+// A scene with edges and noise, so that every filter changes it.
+cv::Mat NoisyPicture(int width, int height) {
+    cv::Mat image = PositionPicture(width, height);
+    cv::RNG rng(3);
+    for (int i = 0; i < width * height / 8; ++i)
+        image.at<cv::Vec3b>(rng.uniform(0, height), rng.uniform(0, width)) = cv::Vec3b(255, 255, 255);
+    return image;
+}
+
+// The kernel library files of a test lie in its scratch folder.
+struct ScratchDataFolder {
+    explicit ScratchDataFolder(const std::string& folder) { setenv("XDG_DATA_HOME", folder.c_str(), 1); }
+    ~ScratchDataFolder() { unsetenv("XDG_DATA_HOME"); }
+};
+
+// Clicks a sheet button until the sheet has counted the filter it applies.
+void ClickSheetButton(CFilterSheet* sheet, int id, int appliedAfter) {
+    wxWindow* button = sheet->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    for (int attempt = 0; attempt < 3 && sheet->AppliedCount() != appliedAfter; ++attempt) {
+        sheet->Raise();
+        ClickControl(button);
+        GuiWaitFor([&] { return sheet->AppliedCount() == appliedAfter; });
+    }
+    EXPECT_EQ(sheet->AppliedCount(), appliedAfter);
+}
+
+void ClickRadio(wxWindow* page, int id) {
+    auto* radio = FindControl<wxRadioButton>(page, id);
+    ASSERT_NE(radio, nullptr);
+    for (int attempt = 0; attempt < 3 && !radio->GetValue(); ++attempt) {
+        ClickControl(radio);
+        GuiWaitFor([radio] { return radio->GetValue(); });
+    }
+    EXPECT_TRUE(radio->GetValue());
+}
+
+}  // namespace imagecmdtest
+
+TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
+    const ScratchDataFolder data(folder_.File("data"));
+    CScopeView* view = Open(NoisyPicture(200, 150), "filter.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    bool greyOnlyDisabled = false;
+    bool undoDisabledAtEnd = false;
+    std::vector<uint8_t> afterTwoMedians;
+    WhileShown<CFilterSheet> user(answers_, [&](CFilterSheet* sheet) {
+        sheet->Raise();
+        GuiSettle();
+        ClickRadio(sheet->Page(kEnhancePage), CEnhancePage::kFilterIds[kEnhanceMedian]);
+        ClickSheetButton(sheet, wxID_APPLY, 1);
+        ClickSheetButton(sheet, wxID_APPLY, 2);
+        afterTwoMedians = BlockOf(view);
+        ClickSheetButton(sheet, CFilterSheet::kUndoButtonId, 1);
+        ClickSheetButton(sheet, CFilterSheet::kUndoButtonId, 0);
+        undoDisabledAtEnd = !sheet->FindWindow(CFilterSheet::kUndoButtonId)->IsEnabled();
+        EXPECT_EQ(BlockOf(view), original);
+
+        sheet->Book()->SetSelection(kMorphologicalPage);
+        GuiSettle();
+        wxWindow* morph = sheet->Page(kMorphologicalPage);
+        greyOnlyDisabled = true;
+        for (int op :
+             {int(kMorphGradient), int(kMorphDistance), int(kMorphThinning), CMorPage::kWatershedOperation})
+            greyOnlyDisabled =
+                greyOnlyDisabled && !morph->FindWindow(CMorPage::kOperationIds[op])->IsEnabled();
+        SaveShot(sheet, "filter-sheet-morphological.png");
+
+        sheet->Book()->SetSelection(kEdgePage);
+        GuiSettle();
+        ClickRadio(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]);
+        SaveShot(sheet, "filter-sheet-edge.png");
+        ClickControl(sheet->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Filter..."}));
+    ASSERT_EQ(user.shown, 1);
+    GuiWaitFor([&] { return BlockOf(view) != original && UndoRowCount() == 2; });
+    EXPECT_NE(afterTwoMedians, original);
+    EXPECT_TRUE(undoDisabledAtEnd);
+    EXPECT_TRUE(greyOnlyDisabled);
+    EXPECT_EQ(UndoRowCount(), 2);
+    EXPECT_NE(BlockOf(view), original);
+    SaveShot(main_, "filter-sobel.png");
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(BlockOf(view), original);
+}
+
+TEST_F(ImageCommandsTest, FilterIsOnlyForEightAndTwentyFourBitImages) {
+    cv::Mat greyPicture(40, 30, CV_8UC1, cv::Scalar(90));
+    CScopeView* grey = Open(greyPicture, "grey.png");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_TRUE(ItemEnabled(main_, {"Process", "Filter..."}));
+    cv::Mat deep(40, 30, CV_16UC3, cv::Scalar(1000, 20000, 40000));
+    CScopeView* view = Open(deep, "deep.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(DibHeader(view->Image())->biBitCount, 24);
+    EXPECT_FALSE(ItemEnabled(main_, {"Process", "Filter..."}));
 }
