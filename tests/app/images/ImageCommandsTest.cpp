@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -35,10 +37,12 @@
 #include "imaging/ops/filters/DibMorphology.h"
 #include "imaging/ops/filters/FilterPages.h"
 #include "imaging/ops/filters/FilterSheet.h"
+#include "imaging/ops/filters/KernelFiles.h"
 #include "imaging/ops/filters/KernelPage.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/Layer.h"
 #include "measure/objects/Mobj.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"
@@ -568,6 +572,12 @@ cv::Mat NoisyPicture(int width, int height) {
     return image;
 }
 
+// The sheet as the screen shows it once it has drawn itself afresh.
+void SaveSheetShot(wxWindow* sheet, const std::string& name) {
+    GuiScreenshot(sheet);
+    EXPECT_TRUE(SaveWindowShot(sheet, name));
+}
+
 // The kernel library files of a test lie in its scratch folder.
 struct ScratchDataFolder {
     explicit ScratchDataFolder(const std::string& folder) { setenv("XDG_DATA_HOME", folder.c_str(), 1); }
@@ -626,12 +636,12 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
              {int(kMorphGradient), int(kMorphDistance), int(kMorphThinning), CMorPage::kWatershedOperation})
             greyOnlyDisabled =
                 greyOnlyDisabled && !morph->FindWindow(CMorPage::kOperationIds[op])->IsEnabled();
-        SaveShot(sheet, "filter-sheet-morphological.png");
+        SaveSheetShot(sheet, "filter-sheet-morphological.png");
 
         sheet->Book()->SetSelection(kEdgePage);
         GuiSettle();
         ClickRadio(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]);
-        SaveShot(sheet, "filter-sheet-edge.png");
+        SaveSheetShot(sheet, "filter-sheet-edge.png");
         ClickControl(sheet->FindWindow(wxID_OK));
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Filter..."}));
@@ -657,4 +667,117 @@ TEST_F(ImageCommandsTest, FilterIsOnlyForEightAndTwentyFourBitImages) {
     ASSERT_NE(view, nullptr);
     ASSERT_GT(DibHeader(view->Image())->biBitCount, 24);
     EXPECT_FALSE(ItemEnabled(main_, {"Process", "Filter..."}));
+}
+
+namespace imagecmdtest {
+
+// The person at the screen for the filter sheet and the kernel editor opened from it: each dialog
+// runs its own script, message boxes are read and answered No.
+class SheetAndEditor : public wxModalDialogHook {
+  public:
+    SheetAndEditor(FrameDialogAnswers& answers, std::function<void(CFilterSheet*)> sheet,
+                   std::vector<std::function<void(CKerStructDlg*)>> editors)
+        : answers_(answers), sheet_(std::move(sheet)), editors_(std::move(editors)) {
+        answers_.Unregister();
+        Register();
+    }
+    ~SheetAndEditor() override {
+        Unregister();
+        answers_.Register();
+    }
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_NO : wxID_OK;
+        }
+        if (auto* sheet = dynamic_cast<CFilterSheet*>(dialog)) {
+            sheet->CallAfter([this, sheet] { sheet_(sheet); });
+            return wxID_NONE;
+        }
+        auto* editor = dynamic_cast<CKerStructDlg*>(dialog);
+        if (!editor || editorsShown >= editors_.size()) return wxID_CANCEL;
+        const size_t index = editorsShown++;
+        editor->CallAfter([this, editor, index] { editors_[index](editor); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    size_t editorsShown = 0;
+    std::vector<std::string> messages;
+
+  private:
+    FrameDialogAnswers& answers_;
+    std::function<void(CFilterSheet*)> sheet_;
+    std::vector<std::function<void(CKerStructDlg*)>> editors_;
+};
+
+std::vector<std::string> ListNames(wxWindow* page) {
+    std::vector<std::string> names;
+    auto* list = FindControl<wxListBox>(page, CKerPage::kListId);
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        names.push_back(list->GetString(i).utf8_string());
+    return names;
+}
+
+}  // namespace imagecmdtest
+
+TEST_F(ImageCommandsTest, KernelEditorShowsEditsAndAddsStructuringElements) {
+    const ScratchDataFolder data(folder_.File("data"));
+    CScopeView* view = Open(NoisyPicture(80, 60), "kernels.png");
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> crossCells;
+    std::vector<std::string> names;
+    const auto typeKernel = [](CKerStructDlg* editor, const char* name) {
+        FindControl<wxTextCtrl>(editor, CKerStructDlg::kNameId)->SetValue(name);
+        editor->Cell(1, 0)->SetValue("1");
+        ClickControl(editor->FindWindow(wxID_OK));
+    };
+    SheetAndEditor user(
+        answers_,
+        [&](CFilterSheet* sheet) {
+            sheet->Book()->SetSelection(kKernelPage);
+            GuiSettle();
+            wxWindow* page = sheet->Page(kKernelPage);
+            ClickRadio(page, CKerPage::kMorphologicalId);
+            auto* list = FindControl<wxListBox>(page, CKerPage::kListId);
+            const int cross = list->FindString("Cross 3x3", true);
+            list->SetSelection(cross);
+            wxCommandEvent picked(wxEVT_LISTBOX, CKerPage::kListId);
+            picked.SetInt(cross);
+            picked.SetEventObject(list);
+            list->GetEventHandler()->ProcessEvent(picked);
+            ClickControl(page->FindWindow(CKerPage::kEditId));
+            ClickControl(page->FindWindow(CKerPage::kNewId));
+            ClickControl(page->FindWindow(CKerPage::kNewId));
+            names = ListNames(page);
+            SaveSheetShot(sheet, "filter-sheet-kernels.png");
+            ClickControl(sheet->FindWindow(wxID_CANCEL));
+        },
+        {[&](CKerStructDlg* editor) {
+             for (int row = 0; row < 3; ++row)
+                 for (int column = 0; column < 3; ++column)
+                     crossCells.push_back(editor->Cell(column, row)->GetValue().utf8_string());
+             ClickControl(editor->FindWindow(wxID_CANCEL));
+         },
+         [&](CKerStructDlg* editor) { typeKernel(editor, "Ring"); },
+         [&](CKerStructDlg* editor) {
+             typeKernel(editor, "ring 3x3");
+             // Answered No: the editor stays open.
+             ClickControl(editor->FindWindow(wxID_CANCEL));
+         }});
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Filter..."}));
+    EXPECT_EQ(user.editorsShown, 3u);
+    EXPECT_EQ(crossCells, (std::vector<std::string>{"0", "1", "0", "1", "1", "1", "0", "1", "0"}));
+    const auto ring = std::find(names.begin(), names.end(), "Ring");
+    ASSERT_NE(ring, names.end());
+    EXPECT_EQ(*(ring + 1), "Ring 3x3");
+    EXPECT_EQ(names.size(), 10u);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_pdoverwrite"));
+    // The new element reached the file.
+    const auto dataFolder = GetUserDataFolder();
+    ASSERT_TRUE(dataFolder);
+    std::ifstream file(*dataFolder + "/" + kStructuringElementFile, std::ios::binary);
+    const auto stored = ParseKernelFile(std::string(std::istreambuf_iterator<char>(file), {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(FindKernelByName(*stored, u"Ring"), 4);
 }
