@@ -347,10 +347,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindViewCommands();
     void BindEditCommands();
     void BindImageCommands();
-    // Process menu: the filter sheet on 8- and 24-bit still images.
+    // Process menu: colour quantisation and the filter sheet on 8- and 24-bit still images.
     void BindFilterCommands();
     bool CanFilterImage() const;
     void RunFilterSheet();
+    void RunColorQuantize();
     void BindFileCommands();
     void BindCompareCommand();
     // Next, Previous, the frame slider and Delete of a SER sequence view.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/ops/ColorBitsDialogs.h"
 #include "imaging/ops/filters/FilterPages.h"
 #include "imaging/ops/filters/FilterSettings.h"
 #include "imaging/ops/filters/KernelPage.h"
@@ -109,7 +110,12 @@ bool CFilterSheet::ApplyActivePage() {
     if (!image) return false;
     if (!FilterableDepth(image)) {
         // The sheet opens only on 8- and 24-bit images; a depth that changed under it is not filtered.
-        wxMessageBox(FilterText("ids_pdconvertbit"), GetTitle(), wxYES_NO | wxICON_QUESTION, this);
+        // The depth dialog only shows the choice: nothing is converted here.
+        if (wxMessageBox(FilterText("ids_pdconvertbit"), GetTitle(), wxYES_NO | wxICON_QUESTION, this) ==
+            wxYES) {
+            CColorBitsDlg depth(this, DibHeader(image)->biBitCount);
+            if (depth.ShowModal() == wxID_OK && host_.refresh) host_.refresh();
+        }
         return false;
     }
     const std::vector<uint8_t> before = BlockCopy(image);

@@ -29,6 +29,7 @@
 #include "app/chrome/UndoPane.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
+#include "imaging/ops/ColorBitsDialogs.h"
 #include "imaging/ops/ColorSelectDlg.h"
 #include "imaging/ops/PddllKey.h"
 #include "imaging/ops/RotateScaleDlgs.h"
@@ -667,6 +668,32 @@ TEST_F(ImageCommandsTest, FilterIsOnlyForEightAndTwentyFourBitImages) {
     ASSERT_NE(view, nullptr);
     ASSERT_GT(DibHeader(view->Image())->biBitCount, 24);
     EXPECT_FALSE(ItemEnabled(main_, {"Process", "Filter..."}));
+    EXPECT_TRUE(ItemEnabled(main_, {"Process", "Color Quantize..."}));
+}
+
+TEST_F(ImageCommandsTest, ColorQuantizeToEightBitsIsOneStepThatUndoTakesBack) {
+    {
+        CClrQuantDlg fourBit(main_, 4);
+        EXPECT_EQ(fourBit.m_bits, 24);
+        EXPECT_TRUE(fourBit.Button(24)->GetValue());
+    }
+    CScopeView* view = Open(NoisyPicture(120, 90), "quantize.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
+        ClickRadio(dialog, 1210);
+        ClickControl(dialog->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
+    ASSERT_EQ(user.shown, 1);
+    EXPECT_EQ(DibHeader(view->Image())->biBitCount, 8);
+    ASSERT_EQ(UndoRowCount(), 2);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    char title[128];
+    std::snprintf(title, sizeof title, lingo_string_utf8("ids_pdcolorquantize").c_str(), 8);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), title);
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(BlockOf(view), original);
 }
 
 namespace imagecmdtest {
