@@ -499,6 +499,31 @@ TEST_F(MeasureSetupFrameTest, DivideOpensEmptyAndChecksWholeCountsAndLengths) {
     EXPECT_EQ(view_->GridLines()[0].position, 50);
 }
 
+TEST_F(MeasureSetupFrameTest, ProfileSamplesFollowTheOneSelectedLine) {
+    std::vector<ProfileSample> sink;
+    EXPECT_EQ(view_->GetProfileSamples(sink, nullptr), -1);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 300);
+    ClickImage(600, 300);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
+    ClickImage(400, 300);
+    ASSERT_TRUE(view_->HasProfileObject());
+    EXPECT_EQ(view_->GetProfileSamples(sink, nullptr), 255);
+    ASSERT_GE(sink.size(), 390u);
+    EXPECT_EQ(sink[0].red, 60);
+    EXPECT_EQ(sink[0].green, 140);
+    EXPECT_EQ(sink[0].blue, 90);
+
+    // Two objects selected: no profile.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 500);
+    ClickImage(600, 500);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Select All"}));
+    sink.clear();
+    EXPECT_EQ(view_->GetProfileSamples(sink, nullptr), -1);
+    EXPECT_TRUE(sink.empty());
+}
+
 TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     ClickImage(200, 300);
