@@ -18,6 +18,7 @@
 
 #include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
+#include "imaging/ops/ImageDialogHost.h"
 #include "imaging/ops/ProfileSampling.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/picfile/DibLayout.h"
@@ -359,6 +360,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     bool CanFilterImage() const;
     void RunFilterSheet();
     void RunColorQuantize();
+    // The processing component's filters: a dialog previewing on the view's image, or a direct call.
+    void RunProcessingCommand(int command);
+    // The hooks of a previewing dialog: the image, putting back the current step's image, re-layout.
+    ImageDialogHost PreviewDialogHost();
     void BindFileCommands();
     void BindCompareCommand();
     // Next, Previous, the frame slider and Delete of a SER sequence view.

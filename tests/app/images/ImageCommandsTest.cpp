@@ -32,6 +32,7 @@
 #include "imaging/ops/ColorBitsDialogs.h"
 #include "imaging/ops/ColorSelectDlg.h"
 #include "imaging/ops/PddllKey.h"
+#include "imaging/ops/ProcessingDialogs.h"
 #include "imaging/ops/RotateScaleDlgs.h"
 #include "imaging/ops/filters/DibEdge.h"
 #include "imaging/ops/filters/DibEnhance.h"
@@ -46,6 +47,7 @@
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/pixwork/Pixwork.h"
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
@@ -807,4 +809,67 @@ TEST_F(ImageCommandsTest, KernelEditorShowsEditsAndAddsStructuringElements) {
     const auto stored = ParseKernelFile(std::string(std::istreambuf_iterator<char>(file), {}));
     ASSERT_TRUE(stored);
     EXPECT_EQ(FindKernelByName(*stored, u"Ring"), 4);
+}
+
+TEST_F(ImageCommandsTest, HistogramEqualizationPreviewsOnTheImageAndCancelPutsTheSourceBack) {
+    CScopeView* view = Open(NoisyPicture(160, 120), "clahe.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    std::vector<uint8_t> previewed;
+    {
+        WhileShown<CProcessingFilterDlg> user(answers_, [&](CProcessingFilterDlg* dialog) {
+            ASSERT_TRUE(DragSliderTo(dialog->Slider(0), 120));
+            GuiWaitFor([&] { return BlockOf(view) != original; });
+            previewed = BlockOf(view);
+            ClickControl(dialog->FindWindow(wxID_CANCEL));
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Histogram Equalization..."}));
+        ASSERT_EQ(user.shown, 1);
+    }
+    EXPECT_NE(previewed, original);
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+
+    WhileShown<CProcessingFilterDlg> user(
+        answers_, [](CProcessingFilterDlg* dialog) { ClickControl(dialog->FindWindow(wxID_OK)); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Histogram Equalization..."}));
+    ASSERT_EQ(UndoRowCount(), 2);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), lingo_string_utf8("ids_pdhistogram"));
+    EXPECT_NE(BlockOf(view), original);
+}
+
+TEST_F(ImageCommandsTest, ProcessingGatesAndFailureReports) {
+    EXPECT_EQ(OddWindow(28), 29);
+    EXPECT_EQ(OddWindow(84), 85);
+    EXPECT_EQ(OddWindow(21), 21);
+    EXPECT_EQ(OddWindow(0), 1);
+    answers_.messages.clear();
+    ReportProcessingError(main_, kPwxOutOfMemory);
+    ReportProcessingError(main_, 0);
+    ReportProcessingError(main_, -1);
+    EXPECT_EQ(answers_.messages, (std::vector<std::string>{lingo_string_utf8("ids_memory"),
+                                                           lingo_string_utf8("ids_actionfailed")}));
+
+    // A colour 4-bit picture: the denoiser tells the user it cannot take it, and records nothing.
+    cv::Mat fourColours(30, 40, CV_8UC3, cv::Scalar(0, 0, 200));
+    fourColours(cv::Rect(0, 0, 20, 30)).setTo(cv::Scalar(0, 200, 0));
+    CScopeView* view = Open(fourColours, "colours.png");
+    ASSERT_NE(view, nullptr);
+    {
+        // Colour palettes come from quantising.
+        WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
+            ClickRadio(dialog, 1210);
+            ClickControl(dialog->FindWindow(wxID_OK));
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
+    }
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 8);
+    ASSERT_FALSE(IsGray8Dib(view->Image()));
+    const int steps = UndoRowCount();
+    answers_.messages.clear();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Non Local Means..."}));
+    EXPECT_EQ(answers_.messages, (std::vector<std::string>{lingo_string_utf8("ids_unsupportformat")}));
+    EXPECT_EQ(UndoRowCount(), steps);
+    EXPECT_FALSE(ItemEnabled(main_, {"Process", "Edge Preserving Smooth..."}));
 }
