@@ -113,6 +113,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindResolutionCommands();
     BindEditCommands();
     BindImageCommands();
+    BindFilterCommands();
     BindFileCommands();
     BindCompareCommand();
     BindSerCommands();

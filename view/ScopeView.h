@@ -18,6 +18,8 @@
 
 #include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
+#include "imaging/ops/ImageDialogHost.h"
+#include "imaging/ops/ProfileSampling.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/DisplayCache.h"
@@ -87,6 +89,12 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
 
     virtual bool CanProcessImage() const;
     virtual bool HasImage() const { return m_image != nullptr; }
+    // The profile window's line: exactly one selected object, a straight line or a chain of points
+    // (the first selected becomes the focused one).
+    bool HasProfileObject();
+    // Appends the colours along that line to `sink`: the samples' full scale, 0 without samples, -1
+    // without a profile object. `outSlot` goes to the capture engine for live views.
+    int32_t GetProfileSamples(std::vector<ProfileSample>& sink, void** outSlot);
     virtual bool ShouldDrawImage() const { return true; }
     virtual void OnZoomChanged() {}
     virtual void OnScrollPositionChanged(bool force);
@@ -347,6 +355,15 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindViewCommands();
     void BindEditCommands();
     void BindImageCommands();
+    // Process menu: colour quantisation and the filter sheet on 8- and 24-bit still images.
+    void BindFilterCommands();
+    bool CanFilterImage() const;
+    void RunFilterSheet();
+    void RunColorQuantize();
+    // The processing component's filters: a dialog previewing on the view's image, or a direct call.
+    void RunProcessingCommand(int command);
+    // The hooks of a previewing dialog: the image, putting back the current step's image, re-layout.
+    ImageDialogHost PreviewDialogHost();
     void BindFileCommands();
     void BindCompareCommand();
     // Next, Previous, the frame slider and Delete of a SER sequence view.

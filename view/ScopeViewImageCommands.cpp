@@ -140,26 +140,7 @@ void CScopeView::RunAdjustDialog(int command) {
     if (!CanProcessImage()) return;
     if ((command == kCmdColor || command == kCmdHMS) && IsDeepRgbImage()) return;
     BeforeImageChange();
-    ImageDialogHost host;
-    host.image = [this] { return m_image.get(); };
-    // The preview puts the image of the current step back without marking the image modified, so
-    // that a cancelled dialog leaves the view as it found it.
-    host.restoreUndoSnapshot = [this] {
-        UndoHistory* history = UndoHistories::Instance().FindUndoHistory(this);
-        if (!history || history->owner != this || history->current < 0 ||
-            size_t(history->current) >= history->entries.size())
-            return false;
-        DibBuffer copy = CopyDib(history->entries[size_t(history->current)].image.get());
-        if (!copy) return false;
-        m_image = std::move(copy);
-        InvalidateDisplayCache();
-        Refresh(false);
-        return true;
-    };
-    host.refresh = [this] {
-        InvalidateDisplayCache();
-        UpdateImageLayout(0);
-    };
+    const ImageDialogHost host = PreviewDialogHost();
     wxWindow* parent = wxGetTopLevelParent(this);
     std::string title;
     int result = wxID_CANCEL;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/framehub/Framehub.h"
 #include "view/ViewGeometry.h"
 #include "view/ZoomSteps.h"
 
@@ -47,6 +48,8 @@ class ViewFrameHost {
     virtual bool ConfirmLiveCalibration() { return false; }
     // The colour of a pixel of the live video (displayed video pixels) in the latest frame.
     virtual bool LivePixelAt(ViewPoint picture, uint8_t* rgb) { return false; }
+    // The capture engine's handle of a live frame, whose latest frame the profile samples; null for others.
+    virtual FramehubHandle ProfileCaptureHandle() const { return nullptr; }
     // The zoom of the frame's live video; none while the frame shows no live video.
     virtual std::optional<ZoomRatio> LiveZoom() const { return std::nullopt; }
     // A zoom the user chose for the live video; `fit` fits the video into the window instead.

@@ -32,6 +32,7 @@ class CVideoFrame : public CScopeFrame {
     bool Create(wxMDIParentFrame* parent, const wxString& title);
 
     FramehubHandle CaptureHandle() const { return capture_; }
+    FramehubHandle ProfileCaptureHandle() const override { return capture_; }
     // The driver camera object of a driver camera, else null.
     void* Camera() const { return camera_; }
     const LiveSourceDescriptor& Source() const { return source_; }

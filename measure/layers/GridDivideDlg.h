@@ -7,12 +7,14 @@ class wxChoice;
 class wxTextCtrl;
 
 // Asks for the spacing of a divided grid: pixels (2 to 32767), or on a calibrated image a length in a
-// unit, given back in metres.
+// unit, given back in metres. Opens empty; OK waits for a text.
 class CDivideDlg : public wxDialog {
   public:
     CDivideDlg(wxWindow* parent, bool pixelsOnly);
     // OK's check: false (after a message) keeps the dialog open.
     bool Accept();
+    // The dialog stays open: the focus goes to the edit and the message shows.
+    bool Refuse(const char* key);
 
     wxTextCtrl* spacing = nullptr;
     wxChoice* unit = nullptr;  // entry 0 pixels, entry k the length unit k

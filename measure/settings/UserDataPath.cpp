@@ -53,10 +53,9 @@ void SetUserDataNames(std::string company, std::string application) {
     names.application = std::move(application);
 }
 
-std::optional<std::string> GetUserDataPath(const std::string& extension) {
-    const auto program = ProgramFileName();
+std::optional<std::string> GetUserDataFolder() {
     const auto base = DataFolder();
-    if (!program || !base) return std::nullopt;
+    if (!base) return std::nullopt;
     std::string company;
     std::string application;
     {
@@ -69,5 +68,12 @@ std::optional<std::string> GetUserDataPath(const std::string& extension) {
     const fs::path folder = *base / company / application;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    return (folder / fs::path(*program).replace_extension(extension)).string();
+    return folder.string();
+}
+
+std::optional<std::string> GetUserDataPath(const std::string& extension) {
+    const auto program = ProgramFileName();
+    const auto folder = GetUserDataFolder();
+    if (!program || !folder) return std::nullopt;
+    return (fs::path(*folder) / fs::path(*program).replace_extension(extension)).string();
 }

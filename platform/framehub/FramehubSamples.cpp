@@ -107,3 +107,26 @@ int32_t framehub_get_pt(FramehubHandle handle, int x, int y, uint16_t rgb[3]) {
     });
     return result;
 }
+
+int32_t framehub_get_pixel(FramehubHandle handle, const int32_t* points, int32_t count, uint16_t* samples,
+                           uint16_t* fullScale, void** outSlot) {
+    if (!handle || (count > 0 && (!points || !samples)) || count < 0 || !fullScale)
+        return kGreyCalibrationBadArg;
+    int32_t written = kGreyCalibrationFail;
+    handle->ReadLatestFrame([&](const LiveFrame& frame) {
+        written = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t x = points[2 * i];
+            const int32_t y = points[2 * i + 1];
+            if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+            const uint8_t* p = frame.pixels.data() + size_t(frame.stride) * size_t(y) + size_t(x) * 3;
+            uint16_t* out = samples + 3 * size_t(written++);
+            out[0] = p[2];
+            out[1] = p[1];
+            out[2] = p[0];
+        }
+        // The engine keeps its frames as 8-bit BGR.
+        *fullScale = UINT8_MAX;
+    });
+    return written;
+}

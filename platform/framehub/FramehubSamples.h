@@ -33,3 +33,11 @@ int32_t framehub_get_greycalibration(FramehubHandle handle, FramehubGreyCalibrat
 // The red, green and blue samples of the pixel at (x, y) of the latest frame (displayed video pixels);
 // a negative HRESULT outside the frame or without one.
 int32_t framehub_get_pt(FramehubHandle handle, int x, int y, uint16_t rgb[3]);
+
+// The red, green and blue samples of the latest frame at `count` points (x, y pairs of `points`,
+// top-down), written one after another to `samples` (three values a point); points outside the frame
+// are skipped. `fullScale` receives the largest sample value of the frame's depth. `outSlot`, when
+// given, is left as the caller set it. The number of points sampled, or a negative HRESULT without a
+// frame or an argument.
+int32_t framehub_get_pixel(FramehubHandle handle, const int32_t* points, int32_t count, uint16_t* samples,
+                           uint16_t* fullScale, void** outSlot);

@@ -26,3 +26,25 @@ uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensa
                     int matchConf, int confThresh, int blendStrength, int matchStrength,
                     const uint8_t* const* images, int count, int direction, PwxProgress progress,
                     void* window, const std::atomic<int32_t>* cancel);
+
+// The status of a filter that ran out of memory (E_OUTOFMEMORY).
+constexpr int32_t kPwxOutOfMemory = static_cast<int32_t>(0x8007000E);
+
+// Filters that change the image in place: 8-bit grey, 24-bit and, where the command admits it,
+// deep colour (three 16-bit samples). 0 on success; negative on failure, kPwxOutOfMemory when
+// memory ran out; the image is then as the filter left it.
+// Non-local means; both windows odd.
+int32_t pwx_nlm(uint8_t* image, float strength, float colourStrength, int templateWindow, int searchWindow);
+// Bilateral filter: value domain 1..10 (tens of grey levels), space domain 1..100 (pixels of sigma).
+int32_t pwx_bilateral(uint8_t* image, int valueDomain, int spaceDomain);
+// Contrast-limited local histogram equalisation, strength 1..200 (tenths of the clip limit).
+int32_t pwx_clahe(uint8_t* image, int strength);
+// Unsharp mask: blur radius 1..5, threshold 1..255 (8-bit levels), amount 1..255 (tenths).
+int32_t pwx_unsharp_mask(uint8_t* image, int radius, int threshold, int amount);
+// Sharpening by subtracting the Laplacian.
+int32_t pwx_laplaciansharp(uint8_t* image);
+// Edge-preserving smoothing of colour images: kind 1 recursive, 2 normalised convolution; spatial
+// sigma 0..200, range sigma 0..100 (hundredths).
+int32_t pwx_edgepreservingsmooth(uint8_t* image, int kind, int spatialSigma, int rangeSigma);
+// Detail enhancement of colour images, sigmas as for the smoothing.
+int32_t pwx_detailenhance(uint8_t* image, int spatialSigma, int rangeSigma);

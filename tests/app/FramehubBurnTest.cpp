@@ -86,3 +86,19 @@ TEST_F(FramehubBurnedCapture, GrabsCarryTheMarkerButThePixelReadingDoesNot) {
     EXPECT_LT(framehub_get_pt(handle_, 0, -1, sample), 0);
     framehub_forget_markers(handle_);
 }
+
+TEST_F(FramehubBurnedCapture, ProfilePointsAreSampledFromTheLatestFrame) {
+    const int32_t points[] = {100, 100, 101, 100, 639, 479, 640, 0, -1, 3};
+    uint16_t samples[3 * 5] = {};
+    uint16_t fullScale = 0;
+    void* slot = nullptr;
+    ASSERT_EQ(framehub_get_pixel(handle_, points, 5, samples, &fullScale, &slot), 3);
+    EXPECT_EQ(fullScale, 255);
+    EXPECT_EQ(slot, nullptr);
+    uint16_t one[3] = {};
+    ASSERT_EQ(framehub_get_pt(handle_, 639, 479, one), 0);
+    EXPECT_EQ(samples[6], one[0]);
+    EXPECT_EQ(samples[7], one[1]);
+    EXPECT_EQ(samples[8], one[2]);
+    EXPECT_LT(framehub_get_pixel(nullptr, points, 5, samples, &fullScale, nullptr), 0);
+}

@@ -1,7 +1,11 @@
 // ImageCommandsTest.cpp - the view's image commands in the real main frame: a quarter turn and a crop
 // as undo steps, the gates of deep colour images, adjustment previews and the Auto Range dialog.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -10,8 +14,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -24,14 +30,25 @@
 #include "commands/CommandNames.h"
 #include "imaging/ops/AdjustDialogs.h"
 #include "imaging/ops/AutoClippingDlg.h"
+#include "imaging/ops/ColorBitsDialogs.h"
 #include "imaging/ops/ColorSelectDlg.h"
 #include "imaging/ops/PddllKey.h"
+#include "imaging/ops/ProcessingDialogs.h"
 #include "imaging/ops/RotateScaleDlgs.h"
+#include "imaging/ops/filters/DibEdge.h"
+#include "imaging/ops/filters/DibEnhance.h"
+#include "imaging/ops/filters/DibMorphology.h"
+#include "imaging/ops/filters/FilterPages.h"
+#include "imaging/ops/filters/FilterSheet.h"
+#include "imaging/ops/filters/KernelFiles.h"
+#include "imaging/ops/filters/KernelPage.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/Layer.h"
 #include "measure/objects/Mobj.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/pixwork/Pixwork.h"
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
@@ -494,4 +511,314 @@ TEST_F(ImageCommandsTest, DeepGreyImagesOfferOnlyTheCommandsThatChangeThem) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Rotate", "Flip Vertical"}));
     EXPECT_EQ(UndoRowCount(), 2);
     EXPECT_TRUE(ItemEnabled(main_, {"Image", "Image Size..."}));
+}
+
+namespace imagecmdtest {
+
+// A scene with edges and noise, so that every filter changes it.
+cv::Mat NoisyPicture(int width, int height) {
+    cv::Mat image = PositionPicture(width, height);
+    cv::RNG rng(3);
+    for (int i = 0; i < width * height / 8; ++i)
+        image.at<cv::Vec3b>(rng.uniform(0, height), rng.uniform(0, width)) = cv::Vec3b(255, 255, 255);
+    return image;
+}
+
+// The sheet as the screen shows it once it has drawn itself afresh.
+void SaveSheetShot(wxWindow* sheet, const std::string& name) {
+    GuiScreenshot(sheet);
+    EXPECT_TRUE(SaveWindowShot(sheet, name));
+}
+
+// The kernel library files of a test lie in its scratch folder.
+struct ScratchDataFolder {
+    explicit ScratchDataFolder(const std::string& folder) { setenv("XDG_DATA_HOME", folder.c_str(), 1); }
+    ~ScratchDataFolder() { unsetenv("XDG_DATA_HOME"); }
+};
+
+// Clicks a sheet button until the sheet has counted the filter it applies.
+void ClickSheetButton(CFilterSheet* sheet, int id, int appliedAfter) {
+    wxWindow* button = sheet->FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    for (int attempt = 0; attempt < 3 && sheet->AppliedCount() != appliedAfter; ++attempt) {
+        sheet->Raise();
+        ClickControl(button);
+        GuiWaitFor([&] { return sheet->AppliedCount() == appliedAfter; });
+    }
+    EXPECT_EQ(sheet->AppliedCount(), appliedAfter);
+}
+
+void ClickRadio(wxWindow* page, int id) {
+    auto* radio = FindControl<wxRadioButton>(page, id);
+    ASSERT_NE(radio, nullptr);
+    for (int attempt = 0; attempt < 3 && !radio->GetValue(); ++attempt) {
+        ClickControl(radio);
+        GuiWaitFor([radio] { return radio->GetValue(); });
+    }
+    EXPECT_TRUE(radio->GetValue());
+}
+
+}  // namespace imagecmdtest
+
+TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
+    const ScratchDataFolder data(folder_.File("data"));
+    CScopeView* view = Open(NoisyPicture(200, 150), "filter.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    bool greyOnlyDisabled = false;
+    bool undoDisabledAtEnd = false;
+    std::vector<uint8_t> afterTwoMedians;
+    WhileShown<CFilterSheet> user(answers_, [&](CFilterSheet* sheet) {
+        sheet->Raise();
+        GuiSettle();
+        ClickRadio(sheet->Page(kEnhancePage), CEnhancePage::kFilterIds[kEnhanceMedian]);
+        ClickSheetButton(sheet, wxID_APPLY, 1);
+        ClickSheetButton(sheet, wxID_APPLY, 2);
+        afterTwoMedians = BlockOf(view);
+        ClickSheetButton(sheet, CFilterSheet::kUndoButtonId, 1);
+        ClickSheetButton(sheet, CFilterSheet::kUndoButtonId, 0);
+        undoDisabledAtEnd = !sheet->FindWindow(CFilterSheet::kUndoButtonId)->IsEnabled();
+        EXPECT_EQ(BlockOf(view), original);
+
+        sheet->Book()->SetSelection(kMorphologicalPage);
+        GuiSettle();
+        wxWindow* morph = sheet->Page(kMorphologicalPage);
+        greyOnlyDisabled = true;
+        for (int op :
+             {int(kMorphGradient), int(kMorphDistance), int(kMorphThinning), CMorPage::kWatershedOperation})
+            greyOnlyDisabled =
+                greyOnlyDisabled && !morph->FindWindow(CMorPage::kOperationIds[op])->IsEnabled();
+        SaveSheetShot(sheet, "filter-sheet-morphological.png");
+
+        sheet->Book()->SetSelection(kEdgePage);
+        GuiSettle();
+        ClickRadio(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]);
+        SaveSheetShot(sheet, "filter-sheet-edge.png");
+        ClickControl(sheet->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Filter..."}));
+    ASSERT_EQ(user.shown, 1);
+    GuiWaitFor([&] { return BlockOf(view) != original && UndoRowCount() == 2; });
+    EXPECT_NE(afterTwoMedians, original);
+    EXPECT_TRUE(undoDisabledAtEnd);
+    EXPECT_TRUE(greyOnlyDisabled);
+    EXPECT_EQ(UndoRowCount(), 2);
+    EXPECT_NE(BlockOf(view), original);
+    SaveShot(main_, "filter-sobel.png");
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(BlockOf(view), original);
+}
+
+TEST_F(ImageCommandsTest, FilterIsOnlyForEightAndTwentyFourBitImages) {
+    cv::Mat greyPicture(40, 30, CV_8UC1, cv::Scalar(90));
+    CScopeView* grey = Open(greyPicture, "grey.png");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_TRUE(ItemEnabled(main_, {"Process", "Filter..."}));
+    cv::Mat deep(40, 30, CV_16UC3, cv::Scalar(1000, 20000, 40000));
+    CScopeView* view = Open(deep, "deep.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(DibHeader(view->Image())->biBitCount, 24);
+    EXPECT_FALSE(ItemEnabled(main_, {"Process", "Filter..."}));
+    EXPECT_TRUE(ItemEnabled(main_, {"Process", "Color Quantize..."}));
+}
+
+TEST_F(ImageCommandsTest, ColorQuantizeToEightBitsIsOneStepThatUndoTakesBack) {
+    {
+        CClrQuantDlg fourBit(main_, 4);
+        EXPECT_EQ(fourBit.m_bits, 24);
+        EXPECT_TRUE(fourBit.Button(24)->GetValue());
+    }
+    CScopeView* view = Open(NoisyPicture(120, 90), "quantize.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
+        ClickRadio(dialog, 1210);
+        ClickControl(dialog->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
+    ASSERT_EQ(user.shown, 1);
+    EXPECT_EQ(DibHeader(view->Image())->biBitCount, 8);
+    ASSERT_EQ(UndoRowCount(), 2);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    char title[128];
+    std::snprintf(title, sizeof title, lingo_string_utf8("ids_pdcolorquantize").c_str(), 8);
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), title);
+    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_EQ(BlockOf(view), original);
+}
+
+namespace imagecmdtest {
+
+// The person at the screen for the filter sheet and the kernel editor opened from it: each dialog
+// runs its own script, message boxes are read and answered No.
+class SheetAndEditor : public wxModalDialogHook {
+  public:
+    SheetAndEditor(FrameDialogAnswers& answers, std::function<void(CFilterSheet*)> sheet,
+                   std::vector<std::function<void(CKerStructDlg*)>> editors)
+        : answers_(answers), sheet_(std::move(sheet)), editors_(std::move(editors)) {
+        answers_.Unregister();
+        Register();
+    }
+    ~SheetAndEditor() override {
+        Unregister();
+        answers_.Register();
+    }
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_NO : wxID_OK;
+        }
+        if (auto* sheet = dynamic_cast<CFilterSheet*>(dialog)) {
+            sheet->CallAfter([this, sheet] { sheet_(sheet); });
+            return wxID_NONE;
+        }
+        auto* editor = dynamic_cast<CKerStructDlg*>(dialog);
+        if (!editor || editorsShown >= editors_.size()) return wxID_CANCEL;
+        const size_t index = editorsShown++;
+        editor->CallAfter([this, editor, index] { editors_[index](editor); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    size_t editorsShown = 0;
+    std::vector<std::string> messages;
+
+  private:
+    FrameDialogAnswers& answers_;
+    std::function<void(CFilterSheet*)> sheet_;
+    std::vector<std::function<void(CKerStructDlg*)>> editors_;
+};
+
+std::vector<std::string> ListNames(wxWindow* page) {
+    std::vector<std::string> names;
+    auto* list = FindControl<wxListBox>(page, CKerPage::kListId);
+    for (unsigned i = 0; list && i < list->GetCount(); ++i)
+        names.push_back(list->GetString(i).utf8_string());
+    return names;
+}
+
+}  // namespace imagecmdtest
+
+TEST_F(ImageCommandsTest, KernelEditorShowsEditsAndAddsStructuringElements) {
+    const ScratchDataFolder data(folder_.File("data"));
+    CScopeView* view = Open(NoisyPicture(80, 60), "kernels.png");
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> crossCells;
+    std::vector<std::string> names;
+    const auto typeKernel = [](CKerStructDlg* editor, const char* name) {
+        FindControl<wxTextCtrl>(editor, CKerStructDlg::kNameId)->SetValue(name);
+        editor->Cell(1, 0)->SetValue("1");
+        ClickControl(editor->FindWindow(wxID_OK));
+    };
+    SheetAndEditor user(
+        answers_,
+        [&](CFilterSheet* sheet) {
+            sheet->Book()->SetSelection(kKernelPage);
+            GuiSettle();
+            wxWindow* page = sheet->Page(kKernelPage);
+            ClickRadio(page, CKerPage::kMorphologicalId);
+            auto* list = FindControl<wxListBox>(page, CKerPage::kListId);
+            const int cross = list->FindString("Cross 3x3", true);
+            list->SetSelection(cross);
+            wxCommandEvent picked(wxEVT_LISTBOX, CKerPage::kListId);
+            picked.SetInt(cross);
+            picked.SetEventObject(list);
+            list->GetEventHandler()->ProcessEvent(picked);
+            ClickControl(page->FindWindow(CKerPage::kEditId));
+            ClickControl(page->FindWindow(CKerPage::kNewId));
+            ClickControl(page->FindWindow(CKerPage::kNewId));
+            names = ListNames(page);
+            SaveSheetShot(sheet, "filter-sheet-kernels.png");
+            ClickControl(sheet->FindWindow(wxID_CANCEL));
+        },
+        {[&](CKerStructDlg* editor) {
+             for (int row = 0; row < 3; ++row)
+                 for (int column = 0; column < 3; ++column)
+                     crossCells.push_back(editor->Cell(column, row)->GetValue().utf8_string());
+             ClickControl(editor->FindWindow(wxID_CANCEL));
+         },
+         [&](CKerStructDlg* editor) { typeKernel(editor, "Ring"); },
+         [&](CKerStructDlg* editor) {
+             typeKernel(editor, "ring 3x3");
+             // Answered No: the editor stays open.
+             ClickControl(editor->FindWindow(wxID_CANCEL));
+         }});
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Filter..."}));
+    EXPECT_EQ(user.editorsShown, 3u);
+    EXPECT_EQ(crossCells, (std::vector<std::string>{"0", "1", "0", "1", "1", "1", "0", "1", "0"}));
+    const auto ring = std::find(names.begin(), names.end(), "Ring");
+    ASSERT_NE(ring, names.end());
+    EXPECT_EQ(*(ring + 1), "Ring 3x3");
+    EXPECT_EQ(names.size(), 10u);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0], lingo_string_utf8("ids_pdoverwrite"));
+    // The new element reached the file.
+    const auto dataFolder = GetUserDataFolder();
+    ASSERT_TRUE(dataFolder);
+    std::ifstream file(*dataFolder + "/" + kStructuringElementFile, std::ios::binary);
+    const auto stored = ParseKernelFile(std::string(std::istreambuf_iterator<char>(file), {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(FindKernelByName(*stored, u"Ring"), 4);
+}
+
+TEST_F(ImageCommandsTest, HistogramEqualizationPreviewsOnTheImageAndCancelPutsTheSourceBack) {
+    CScopeView* view = Open(NoisyPicture(160, 120), "clahe.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    std::vector<uint8_t> previewed;
+    {
+        WhileShown<CProcessingFilterDlg> user(answers_, [&](CProcessingFilterDlg* dialog) {
+            ASSERT_TRUE(DragSliderTo(dialog->Slider(0), 120));
+            GuiWaitFor([&] { return BlockOf(view) != original; });
+            previewed = BlockOf(view);
+            ClickControl(dialog->FindWindow(wxID_CANCEL));
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Histogram Equalization..."}));
+        ASSERT_EQ(user.shown, 1);
+    }
+    EXPECT_NE(previewed, original);
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+
+    WhileShown<CProcessingFilterDlg> user(
+        answers_, [](CProcessingFilterDlg* dialog) { ClickControl(dialog->FindWindow(wxID_OK)); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Histogram Equalization..."}));
+    ASSERT_EQ(UndoRowCount(), 2);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), lingo_string_utf8("ids_pdhistogram"));
+    EXPECT_NE(BlockOf(view), original);
+}
+
+TEST_F(ImageCommandsTest, ProcessingGatesAndFailureReports) {
+    EXPECT_EQ(OddWindow(28), 29);
+    EXPECT_EQ(OddWindow(84), 85);
+    EXPECT_EQ(OddWindow(21), 21);
+    EXPECT_EQ(OddWindow(0), 1);
+    answers_.messages.clear();
+    ReportProcessingError(main_, kPwxOutOfMemory);
+    ReportProcessingError(main_, 0);
+    ReportProcessingError(main_, -1);
+    EXPECT_EQ(answers_.messages, (std::vector<std::string>{lingo_string_utf8("ids_memory"),
+                                                           lingo_string_utf8("ids_actionfailed")}));
+
+    // A colour 4-bit picture: the denoiser tells the user it cannot take it, and records nothing.
+    cv::Mat fourColours(30, 40, CV_8UC3, cv::Scalar(0, 0, 200));
+    fourColours(cv::Rect(0, 0, 20, 30)).setTo(cv::Scalar(0, 200, 0));
+    CScopeView* view = Open(fourColours, "colours.png");
+    ASSERT_NE(view, nullptr);
+    {
+        // Colour palettes come from quantising.
+        WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
+            ClickRadio(dialog, 1210);
+            ClickControl(dialog->FindWindow(wxID_OK));
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
+    }
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 8);
+    ASSERT_FALSE(IsGray8Dib(view->Image()));
+    const int steps = UndoRowCount();
+    answers_.messages.clear();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Non Local Means..."}));
+    EXPECT_EQ(answers_.messages, (std::vector<std::string>{lingo_string_utf8("ids_unsupportformat")}));
+    EXPECT_EQ(UndoRowCount(), steps);
+    EXPECT_FALSE(ItemEnabled(main_, {"Process", "Edge Preserving Smooth..."}));
 }

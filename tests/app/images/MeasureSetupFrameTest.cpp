@@ -432,6 +432,85 @@ TEST_F(MeasureSetupFrameTest, GridsMenuDrawsDividesAndMergesIntoTheImage) {
     EXPECT_EQ(view_->GetGridMode(), GridDivide);
 }
 
+TEST_F(MeasureSetupFrameTest, DivideOpensEmptyAndChecksWholeCountsAndLengths) {
+    CDivideDlg pixels(main_, true);
+    wxWindow* ok = pixels.FindWindow(wxID_OK);
+    EXPECT_TRUE(pixels.spacing->GetValue().empty());
+    EXPECT_FALSE(ok->IsEnabled());
+    pixels.spacing->SetValue("   ");
+    EXPECT_FALSE(ok->IsEnabled());
+    struct Case {
+        const char* text;
+        const char* message;  // null: accepted
+    };
+    for (const Case& c : {Case{"2", nullptr},
+                          {" 32767 ", nullptr},
+                          {"1", "ids_outofrange"},
+                          {"32768", "ids_outofrange"},
+                          {"99999999999999999999", "ids_outofrange"},
+                          {"2.5", "ids_inputv"},
+                          {"12px", "ids_inputv"}}) {
+        answers_.messages.clear();
+        pixels.spacing->SetValue(c.text);
+        EXPECT_TRUE(ok->IsEnabled()) << c.text;
+        EXPECT_EQ(pixels.Accept(), c.message == nullptr) << c.text;
+        EXPECT_EQ(answers_.messages, c.message ? std::vector<std::string>{lingo_string_utf8(c.message)}
+                                               : std::vector<std::string>{})
+            << c.text;
+    }
+
+    CDivideDlg lengths(main_, false);
+    ASSERT_GT(lengths.unit->GetCount(), 1u);
+    lengths.unit->SetSelection(1);
+    for (const Case& c : {Case{"0", "ids_outofrange"},
+                          {"-3", "ids_outofrange"},
+                          {"nan", "ids_outofrange"},
+                          {"inf", "ids_outofrange"},
+                          {"1e-60", "ids_outofrange"},
+                          {"2.5x", "ids_inputv"},
+                          {"2.5", nullptr}}) {
+        answers_.messages.clear();
+        lengths.spacing->SetValue(c.text);
+        EXPECT_EQ(lengths.Accept(), c.message == nullptr) << c.text;
+        EXPECT_EQ(answers_.messages.size(), c.message ? 1u : 0u) << c.text;
+        if (c.message && !answers_.messages.empty())
+            EXPECT_EQ(answers_.messages[0], lingo_string_utf8(c.message));
+    }
+    EXPECT_GT(lengths.metres, 0);
+
+    // From the grid menu: 50 pixels draws a line every 50 pixels.
+    answers_.divideSpacing = "50";
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Divide..."}));
+    EXPECT_EQ(view_->GetGridMode(), GridDivide);
+    ASSERT_EQ(view_->GridLines().size(), 1u);
+    EXPECT_EQ(view_->GridLines()[0].position, 50);
+}
+
+TEST_F(MeasureSetupFrameTest, ProfileSamplesFollowTheOneSelectedLine) {
+    std::vector<ProfileSample> sink;
+    EXPECT_EQ(view_->GetProfileSamples(sink, nullptr), -1);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 300);
+    ClickImage(600, 300);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
+    ClickImage(400, 300);
+    ASSERT_TRUE(view_->HasProfileObject());
+    EXPECT_EQ(view_->GetProfileSamples(sink, nullptr), 255);
+    ASSERT_GE(sink.size(), 390u);
+    EXPECT_EQ(sink[0].red, 60);
+    EXPECT_EQ(sink[0].green, 140);
+    EXPECT_EQ(sink[0].blue, 90);
+
+    // Two objects selected: no profile.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+    ClickImage(200, 500);
+    ClickImage(600, 500);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Select All"}));
+    sink.clear();
+    EXPECT_EQ(view_->GetProfileSamples(sink, nullptr), -1);
+    EXPECT_TRUE(sink.empty());
+}
+
 TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
     ClickImage(200, 300);

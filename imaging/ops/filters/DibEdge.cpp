@@ -1,0 +1,129 @@
+// DibEdge.cpp - Sobel and Roberts magnitudes with their border copies, and the edge dispatcher.
+#include "imaging/ops/filters/DibEdge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "imaging/ops/DibAccess.h"
+#include "imaging/ops/filters/BuiltinKernels.h"
+#include "imaging/ops/filters/DibConvolve.h"
+#include "imaging/ops/filters/FilterFrame.h"
+
+namespace {
+
+uint8_t Magnitude(int gx, int gy) {
+    return uint8_t(std::min(std::sqrt(double(gx) * gx + double(gy) * gy), 255.0));
+}
+
+// The frame of an image the operators filter; `skip` when the depth is one they leave alone.
+bool EdgeFrame(uint8_t* image, int smallest, std::optional<FilterFrame>& frame, bool& skip) {
+    skip = false;
+    if (!image) return false;
+    frame = FilterFrameOf(image);
+    if (!frame) {
+        const int bits = DibHeader(image)->biBitCount;
+        skip = bits != 8 && bits != 24;
+        return skip;
+    }
+    return frame->width >= smallest && frame->height >= smallest;
+}
+
+void CopyPixel(uint8_t* row, int to, int from, int channels) {
+    std::memmove(row + to * channels, row + from * channels, size_t(channels));
+}
+
+}  // namespace
+
+bool DibSobel(uint8_t* image) {
+    constexpr int kSmallest = 3;
+    std::optional<FilterFrame> frame;
+    bool skip = false;
+    if (!EdgeFrame(image, kSmallest, frame, skip)) return false;
+    if (skip) return true;
+    std::vector<uint8_t> copy;
+    try {
+        copy = frame->Copy();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int ch = frame->channels;
+    const size_t stride = frame->stride;
+    for (int y = 1; y <= frame->height - 2; ++y) {
+        const uint8_t* up = copy.data() + stride * size_t(y + 1);
+        const uint8_t* mid = copy.data() + stride * size_t(y);
+        const uint8_t* down = copy.data() + stride * size_t(y - 1);
+        uint8_t* out = frame->Row(y);
+        for (int x = 1; x <= frame->width - 2; ++x)
+            for (int c = 0; c < ch; ++c) {
+                const int l = (x - 1) * ch + c;
+                const int m = x * ch + c;
+                const int r = (x + 1) * ch + c;
+                const int gx = 2 * (mid[r] - mid[l]) + up[r] - up[l] + down[r] - down[l];
+                const int gy = 2 * (up[m] - down[m]) + up[l] + up[r] - down[l] - down[r];
+                out[m] = Magnitude(gx, gy);
+            }
+        CopyPixel(out, frame->width - 1, frame->width - 2, ch);
+        CopyPixel(out, 0, 1, ch);
+    }
+    const size_t rowBytes = size_t(frame->width) * size_t(ch);
+    std::memcpy(frame->Row(frame->height - 1), frame->Row(frame->height - 2), rowBytes);
+    std::memcpy(frame->Row(0), frame->Row(1), rowBytes);
+    return true;
+}
+
+bool DibRoberts(uint8_t* image) {
+    constexpr int kSmallest = 2;
+    std::optional<FilterFrame> frame;
+    bool skip = false;
+    if (!EdgeFrame(image, kSmallest, frame, skip)) return false;
+    if (skip) return true;
+    std::vector<uint8_t> copy;
+    try {
+        copy = frame->Copy();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int ch = frame->channels;
+    for (int y = frame->height - 1; y >= 1; --y) {
+        const uint8_t* here = copy.data() + frame->stride * size_t(y);
+        const uint8_t* below = copy.data() + frame->stride * size_t(y - 1);
+        uint8_t* out = frame->Row(y);
+        for (int x = 0; x <= frame->width - 2; ++x)
+            for (int c = 0; c < ch; ++c) {
+                const int m = x * ch + c;
+                const int r = (x + 1) * ch + c;
+                out[m] = Magnitude(here[m] - below[r], below[m] - here[r]);
+            }
+        CopyPixel(out, frame->width - 1, frame->width - 2, ch);
+    }
+    std::memcpy(frame->Row(0), frame->Row(1), size_t(frame->width) * size_t(ch));
+    return true;
+}
+
+bool DibEdgeFilter(uint8_t* image, int size, int passes, int strength, int op) {
+    KernelFamily family;
+    switch (op) {
+        case kEdgeSobel:
+            return DibSobel(image);
+        case kEdgeRoberts:
+            return DibRoberts(image);
+        case kEdgeSculpt:
+            return DibConvolve(image, SculptKernel(), passes, strength);
+        case kEdgeLaplace:
+            family = KernelFamily::Laplace;
+            break;
+        case kEdgeHorizontal:
+            family = KernelFamily::HorzEdge;
+            break;
+        case kEdgeVertical:
+            family = KernelFamily::VertEdge;
+            break;
+        default:
+            return false;
+    }
+    const KernelEntry* kernel = BuiltinKernel(family, size);
+    return kernel && DibConvolve(image, *kernel, passes, strength);
+}

@@ -1,0 +1,341 @@
+// DibEnhance.cpp - histogram curves over the whole picture or tiles, the rank filter and the
+// enhance dispatcher.
+#include "imaging/ops/filters/DibEnhance.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <vector>
+
+#include "imaging/ops/filters/BuiltinKernels.h"
+#include "imaging/ops/filters/DibConvolve.h"
+#include "imaging/ops/filters/FilterFrame.h"
+
+namespace {
+
+constexpr int kLevels = 256;
+constexpr double kLogScale = 50.0;
+constexpr double kLogSpread = 163.3133;  // 50 ln(163.3133 + 1) is 255 at the top of the distribution
+constexpr double kStretchLowShare = 0.03;
+constexpr double kStretchHighShare = 0.97;
+constexpr int kSmallestLocalStretch = 4;  // tiles whose level range spans no more are left alone
+constexpr int kMedianRank = 50;
+
+using Distribution = std::array<double, kLevels>;
+
+double Luminance(const uint8_t* bgr) {
+    return 0.299 * bgr[2] + 0.587 * bgr[1] + 0.114 * bgr[0];
+}
+
+Distribution Cumulative(const std::array<uint32_t, kLevels>& histogram, size_t pixels) {
+    Distribution c{};
+    uint64_t running = 0;
+    for (int k = 0; k < kLevels; ++k) {
+        running += histogram[size_t(k)];
+        c[size_t(k)] = pixels ? double(running) / double(pixels) : 0.0;
+    }
+    return c;
+}
+
+double EqualizeValue(double c) {
+    return c * 255.0;
+}
+double LogValue(double c) {
+    return kLogScale * std::log(c * kLogSpread + 1.0);
+}
+double ExpValue(double c) {
+    return std::exp(std::log(M_E + 255.0) * c) - M_E;
+}
+
+uint8_t Limit(double v) {
+    return uint8_t(std::clamp(v, 0.0, 255.0));
+}
+
+// Integer stretch of one level; a range of one level stretches with high + 1.
+int StretchLevel(int v, int low, int high) {
+    if (high == low) high = low + 1;
+    if (v < low) return 0;
+    if (v > high) return 255;
+    return std::clamp((v - low) * 255 / (high - low), 0, 255);
+}
+
+enum class Curve { Equalize, Log, Exp, Stretch };
+
+std::function<double(double)> CurveOf(Curve curve) {
+    switch (curve) {
+        case Curve::Equalize:
+            return EqualizeValue;
+        case Curve::Log:
+            return LogValue;
+        case Curve::Exp:
+            return ExpValue;
+        case Curve::Stretch:
+            break;
+    }
+    return nullptr;
+}
+
+bool GlobalCurve(uint8_t* image, Curve curve) {
+    const auto frame = FilterFrameOf(image);
+    if (!frame) return false;
+    std::array<uint32_t, kLevels> histogram{};
+    for (int y = 0; y < frame->height; ++y) {
+        const uint8_t* row = frame->Row(y);
+        for (int x = 0; x < frame->width; ++x)
+            ++histogram[frame->channels == 1 ? row[x] : size_t(Luminance(row + 3 * x))];
+    }
+    const Distribution c = Cumulative(histogram, size_t(frame->width) * size_t(frame->height));
+    std::array<uint8_t, kLevels> map{};
+    if (curve == Curve::Stretch) {
+        int low = 0;
+        int high = 255;
+        const bool grey = frame->channels == 1;
+        for (int k = 0; k < kLevels; ++k)
+            if (grey ? c[size_t(k)] > kStretchLowShare : c[size_t(k)] >= kStretchLowShare) {
+                low = k;
+                break;
+            }
+        for (int k = kLevels - 1; k >= 0; --k)
+            if (grey ? c[size_t(k)] < kStretchHighShare : c[size_t(k)] <= kStretchHighShare) {
+                high = k;
+                break;
+            }
+        for (int v = 0; v < kLevels; ++v)
+            map[size_t(v)] = uint8_t(StretchLevel(v, low, high));
+    } else {
+        const auto f = CurveOf(curve);
+        for (int v = 0; v < kLevels; ++v)
+            map[size_t(v)] = Limit(f(c[size_t(v)]));
+    }
+    const size_t samples = size_t(frame->width) * size_t(frame->channels);
+    for (int y = 0; y < frame->height; ++y) {
+        uint8_t* row = frame->Row(y);
+        for (size_t i = 0; i < samples; ++i)
+            row[i] = map[row[i]];
+    }
+    return true;
+}
+
+struct Tile {
+    int x0, x1, y0, y1;  // picture columns and stored rows, end exclusive
+};
+
+void CurveTile(const FilterFrame& frame, const Tile& tile, Curve curve) {
+    std::array<uint32_t, kLevels> histogram{};
+    std::vector<double> luminance;
+    const bool grey = frame.channels == 1;
+    for (int y = tile.y0; y < tile.y1; ++y) {
+        const uint8_t* row = frame.Row(y);
+        for (int x = tile.x0; x < tile.x1; ++x) {
+            if (grey) {
+                ++histogram[row[x]];
+            } else {
+                luminance.push_back(Luminance(row + 3 * x));
+                ++histogram[size_t(luminance.back())];
+            }
+        }
+    }
+    const Distribution c = Cumulative(histogram, size_t(tile.x1 - tile.x0) * size_t(tile.y1 - tile.y0));
+    int low = 0;
+    int high = 0;
+    if (curve == Curve::Stretch) {
+        while (low < kLevels - 1 && !(c[size_t(low)] > kStretchLowShare))
+            ++low;
+        int top = 0;
+        while (top < kLevels - 1 && !(c[size_t(top)] >= kStretchHighShare))
+            ++top;
+        high = std::max(top - 1, 0);
+        if (high - low <= kSmallestLocalStretch) return;
+    }
+    const auto f = CurveOf(curve);
+    // The unlimited mapping value of a level, as the 24-bit scale factor needs it.
+    auto mapping = [&](double level) {
+        if (curve != Curve::Stretch) return f(c[size_t(level)]);
+        if (level < low) return 0.0;
+        if (level > high) return 255.0;
+        return (level - low) * 255.0 / double(high - low);
+    };
+    size_t next = 0;
+    for (int y = tile.y0; y < tile.y1; ++y) {
+        uint8_t* row = frame.Row(y);
+        for (int x = tile.x0; x < tile.x1; ++x) {
+            if (grey) {
+                row[x] =
+                    curve == Curve::Stretch ? uint8_t(StretchLevel(row[x], low, high)) : Limit(f(c[row[x]]));
+                continue;
+            }
+            const double l = luminance[next++];
+            if (l <= 0.0) continue;
+            const double factor = mapping(curve == Curve::Stretch ? l : std::floor(l)) / l;
+            for (int ch = 0; ch < 3; ++ch)
+                row[3 * x + ch] = Limit(row[3 * x + ch] * factor);
+        }
+    }
+}
+
+bool LocalCurve(uint8_t* image, int tileSize, Curve curve) {
+    if (!image) return false;
+    const auto frame = FilterFrameOf(image);
+    if (!frame || tileSize < 1) return true;
+    const int nx = frame->width / tileSize;
+    const int ny = frame->height / tileSize;
+    if (nx == 0 || ny == 0) return true;
+    try {
+        for (int j = 0; j < ny; ++j) {
+            // Tile rows are laid from the top of the picture; the last takes the rows left at the bottom.
+            const int top = frame->height - j * tileSize;
+            const int bottom = j == ny - 1 ? 0 : top - tileSize;
+            for (int i = 0; i < nx; ++i) {
+                const int x1 = i == nx - 1 ? frame->width : (i + 1) * tileSize;
+                CurveTile(*frame, {i * tileSize, x1, bottom, top}, curve);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// The median of each 3 x 3 window of a row by a fixed exchange network, run pair by pair over the
+// whole row so that the compiler turns each step into vector code; the same values as sorting each
+// window. `lanes` holds nine rows of scratch.
+void Median3Row(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, size_t from,
+                size_t to, size_t ch, std::vector<uint8_t>& lanes) {
+    constexpr int kNetwork[][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2},
+                                   {4, 5}, {7, 8}, {0, 3}, {5, 8}, {4, 7}, {3, 6}, {1, 4},
+                                   {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
+    constexpr size_t kLanes = 9;
+    const size_t n = to - from;
+    lanes.resize(kLanes * n);
+    const uint8_t* rows[] = {up, mid, down};
+    for (size_t lane = 0; lane < kLanes; ++lane)
+        std::memcpy(lanes.data() + lane * n, rows[lane / 3] + from + (lane % 3) * ch - ch, n);
+    for (const auto& pair : kNetwork) {
+        uint8_t* a = lanes.data() + size_t(pair[0]) * n;
+        uint8_t* b = lanes.data() + size_t(pair[1]) * n;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t low = std::min(a[i], b[i]);
+            b[i] = std::max(a[i], b[i]);
+            a[i] = low;
+        }
+    }
+    std::memcpy(out + from, lanes.data() + 4 * n, n);
+}
+
+bool ConvolveFamily(uint8_t* image, KernelFamily family, int size, int passes, int strength) {
+    const KernelEntry* kernel = BuiltinKernel(family, size);
+    return kernel && DibConvolve(image, *kernel, passes, strength);
+}
+
+}  // namespace
+
+bool DibEqualize(uint8_t* image) {
+    return GlobalCurve(image, Curve::Equalize);
+}
+bool DibEqualizeLog(uint8_t* image) {
+    return GlobalCurve(image, Curve::Log);
+}
+bool DibEqualizeExp(uint8_t* image) {
+    return GlobalCurve(image, Curve::Exp);
+}
+bool DibStretch(uint8_t* image) {
+    return GlobalCurve(image, Curve::Stretch);
+}
+bool DibLocalEqualize(uint8_t* image, int tile) {
+    return LocalCurve(image, tile, Curve::Equalize);
+}
+bool DibLocalEqualizeLog(uint8_t* image, int tile) {
+    return LocalCurve(image, tile, Curve::Log);
+}
+bool DibLocalEqualizeExp(uint8_t* image, int tile) {
+    return LocalCurve(image, tile, Curve::Exp);
+}
+bool DibLocalStretch(uint8_t* image, int tile) {
+    return LocalCurve(image, tile, Curve::Stretch);
+}
+
+bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
+    const auto frame = FilterFrameOf(image);
+    if (!frame) return false;
+    if (window < 1) return false;
+    const int r = (window - 1) / 2;
+    const size_t pick = size_t(window * window - 1) * size_t(std::clamp(rank, 0, 100)) / 100;
+    std::vector<uint8_t> source;
+    std::vector<uint8_t> output;
+    try {
+        source = frame->Copy();
+        output = source;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int channels = frame->channels;
+    constexpr int kNetworkWindow = 3;
+    constexpr size_t kNetworkMiddle = 4;
+    const bool median3 = window == kNetworkWindow && pick == kNetworkMiddle;
+    std::vector<uint8_t> samples(size_t(window) * size_t(window));
+    std::vector<uint8_t> lanes;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = r; y < frame->height - r && median3; ++y) {
+            const size_t ch = size_t(channels);
+            const uint8_t* mid = source.data() + frame->stride * size_t(y);
+            if (frame->width > 2)
+                Median3Row(mid + frame->stride, mid, mid - frame->stride,
+                           output.data() + frame->stride * size_t(y), ch, size_t(frame->width - 1) * ch, ch,
+                           lanes);
+        }
+        for (int y = r; y < frame->height - r && !median3; ++y) {
+            uint8_t* out = output.data() + frame->stride * size_t(y);
+            for (int x = r; x < frame->width - r; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    size_t n = 0;
+                    for (int wy = y - r; wy <= y + r; ++wy) {
+                        const uint8_t* in = source.data() + frame->stride * size_t(wy);
+                        for (int wx = x - r; wx <= x + r; ++wx)
+                            samples[n++] = in[size_t(wx) * size_t(channels) + size_t(c)];
+                    }
+                    std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
+                    out[size_t(x) * size_t(channels) + size_t(c)] = samples[pick];
+                }
+        }
+        std::memcpy(source.data(), output.data(), source.size());
+    }
+    std::memcpy(frame->rows, source.data(), source.size());
+    return true;
+}
+
+bool DibEnhanceFilter(uint8_t* image, int size, int passes, int strength, int window, int rank, int filter,
+                      int scope, int method) {
+    constexpr int kWindows[kKernelSizeCodes] = {3, 5, 7};
+    switch (filter) {
+        case kEnhanceLopass:
+            return ConvolveFamily(image, KernelFamily::Lopass, size, passes, strength);
+        case kEnhanceHipass:
+            return ConvolveFamily(image, KernelFamily::Hipass, size, passes, strength);
+        case kEnhanceGauss:
+            return ConvolveFamily(image, KernelFamily::Gauss, size, passes, strength);
+        case kEnhanceHigauss:
+            return ConvolveFamily(image, KernelFamily::Higauss, size, passes, strength);
+        case kEnhanceUnsharp:
+            return ConvolveFamily(image, KernelFamily::Unsharp, size, passes, strength);
+        case kEnhanceMedian:
+        case kEnhanceRank:
+            if (size < 0 || size >= kKernelSizeCodes) return false;
+            return DibRankFilter(image, kWindows[size], passes,
+                                 filter == kEnhanceMedian ? kMedianRank : rank);
+        case kEnhanceHistogram:
+            break;
+        default:
+            return false;
+    }
+    using Global = bool (*)(uint8_t*);
+    using Local = bool (*)(uint8_t*, int);
+    constexpr Global kGlobal[] = {DibEqualize, DibEqualizeLog, DibEqualizeExp, DibStretch};
+    constexpr Local kLocal[] = {DibLocalEqualize, DibLocalEqualizeLog, DibLocalEqualizeExp, DibLocalStretch};
+    if (method < kEnhanceEqualize || method > kEnhanceStretch) return false;
+    if (scope == kEnhanceWholePicture) return kGlobal[method](image);
+    if (scope == kEnhanceTiles) return kLocal[method](image, window);
+    return false;
+}

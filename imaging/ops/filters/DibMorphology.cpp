@@ -1,0 +1,155 @@
+// DibMorphology.cpp - flat erosion and dilation with skipped border taps, and the morphology dispatcher.
+#include "imaging/ops/filters/DibMorphology.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "imaging/ops/filters/BuiltinKernels.h"
+#include "imaging/ops/filters/DibConvolve.h"
+#include "imaging/ops/filters/DibMorphGrey.h"
+#include "imaging/ops/filters/FilterFrame.h"
+
+namespace {
+
+// A horizontal run of taps in one row of the element: dx from `first` to `first + length - 1`.
+struct TapRun {
+    int dy, first, length;
+};
+
+// The element's taps as horizontal runs, each tap once.
+std::vector<TapRun> RunsOf(const KernelEntry& element) {
+    std::vector<KernelTap> taps = element.taps;
+    std::sort(taps.begin(), taps.end(),
+              [](KernelTap a, KernelTap b) { return a.dy != b.dy ? a.dy < b.dy : a.dx < b.dx; });
+    taps.erase(std::unique(taps.begin(), taps.end()), taps.end());
+    std::vector<TapRun> runs;
+    for (const KernelTap tap : taps) {
+        if (!runs.empty() && runs.back().dy == tap.dy && runs.back().first + runs.back().length == tap.dx)
+            ++runs.back().length;
+        else
+            runs.push_back({tap.dy, tap.dx, 1});
+    }
+    return runs;
+}
+
+// One extreme over the taps (minimum for erosion); the pixel keeps its value when the extreme is
+// the neutral level (255 for erosion, 0 for dilation). Rows are padded with the neutral level, which
+// never wins, so taps outside the picture count as skipped; each run's extreme comes from a sliding
+// extreme of its length over whole rows, which the compiler turns into vector code.
+template <bool kErode>
+bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
+    const auto frame = FilterFrameOf(image);
+    if (!frame) return false;
+    if (passes <= 0) return true;
+    constexpr uint8_t kNeutral = kErode ? 255 : 0;
+    const auto pick = [](uint8_t a, uint8_t b) { return kErode ? std::min(a, b) : std::max(a, b); };
+    const std::vector<TapRun> runs = RunsOf(element);
+    int reach = 0;
+    std::vector<int> lengths;
+    for (const TapRun& run : runs) {
+        reach = std::max({reach, std::abs(run.first), std::abs(run.first + run.length - 1)});
+        if (std::find(lengths.begin(), lengths.end(), run.length) == lengths.end())
+            lengths.push_back(run.length);
+    }
+    const size_t ch = size_t(frame->channels);
+    const size_t rowBytes = size_t(frame->width) * ch;
+    const size_t pad = size_t(reach) * ch;
+    const size_t padded = rowBytes + 2 * pad;
+    std::vector<uint8_t> source;
+    std::vector<std::vector<uint8_t>> sliding(lengths.size());
+    std::vector<uint8_t> result;
+    try {
+        source.assign(padded * size_t(frame->height), kNeutral);
+        for (auto& plane : sliding)
+            plane.assign(padded * size_t(frame->height), kNeutral);
+        result.resize(rowBytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < frame->height; ++y)
+            std::memcpy(source.data() + padded * size_t(y) + pad, frame->Row(y), rowBytes);
+        // sliding[k] at byte i: the extreme of the samples at i, i + ch, ... over lengths[k] pixels.
+        for (size_t k = 0; k < lengths.size(); ++k) {
+            const size_t span = size_t(lengths[k] - 1) * ch;
+            for (int y = 0; y < frame->height; ++y) {
+                const uint8_t* in = source.data() + padded * size_t(y);
+                uint8_t* out = sliding[k].data() + padded * size_t(y);
+                std::memcpy(out, in, padded - span);
+                for (size_t step = ch; step <= span; step += ch)
+                    for (size_t i = 0; i + span < padded; ++i)
+                        out[i] = pick(out[i], in[i + step]);
+            }
+        }
+        for (int y = 0; y < frame->height; ++y) {
+            std::fill(result.begin(), result.end(), kNeutral);
+            for (const TapRun& run : runs) {
+                const int sy = y + run.dy;
+                if (sy < 0 || sy >= frame->height) continue;
+                const size_t k =
+                    size_t(std::find(lengths.begin(), lengths.end(), run.length) - lengths.begin());
+                const uint8_t* in = sliding[k].data() + padded * size_t(sy) + ptrdiff_t(pad) +
+                                    ptrdiff_t(run.first) * ptrdiff_t(ch);
+                for (size_t i = 0; i < rowBytes; ++i)
+                    result[i] = pick(result[i], in[i]);
+            }
+            uint8_t* out = frame->Row(y);
+            for (size_t i = 0; i < rowBytes; ++i)
+                if (result[i] != kNeutral) out[i] = result[i];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DibErode(uint8_t* image, const KernelEntry& element, int passes) {
+    return Flat<true>(image, element, passes);
+}
+
+bool DibDilate(uint8_t* image, const KernelEntry& element, int passes) {
+    return Flat<false>(image, element, passes);
+}
+
+bool DibOpen(uint8_t* image, const KernelEntry& element, int passes) {
+    return DibErode(image, element, passes) && DibDilate(image, element, passes);
+}
+
+bool DibClose(uint8_t* image, const KernelEntry& element, int passes) {
+    return DibDilate(image, element, passes) && DibErode(image, element, passes);
+}
+
+bool DibMorphology(uint8_t* image, int bitCount, int passes, int strength, int shape, int size, int operation,
+                   int threshold) {
+    if (bitCount != 8 && bitCount != 24) return false;
+    const KernelEntry* element = FlatElement(shape);
+    if (!element || size < 0 || size >= kKernelSizeCodes) return false;
+    if (bitCount == 24 && operation >= kFirstGreyOnlyOperation) return false;
+    switch (operation) {
+        case kMorphErode:
+            return DibErode(image, *element, passes);
+        case kMorphDilate:
+            return DibDilate(image, *element, passes);
+        case kMorphOpen:
+            return DibOpen(image, *element, passes);
+        case kMorphClose:
+            return DibClose(image, *element, passes);
+        case kMorphTophat:
+            return DibConvolve(image, *BuiltinKernel(KernelFamily::Tophat, size), passes, strength);
+        case kMorphWell:
+            return DibConvolve(image, *BuiltinKernel(KernelFamily::Well, size), passes, strength);
+        case kMorphGradient:
+            return DibMorphGradient(image, *GradientSquare(size));
+        case kMorphDistance:
+            return DibDistanceMap(image, threshold);
+        case kMorphThinning:
+            return DibThin(image, threshold);
+        case kMorphNothing:
+            return true;
+        default:
+            return false;
+    }
+}
