@@ -138,8 +138,7 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
             cameraMenu->AppendSeparator();
             cameraMenu->Append(kCmdPaneRename, "&Rename...");
         }
-        if (state_.model.flag & kPaneMenuGigeFamilies)
-            cameraMenu->Append(kCmdGigeAddress, "&IP Address...");
+        if (state_.model.flag & kPaneMenuGigeFamilies) cameraMenu->Append(kCmdGigeAddress, "&IP Address...");
         cameraMenu->AppendSeparator();
         if (state_.model.flag & kPaneMenuTemperatureFlag) {
             cameraMenu->Append(kCmdTemperatureLog, PaneMenuLingo("ids_extemp"));

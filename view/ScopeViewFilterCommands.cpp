@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/CommandNames.h"
 #include "files/PackedDib.h"
 #include "imaging/ops/ColorBitsDialogs.h"
 #include "imaging/ops/DibAccess.h"
@@ -21,16 +22,6 @@
 #include "view/ScopeView.h"
 
 namespace {
-
-constexpr int kCmdColorQuantize = 30882;
-constexpr int kCmdFilter = 30905;
-constexpr int kCmdNonLocalMeans = 30263;
-constexpr int kCmdBilateral = 30264;
-constexpr int kCmdEdgePreservingSmooth = 30781;
-constexpr int kCmdDetailEnhance = 30782;
-constexpr int kCmdHistogramEqualization = 31400;
-constexpr int kCmdLaplacianSharpen = 31401;
-constexpr int kCmdUnsharpMask = 31403;
 
 // Which images a processing command takes.
 enum class ProcessingGate {
@@ -48,9 +39,9 @@ struct ProcessingCommand {
 
 const ProcessingCommand kProcessingCommands[] = {
     {kCmdNonLocalMeans, ProcessingGate::NotDeepEightOrTrueColour, "ids_den", NewNlmDlg},
-    {kCmdBilateral, ProcessingGate::DeepEightOrTrueColour, "ids_den", NewBfDlg},
+    {kCmdBilateralFilter, ProcessingGate::DeepEightOrTrueColour, "ids_den", NewBfDlg},
     {kCmdHistogramEqualization, ProcessingGate::NotDeepEightOrTrueColour, "ids_pdhistogram", NewClaheDlg},
-    {kCmdUnsharpMask, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", NewUnsharpmaskDlg},
+    {kCmdUnSharpMask, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", NewUnsharpmaskDlg},
     {kCmdLaplacianSharpen, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", nullptr},
     {kCmdEdgePreservingSmooth, ProcessingGate::DeepOrTrueColour, "ids_smooth", NewEdgePreservingSmoothDlg},
     {kCmdDetailEnhance, ProcessingGate::DeepOrTrueColour, "ids_detailenhance", NewDetailEnhanceDlg},

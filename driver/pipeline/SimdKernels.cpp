@@ -27,26 +27,6 @@ void InvertImage16(uint16_t* frame, int width, int rows, int comp, int bitDepth,
     InvertRows16Sse(frame, width, rows, comp, bitDepth);
 }
 
-void SubtractOffset8Plain(uint8_t* frame, int width, int rows, int comp, uint8_t c) {
-    ForEachRun(frame, width, rows, comp, [c](uint8_t* p, size_t n) { SubtractOffsetScalar(p, n, c); });
-}
-
-void SubtractOffset8(uint8_t* frame, int width, int rows, int comp, uint8_t c, bool simd) {
-    if (!simd) return SubtractOffset8Plain(frame, width, rows, comp, c);
-    if (cpuHasAvx2) return SubtractOffset8Avx2(frame, width, rows, comp, c);
-    SubtractOffset8Sse(frame, width, rows, comp, c);
-}
-
-void SubtractOffset16Plain(uint16_t* frame, int width, int rows, int comp, uint16_t c) {
-    ForEachRun(frame, width, rows, comp, [c](uint16_t* p, size_t n) { SubtractOffsetScalar(p, n, c); });
-}
-
-void SubtractOffset16(uint16_t* frame, int width, int rows, int comp, uint16_t c, bool simd) {
-    if (!simd) return SubtractOffset16Plain(frame, width, rows, comp, c);
-    if (cpuHasAvx2) return SubtractOffset16Avx2(frame, width, rows, comp, c);
-    SubtractOffset16Sse(frame, width, rows, comp, c);
-}
-
 void ScaleTo16BitPlain(uint16_t* frame, int width, int rows, int comp, int shift) {
     ForEachRun(frame, width, rows, comp, [shift](uint16_t* p, size_t n) { ShiftLeftScalar16(p, n, shift); });
 }
@@ -55,19 +35,6 @@ void ScaleTo16Bit(uint16_t* frame, int width, int rows, int comp, int shift, boo
     if (!simd) return ScaleTo16BitPlain(frame, width, rows, comp, shift);
     if (cpuHasAvx2) return ScaleTo16BitAvx2(frame, width, rows, comp, shift);
     ScaleTo16BitSse(frame, width, rows, comp, shift);
-}
-
-void ClampMax16Plain(uint16_t* frame, int width, int rows, int comp, int bitDepth) {
-    if (bitDepth >= 16) return;
-    const uint16_t max = Max16(bitDepth);
-    ForEachRun(frame, width, rows, comp, [max](uint16_t* p, size_t n) { ClampScalar16(p, n, max); });
-}
-
-void ClampRows16(uint16_t* frame, int width, int rows, int comp, int bitDepth, bool simd) {
-    if (!simd) return ClampMax16Plain(frame, width, rows, comp, bitDepth);
-    if (cpuHasAvx2) return ClampMax16Avx2(frame, width, rows, comp, bitDepth);
-    if (cpuHasSse41) return ClampMax16Sse41(frame, width, rows, comp, bitDepth);
-    ClampMax16Sse2(frame, width, rows, comp, bitDepth);
 }
 
 void Rows16To8Plain(const uint16_t* src, uint8_t* dst, int width, int rows, int comp, int bitDepth) {

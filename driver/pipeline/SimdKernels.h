@@ -22,28 +22,11 @@ void InvertRows16Sse(uint16_t* frame, int width, int rows, int comp, int bitDept
 void InvertRows16Avx2(uint16_t* frame, int width, int rows, int comp, int bitDepth);
 void InvertImage16(uint16_t* frame, int width, int rows, int comp, int bitDepth, bool simd);
 
-// v = v - c, wrapping (no saturation).
-void SubtractOffset8Plain(uint8_t* frame, int width, int rows, int comp, uint8_t c);
-void SubtractOffset8Sse(uint8_t* frame, int width, int rows, int comp, uint8_t c);
-void SubtractOffset8Avx2(uint8_t* frame, int width, int rows, int comp, uint8_t c);
-void SubtractOffset8(uint8_t* frame, int width, int rows, int comp, uint8_t c, bool simd);
-void SubtractOffset16Plain(uint16_t* frame, int width, int rows, int comp, uint16_t c);
-void SubtractOffset16Sse(uint16_t* frame, int width, int rows, int comp, uint16_t c);
-void SubtractOffset16Avx2(uint16_t* frame, int width, int rows, int comp, uint16_t c);
-void SubtractOffset16(uint16_t* frame, int width, int rows, int comp, uint16_t c, bool simd);
-
 // v = v << shift (shift = 16 - sample depth).
 void ScaleTo16BitPlain(uint16_t* frame, int width, int rows, int comp, int shift);
 void ScaleTo16BitSse(uint16_t* frame, int width, int rows, int comp, int shift);
 void ScaleTo16BitAvx2(uint16_t* frame, int width, int rows, int comp, int shift);
 void ScaleTo16Bit(uint16_t* frame, int width, int rows, int comp, int shift, bool simd);
-
-// v = min(v, 2^bitDepth - 1); nothing to do at 16 bits.
-void ClampMax16Plain(uint16_t* frame, int width, int rows, int comp, int bitDepth);
-void ClampMax16Sse2(uint16_t* frame, int width, int rows, int comp, int bitDepth);
-void ClampMax16Sse41(uint16_t* frame, int width, int rows, int comp, int bitDepth);
-void ClampMax16Avx2(uint16_t* frame, int width, int rows, int comp, int bitDepth);
-void ClampRows16(uint16_t* frame, int width, int rows, int comp, int bitDepth, bool simd = true);
 
 // 16-bit rows to 8-bit rows: out = (v >> (bitDepth - 8)) & 255. The vector forms report false when they
 // cannot run, and the dispatcher then runs the plain loop.

@@ -96,41 +96,12 @@ void InvertRows16Avx2(uint16_t* frame, int width, int rows, int comp, int bitDep
     });
 }
 
-void SubtractOffset8Avx2(uint8_t* frame, int width, int rows, int comp, uint8_t c) {
-    const __m256i vc = _mm256_set1_epi8(static_cast<char>(c));
-    ForEachRun(frame, width, rows, comp, [=](uint8_t* p, size_t n) {
-        Run32(
-            p, n, [c](uint8_t* q, size_t m) { SubtractOffsetScalar(q, m, c); },
-            [vc](__m256i v) { return _mm256_sub_epi8(v, vc); });
-    });
-}
-
-void SubtractOffset16Avx2(uint16_t* frame, int width, int rows, int comp, uint16_t c) {
-    const __m256i vc = _mm256_set1_epi16(static_cast<short>(c));
-    ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
-        Run32(
-            p, n, [c](uint16_t* q, size_t m) { SubtractOffsetScalar(q, m, c); },
-            [vc](__m256i v) { return _mm256_sub_epi16(v, vc); });
-    });
-}
-
 void ScaleTo16BitAvx2(uint16_t* frame, int width, int rows, int comp, int shift) {
     const __m128i count = _mm_cvtsi32_si128(shift);
     ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
         Run32(
             p, n, [shift](uint16_t* q, size_t m) { ShiftLeftScalar16(q, m, shift); },
             [count](__m256i v) { return _mm256_sll_epi16(v, count); });
-    });
-}
-
-void ClampMax16Avx2(uint16_t* frame, int width, int rows, int comp, int bitDepth) {
-    if (bitDepth >= 16) return;
-    const uint16_t max = Max16(bitDepth);
-    const __m256i vmax = _mm256_set1_epi16(static_cast<short>(max));
-    ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
-        Run32(
-            p, n, [max](uint16_t* q, size_t m) { ClampScalar16(q, m, max); },
-            [vmax](__m256i v) { return _mm256_min_epu16(v, vmax); });
     });
 }
 

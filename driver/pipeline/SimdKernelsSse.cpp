@@ -55,42 +55,12 @@ void InvertRows16Sse(uint16_t* frame, int width, int rows, int comp, int bitDept
     });
 }
 
-void SubtractOffset8Sse(uint8_t* frame, int width, int rows, int comp, uint8_t c) {
-    const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
-    ForEachRun(frame, width, rows, comp, [=](uint8_t* p, size_t n) {
-        Run16(
-            p, n, [c](uint8_t* q, size_t m) { SubtractOffsetScalar(q, m, c); },
-            [vc](__m128i v) { return _mm_sub_epi8(v, vc); });
-    });
-}
-
-void SubtractOffset16Sse(uint16_t* frame, int width, int rows, int comp, uint16_t c) {
-    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-    ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
-        Run16(
-            p, n, [c](uint16_t* q, size_t m) { SubtractOffsetScalar(q, m, c); },
-            [vc](__m128i v) { return _mm_sub_epi16(v, vc); });
-    });
-}
-
 void ScaleTo16BitSse(uint16_t* frame, int width, int rows, int comp, int shift) {
     const __m128i count = _mm_cvtsi32_si128(shift);
     ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
         Run16(
             p, n, [shift](uint16_t* q, size_t m) { ShiftLeftScalar16(q, m, shift); },
             [count](__m128i v) { return _mm_sll_epi16(v, count); });
-    });
-}
-
-void ClampMax16Sse2(uint16_t* frame, int width, int rows, int comp, int bitDepth) {
-    if (bitDepth >= 16) return;
-    const uint16_t max = Max16(bitDepth);
-    const __m128i vmax = _mm_set1_epi16(static_cast<short>(max));
-    ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
-        // SSE2 has no unsigned 16-bit minimum: v - (v -sat max) is min(v, max).
-        Run16(
-            p, n, [max](uint16_t* q, size_t m) { ClampScalar16(q, m, max); },
-            [vmax](__m128i v) { return _mm_sub_epi16(v, _mm_subs_epu16(v, vmax)); });
     });
 }
 
@@ -143,17 +113,6 @@ void SubtractLevel16Sse41(uint16_t* run, size_t count, uint16_t c) {
     Run16(
         run, count, [c](uint16_t* q, size_t m) { SubtractLevelScalar(q, m, c); },
         [vc](__m128i v) { return _mm_sub_epi16(_mm_max_epu16(v, vc), vc); });
-}
-
-void ClampMax16Sse41(uint16_t* frame, int width, int rows, int comp, int bitDepth) {
-    if (bitDepth >= 16) return;
-    const uint16_t max = Max16(bitDepth);
-    const __m128i vmax = _mm_set1_epi16(static_cast<short>(max));
-    ForEachRun(frame, width, rows, comp, [=](uint16_t* p, size_t n) {
-        Run16(
-            p, n, [max](uint16_t* q, size_t m) { ClampScalar16(q, m, max); },
-            [vmax](__m128i v) { return _mm_min_epu16(v, vmax); });
-    });
 }
 
 namespace {

@@ -55,20 +55,9 @@ inline void InvertScalar16(uint16_t* p, size_t n, uint16_t max) {
         p[i] = static_cast<uint16_t>(max - p[i]);
 }
 
-template <typename T>
-void SubtractOffsetScalar(T* p, size_t n, T c) {
-    for (size_t i = 0; i < n; ++i)
-        p[i] = static_cast<T>(p[i] - c);
-}
-
 inline void ShiftLeftScalar16(uint16_t* p, size_t n, int shift) {
     for (size_t i = 0; i < n; ++i)
         p[i] = static_cast<uint16_t>(p[i] << shift);
-}
-
-inline void ClampScalar16(uint16_t* p, size_t n, uint16_t max) {
-    for (size_t i = 0; i < n; ++i)
-        p[i] = std::min(p[i], max);
 }
 
 inline void Rows16To8Scalar(const uint16_t* s, uint8_t* d, size_t n, int shift) {

@@ -604,8 +604,8 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
     EXPECT_TRUE(greyOnlyDisabled);
     EXPECT_EQ(UndoRowCount(), 2);
     EXPECT_NE(BlockOf(view), original);
-    SaveShot(main_, "filter-sobel.png");
-    PressUndoPaneButton(CUrImplPane::kUndo);
+    EXPECT_TRUE(SaveWindowShot(main_, "filter-sobel.png"));
+    PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(BlockOf(view), original);
 }
 
@@ -643,7 +643,7 @@ TEST_F(ImageCommandsTest, ColorQuantizeToEightBitsIsOneStepThatUndoTakesBack) {
     char title[128];
     std::snprintf(title, sizeof title, lingo_string_utf8("ids_pdcolorquantize").c_str(), 8);
     EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), title);
-    PressUndoPaneButton(CUrImplPane::kUndo);
+    PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(BlockOf(view), original);
 }
 
@@ -651,23 +651,19 @@ namespace imagecmdtest {
 
 // The person at the screen for the filter sheet and the kernel editor opened from it: each dialog
 // runs its own script, message boxes are read and answered No.
-class SheetAndEditor : public wxModalDialogHook {
+class SheetAndEditor : public DialogAnswers {
   public:
     SheetAndEditor(FrameDialogAnswers& answers, std::function<void(CFilterSheet*)> sheet,
                    std::vector<std::function<void(CKerStructDlg*)>> editors)
-        : answers_(answers), sheet_(std::move(sheet)), editors_(std::move(editors)) {
-        answers_.Unregister();
-        Register();
+        : DialogAnswers(answers, [this](wxDialog* dialog) { return Answer(dialog); }),
+          sheet_(std::move(sheet)),
+          editors_(std::move(editors)) {
+        yesNoAnswer = wxID_NO;
     }
-    ~SheetAndEditor() override {
-        Unregister();
-        answers_.Register();
-    }
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return box->GetMessageDialogStyle() & wxYES_NO ? wxID_NO : wxID_OK;
-        }
+    size_t editorsShown = 0;
+
+  private:
+    int Answer(wxDialog* dialog) {
         if (auto* sheet = dynamic_cast<CFilterSheet*>(dialog)) {
             sheet->CallAfter([this, sheet] { sheet_(sheet); });
             return wxID_NONE;
@@ -678,12 +674,7 @@ class SheetAndEditor : public wxModalDialogHook {
         editor->CallAfter([this, editor, index] { editors_[index](editor); });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
-    size_t editorsShown = 0;
-    std::vector<std::string> messages;
 
-  private:
-    FrameDialogAnswers& answers_;
     std::function<void(CFilterSheet*)> sheet_;
     std::vector<std::function<void(CKerStructDlg*)>> editors_;
 };

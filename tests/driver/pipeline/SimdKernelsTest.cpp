@@ -113,24 +113,10 @@ TEST(SimdKernels, InvertMatchesPlain) {
     }
 }
 
-TEST(SimdKernels, OffsetAndShiftMatchPlain) {
-    auto off8 = [](auto f) { return [=](uint8_t* p, int w, int r, int c) { f(p, w, r, c, 16); }; };
-    CheckFrameKernel<uint8_t>(off8(SubtractOffset8Plain), {{"sse", true, off8(SubtractOffset8Sse)},
-                                                           {"avx2", Cpu().avx2, off8(SubtractOffset8Avx2)}});
-    auto off16 = [](auto f) { return [=](uint16_t* p, int w, int r, int c) { f(p, w, r, c, 1000); }; };
-    CheckFrameKernel<uint16_t>(
-        off16(SubtractOffset16Plain),
-        {{"sse", true, off16(SubtractOffset16Sse)}, {"avx2", Cpu().avx2, off16(SubtractOffset16Avx2)}});
+TEST(SimdKernels, ShiftMatchesPlain) {
     auto shift = [](auto f) { return [=](uint16_t* p, int w, int r, int c) { f(p, w, r, c, 4); }; };
     CheckFrameKernel<uint16_t>(shift(ScaleTo16BitPlain), {{"sse", true, shift(ScaleTo16BitSse)},
                                                           {"avx2", Cpu().avx2, shift(ScaleTo16BitAvx2)}});
-}
-
-TEST(SimdKernels, ClampMatchesPlain) {
-    auto clamp = [](auto f) { return [=](uint16_t* p, int w, int r, int c) { f(p, w, r, c, 12); }; };
-    CheckFrameKernel<uint16_t>(clamp(ClampMax16Plain), {{"sse2", true, clamp(ClampMax16Sse2)},
-                                                        {"sse41", Cpu().sse41, clamp(ClampMax16Sse41)},
-                                                        {"avx2", Cpu().avx2, clamp(ClampMax16Avx2)}});
 }
 
 TEST(SimdKernels, Rows16To8MatchesPlain) {
@@ -250,10 +236,8 @@ TEST(SimdKernels, UnsharpMaskMatchesPlain) {
 }
 
 TEST(SimdKernels, PlainDefinitionExamples) {
-    uint8_t a = 10, b = 10;
-    SubtractOffset8Plain(&a, 1, 1, 1, 16);
+    uint8_t b = 10;
     SubtractLevel8Plain(&b, 1, 16);
-    EXPECT_EQ(a, 250);
     EXPECT_EQ(b, 0);
 
     uint16_t v[2] = {4000, 4000};
@@ -289,22 +273,6 @@ TEST(SimdKernels, PlainDefinitionExamples) {
     Rows16To8Plain(rows, narrow, 3, 1, 1, 10);
     EXPECT_EQ(narrow[0], 255);
     EXPECT_EQ(narrow[1], 128);
-}
-
-TEST(SimdKernels, ClampReachesFirstAndLastSampleThroughEveryPath) {
-    for (bool simd : {false, true}) {
-        for (int width : {1, 17, 33, 70}) {
-            std::vector<uint16_t> frame(RowPitch16(width, 1) * 2, 5000);
-            ClampRows16(frame.data(), width, 2, 1, 12, simd);
-            for (int r = 0; r < 2; ++r) {
-                EXPECT_EQ(frame[r * RowPitch16(width, 1)], 4095);
-                EXPECT_EQ(frame[r * RowPitch16(width, 1) + width - 1], 4095);
-            }
-            if (width % 2) {
-                EXPECT_EQ(frame[width], 5000) << "padding is left alone";
-            }
-        }
-    }
 }
 
 }  // namespace
