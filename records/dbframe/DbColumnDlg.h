@@ -1,0 +1,61 @@
+// DbColumnDlg.h - CDbColumnDlg, which defines or changes one column of the main table: id, display
+// name, type, decimals, default value and index.
+#pragma once
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/database/DbSchema.h"
+
+class CDbColumnDlg : public wxDialog {
+  public:
+    static constexpr int kIdEdit = 1039;
+    static constexpr int kCaptionEdit = 1041;
+    static constexpr int kTypeList = 1143;
+    static constexpr int kDecimalsEdit = 1050;
+    static constexpr int kDefaultCombo = 1147;
+    static constexpr int kIndexCheck = 1059;
+
+    // Edits `column` (index -1: a new one) against the other columns of `columns`.
+    CDbColumnDlg(wxWindow* parent, const std::vector<DbColumn>& columns, int index, bool idEditable,
+                 DbColumn column);
+
+    const DbColumn& Column() const { return m_column; }
+
+  private:
+    void UpdateControls();
+    void OnOK(wxCommandEvent& event);
+    DbColumnType SelectedType() const;
+    void Refuse(wxWindow* focus, const wxString& text);
+
+    const std::vector<DbColumn>& m_columns;
+    int m_nIndex;
+    bool m_bIdEditable;
+    DbColumn m_column;
+    wxTextCtrl* m_id = nullptr;
+    wxTextCtrl* m_caption = nullptr;
+    wxChoice* m_type = nullptr;
+    wxSpinCtrl* m_decimals = nullptr;
+    wxComboBox* m_default = nullptr;
+    wxCheckBox* m_index = nullptr;
+};
+
+// The check of a typed default value of a column; the lingo key of the refusal and, for "ids_intminmax",
+// the type's range, or nullopt when the text is accepted.
+struct DbValueRefusal {
+    std::string key;
+    int64_t min = 0;
+    int64_t max = 0;
+};
+std::optional<DbValueRefusal> CheckDbDefaultValue(DbColumnType type, const std::string& text, bool enumOnly,
+                                                  const std::string& valueList);
+// The localised caption of a type code.
+wxString DbColumnTypeCaption(DbColumnType type);
