@@ -1,6 +1,7 @@
 // DbValueFormats.cpp - date texts, typed dates and ranges, field texts and integer ranges of the database.
 #include "records/database/DbValueFormats.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -248,4 +249,25 @@ std::optional<double> ParseWholeReal(const std::string& text) {
     const double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0') return std::nullopt;
     return value;
+}
+
+std::optional<DbValueRefusal> CheckDbDefaultValue(DbColumnType type, const std::string& text, bool enumOnly,
+                                                  const std::string& valueList) {
+    if (text.empty()) return std::nullopt;
+    if (IsIntegerDbType(type)) {
+        const auto value = ParseWholeInteger(text);
+        if (!value) return DbValueRefusal{"ids_integerinvalid"};
+        if (!CheckDbIntegerRange(type, *value)) {
+            const DbIntegerRange range = *DbIntegerRangeOf(type);
+            return DbValueRefusal{"ids_intminmax", range.min, range.max};
+        }
+    } else if (IsRealDbType(type) && !ParseWholeReal(text)) {
+        return DbValueRefusal{"ids_inputv"};
+    }
+    if (enumOnly) {
+        const auto values = SplitValueList(valueList);
+        if (std::find(values.begin(), values.end(), text) == values.end())
+            return DbValueRefusal{"ids_inputv"};
+    }
+    return std::nullopt;
 }

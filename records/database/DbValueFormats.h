@@ -40,6 +40,16 @@ std::optional<DbIntegerRange> DbIntegerRangeOf(DbColumnType type);
 // Whether the value fits the type's range.
 bool CheckDbIntegerRange(DbColumnType type, int64_t value);
 
+// The check of a typed default value of a column: the lingo key of the refusal and, for "ids_intminmax",
+// the type's range; nullopt when the text is accepted.
+struct DbValueRefusal {
+    std::string key;
+    int64_t min = 0;
+    int64_t max = 0;
+};
+std::optional<DbValueRefusal> CheckDbDefaultValue(DbColumnType type, const std::string& text, bool enumOnly,
+                                                  const std::string& valueList);
+
 // Whole texts as numbers: a decimal integer, a decimal floating-point number, nothing after them.
 std::optional<int64_t> ParseWholeInteger(const std::string& text);
 std::optional<double> ParseWholeReal(const std::string& text);

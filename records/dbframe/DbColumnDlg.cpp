@@ -51,27 +51,6 @@ wxString DbColumnTypeCaption(DbColumnType type) {
     }
 }
 
-std::optional<DbValueRefusal> CheckDbDefaultValue(DbColumnType type, const std::string& text, bool enumOnly,
-                                                  const std::string& valueList) {
-    if (text.empty()) return std::nullopt;
-    if (IsIntegerDbType(type)) {
-        const auto value = ParseWholeInteger(text);
-        if (!value) return DbValueRefusal{"ids_integerinvalid"};
-        if (!CheckDbIntegerRange(type, *value)) {
-            const DbIntegerRange range = *DbIntegerRangeOf(type);
-            return DbValueRefusal{"ids_intminmax", range.min, range.max};
-        }
-    } else if (IsRealDbType(type) && !ParseWholeReal(text)) {
-        return DbValueRefusal{"ids_inputv"};
-    }
-    if (enumOnly) {
-        const auto values = SplitValueList(valueList);
-        if (std::find(values.begin(), values.end(), text) == values.end())
-            return DbValueRefusal{"ids_inputv"};
-    }
-    return std::nullopt;
-}
-
 CDbColumnDlg::CDbColumnDlg(wxWindow* parent, const std::vector<DbColumn>& columns, int index, bool idEditable,
                            DbColumn column)
     : wxDialog(parent, wxID_ANY, "Column"),

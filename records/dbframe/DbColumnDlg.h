@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/database/DbSchema.h"
+#include "records/database/DbValueFormats.h"
 
 class CDbColumnDlg : public wxDialog {
   public:
@@ -48,14 +49,5 @@ class CDbColumnDlg : public wxDialog {
     wxCheckBox* m_index = nullptr;
 };
 
-// The check of a typed default value of a column; the lingo key of the refusal and, for "ids_intminmax",
-// the type's range, or nullopt when the text is accepted.
-struct DbValueRefusal {
-    std::string key;
-    int64_t min = 0;
-    int64_t max = 0;
-};
-std::optional<DbValueRefusal> CheckDbDefaultValue(DbColumnType type, const std::string& text, bool enumOnly,
-                                                  const std::string& valueList);
 // The localised caption of a type code.
 wxString DbColumnTypeCaption(DbColumnType type);

@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "ChromeFrameFixture.h"
+#include "app/FrameMessage.h"
+#include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbColumnDlg.h"
 #include "records/dbframe/DbConnectDlg.h"
 #include "records/dbframe/DbEnvironment.h"
@@ -90,6 +92,16 @@ void ClickButton(wxWindow* root, int id) {
     ASSERT_TRUE(button && button->IsEnabled()) << id;
     ClickControl(button);
     GuiSettle();
+}
+
+// The password box of the automatic connection, answered as the user types.
+void AnswerPassword(wxDialog* dialog, const std::string& password) {
+    wxTextCtrl* edit = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+        if (!edit) edit = dynamic_cast<wxTextCtrl*>(child);
+    ASSERT_TRUE(edit);
+    TypeInto(dialog, edit->GetId(), password);
+    ClickButton(dialog, wxID_OK);
 }
 
 struct NewColumn {
@@ -265,6 +277,57 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseAndItsWindowBrowsesSorted) {
     // The profile holds no password.
     EXPECT_FALSE(profile_.ReadString("Db", "Password"));
     EXPECT_EQ(profile_.GetString("Db", "Db"), settings_.database);
+}
+
+TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
+    {
+        ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+        CDb made;
+        ASSERT_FALSE(made.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        DbColumn count;
+        count.id = "Count";
+        count.type = DbType::kSmallInt;
+        count.caption = "Count";
+        columns.push_back(count);
+        ASSERT_FALSE(CreateDbSchema(made, columns));
+    }
+    profile_.WriteString("Db", "Source", settings_.driver);
+    profile_.WriteString("Db", "Host", settings_.host);
+    profile_.WriteString("Db", "User", settings_.user);
+    profile_.WriteString("Db", "Db", settings_.database);
+    profile_.WriteInt("Db", "AutoConnect", 1);
+
+    // A wrong password: one warning with the driver's words, no connection.
+    driver_.Then([](wxDialog* dialog) { AnswerPassword(dialog, "wrong-password"); });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    EXPECT_EQ(g_pDb, nullptr);
+    ASSERT_EQ(driver_.messages.size(), 1u);
+    EXPECT_EQ(driver_.messages[0].find("wrong-password"), std::string::npos);
+
+    // The start-up connection opens no window; Connect then only opens it.
+    driver_.Then([this](wxDialog* dialog) { AnswerPassword(dialog, settings_.password); });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    ASSERT_NE(g_pDb, nullptr);
+    EXPECT_EQ(g_pDbFrame, nullptr);
+    EXPECT_TRUE(FrameMenuItem(main_, {"View", "Database", "Disconnect"})->IsEnabled());
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+    EXPECT_TRUE(GuiWaitFor([&] { return List() != nullptr; }));
+    EXPECT_EQ(driver_.messages.size(), 1u);
+
+    // A version row that is not this program's refuses the database.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    ASSERT_EQ(Client("UPDATE TBCFGPZ SET CORD = 0 WHERE CID = '@VER';"), "");
+    driver_.Then([this](wxDialog* dialog) { AnswerPassword(dialog, settings_.password); });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    EXPECT_EQ(g_pDb, nullptr);
+    ASSERT_EQ(driver_.messages.size(), 2u);
+    EXPECT_EQ(driver_.messages[1], DbText("ids_dbver").utf8_string());
+    EXPECT_FALSE(profile_.ReadString("Db", "Password"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseFrameTest,

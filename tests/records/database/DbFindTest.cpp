@@ -139,3 +139,20 @@ TEST(DbFindTest, IntegerRanges) {
     EXPECT_TRUE(CheckDbIntegerRange(DbType::kBigInt, 3000000000LL));
     EXPECT_FALSE(Where("Big", "3000000000").refusal);
 }
+
+TEST(DbFindTest, DefaultValuesOfColumns) {
+    const auto small = CheckDbDefaultValue(DbType::kSmallInt, "40000", false, "");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->key, "ids_intminmax");
+    EXPECT_EQ(small->min, -32768);
+    EXPECT_EQ(small->max, 32767);
+    const auto int32 = CheckDbDefaultValue(DbType::kInt32, "3000000000", false, "");
+    ASSERT_TRUE(int32);
+    EXPECT_EQ(int32->min, -2147483648LL);
+    EXPECT_FALSE(CheckDbDefaultValue(DbType::kBigInt, "3000000000", false, ""));
+    EXPECT_EQ(CheckDbDefaultValue(DbType::kInt32, "12x", false, "")->key, "ids_integerinvalid");
+    EXPECT_EQ(CheckDbDefaultValue(DbType::kFloat, "1.5.2", false, "")->key, "ids_inputv");
+    EXPECT_EQ(CheckDbDefaultValue(DbType::kText, "c", true, "a;b")->key, "ids_inputv");
+    EXPECT_FALSE(CheckDbDefaultValue(DbType::kText, "", true, "a;b"));
+    EXPECT_FALSE(CheckDbDefaultValue(DbType::kText, "a;b", true, JoinValueList({"a;b", "c"})));
+}
