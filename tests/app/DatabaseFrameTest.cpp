@@ -217,7 +217,7 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
 
 }  // namespace
 
-TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseAndItsWindowBrowsesSorted) {
+TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
     CreateWithWizard();
     ASSERT_TRUE(GuiWaitFor([&] { return List() != nullptr; }, kGuiLongWaitMilliseconds))
         << ::testing::PrintToString(driver_.messages);
@@ -263,6 +263,20 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseAndItsWindowBrowsesSorted) {
     // Drawn afresh first: the wizard's pixels may still be on the virtual screen.
     GuiScreenshot(main_);
     SaveWindowShot(main_, std::string("database-sorted-") + TestDbServerName(GetParam()) + ".png");
+
+    // Dragging the right edge of the Count header widens it; its share of the width is stored.
+    const int32_t before = g_pDb->Columns()[4].width;
+    int edge = 0;
+    for (int i = 0; i <= 4; ++i)
+        edge += List()->GetColumnWidth(i);
+    const wxPoint divider = List()->GetScreenPosition() + wxPoint(edge - 1, 8);
+    DragGesture sideways;
+    sideways.nudge = wxPoint(4, 0);
+    EXPECT_TRUE(DragUntil(
+        divider, divider + wxPoint(80, 0), [&] { return g_pDb->Columns()[4].width > before; }, sideways));
+    EXPECT_EQ(
+        Client(std::string("SELECT CWIDTH FROM TBCFGPZ WHERE CID = '") + (Pg() ? "count" : "Count") + "';"),
+        std::to_string(g_pDb->Columns()[4].width) + "\n");
 
     // Drop, after Yes, removes the tables.
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));
