@@ -7,6 +7,7 @@
 
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbConnectDlg.h"
+#include "records/dbframe/DbConnectWait.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbWizard.h"
@@ -16,14 +17,10 @@ namespace {
 // Opens a connection with the settings and loads its column model; null after the warnings were shown.
 std::unique_ptr<CDb> OpenDb(const DbConnectSettings& settings, wxWindow* parent) {
     if (settings.driver.empty() || settings.host.empty() || settings.database.empty()) return nullptr;
-    auto db = std::make_unique<CDb>();
-    {
-        wxBusyCursor wait;
-        if (auto error = db->Open(settings, true)) {
-            ReportDbError(*error, parent);
-            return nullptr;
-        }
-    }
+    std::optional<OdbcError> error;
+    auto db = OpenDbWithWait(settings, true, parent, error);
+    if (error) ReportDbError(*error, parent);
+    if (!db) return nullptr;
     std::vector<DbNotice> notices;
     const bool ready = db->Initialize(notices);
     ShowDbNotices(notices, parent);

@@ -8,6 +8,11 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <deque>
 #include <functional>
 
@@ -16,6 +21,7 @@
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbColumnDlg.h"
 #include "records/dbframe/DbConnectDlg.h"
+#include "records/dbframe/DbConnectWait.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbSourceControls.h"
@@ -40,7 +46,8 @@ class DbDialogDriver : public wxModalDialogHook {
             return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
         }
         if (std::find(driven_.begin(), driven_.end(), dialog) != driven_.end()) return wxID_NONE;
-        if (steps_.empty()) return wxID_CANCEL;
+        // With nothing else to do the person waits for the connection; any other dialog is cancelled.
+        if (steps_.empty()) return dialog->FindWindow(kDbConnectWaitText) ? wxID_NONE : wxID_CANCEL;
         driven_.push_back(dialog);
         Step step = std::move(steps_.front());
         steps_.pop_front();
@@ -342,6 +349,54 @@ TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
     ASSERT_EQ(driver_.messages.size(), 2u);
     EXPECT_EQ(driver_.messages[1], DbText("ids_dbver").utf8_string());
     EXPECT_FALSE(profile_.ReadString("Db", "Password"));
+}
+
+// A server that takes connections on a loopback port and never says a word.
+class SilentServer {
+  public:
+    SilentServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(socket_, 4);
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(socket_); }
+    int port() const { return port_; }
+
+  private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
+    SilentServer silent;
+    profile_.WriteString("Db", "Source", settings_.driver);
+    profile_.WriteString("Db", "Host", "127.0.0.1:" + std::to_string(silent.port()));
+    profile_.WriteString("Db", "User", settings_.user);
+    profile_.WriteString("Db", "Db", settings_.database);
+    driver_.Then([this](wxDialog* dialog) {
+        TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
+        ClickButton(dialog, wxID_OK);
+    });
+    bool answered = false;
+    driver_.Then([&](wxDialog* dialog) {
+        ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
+        // The program's windows go on answering while the server keeps silent.
+        main_->CallAfter([&] { answered = true; });
+        EXPECT_TRUE(GuiWaitFor([&] { return answered; }));
+        EXPECT_TRUE(dialog->IsModal());
+        ClickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(g_pDb, nullptr);
+    EXPECT_EQ(g_pDbFrame, nullptr);
+    EXPECT_TRUE(driver_.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseFrameTest,
