@@ -45,8 +45,6 @@ constexpr int kMsgChildFrameGone = 1325;
 // closing is kMsgChildFrameGone. Start-up asks the main frame to connect the database automatically.
 constexpr int kMsgDbActivate = 1167;
 constexpr int kMsgDbAutoConnect = 1170;
-// To the database frame: query the records again, wParam 1 keeps the page.
-constexpr int kMsgDbRequery = 1168;
 // A live frame's areas (exposure, white and black balance) changed.
 constexpr int kMsgLiveAreaState = 1152;
 // The camera pane's next attachment stores and rebuilds even when nothing changed.
