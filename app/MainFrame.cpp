@@ -13,6 +13,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/DatabaseBinding.h"
 #include "app/LayoutVersion.h"
 #include "app/LibraryApi.h"
 #include "app/Profile.h"
@@ -56,6 +57,7 @@
 #include "platform/framehub/FramehubDeviceName.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "records/dbframe/DbCommands.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -206,6 +208,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 }
 
 CMainFrame::~CMainFrame() {
+    if (!state_.astronomy()) UnbindImageDatabase();
     GetViewEnvironment().openNewImage = nullptr;
     GetViewEnvironment().browseFolder = nullptr;
     GetViewEnvironment().openCompare = nullptr;
@@ -297,6 +300,7 @@ bool CMainFrame::LoadFrame(int resource) {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
     if (!state_.astronomy()) {
+        BindImageDatabase(*this, profile_);
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { RunMagnificationDialog(this); }, kCmdMagnification);
         Bind(
@@ -577,6 +581,9 @@ void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
             if (statusBar())
                 statusBar()->SetPaneText(
                     kSerFramePane, wxString::Format("%d/%d", int(event.WParam()) + 1, int(event.LParam())));
+            break;
+        case kMsgDbAutoConnect:
+            OnDbAutoConnect(this);
             break;
         case kMsgCloseOtherChildFrames:
             for (wxMDIChildFrame* frame : ChildFrames())

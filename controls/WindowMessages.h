@@ -41,6 +41,10 @@ constexpr int kMsgShowNewImage = 1141;
 // A status-bar pane's menu (wParam the pane) and a child frame that has gone.
 constexpr int kMsgStatusPaneMenu = 1324;
 constexpr int kMsgChildFrameGone = 1325;
+// The image database's frame to the main frame: (de)activated, wParam the activation flag; its
+// closing is kMsgChildFrameGone. Start-up asks the main frame to connect the database automatically.
+constexpr int kMsgDbActivate = 1167;
+constexpr int kMsgDbAutoConnect = 1170;
 // A live frame's areas (exposure, white and black balance) changed.
 constexpr int kMsgLiveAreaState = 1152;
 // The camera pane's next attachment stores and rebuilds even when nothing changed.

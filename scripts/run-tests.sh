@@ -17,13 +17,18 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 symbolizer=/usr/lib/llvm-16/bin/llvm-symbolizer
 [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x $symbolizer ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 work=$(mktemp -d)
+scripts=$(cd "$(dirname "$0")" && pwd)
+. "$scripts/test-db-servers.sh"
 servers=()
 stop_servers() {
+    stop_db_servers
     [ ${#servers[@]} -gt 0 ] && kill "${servers[@]}" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
-trap stop_servers INT TERM
+# Every way out, a failure or an interrupt included, stops the displays and the database servers.
+trap stop_servers EXIT
+trap 'exit 130' INT TERM
 
 # Starts a virtual display and sets $number to its number once it accepts clients.
 start_display() {
@@ -42,6 +47,9 @@ start_display() {
     number=$(tr -d '\n' <"$fifo")
 }
 
+# Without these servers the database tests fail with that message; the other tests still run.
+start_db_servers "$work"
+
 start_display shared
 export DISPLAY=:$number
 displays=()
@@ -53,7 +61,6 @@ spec=$work/resources.json
 list=$(IFS=,; echo "${displays[*]}")
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
 
-scripts=$(cd "$(dirname "$0")" && pwd)
 cd "$build" || exit 1
 ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
     --output-junit "$work/results.xml" "$@"
@@ -71,5 +78,4 @@ if [ $status -ne 0 ] && [ -s "$work/results.xml" ]; then
         if echo "$verdict" | grep -qx others; then status=1; else status=$again; fi
     fi
 fi
-stop_servers
 exit $status

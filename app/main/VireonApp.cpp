@@ -75,6 +75,9 @@ bool VireonApp::OnInit() {
     if (state_.general.startupCameraPane) PostFrameMessage(frame, kMsgShowPane, CCameraPane::kPaneId, 0);
     PostFrameMessage(frame, kMsgShowPane, kShowBars, 0);
     frame->imageFrames().OpenCommandLine(arguments);
+    // The last step of start-up: the image database connects when the user asked for it.
+    if (!state_.astronomy() && profile_.GetInt("Db", "AutoConnect", 0) != 0)
+        PostFrameMessage(frame, kMsgDbAutoConnect, 0, 0);
     if (const InstanceLock* lock = startup_->instanceLock()) {
         instanceListener_ = InstanceListener::Start(
             lock->folder(),

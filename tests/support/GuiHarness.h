@@ -463,21 +463,27 @@ inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::functi
 }
 
 // One sweep of the thumb with the mouse towards `target`, a pixel at a time, from where the thumb is
-// drawn for the slider's value; stops moving once the slider shows the target.
-inline void DragSliderOnce(wxSlider* slider, int target, int step) {
+// drawn for the slider's value; stops moving once the slider shows the target or the thumb is over it.
+inline void DragSliderOnce(wxSlider* slider, int target, int step, int slack) {
     const wxRect rect = slider->GetScreenRect();
     const int span = std::max(1, slider->GetMax() - slider->GetMin());
     // The thumb's centre travels the trough between half-thumb margins.
     constexpr int kTroughMargin = 12;
-    int x = rect.x + kTroughMargin +
-            (rect.width - 2 * kTroughMargin) * (slider->GetValue() - slider->GetMin()) / span;
+    const auto thumbAt = [&](int value) {
+        return rect.x + kTroughMargin + (rect.width - 2 * kTroughMargin) * (value - slider->GetMin()) / span;
+    };
+    int x = thumbAt(slider->GetValue());
+    // The sweep ends where the thumb shows the target (give or take `slack` pixels), whatever the slider
+    // shows yet: on a loaded machine the toolkit reads the moves late, and a sweep that went on until
+    // the value changed would carry the thumb past the target.
+    const int last = thumbAt(target) + step * slack;
     const int y = rect.y + rect.height / 2;
     wxUIActionSimulator mouse;
     mouse.MouseMove(x, y);
     GuiSettle(kGuiStepSettleRounds);
     mouse.MouseDown();
     GuiSettle(kGuiStepSettleRounds);
-    for (int i = 0; i < rect.width && (target - slider->GetValue()) * step > 0; ++i) {
+    while ((last - x) * step > 0 && (target - slider->GetValue()) * step > 0) {
         x += step;
         mouse.MouseMove(x, y);
         GuiSettle(kGuiStepSettleRounds);
@@ -488,15 +494,16 @@ inline void DragSliderOnce(wxSlider* slider, int target, int step) {
 
 // Drags the slider's thumb with the mouse until the slider shows `target` or passes it. Under load a
 // press can land beside the thumb or reach the toolkit late, so a sweep that stops short is made again
-// from where the thumb is, until the slider took it or the time is up; whether it took.
+// from where the thumb is, each a pixel further, until the slider took it or the time is up; whether it
+// took.
 inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGestureMilliseconds) {
     const int step = target > slider->GetValue() ? 1 : -1;
     const auto reached = [&] { return (target - slider->GetValue()) * step <= 0; };
     // Moves the toolkit read late may still land after the release.
     constexpr int kLateMovesMilliseconds = 200;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!reached() && std::chrono::steady_clock::now() < end) {
-        DragSliderOnce(slider, target, step);
+    for (int slack = 1; !reached() && std::chrono::steady_clock::now() < end; ++slack) {
+        DragSliderOnce(slider, target, step, slack);
         GuiWaitFor(reached, kLateMovesMilliseconds);
     }
     return reached();

@@ -1,0 +1,94 @@
+// OdbcConnection.h - our own connection, statement and cursor classes over the ODBC API: statements run
+// with bound values, results are read as UTF-8 texts or timestamps, errors come back as values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/database/DbStatement.h"
+
+// What the driver reported about a failed call.
+struct OdbcError {
+    std::string message;   // the driver's text of the first diagnostic record
+    std::string state;     // "State:42P04,Native:7,Origin:..." lines, one per diagnostic record
+    std::string sqlState;  // the five-character state of the first record
+    int nativeError = 0;   // the native error of the first record
+    int16_t returnCode = 0;
+};
+
+// The text shown for an error: the message and the state lines, or the return code when there is neither.
+std::string FormatDbError(const OdbcError& error);
+
+struct OdbcTimestamp {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+struct OdbcColumnInfo {
+    std::string name;
+    int sqlType = 0;
+    int scale = 0;
+};
+
+class OdbcConnection;
+
+// A result set: forward-only, or static and scrollable for paging.
+class OdbcCursor {
+  public:
+    OdbcCursor();
+    ~OdbcCursor();
+    OdbcCursor(const OdbcCursor&) = delete;
+    OdbcCursor& operator=(const OdbcCursor&) = delete;
+
+    std::optional<OdbcError> Open(OdbcConnection& connection, const DbStatement& statement, bool scrollable);
+    void Close();
+    bool IsOpen() const;
+    const std::vector<OdbcColumnInfo>& Columns() const { return columns_; }
+
+    // Moves to the next row, or to row `row` (1-based) of a scrollable cursor; false past the end.
+    std::optional<OdbcError> Next(bool& onRow);
+    std::optional<OdbcError> MoveTo(int64_t row, bool& onRow);
+
+    // The field of the current row; nullopt value for SQL NULL.
+    std::optional<OdbcError> Text(int column, std::optional<std::string>& value);
+    std::optional<OdbcError> Timestamp(int column, std::optional<OdbcTimestamp>& value);
+
+  private:
+    void* statement_ = nullptr;
+    std::vector<OdbcColumnInfo> columns_;
+};
+
+class OdbcConnection {
+  public:
+    OdbcConnection();
+    ~OdbcConnection();
+    OdbcConnection(const OdbcConnection&) = delete;
+    OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+    // Opens with a complete connection string; the driver never shows a dialog of its own.
+    std::optional<OdbcError> Open(const std::string& connectionString, int loginTimeoutSeconds);
+    void Close();
+    bool IsOpen() const { return open_; }
+
+    std::optional<OdbcError> Execute(const DbStatement& statement);
+    std::optional<OdbcError> Execute(const std::string& sql) { return Execute(DbStatement{sql, {}}); }
+
+    // Turns autocommit off; `begun` tells whether the driver granted a transaction.
+    std::optional<OdbcError> BeginTransaction(bool& begun);
+    std::optional<OdbcError> Commit();
+    std::optional<OdbcError> Rollback();
+
+    void* Handle() const { return connection_; }
+
+  private:
+    std::optional<OdbcError> EndTransaction(bool commit);
+
+    void* environment_ = nullptr;
+    void* connection_ = nullptr;
+    bool open_ = false;
+};
+
+// The installed ODBC drivers' descriptions, in the driver manager's order; an error when none could be read.
+std::optional<OdbcError> ListInstalledOdbcDrivers(std::vector<std::string>& drivers);

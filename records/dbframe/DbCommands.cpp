@@ -1,0 +1,148 @@
+// DbCommands.cpp - connecting, disconnecting, creating and dropping the image database.
+#include "records/dbframe/DbCommands.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include "records/database/DbSchemaCommands.h"
+#include "records/dbframe/DbConnectDlg.h"
+#include "records/dbframe/DbConnectWait.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbWizard.h"
+
+namespace {
+
+// Opens a connection with the settings and loads its column model; null after the warnings were shown.
+std::unique_ptr<CDb> OpenDb(const DbConnectSettings& settings, wxWindow* parent) {
+    if (settings.driver.empty() || settings.host.empty() || settings.database.empty()) return nullptr;
+    std::optional<OdbcError> error;
+    auto db = OpenDbWithWait(settings, true, parent, error);
+    if (error) ReportDbError(*error, parent);
+    if (!db) return nullptr;
+    std::vector<DbNotice> notices;
+    const bool ready = db->Initialize(notices);
+    ShowDbNotices(notices, parent);
+    if (!ready) return nullptr;
+    return db;
+}
+
+void OpenDbFrame() {
+    if (g_pDbFrame) {
+        g_pDbFrame->Activate();
+        return;
+    }
+    wxMDIParentFrame* main = GetDbEnvironment().mainFrame;
+    if (!main) return;
+    auto* frame = new CDbFrame(main);
+    frame->Show();
+    frame->Activate();
+}
+
+void TakeIntoUse(std::unique_ptr<CDb> db) {
+    if (g_pDbFrame) g_pDbFrame->Destroy();
+    g_pDbFrame = nullptr;
+    g_pDb = std::move(db);
+}
+
+}  // namespace
+
+void OnDbConnect(wxWindow* parent) {
+    if (g_pDb && g_pDb->IsOpen()) {
+        OpenDbFrame();
+        return;
+    }
+    CDbConnectDlg dialog(parent);
+    if (dialog.ShowModal() != wxID_OK) return;
+    auto db = OpenDb(dialog.Settings(), parent);
+    if (!db) return;
+    TakeIntoUse(std::move(db));
+    OpenDbFrame();
+}
+
+void OnDbDisconnect() {
+    if (g_pDbFrame) g_pDbFrame->Destroy();
+    g_pDbFrame = nullptr;
+    g_pDb.reset();
+}
+
+void OnDbDrop(wxWindow* parent) {
+    if (!g_pDb || !g_pDb->IsOpen()) return;
+    if (wxMessageBox(DbText("ids_dbdrop"), wxTheApp->GetAppDisplayName(),
+                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) != wxYES)
+        return;
+    if (g_pDbFrame) g_pDbFrame->Destroy();
+    g_pDbFrame = nullptr;
+    std::unique_ptr<CDb> db = std::move(g_pDb);
+    wxBusyCursor wait;
+    for (const OdbcError& error : DropDbSchema(*db))
+        ReportDbError(error, parent);
+}
+
+void OnDbNew(wxWindow* parent) {
+    CDbSheet sheet(parent);
+    if (!sheet.Run()) return;
+    sheet.m_page1->SaveSettings();
+    const DbConnectSettings& settings = sheet.m_page1->Settings();
+    {
+        wxBusyCursor wait;
+        if (auto error = CreateDatabaseIfMissing(settings)) {
+            ReportDbError(*error, parent);
+            return;
+        }
+    }
+    auto db = std::make_unique<CDb>();
+    {
+        wxBusyCursor wait;
+        if (auto error = db->Open(settings, true)) {
+            ReportDbError(*error, parent);
+            return;
+        }
+        if (auto error = CreateDbSchema(*db, sheet.m_page2->m_columns)) {
+            ReportDbError(*error, parent);
+            return;
+        }
+    }
+    std::vector<DbNotice> notices;
+    const bool ready = db->Initialize(notices);
+    ShowDbNotices(notices, parent);
+    if (!ready) return;
+    TakeIntoUse(std::move(db));
+    OpenDbFrame();
+}
+
+void OnDbAutoConnect(wxWindow* parent) {
+    DbConnectSettings settings = DbSettingsFromProfile();
+    if (settings.driver.empty() || settings.host.empty() || settings.database.empty()) return;
+    // The password is kept nowhere; a named user is asked for it.
+    if (!settings.user.empty()) {
+        wxPasswordEntryDialog ask(parent, wxString::FromUTF8(settings.user + "@" + settings.host),
+                                  DbText("ids_db"));
+        if (ask.ShowModal() != wxID_OK) return;
+        settings.password = ask.GetValue().utf8_string();
+    }
+    auto db = OpenDb(settings, parent);
+    if (!db) return;
+    TakeIntoUse(std::move(db));
+}
+
+void InstallDatabaseCommands(wxFrame& main) {
+    wxWindow* parent = &main;
+    main.Bind(
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbConnect(parent); }, kDbConnectCommand);
+    main.Bind(
+        wxEVT_MENU, [](wxCommandEvent&) { OnDbDisconnect(); }, kDbDisconnectCommand);
+    main.Bind(
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbDrop(parent); }, kDbDropCommand);
+    main.Bind(
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbNew(parent); }, kDbNewCommand);
+    main.Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kDbConnectCommand);
+    main.Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kDbNewCommand);
+    main.Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(g_pDb != nullptr); }, kDbDisconnectCommand);
+    main.Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(g_pDb && g_pDb->IsOpen()); }, kDbDropCommand);
+}

@@ -1,0 +1,21 @@
+// DbCommands.h - the image database commands of the main frame: Connect, Disconnect, New, Drop and the
+// automatic connection at start-up.
+#pragma once
+
+#include <wx/frame.h>
+
+// Command numbers of View > Database.
+constexpr int kDbConnectCommand = 31627;
+constexpr int kDbNewCommand = 31634;
+constexpr int kDbDropCommand = 31636;
+constexpr int kDbDisconnectCommand = 31637;
+
+// Binds the commands and their enabling rules on the main frame.
+void InstallDatabaseCommands(wxFrame& main);
+
+void OnDbConnect(wxWindow* parent);
+void OnDbDisconnect();
+void OnDbDrop(wxWindow* parent);
+void OnDbNew(wxWindow* parent);
+// Connects with the profile's settings and opens no frame; Connect opens it later.
+void OnDbAutoConnect(wxWindow* parent);

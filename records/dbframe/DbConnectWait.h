@@ -1,0 +1,18 @@
+// DbConnectWait.h - opening a database connection on a worker thread while a wait dialog with Cancel
+// keeps the program's windows answering.
+#pragma once
+
+#include <wx/window.h>
+
+#include <memory>
+#include <optional>
+
+#include "records/database/Db.h"
+
+// The wait dialog's control ids, for the people and tests who work it.
+constexpr int kDbConnectWaitText = 1001;
+
+// Opens `settings` on a worker thread; null when the user cancelled (the attempt then ends on its own,
+// at the login timeout at the latest, and its connection is dropped) or the open failed (`error` set).
+std::unique_ptr<CDb> OpenDbWithWait(const DbConnectSettings& settings, bool withDatabase, wxWindow* parent,
+                                    std::optional<OdbcError>& error);

@@ -1,0 +1,35 @@
+// DbEnvironment.cpp - the database windows' environment, the one connection and the database error boxes.
+#include "records/dbframe/DbEnvironment.h"
+
+#include <wx/msgdlg.h>
+
+#include "platform/lingo/Lingo.h"
+
+std::unique_ptr<CDb> g_pDb;
+CDbFrame* g_pDbFrame = nullptr;
+
+DbEnvironment& GetDbEnvironment() {
+    static DbEnvironment environment;
+    return environment;
+}
+
+CDb* DbConnection() {
+    return g_pDb.get();
+}
+
+wxString DbText(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+void ReportDbError(const OdbcError& error, wxWindow* parent) {
+    wxMessageBox(wxString::FromUTF8(FormatDbError(error)), wxTheApp->GetAppDisplayName(),
+                 wxOK | wxICON_WARNING, parent);
+}
+
+void ShowDbNotices(const std::vector<DbNotice>& notices, wxWindow* parent) {
+    for (const DbNotice& notice : notices) {
+        const wxString text =
+            notice.key.empty() ? wxString::FromUTF8(notice.text) : DbText(notice.key.c_str());
+        wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, parent);
+    }
+}

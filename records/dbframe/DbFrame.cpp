@@ -1,0 +1,217 @@
+// DbFrame.cpp - the database frame: list columns from the column model, the records of a page, sorting
+// by a header click, and column widths and visibility kept in the configuration table.
+#include "records/dbframe/DbFrame.h"
+
+#include <wx/datetime.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "controls/WindowMessages.h"
+#include "records/dbframe/DbEnvironment.h"
+
+namespace {
+
+constexpr int kFrameListMargin = 8;  // at 96 dots per inch
+constexpr int kFrameWidth = 900, kFrameHeight = 560;
+// Columns the list needs at least before one can be hidden.
+constexpr int kMinimumShownColumns = 3;
+constexpr const char* kDayStart = "%Y-%m-%d 00:00:00";
+
+}  // namespace
+
+CDbFrame::CDbFrame(wxMDIParentFrame* parent)
+    : wxMDIChildFrame(parent, wxID_ANY, DbText("ids_db"), wxDefaultPosition,
+                      wxSize(kFrameWidth, kFrameHeight)) {
+    m_wndList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxLC_REPORT | wxBORDER_SIMPLE | wxLC_HRULES | wxLC_VRULES);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_wndList, 1, wxEXPAND);
+    SetSizer(sizer);
+    g_pDbFrame = this;
+    RebuildColumns();
+    m_wndList->Bind(wxEVT_LIST_COL_CLICK, &CDbFrame::OnColumnClick, this);
+    m_wndList->Bind(wxEVT_LIST_COL_END_DRAG, &CDbFrame::OnColumnResized, this);
+    m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnHideColumn(); }, kHideColumn);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            LayoutColumns();
+            FillPage();
+        });
+    });
+    Bind(wxEVT_ACTIVATE, [](wxActivateEvent& event) {
+        event.Skip();
+        if (auto post = GetDbEnvironment().postToMain) post(kMsgDbActivate, event.GetActive() ? 1 : 0);
+    });
+    CallAfter([this] { Requery(false); });
+}
+
+CDbFrame::~CDbFrame() {
+    if (g_pDbFrame == this) g_pDbFrame = nullptr;
+    if (auto post = GetDbEnvironment().postToMain) post(kMsgChildFrameGone, 0);
+}
+
+int CDbFrame::ColumnIndexOfSubItem(int subItem) const {
+    const CDb* db = DbConnection();
+    if (!db || subItem < 0) return -1;
+    const auto& columns = db->Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].visible && columns[i].order == subItem) return int(i);
+    }
+    return -1;
+}
+
+void CDbFrame::RebuildColumns() {
+    m_wndList->ClearAll();
+    CDb* db = DbConnection();
+    if (!db) return;
+    auto& columns = db->Columns();
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].visible) shown.push_back(i);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](size_t a, size_t b) { return columns[a].order < columns[b].order; });
+    for (size_t position = 0; position < shown.size(); ++position) {
+        DbColumn& column = columns[shown[position]];
+        column.order = int32_t(position);
+        m_wndList->AppendColumn(wxString::FromUTF8(column.caption));
+    }
+    LayoutColumns();
+    // A sort by a column no longer shown ends.
+    if (m_order.column >= 0 && !columns[size_t(m_order.column)].visible) m_order = {};
+    if (m_order.column >= 0)
+        m_wndList->ShowSortIndicator(columns[size_t(m_order.column)].order, !m_order.descending);
+}
+
+int CDbFrame::UsableWidth() const {
+    return m_wndList->GetClientSize().x - FromDIP(kFrameListMargin) -
+           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+}
+
+void CDbFrame::LayoutColumns() {
+    const CDb* db = DbConnection();
+    if (!db) return;
+    const int usable = UsableWidth();
+    if (usable <= 0) return;
+    for (int position = 0; position < m_wndList->GetColumnCount(); ++position) {
+        const int index = ColumnIndexOfSubItem(position);
+        if (index < 0) continue;
+        const int64_t width = int64_t(usable) * db->Columns()[size_t(index)].width / kDbFullWidth;
+        m_wndList->SetColumnWidth(position, int(width));
+    }
+}
+
+void CDbFrame::Requery(bool keepPage) {
+    CDb* db = DbConnection();
+    if (!db) return;
+    // The records of today, as the time filter starts.
+    const wxDateTime today = wxDateTime::Today();
+    const std::string from = today.Format(kDayStart).utf8_string();
+    const std::string to = (today + wxDateSpan::Day()).Format(kDayStart).utf8_string();
+    const DbWhere where = BuildWhereClause(db->Columns(), db->Kind(), DbFind{}, from, to, 0);
+    wxBusyCursor wait;
+    if (auto error = m_recordset.Requery(*db, where.clause, m_order)) {
+        ReportDbError(*error, this);
+        return;
+    }
+    if (!keepPage) m_nPage = 0;
+    FillPage();
+}
+
+int CDbFrame::RowsPerPage() const {
+    // A list without rows yet tells no row height: one row of the list's font stands in for it.
+    const int rows = m_wndList->GetCountPerPage();
+    return std::max(rows, 1);
+}
+
+void CDbFrame::FillPage() {
+    const CDb* db = DbConnection();
+    if (!db || !m_recordset.IsOpen()) return;
+    std::vector<DbPageRow> rows;
+    const int perPage = RowsPerPage();
+    if (m_nPage > 0 && m_nPage >= m_recordset.PageCount(perPage))
+        m_nPage = std::max<int64_t>(0, m_recordset.PageCount(perPage) - 1);
+    auto error = m_recordset.ReadPage(*db, m_nPage, perPage, 2, 0, rows, m_cellKeys);
+    m_wndList->Freeze();
+    m_wndList->DeleteAllItems();
+    for (const DbPageRow& row : rows) {
+        const long item = m_wndList->InsertItem(m_wndList->GetItemCount(), wxString());
+        m_wndList->SetItemData(item, long(row.cid));
+        for (size_t e = 0; e < row.cells.size(); ++e) {
+            const DbColumn& column = db->Columns()[e];
+            if (column.visible && column.order >= 0)
+                m_wndList->SetItem(item, column.order, wxString::FromUTF8(row.cells[e]));
+        }
+    }
+    m_wndList->Thaw();
+    m_wndList->Refresh();
+    if (error) ReportDbError(*error, this);
+}
+
+void CDbFrame::OnColumnClick(wxListEvent& event) {
+    CDb* db = DbConnection();
+    const int index = ColumnIndexOfSubItem(event.GetColumn());
+    if (!db || index < 0) return;
+    const DbColumn& column = db->Columns()[size_t(index)];
+    // Images and files never sort.
+    if (column.id == "CIMAGE" || column.type == DbType::kFile) return;
+    DbSortOrder order{index, m_order.column == index && !m_order.descending};
+    if (order == m_order) return;
+    m_order = order;
+    m_wndList->ShowSortIndicator(event.GetColumn(), !order.descending);
+    Requery(false);
+}
+
+void CDbFrame::SaveColumnValue(const char* field, int value, size_t index) {
+    CDb* db = DbConnection();
+    if (!db) return;
+    const DbColumn& column = db->Columns()[index];
+    wxBusyCursor wait;
+    // Rows are stored with the folded id, so they are named by it.
+    const DbStatement statement{std::string("UPDATE TBCFGPZ SET ") + field + " = ? WHERE CID = ?",
+                                {int64_t{value}, FoldDbIdentifier(column.id, db->Kind())}};
+    if (auto error = db->Connection().Execute(statement)) ReportDbError(*error, this);
+}
+
+void CDbFrame::OnColumnResized(wxListEvent& event) {
+    CDb* db = DbConnection();
+    const int index = ColumnIndexOfSubItem(event.GetColumn());
+    if (!db || index < 0) return;
+    const int usable = UsableWidth();
+    if (usable <= 0) return;
+    const int pixels = m_wndList->GetColumnWidth(event.GetColumn());
+    const auto share = int(int64_t(pixels) * kDbFullWidth / usable);
+    db->Columns()[size_t(index)].width = share;
+    SaveColumnValue("CWIDTH", share, size_t(index));
+}
+
+void CDbFrame::OnHeaderRightClick(wxListEvent& event) {
+    m_nClickColumn = event.GetColumn();
+    wxMenu menu;
+    menu.Append(kHideColumn, "&Hide");
+    menu.Enable(kHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns && m_nClickColumn >= 0 &&
+                                 m_nClickColumn < m_wndList->GetColumnCount());
+    PopupMenu(&menu);
+}
+
+void CDbFrame::OnHideColumn() {
+    CDb* db = DbConnection();
+    const int index = ColumnIndexOfSubItem(m_nClickColumn);
+    if (!db || index < 0 || !db->Columns()[size_t(index)].visible) return;
+    db->Columns()[size_t(index)].visible = 0;
+    SaveColumnValue("CVISIBLE", 0, size_t(index));
+    const DbSortOrder before = m_order;
+    RebuildColumns();
+    if (!(m_order == before)) {
+        Requery(true);
+    } else {
+        FillPage();
+    }
+}

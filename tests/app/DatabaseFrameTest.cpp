@@ -1,0 +1,387 @@
+// DatabaseFrameTest.cpp - the image database in the real main frame against the private PostgreSQL and
+// MariaDB servers: a database made with the wizard, its window, connecting again, sorting and dropping.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/wizard.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <deque>
+#include <functional>
+
+#include "ChromeFrameFixture.h"
+#include "app/FrameMessage.h"
+#include "records/database/DbSchemaCommands.h"
+#include "records/dbframe/DbColumnDlg.h"
+#include "records/dbframe/DbConnectDlg.h"
+#include "records/dbframe/DbConnectWait.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbSourceControls.h"
+#include "records/dbframe/DbWizard.h"
+#include "tests/records/database/TestDbServers.h"
+
+namespace {
+
+// The person at the screen: each modal dialog that opens is worked by the next step meant for it;
+// message boxes are read and answered Yes (or OK).
+class DbDialogDriver : public DialogAnswers {
+  public:
+    using Step = std::function<void(wxDialog*)>;
+    // Answers in place of the fixture's answers, which would cancel the dialogs first.
+    explicit DbDialogDriver(wxModalDialogHook& outer)
+        : DialogAnswers(outer, [this](wxDialog* dialog) { return Drive(dialog); }) {}
+
+    void Then(Step step) { steps_.push_back(std::move(step)); }
+
+  private:
+    int Drive(wxDialog* dialog) {
+        // With nothing else to do the person waits for the connection; any other dialog is cancelled.
+        if (steps_.empty()) return dialog->FindWindow(kDbConnectWaitText) ? wxID_NONE : wxID_CANCEL;
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        dialog->CallAfter([dialog, step] {
+            GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); }, kGuiLongWaitMilliseconds);
+            GuiSettle();
+            step(dialog);
+        });
+        return wxID_NONE;
+    }
+
+    std::deque<Step> steps_;
+};
+
+// A click into the edit, its text selected, and the text typed over it.
+void TypeInto(wxWindow* root, int id, const std::string& text) {
+    auto* edit = FindControl<wxTextCtrl>(root, id);
+    ASSERT_TRUE(edit) << id;
+    ClickControl(edit);
+    edit->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text(text.c_str());
+    GuiSettle();
+    ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
+}
+
+// The choice's entry chosen as its list reports the choice.
+void Choose(wxWindow* root, int id, const wxString& entry) {
+    auto* choice = FindControl<wxChoice>(root, id);
+    ASSERT_TRUE(choice) << id;
+    const int index = choice->FindString(entry);
+    ASSERT_NE(index, wxNOT_FOUND) << entry;
+    choice->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, id);
+    chosen.SetEventObject(choice);
+    chosen.SetInt(index);
+    choice->ProcessWindowEvent(chosen);
+    GuiSettle();
+}
+
+void ClickButton(wxWindow* root, int id) {
+    wxWindow* button = root->FindWindow(id);
+    ASSERT_TRUE(button && button->IsEnabled()) << id;
+    ClickControl(button);
+    GuiSettle();
+}
+
+// The password box of the automatic connection, answered as the user types.
+void AnswerPassword(wxDialog* dialog, const std::string& password) {
+    wxTextCtrl* edit = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+        if (!edit) edit = dynamic_cast<wxTextCtrl*>(child);
+    ASSERT_TRUE(edit);
+    TypeInto(dialog, edit->GetId(), password);
+    ClickButton(dialog, wxID_OK);
+}
+
+struct NewColumn {
+    const char* id;
+    const char* caption;
+    DbColumnType type;
+    bool indexed;
+};
+
+class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInterface<TestDbServer> {
+  protected:
+    void SetUp() override {
+        if (!TestDbSettings(GetParam(), settings_)) GTEST_FAIL();
+        StartMainFrame();
+    }
+
+    bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    std::string Client(const std::string& sql) {
+        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+    }
+
+    // The connection page as the user fills it.
+    void FillConnection(wxWindow* page, bool withDatabase) {
+        Choose(page, COdbcSourceImpl::kDriverCombo, wxString::FromUTF8(settings_.driver));
+        TypeInto(page, COdbcSourceImpl::kServerEdit, settings_.host);
+        TypeInto(page, COdbcSourceImpl::kUserEdit, settings_.user);
+        TypeInto(page, COdbcSourceImpl::kPasswordEdit, settings_.password);
+        if (withDatabase) TypeInto(page, COdbcSourceImpl::kDatabaseEdit, settings_.database);
+    }
+
+    void AddColumnStep(const NewColumn& column) {
+        driver_.Then([column](wxDialog* dialog) {
+            TypeInto(dialog, CDbColumnDlg::kIdEdit, column.id);
+            TypeInto(dialog, CDbColumnDlg::kCaptionEdit, column.caption);
+            Choose(dialog, CDbColumnDlg::kTypeList, DbColumnTypeCaption(column.type));
+            if (column.indexed) ClickButton(dialog, CDbColumnDlg::kIndexCheck);
+            ClickButton(dialog, wxID_OK);
+        });
+    }
+
+    // View > Database > Setup > New...: the connection, then the five columns, then Finish.
+    void CreateWithWizard() {
+        const NewColumn columns[] = {{"Sample", "O'Neil's sample", DbType::kText, true},
+                                     {"Count", "Count", DbType::kSmallInt, false},
+                                     {"Taken", "Taken", DbType::kDate, false},
+                                     {"Ok", "Ok", DbType::kBool, false},
+                                     {"Note", "'; DROP TABLE x; --", DbType::kText, false}};
+        driver_.Then([this](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<CDbSheet*>(dialog);
+            ASSERT_TRUE(sheet);
+            FillConnection(sheet->m_page1, true);
+            ClickButton(sheet, wxID_FORWARD);
+            ASSERT_TRUE(GuiWaitFor([&] { return sheet->GetCurrentPage() == sheet->m_page2; }));
+            // Finish waits for a user column.
+            EXPECT_FALSE(sheet->FindWindow(wxID_FORWARD)->IsEnabled());
+            for (int i = 0; i < 5; ++i)
+                ClickButton(sheet->m_page2, CDbStep2Page::kAddButton);
+            ASSERT_EQ(sheet->m_page2->m_columns.size(), 8u);
+            SaveWindowShot(sheet, std::string("database-wizard-") + TestDbServerName(GetParam()) + ".png");
+            ClickButton(sheet, wxID_FORWARD);
+        });
+        for (const NewColumn& column : columns)
+            AddColumnStep(column);
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "New..."}));
+    }
+
+    void Connect() {
+        driver_.Then([this](wxDialog* dialog) {
+            // The profile remembers all but the password.
+            EXPECT_EQ(
+                FindControl<wxTextCtrl>(dialog, COdbcSourceImpl::kDatabaseEdit)->GetValue().utf8_string(),
+                settings_.database);
+            TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
+            ClickButton(dialog, wxID_OK);
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+    }
+
+    wxListCtrl* List() const { return g_pDbFrame ? g_pDbFrame->List() : nullptr; }
+
+    // The Count cells from the top of the list.
+    std::vector<std::string> Counts() const {
+        std::vector<std::string> counts;
+        wxListCtrl* list = List();
+        for (long row = 0; list && row < list->GetItemCount(); ++row)
+            counts.push_back(list->GetItemText(row, 4).utf8_string());
+        return counts;
+    }
+
+    // A click on a column's header, `part` quarters of its width from its left edge: two clicks in a row
+    // land apart, as a user's do, and are not taken for a double click.
+    void ClickHeader(int column, int part) {
+        wxListCtrl* list = List();
+        int x = 0;
+        for (int i = 0; i < column; ++i)
+            x += list->GetColumnWidth(i);
+        const wxPoint inside =
+            list->GetScreenPosition() + wxPoint(x + list->GetColumnWidth(column) * part / 4, 8);
+        ClickAt(inside);
+        GuiSettle();
+    }
+
+    DbConnectSettings settings_;
+    DbDialogDriver driver_{answers_};
+};
+
+}  // namespace
+
+TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
+    CreateWithWizard();
+    ASSERT_TRUE(GuiWaitFor([&] { return List() != nullptr; }, kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_EQ(List()->GetColumnCount(), 8);
+
+    // The server's own client reads what the wizard made.
+    EXPECT_EQ(
+        Client(Pg() ? "SELECT relname FROM pg_class WHERE relname IN ('tbmainzy', 'tbcfgpz', 'tbimgtx', "
+                      "'smainxl') ORDER BY 1;"
+                    : "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+                      "ORDER BY 1;"),
+        Pg() ? "smainxl\ntbcfgpz\ntbimgtx\ntbmainzy\n" : "TBCFGPZ\nTBIMGTX\nTBMAINZY\n");
+    EXPECT_EQ(Client("SELECT CNAME, CORD FROM TBCFGPZ WHERE CORD >= 3 ORDER BY CORD;\n"
+                     "SELECT CORD FROM TBCFGPZ WHERE CID = '@VER';"),
+              "O'Neil's sample|3\nCount|4\nTaken|5\nOk|6\n'; DROP TABLE x; --|7\n-1\n");
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBCFGPZ WHERE CORD BETWEEN 0 AND 7;"), "8\n");
+
+    const std::string insert =
+        Pg()
+            ? "INSERT INTO tbmainzy (cid, ctime, cimage, \"Sample\", \"Count\") VALUES (nextval('smainxl'), "
+              "now(), "
+              "'', 'b', 5), (nextval('smainxl'), now(), '', 'a', 2), (nextval('smainxl'), now(), '', 'c', 9);"
+            : "INSERT INTO TBMAINZY (CTIME, CIMAGE, `Sample`, `Count`) VALUES (NOW(), '', 'b', 5), (NOW(), "
+              "'', 'a', "
+              "2), (NOW(), '', 'c', 9);";
+    ASSERT_EQ(Client(insert), "");
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    EXPECT_EQ(g_pDb, nullptr);
+    EXPECT_FALSE(FrameMenuItem(main_, {"View", "Database", "Disconnect"})->IsEnabled());
+    EXPECT_FALSE(FrameMenuItem(main_, {"View", "Database", "Setup", "Drop"})->IsEnabled());
+    Connect();
+    ASSERT_TRUE(GuiWaitFor([&] { return List() && List()->GetItemCount() == 3; }, kGuiLongWaitMilliseconds));
+
+    ClickHeader(4, 1);
+    EXPECT_TRUE(GuiWaitFor([&] {
+        return Counts() == std::vector<std::string>{"2", "5", "9"};
+    })) << ::testing::PrintToString(Counts());
+    ClickHeader(4, 3);
+    EXPECT_TRUE(GuiWaitFor([&] {
+        return Counts() == std::vector<std::string>{"9", "5", "2"};
+    })) << ::testing::PrintToString(Counts());
+    // Drawn afresh first: the wizard's pixels may still be on the virtual screen.
+    GuiScreenshot(main_);
+    SaveWindowShot(main_, std::string("database-sorted-") + TestDbServerName(GetParam()) + ".png");
+
+    // Dragging the right edge of the Count header widens it; its share of the width is stored.
+    const int32_t before = g_pDb->Columns()[4].width;
+    int edge = 0;
+    for (int i = 0; i <= 4; ++i)
+        edge += List()->GetColumnWidth(i);
+    const wxPoint divider = List()->GetScreenPosition() + wxPoint(edge - 1, 8);
+    DragGesture sideways;
+    sideways.nudge = wxPoint(4, 0);
+    EXPECT_TRUE(DragUntil(
+        divider, divider + wxPoint(80, 0), [&] { return g_pDb->Columns()[4].width > before; }, sideways));
+    EXPECT_EQ(
+        Client(std::string("SELECT CWIDTH FROM TBCFGPZ WHERE CID = '") + (Pg() ? "count" : "Count") + "';"),
+        std::to_string(g_pDb->Columns()[4].width) + "\n");
+
+    // Drop, after Yes, removes the tables.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));
+    ASSERT_FALSE(driver_.messages.empty());
+    EXPECT_EQ(driver_.messages.back(), DbText("ids_dbdrop").utf8_string());
+    EXPECT_EQ(g_pDb, nullptr);
+    EXPECT_EQ(
+        Client(Pg() ? "SELECT count(*) FROM pg_class WHERE relname IN ('tbmainzy', 'tbcfgpz', 'tbimgtx', "
+                      "'smainxl');"
+                    : "SELECT count(*) FROM information_schema.tables WHERE table_schema = DATABASE();"),
+        "0\n");
+    // The profile holds no password.
+    EXPECT_FALSE(profile_.ReadString("Db", "Password"));
+    EXPECT_EQ(profile_.GetString("Db", "Db"), settings_.database);
+}
+
+TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
+    {
+        ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+        CDb made;
+        ASSERT_FALSE(made.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        DbColumn count;
+        count.id = "Count";
+        count.type = DbType::kSmallInt;
+        count.caption = "Count";
+        columns.push_back(count);
+        ASSERT_FALSE(CreateDbSchema(made, columns));
+    }
+    profile_.WriteString("Db", "Source", settings_.driver);
+    profile_.WriteString("Db", "Host", settings_.host);
+    profile_.WriteString("Db", "User", settings_.user);
+    profile_.WriteString("Db", "Db", settings_.database);
+    profile_.WriteInt("Db", "AutoConnect", 1);
+
+    // A wrong password: one warning with the driver's words, no connection.
+    driver_.Then([](wxDialog* dialog) { AnswerPassword(dialog, "wrong-password"); });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    EXPECT_EQ(g_pDb, nullptr);
+    ASSERT_EQ(driver_.messages.size(), 1u);
+    EXPECT_EQ(driver_.messages[0].find("wrong-password"), std::string::npos);
+
+    // The start-up connection opens no window; Connect then only opens it.
+    driver_.Then([this](wxDialog* dialog) { AnswerPassword(dialog, settings_.password); });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    ASSERT_NE(g_pDb, nullptr);
+    EXPECT_EQ(g_pDbFrame, nullptr);
+    EXPECT_TRUE(FrameMenuItem(main_, {"View", "Database", "Disconnect"})->IsEnabled());
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+    EXPECT_TRUE(GuiWaitFor([&] { return List() != nullptr; }));
+    EXPECT_EQ(driver_.messages.size(), 1u);
+
+    // A version row that is not this program's refuses the database.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    ASSERT_EQ(Client("UPDATE TBCFGPZ SET CORD = 0 WHERE CID = '@VER';"), "");
+    driver_.Then([this](wxDialog* dialog) { AnswerPassword(dialog, settings_.password); });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    EXPECT_EQ(g_pDb, nullptr);
+    ASSERT_EQ(driver_.messages.size(), 2u);
+    EXPECT_EQ(driver_.messages[1], DbText("ids_dbver").utf8_string());
+    EXPECT_FALSE(profile_.ReadString("Db", "Password"));
+}
+
+// A server that takes connections on a loopback port and never says a word.
+class SilentServer {
+  public:
+    SilentServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(socket_, 4);
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(socket_); }
+    int port() const { return port_; }
+
+  private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
+    SilentServer silent;
+    profile_.WriteString("Db", "Source", settings_.driver);
+    profile_.WriteString("Db", "Host", "127.0.0.1:" + std::to_string(silent.port()));
+    profile_.WriteString("Db", "User", settings_.user);
+    profile_.WriteString("Db", "Db", settings_.database);
+    driver_.Then([this](wxDialog* dialog) {
+        TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
+        ClickButton(dialog, wxID_OK);
+    });
+    bool answered = false;
+    driver_.Then([&](wxDialog* dialog) {
+        ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
+        // The program's windows go on answering while the server keeps silent.
+        main_->CallAfter([&] { answered = true; });
+        EXPECT_TRUE(GuiWaitFor([&] { return answered; }));
+        EXPECT_TRUE(dialog->IsModal());
+        ClickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(g_pDb, nullptr);
+    EXPECT_EQ(g_pDbFrame, nullptr);
+    EXPECT_TRUE(driver_.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DatabaseFrameTest,
+                         ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
+                         [](const auto& info) { return std::string(TestDbServerName(info.param)); });
