@@ -273,6 +273,7 @@ bool CMainFrame::LoadFrame(int resource) {
             WxCommandId(kFirstRecentFileCommand + i));
     }
     BindBrowseCommand(*this, state_, profile_);
+    BindWindowCommands();
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);
@@ -465,7 +466,8 @@ std::vector<wxMDIChildFrame*> CMainFrame::ChildFrames() const {
     std::vector<wxMDIChildFrame*> frames;
     const auto collect = [&frames](const wxWindowList& children) {
         for (wxWindow* child : children)
-            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child)) frames.push_back(frame);
+            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child); frame && !wxPendingDelete.Member(frame))
+                frames.push_back(frame);
     };
     collect(GetChildren());
     if (wxWindow* client = GetClientWindow()) collect(client->GetChildren());
@@ -558,8 +560,7 @@ void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
                     kSerFramePane, wxString::Format("%d/%d", int(event.WParam()) + 1, int(event.LParam())));
             break;
         case kMsgCloseOtherChildFrames:
-            for (wxMDIChildFrame* frame : ChildFrames())
-                if (frame != reinterpret_cast<wxWindow*>(event.WParam())) frame->Close();
+            CloseChildFrames(reinterpret_cast<wxWindow*>(event.WParam()));
             break;
         default:
             event.Skip();

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "GtkProbe.h"
+#include "PromptSaveAnswerHook.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -90,26 +91,6 @@ void ExpectTopRowSaved(const std::string& path, const std::vector<uint8_t>& imag
     EXPECT_EQ(std::memcmp(saved.ptr(0), pixels + DibStride(h) * (DibHeight(h) - 1), size_t(h.biWidth) * 3), 0)
         << path;
 }
-
-// Answers the question about several modified images with one of its buttons; file dialogs are
-// counted, so that a test can tell that no name was asked for.
-class PromptSaveAnswerHook : public wxModalDialogHook {
-  public:
-    explicit PromptSaveAnswerHook(int button) : button_(button) { Register(); }
-    ~PromptSaveAnswerHook() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        if (dynamic_cast<wxFileDialog*>(dialog)) ++fileDialogs;
-        if (!dynamic_cast<CPromptSaveDlg*>(dialog)) return wxID_NONE;
-        ++prompts;
-        return button_;
-    }
-    void Exit(wxDialog*) override {}
-    int prompts = 0;
-    int fileDialogs = 0;
-
-  private:
-    int button_;
-};
 
 class ImageWorkTest : public ::testing::Test {
   protected:
