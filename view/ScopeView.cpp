@@ -112,6 +112,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindViewCommands();
     BindResolutionCommands();
     BindEditCommands();
+    BindLayerOrderCommands();
     BindImageCommands();
     BindFileCommands();
     BindCompareCommand();

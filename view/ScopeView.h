@@ -346,6 +346,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindMouseEvents();
     void BindViewCommands();
     void BindEditCommands();
+    // Top, Bottom, Move up, Move down, Combine and Uncombine of the selected objects.
+    void BindLayerOrderCommands();
     void BindImageCommands();
     void BindFileCommands();
     void BindCompareCommand();
