@@ -316,6 +316,15 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // True when the calibration line took the press or the move.
     bool CalibrationMouseDown(ViewPoint point);
     bool CalibrationMouseMove(ViewPoint point);
+    // Moves one end (0, 1) or the whole line (2) by image pixels, as a drag would.
+    void NudgeCalibrationLine(int part, double dx, double dy);
+    // Ctrl or Shift with an arrow key nudges an end of the calibration line; true when taken.
+    bool CalibrationKey(const wxKeyEvent& e);
+    // The fit, 100 %, Ctrl+digit and zoom-in and zoom-out keys; true when taken.
+    bool ZoomKey(const wxKeyEvent& e);
+    // Shift or Ctrl pressed or released: remembers the right-hand keys and lets the measuring tool
+    // look at the pointer again.
+    void ModifierChanged(const wxKeyEvent& e, bool down);
     bool EndCalibrationDrag();
 
     void SyncModelFromWindow();
@@ -448,6 +457,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     std::unique_ptr<CalibrationHost> m_calibHost;
     double m_calibLine[4] = {};
     int m_calibDrag = -1;
+    // A right-hand Ctrl or Shift is held: the arrow keys move the calibration line's second end.
+    bool m_rightModifierHeld = false;
     ViewPoint m_calibDragPoint;
     ViewSize m_calibImageSize;
     bool m_greyCalibration = false;
