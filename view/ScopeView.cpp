@@ -113,6 +113,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindResolutionCommands();
     BindEditCommands();
     BindLayerOrderCommands();
+    BindMeasureFileCommands();
     BindImageCommands();
     BindFileCommands();
     BindCompareCommand();

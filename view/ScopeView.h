@@ -357,6 +357,11 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindEditCommands();
     // Top, Bottom, Move up, Move down, Combine and Uncombine of the selected objects.
     void BindLayerOrderCommands();
+    // Layer > Import... and Export... of measurement files.
+    void BindMeasureFileCommands();
+    // Replaces the measurements by those of a measurement file, keeping the image's calibration; a file
+    // that cannot be read leaves them as they were. Whether it was read.
+    bool ImportMeasurementFile(const std::string& path);
     void BindImageCommands();
     void BindFileCommands();
     void BindCompareCommand();
