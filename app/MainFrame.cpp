@@ -36,6 +36,8 @@
 #include "app/live/EngineeringDialogs.h"
 #include "app/live/LiveFolderCommands.h"
 #include "app/live/LiveFrames.h"
+#include "browse/BrowseFrame.h"
+#include "browse/FoldersPane.h"
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
 #include "controls/SvgBitmap.h"
@@ -82,7 +84,7 @@ struct PaneCommand {
 // Show/hide commands of the docking panes.
 constexpr PaneCommand kPaneCommands[] = {
     {30235, CCameraPane::kPaneId},
-    {30987, 421},
+    {30987, CFoldersPane::kPaneId},
     {30988, CUrImplPane::kPaneId},
     {31451, CHistogramPane::kPaneId},
     {31453, CHistogramPane::kPaneId},
@@ -401,8 +403,22 @@ void CMainFrame::AddDockPane(wxWindow* pane, int paneId, const char* titleKey, i
 void CMainFrame::BuildPanes() {
     cameraPane_ = new CCameraPane(this, state_.config.cameraSidebar, state_.general.cameraSidebarButton);
     AddDockPane(cameraPane_, CCameraPane::kPaneId, "ids_camera", wxAUI_DOCK_LEFT, 0);
+    // The folder chosen in the folders pane is remembered and shown by an open browser; a double click
+    // or its browse button opens the browser on it.
+    const bool keepFolder = profile_.GetInt("Settings", "SaveCurrentDirectory", 1) != 0;
+    foldersPane_ = new CFoldersPane(
+        this, keepFolder ? profile_.GetString("titleext", "bdir", "") : std::string(),
+        [this, keepFolder](const std::string& folder) {
+            if (keepFolder) profile_.WriteString("titleext", "bdir", folder);
+            if (CBrowseFrame* browser = CurrentBrowseFrame()) browser->SelectFolder(folder);
+        },
+        [](const std::string& folder) {
+            if (GetViewEnvironment().browseFolder) GetViewEnvironment().browseFolder(folder);
+        });
+    foldersPane_->SetOpenOnDoubleClick(profile_.GetInt("Settings", "DblclickFolders", 1) != 0);
+    AddDockPane(foldersPane_, CFoldersPane::kPaneId, "ids_folders", wxAUI_DOCK_LEFT, 1);
     undoPane_ = new CUrImplPane(this);
-    AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 1);
+    AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 2);
     if (!state_.astronomy()) {
         countPane_ = new CCountResultPane(this, state_.countResultObjects);
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
@@ -421,7 +437,8 @@ void CMainFrame::BuildPanes() {
 void CMainFrame::ShowFirstLayout() {
     // The undo/redo pane waits behind the camera pane as its tab would, and the panes at the bottom
     // stay folded away until asked for, so the camera's groups get the whole height of the left side.
-    for (int paneId : {CUrImplPane::kPaneId, CCountResultPane::kPaneId, CHistogramPane::kPaneId})
+    for (int paneId :
+         {CFoldersPane::kPaneId, CUrImplPane::kPaneId, CCountResultPane::kPaneId, CHistogramPane::kPaneId})
         if (wxAuiPaneInfo& info = manager_.GetPane(PaneName(paneId)); info.IsOk()) info.Hide();
     manager_.Update();
 }

@@ -17,6 +17,7 @@
 
 class wxDropTarget;
 class CCameraPane;
+class CFoldersPane;
 class CCountResultPane;
 class LiveFrames;
 class MainToolbarControls;
@@ -118,6 +119,7 @@ class CMainFrame : public wxMDIParentFrame {
     bool freezeImages_ = false;
 
     CCameraPane* cameraPane_ = nullptr;
+    CFoldersPane* foldersPane_ = nullptr;
     CUrImplPane* undoPane_ = nullptr;
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;
