@@ -276,6 +276,7 @@ bool CMainFrame::LoadFrame(int resource) {
     }
     BindBrowseCommand(*this, state_, profile_);
     BindWindowCommands();
+    BindAppCommands();
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);

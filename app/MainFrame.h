@@ -95,6 +95,8 @@ class CMainFrame : public wxMDIParentFrame {
     void CloseFramesWhere(const std::function<bool(wxMDIChildFrame*)>& pick);
     // Close All, Close All Temporary Images and the Windows dialog.
     void BindWindowCommands();
+    // Reset Window Layout and the extra programs of the product configuration.
+    void BindAppCommands();
 
     // Menu items and toolbar buttons that no handler answers are greyed: their work is not built.
     void BindCommandStateFallback();
