@@ -1,5 +1,5 @@
-// MainFrameAppCommands.cpp - the application's own commands on the main frame: Reset Window Layout and
-// the extra programs the product configuration names.
+// MainFrameAppCommands.cpp - the application's own commands on the main frame: Reset Window Layout, the
+// external program for the shown picture and the extra programs the product configuration names.
 #include <wx/msgdlg.h>
 
 #include <filesystem>
@@ -7,12 +7,26 @@
 #include "app/LayoutVersion.h"
 #include "app/MainFrame.h"
 #include "app/chrome/MenuResource.h"
+#include "app/images/BatchSave.h"
+#include "app/images/ScopeFrame.h"
 #include "platform/lingo/Lingo.h"
+#include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
 
 namespace {
 
 constexpr int kResetWindowLayout = 30251;
+constexpr int kExternalApplication = 31478;
+constexpr int kQuickSaveForExternal = 30248;
+
+// The still picture of the active image frame that the external program may open, or null.
+CScopeView* ExternalSource(wxMDIParentFrame& main) {
+    auto* frame = dynamic_cast<CScopeFrame*>(main.GetActiveChild());
+    CScopeView* view = frame ? frame->View() : nullptr;
+    if (!view || !view->HasImage()) return nullptr;
+    const ViewKind kind = view->Kind();
+    return kind == StillImage || kind == StitchResult || kind == FocusStackResult ? view : nullptr;
+}
 
 }  // namespace
 
@@ -28,6 +42,26 @@ void CMainFrame::BindAppCommands() {
         kResetWindowLayout);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kResetWindowLayout);
+    // The configured program opens the picture's file; a changed or unsaved picture is quick-saved
+    // first, so that the program gets what the user sees.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CScopeView* view = ExternalSource(*this);
+            if (!view || state_.general.external.empty()) return;
+            if (ViewNeedsSaving(view) || !view->Document().IsFileBacked()) {
+                wxCommandEvent save(wxEVT_MENU, kQuickSaveForExternal);
+                save.SetEventObject(this);
+                GetActiveChild()->GetEventHandler()->ProcessEvent(save);
+            }
+            if (view->Document().IsFileBacked() && !ViewNeedsSaving(view))
+                SpawnProgram({state_.general.external, view->Document().Path()});
+        },
+        kExternalApplication);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(!state_.general.external.empty() && ExternalSource(*this)); },
+        kExternalApplication);
     const std::filesystem::path base = std::filesystem::path(paths_.programFolder).parent_path();
     for (size_t i = 0; i < state_.config.extras.size(); ++i) {
         const ExtraEntry& extra = state_.config.extras[i];

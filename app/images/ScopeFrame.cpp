@@ -17,6 +17,7 @@
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
+#include "view/DibClipboard.h"
 #include "view/UndoHistory.h"
 #include "view/ViewEnvironment.h"
 
@@ -27,6 +28,7 @@ constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
 constexpr int kQuickSave = 30248;
 constexpr int kMergeToImage = 31108;
+constexpr int kDeepCopy = 31526;
 
 // The playback toolbar's buttons and tooltip keys; 0 is a separator.
 struct PlaybackButton {
@@ -86,6 +88,19 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
         kMergeToImage);
+    // Deep Copy: the picture with its measurements drawn in, as Merge to Image draws them, to the clipboard.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!view_->Image()) return;
+            CExportOptionsDlg stored(this, view_->Document().Context().settings,
+                                     int(DibHeight(*DibHeader(view_->Image()))));
+            if (DibBuffer merged = BurnLayersIntoDib(*view_, stored.FontHeight(), stored.FontWeight()))
+                CopyDibToClipboard(merged.get());
+        },
+        kDeepCopy);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource()); }, kDeepCopy);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();

@@ -59,3 +59,25 @@ TEST_F(AppCommandsChromeTest, AnExtraProgramOfTheSetupMenuRunsAsConfigured) {
     }));
     EXPECT_EQ(arguments, "0");
 }
+
+TEST_F(AppCommandsChromeTest, ExternalApplicationOpensTheShownPictureFile) {
+    const std::string marker = folder_.File("opened");
+    const std::string script = folder_.File("viewer.sh");
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\necho \"$1\" > '" << marker << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    state_.general.external = script;
+    StartMainFrame();
+    CScopeView* view = OpenPicture(200, 150, "shown picture.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "External Application"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(marker); }, kGuiLongWaitMilliseconds));
+    std::string opened;
+    ASSERT_TRUE(GuiWaitFor([&] {
+        std::ifstream in(marker);
+        return bool(std::getline(in, opened)) && !opened.empty();
+    }));
+    EXPECT_EQ(opened, view->Document().Path());
+}

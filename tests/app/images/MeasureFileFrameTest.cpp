@@ -3,6 +3,7 @@
 // file refused.
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "ChromeFrameFixture.h"
 #include "measure/layers/Layer.h"
@@ -10,6 +11,8 @@
 #include "measure/layers/LayerSetBlob.h"
 #include "measure/objects/Mobj.h"
 #include "measure/objects/Rect.h"
+#include "platform/picfile/DibLayout.h"
+#include "view/DibClipboard.h"
 
 class MeasureFileFrameTest : public ChromeFrameTest {
   protected:
@@ -127,4 +130,25 @@ TEST_F(MeasureFileFrameTest, ADamagedFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(answers_.messages.size(), 3u);
     EXPECT_EQ(answers_.messages.back(), lingo_string_utf8("ids_errordata"));
     EXPECT_EQ(Bounds(second), drawn);
+}
+
+TEST_F(MeasureFileFrameTest, DeepCopyPutsThePictureWithItsMeasurementsOnTheClipboard) {
+    CScopeView* view = OpenAt100("deep.png");
+    ASSERT_NE(view, nullptr);
+    DrawRectangle(view, 40, 40, 140, 100);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Deep Copy"}));
+    DibBuffer copied = ReadClipboardDib();
+    ASSERT_TRUE(copied);
+    const BitmapInfoHeader& header = *DibHeader(copied.get());
+    EXPECT_EQ(header.biWidth, 400);
+    EXPECT_EQ(DibHeight(header), 300u);
+    // The rectangle's outline is drawn into the copy: it differs from the picture along the edge.
+    const cv::Mat plain = cv::imread(view->Document().Path());
+    ASSERT_FALSE(plain.empty());
+    const uint8_t* bits = DibPixels(static_cast<const uint8_t*>(copied.get()));
+    const size_t stride = (size_t(header.biWidth) * header.biBitCount / 8 + 3) & ~size_t(3);
+    const size_t row = size_t(300 - 1 - 70);  // bottom-up rows; the left edge at x 40, y 70
+    const uint8_t* pixel = bits + row * stride + 40 * (header.biBitCount / 8);
+    const cv::Vec3b picture = plain.at<cv::Vec3b>(70, 40);
+    EXPECT_NE(std::tuple(pixel[0], pixel[1], pixel[2]), std::tuple(picture[0], picture[1], picture[2]));
 }
