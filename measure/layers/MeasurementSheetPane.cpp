@@ -12,8 +12,11 @@
 #include <cstring>
 
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/MeasureDefaultsStore.h"
+#include "measure/layers/MeasureEvents.h"
 #include "measure/layers/SheetExport.h"
 #include "measure/layers/SheetList.h"
+#include "measure/layers/SheetRows.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -30,7 +33,7 @@ constexpr SheetPaneButton kSheetPaneButtons[] = {
     {CMeasurementPane::kExportCsv, wxART_FILE_SAVE, "ids_exportcsv", true},
     {CMeasurementPane::kExportHtml, wxART_HELP_PAGE, "ids_toolbarhtml", true},
     {CMeasurementPane::kCsvAppend, wxART_FILE_SAVE_AS, "ids_csvplus", true},
-    {CMeasurementPane::kShowSubobjects, wxART_LIST_VIEW, "ids_showsub", false},
+    {CMeasurementPane::kShowSubobjects, wxART_LIST_VIEW, "ids_showsub", true},
     {CMeasurementPane::kSettings, wxART_EXECUTABLE_FILE, "ids_settings", true},
 };
 
@@ -57,12 +60,12 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (const SheetPaneButton& spec : kSheetPaneButtons) {
         const wxBitmap bitmap = wxArtProvider::GetBitmap(spec.art, wxART_BUTTON);
+        const bool toggle = spec.command == kCsvAppend || spec.command == kShowSubobjects;
         wxControl* button =
-            spec.command == kCsvAppend
-                ? static_cast<wxControl*>(new wxBitmapToggleButton(this, spec.command, bitmap))
-                : new wxBitmapButton(this, spec.command, bitmap);
+            toggle ? static_cast<wxControl*>(new wxBitmapToggleButton(this, spec.command, bitmap))
+                   : new wxBitmapButton(this, spec.command, bitmap);
         button->SetToolTip(wxString::FromUTF8(lingo_string_utf8(spec.tipKey)));
-        button->Enable(spec.command == kCsvAppend);
+        button->Enable(toggle);
         buttons->Add(button, 0, wxALL, 1);
     }
     list_ = new CMeasureList(this, 1);
@@ -80,6 +83,8 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportHtml(); }, kExportHtml);
     Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnCsvAppend(); }, kCsvAppend);
+    Bind(
+        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnShowSubobjects(); }, kShowSubobjects);
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
@@ -101,9 +106,20 @@ void CMeasurementPane::UpdateExportButtons() {
         if (wxWindow* button = FindWindow(command); button && button->IsEnabled() != enable)
             button->Enable(enable);
     }
+    if (auto* sub = dynamic_cast<wxBitmapToggleButton*>(FindWindow(kShowSubobjects));
+        sub && sub->GetValue() != GetSheetSettings().showSubobjects)
+        sub->SetValue(GetSheetSettings().showSubobjects);
     const bool options = bool(MeasurementOptionsOpener());
     if (wxWindow* button = FindWindow(kSettings); button && button->IsEnabled() != options)
         button->Enable(options);
+}
+
+void CMeasurementPane::OnShowSubobjects() {
+    // The setting is kept at once; every sheet lists its rows again.
+    SheetSettings& settings = GetSheetSettings();
+    settings.showSubobjects = !settings.showSubobjects;
+    WriteLayerdllFlag("ShowSubobj", settings.showSubobjects);
+    NotifyMeasureEvent(nullptr, kEventShowSubobjects, nullptr);
 }
 
 void CMeasurementPane::OnExportExcel() {

@@ -7,8 +7,10 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/PropertyList.h"
 #include "measure/layers/PropertyPane.h"
+#include "measure/layers/SheetRows.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/SettingsLists.h"
 
@@ -94,4 +96,29 @@ TEST_F(GroupPropertiesFrameTest, TheWholeGroupSelectedShowsAndEditsItsLabelSetti
     // With nothing selected the grid leaves the group.
     ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Select None"}));
     ASSERT_TRUE(GuiWaitFor([&] { return grid->AppearanceItem(38) == nullptr; }));
+}
+
+TEST_F(GroupPropertiesFrameTest, TheSheetsShowSubObjectsButtonListsTheMembersBesideTheGroup) {
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Custom", "Three Boxes"}));
+    main_->Raise();
+    GuiSettle();
+    for (const auto& [left, top] : {std::pair{30, 30}, std::pair{150, 60}, std::pair{250, 150}}) {
+        ClickAt(ScreenAt(left, top));
+        ClickAt(ScreenAt(left + 80, top + 60));
+    }
+    CMeasureList* sheet = MeasurementSheet();
+    ASSERT_NE(sheet, nullptr);
+    const bool before = GetSheetSettings().showSubobjects;
+    // One row for the group alone, or the three rectangles and the group.
+    const auto rows = [](bool members) { return members ? 4 : 1; };
+    ASSERT_TRUE(GuiWaitFor([&] { return sheet->GetItemCount() == rows(before); }));
+    auto* pane = dynamic_cast<CMeasurementPane*>(sheet->GetParent());
+    ASSERT_NE(pane, nullptr);
+    ClickControl(pane->FindWindow(CMeasurementPane::kShowSubobjects));
+    EXPECT_EQ(GetSheetSettings().showSubobjects, !before);
+    EXPECT_TRUE(GuiWaitFor([&] { return sheet->GetItemCount() == rows(!before); }));
+    EXPECT_TRUE(SaveWindowShot(main_, "sheet-sub-objects.png"));
+    ClickControl(pane->FindWindow(CMeasurementPane::kShowSubobjects));
+    EXPECT_EQ(GetSheetSettings().showSubobjects, before);
+    EXPECT_TRUE(GuiWaitFor([&] { return sheet->GetItemCount() == rows(before); }));
 }
