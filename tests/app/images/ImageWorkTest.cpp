@@ -235,7 +235,7 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
     EXPECT_TRUE(MenuEnabled(main_, {"Measurements", "Measurement..."}));
-    // Commands whose work is not there yet stay grey in the menu and on the toolbar.
+    // Combine needs several selected objects; commands whose work is not there yet stay grey.
     EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
