@@ -316,6 +316,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // True when the calibration line took the press or the move.
     bool CalibrationMouseDown(ViewPoint point);
     bool CalibrationMouseMove(ViewPoint point);
+    // The rectangle the select tool's rubber band spans in client pixels while it is dragged over
+    // this view; false when there is none.
+    bool ObjectBandRect(ViewRect& client) const;
+    void DrawObjectBand(wxDC& dc);
     // Moves one end (0, 1) or the whole line (2) by image pixels, as a drag would.
     void NudgeCalibrationLine(int part, double dx, double dy);
     // Ctrl or Shift with an arrow key nudges an end of the calibration line; true when taken.

@@ -1,6 +1,7 @@
 // ObjectOrderFrameTest.cpp - the Layer menu's drawing order, Combine and Uncombine in the real main
 // frame: rectangles drawn with the mouse, the commands picked by their labels.
 #include <wx/dcmemory.h>
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "measure/layers/Layer.h"
@@ -125,4 +126,34 @@ TEST_F(ObjectOrderFrameTest, CombineGroupsTheSelectionOnceAndUncombineDissolvesI
     EXPECT_TRUE(layer->groups.empty());
     EXPECT_EQ(Objects(), drawn_);
     EXPECT_TRUE(Enabled("Combine"));
+}
+
+TEST_F(ObjectOrderFrameTest, TheSelectToolsRubberBandShowsWhileDraggedAndSelectsWhatItEncloses) {
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Select None"}));
+    const wxPoint from = ScreenAt(10, 10), to = ScreenAt(330, 250);
+    wxUIActionSimulator hand;
+    hand.MouseMove(from);
+    GuiSettle();
+    hand.MouseDown();
+    GuiSettle();
+    hand.MouseMove((from + to) / 2);
+    GuiSettle();
+    hand.MouseMove(to);
+    GuiSettle();
+    // While the button is held the view paints the band's outline over the bare picture along its top
+    // edge (the picture's colour as the objects store colours).
+    constexpr uint32_t kPicture = 0x005A8CC8;
+    const auto bandShown = [&] {
+        int marked = 0;
+        for (int y = 9; y <= 11; ++y)
+            for (int x = 100; x < 110; ++x)
+                marked += ShownAt(x, y) != kPicture;
+        return marked > 0;
+    };
+    EXPECT_TRUE(GuiWaitFor(bandShown));
+    EXPECT_TRUE(SaveWindowShot(main_, "select-rubber-band.png"));
+    hand.MouseUp();
+    GuiSettle();
+    EXPECT_EQ(view_->Layers().Selection()->selected.size(), 3u);
+    EXPECT_FALSE(bandShown());
 }
