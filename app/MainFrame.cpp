@@ -37,6 +37,8 @@
 #include "app/live/EngineeringDialogs.h"
 #include "app/live/LiveFolderCommands.h"
 #include "app/live/LiveFrames.h"
+#include "browse/BrowseFrame.h"
+#include "browse/FoldersPane.h"
 #include "camera/CameraGroupSwitches.h"
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
@@ -80,7 +82,7 @@ struct PaneCommand {
 // Show/hide commands of the docking panes.
 constexpr PaneCommand kPaneCommands[] = {
     {kCmdCamera, CCameraPane::kPaneId},
-    {kCmdFolders, 421},
+    {kCmdFolders, CFoldersPane::kPaneId},
     {kCmdUndoRedo, CUrImplPane::kPaneId},
     {kCmdHistogram, CHistogramPane::kPaneId},
     {kCmdAstronomyHistogram, CHistogramPane::kPaneId},
@@ -292,6 +294,8 @@ bool CMainFrame::LoadFrame(int resource) {
             WxCommandId(kCmdFirstRecentFile + i));
     }
     BindBrowseCommand(*this, state_, profile_);
+    BindWindowCommands();
+    BindAppCommands();
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);
@@ -425,8 +429,22 @@ void CMainFrame::BuildPanes() {
     SetDefaultHiddenCameraGroups(state_.config.hiddenCameraGroups);
     cameraPane_ = new CCameraPane(this, state_.config.cameraSidebar, state_.general.cameraSidebarButton);
     AddDockPane(cameraPane_, CCameraPane::kPaneId, "ids_camera", wxAUI_DOCK_LEFT, 0);
+    // The folder chosen in the folders pane is remembered and shown by an open browser; a double click
+    // or its browse button opens the browser on it.
+    const bool keepFolder = profile_.GetInt("Settings", "SaveCurrentDirectory", 1) != 0;
+    foldersPane_ = new CFoldersPane(
+        this, keepFolder ? profile_.GetString("titleext", "bdir", "") : std::string(),
+        [this, keepFolder](const std::string& folder) {
+            if (keepFolder) profile_.WriteString("titleext", "bdir", folder);
+            if (CBrowseFrame* browser = CurrentBrowseFrame()) browser->SelectFolder(folder);
+        },
+        [](const std::string& folder) {
+            if (GetViewEnvironment().browseFolder) GetViewEnvironment().browseFolder(folder);
+        });
+    foldersPane_->SetOpenOnDoubleClick(profile_.GetInt("Settings", "DblclickFolders", 1) != 0);
+    AddDockPane(foldersPane_, CFoldersPane::kPaneId, "ids_folders", wxAUI_DOCK_LEFT, 1);
     undoPane_ = new CUrImplPane(this);
-    AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 1);
+    AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 2);
     if (!state_.astronomy()) {
         countPane_ = new CCountResultPane(this, state_.countResultObjects);
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
@@ -445,7 +463,8 @@ void CMainFrame::BuildPanes() {
 void CMainFrame::ShowFirstLayout() {
     // The undo/redo pane waits behind the camera pane as its tab would, and the panes at the bottom
     // stay folded away until asked for, so the camera's groups get the whole height of the left side.
-    for (int paneId : {CUrImplPane::kPaneId, CCountResultPane::kPaneId, CHistogramPane::kPaneId})
+    for (int paneId :
+         {CFoldersPane::kPaneId, CUrImplPane::kPaneId, CCountResultPane::kPaneId, CHistogramPane::kPaneId})
         if (wxAuiPaneInfo& info = manager_.GetPane(PaneName(paneId)); info.IsOk()) info.Hide();
     manager_.Update();
 }
@@ -490,7 +509,8 @@ std::vector<wxMDIChildFrame*> CMainFrame::ChildFrames() const {
     std::vector<wxMDIChildFrame*> frames;
     const auto collect = [&frames](const wxWindowList& children) {
         for (wxWindow* child : children)
-            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child)) frames.push_back(frame);
+            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child); frame && !wxPendingDelete.Member(frame))
+                frames.push_back(frame);
     };
     collect(GetChildren());
     if (wxWindow* client = GetClientWindow()) collect(client->GetChildren());
@@ -586,8 +606,7 @@ void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {
             OnDbAutoConnect(this);
             break;
         case kMsgCloseOtherChildFrames:
-            for (wxMDIChildFrame* frame : ChildFrames())
-                if (frame != reinterpret_cast<wxWindow*>(event.WParam())) frame->Close();
+            CloseChildFrames(reinterpret_cast<wxWindow*>(event.WParam()));
             break;
         default:
             event.Skip();

@@ -5,6 +5,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 class wxDropTarget;
 class CCameraPane;
+class CFoldersPane;
 class CCountResultPane;
 class LiveFrames;
 class MainToolbarControls;
@@ -68,6 +70,11 @@ class CMainFrame : public wxMDIParentFrame {
     // The toolbar's freeze button shows the resume image while the live video is frozen, else the
     // pause image; nothing when the toolbar has not both.
     void ShowFreezeButton(bool frozen);
+    // Closes every child frame but `keep` (null keeps none); modified images are asked about first,
+    // several of them together in one question.
+    void CloseChildFrames(wxWindow* keep);
+    // The same for the temporary images: captured, never named by the user and never on disk.
+    void CloseTemporaryImages();
 
   private:
     bool BuildMenuBar(int resource);
@@ -81,8 +88,15 @@ class CMainFrame : public wxMDIParentFrame {
     void ShowPane(intptr_t paneId);
     // Message 1426: the camera pane lists the device table again.
     void FillCameraList();
-    // The MDI child frames, wherever the platform parents them.
+    // The MDI child frames, wherever the platform parents them; frames closed and waiting to be
+    // destroyed are left out.
     std::vector<wxMDIChildFrame*> ChildFrames() const;
+    // Closes the child frames `pick` takes, asking about the modified ones as Close All does.
+    void CloseFramesWhere(const std::function<bool(wxMDIChildFrame*)>& pick);
+    // Close All, Close All Temporary Images and the Windows dialog.
+    void BindWindowCommands();
+    // Reset Window Layout and the extra programs of the product configuration.
+    void BindAppCommands();
 
     // Menu items and toolbar buttons that no handler answers are greyed: their work is not built.
     void BindCommandStateFallback();
@@ -107,6 +121,7 @@ class CMainFrame : public wxMDIParentFrame {
     bool freezeImages_ = false;
 
     CCameraPane* cameraPane_ = nullptr;
+    CFoldersPane* foldersPane_ = nullptr;
     CUrImplPane* undoPane_ = nullptr;
     CHistogramPane* histogramPane_ = nullptr;
     CCountResultPane* countPane_ = nullptr;

@@ -112,6 +112,8 @@ bool CScopeView::Create(wxWindow* parent) {
     BindViewCommands();
     BindResolutionCommands();
     BindEditCommands();
+    BindLayerOrderCommands();
+    BindMeasureFileCommands();
     BindImageCommands();
     BindFilterCommands();
     BindFileCommands();

@@ -324,6 +324,19 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // True when the calibration line took the press or the move.
     bool CalibrationMouseDown(ViewPoint point);
     bool CalibrationMouseMove(ViewPoint point);
+    // The rectangle the select tool's rubber band spans in client pixels while it is dragged over
+    // this view; false when there is none.
+    bool ObjectBandRect(ViewRect& client) const;
+    void DrawObjectBand(wxDC& dc);
+    // Moves one end (0, 1) or the whole line (2) by image pixels, as a drag would.
+    void NudgeCalibrationLine(int part, double dx, double dy);
+    // Ctrl or Shift with an arrow key nudges an end of the calibration line; true when taken.
+    bool CalibrationKey(const wxKeyEvent& e);
+    // The fit, 100 %, Ctrl+digit and zoom-in and zoom-out keys; true when taken.
+    bool ZoomKey(const wxKeyEvent& e);
+    // Shift or Ctrl pressed or released: remembers the right-hand keys and lets the measuring tool
+    // look at the pointer again.
+    void ModifierChanged(const wxKeyEvent& e, bool down);
     bool EndCalibrationDrag();
 
     void SyncModelFromWindow();
@@ -354,6 +367,13 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindMouseEvents();
     void BindViewCommands();
     void BindEditCommands();
+    // Top, Bottom, Move up, Move down, Combine and Uncombine of the selected objects.
+    void BindLayerOrderCommands();
+    // Layer > Import... and Export... of measurement files.
+    void BindMeasureFileCommands();
+    // Replaces the measurements by those of a measurement file, keeping the image's calibration; a file
+    // that cannot be read leaves them as they were. Whether it was read.
+    bool ImportMeasurementFile(const std::string& path);
     void BindImageCommands();
     // Process menu: colour quantisation and the filter sheet on 8- and 24-bit still images.
     void BindFilterCommands();
@@ -463,6 +483,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     std::unique_ptr<CalibrationHost> m_calibHost;
     double m_calibLine[4] = {};
     int m_calibDrag = -1;
+    // A right-hand Ctrl or Shift is held: the arrow keys move the calibration line's second end.
+    bool m_rightModifierHeld = false;
     ViewPoint m_calibDragPoint;
     ViewSize m_calibImageSize;
     bool m_greyCalibration = false;

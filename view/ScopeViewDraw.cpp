@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/MouseTool.h"
 #include "view/DibImage.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
@@ -72,6 +74,24 @@ void CScopeView::OnPaint(wxPaintEvent&) {
     OnDraw(dc);
 }
 
+bool CScopeView::ObjectBandRect(ViewRect& client) const {
+    // The select tool holds the mouse of the view whose objects it is selecting.
+    const auto* tool = m_tool == ToolMeasure ? dynamic_cast<const CSelectTool*>(GetCurrentTool()) : nullptr;
+    if (!tool || !tool->tracking || tool->mode != kSelectBandMode || !HasCapture()) return false;
+    client =
+        Normalised({tool->startPoint.x, tool->startPoint.y}, {tool->currentPoint.x, tool->currentPoint.y});
+    return !client.IsEmpty();
+}
+
+void CScopeView::DrawObjectBand(wxDC& dc) {
+    ViewRect band;
+    if (!ObjectBandRect(band)) return;
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetPen(m_selectionPen);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(band.left, band.top, band.Width(), band.Height());
+}
+
 void CScopeView::OnDraw(wxDC& dc) {
     // A frame on a hidden tab paints nothing.
     if (!IsShownOnScreen()) return;
@@ -83,6 +103,7 @@ void CScopeView::OnDraw(wxDC& dc) {
             DrawDirectGdi(dc);
     }
     DrawGuideLinesGdi(dc);
+    DrawObjectBand(dc);
     LogDrawTiming(start);
 }
 

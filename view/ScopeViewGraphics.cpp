@@ -166,6 +166,7 @@ bool CScopeView::DrawGraphics(wxDC& target) {
     }
     dc.SetDeviceOrigin(-s.x, -s.y);
     DrawGuideLinesGdi(dc);
+    DrawObjectBand(dc);
     LogDrawTiming(start);
     return true;
 }

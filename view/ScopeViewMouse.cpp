@@ -67,8 +67,15 @@ void CScopeView::BindMouseEvents() {
         if (!OnMouseWheel(ViewMouseFlags(e), e.GetWheelRotation())) e.Skip();
     });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        ModifierChanged(e, true);
+        if (CalibrationKey(e)) return;
         const uint32_t flags = (e.ShiftDown() ? kMouseShift : 0) | (e.ControlDown() ? kMouseControl : 0);
         if (m_tool == ToolMeasure && GetCurrentTool()->OnKeyDown(this, e.GetKeyCode(), 1, flags)) return;
+        if (ZoomKey(e)) return;
+        e.Skip();
+    });
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+        ModifierChanged(e, false);
         e.Skip();
     });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { CancelMouseAction(); });

@@ -10,6 +10,7 @@
 #include "app/images/SaveFormatTable.h"
 #include "app/live/VideoFrame.h"
 #include "browse/BrowseFrame.h"
+#include "browse/FoldersPane.h"
 #include "browse/ThumbnailStrip.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
@@ -145,7 +146,13 @@ static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
 
 void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile) {
     main.Bind(
-        wxEVT_MENU, [&main, &state, &profile](wxCommandEvent&) { OpenBrowseFrame(main, state, profile); },
+        wxEVT_MENU,
+        [&main, &state, &profile](wxCommandEvent&) {
+            OpenBrowseFrame(main, state, profile);
+            // The folders pane comes with the browser unless the user asked otherwise.
+            if (profile.GetInt("Settings", "AutoFoldersPane", 1) != 0)
+                SendFrameMessage(&main, kMsgShowPane, CFoldersPane::kPaneId, 0);
+        },
         WxCommandId(kCmdBrowse));
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdBrowse));

@@ -18,6 +18,7 @@
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
+#include "view/DibClipboard.h"
 #include "view/UndoHistory.h"
 #include "view/ViewEnvironment.h"
 
@@ -82,6 +83,19 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
         kCmdImageMergeToImage);
+    // Deep Copy: the picture with its measurements drawn in, as Merge to Image draws them, to the clipboard.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!view_->Image()) return;
+            CExportOptionsDlg stored(this, view_->Document().Context().settings,
+                                     int(DibHeight(*DibHeader(view_->Image()))));
+            if (DibBuffer merged = BurnLayersIntoDib(*view_, stored.FontHeight(), stored.FontWeight()))
+                CopyDibToClipboard(merged.get());
+        },
+        kCmdDeepCopy);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource()); }, kCmdDeepCopy);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();

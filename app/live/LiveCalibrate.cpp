@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/AppState.h"
 #include "app/live/VideoFrame.h"
 #include "capture/CameraKind.h"
 #include "capture/LiveCalibrationCheck.h"

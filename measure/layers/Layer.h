@@ -11,6 +11,7 @@
 
 class LayerSet;
 class Mobj;
+struct MobjEdit;
 class wxColour;
 class wxDC;
 class wxFont;
@@ -52,6 +53,9 @@ class CLayer : public MobjLayer {
     void MoveSelectionDown();
     void CombineSelection(bool combine);
     bool CanUncombineSelection() const;
+    // A label setting edited in the property grid, for the group whose members are exactly
+    // `members` in that order; whether the group changed.
+    bool ApplyGroupProperty(const std::vector<Mobj*>& members, const MobjEdit& edit);
 
     // Drawing and label layout.
     void DrawToDC(wxDC& dc, bool forOutput, const wxFont* font);

@@ -13,8 +13,11 @@
 
 #include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
+#include "measure/layers/MeasureDefaultsStore.h"
+#include "measure/layers/MeasureEvents.h"
 #include "measure/layers/SheetExport.h"
 #include "measure/layers/SheetList.h"
+#include "measure/layers/SheetRows.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -31,7 +34,7 @@ constexpr SheetPaneButton kSheetPaneButtons[] = {
     {kCmdSheetExportCsv, wxART_FILE_SAVE, "ids_exportcsv", true},
     {kCmdSheetExportHtml, wxART_HELP_PAGE, "ids_toolbarhtml", true},
     {kCmdSheetCsvAppend, wxART_FILE_SAVE_AS, "ids_csvplus", true},
-    {kCmdSheetShowSubobjects, wxART_LIST_VIEW, "ids_showsub", false},
+    {kCmdSheetShowSubobjects, wxART_LIST_VIEW, "ids_showsub", true},
     {kCmdSheetSettings, wxART_EXECUTABLE_FILE, "ids_settings", true},
 };
 
@@ -58,12 +61,12 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (const SheetPaneButton& spec : kSheetPaneButtons) {
         const wxBitmap bitmap = wxArtProvider::GetBitmap(spec.art, wxART_BUTTON);
+        const bool toggle = spec.command == kCmdSheetCsvAppend || spec.command == kCmdSheetShowSubobjects;
         wxControl* button =
-            spec.command == kCmdSheetCsvAppend
-                ? static_cast<wxControl*>(new wxBitmapToggleButton(this, spec.command, bitmap))
-                : new wxBitmapButton(this, spec.command, bitmap);
+            toggle ? static_cast<wxControl*>(new wxBitmapToggleButton(this, spec.command, bitmap))
+                   : new wxBitmapButton(this, spec.command, bitmap);
         button->SetToolTip(wxString::FromUTF8(lingo_string_utf8(spec.tipKey)));
-        button->Enable(spec.command == kCmdSheetCsvAppend);
+        button->Enable(toggle);
         buttons->Add(button, 0, wxALL, 1);
     }
     list_ = new CMeasureList(this, 1);
@@ -81,6 +84,8 @@ CMeasurementPane::CMeasurementPane(wxWindow* parent, wxWindowID id) : wxPanel(pa
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportHtml(); }, kCmdSheetExportHtml);
     Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnCsvAppend(); }, kCmdSheetCsvAppend);
+    Bind(
+        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnShowSubobjects(); }, kCmdSheetShowSubobjects);
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
@@ -102,9 +107,20 @@ void CMeasurementPane::UpdateExportButtons() {
         if (wxWindow* button = FindWindow(command); button && button->IsEnabled() != enable)
             button->Enable(enable);
     }
+    if (auto* sub = dynamic_cast<wxBitmapToggleButton*>(FindWindow(kCmdSheetShowSubobjects));
+        sub && sub->GetValue() != GetSheetSettings().showSubobjects)
+        sub->SetValue(GetSheetSettings().showSubobjects);
     const bool options = bool(MeasurementOptionsOpener());
     if (wxWindow* button = FindWindow(kCmdSheetSettings); button && button->IsEnabled() != options)
         button->Enable(options);
+}
+
+void CMeasurementPane::OnShowSubobjects() {
+    // The setting is kept at once; every sheet lists its rows again.
+    SheetSettings& settings = GetSheetSettings();
+    settings.showSubobjects = !settings.showSubobjects;
+    WriteLayerdllFlag("ShowSubobj", settings.showSubobjects);
+    NotifyMeasureEvent(nullptr, kEventShowSubobjects, nullptr);
 }
 
 void CMeasurementPane::OnExportExcel() {

@@ -23,6 +23,8 @@ class CMeasurementPane : public wxPanel {
     void OnExportHtml();
     // Switches CSV-append mode off, or asks for a target file and switches it on.
     void OnCsvAppend();
+    // Members of compound groups get rows of their own in the sheets, or not.
+    void OnShowSubobjects();
 
   private:
     CMeasureList* list_ = nullptr;

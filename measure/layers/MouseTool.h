@@ -37,6 +37,9 @@ class CTool {
 };
 
 // Selection, moving, handle and label dragging, and the rubber band.
+// The select tool's mode while it drags a rubber band.
+constexpr int32_t kSelectBandMode = 1;
+
 class CSelectTool : public CTool {
   public:
     void OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) override;

@@ -6,6 +6,7 @@
 
 #include <wx/propgrid/advprops.h>
 
+#include "measure/layers/GroupProperties.h"
 #include "measure/layers/LabelCheckEditor.h"
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/LayerSet.h"
@@ -204,6 +205,29 @@ bool CPropertyList::IsLive(const Mobj* object) const {
 
 void CPropertyList::ForgetShown() {
     object_ = pairFirst_ = pairSecond_ = nullptr;
+    group_.compoundType.clear();
+    group_.members.clear();
+}
+
+ObjectGroup* CPropertyList::LiveGroup() const {
+    if (!GroupShown()) return nullptr;
+    auto* layer =
+        IsLive(group_.members.front()) ? dynamic_cast<CLayer*>(group_.members.front()->layer) : nullptr;
+    if (!layer) return nullptr;
+    for (ObjectGroup& group : layer->groups)
+        if (group.members == group_.members && group.compoundType == group_.compoundType) return &group;
+    return nullptr;
+}
+
+void CPropertyList::ShowGroup(const ObjectGroup& group) {
+    ClearAllGroups();
+    ForgetShown();
+    group_ = group;
+    MobjPropertySet fresh;
+    fresh.request = MobjPropertySet::kAppearance | MobjPropertySet::kMeasuredValues;
+    FillGroupProperties(fresh, group_);
+    Build(fresh);
+    kept_ = std::move(fresh);
 }
 
 void CPropertyList::ClearAllGroups() {
@@ -219,12 +243,16 @@ void CPropertyList::UpdateFromSelection() {
     const size_t count = selection ? selection->selected.size() : 0;
     if (object_ && !IsLive(object_)) ForgetShown();
     if (pairFirst_ && (!IsLive(pairFirst_) || !IsLive(pairSecond_))) ForgetShown();
+    ObjectGroup* combined = count > 1 ? FindCombinedGroup(*set) : nullptr;
     if (count == 1) {
         if (selection->selected[0] != object_) ShowObject(selection->selected[0]);
+    } else if (combined) {
+        if (combined->compoundType != group_.compoundType || combined->members != group_.members)
+            ShowGroup(*combined);
     } else if (count == 2) {
         if (selection->selected[0] != pairFirst_ || selection->selected[1] != pairSecond_)
             ShowPair(selection->selected[0], selection->selected[1]);
-    } else if (object_ || pairFirst_ || !kept_.items.empty() || !kept_.rows.empty() ||
+    } else if (object_ || pairFirst_ || GroupShown() || !kept_.items.empty() || !kept_.rows.empty() ||
                !kept_.points.empty()) {
         ClearAllGroups();
         ForgetShown();
@@ -259,7 +287,8 @@ void CPropertyList::ShowPair(Mobj* first, Mobj* second) {
 }
 
 void CPropertyList::RefreshShown() {
-    if ((object_ && !IsLive(object_)) || (pairFirst_ && (!IsLive(pairFirst_) || !IsLive(pairSecond_)))) {
+    if ((object_ && !IsLive(object_)) || (pairFirst_ && (!IsLive(pairFirst_) || !IsLive(pairSecond_))) ||
+        (GroupShown() && !LiveGroup())) {
         ForgetShown();
         UpdateFromSelection();
         return;
@@ -271,6 +300,10 @@ void CPropertyList::RefreshShown() {
     } else if (pairFirst_) {
         fresh.request = MobjPropertySet::kMeasuredValues;
         if (!MeasureObjectPair(fresh, *pairFirst_, *pairSecond_)) return;
+    } else if (ObjectGroup* live = LiveGroup()) {
+        group_ = *live;
+        fresh.request = MobjPropertySet::kAppearance | MobjPropertySet::kMeasuredValues;
+        FillGroupProperties(fresh, group_);
     } else {
         return;
     }
@@ -342,6 +375,12 @@ void CPropertyList::BuildAppearance(const MobjPropertySet& set) {
         } else if (kind == 16 || kind == 19) {
             property =
                 new CPropEditDlg(caption, name, wxString::FromUTF8(item.text), [this] { EditInDialog(); });
+        } else if (kind == 17 && GroupShown()) {
+            // A group's label shows its name; the script columns of its compound type are not offered.
+            auto* label = new CPropLabel(caption, name);
+            label->AddOption(lingo_string_utf8(LabelCaptionKey(kLabelName)), false, kGroupNameKey, -1);
+            label->Finish();
+            property = label;
         } else if (kind == 17) {
             auto* label = new CPropLabel(caption, name);
             for (int quantity : GetLabelQuantities(int(item.low)))
@@ -420,6 +459,7 @@ void CPropertyList::ShowItemValue(wxPGProperty* property, const MobjPropertySet:
         auto* label = dynamic_cast<CPropLabel*>(property);
         if (label && object_)
             SetPropertyValue(property, LabelTicks(*label, uint64_t(item.value), object_->labelItems));
+        if (label && GroupShown()) SetPropertyValue(property, LabelTicks(*label, 0, group_.labelItems));
     } else {
         SetPropertyValue(property, item.value != 0);
     }
@@ -464,7 +504,7 @@ wxPGProperty* CPropertyList::CoordinateItem(size_t point, int axis) const {
 
 void CPropertyList::OnChanged(wxPropertyGridEvent& event) {
     wxPGProperty* property = OwningItem(event.GetProperty());
-    if (!property || !object_ || !IsLive(object_)) return;
+    if (!property || ((!object_ || !IsLive(object_)) && !LiveGroup())) return;
     const auto word = reinterpret_cast<uintptr_t>(property->GetClientData());
     const size_t index = word & 0xFFFFFF;
     bool repaint = false;
@@ -491,8 +531,32 @@ void CPropertyList::ApplyStyle(MobjPropertySet::Item& kept, const MobjEdit& edit
     object_->SetStyleValue(edit);
 }
 
+bool CPropertyList::ApplyGroupItem(MobjPropertySet::Item& kept, wxPGProperty* property) {
+    MobjEdit edit;
+    edit.kind = kept.kind;
+    if (kept.kind == kGroupLabelColourKind) {
+        edit.value = RefOfGridColour(property->GetValue());
+    } else if (kept.kind == kGroupMemberLabelsKind) {
+        edit.value = property->GetValue().GetBool() ? 1 : 0;
+    } else if (kept.kind == kGroupLabelListKind) {
+        auto* label = dynamic_cast<CPropLabel*>(property);
+        if (!label) return false;
+        // The name shows unless its option is there and not ticked.
+        if (label->GetTickByKey(kGroupNameKey) != 0) edit.labelItems.push_back(kGroupNameKey);
+    } else {
+        return false;
+    }
+    std::vector<Mobj*> members = group_.members;
+    auto* layer = dynamic_cast<CLayer*>(members.front()->layer);
+    if (!layer || !layer->ApplyGroupProperty(members, edit)) return false;
+    kept.value = edit.value;
+    if (ObjectGroup* live = LiveGroup()) group_ = *live;
+    return false;
+}
+
 bool CPropertyList::ApplyAppearanceItem(size_t index, wxPGProperty* property) {
     if (index >= kept_.items.size()) return false;
+    if (GroupShown()) return ApplyGroupItem(kept_.items[index], property);
     MobjPropertySet::Item& kept = kept_.items[index];
     const int kind = kept.kind;
     if (kind > 39) return false;

@@ -8,6 +8,7 @@
 
 #include <wx/propgrid/propgrid.h>
 
+#include "measure/layers/ObjectGroup.h"
 #include "measure/objects/MobjTypes.h"
 
 class LayerSet;
@@ -43,6 +44,12 @@ class CPropertyList : public wxPropertyGrid {
   private:
     void ShowObject(Mobj* object);
     void ShowPair(Mobj* first, Mobj* second);
+    // Shows a copy of a compound group: its label settings.
+    void ShowGroup(const ObjectGroup& group);
+    bool GroupShown() const { return !group_.compoundType.empty() && !group_.members.empty(); }
+    // The group of the shown group's layer that it is a copy of; null when gone.
+    ObjectGroup* LiveGroup() const;
+    bool ApplyGroupItem(MobjPropertySet::Item& kept, wxPGProperty* property);
     void Build(const MobjPropertySet& set);
     void BuildAppearance(const MobjPropertySet& set);
     void BuildIntensity(const MobjPropertySet& set);
@@ -64,6 +71,7 @@ class CPropertyList : public wxPropertyGrid {
     Mobj* object_ = nullptr;
     Mobj* pairFirst_ = nullptr;
     Mobj* pairSecond_ = nullptr;
+    ObjectGroup group_;
     MobjPropertySet kept_;
     std::vector<std::string> cells_;
     std::array<wxPGProperty*, 4> groups_{};

@@ -81,7 +81,7 @@ void CSelectTool::OnLButtonDown(wxWindow* view, uint32_t flags, IPoint point) {
     if (mode == 0) {
         if (!(flags & kMouseShift) && layer && selection && !selection->selected.empty())
             selection->ClearSelection();
-        mode = 1;
+        mode = kSelectBandMode;
     }
     lastImagePoint = p, keyFlags = flags;
     startPoint = currentPoint = point;
@@ -114,7 +114,7 @@ void CSelectTool::OnMouseMove(wxWindow* view, uint32_t, IPoint point) {
     }
     IPoint d{p.x - lastImagePoint.x, p.y - lastImagePoint.y};
     switch (mode) {
-        case 1:
+        case kSelectBandMode:
             view->Refresh(false);
             break;
         case 2:
@@ -149,7 +149,7 @@ void CSelectTool::OnMouseMove(wxWindow* view, uint32_t, IPoint point) {
 void CSelectTool::OnLButtonUp(wxWindow* view, uint32_t flags, IPoint) {
     LayerSet* set = view ? FindLayerSetForView(view) : nullptr;
     MobjSelection* selection = set ? set->Selection() : nullptr;
-    if (mode == 1 && set) {
+    if (mode == kSelectBandMode && set) {
         IRect band = IRect{startPoint.x, startPoint.y, currentPoint.x, currentPoint.y}.Normalised();
         view->Refresh(false);
         if (set->CurrentLayer() && !band.IsEmpty())

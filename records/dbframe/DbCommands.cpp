@@ -1,5 +1,6 @@
 // DbCommands.cpp - connecting, disconnecting, creating and dropping the image database.
 #include "records/dbframe/DbCommands.h"
+#include "commands/CommandNames.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -130,19 +131,19 @@ void OnDbAutoConnect(wxWindow* parent) {
 void InstallDatabaseCommands(wxFrame& main) {
     wxWindow* parent = &main;
     main.Bind(
-        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbConnect(parent); }, kDbConnectCommand);
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbConnect(parent); }, kCmdDatabaseConnect);
     main.Bind(
-        wxEVT_MENU, [](wxCommandEvent&) { OnDbDisconnect(); }, kDbDisconnectCommand);
+        wxEVT_MENU, [](wxCommandEvent&) { OnDbDisconnect(); }, kCmdDatabaseDisconnect);
     main.Bind(
-        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbDrop(parent); }, kDbDropCommand);
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbDrop(parent); }, kCmdDatabaseDrop);
     main.Bind(
-        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbNew(parent); }, kDbNewCommand);
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbNew(parent); }, kCmdDatabaseNew);
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kDbConnectCommand);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdDatabaseConnect);
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kDbNewCommand);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdDatabaseNew);
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(g_pDb != nullptr); }, kDbDisconnectCommand);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(g_pDb != nullptr); }, kCmdDatabaseDisconnect);
     main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(g_pDb && g_pDb->IsOpen()); }, kDbDropCommand);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(g_pDb && g_pDb->IsOpen()); }, kCmdDatabaseDrop);
 }

@@ -4,12 +4,6 @@
 
 #include <wx/frame.h>
 
-// Command numbers of View > Database.
-constexpr int kDbConnectCommand = 31627;
-constexpr int kDbNewCommand = 31634;
-constexpr int kDbDropCommand = 31636;
-constexpr int kDbDisconnectCommand = 31637;
-
 // Binds the commands and their enabling rules on the main frame.
 void InstallDatabaseCommands(wxFrame& main);
 

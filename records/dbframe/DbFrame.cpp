@@ -1,6 +1,7 @@
 // DbFrame.cpp - the database frame: list columns from the column model, the records of a page, sorting
 // by a header click, and column widths and visibility kept in the configuration table.
 #include "records/dbframe/DbFrame.h"
+#include "commands/CommandNames.h"
 
 #include <wx/datetime.h>
 #include <wx/menu.h>
@@ -37,7 +38,7 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
     m_wndList->Bind(wxEVT_LIST_COL_END_DRAG, &CDbFrame::OnColumnResized, this);
     m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnHideColumn(); }, kHideColumn);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnHideColumn(); }, kCmdSheetHideColumn);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -195,9 +196,9 @@ void CDbFrame::OnColumnResized(wxListEvent& event) {
 void CDbFrame::OnHeaderRightClick(wxListEvent& event) {
     m_nClickColumn = event.GetColumn();
     wxMenu menu;
-    menu.Append(kHideColumn, "&Hide");
-    menu.Enable(kHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns && m_nClickColumn >= 0 &&
-                                 m_nClickColumn < m_wndList->GetColumnCount());
+    menu.Append(kCmdSheetHideColumn, "&Hide");
+    menu.Enable(kCmdSheetHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns &&
+                                         m_nClickColumn >= 0 && m_nClickColumn < m_wndList->GetColumnCount());
     PopupMenu(&menu);
 }
 

@@ -12,8 +12,6 @@
 
 class CDbFrame : public wxMDIChildFrame {
   public:
-    static constexpr int kHideColumn = 31575;
-
     explicit CDbFrame(wxMDIParentFrame* parent);
     ~CDbFrame() override;
 

@@ -21,6 +21,8 @@
 #include "app/Profile.h"
 #include "app/images/ViewSetup.h"
 #include "measure/layers/LengthUnits.h"
+#include "measure/layers/MeasurementPanes.h"
+#include "measure/layers/SheetList.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
@@ -60,6 +62,15 @@ class ChromeFrameTest : public ::testing::Test {
         main_->imageFrames().OpenPath(path);
         GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    // The list of the measurement sheet pane, or null.
+    static CMeasureList* MeasurementSheet() {
+        if (!g_measurementSheetPane) return nullptr;
+        if (auto* list = dynamic_cast<CMeasureList*>(g_measurementSheetPane)) return list;
+        for (wxWindow* child : g_measurementSheetPane->GetChildren())
+            if (auto* list = dynamic_cast<CMeasureList*>(child)) return list;
+        return nullptr;
     }
 
     AppState state_;

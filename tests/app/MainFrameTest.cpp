@@ -111,14 +111,13 @@ TEST_F(MainFrameTest, MicroscopeWindowHasItsBarsPanesAndCaptureEngine) {
     EXPECT_TRUE(HasSize(tools));
     EXPECT_TRUE(HasSize(frame->GetStatusBar()));
     // At a first start the camera pane has the left side to itself and the measurement panes stand
-    // below the pictures; the undo/redo, count and histogram panes wait hidden.
+    // below the pictures; the folders, undo/redo, count and histogram panes wait hidden.
     for (int pane : {407, 541, 520, 535})
         EXPECT_TRUE(HasSize(frame->FindPane(pane))) << pane;
-    for (int pane : {420, 489, 505}) {
+    for (int pane : {421, 420, 489, 505}) {
         ASSERT_NE(frame->FindPane(pane), nullptr) << pane;
         EXPECT_FALSE(frame->dockManager().GetPane(frame->FindPane(pane)).IsShown()) << pane;
     }
-    EXPECT_EQ(frame->FindPane(421), nullptr);
     EXPECT_GT(frame->FindPane(407)->GetSize().y, frame->GetClientSize().y * 3 / 4);
     // Every button of the measurement sheet tells what it does.
     for (wxWindow* child : frame->FindPane(541)->GetChildren())

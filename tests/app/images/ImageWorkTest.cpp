@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "GtkProbe.h"
+#include "PromptSaveAnswerHook.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -89,27 +90,6 @@ void ExpectTopRowSaved(const std::string& path, const std::vector<uint8_t>& imag
     EXPECT_EQ(std::memcmp(saved.ptr(0), pixels + DibStride(h) * (DibHeight(h) - 1), size_t(h.biWidth) * 3), 0)
         << path;
 }
-
-// While it lives the fixture's answers give the question about several modified images one of its
-// buttons; file dialogs are counted, so that a test can tell that no name was asked for.
-class PromptSaveAnswerHook {
-  public:
-    PromptSaveAnswerHook(FrameDialogAnswers& answers, int button) : answers_(answers), files_(answers.other) {
-        answers_.other = [this, button](wxDialog* dialog) {
-            if (dynamic_cast<wxFileDialog*>(dialog)) ++fileDialogs;
-            if (!dynamic_cast<CPromptSaveDlg*>(dialog)) return files_(dialog);
-            ++prompts;
-            return button;
-        };
-    }
-    ~PromptSaveAnswerHook() { answers_.other = files_; }
-    int prompts = 0;
-    int fileDialogs = 0;
-
-  private:
-    FrameDialogAnswers& answers_;
-    DialogAnswer files_;
-};
 
 class ImageWorkTest : public ::testing::Test {
   protected:
@@ -227,7 +207,7 @@ TEST_F(ImageWorkTest, MenusFollowTheActiveImageAndUnbuiltCommandsAreGreyed) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(MenuEnabled(main_, {"File", "Save As..."}));
     EXPECT_TRUE(MenuEnabled(main_, {"Measurements", "Measurement..."}));
-    // Commands whose work is not there yet stay grey in the menu and on the toolbar.
+    // Combine needs several selected objects; commands whose work is not there yet stay grey.
     EXPECT_FALSE(MenuEnabled(main_, {"Measurements", "Layer", "Combine"}));
     EXPECT_FALSE(MenuEnabled(main_, {"Help", "About Vireon..."}));
     main_->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);

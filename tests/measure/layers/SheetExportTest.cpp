@@ -334,8 +334,8 @@ TEST_F(SheetExportTest, ExportButtonsFollowTheObjectCount) {
     pane->UpdateExportButtons();
     for (int command : exports)
         EXPECT_TRUE(pane->FindWindow(command)->IsEnabled()) << command;
-    for (int command : {kCmdSheetShowSubobjects, kCmdSheetSettings})
-        EXPECT_FALSE(pane->FindWindow(command)->IsEnabled()) << command;
+    EXPECT_FALSE(pane->FindWindow(kCmdSheetSettings)->IsEnabled());
+    EXPECT_TRUE(pane->FindWindow(kCmdSheetShowSubobjects)->IsEnabled());
     EXPECT_EQ(pane->List()->GetItemCount(), int(kAwkwardNames.size()));
     manager.UnInit();
 }

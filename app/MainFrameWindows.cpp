@@ -1,0 +1,120 @@
+// MainFrameWindows.cpp - the main frame's window commands: Close All, Close All Temporary Images and
+// the Windows dialog, with the one save question for several modified images.
+#include <wx/app.h>
+
+#include <algorithm>
+
+#include "app/MainFrame.h"
+#include "app/images/BatchSave.h"
+#include "app/images/ScopeFrame.h"
+#include "app/images/WindowsDlg.h"
+#include "commands/CommandNames.h"
+#include "view/CommandIds.h"
+#include "view/ScopeView.h"
+
+namespace {
+
+constexpr int kWindowsDialog = 171;
+
+CScopeView* FrameView(wxMDIChildFrame* frame) {
+    auto* scope = dynamic_cast<CScopeFrame*>(frame);
+    return scope ? scope->View() : nullptr;
+}
+
+// A still image that came from a capture and was neither named by the user nor written to a file.
+bool IsTemporaryImage(CScopeView* view) {
+    if (!view || view->IsLive() || !view->HasImage()) return false;
+    const ImageDocument& document = view->Document();
+    return document.IsCaptured() && !document.NameChanged() && !document.IsFileBacked();
+}
+
+// Closes one modified frame as the answer says: saved first for Yes, unasked for No; with no
+// common answer the frame asks its own question. False when the image could not be saved.
+bool CloseModifiedFrame(wxMDIChildFrame* frame, PromptSaveAnswer answer) {
+    CScopeView* view = FrameView(frame);
+    switch (answer) {
+        case kPromptYes:
+        case kPromptYesToAll:
+            if (ViewNeedsSaving(view) && !view->FileSave()) return false;
+            return frame->Close(true);
+        case kPromptNo:
+        case kPromptNoToAll:
+            return frame->Close(true);
+        default:
+            return frame->Close();
+    }
+}
+
+}  // namespace
+
+void CMainFrame::CloseFramesWhere(const std::function<bool(wxMDIChildFrame*)>& pick) {
+    for (;;) {
+        std::vector<wxMDIChildFrame*> pendingFrames;
+        std::vector<CScopeView*> pending;
+        for (wxMDIChildFrame* frame : ChildFrames()) {
+            if (!pick(frame)) continue;
+            CScopeView* view = FrameView(frame);
+            if (!view || !ViewNeedsSaving(view)) {
+                frame->Close();
+                continue;
+            }
+            pendingFrames.push_back(frame);
+            pending.push_back(view);
+        }
+        if (pending.empty()) break;
+        const bool go = PromptSaveModified(pending, this);
+        const PromptSaveAnswer answer = PromptSaveAnswerValue();
+        if (go && (answer == kPromptYes || answer == kPromptNo)) {
+            // The answer was for the first image: the question comes again for the others.
+            if (!CloseModifiedFrame(pendingFrames.front(), answer)) break;
+            continue;
+        }
+        if (go) {
+            for (wxMDIChildFrame* frame : pendingFrames)
+                if (!CloseModifiedFrame(frame, answer)) break;
+            break;
+        }
+        if (answer == kPromptBatchSave) {
+            // What the batch saved closes; what it could not save stays open.
+            for (size_t i = 0; i < pending.size(); ++i)
+                if (!ViewNeedsSaving(pending[i])) pendingFrames[i]->Close();
+            break;
+        }
+        if (answer == kPromptCancel) break;
+    }
+    PromptSaveAnswerValue() = kPromptNone;
+}
+
+void CMainFrame::CloseChildFrames(wxWindow* keep) {
+    CloseFramesWhere([keep](wxMDIChildFrame* frame) { return frame != keep; });
+}
+
+void CMainFrame::CloseTemporaryImages() {
+    CloseFramesWhere([](wxMDIChildFrame* frame) { return IsTemporaryImage(FrameView(frame)); });
+}
+
+void CMainFrame::BindWindowCommands() {
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CloseChildFrames(nullptr); }, kCmdCloseAll);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdCloseAll);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CloseTemporaryImages(); }, kCmdCloseAllTemporaryImages);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            const std::vector<wxMDIChildFrame*> frames = ChildFrames();
+            e.Enable(std::any_of(frames.begin(), frames.end(),
+                                 [](wxMDIChildFrame* frame) { return IsTemporaryImage(FrameView(frame)); }));
+        },
+        kCmdCloseAllTemporaryImages);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CWindowsDlg dialog(this, [this] { return ChildFrames(); });
+            dialog.ShowModal();
+        },
+        kWindowsDialog);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kWindowsDialog);
+}
