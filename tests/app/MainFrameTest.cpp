@@ -96,7 +96,7 @@ TEST_F(MainFrameTest, MicroscopeWindowHasItsBarsPanesAndCaptureEngine) {
 
     wxMenuBar* menu = frame->GetMenuBar();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetMenuCount(), 9u);
+    EXPECT_EQ(menu->GetMenuCount(), 10u);
     EXPECT_EQ(menu->GetMenuLabelText(0), "File");
     EXPECT_EQ(menu->FindItem(WxCommandId(57667)), nullptr);  // no help document beside the tests
     EXPECT_NE(menu->FindItem(30860), nullptr);
