@@ -145,7 +145,7 @@ EdfGeometry EdfGeometry::For(int32_t width, int32_t height) {
 }
 
 void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane) {
-    const int32_t pw = g.paddedWidth, ph = g.paddedHeight, b = g.border, w = g.width, h = g.height;
+    const int32_t pw = g.paddedWidth, b = g.border, w = g.width, h = g.height;
     plane.assign(size_t(g.PlaneCells()), 0);
     const size_t rowLength = EdfRowLength(w);
     for (int32_t r = 0; r < h; ++r) {
@@ -155,6 +155,11 @@ void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePla
             cells[c] = uint32_t(row[3 * c]) | uint32_t(row[3 * c + 1]) << 8 | uint32_t(row[3 * c + 2]) << 16 |
                        kEdfMarkerImage << kMarkerShift;
     }
+    MirrorEdfBorder(g, plane);
+}
+
+void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane) {
+    const int32_t pw = g.paddedWidth, ph = g.paddedHeight, b = g.border, w = g.width, h = g.height;
     auto mirrored = [](uint32_t cell) { return (cell & 0xFFFFFFu) | kEdfMarkerMirrored << kMarkerShift; };
     for (int32_t r = b; r < b + h; ++r) {
         uint32_t* row = &plane[size_t(r) * pw];

@@ -34,6 +34,9 @@ constexpr uint32_t kEdfMarkerMirrored = 16;
 // Puts a 24-bit image (rows padded to four bytes) into a plane and mirrors it into the border.
 void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane);
 
+// Fills the plane around the image by mirroring the image's edge rows and columns.
+void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane);
+
 // Level 0 of one channel (0 blue, 1 green, 2 red) times 16, or of the luminance (channel -1).
 void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0);
 

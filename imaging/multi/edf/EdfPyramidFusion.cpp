@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "platform/picfile/PicFile.h"
@@ -77,6 +78,8 @@ class Fusion {
         }
         return true;
     }
+
+    void Align() { AlignEdfShiftScale(g_, images_, run_); }
 
     void Step(size_t i) {
         LoadEdfLevel0(g_, images_[i], -1, luminance_.data());
@@ -215,6 +218,7 @@ bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uin
     f.Report(0, kLoaded);
     int32_t base = kLoaded;
     if ((jobWord >> kEdfAlignShift & kEdfAlignMask) != 0) {
+        f.Align();
         if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
         f.Report(0, kAligned);
         base = kAligned;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <vector>
 
+#include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
@@ -154,6 +155,35 @@ TEST(EdfFusion, WeightedSumsStayInRangeAndKeepTheirMean) {
             AccumulateEdfSample(sum, weights, 65025, coefficient);
         EXPECT_EQ(sum / weights, coefficient / 16);
     }
+}
+
+TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
+    const cv::Mat still = TexturedPicture(256, 192);
+    cv::Mat moved;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 7, 0, 1, -5);
+    cv::warpAffine(still, moved, shift, still.size(), cv::INTER_NEAREST, cv::BORDER_REPLICATE);
+    const EdfGeometry g = EdfGeometry::For(256, 192);
+    std::vector<EdfImagePlane> planes(2);
+    StoreEdfImagePlane(g, still.data, planes[0]);
+    StoreEdfImagePlane(g, moved.data, planes[1]);
+    std::atomic<int32_t> run{1};
+    const std::vector<EdfStep> steps = AlignEdfShiftScale(g, planes, run);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].dx, -7);
+    EXPECT_EQ(steps[1].dy, 5);
+    EXPECT_EQ(steps[1].scale, 1.0f);
+    // Image 0 now lies where image 1 does (the last image's geometry).
+    double difference = 0;
+    int samples = 0;
+    for (int32_t r = g.border + 16; r < g.border + 192 - 16; ++r)
+        for (int32_t c = g.border + 16; c < g.border + 256 - 16; ++c) {
+            const uint32_t a = planes[0][size_t(r) * g.paddedWidth + c],
+                           b = planes[1][size_t(r) * g.paddedWidth + c];
+            for (int k = 0; k < 3; ++k)
+                difference += std::abs(int(a >> (8 * k) & 0xFF) - int(b >> (8 * k) & 0xFF));
+            samples += 3;
+        }
+    EXPECT_LE(difference / samples, 1.0);
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
