@@ -21,6 +21,7 @@
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/app/images/EdfWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
@@ -30,38 +31,7 @@ namespace {
 
 using namespace focus_series;
 
-constexpr int kWizardPollMs = 60;
 constexpr int kJobWaitMs = 120000;
-
-EdfWizard* ShownEdfWizard() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* wizard = dynamic_cast<EdfWizard*>(window); wizard && wizard->IsShownOnScreen())
-            return wizard;
-    return nullptr;
-}
-
-// The user at the wizard: each step runs on the page then shown and ends with a click on the
-// wizard's Next (or Finish) button; the next step waits until the page has changed.
-void WalkEdfWizard(std::vector<std::function<void(EdfWizard&)>> steps, const std::function<void()>& open) {
-    size_t next = 0;
-    wxWizardPage* lastPage = nullptr;
-    wxTimer user;
-    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        EdfWizard* wizard = ShownEdfWizard();
-        if (!wizard || next >= steps.size() || wizard->GetCurrentPage() == lastPage) return;
-        user.Stop();
-        lastPage = wizard->GetCurrentPage();
-        steps[next++](*wizard);
-        wizard->Raise();
-        ClickControl(wizard->FindWindow(wxID_FORWARD));
-        user.Start(kWizardPollMs);
-    });
-    user.Start(kWizardPollMs);
-    open();
-    user.Stop();
-}
-
-void Next(EdfWizard&) {}
 
 // The person reading message boxes: each is read and confirmed; other dialogs are left to the test.
 class MessageReader : public wxModalDialogHook {
@@ -146,7 +116,7 @@ class EdfCommandTest : public ::testing::Test {
 TEST_F(EdfCommandTest, FocusSeriesFusesIntoASharpCalibratedImageWindow) {
     const cv::Mat sharp = TexturedPicture(1024, 768);
     OpenSlices(Slices(sharp), std::vector<double>(kBands, 1000.0));
-    CScopeView* fused = FuseOpenImages({AddAll, Next, Next, Next});
+    CScopeView* fused = FuseOpenImages({AddAll, EdfNext, EdfNext, EdfNext});
     ASSERT_NE(fused, nullptr);
     EXPECT_GE(WorstBandSharpness(PictureOf(fused), sharp), 0.8);
     EXPECT_EQ(fused->Layers().calibration.resolution, 1000.0);
@@ -157,7 +127,7 @@ TEST_F(EdfCommandTest, FocusSeriesFusesIntoASharpCalibratedImageWindow) {
 TEST_F(EdfCommandTest, DifferentCalibrationsLeaveTheResultUncalibrated) {
     const auto slices = Slices(TexturedPicture(256, 192));
     OpenSlices({slices[0], slices[1], slices[2]}, {1000.0, 1000.5, 1000.0});
-    CScopeView* fused = FuseOpenImages({AddAll, Next, Next, Next});
+    CScopeView* fused = FuseOpenImages({AddAll, EdfNext, EdfNext, EdfNext});
     ASSERT_NE(fused, nullptr);
     EXPECT_EQ(fused->Layers().calibration.resolution, 0.0);
 }
