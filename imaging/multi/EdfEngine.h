@@ -21,6 +21,7 @@ constexpr int32_t kEdfCancelled = -4;
 constexpr int32_t kEdfFileMissing = -8;  // value: the file's index
 constexpr int32_t kEdfSizeDiffers = -9;  // value: the image's index
 constexpr int32_t kEdfNot24Bit = -10;
+constexpr int32_t kEdfTooManyImages = -11;  // refused before submission
 
 // Job word: alignment mode in bits 8 to 11, method in the low byte.
 constexpr int32_t kEdfMethodMask = 0xFF;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kTooManyImages = -11;
-
 // The dialogs still open, by ticket: an engine event for a ticket no longer here is dropped.
 std::mutex dialogsLock;
 std::map<uint64_t, EdfProgressDlg*> dialogs;
@@ -110,7 +108,7 @@ EdfProgressDlg::~EdfProgressDlg() {
 int EdfProgressDlg::ShowModal() {
     const size_t count = files_.empty() ? images_.size() : files_.size();
     if (count > size_t(kEdfMaxImages)) {
-        if (outcome_.fileJobFailed) outcome_.fileJobFailed(kTooManyImages, {});
+        if (outcome_.fileJobFailed) outcome_.fileJobFailed(kEdfTooManyImages, {});
         return wxID_CANCEL;
     }
     bar_->SetValue(0);

@@ -437,9 +437,10 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
     Click(view, 2, true);
     ASSERT_EQ(view->EdfSet().size(), 3u);
     // The wizard is the test's to walk, not the message reader's to cancel.
-    answers_.Unregister();
-    WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { EXPECT_TRUE(StripChoose(view, "EDF...")); });
-    answers_.Register();
+    {
+        HookStepsAside walking(answers_);
+        WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { EXPECT_TRUE(StripChoose(view, "EDF...")); });
+    }
     ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 5; }, 60000));
     const BitmapInfoHeader& fused = *DibHeader(ScopeViewList().back()->Image());
     EXPECT_EQ(fused.biWidth, 256);
