@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/EdfCommand.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
 #include "app/chrome/AboutDlg.h"
@@ -133,6 +134,7 @@ void CMainFrame::BindCommandStateFallback() {
 }
 
 void CMainFrame::BindImageCommands() {
+    BindEdfCommand(*this, *imageFrames_, profile_);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

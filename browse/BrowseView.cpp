@@ -97,6 +97,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kCmdHdr);
     Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunEdfJob(); }, kCmdFocusStack);
+    Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             // The item's own file: a link's properties are those of the link.
@@ -502,6 +504,7 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     menu.Append(kCmdStitch, "S&titch...")->Enable(false);
     menu.Append(kCmdHdr, "&High Dynamic Range (HDR)...")
         ->Enable(selected > 1 || (selected == 0 && count >= 2));
+    menu.Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
     PopupMenu(&menu, where);
 }
 

@@ -57,6 +57,8 @@ class CBrowseView : public wxScrolledCanvas {
     // deleted items leave the list at once.
     void DeleteBrowseSelection(bool permanently);
     void RunHdrJob();
+    // Focus stacking of the job files: the wizard, then the job behind its progress dialog.
+    void RunEdfJob();
 
   private:
     int CellWidth() const;

@@ -1,4 +1,5 @@
 // BrowseViewFiles.cpp - the browser view's file commands: clipboard, paste, delete, drag and drop, HDR.
+#include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -7,7 +8,13 @@
 
 #include "browse/BrowseView.h"
 #include "browse/FileJobs.h"
+#include "files/FileContext.h"
 #include "files/FileTexts.h"
+#include "files/SettingsStore.h"
+#include "imaging/multi/stacking/EdfMessages.h"
+#include "imaging/multi/stacking/EdfProgressDlg.h"
+#include "imaging/multi/stacking/EdfWizard.h"
+#include "view/ViewEnvironment.h"
 
 // The view as a drop target: files from elsewhere are moved (copied with Ctrl, linked with Alt or
 // Ctrl+Shift); the view's own files may only be linked into their own folder.
@@ -144,6 +151,30 @@ void CBrowseView::DeleteBrowseSelection(bool permanently) {
 void CBrowseView::RunHdrJob() {
     const std::vector<std::string> files = JobFileSet();
     RunHdrFilesJob(wxGetTopLevelParent(this), files, openImage_);
+}
+
+void CBrowseView::RunEdfJob() {
+    std::vector<std::string> files = JobFileSet();
+    if (files.size() < 2) return;
+    wxWindow* parent = wxGetTopLevelParent(this);
+    SettingsStore& store = ViewFileContext().settings;
+    EdfSettings settings{[&store](const std::string& section, const std::string& name, int def) {
+                             return store.GetInt(section, name, def);
+                         },
+                         [&store](const std::string& section, const std::string& name, int value) {
+                             store.WriteInt(section, name, value);
+                         }};
+    EdfWizard wizard(parent, kEdfFromFiles, std::move(settings));
+    if (!wizard.Run()) return;
+    EdfProgressDlg progress(parent, std::move(files), wizard.Method(), wizard.Alignment(), wizard.Params(),
+                            {[this](DibBuffer result) {
+                                 if (openImage_) openImage_(std::move(result));
+                             },
+                             [parent](int32_t code, const std::string& file) {
+                                 wxMessageBox(wxString::FromUTF8(EdfFailureMessage(code, file)),
+                                              wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
+                             }});
+    progress.ShowModal();
 }
 
 void CBrowseView::StartBrowseDrag() {

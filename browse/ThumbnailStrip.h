@@ -97,6 +97,8 @@ class CThumbnailView : public wxScrolledCanvas {
     // The views the multi-image jobs work on: the selected images, or all when none is selected,
     // in grid order, of the bit count of the first one of a supported depth.
     std::vector<CScopeView*> ProcessingSet() const;
+    // The 24-bit images of the processing set, which focus stacking fuses.
+    std::vector<CScopeView*> EdfSet() const;
     // The selected views when they form a comparison (2 or 4 images of one size), else empty.
     std::vector<CScopeView*> CompareSet() const;
 
@@ -126,6 +128,7 @@ class CThumbnailView : public wxScrolledCanvas {
     void OpenContainingFolder();
     void OpenInExternalProgram();
     void RunHdr();
+    void RunEdf();
     void Changed();
 
     void OnPaint(wxPaintEvent& event);

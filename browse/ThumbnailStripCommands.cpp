@@ -11,7 +11,11 @@
 #include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
+#include "files/SettingsStore.h"
 #include "files/TextServices.h"
+#include "imaging/multi/stacking/EdfProgressDlg.h"
+#include "imaging/multi/stacking/EdfWizard.h"
+#include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/pixwork/Pixwork.h"
 #include "view/ScopeView.h"
@@ -24,6 +28,8 @@ wxMDIChildFrame* StripItemFrame(CScopeView* view) {
         if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame;
     return nullptr;
 }
+
+constexpr int kEdfDepth = 24;
 
 // Bit counts the multi-image jobs accept.
 bool IsStripJobDepth(int bitCount) {
@@ -85,6 +91,12 @@ std::vector<CScopeView*> CThumbnailView::ProcessingSet() const {
     return set;
 }
 
+std::vector<CScopeView*> CThumbnailView::EdfSet() const {
+    std::vector<CScopeView*> set = ProcessingSet();
+    if (!set.empty() && DibHeader(set[0]->Image())->biBitCount != kEdfDepth) return {};
+    return set;
+}
+
 std::vector<CScopeView*> CThumbnailView::CompareSet() const {
     std::vector<CScopeView*> set;
     int32_t width = 0, height = 0;
@@ -138,8 +150,10 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
             return GetViewEnvironment().openCompare != nullptr && !CompareSet().empty();
         case kCmdHdr:
             return ProcessingSet().size() >= 2;
+        case kCmdFocusStack:
+            return EdfSet().size() >= 2;
         default:
-            // Stitching waits for its wizard; focus stacking, colour composite, reports and the
+            // Stitching waits for its wizard; colour composite, reports and the
             // image database are not part of this program yet.
             return false;
     }
@@ -194,6 +208,9 @@ void CThumbnailView::RunStripCommand(int id) {
             break;
         case kCmdHdr:
             RunHdr();
+            break;
+        case kCmdFocusStack:
+            RunEdf();
             break;
         default:
             break;
@@ -323,6 +340,42 @@ void CThumbnailView::RunHdr() {
     header.biXPelsPerMeter = last.biXPelsPerMeter;
     header.biYPelsPerMeter = last.biYPelsPerMeter;
     if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(result));
+}
+
+void CThumbnailView::RunEdf() {
+    const std::vector<CScopeView*> set = EdfSet();
+    const BitmapInfoHeader& first = *DibHeader(set[0]->Image());
+    std::vector<const uint8_t*> images;
+    for (CScopeView* view : set) {
+        const BitmapInfoHeader& h = *DibHeader(view->Image());
+        // The engine reads every image at the first one's size: another size is refused here.
+        if (h.biWidth != first.biWidth || DibHeight(h) != DibHeight(first)) {
+            const std::string& path = view->SourcePath();
+            const wxString name = wxString::FromUTF8(path.substr(path.rfind('/') + 1));
+            wxMessageBox(
+                wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_imagesizenotsame")), name),
+                wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, wxGetTopLevelParent(this));
+            return;
+        }
+        images.push_back(view->Image());
+    }
+    SettingsStore& store = ViewFileContext().settings;
+    EdfSettings settings{[&store](const std::string& section, const std::string& name, int def) {
+                             return store.GetInt(section, name, def);
+                         },
+                         [&store](const std::string& section, const std::string& name, int value) {
+                             store.WriteInt(section, name, value);
+                         }};
+    EdfWizard wizard(wxGetTopLevelParent(this), kEdfFromStrip, std::move(settings));
+    if (!wizard.Run()) return;
+    EdfProgressDlg progress(wxGetTopLevelParent(this), std::move(images), wizard.Method(), wizard.Alignment(),
+                            wizard.Params(),
+                            {[](DibBuffer result) {
+                                 if (GetViewEnvironment().openNewImage)
+                                     GetViewEnvironment().openNewImage(std::move(result));
+                             },
+                             {}});
+    progress.ShowModal();
 }
 
 bool LaunchWithArgument(const std::string& program, const std::string& argument) {

@@ -10,7 +10,7 @@ PACKAGES=(
   libboost-dev libbz2-dev zlib1g-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth adwaita-icon-theme librsvg2-common librsvg2-dev
   libpugixml-dev libssl-dev libcurl4-openssl-dev libxlsxwriter-dev
-  libtiff-dev libpng-dev libjpeg-dev libopencv-dev
+  libtiff-dev libpng-dev libjpeg-dev libopencv-dev libfftw3-dev
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
   libtiff-tools python3 openssl libreoffice-calc-nogui
   libcfitsio-dev fitsverify python3-astropy python3-numpy

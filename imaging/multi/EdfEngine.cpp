@@ -1,12 +1,18 @@
 // EdfEngine.cpp - the focus-stacking thread and the idle-token handshake of posting, cancelling, quitting.
 #include "imaging/multi/EdfEngine.h"
 
+#include <fftw3.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
+
+#include "imaging/multi/edf/EdfJobRunner.h"
 
 namespace {
 
@@ -48,37 +54,59 @@ bool started = false;  // the engine is started once per process and never resta
 void EngineThread(Engine* e) {
     for (;;) {
         e->go.Wait();
-        EdfJobBlock job;
+        EdfJobBlock job;  // the job works on this copy, so the block may be refilled meanwhile
         {
             std::lock_guard lock(e->blockLock);
             std::memcpy(&job, &e->block, sizeof job);
         }
         if (job.command == kEdfQuit) break;
+        if (job.command == kEdfImageJob)
+            RunEdfImageJob(job.images, job.count, job.width, job.height, job.result, job.jobWord, job.params,
+                           job.callback, job.context, e->run);
+        else if (job.command == kEdfFileJob)
+            RunEdfFileJob(job.images, job.count, job.jobWord, job.params, job.callback, job.context, e->run);
         e->run = 0;
         e->idle.Signal();
     }
     e->idle.Signal();
 }
 
-// Takes the idle token and posts one command.
-void Post(Engine& e, int32_t command) {
+// Takes the idle token and posts one command; `fill` completes the block under the lock.
+template <typename Fill>
+void Post(Engine& e, int32_t command, Fill fill) {
     e.idle.Wait();
     {
         std::lock_guard lock(e.blockLock);
         e.block.command = command;
+        fill(e.block);
     }
     e.run = 1;
     e.go.Signal();
 }
+
+void Post(Engine& e, int32_t command) {
+    Post(e, command, [](EdfJobBlock&) {});
+}
+
+bool fftwThreads = false;
 
 }  // namespace
 
 void InitEdfEngine() {
     if (started) return;
     started = true;
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors >= 2 && fftwf_init_threads() != 0) {
+        fftwThreads = true;
+        fftwf_plan_with_nthreads(int(processors));
+    }
     engine = std::make_unique<Engine>();
     engine->block.command = kEdfNoJob;
-    engine->thread = std::thread(EngineThread, engine.get());
+    try {
+        engine->thread = std::thread(EngineThread, engine.get());
+    } catch (const std::system_error&) {
+        engine.reset();  // no thread to give the idle token back: submits end at once instead
+    }
 }
 
 void CancelEdfJob() {
@@ -89,11 +117,53 @@ void CancelEdfJob() {
 }
 
 void ShutdownEdfEngine() {
-    if (!engine) return;
-    engine->run = 0;
-    Post(*engine, kEdfQuit);
-    engine->thread.join();
-    engine.reset();
+    if (engine) {
+        engine->run = 0;
+        Post(*engine, kEdfQuit);
+        engine->thread.join();
+        engine.reset();
+    }
+    if (fftwThreads) fftwf_cleanup_threads();
+    fftwThreads = false;
+}
+
+void SubmitEdfImages(const void* const* images, uint64_t count, int32_t width, int32_t height,
+                     int32_t jobWord, const EdfParams& params, void* result, EdfCallback callback,
+                     uint64_t context) {
+    if (!engine) {
+        callback(0, 0, 0, context, kEdfNoMemory);
+        return;
+    }
+    Post(*engine, kEdfImageJob, [&](EdfJobBlock& b) {
+        b.callback = callback;
+        b.context = context;
+        std::copy(images, images + std::min<uint64_t>(count, kEdfMaxImages), b.images);
+        b.result = result;
+        b.jobWord = jobWord;
+        b.count = std::min<uint64_t>(count, kEdfMaxImages);
+        b.width = width;
+        b.height = height;
+        b.params = params;
+    });
+}
+
+void SubmitEdfFiles(const char* const* files, uint64_t count, int32_t jobWord, const EdfParams& params,
+                    EdfCallback callback, uint64_t context) {
+    if (!engine) {
+        callback(0, 0, 0, context, kEdfNoMemory);
+        return;
+    }
+    Post(*engine, kEdfFileJob, [&](EdfJobBlock& b) {
+        b.callback = callback;
+        b.context = context;
+        std::copy(files, files + std::min<uint64_t>(count, kEdfMaxImages), b.images);
+        b.result = nullptr;
+        b.jobWord = jobWord;
+        b.count = std::min<uint64_t>(count, kEdfMaxImages);
+        b.width = 0;
+        b.height = 0;
+        b.params = params;
+    });
 }
 
 bool EdfEngineRunning() {

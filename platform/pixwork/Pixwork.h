@@ -1,4 +1,5 @@
-// Pixwork.h - the processing component's calls that the program makes (resizing, HDR, stitching).
+// Pixwork.h - the processing component's calls that the program makes (resizing, HDR, stitching,
+// registration).
 #pragma once
 
 #include <atomic>
@@ -48,3 +49,11 @@ int32_t pwx_laplaciansharp(uint8_t* image);
 int32_t pwx_edgepreservingsmooth(uint8_t* image, int kind, int spatialSigma, int rangeSigma);
 // Detail enhancement of colour images, sigmas as for the smoothing.
 int32_t pwx_detailenhance(uint8_t* image, int spatialSigma, int rangeSigma);
+
+// Index of the image of a focus stack (24-bit pixel rows padded to four bytes, all width by
+// height) whose luminance has the highest entropy; negative for no images.
+int pwx_entropy(const uint8_t* const* images, int count, int width, int height);
+
+// Registers `moving` to `reference` (24-bit pixel rows of width by height) in place by phase
+// correlation of their luminance. 0 when aligned, negative when no shift could be found.
+int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height);

@@ -7,6 +7,9 @@
 
 #include "BrowseFrameSupport.h"
 #include "browse/FileJobs.h"
+#include "imaging/multi/EdfEngine.h"
+#include "tests/app/images/EdfWizardWalk.h"
+#include "tests/imaging/multi/FocusSeries.h"
 
 namespace {
 
@@ -98,6 +101,43 @@ TEST_F(BrowseJobsTest, StitchingWithOneUsableImageSaysItFailed) {
     WaitForOutcome(before);
     EXPECT_EQ(ScopeViewList().size(), before);
     EXPECT_EQ(answers_.messages, std::vector<std::string>{lingo_string_utf8("ids_stitchfail")});
+}
+
+TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
+    // The program starts the focus-stacking engine at start-up; this test starts it for itself.
+    struct Engine {
+        Engine() { InitEdfEngine(); }
+        ~Engine() { ShutdownEdfEngine(); }
+    } engine;
+    StartAstronomyFrame();
+    const auto slices = focus_series::Slices(focus_series::TexturedPicture(256, 192));
+    std::filesystem::create_directories(pictures_.File("series"));
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(cv::imwrite(pictures_.File("series/s" + std::to_string(k) + ".png"), slices[size_t(k)]));
+    CBrowseFrame* frame = Browse(pictures_.File("series"));
+    ASSERT_NE(frame, nullptr);
+    WaitLoaded(frame);
+    ASSERT_EQ(frame->view()->JobFileSet().size(), 3u);
+    const size_t before = ScopeViewList().size();
+    // The wizard is the test's to walk, not the frame fixture's message reader's to cancel.
+    HookStepsAside walking(ChromeFrameTest::answers_);
+    WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
+    WaitForOutcome(before);
+    EXPECT_TRUE(answers_.messages.empty());
+    ASSERT_EQ(ScopeViewList().size(), before + 1);
+    const BitmapInfoHeader& fused = *DibHeader(ScopeViewList().back()->Image());
+    EXPECT_EQ(fused.biBitCount, 24);
+    EXPECT_EQ(fused.biWidth, 256);
+    EXPECT_EQ(DibHeight(fused), 192u);
+
+    // A file gone before the job reads it: the message names it and nothing opens.
+    std::filesystem::remove(pictures_.File("series/s0.png"));
+    answers_.messages.clear();
+    WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
+    WaitForOutcome(before + 1);
+    EXPECT_EQ(ScopeViewList().size(), before + 1);
+    ASSERT_EQ(answers_.messages.size(), 1u);
+    EXPECT_NE(answers_.messages[0].find("s0.png"), std::string::npos);
 }
 
 }  // namespace

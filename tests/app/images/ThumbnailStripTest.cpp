@@ -16,7 +16,10 @@
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
+#include "imaging/multi/EdfEngine.h"
 #include "platform/picfile/DibLayout.h"
+#include "tests/app/images/EdfWizardWalk.h"
+#include "tests/imaging/multi/FocusSeries.h"
 
 namespace {
 
@@ -192,9 +195,8 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
 
     const char* const single[] = {"File Properties...", "Copy Full Path", "Browse Containing Folder",
                                   "Open Containing Folder"};
-    const char* const disabledHere[] = {
-        "Stitch...",           "EDF...", "Color Composite...", "Current Report", "Insert into Database...",
-        "External Application"};
+    const char* const disabledHere[] = {"Stitch...", "Color Composite...", "Current Report",
+                                        "Insert into Database...", "External Application"};
     struct Case {
         std::vector<size_t> selected;
         bool one, close, compare;
@@ -219,6 +221,7 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
         EXPECT_EQ(StripEnabled(view, "Compare"), c.compare);
         // The merge works on the selection, or on every image when none is selected.
         EXPECT_EQ(StripEnabled(view, "High Dynamic Range (HDR)..."), c.selected.size() != 1);
+        EXPECT_EQ(StripEnabled(view, "EDF..."), c.selected.size() != 1);
         for (const char* label : disabledHere)
             EXPECT_FALSE(StripEnabled(view, label)) << label;
     }
@@ -410,6 +413,39 @@ TEST_F(ThumbnailStripTest, NarrowWindowWrapsTheImagesAndKeysScrollByCellsAndLine
     EXPECT_TRUE(press(WXK_DOWN, cellH + cellH / 10));
     EXPECT_TRUE(press(WXK_PAGEUP, cellH / 10));
     EXPECT_TRUE(press(WXK_PAGEUP, 0));
+}
+
+TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
+    // The program starts the focus-stacking engine at start-up; this test starts it for itself.
+    struct Engine {
+        Engine() { InitEdfEngine(); }
+        ~Engine() { ShutdownEdfEngine(); }
+    } engine;
+    StartMainFrame();
+    const auto slices = focus_series::Slices(focus_series::TexturedPicture(256, 192));
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string path = folder_.File("slice" + std::to_string(i) + ".png");
+        ASSERT_TRUE(cv::imwrite(path, slices[i]));
+        main_->imageFrames().OpenPath(path);
+        GuiSettle();
+    }
+    ASSERT_EQ(ScopeViewList().size(), 4u);
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    Click(view, 0);
+    Click(view, 1, true);
+    Click(view, 2, true);
+    ASSERT_EQ(view->EdfSet().size(), 3u);
+    // The wizard is the test's to walk, not the message reader's to cancel.
+    {
+        HookStepsAside walking(answers_);
+        WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { EXPECT_TRUE(StripChoose(view, "EDF...")); });
+    }
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 5; }, 60000));
+    const BitmapInfoHeader& fused = *DibHeader(ScopeViewList().back()->Image());
+    EXPECT_EQ(fused.biWidth, 256);
+    EXPECT_EQ(DibHeight(fused), 192u);
+    EXPECT_EQ(fused.biBitCount, 24);
 }
 
 }  // namespace

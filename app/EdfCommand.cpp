@@ -1,0 +1,91 @@
+// EdfCommand.cpp - collecting the open images for focus stacking, the wizard, the job and its result window.
+#include "app/EdfCommand.h"
+
+#include <wx/frame.h>
+#include <wx/mdi.h>
+
+#include <algorithm>
+
+#include "app/Profile.h"
+#include "app/images/ImageFrames.h"
+#include "commands/CommandNames.h"
+#include "imaging/multi/stacking/EdfProgressDlg.h"
+#include "imaging/multi/stacking/EdfWizard.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
+
+namespace {
+
+constexpr int kEdfDepth = 24;
+constexpr double kSmallestResolution = 0x1p-52;  // below it a result counts as uncalibrated
+
+bool GivesEdfSource(CScopeView* view) {
+    return view && !view->IsLive() && view->HasImage() && DibHeader(view->Image())->biBitCount == kEdfDepth;
+}
+
+std::string EdfSourceName(CScopeView* view) {
+    const std::string& path = view->SourcePath();
+    if (!path.empty()) return path.substr(path.rfind('/') + 1);
+    for (wxWindow* w = view; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame->GetTitle().utf8_string();
+    return "Untitled";
+}
+
+bool ActiveChildIsLive(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    wxMDIChildFrame* child = parent ? parent->GetActiveChild() : nullptr;
+    if (!child) return false;
+    for (CScopeView* view : ScopeViewList())
+        if (view->IsLive() && wxGetTopLevelParent(view) == wxGetTopLevelParent(child) &&
+            view->GetParent() == child)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
+    main.Bind(
+        wxEVT_UPDATE_UI,
+        [&main](wxUpdateUIEvent& e) {
+            const auto& views = ScopeViewList();
+            e.Enable(!ActiveChildIsLive(main) &&
+                     std::count_if(views.begin(), views.end(), GivesEdfSource) >= 2);
+        },
+        kCmdFocusStack);
+    main.Bind(
+        wxEVT_MENU,
+        [&main, &frames, &profile](wxCommandEvent&) {
+            if (ActiveChildIsLive(main)) return;
+            std::vector<EdfCandidate> candidates;
+            std::vector<double> resolutions;
+            for (CScopeView* view : ScopeViewList()) {
+                if (!GivesEdfSource(view)) continue;
+                const double resolution = view->Layers().calibration.resolution;
+                resolutions.push_back(resolution);
+                candidates.push_back({EdfSourceName(view), [view] { return view->Image(); }, resolution});
+            }
+            if (candidates.size() < 2) return;
+            EdfSettings settings{[&profile](const std::string& section, const std::string& name, int def) {
+                                     return profile.GetInt(section, name, def);
+                                 },
+                                 [&profile](const std::string& section, const std::string& name, int value) {
+                                     profile.WriteInt(section, name, value);
+                                 }};
+            EdfWizard wizard(&main, kEdfFromOpenImages, std::move(settings), std::move(candidates));
+            if (!wizard.Run()) return;
+            const double resolution = CommonEdfResolution(resolutions);
+            std::vector<const uint8_t*> images;
+            for (uint8_t* image : wizard.ChosenImages())
+                images.push_back(image);
+            EdfProgressDlg progress(
+                &main, std::move(images), wizard.Method(), wizard.Alignment(), wizard.Params(),
+                {[&frames, resolution](DibBuffer result) {
+                     CScopeView* view = frames.NewCapturedImageFrame(std::move(result), {}, resolution);
+                     if (view && resolution >= kSmallestResolution) view->SetResolution(resolution);
+                 },
+                 {}});
+            progress.ShowModal();
+        },
+        kCmdFocusStack);
+}

@@ -1,0 +1,21 @@
+// EdfAlignment.h - brightness equalising and the shift-and-scale alignment of a focus stack's planes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "imaging/multi/edf/EdfPyramid.h"
+
+// How an image lies against its predecessor: image(x - dx, y - dy) scaled by s matches it.
+struct EdfStep {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    float scale = 1.0f;
+};
+
+// Equalises the brightness of every image to the last one, searches the shift and scale between
+// neighbours coarse to fine and resamples every image into the geometry of the last one. The steps
+// found, image 0's being the identity; empty when the run flag was cleared.
+std::vector<EdfStep> AlignEdfShiftScale(const EdfGeometry& g, std::vector<EdfImagePlane>& images,
+                                        const std::atomic<int32_t>& run);

@@ -1,0 +1,55 @@
+// EdfFft.h - the frequency-domain sharpening filter of focus-stacking method 2 and the method itself.
+#pragma once
+
+#include <fftw3.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "imaging/multi/EdfEngine.h"
+
+// Three colour planes with their spectra and one radial filter that raises the high frequencies
+// while keeping the mean. Every step returns 0, kEdfNotFused when a buffer or plan is missing, or
+// kEdfCancelled when the run flag is clear.
+class EdfFft {
+  public:
+    static constexpr int kChannels = 3;
+
+    explicit EdfFft(const std::atomic<int32_t>& run) : run_(run) {}
+    ~EdfFft();
+    EdfFft(const EdfFft&) = delete;
+    EdfFft& operator=(const EdfFft&) = delete;
+
+    int Setup(int width, int height);
+    int BuildFilter();
+    int LoadImage(const uint8_t* pixels, size_t rowLength);
+    int TransformPlanes(const float* const planes[kChannels]);  // red, green, blue
+    int Forward();
+    int ApplyFilter();
+    int Inverse();
+    // The real part of each input cell, scaled back and clamped to 0..255.
+    int StoreImage(uint8_t* pixels, size_t rowLength) const;
+
+  private:
+    bool Ready() const;
+    bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
+
+    const std::atomic<int32_t>& run_;
+    int width_ = 0;
+    int height_ = 0;
+    float* filter_ = nullptr;
+    fftwf_complex* input_[kChannels] = {};
+    fftwf_complex* spectrum_[kChannels] = {};
+    fftwf_plan forward_ = nullptr;
+    fftwf_plan backward_ = nullptr;
+};
+
+// Fuses `count` registered-to-image-0 images into `result` by focus-weighted averaging; progress
+// covers 100 - span to 100. False when it failed, after reporting the error through the callback.
+bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, uint8_t* result,
+                EdfCallback callback, uint64_t context, int span, const std::atomic<int32_t>& run);
+
+// Padded byte length of a 24-bit row.
+inline size_t EdfRowLength(int width) {
+    return (size_t(width) * 24 + 31) / 32 * 4;
+}

@@ -1,0 +1,58 @@
+// EdfPyramid.h - the padded planes and integer Laplacian pyramids of focus-stacking methods 0 and 1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Geometry of the padded image planes and of their pyramid levels. Level 0 is the padded image with
+// a two-sample border; each further level halves the interior and keeps the border. Levels 1 to
+// last + 1 are packed one after another in a pyramid plane, which holds three regions of `total`
+// samples: coefficients, Gaussian copies and (method 1) weight sums.
+struct EdfGeometry {
+    static constexpr int kMaxLevels = 27;
+    int32_t width = 0, height = 0;              // the images
+    int32_t paddedWidth = 0, paddedHeight = 0;  // the planes
+    int32_t border = 0;                         // where the image starts in a plane (column and row)
+    int last = 0;                               // the last level made
+    int32_t w[kMaxLevels] = {}, h[kMaxLevels] = {};
+    int64_t offset[kMaxLevels] = {};
+    int64_t total = 0;
+
+    static EdfGeometry For(int32_t width, int32_t height);
+    int64_t LevelSize(int l) const { return int64_t(w[l]) * h[l]; }
+    int64_t PlaneCells() const { return int64_t(paddedWidth) * paddedHeight; }
+};
+
+using EdfSamples = std::vector<int32_t>;
+
+// An image plane: padded width by padded height cells of blue, green, red and a marker byte.
+using EdfImagePlane = std::vector<uint32_t>;
+
+constexpr uint32_t kEdfMarkerImage = 1;
+constexpr uint32_t kEdfMarkerMirrored = 16;
+
+// Puts a 24-bit image (rows padded to four bytes) into a plane and mirrors it into the border.
+void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane);
+
+// Fills the plane around the image by mirroring the image's edge rows and columns.
+void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane);
+
+// Level 0 of one channel (0 blue, 1 green, 2 red) times 16, or of the luminance (channel -1).
+void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0);
+
+// The Laplacian pyramid of the channel in `level0` (left holding its residual) into `pyramid`:
+// residuals of levels 1 to last, the Gaussian base at last + 1, Gaussian copies in the copy region.
+void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch);
+
+// The focus energy (squared luminance detail) of levels 0 (in `level0`, which holds the
+// luminance on entry) to last (in `pyramid`).
+void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch);
+
+// Expands level a into the size of level a - 1 with the binomial kernel: `out` (level a - 1).
+// `rounded` rounds the kernel's division where samples are in 8-bit units, as truncating there
+// would darken every level of the collapse.
+void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* work, int32_t* out,
+                    bool rounded);
+
+// Fills the two-sample (three on a raised side) border of a level from its interior.
+void FillEdfLevelBorder(const EdfGeometry& g, int32_t* level, int l);

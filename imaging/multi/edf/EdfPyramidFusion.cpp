@@ -1,0 +1,306 @@
+// EdfPyramidFusion.cpp - loading a stack into planes, folding each image into the pyramid
+// accumulators of method 0 or 1, and collapsing them into the fused image.
+#include "imaging/multi/edf/EdfPyramidFusion.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "imaging/multi/edf/EdfAlignment.h"
+#include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfPyramid.h"
+#include "platform/picfile/PicFile.h"
+
+namespace {
+
+constexpr int kChannels = 3;
+constexpr int kCoefficientShift = 4;
+// Coefficients go to 8-bit units rounded, not floored: flooring at every level darkened the
+// collapsed picture by several grey levels.
+constexpr int32_t kCoefficientHalf = 1 << (kCoefficientShift - 1);
+constexpr int32_t kPercent = 100;
+constexpr int64_t kByteScale = 1600;    // channel scale 16 times percent
+constexpr int64_t kWeightedScale = 16;  // method 1 sums coefficients in 8-bit units
+constexpr int32_t kLoadedSpan = 16;
+constexpr int32_t kFusionEnd = 95;
+constexpr int32_t kLoaded = 20;
+constexpr int32_t kAligned = 30;
+constexpr int kFineLevels = 3;     // levels whose detail the foreground weight scales
+constexpr int32_t kFineSpan = 12;  // the foreground weight fades over these levels
+constexpr int kMaxFocusBaseGap = 4;
+constexpr int kWeightedBaseGap = 2;
+constexpr int32_t kWeightedBaseSpan = 8;
+enum Param { kBrightness = 0, kForeground = 1, kBackground = 2 };
+
+class Fusion {
+  public:
+    Fusion(EdfCallback callback, uint64_t context, const std::atomic<int32_t>& run, bool weighted)
+        : callback_(callback), context_(context), run_(run), weighted_(weighted) {}
+
+    void Report(intptr_t value, int32_t code) const { callback_(value, 0, 0, context_, code); }
+    bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
+    const EdfGeometry& Geometry() const { return g_; }
+
+    // False after reporting kEdfNoMemory.
+    bool Allocate(int32_t width, int32_t height, size_t count) {
+        g_ = EdfGeometry::For(width, height);
+        const size_t level0 = size_t(g_.LevelSize(0));
+        const size_t pyramid = size_t(3 * g_.total);
+        try {
+            images_.resize(count);
+            for (auto* p : {&channel_, &scratch_, &luminance_, &work_})
+                p->assign(level0, 0);
+            channelPyramid_.assign(pyramid, 0);
+            energyPyramid_.assign(size_t(g_.total), 0);
+            collapse_.assign(pyramid, 0);
+            for (int c = 0; c < kChannels; ++c) {
+                kept_[c].assign(pyramid, 0);
+                keptEnergy_[c].assign(size_t(g_.total), 0);
+                base_[c].assign(level0, 0);
+                baseEnergy_[c].assign(level0, 0);
+            }
+        } catch (const std::bad_alloc&) {
+            Report(0, kEdfNoMemory);
+            return false;
+        }
+        return true;
+    }
+
+    bool Store(size_t i, const uint8_t* pixels) {
+        try {
+            StoreEdfImagePlane(g_, pixels, images_[i]);
+        } catch (const std::bad_alloc&) {
+            Report(0, kEdfNoMemory);
+            return false;
+        }
+        return true;
+    }
+
+    void Align() { AlignEdfShiftScale(g_, images_, run_); }
+
+    void Step(size_t i) {
+        LoadEdfLevel0(g_, images_[i], -1, luminance_.data());
+        BuildEdfFocusPyramid(g_, luminance_.data(), energyPyramid_.data(), scratch_.data());
+        for (int c = 0; c < kChannels; ++c) {
+            LoadEdfLevel0(g_, images_[i], c, channel_.data());
+            BuildEdfChannelPyramid(g_, channel_.data(), channelPyramid_.data(), scratch_.data());
+            if (weighted_)
+                Accumulate(c);
+            else
+                Select(c);
+        }
+    }
+
+    void Finish(const EdfParams& params, uint8_t* result) {
+        brightness_ = params.values[kBrightness];
+        foreground_ = params.values[kForeground];
+        background_ = params.values[kBackground];
+        std::array<EdfSamples, kChannels> collapsed;
+        for (int c = 0; c < kChannels; ++c)
+            collapsed[c] = Collapse(c);
+        const int64_t scale = weighted_ ? kWeightedScale : 1;
+        const size_t rowLength = EdfRowLength(g_.width);
+        for (int32_t r = 0; r < g_.height; ++r) {
+            uint8_t* row = result + r * rowLength;
+            const int64_t at = int64_t(g_.border + r + 2) * g_.w[0] + g_.border + 2;
+            for (int32_t x = 0; x < g_.width; ++x)
+                for (int c = 0; c < kChannels; ++c) {
+                    const int64_t v =
+                        int64_t(collapsed[c][size_t(at + x)]) * scale * brightness_ / kByteScale;
+                    row[3 * x + c] = uint8_t(std::clamp<int64_t>(v, 0, 255));
+                }
+        }
+    }
+
+  private:
+    // Method 0: per sample, the coefficient of the image with the strictly highest energy.
+    void Select(int c) {
+        int32_t* p = kept_[c].data();
+        int32_t* q = keptEnergy_[c].data();
+        const int32_t* coefficient = channelPyramid_.data();
+        const int32_t* energy = energyPyramid_.data();
+        const int64_t t = g_.total;
+        for (int l = g_.last; l >= 1; --l)
+            for (int64_t k = g_.offset[l]; k < g_.offset[l] + g_.LevelSize(l); ++k) {
+                if (std::abs(energy[k]) > std::abs(q[k])) {
+                    p[k] = coefficient[k];
+                    q[k] = energy[k];
+                }
+                p[t + k] = coefficient[t + k];
+            }
+        for (size_t k = 0; k < base_[c].size(); ++k)
+            if (std::abs(luminance_[k]) > std::abs(baseEnergy_[c][k])) {
+                base_[c][k] = channel_[k];
+                baseEnergy_[c][k] = luminance_[k];
+            }
+    }
+
+    // Method 1: per sample, sums of energy times coefficient and of energy.
+    void Accumulate(int c) {
+        int32_t* p = kept_[c].data();
+        const int32_t* coefficient = channelPyramid_.data();
+        const int32_t* energy = energyPyramid_.data();
+        const int64_t t = g_.total;
+        for (int l = g_.last; l >= 1; --l)
+            for (int64_t k = g_.offset[l]; k < g_.offset[l] + g_.LevelSize(l); ++k) {
+                AccumulateEdfSample(p[k], p[2 * t + k], energy[k], coefficient[k]);
+                p[t + k] = (coefficient[t + k] + kCoefficientHalf) >> kCoefficientShift;
+            }
+        for (size_t k = 0; k < base_[c].size(); ++k)
+            AccumulateEdfSample(base_[c][k], baseEnergy_[c][k], luminance_[k], channel_[k]);
+    }
+
+    EdfSamples Collapse(int c) {
+        EdfSamples x = base_[c];
+        std::copy(kept_[c].begin(), kept_[c].end(), collapse_.begin());
+        int32_t* p = collapse_.data();
+        const int64_t t = g_.total, top = g_.offset[g_.last];
+        for (int64_t k = top; k < top + g_.LevelSize(g_.last); ++k) {
+            const int32_t share = p[t + k] * background_ / kPercent;
+            if (weighted_) {
+                const int32_t d = p[2 * t + k];
+                p[k] = share + (d != 0 ? p[k] / d : 0);
+            } else {
+                p[k] += share;
+            }
+        }
+        for (int a = g_.last; a >= 2; --a)
+            Expand(p + g_.offset[a], a, p + g_.offset[a - 1], p + 2 * t + g_.offset[a - 1]);
+        Expand(p + g_.offset[1], 1, x.data(), baseEnergy_[c].data());
+        return x;
+    }
+
+    // Level a into destination d of level a - 1, with its weight sums (method 1).
+    void Expand(const int32_t* level, int a, int32_t* d, const int32_t* weights) {
+        int32_t* u = scratch_.data();
+        ExpandEdfLevel(g_, level, a, work_.data(), u, weighted_);
+        const int32_t detail =
+            a <= kFineLevels ? kPercent + (foreground_ - kPercent) * (kFineSpan - a) / kFineSpan : kPercent;
+        const int last = g_.last;
+        int32_t base = kPercent;
+        if (!weighted_ && std::abs(a - last) >= kMaxFocusBaseGap)
+            base = kPercent + (background_ - kPercent) * a * a / (last * last);
+        if (weighted_ && std::abs(a - last) >= kWeightedBaseGap)
+            base = kPercent + (background_ - kPercent) * a / (kWeightedBaseSpan * last);
+        const int64_t n = g_.LevelSize(a - 1);
+        for (int64_t k = 0; k < n; ++k) {
+            if (!weighted_) {
+                d[k] = a != 1 ? base * u[k] / kPercent + detail * d[k] / kPercent
+                              : detail * d[k] / kPercent + u[k];
+                continue;
+            }
+            const int32_t divisor = int32_t(int64_t(weights[k]) * kPercent / detail);
+            if (a != 1)
+                d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[k] / kPercent;
+            else
+                d[k] = divisor != 0 ? d[k] / divisor + u[k] : u[k];
+        }
+    }
+
+    EdfCallback callback_;
+    uint64_t context_;
+    const std::atomic<int32_t>& run_;
+    bool weighted_;
+    EdfGeometry g_;
+    std::vector<EdfImagePlane> images_;
+    EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_, collapse_;
+    // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
+    std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
+    int32_t brightness_ = kPercent, foreground_ = kPercent, background_ = kPercent;
+};
+
+// Steps 3 to 8 of a job once its images are loaded; false when it ended with an error.
+bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result) {
+    if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
+    f.Report(0, kLoaded);
+    int32_t base = kLoaded;
+    if ((jobWord >> kEdfAlignShift & kEdfAlignMask) != 0) {
+        f.Align();
+        if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
+        f.Report(0, kAligned);
+        base = kAligned;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        f.Step(i);
+        if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
+        f.Report(0, base + (kFusionEnd - base) * int32_t(i) / int32_t(count));
+    }
+    if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
+    f.Finish(params, result);
+    f.Report(0, kEdfDone);
+    return true;
+}
+
+struct OpenFile {
+    uint8_t* block = nullptr;
+    ~OpenFile() { PicFile_Free(block); }
+};
+
+}  // namespace
+
+void AccumulateEdfSample(int32_t& sum, int32_t& weightSum, int32_t energy, int32_t coefficient) {
+    int64_t n = int64_t(sum) + int64_t(energy) * ((coefficient + kCoefficientHalf) >> kCoefficientShift);
+    if (n > std::numeric_limits<int32_t>::max() || n < std::numeric_limits<int32_t>::min()) {
+        n /= 2;
+        energy /= 2;
+        weightSum /= 2;
+    }
+    sum = int32_t(n);
+    weightSum += energy;
+}
+
+void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t width, int32_t height,
+                           uint8_t* result, int32_t jobWord, const EdfParams& params, EdfCallback callback,
+                           uint64_t context, const std::atomic<int32_t>& run) {
+    Fusion f(callback, context, run, (jobWord & kEdfMethodMask) == kEdfMethodWeighted);
+    const size_t count = images.size();
+    if (!f.Allocate(width, height, count)) return;
+    if (f.Cancelled()) return f.Report(0, kEdfCancelled);
+    f.Report(0, 2);
+    for (size_t i = 0; i < count; ++i) {
+        if (!f.Store(i, images[i])) return;
+        callback(intptr_t(i), 0, 0, context, kEdfImageLoaded);
+        if (f.Cancelled()) return f.Report(0, kEdfCancelled);
+        f.Report(0, 2 + kLoadedSpan * int32_t(i) / int32_t(count));
+    }
+    if (Fuse(f, count, jobWord, params, result))
+        callback(intptr_t(result), uint32_t(width), uint32_t(height), context, 0);
+}
+
+void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, const EdfParams& params,
+                          EdfCallback callback, uint64_t context, const std::atomic<int32_t>& run) {
+    Fusion f(callback, context, run, (jobWord & kEdfMethodMask) == kEdfMethodWeighted);
+    BitmapInfoHeader first{};
+    for (int k = 0; k < count; ++k) {
+        std::array<uint8_t, picrec::kSize> info{};
+        OpenFile file{PicFile_Open(files[k], info.data())};
+        if (!file.block) return f.Report(k, kEdfFileMissing);
+        const BitmapInfoHeader& h = *DibHeader(file.block);
+        if (h.biBitCount != 24 || h.biCompression != kBiRgb) return f.Report(0, kEdfNot24Bit);
+        const int32_t height = std::abs(h.biHeight);
+        if (k == 0) {
+            if (f.Cancelled()) return f.Report(0, kEdfCancelled);
+            f.Report(0, 1);
+            if (!f.Allocate(h.biWidth, height, size_t(count))) return;
+            if (f.Cancelled()) return f.Report(0, kEdfCancelled);
+            f.Report(0, 3);
+            first = h;
+        } else if (h.biWidth != f.Geometry().width || height != f.Geometry().height) {
+            return f.Report(k, kEdfSizeDiffers);
+        }
+        if (!f.Store(size_t(k), DibPixels(file.block))) return;
+        if (f.Cancelled()) return f.Report(0, kEdfCancelled);
+        f.Report(0, k == 0 ? 4 : 4 + kLoadedSpan * k / count);
+    }
+    const auto width = uint32_t(f.Geometry().width), height = uint32_t(f.Geometry().height);
+    std::vector<uint8_t> fused(EdfRowLength(int(width)) * height);
+    if (!Fuse(f, size_t(count), jobWord, params, fused.data())) return;
+    auto* buffer = static_cast<uint8_t*>(callback(0, width, height, context, kEdfAskResult));
+    if (!buffer) return f.Report(0, kEdfNoMemory);
+    std::memcpy(buffer, &first, sizeof first);
+    std::memcpy(buffer + sizeof first, fused.data(), fused.size());
+    callback(intptr_t(buffer), width, height, context, 0);
+}

@@ -1,0 +1,176 @@
+// FuseEdfFft.cpp - focus-stacking method 2: focus-weighted mean of the registered images, sharpened.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "imaging/multi/edf/EdfFft.h"
+#include "platform/pixwork/Pixwork.h"
+
+namespace {
+
+constexpr int kSmoothingPasses = 5;
+constexpr int32_t kSmallestMeasure = 4;  // below it a focus measure counts as 0
+constexpr int kKneeStart = 192;          // the tone table compresses from here
+constexpr int kKneeBase = 184;
+constexpr int kKneeSlope = 8;
+constexpr int kLevels = 256;
+constexpr int kHighlightDivisor = 64;
+constexpr uint32_t kStepsPerImage = 300;
+constexpr uint32_t kFixedSteps = 400;
+
+// v up to 191 unchanged, brighter values gently compressed (255 becomes 247).
+std::array<int32_t, kLevels> ToneTable() {
+    std::array<int32_t, kLevels> t{};
+    for (int v = 0; v < kLevels; ++v)
+        t[v] = v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
+    return t;
+}
+
+// One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand.
+void SmoothPass(std::vector<int32_t>& m, std::vector<int32_t>& before, int w, int h) {
+    before = m;
+    auto at = [&](int y, int x) -> int32_t& { return m[size_t(y) * w + x]; };
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            int32_t sum = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    sum += before[size_t(y + dy) * w + x + dx];
+            at(y, x) = sum / 9;
+        }
+    if (w < 2 || h < 2) return;
+    auto corner = [&](int y, int x, int y2, int x2) {
+        at(y, x) = (at(y, x) + at(y, x2) + at(y2, x) + at(y2, x2)) / 4;
+    };
+    corner(0, 0, 1, 1);
+    corner(0, w - 1, 1, w - 2);
+    for (int x = 1; x < w - 1; ++x) {
+        at(0, x) = (at(0, x - 1) + at(0, x) + at(0, x + 1) + at(1, x - 1) + at(1, x) + at(1, x + 1)) / 6;
+        at(h - 1, x) = (at(h - 1, x - 1) + at(h - 1, x) + at(h - 1, x + 1) + at(h - 2, x - 1) + at(h - 2, x) +
+                        at(h - 2, x + 1)) /
+                       6;
+    }
+    corner(h - 1, 0, h - 2, 1);
+    corner(h - 1, w - 1, h - 2, w - 2);
+    for (int y = 1; y < h - 1; ++y) {
+        at(y, 0) = (at(y - 1, 0) + at(y, 0) + at(y + 1, 0) + at(y - 1, 1) + at(y, 1) + at(y + 1, 1)) / 6;
+        at(y, w - 1) = (at(y - 1, w - 1) + at(y, w - 1) + at(y + 1, w - 1) + at(y - 1, w - 2) + at(y, w - 2) +
+                        at(y + 1, w - 2)) /
+                       6;
+    }
+}
+
+struct FftJob {
+    EdfCallback callback;
+    uint64_t context;
+    uint32_t span;
+    uint32_t images;
+    void Report(int32_t code) const { callback(0, 0, 0, context, code); }
+    void Progress(uint32_t x) const {
+        Report(int32_t(x * span / (kStepsPerImage * images + kFixedSteps) - span + kEdfDone));
+    }
+};
+
+}  // namespace
+
+bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, uint8_t* result,
+                EdfCallback callback, uint64_t context, int span, const std::atomic<int32_t>& run) {
+    const FftJob job{callback, context, uint32_t(span), uint32_t(count)};
+    auto fail = [&](int32_t code) {
+        job.Report(code);
+        return false;
+    };
+    const size_t rowLength = EdfRowLength(width);
+    const size_t cells = size_t(width) * size_t(height);
+    const size_t bytes = rowLength * size_t(height);
+    std::vector<int32_t> measure, before, weightSum;
+    std::vector<float> sums[EdfFft::kChannels];
+    std::vector<uint8_t> work;
+    try {
+        measure.assign(cells, 0);
+        before.assign(cells, 0);
+        weightSum.assign(cells, 0);
+        for (auto& s : sums)
+            s.assign(cells, 0.0f);
+        work.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        return fail(kEdfNoMemory);
+    }
+    EdfFft fft(run);
+    if (fft.Setup(width, height) != 0) return fail(kEdfNoMemory);
+    job.Progress(kEdfDone);
+    if (const int e = fft.BuildFilter(); e < 0) return fail(e);
+
+    const auto tone = ToneTable();
+    std::unique_ptr<uint8_t[]> copy;
+    bool registered = false;
+    for (int k = 0; k < count; ++k) {
+        if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
+        const uint8_t* image = images[k];
+        if (k > 0) {
+            copy.reset(new (std::nothrow) uint8_t[bytes]);
+            if (!copy) return fail(kEdfNoMemory);
+            std::memcpy(copy.get(), images[k], bytes);
+            if (pwx_matcher(copy.get(), images[0], width, height) < 0) continue;
+            registered = true;
+            image = copy.get();
+        }
+        std::memcpy(work.data(), image, bytes);
+        const uint32_t step = kStepsPerImage * uint32_t(k);
+        int e = fft.LoadImage(work.data(), rowLength);
+        if (e == 0) e = fft.Forward();
+        if (e < 0) return fail(e);
+        job.Progress(step + 200);
+        e = fft.ApplyFilter();
+        if (e == 0) e = fft.Inverse();
+        if (e < 0) return fail(e);
+        job.Progress(step + 300);
+        if (e = fft.StoreImage(work.data(), rowLength); e < 0) return fail(e);
+
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* o = image + y * rowLength;
+            const uint8_t* p = work.data() + y * rowLength;
+            for (int x = 0; x < width; ++x) {
+                int32_t sum = 0;
+                for (int c = 0; c < EdfFft::kChannels; ++c) {
+                    const int32_t ov = o[x * 3 + c];
+                    const int32_t d = ov - p[x * 3 + c];
+                    const int32_t m = d * (d - ov / kHighlightDivisor);
+                    if (m >= kSmallestMeasure) sum += m;
+                }
+                measure[size_t(y) * width + x] = sum;
+            }
+        }
+        if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
+        for (int pass = 0; pass < kSmoothingPasses; ++pass)
+            SmoothPass(measure, before, width, height);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* o = image + y * rowLength;
+            for (int x = 0; x < width; ++x) {
+                const size_t i = size_t(y) * width + x;
+                const int32_t w = std::max(measure[i], 1);
+                weightSum[i] += w;
+                sums[0][i] += float(w * tone[o[x * 3 + 2]]);
+                sums[1][i] += float(w * tone[o[x * 3 + 1]]);
+                sums[2][i] += float(w * tone[o[x * 3]]);
+            }
+        }
+        job.Progress(step + 400);
+    }
+    if (!registered) return fail(kEdfNotFused);
+    for (size_t i = 0; i < cells; ++i)
+        for (auto& s : sums)
+            s[i] /= float(weightSum[i]);
+    const float* planes[EdfFft::kChannels] = {sums[0].data(), sums[1].data(), sums[2].data()};
+    int e = fft.TransformPlanes(planes);
+    if (e == 0) e = fft.Forward();
+    if (e == 0) e = fft.ApplyFilter();
+    if (e == 0) e = fft.Inverse();
+    if (e == 0) e = fft.StoreImage(result, rowLength);
+    if (e < 0) return fail(e);
+    job.Report(kEdfDone);
+    return true;
+}

@@ -1,0 +1,80 @@
+// PixworkRegister.cpp - choosing a focus stack's reference by entropy and registering one image to another.
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+#include "platform/pixwork/Pixwork.h"
+
+namespace {
+
+constexpr int kGreyLevels = 256;
+
+size_t PwxRowLength(int width) {
+    return (size_t(width) * 24 + 31) / 32 * 4;
+}
+
+cv::Mat PwxRows(const uint8_t* pixels, int width, int height) {
+    return cv::Mat(height, width, CV_8UC3, const_cast<uint8_t*>(pixels), PwxRowLength(width));
+}
+
+double PwxLuminanceEntropy(const cv::Mat& picture) {
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    int counts[kGreyLevels] = {};
+    for (int r = 0; r < grey.rows; ++r) {
+        const uint8_t* row = grey.ptr<uint8_t>(r);
+        for (int c = 0; c < grey.cols; ++c)
+            ++counts[row[c]];
+    }
+    const double total = double(grey.total());
+    double entropy = 0;
+    for (int count : counts) {
+        if (count == 0) continue;
+        const double p = count / total;
+        entropy -= p * std::log2(p);
+    }
+    return entropy;
+}
+
+cv::Mat PwxGreyFloat(const cv::Mat& picture) {
+    cv::Mat grey, out;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    grey.convertTo(out, CV_32F);
+    return out;
+}
+
+}  // namespace
+
+int pwx_entropy(const uint8_t* const* images, int count, int width, int height) {
+    if (!images || count < 1 || width < 1 || height < 1) return -1;
+    int best = 0;
+    double bestEntropy = -1;
+    for (int i = 0; i < count; ++i) {
+        const double entropy = PwxLuminanceEntropy(PwxRows(images[i], width, height));
+        if (entropy > bestEntropy) {
+            bestEntropy = entropy;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height) {
+    if (!moving || !reference || width < 2 || height < 2) return -1;
+    try {
+        cv::Mat movingRows = PwxRows(moving, width, height);
+        const cv::Mat grey = PwxGreyFloat(movingRows);
+        cv::Mat window;
+        cv::createHanningWindow(window, grey.size(), CV_32F);
+        const cv::Point2d shift =
+            cv::phaseCorrelate(PwxGreyFloat(PwxRows(reference, width, height)), grey, window);
+        if (!std::isfinite(shift.x) || !std::isfinite(shift.y)) return -1;
+        const cv::Mat back = (cv::Mat_<double>(2, 3) << 1, 0, -shift.x, 0, 1, -shift.y);
+        cv::Mat aligned;
+        cv::warpAffine(movingRows, aligned, back, movingRows.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        aligned.copyTo(movingRows);
+        return 0;
+    } catch (const cv::Exception&) {
+        return -1;
+    }
+}

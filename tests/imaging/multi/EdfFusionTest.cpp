@@ -1,0 +1,204 @@
+// EdfFusionTest.cpp - tests that every focus-stacking method makes a focus series sharp everywhere,
+// with the runner's progress, errors, cancellation and padded sizes.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <vector>
+
+#include "imaging/multi/edf/EdfAlignment.h"
+#include "imaging/multi/edf/EdfJobRunner.h"
+#include "imaging/multi/edf/EdfPyramid.h"
+#include "imaging/multi/edf/EdfPyramidFusion.h"
+#include "imaging/multi/edf/FftFriendlySize.h"
+#include "platform/pixwork/Pixwork.h"
+#include "tests/imaging/multi/FocusSeries.h"
+
+namespace {
+
+using namespace focus_series;
+
+// What one job reported through its callback.
+struct JobLog {
+    std::vector<int32_t> progress;
+    std::vector<int32_t> finals;  // 0 with a result, or the negative codes
+    std::vector<intptr_t> values;
+    size_t cancelAfter = 0;  // progress reports after which the job's run flag is cleared (0: never)
+    std::atomic<int32_t>* run = nullptr;
+};
+
+void* Record(intptr_t value, uint32_t, uint32_t, uint64_t context, int32_t code) {
+    auto& log = *reinterpret_cast<JobLog*>(context);
+    if (code == kEdfImageLoaded) return nullptr;
+    if (code < 0 || (code == 0 && value != 0)) {
+        log.finals.push_back(code);
+        log.values.push_back(value);
+    } else if (code <= kEdfDone) {
+        log.progress.push_back(code);
+        if (log.progress.size() == log.cancelAfter) *log.run = 0;
+    }
+    return nullptr;
+}
+
+EdfParams Params(int32_t brightness, int32_t foreground, int32_t background) {
+    return EdfParams{{brightness, foreground, background, 0, 0, 10}};
+}
+
+cv::Mat Fuse(const std::vector<cv::Mat>& slices, int32_t method, const EdfParams& params, JobLog& log) {
+    std::vector<const void*> images;
+    for (const cv::Mat& s : slices)
+        images.push_back(s.data);
+    cv::Mat result(slices[0].size(), CV_8UC3, cv::Scalar::all(0));
+    std::atomic<int32_t> run{1};
+    log.run = &run;
+    RunEdfImageJob(images.data(), images.size(), slices[0].cols, slices[0].rows, result.data, method, params,
+                   Record, uint64_t(&log), run);
+    return result;
+}
+
+TEST(EdfFusion, EveryMethodMakesEveryBandOfAFocusSeriesSharp) {
+    const cv::Mat sharp = TexturedPicture(1024, 768);
+    const auto slices = Slices(sharp);
+    const cv::Mat reference = LaplacianMaxFusion(slices);
+    struct Case {
+        int32_t method;
+        double closeness;  // mean grey levels from the picture; 0: not compared (method 2 sharpens)
+    };
+    // Method 1 averages coefficients rounded to 8-bit units at every level, which costs it about
+    // one grey level more than method 0.
+    for (const Case c :
+         {Case{kEdfMethodMaxFocus, 4.0}, Case{kEdfMethodWeighted, 5.0}, Case{kEdfMethodFft, 0}}) {
+        SCOPED_TRACE(c.method);
+        JobLog log;
+        const cv::Mat fused = Fuse(slices, c.method, Params(100, 100, 100), log);
+        ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+        EXPECT_GE(WorstBandSharpness(fused, sharp), 0.8);
+        if (c.closeness == 0) continue;
+        EXPECT_LE(MeanDifferenceAwayFromEdges(fused, sharp), c.closeness);
+        EXPECT_LE(MeanDifferenceAwayFromEdges(fused, reference), c.closeness);
+    }
+}
+
+TEST(EdfFusion, FftMethodKeepsTheDarkSideOfAStepBlack) {
+    cv::Mat step(128, 128, CV_8UC3, cv::Scalar::all(0));
+    step.colRange(64, 128).setTo(cv::Scalar::all(200));
+    JobLog log;
+    const cv::Mat fused = Fuse({step, step.clone()}, kEdfMethodFft, Params(0, 0, 0), log);
+    ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+    double darkest, brightest;
+    cv::minMaxLoc(fused.colRange(0, 62).reshape(1), &darkest, &brightest);
+    EXPECT_EQ(brightest, 0.0);
+}
+
+TEST(EdfFusion, PaddedSizesAndPyramidLevels) {
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 8},       {8, 12},      {640, 672},
+                                                 {1024, 1152}, {1280, 1344}, {1920, 2048},
+                                                 {2592, 2688}, {4096, 4608}, {16381, 18432}};
+    for (auto [n, padded] : sizes)
+        EXPECT_EQ(FftFriendlySize(n), padded) << n;
+
+    const EdfGeometry one = EdfGeometry::For(1, 1);
+    EXPECT_EQ(one.paddedWidth, 8);
+    EXPECT_LE(one.border, 3);
+    const EdfGeometry square = EdfGeometry::For(1920, 1920);  // padded 2048
+    EXPECT_EQ(square.last, 10);
+    const int32_t squareWidths[] = {2052, 1028, 516, 260, 132, 68, 36, 20, 12, 8, 6, 6};
+    for (int l = 0; l <= square.last + 1; ++l)
+        EXPECT_EQ(square.w[l], squareWidths[l]) << l;
+    const EdfGeometry wide = EdfGeometry::For(630, 630);  // padded 640
+    const int32_t wideWidths[] = {644, 324, 164, 84, 44, 24, 14, 10, 8, 6};
+    for (int l = 0; l <= wide.last; ++l)
+        EXPECT_EQ(wide.w[l], wideWidths[l]) << l;
+}
+
+TEST(EdfFusion, FourImageJobReportsItsProgressAndOneResult) {
+    const auto slices = Slices(TexturedPicture(256, 192));
+    JobLog log;
+    Fuse({slices.begin(), slices.begin() + 4}, kEdfMethodMaxFocus, Params(107, 125, 93), log);
+    EXPECT_EQ(log.progress, (std::vector<int32_t>{2, 2, 6, 10, 14, 20, 20, 38, 57, 76, 100}));
+    EXPECT_EQ(log.finals, std::vector<int32_t>{0});
+
+    JobLog two;
+    Fuse({slices[0], slices[1]}, kEdfMethodFft, Params(0, 0, 0), two);
+    EXPECT_EQ(two.progress, (std::vector<int32_t>{10, 20, 30, 40, 50, 60, 70, 100}));
+}
+
+TEST(EdfFusion, JobsEndOnceWithTheirErrorOrCancellation) {
+    const auto slices = Slices(TexturedPicture(256, 192));
+    for (int32_t method : {kEdfMethodMaxFocus, kEdfMethodWeighted, kEdfMethodFft}) {
+        SCOPED_TRACE(method);
+        JobLog log;
+        log.cancelAfter = 3;
+        Fuse(slices, method, Params(100, 100, 100), log);
+        EXPECT_EQ(log.finals, std::vector<int32_t>{kEdfCancelled});
+    }
+    JobLog single;
+    Fuse({slices[0]}, kEdfMethodFft, Params(0, 0, 0), single);
+    EXPECT_EQ(single.finals, std::vector<int32_t>{kEdfNotFused});
+
+    for (int32_t method : {kEdfMethodMaxFocus, kEdfMethodFft}) {
+        JobLog missing;
+        const char* files[] = {"/nonexistent/first.bmp", "/nonexistent/second.bmp"};
+        std::atomic<int32_t> run{1};
+        RunEdfFileJob(reinterpret_cast<const void* const*>(files), 2, method, Params(0, 0, 0), Record,
+                      uint64_t(&missing), run);
+        EXPECT_EQ(missing.finals, std::vector<int32_t>{kEdfFileMissing});
+        EXPECT_EQ(missing.values, std::vector<intptr_t>{0});
+    }
+}
+
+TEST(EdfFusion, WeightedSumsStayInRangeAndKeepTheirMean) {
+    for (int32_t coefficient : {-4080, 4080}) {
+        int32_t sum = 0, weights = 0;
+        for (int i = 0; i < 200; ++i)
+            AccumulateEdfSample(sum, weights, 65025, coefficient);
+        EXPECT_EQ(sum / weights, coefficient / 16);
+    }
+}
+
+TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
+    const cv::Mat still = TexturedPicture(256, 192);
+    cv::Mat moved;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 7, 0, 1, -5);
+    cv::warpAffine(still, moved, shift, still.size(), cv::INTER_NEAREST, cv::BORDER_REPLICATE);
+    const EdfGeometry g = EdfGeometry::For(256, 192);
+    std::vector<EdfImagePlane> planes(2);
+    StoreEdfImagePlane(g, still.data, planes[0]);
+    StoreEdfImagePlane(g, moved.data, planes[1]);
+    std::atomic<int32_t> run{1};
+    const std::vector<EdfStep> steps = AlignEdfShiftScale(g, planes, run);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].dx, -7);
+    EXPECT_EQ(steps[1].dy, 5);
+    EXPECT_EQ(steps[1].scale, 1.0f);
+    // Image 0 now lies where image 1 does (the last image's geometry).
+    double difference = 0;
+    int samples = 0;
+    for (int32_t r = g.border + 16; r < g.border + 192 - 16; ++r)
+        for (int32_t c = g.border + 16; c < g.border + 256 - 16; ++c) {
+            const uint32_t a = planes[0][size_t(r) * g.paddedWidth + c],
+                           b = planes[1][size_t(r) * g.paddedWidth + c];
+            for (int k = 0; k < 3; ++k)
+                difference += std::abs(int(a >> (8 * k) & 0xFF) - int(b >> (8 * k) & 0xFF));
+            samples += 3;
+        }
+    EXPECT_LE(difference / samples, 1.0);
+}
+
+TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
+    const cv::Mat reference = TexturedPicture(256, 192);
+    cv::Mat moved;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 5, 0, 1, 3);
+    cv::warpAffine(reference, moved, shift, reference.size(), cv::INTER_NEAREST, cv::BORDER_REPLICATE);
+    ASSERT_GE(pwx_matcher(moved.data, reference.data, reference.cols, reference.rows), 0);
+    cv::Mat difference;
+    cv::absdiff(moved(cv::Rect(16, 16, 224, 160)), reference(cv::Rect(16, 16, 224, 160)), difference);
+    EXPECT_LE(cv::mean(difference.reshape(1))[0], 2.0);
+
+    const cv::Mat flat(192, 256, CV_8UC3, cv::Scalar::all(90));
+    const uint8_t* images[] = {flat.data, reference.data, flat.data};
+    EXPECT_EQ(pwx_entropy(images, 3, 256, 192), 1);
+}
+
+}  // namespace
