@@ -120,7 +120,8 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
     ASSERT_EQ(frame->view()->JobFileSet().size(), 3u);
     const size_t before = ScopeViewList().size();
     // The wizard is the test's to walk, not the frame fixture's message reader's to cancel.
-    HookStepsAside walking(ChromeFrameTest::answers_);
+    // The test walks the wizard itself; the fixture's answers would cancel it.
+    DialogAnswers walking(ChromeFrameTest::answers_, LetDialogShow);
     WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
     WaitForOutcome(before);
     EXPECT_TRUE(answers_.messages.empty());

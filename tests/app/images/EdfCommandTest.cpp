@@ -33,21 +33,6 @@ using namespace focus_series;
 
 constexpr int kJobWaitMs = 120000;
 
-// The person reading message boxes: each is read and confirmed; other dialogs are left to the test.
-class MessageReader : public wxModalDialogHook {
-  public:
-    MessageReader() { Register(); }
-    ~MessageReader() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    std::vector<std::string> messages;
-};
-
 cv::Mat PictureOf(CScopeView* view) {
     const BitmapInfoHeader& h = *DibHeader(view->Image());
     const cv::Mat rows(int(DibHeight(h)), h.biWidth, CV_8UC3, DibPixels(view->Image()), DibStride(h));
@@ -109,7 +94,8 @@ class EdfCommandTest : public ::testing::Test {
     AppState state_;
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
-    MessageReader answers_;
+    // Message boxes are read and confirmed; other dialogs are left to the test.
+    DialogAnswers answers_{LetDialogShow};
     FrameScratchFolder folder_;
 };
 

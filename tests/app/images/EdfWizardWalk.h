@@ -1,7 +1,6 @@
 // EdfWizardWalk.h - the user at the focus-stacking wizard: a step on each page, then Next or Finish.
 #pragma once
 
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/wizard.h>
 
@@ -41,19 +40,6 @@ inline void WalkEdfWizard(std::vector<std::function<void(EdfWizard&)>> steps,
     open();
     user.Stop();
 }
-
-// Steps a dialog hook aside while the test walks the wizard itself (a hook that cancels every
-// dialog but message boxes would cancel the wizard), and back when the walk is over.
-class HookStepsAside {
-  public:
-    explicit HookStepsAside(wxModalDialogHook& hook) : hook_(hook) { hook_.Unregister(); }
-    ~HookStepsAside() { hook_.Register(); }
-    HookStepsAside(const HookStepsAside&) = delete;
-    HookStepsAside& operator=(const HookStepsAside&) = delete;
-
-  private:
-    wxModalDialogHook& hook_;
-};
 
 // A page passed by Next (or Finish) alone.
 inline void EdfNext(EdfWizard&) {}

@@ -438,7 +438,8 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
     ASSERT_EQ(view->EdfSet().size(), 3u);
     // The wizard is the test's to walk, not the message reader's to cancel.
     {
-        HookStepsAside walking(answers_);
+        // The test walks the wizard itself; the fixture's answers would cancel it.
+        DialogAnswers walking(answers_, LetDialogShow);
         WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { EXPECT_TRUE(StripChoose(view, "EDF...")); });
     }
     ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 5; }, 60000));
