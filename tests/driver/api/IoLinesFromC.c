@@ -31,6 +31,7 @@ typedef void (*CloseFn)(HZenvoycam);
 typedef int32_t (*IoFn)(HZenvoycam, uint32_t, uint32_t, int32_t, int32_t*);
 typedef int32_t (*RangeFn)(HZenvoycam, uint32_t*, uint32_t*, uint32_t*);
 typedef int32_t (*WritePtrFn)(HZenvoycam, const char*, int32_t, void*);
+typedef int32_t (*UartFn)(HZenvoycam, uint8_t*, uint32_t);
 typedef int32_t (*PutOptionFn)(HZenvoycam, uint32_t, int32_t);
 
 static IoFn io;
@@ -192,8 +193,12 @@ int main(int argc, char** argv) {
     WritePtrFn writePtr = (WritePtrFn)dlsym(library, "DllWritePtr");
     io = (IoFn)dlsym(library, "Zenvoycam_IoControl");
     PutOptionFn putOption = (PutOptionFn)dlsym(library, "Zenvoycam_put_Option");
-    CHECK(logFile && logLevel && enumerate && open && close && range && writePtr && io && putOption);
-    if (!logFile || !logLevel || !enumerate || !open || !close || !range || !writePtr || !io || !putOption)
+    UartFn writeUart = (UartFn)dlsym(library, "Zenvoycam_write_UART");
+    UartFn readUart = (UartFn)dlsym(library, "Zenvoycam_read_UART");
+    CHECK(logFile && logLevel && enumerate && open && close && range && writePtr && io && putOption &&
+          writeUart && readUart);
+    if (!logFile || !logLevel || !enumerate || !open || !close || !range || !writePtr || !io || !putOption ||
+        !writeUart || !readUart)
         return 1;
     char16_t wide[512];
     Widen(logPath, wide, sizeof wide / sizeof wide[0]);
@@ -231,6 +236,12 @@ int main(int argc, char** argv) {
     CHECK(h != NULL);
     if (h == NULL) return 1;
     CheckControls(h, range, writePtr);
+    /* the UART loops its bytes back */
+    uint8_t sent[2] = {0x34, 0x12};
+    CHECK(writeUart(h, sent, 2) >= 0);
+    uint8_t received[2] = {0, 0};
+    CHECK(readUart(h, received, 2) == 2);
+    CHECK(received[0] == 0x34 && received[1] == 0x12);
     CHECK(io(h, 2, 12, 500, NULL) == S_OK_);
     CHECK(io(h, 1, 12, 100, NULL) == S_OK_);
     CHECK(io(h, 0, 18, 7, NULL) == S_OK_);
