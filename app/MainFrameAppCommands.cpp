@@ -65,7 +65,8 @@ void CMainFrame::BindAppCommands() {
         // Run as configured, without a shell.
         const std::string program = (base / (extra.x64.empty() ? extra.x86 : extra.x64)).string();
         Bind(
-            wxEVT_MENU, [program](wxCommandEvent&) { SpawnProgram({program}); }, kCmdFirstExtraProgram + int(i));
+            wxEVT_MENU, [program](wxCommandEvent&) { SpawnProgram({program}); },
+            kCmdFirstExtraProgram + int(i));
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdFirstExtraProgram + int(i));
     }

@@ -20,6 +20,7 @@
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
+#include "camera/IoControlPage.h"
 #include "camera/SequenceStepList.h"
 #include "camera/TriggerGroup.h"
 #include "commands/CommandNames.h"
@@ -487,6 +488,11 @@ CTriggerSheet::CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16strin
     wxBookCtrlBase* book = GetBookCtrl();
     sequence_ = new CSequencePage(book, camera, modelName, store, std::move(sequenceApplied));
     book->AddPage(sequence_, SeqLingo("ids_squ"), true);
+    const ZenvoycamModelV2* model = camera ? camera->query_Model() : nullptr;
+    if (model && model->ioctrol > 0) {
+        ioControl_ = new CIoControlPage(book, camera, model->ioctrol);
+        book->AddPage(ioControl_, SeqLingo("ids_ioctrl"));
+    }
     LayoutDialog();
     Bind(
         wxEVT_BUTTON,
@@ -510,6 +516,7 @@ void CTriggerSheet::AddOutputPage(wxWindow* page, const wxString& caption, std::
 bool CTriggerSheet::ApplyPages() {
     if (outputApply_ && !outputApply_()) return false;
     if (!sequence_->Apply()) return false;
+    if (ioControl_ && !ioControl_->Apply()) return false;
     if (store_) store_->WriteInt("IoControl", "Page", GetBookCtrl()->GetSelection());
     return true;
 }

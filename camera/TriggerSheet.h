@@ -19,6 +19,7 @@
 
 class ICam;
 class SettingsStore;
+class CIoControlPage;
 class CSequenceStepList;
 class wxChoice;
 class wxListCtrl;
@@ -119,6 +120,8 @@ class CTriggerSheet : public wxPropertySheetDialog {
     CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16string& modelName, SettingsStore* store,
                   std::function<void(size_t)> sequenceApplied);
     CSequencePage* SequencePage() const { return sequence_; }
+    // The I/O line page, after the sequencer page; null when the camera has no I/O lines.
+    CIoControlPage* IoControlPage() const { return ioControl_; }
     // Puts a page made on GetBookCtrl() in front of the sequencer page and opens the sheet on the page
     // IoControl\Page names; `apply` runs first on Apply and OK, false keeps the sheet open.
     void AddOutputPage(wxWindow* page, const wxString& caption, std::function<bool()> apply);
@@ -128,4 +131,5 @@ class CTriggerSheet : public wxPropertySheetDialog {
     SettingsStore* store_;
     std::function<bool()> outputApply_;
     CSequencePage* sequence_ = nullptr;
+    CIoControlPage* ioControl_ = nullptr;
 };

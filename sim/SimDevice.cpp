@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/usb/IoLineRequests.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
 #include "sim/RampFrameSource.h"
@@ -33,6 +34,8 @@ SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
     std::memcpy(eeprom_.data(), "$NAMEV1$", 8);
     std::fill(eeprom_.begin() + 8, eeprom_.begin() + 72, 0);
     registers_[kRegChipId] = identity.chipId;
+    if (identity.ioLines > 0)
+        registers_[usb::kRegIoFeatures] = usb::kIoFeatureUart | usb::kIoFeatureExposureActive;
     registers_[kRegFpgaVersion] = 0x0105;
     registers_[kRegUpdaterFpgaVersion] = 0x0107;
     registers_[kRegWidth] = identity.width / 4;
@@ -271,6 +274,7 @@ void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     if (sensorModel_) sensorModel_->fpgaWrite(address, value);
     flashRegister(address, value);
     if (address != kRegRun) return;
+    if (value != 0 && value != 0xFFFF) ++triggersTaken_;
     framesLeft_ = value == 0xFFFF ? kForever : value;
     if (value == 0) stream_.drop();
 }

@@ -147,6 +147,10 @@ class SimDevice {
     void serveEventReads();
     static uint32_t copyText(const char* text, uint8_t* data, uint32_t length, uint32_t* transferred);
     uint16_t regLocked(uint16_t address) const;
+    // The I/O lines (SimIoLines.cpp): each written value kept per line and code; reads answer it back, the
+    // directions of each line for code 1 and the triggers taken for the counter codes.
+    uint32_t ioLineIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    uint32_t ioLineOut(const usb::UsbSetup& setup, const uint8_t* data);
     void applyRegister(uint16_t address, uint16_t value);
     // Fills the level-range figures of the long trailer (SimLevelRange.cpp).
     void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
@@ -176,6 +180,8 @@ class SimDevice {
     std::vector<uint8_t> eeprom_;
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> uart_;
+    std::map<uint32_t, uint32_t> ioValues_;  // by line << 16 | write code
+    uint32_t triggersTaken_ = 0;
     std::map<uint8_t, std::vector<uint8_t>> flash_;
     uint8_t flashBank_ = 255;
     std::vector<uint8_t> flashPage_;  // the page data waiting for its write

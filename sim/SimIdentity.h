@@ -33,6 +33,7 @@ struct SimIdentity {
     // figures first (low level at 2112, high at 2120, bit 0 of 2129 valid).
     uint32_t trailerBytes = 68;
     uint8_t sampleBits = 12;  // significant bits of the 16-bit samples
+    uint32_t ioLines = 0;     // programmable I/O lines; with any, the UART and the exposure-active output too
 };
 
 // Identity of every product id the driver's model table knows (its shipped rows and any row a test

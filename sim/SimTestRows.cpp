@@ -12,6 +12,9 @@ namespace {
 
 constexpr uint16_t kSimZg410Pid = 0x14C8;
 const ResolutionRow kSimTestRowFrames[] = {{128, 100, 30, 1, 1}};
+constexpr uint32_t kSimIoLines = 4;
+constexpr uint32_t kSimIoLowPowerTimeUs = 2000;
+constexpr uint32_t kSimIoMaxExposureUs = 1000000;
 const ResolutionRow kSimStillRowFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
 
 void RegisterSimStillsRow(ModelTable& table, const ModelEntry& plain) {
@@ -28,6 +31,26 @@ void RegisterSimStillsRow(ModelTable& table, const ModelEntry& plain) {
     table.Register(row, plain.factory);
 }
 
+// The ZG410 with four I/O lines, a UART, an exposure-active output and a low-power exposure time; its own
+// code gives it the device class with I/O lines.
+void RegisterSimIoLinesRow(ModelTable& table, const ModelEntry& plain) {
+    if (table.Find(kVendorFamily, kSimIoLinesPid)) return;
+    ModelInfo row = plain.info;
+    row.name = u"ZG410 with I/O lines (simulated)";
+    row.code = "ZG410IO";
+    row.pid[0] = kSimIoLinesPid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.ioctrol = kSimIoLines;
+    row.lowPowerTime = kSimIoLowPowerTimeUs;
+    // Below the longest trigger delay, so that delays and strobe times meet the exposure limit first.
+    row.expoMax = kSimIoMaxExposureUs;
+    row.resTable = kSimTestRowFrames;
+    row.previewCount = 1;
+    row.stillCount = 0;
+    table.Register(row, nullptr);
+}
+
 }  // namespace
 
 void RegisterSimTestRowsIfAsked() {
@@ -37,6 +60,8 @@ void RegisterSimTestRowsIfAsked() {
     const ModelEntry* plain = table.Find(kVendorFamily, kSimZg410Pid);
     if (!plain) return;
     RegisterSimStillsRow(table, *plain);
+    plain = table.Find(kVendorFamily, kSimZg410Pid);
+    RegisterSimIoLinesRow(table, *plain);
     if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
     // Registering may have moved the table's entries.
     plain = table.Find(kVendorFamily, kSimZg410Pid);

@@ -12,7 +12,12 @@ inline constexpr uint16_t kSimLevelRangeMonoPid = 0x7F34;
 // A ZG410 without trigger modes whose two resolutions, 128 x 100 and 64 x 50, are still resolutions too.
 inline constexpr uint16_t kSimStillsPid = 0x7F35;
 
-// Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's.
+// A 128 x 100 ZG410 with four I/O lines (an isolated input, an isolated output and two GPIO lines), a UART
+// and an exposure-active output; its device class answers the I/O control codes.
+inline constexpr uint16_t kSimIoLinesPid = 0x7F36;
+
+// Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's, with I/O
+// lines for the I/O-lines row.
 void RegisterSimTestRowsIfAsked();
 
 }  // namespace sim

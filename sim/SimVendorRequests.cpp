@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/usb/IoLineRequests.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
 #include "sim/SimDevice.h"
@@ -71,6 +72,8 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
             if (transferred) *transferred = n;
             return usb::kOk;
         }
+        case usb::kRequestIoRead:
+            return ioLineIn(s, data, transferred);
         case 0xEF: {
             uint32_t rc = eepromAccess(true, s.value, data, s.length);
             if (rc == usb::kOk && transferred) *transferred = s.length;
@@ -107,8 +110,9 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x87:  // open of the newer command set
             paused_ = false;
             return usb::kOk;
-        case 0x88:  // close
+        case 0x88:  // close; the I/O lines fall back to their power-on state
             registers_[kRegRun] = 0;
+            ioValues_.clear();
             framesLeft_ = 0;
             stream_.drop();
             return usb::kOk;
@@ -127,6 +131,8 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x35:
         case 0xFE:
             return flashOut(s, data);
+        case usb::kRequestIoWrite:
+            return ioLineOut(s, data);
         case 0xEC:
             if (data) uart_.insert(uart_.end(), data, data + s.length);
             return usb::kOk;

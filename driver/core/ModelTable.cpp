@@ -73,6 +73,10 @@ const ModelInfo* ModelTable::Register(const ModelInfo& row, ModelFactory factory
         if (entry.info.name) continue;
         entry.info = row;
         entry.factory = factory;
+        for (const CodeFactory& known : codeFactories_) {
+            if (entry.factory || !known.code) break;
+            if (row.code && std::strcmp(known.code, row.code) == 0) entry.factory = known.factory;
+        }
         DeriveModel(entry.info);
         infos_[i] = &entry.info;
         return &entry.info;
@@ -93,6 +97,11 @@ const ModelEntry* ModelTable::Find(uint16_t vid, uint16_t pid) const {
 }
 
 void ModelTable::SetFactory(const char* code, ModelFactory factory) {
+    for (CodeFactory& known : codeFactories_) {
+        if (known.code && std::strcmp(known.code, code) != 0) continue;
+        known = {code, factory};
+        break;
+    }
     for (ModelEntry& entry : entries_) {
         if (!entry.info.name) break;
         if (entry.info.code && std::strcmp(entry.info.code, code) == 0) entry.factory = factory;

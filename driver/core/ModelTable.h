@@ -30,15 +30,17 @@ class ModelTable {
 
     static ModelTable& Instance();
 
-    // Copies `row` into the first free record, sets its factory and derives the computed
-    // fields. Returns the stored record, or null when the row has no name or the table is full.
+    // Copies `row` into the first free record, sets its factory (null: the one attached to its code, if
+    // any) and derives the computed fields. Returns the stored record, or null when the row has no name
+    // or the table is full.
     const ModelInfo* Register(const ModelInfo& row, ModelFactory factory);
 
     // First record whose product ids contain `pid`, for a device of the family vendor
     // (or an unknown vendor 0) or the boot loader; null when nothing matches.
     const ModelEntry* Find(uint16_t vid, uint16_t pid) const;
 
-    // Attaches the device layer's factory to every record of a model code.
+    // Attaches the device layer's factory to every record of a model code, and to rows of that code
+    // registered later without one.
     void SetFactory(const char* code, ModelFactory factory);
 
     // Pointer array handed out by the model queries: slot i points at record i, free slots are null.
@@ -49,6 +51,12 @@ class ModelTable {
 
     std::array<ModelEntry, kCapacity> entries_{};
     std::array<const ModelInfo*, kCapacity> infos_{};
+    struct CodeFactory {
+        const char* code;
+        ModelFactory factory;
+    };
+    static constexpr int kCodeCapacity = 32;
+    std::array<CodeFactory, kCodeCapacity> codeFactories_{};
 };
 
 // Fills the fields the table derives from a row's flags and resolutions.

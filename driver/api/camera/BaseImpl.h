@@ -26,6 +26,7 @@ class CfgStore;
 class Cam;
 class CUsb;
 class PlBase;
+class CIo;
 
 // The camera object behind every handle: the camera interface first, then the companion interfaces, the
 // front-buffer pool and the notifications of the parameter layer; last, what the frame delivery asks of it.
@@ -69,6 +70,8 @@ class BaseImpl : public ImplBase,
     void GetStatRecord(uint8_t record[64]);
     // Applies the region of interest stored for the current resolution.
     void RestoreRoi();
+    // Gives the I/O lines their stored settings: the trigger source of line 0, then every kept row per line.
+    void RestoreIoLines();
     void LogDeviceInfo();
     uint32_t FindResolution(uint32_t width, uint32_t height) const;
 
@@ -135,6 +138,7 @@ class BaseImpl : public ImplBase,
     Cam* device = nullptr;
     CUsb* usbDevice = nullptr;
     PlBase* params = nullptr;
+    CIo* io = nullptr;  // the device's I/O-line interface, null when its class has none
 
     bool started = false;
     std::atomic<bool> deliveryRunning{false};

@@ -1,5 +1,5 @@
 // Geometry the device class decides: the raw data format, hardware binning, the sensor origin and ROI mode,
-// the device's own pixel-format list; and the raw vendor request, hardware events and I/O lines.
+// the device's own pixel-format list; and the raw vendor request and hardware events.
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeliveryHeader.h"
 #include "driver/core/ModelInfo.h"
@@ -51,11 +51,6 @@ int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
 }
 
 int32_t BaseImpl::get_DevicePixelFormat(int32_t, int32_t*) {
-    return E_NOTIMPL;
-}
-
-// No model of this library has I/O lines.
-int32_t BaseImpl::IoControl(uint32_t, uint32_t, int32_t, int32_t*) {
     return E_NOTIMPL;
 }
 

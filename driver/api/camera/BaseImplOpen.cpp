@@ -32,6 +32,7 @@ HRESULT BaseImpl::FirstOpen() {
     // The stored settings reach the device at start; the pipeline they configure exists from now on.
     params->PlbFirstOpen2();
     RestoreRoi();
+    RestoreIoLines();
     return S_OK;
 }
 

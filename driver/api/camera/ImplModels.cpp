@@ -13,8 +13,14 @@
 #include "driver/device/CZC620.h"
 #include "driver/device/CZF100.h"
 #include "driver/device/CZG410.h"
+#include "driver/device/CZG410Io.h"
 
 class ImplZG410 final : public ImplUsb<CZG410> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplZG410Io final : public ImplUsb<CZG410Io> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -64,6 +70,7 @@ void RegisterCameraClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         ModelTable::Instance().SetFactory("ZG410", NewCamera<ImplZG410>);
+        ModelTable::Instance().SetFactory("ZG410IO", NewCamera<ImplZG410Io>);
         ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
         ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
         ModelTable::Instance().SetFactory("FILTERWHEEL", NewCamera<ImplFILTERWHEEL>);

@@ -3,6 +3,7 @@
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/CfgStore.h"
+#include "driver/device/CIo.h"
 
 // The camera object over a USB device class T, which brings its device part and its parameter layer:
 // one final object per open device, first opened by its constructor.
@@ -14,6 +15,7 @@ class ImplUsb : public BaseImpl, public T {
         BaseImpl::device = this;
         BaseImpl::usbDevice = this;
         BaseImpl::params = this;
+        BaseImpl::io = dynamic_cast<CIo*>(this);
         FirstOpen();
         settingsOwned = true;
     }

@@ -1,0 +1,48 @@
+// CZG410Io.cpp - the I/O-line requests and capability bits of the ZG410 with I/O lines.
+#include "driver/device/CZG410Io.h"
+
+#include "platform/usb/IoLineRequests.h"
+
+namespace {
+
+constexpr uint64_t kCapsTriggerMix = uint64_t{1} << 1;
+constexpr uint64_t kCapsExposureActive = uint64_t{1} << 18;
+constexpr uint64_t kCapsUart = uint64_t{1} << 29;
+constexpr uint8_t kDirectionIn = 1;
+constexpr uint8_t kDirectionOut = 0;
+
+}  // namespace
+
+CZG410Io::CZG410Io(const ModelInfo* model, CfgStore* store, const char16_t* path)
+    : CZG410(model, store, path) {}
+
+uint64_t CZG410Io::GetCaps() {
+    uint64_t caps = CZG410::GetCaps() | kCapsTriggerMix;
+    uint16_t features = 0;
+    if (Failed(ReadRegister(usb::kRegIoFeatures, &features))) return caps;
+    if (features & usb::kIoFeatureUart) caps |= kCapsUart;
+    if (features & usb::kIoFeatureExposureActive) caps |= kCapsExposureActive;
+    return caps;
+}
+
+HRESULT CZG410Io::Control(uint32_t line, uint32_t code, int32_t value, int32_t* out) {
+    uint8_t bytes[usb::kIoValueBytes] = {};
+    const bool read = (code & 1) != 0;
+    if (!read) {
+        const auto word = static_cast<uint32_t>(value);
+        for (uint32_t i = 0; i < usb::kIoValueBytes; ++i)
+            bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+    }
+    const VenRequest req{read ? kDirectionIn : kDirectionOut,
+                         read ? usb::kRequestIoRead : usb::kRequestIoWrite, static_cast<uint16_t>(code),
+                         static_cast<uint16_t>(line)};
+    uint32_t transferred = 0;
+    const HRESULT hr = VenReq(req, bytes, usb::kIoValueBytes, &transferred, false);
+    if (Failed(hr) || !read) return hr;
+    if (transferred != usb::kIoValueBytes) return E_UNEXPECTED;
+    uint32_t word = 0;
+    for (uint32_t i = 0; i < usb::kIoValueBytes; ++i)
+        word |= uint32_t{bytes[i]} << (8 * i);
+    if (out != nullptr) *out = static_cast<int32_t>(word);
+    return S_OK;
+}

@@ -1,0 +1,15 @@
+// CZG410Io.h - a ZG410 camera with programmable I/O lines, a UART and an exposure-active output.
+#pragma once
+
+#include "driver/device/CIo.h"
+#include "driver/device/CZG410.h"
+
+// The ZG410 with I/O lines: each I/O setting travels as one vendor request, and the device tells by a
+// register which of the UART and the exposure-active output it has.
+class CZG410Io : public CZG410, public CIo {
+  public:
+    CZG410Io(const ModelInfo* model, CfgStore* store, const char16_t* path);
+
+    uint64_t GetCaps() override;
+    HRESULT Control(uint32_t line, uint32_t code, int32_t value, int32_t* out) override;
+};
