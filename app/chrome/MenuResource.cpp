@@ -1,6 +1,7 @@
 // MenuResource.cpp - parsing, editing and localising the menus loaded from their tables.
 #include "app/chrome/MenuResource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -140,8 +141,13 @@ void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool h
         if (!help.children.empty() && help.children.front().kind == MenuNode::Kind::Separator)
             help.children.erase(help.children.begin());
     }
-    if (!config.astronomy && !config.extras.empty() && popups.size() >= 5) {
-        MenuNode& setup = popups[4];
+    // The Setup menu, found by its Preferences item: the Process menu came in before it.
+    const auto setupMenu = std::find_if(popups.begin(), popups.end(), [](const MenuNode& popup) {
+        return std::any_of(popup.children.begin(), popup.children.end(),
+                           [](const MenuNode& item) { return item.command == kCmdPreferences; });
+    });
+    if (!config.astronomy && !config.extras.empty() && setupMenu != popups.end()) {
+        MenuNode& setup = *setupMenu;
         setup.children.push_back({MenuNode::Kind::Separator, 0, {}, {}});
         for (size_t i = 0; i < config.extras.size(); ++i)
             setup.children.push_back({MenuNode::Kind::Item,

@@ -34,7 +34,7 @@ bool RemoveMenuCommand(MenuNode& popup, int command);
 const MenuNode* FindMenuCommand(const MenuNode& popup, int command);
 
 // The main frame's fix-ups: without a help document Help Contents goes and the last menu takes
-// the About text without trailing dots; extra programs join the fifth menu (microscope mode);
+// the About text without trailing dots; extra programs join the Setup menu (microscope mode);
 // the nosepiece switch removes Nosepieces from the third-last menu.
 void ApplyMainMenuFixups(MenuResource& menu, const ProductConfig& config, bool helpExists,
                          const std::string& language);

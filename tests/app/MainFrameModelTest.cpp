@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -93,7 +94,12 @@ TEST(MainMenu, ResourcesLoadAndFixUpsFollowTheConfiguration) {
     const MenuNode& help = microscope->popups.back();
     EXPECT_EQ(FindMenuCommand(help, 57667), nullptr);
     EXPECT_EQ(help.text, "&About Vireon");
-    const MenuNode* extra = FindMenuCommand(microscope->popups[4], kCmdFirstExtraProgram);
+    // In the Setup menu, beside Preferences.
+    const auto setup = std::find_if(microscope->popups.begin(), microscope->popups.end(),
+                                    [](const MenuNode& popup) { return popup.text == "&Setup"; });
+    ASSERT_NE(setup, microscope->popups.end());
+    ASSERT_NE(FindMenuCommand(*setup, kCmdPreferences), nullptr);
+    const MenuNode* extra = FindMenuCommand(*setup, kCmdFirstExtraProgram);
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->text, "Werkzeug");
     EXPECT_EQ(FindMenuCommand(microscope->popups[microscope->popups.size() - 3], 31631), nullptr);

@@ -119,12 +119,12 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
     WaitLoaded(frame);
     ASSERT_EQ(frame->view()->JobFileSet().size(), 3u);
     const size_t before = ScopeViewList().size();
-    // The wizard is the test's to walk, not the frame fixture's message reader's to cancel.
-    // The test walks the wizard itself; the fixture's answers would cancel it.
+    // The test walks the wizard itself, where the fixture's answers would cancel it; message boxes are
+    // read as the fixture's are.
     DialogAnswers walking(ChromeFrameTest::answers_, LetDialogShow);
     WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
     WaitForOutcome(before);
-    EXPECT_TRUE(answers_.messages.empty());
+    EXPECT_TRUE(walking.messages.empty());
     ASSERT_EQ(ScopeViewList().size(), before + 1);
     const BitmapInfoHeader& fused = *DibHeader(ScopeViewList().back()->Image());
     EXPECT_EQ(fused.biBitCount, 24);
@@ -133,12 +133,12 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
 
     // A file gone before the job reads it: the message names it and nothing opens.
     std::filesystem::remove(pictures_.File("series/s0.png"));
-    answers_.messages.clear();
+    walking.messages.clear();
     WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
     WaitForOutcome(before + 1);
     EXPECT_EQ(ScopeViewList().size(), before + 1);
-    ASSERT_EQ(answers_.messages.size(), 1u);
-    EXPECT_NE(answers_.messages[0].find("s0.png"), std::string::npos);
+    ASSERT_EQ(walking.messages.size(), 1u);
+    EXPECT_NE(walking.messages[0].find("s0.png"), std::string::npos);
 }
 
 }  // namespace
