@@ -15,7 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "camera/EntryInput.h"
-#include "camera/HisPresetFile.h"
+#include "camera/engine/HisPresetFile.h"
 #include "platform/framehub/FramehubCalibration.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"

@@ -5,7 +5,7 @@
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
-#include "camera/EngineWhiteBalance.h"
+#include "camera/engine/EngineWhiteBalance.h"
 #include "commands/CommandNames.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "camera/HisPresetFile.h"
 #include "camera/PresetFile.h"
+#include "camera/engine/HisPresetFile.h"
 #include "view/NameDlg.h"
 
 class IPreset;

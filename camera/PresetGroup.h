@@ -2,7 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
-#include "camera/HisPresetFile.h"
+#include "camera/engine/HisPresetFile.h"
 
 class IPreset;
 class wxChoice;

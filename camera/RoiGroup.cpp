@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "camera/RoiDialogs.h"
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "camera/HisPresetFile.h"
+#include "camera/engine/HisPresetFile.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 

@@ -6,9 +6,9 @@
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/SpeedGroups.h"
-#include "camera/TriggerGroup.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 

@@ -37,7 +37,7 @@
 #include "app/prefs/NamingFolderChecks.h"
 #include "camera/CameraPane.h"
 #include "camera/RoiPresets.h"
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CameraKind.h"
 #include "capture/CaptureMetadataFill.h"

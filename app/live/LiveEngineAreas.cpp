@@ -3,7 +3,7 @@
 
 #include "app/MainFrame.h"
 #include "camera/CameraPane.h"
-#include "camera/EngineWhiteBalance.h"
+#include "camera/engine/EngineWhiteBalance.h"
 #include "capture/LiveAreaSend.h"
 
 void CVideoFrame::SyncEngineLiveAreas() {

@@ -1,5 +1,5 @@
 // ColorAdjustEngine.cpp - colour adjustment of engine devices and UVC-style network cameras.
-#include "camera/ColorAdjustEngine.h"
+#include "camera/engine/ColorAdjustEngine.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -1,5 +1,5 @@
 // EngineExposureDialogs.cpp - exposure-time entry of the engine's fbs, his and sam devices.
-#include "camera/EngineExposureDialogs.h"
+#include "camera/engine/EngineExposureDialogs.h"
 
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>

@@ -1,5 +1,5 @@
 // EngineExposureGroup.cpp - exposure, gain and auto exposure of the engine's fbs, his and sam devices.
-#include "camera/EngineExposureGroup.h"
+#include "camera/engine/EngineExposureGroup.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,11 +11,11 @@
 #include <chrono>
 #include <thread>
 
-#include "camera/EngineExposureDialogs.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "camera/LiveAreaState.h"
+#include "camera/engine/EngineExposureDialogs.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"

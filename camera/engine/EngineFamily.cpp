@@ -1,5 +1,5 @@
 // EngineFamily - family bits of an engine device from its family and his version.
-#include "camera/EngineFamily.h"
+#include "camera/engine/EngineFamily.h"
 
 #include "camera/CameraAttach.h"
 #include "platform/framehub/FramehubEngine.h"

@@ -1,5 +1,5 @@
 // EngineWhiteBalance.cpp - white balance of the engine's fbs, his and sam devices.
-#include "camera/EngineWhiteBalance.h"
+#include "camera/engine/EngineWhiteBalance.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

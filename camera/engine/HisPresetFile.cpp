@@ -1,5 +1,5 @@
 // HisPresetFile.cpp - the presets of the capture engine's his devices and their ".hpst" file.
-#include "camera/HisPresetFile.h"
+#include "camera/engine/HisPresetFile.h"
 
 #include <wx/string.h>
 

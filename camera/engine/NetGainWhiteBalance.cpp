@@ -1,5 +1,5 @@
 // NetGainWhiteBalance.cpp - the gain white-balance groups of network cameras.
-#include "camera/NetGainWhiteBalance.h"
+#include "camera/engine/NetGainWhiteBalance.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,10 +10,10 @@
 
 #include <tuple>
 
-#include "camera/EngineWhiteBalance.h"
 #include "camera/LiveAreaState.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "camera/engine/EngineWhiteBalance.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // UvcExposureGroup - exposure, gain, auto exposure and low-light compensation of UVC cameras.
-#include "camera/UvcExposureGroup.h"
+#include "camera/engine/UvcExposureGroup.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

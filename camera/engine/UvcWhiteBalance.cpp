@@ -1,5 +1,5 @@
 // UvcWhiteBalance - the temperature slider and automatic switch of UVC cameras' white balance.
-#include "camera/UvcWhiteBalance.h"
+#include "camera/engine/UvcWhiteBalance.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

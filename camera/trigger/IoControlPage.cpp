@@ -1,5 +1,5 @@
 // IoControlPage.cpp - the I/O line page: reading a line's settings, the enables, and Apply in order.
-#include "camera/IoControlPage.h"
+#include "camera/trigger/IoControlPage.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -1,10 +1,10 @@
 // SequenceStepList.cpp - the step list of the sequencer page, greying the cells the plan's type leaves
 // unused.
-#include "camera/SequenceStepList.h"
+#include "camera/trigger/SequenceStepList.h"
 
 #include <wx/settings.h>
 
-#include "camera/TriggerSequencer.h"
+#include "camera/trigger/TriggerSequencer.h"
 
 CSequenceStepList::CSequenceStepList(wxWindow* parent, wxWindowID id, const wxSize& size, bool gain,
                                      std::function<int()> mode)

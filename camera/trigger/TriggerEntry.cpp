@@ -1,5 +1,5 @@
 // TriggerEntry.cpp - reading the trigger group's exposure and count fields, and its trigger timeout.
-#include "camera/TriggerEntry.h"
+#include "camera/trigger/TriggerEntry.h"
 
 #include <algorithm>
 #include <cmath>

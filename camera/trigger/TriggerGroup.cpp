@@ -1,6 +1,6 @@
 // TriggerGroup.cpp - the capture group of trigger cameras: video and trigger mode, the software trigger
 // cycles.
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -27,9 +27,9 @@
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "camera/LiveAreaState.h"
-#include "camera/TriggerEntry.h"
-#include "camera/TriggerLink.h"
-#include "camera/TriggerSheet.h"
+#include "camera/trigger/TriggerEntry.h"
+#include "camera/trigger/TriggerLink.h"
+#include "camera/trigger/TriggerSheet.h"
 #include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 

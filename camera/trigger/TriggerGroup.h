@@ -9,7 +9,7 @@
 #include <wx/timer.h>
 
 #include "camera/CameraGroup.h"
-#include "camera/TriggerSequencer.h"
+#include "camera/trigger/TriggerSequencer.h"
 
 class CExposureButton;
 class wxButton;

@@ -1,5 +1,5 @@
 // TriggerLink.cpp - how the trigger group reaches the active live frame.
-#include "camera/TriggerLink.h"
+#include "camera/trigger/TriggerLink.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // TriggerSequencer.cpp - sequencer steps and sets of trigger runs, and the byte form they are stored in.
-#include "camera/TriggerSequencer.h"
+#include "camera/trigger/TriggerSequencer.h"
 
 #include <algorithm>
 #include <cstring>

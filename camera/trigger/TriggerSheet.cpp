@@ -1,5 +1,5 @@
 // TriggerSheet.cpp - the trigger options sheet and its sequencer page with the stored sequencer sets.
-#include "camera/TriggerSheet.h"
+#include "camera/trigger/TriggerSheet.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -20,9 +20,9 @@
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
-#include "camera/IoControlPage.h"
-#include "camera/SequenceStepList.h"
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/IoControlPage.h"
+#include "camera/trigger/SequenceStepList.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/TriggerSequencer.h"
+#include "camera/trigger/TriggerSequencer.h"
 #include "view/NameDlg.h"
 
 class ICam;

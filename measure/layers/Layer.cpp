@@ -1,6 +1,6 @@
 // Layer.cpp - a layer's objects and groups: adding, deleting, hit tests and selection.
 #include "measure/layers/Layer.h"
-#include "measure/layers/SheetExport.h"
+#include "measure/layers/sheet/SheetExport.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MeasureEvents.h"
-#include "measure/layers/SheetRows.h"
-#include "measure/layers/SheetScripts.h"
+#include "measure/layers/sheet/SheetRows.h"
+#include "measure/layers/sheet/SheetScripts.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"

@@ -1,6 +1,6 @@
 // LayerSet.cpp - a view's layer set: its layers, objects, image rectangle and the sets of all views.
 #include "measure/layers/LayerSet.h"
-#include "measure/layers/SheetExport.h"
+#include "measure/layers/sheet/SheetExport.h"
 
 #include <algorithm>
 

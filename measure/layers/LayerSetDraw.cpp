@@ -10,8 +10,8 @@
 #include <wx/settings.h>
 
 #include "measure/layers/LayerSet.h"
-#include "measure/layers/SheetColumns.h"
-#include "measure/layers/SheetScripts.h"
+#include "measure/layers/sheet/SheetColumns.h"
+#include "measure/layers/sheet/SheetScripts.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/LabelFont.h"
 #include "measure/objects/LabelText.h"

@@ -9,7 +9,7 @@
 
 #include "measure/layers/LengthUnitFile.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/LabelFont.h"

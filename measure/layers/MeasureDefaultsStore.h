@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 
 namespace registry {
 class RegKey;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 
 // Writes the user measurement types, user columns, rows, Lua definitions and column presets as their
 // file images, with the widths, visible flags and order of `table`. False when the file could not be

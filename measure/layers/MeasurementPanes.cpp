@@ -2,8 +2,8 @@
 #include "measure/layers/MeasurementPanes.h"
 
 #include "measure/layers/LayerPane.h"
-#include "measure/layers/MeasurementSheetPane.h"
-#include "measure/layers/PropertyPane.h"
+#include "measure/layers/properties/PropertyPane.h"
+#include "measure/layers/sheet/MeasurementSheetPane.h"
 
 wxWindow* g_measurementSheetPane = nullptr;
 wxWindow* g_layerPane = nullptr;

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "measure/layers/MeasurementPanes.h"
-#include "measure/layers/MeasurementSheetPane.h"
-#include "measure/layers/SheetList.h"
+#include "measure/layers/sheet/MeasurementSheetPane.h"
+#include "measure/layers/sheet/SheetList.h"
 #include "measure/settings/GuidText.h"
 #include "measure/settings/MeasureTypeNames.h"
 #include "measure/settings/SettingsLists.h"

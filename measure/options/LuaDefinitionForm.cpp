@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/settings/GuidText.h"
 #include "measure/settings/LuaMeasure.h"
 #include "measure/settings/MeasureTypeNames.h"

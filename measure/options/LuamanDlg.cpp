@@ -9,9 +9,9 @@
 #include <wx/sizer.h>
 
 #include "measure/layers/MeasurementPanes.h"
-#include "measure/layers/MeasurementSheetPane.h"
-#include "measure/layers/SheetColumns.h"
-#include "measure/layers/SheetList.h"
+#include "measure/layers/sheet/MeasurementSheetPane.h"
+#include "measure/layers/sheet/SheetColumns.h"
+#include "measure/layers/sheet/SheetList.h"
 #include "measure/options/LuaDlg.h"
 #include "measure/settings/MeasureTypeNames.h"
 #include "measure/settings/SettingsLists.h"

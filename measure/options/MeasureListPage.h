@@ -1,7 +1,7 @@
 // MeasureListPage.h - the options sheet's page of the measurement sheet's rows and columns.
 #pragma once
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/options/DefOptionSheet.h"
 
 class wxButton;

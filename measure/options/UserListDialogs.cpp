@@ -5,8 +5,8 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
-#include "measure/layers/ColumnPresetDialogs.h"
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/ColumnPresetDialogs.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/settings/GuidText.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"

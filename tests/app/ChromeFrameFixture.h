@@ -22,7 +22,7 @@
 #include "app/images/ViewSetup.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MeasurementPanes.h"
-#include "measure/layers/SheetList.h"
+#include "measure/layers/sheet/SheetList.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"

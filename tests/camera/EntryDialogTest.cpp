@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "camera/EngineExposureDialogs.h"
 #include "camera/EntryChecks.h"
 #include "camera/EntryInput.h"
 #include "camera/ExposureDialogs.h"
+#include "camera/engine/EngineExposureDialogs.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/TestPaths.h"
 #include "tests/app/WxTestApp.h"

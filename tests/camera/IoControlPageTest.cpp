@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "camera/IoControlPage.h"
-#include "camera/TriggerGroup.h"
-#include "camera/TriggerLink.h"
-#include "camera/TriggerSheet.h"
+#include "camera/trigger/IoControlPage.h"
+#include "camera/trigger/TriggerGroup.h"
+#include "camera/trigger/TriggerLink.h"
+#include "camera/trigger/TriggerSheet.h"
 #include "platform/usb/IoLineRequests.h"
 #include "tests/camera/PaneCameraFixture.h"
 

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "camera/ColorAdjustEngine.h"
 #include "camera/ColorAdjustGroup.h"
-#include "camera/EngineWhiteBalance.h"
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
-#include "camera/NetGainWhiteBalance.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "camera/engine/ColorAdjustEngine.h"
+#include "camera/engine/EngineWhiteBalance.h"
+#include "camera/engine/NetGainWhiteBalance.h"
 #include "platform/orielnam/Orielnam.h"
 #include "platform/orielnam/SimNetCamera.h"
 #include "tests/camera/PaneCameraFixture.h"

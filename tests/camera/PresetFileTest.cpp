@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "camera/HisPresetFile.h"
 #include "camera/PresetFile.h"
+#include "camera/engine/HisPresetFile.h"
 #include "tests/TestPaths.h"
 
 namespace {

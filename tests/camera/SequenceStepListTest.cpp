@@ -4,9 +4,9 @@
 #include <wx/frame.h>
 #include <wx/settings.h>
 
-#include "camera/SequenceStepList.h"
-#include "camera/TriggerGroup.h"
-#include "camera/TriggerSheet.h"
+#include "camera/trigger/SequenceStepList.h"
+#include "camera/trigger/TriggerGroup.h"
+#include "camera/trigger/TriggerSheet.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/TestPaths.h"
 #include "tests/app/WxTestApp.h"

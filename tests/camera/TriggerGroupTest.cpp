@@ -14,12 +14,12 @@
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
-#include "camera/SequenceStepList.h"
 #include "camera/SpeedGroups.h"
-#include "camera/TriggerEntry.h"
-#include "camera/TriggerGroup.h"
-#include "camera/TriggerLink.h"
-#include "camera/TriggerSheet.h"
+#include "camera/trigger/SequenceStepList.h"
+#include "camera/trigger/TriggerEntry.h"
+#include "camera/trigger/TriggerGroup.h"
+#include "camera/trigger/TriggerLink.h"
+#include "camera/trigger/TriggerSheet.h"
 #include "tests/camera/PaneCameraFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "camera/CaptureGroup.h"
 #include "camera/ExposureGroup.h"
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "commands/CommandNames.h"
 #include "tests/camera/PaneCameraFixture.h"
 

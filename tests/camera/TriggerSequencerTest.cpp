@@ -1,7 +1,7 @@
 // The stored form of sequencer sets: sizes, round trip, and damaged lists.
 #include <gtest/gtest.h>
 
-#include "camera/TriggerSequencer.h"
+#include "camera/trigger/TriggerSequencer.h"
 #include "digest/Md5.h"
 
 namespace {

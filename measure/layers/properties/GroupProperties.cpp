@@ -1,6 +1,6 @@
 // GroupProperties.cpp - what the property grid shows and edits of a compound group: its label text,
 // label contents, label colour and whether its members show their own labels.
-#include "measure/layers/GroupProperties.h"
+#include "measure/layers/properties/GroupProperties.h"
 
 #include <algorithm>
 

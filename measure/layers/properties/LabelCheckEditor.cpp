@@ -1,11 +1,11 @@
 // LabelCheckEditor.cpp - the check-box combo that edits a label item's ticks in the property grid.
-#include "measure/layers/LabelCheckEditor.h"
+#include "measure/layers/properties/LabelCheckEditor.h"
 
 #include <wx/propgrid/editors.h>
 #include <wx/propgrid/propgrid.h>
 
 #include "controls/CheckComboBox.h"
-#include "measure/layers/PropertyItems.h"
+#include "measure/layers/properties/PropertyItems.h"
 
 namespace {
 

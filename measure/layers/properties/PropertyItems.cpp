@@ -1,5 +1,5 @@
 // PropertyItems.cpp - the property-grid items of measurement appearance.
-#include "measure/layers/PropertyItems.h"
+#include "measure/layers/properties/PropertyItems.h"
 
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>

@@ -1,17 +1,17 @@
 // PropertyList.cpp - the property grid of the selected measurement object or object pair.
-#include "measure/layers/PropertyList.h"
+#include "measure/layers/properties/PropertyList.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include <wx/propgrid/advprops.h>
 
-#include "measure/layers/GroupProperties.h"
-#include "measure/layers/LabelCheckEditor.h"
 #include "measure/layers/LayerPane.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
-#include "measure/layers/PropertyItems.h"
+#include "measure/layers/properties/GroupProperties.h"
+#include "measure/layers/properties/LabelCheckEditor.h"
+#include "measure/layers/properties/PropertyItems.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/IntensityCells.h"
 #include "measure/objects/MeasureSettings.h"

@@ -1,9 +1,9 @@
 // PropertyPane.cpp - the property pane around the property grid.
-#include "measure/layers/PropertyPane.h"
+#include "measure/layers/properties/PropertyPane.h"
 
 #include <wx/sizer.h>
 
-#include "measure/layers/PropertyList.h"
+#include "measure/layers/properties/PropertyList.h"
 
 CPropertyPane::CPropertyPane(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     list_ = new CPropertyList(this);

@@ -1,5 +1,5 @@
 // ColumnPresetDialogs.cpp - the preset name dialog, the management dialog and saving a preset.
-#include "measure/layers/ColumnPresetDialogs.h"
+#include "measure/layers/sheet/ColumnPresetDialogs.h"
 
 #include <wx/app.h>
 #include <wx/button.h>

@@ -7,7 +7,7 @@
 
 #include <wx/dialog.h>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/settings/MeasureRecords.h"
 
 class wxButton;

@@ -1,5 +1,5 @@
 // The measurement sheet pane: export buttons and the sheet list.
-#include "measure/layers/MeasurementSheetPane.h"
+#include "measure/layers/sheet/MeasurementSheetPane.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
@@ -15,9 +15,9 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureDefaultsStore.h"
 #include "measure/layers/MeasureEvents.h"
-#include "measure/layers/SheetExport.h"
-#include "measure/layers/SheetList.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetExport.h"
+#include "measure/layers/sheet/SheetList.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

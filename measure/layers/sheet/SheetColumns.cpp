@@ -1,5 +1,5 @@
 // SheetColumns.cpp - the sheet's column table, its captions, presets and number formatting.
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,8 +7,8 @@
 
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/layers/SheetExport.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetExport.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Utf.h"
 #include "platform/registry/ReplaceFile.h"

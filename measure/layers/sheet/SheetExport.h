@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measure/layers/SheetColumns.h"
-#include "measure/layers/SheetRowTable.h"
+#include "measure/layers/sheet/SheetColumns.h"
+#include "measure/layers/sheet/SheetRowTable.h"
 
 class LayerSet;
 

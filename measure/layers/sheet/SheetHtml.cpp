@@ -7,7 +7,7 @@
 
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/layers/SheetExport.h"
+#include "measure/layers/sheet/SheetExport.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 

@@ -1,5 +1,5 @@
 // SheetList.cpp - the measurement sheet list: its columns, rows, menus and following of events.
-#include "measure/layers/SheetList.h"
+#include "measure/layers/sheet/SheetList.h"
 
 #include <algorithm>
 
@@ -7,14 +7,14 @@
 
 #include "commands/CommandNames.h"
 #include "files/TextServices.h"
-#include "measure/layers/ColumnPresetDialogs.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MeasureEvents.h"
-#include "measure/layers/MeasurementSheetPane.h"
 #include "measure/layers/MobjSelection.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/ColumnPresetDialogs.h"
+#include "measure/layers/sheet/MeasurementSheetPane.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"

@@ -5,7 +5,7 @@
 
 #include <wx/listctrl.h>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 
 class LayerSet;
 class CLayer;

@@ -1,13 +1,13 @@
 // SheetRowTable.cpp - a layer's sheet rows as exported text cells and segment lengths.
-#include "measure/layers/SheetRowTable.h"
+#include "measure/layers/sheet/SheetRowTable.h"
 
 #include <cfloat>
 
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/layers/SheetRows.h"
-#include "measure/layers/SheetScripts.h"
+#include "measure/layers/sheet/SheetRows.h"
+#include "measure/layers/sheet/SheetScripts.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/MeasureRecords.h"
 #include "platform/lingo/Utf.h"

@@ -1,10 +1,10 @@
 // SheetRows.cpp - which objects and groups get sheet rows, and the text of each cell.
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetRows.h"
 
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/layers/SheetScripts.h"
-#include "measure/layers/SheetStatistics.h"
+#include "measure/layers/sheet/SheetScripts.h"
+#include "measure/layers/sheet/SheetStatistics.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/MeasureTypeNames.h"
 #include "measure/settings/SettingsLists.h"

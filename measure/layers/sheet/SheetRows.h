@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 
 class CLayer;
 class Mobj;

@@ -1,10 +1,10 @@
 // SheetScripts.cpp - the script cells of the sheet: finding, running and caching Lua definitions.
-#include "measure/layers/SheetScripts.h"
+#include "measure/layers/sheet/SheetScripts.h"
 
 #include "measure/layers/Layer.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/ObjectGroup.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/LuaMeasure.h"

@@ -1,12 +1,12 @@
 // SheetStatistics.cpp - the values sheet rows give a column, and counts, sums and lists of them.
-#include "measure/layers/SheetStatistics.h"
+#include "measure/layers/sheet/SheetStatistics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "measure/layers/Layer.h"
-#include "measure/layers/SheetScripts.h"
+#include "measure/layers/sheet/SheetScripts.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "measure/settings/SettingsLists.h"

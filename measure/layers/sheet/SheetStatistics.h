@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "measure/layers/SheetColumns.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetColumns.h"
+#include "measure/layers/sheet/SheetRows.h"
 
 class CLayer;
 

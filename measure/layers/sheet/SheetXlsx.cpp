@@ -12,7 +12,7 @@
 
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/layers/SheetExport.h"
+#include "measure/layers/sheet/SheetExport.h"
 #include "measure/settings/MeasureRecords.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"

@@ -43,7 +43,7 @@
 #include "files/FileTexts.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MeasurementPanes.h"
-#include "measure/layers/SheetList.h"
+#include "measure/layers/sheet/SheetList.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"

@@ -21,7 +21,7 @@
 #include "ChromeFrameFixture.h"
 #include "measure/layers/MeasureEvents.h"
 #include "measure/layers/MeasureTableBundle.h"
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/options/DefOptionSheet.h"
 #include "measure/options/GeneralPage.h"

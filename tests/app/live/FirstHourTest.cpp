@@ -13,7 +13,7 @@
 #include "app/live/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "capture/LiveAreas.h"
 #include "count/CountResultPane.h"
 #include "imaging/analysis/HistogramPane.h"

@@ -28,7 +28,7 @@
 #include "camera/CameraPane.h"
 #include "camera/CoolingGroups.h"
 #include "camera/PresetGroup.h"
-#include "camera/TriggerGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"

@@ -1,5 +1,5 @@
 // Column presets: the items a preset keeps, the name checks, management and the menu's limit.
-#include "measure/layers/ColumnPresetDialogs.h"
+#include "measure/layers/sheet/ColumnPresetDialogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

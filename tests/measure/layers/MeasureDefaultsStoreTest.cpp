@@ -7,7 +7,7 @@
 
 #include "LayerTestSupport.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "measure/objects/LabelFont.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjStyleDefaults.h"

@@ -9,7 +9,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MouseTool.h"
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/Point.h"

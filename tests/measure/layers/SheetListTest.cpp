@@ -7,9 +7,9 @@
 
 #include "LayerTestSupport.h"
 #include "measure/layers/MeasurementPanes.h"
-#include "measure/layers/MeasurementSheetPane.h"
-#include "measure/layers/SheetList.h"
-#include "measure/layers/SheetRows.h"
+#include "measure/layers/sheet/MeasurementSheetPane.h"
+#include "measure/layers/sheet/SheetList.h"
+#include "measure/layers/sheet/SheetRows.h"
 #include "measure/objects/Rect.h"
 #include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"

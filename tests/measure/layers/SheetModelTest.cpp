@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "LayerTestSupport.h"
-#include "measure/layers/SheetColumns.h"
-#include "measure/layers/SheetRows.h"
-#include "measure/layers/SheetStatistics.h"
+#include "measure/layers/sheet/SheetColumns.h"
+#include "measure/layers/sheet/SheetRows.h"
+#include "measure/layers/sheet/SheetStatistics.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/settings/MeasureRecords.h"
 #include "measure/settings/SettingsLists.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LayerTestSupport.h"
-#include "measure/layers/SheetRowTable.h"
+#include "measure/layers/sheet/SheetRowTable.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/settings/SettingsLists.h"
 

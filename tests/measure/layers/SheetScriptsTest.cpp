@@ -1,5 +1,5 @@
 // SheetScriptsTest.cpp - script cells of objects, groups and sheet rows, hostile scripts and caching.
-#include "measure/layers/SheetScripts.h"
+#include "measure/layers/sheet/SheetScripts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/layers/SheetColumns.h"
-#include "measure/layers/SheetRowTable.h"
-#include "measure/layers/SheetRows.h"
-#include "measure/layers/SheetStatistics.h"
+#include "measure/layers/sheet/SheetColumns.h"
+#include "measure/layers/sheet/SheetRowTable.h"
+#include "measure/layers/sheet/SheetRows.h"
+#include "measure/layers/sheet/SheetStatistics.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Point.h"
 #include "measure/objects/Rect.h"

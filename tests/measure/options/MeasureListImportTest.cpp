@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "measure/layers/MeasureTableBundle.h"
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/lingo/Lingo.h"

@@ -13,7 +13,7 @@
 
 #include "controls/ColorControls.h"
 #include "measure/layers/MeasureDefaultsStore.h"
-#include "measure/layers/PropertyItems.h"
+#include "measure/layers/properties/PropertyItems.h"
 #include "measure/objects/MobjStyleDefaults.h"
 #include "measure/objects/Scalebar.h"
 #include "measure/objects/Text.h"

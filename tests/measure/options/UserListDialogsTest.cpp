@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "measure/layers/SheetColumns.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "measure/options/MeasureListPage.h"
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
