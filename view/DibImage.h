@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // The part `src` (image pixels, rows counted from the bottom as stored) of a bottom-up DIB as a
 // top-down RGB image: palette images through their colour table, deep samples cut to their top

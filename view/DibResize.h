@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // Scales the part `src` of an 8- or 24-bit image (rows counted from the bottom, as stored) into the
 // whole pixel area of `target`, an image of the same bit count. `method` is the interpolation code

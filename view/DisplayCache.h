@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/picfile/DibLayout.h"
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // The converted or pre-scaled copy of a still image that the view draws from, and the image-pixel
 // rectangle (rows counted from the bottom) it was built from. Building it once per zoom or scroll

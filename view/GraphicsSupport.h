@@ -11,7 +11,7 @@
 #include <string>
 
 #include "view/GraphicsTextFormat.h"
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // The five stroke styles shared by all drawing of the path.
 enum class GraphicsStroke { Solid, Dash, Dot, DashDot, DashDotDot };

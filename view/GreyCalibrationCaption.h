@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/framehub/FramehubSamples.h"
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // "Gray Calibration (Mean: 12.3)" and, by Settings\GreyCalibration (bit 0 the sum, bit 1 the standard
 // deviation), the sum and the standard deviation after it.

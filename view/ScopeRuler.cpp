@@ -9,9 +9,9 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
 #include "platform/lingo/Lingo.h"
-#include "view/RulerScale.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/RulerScale.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <wx/window.h>
 
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 class CScopeView;
 

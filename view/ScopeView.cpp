@@ -12,10 +12,10 @@
 
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/objects/Geometry.h"
-#include "view/CompareView.h"
 #include "view/DibImage.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
+#include "view/compare/CompareView.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "platform/picfile/DibLayout.h"
 #include "view/DisplayCache.h"
 #include "view/LayerSetStore.h"
-#include "view/ScrollTracker.h"
-#include "view/SourceAlign.h"
 #include "view/UndoHistory.h"
 #include "view/ViewFrameHost.h"
 #include "view/ViewTypes.h"
-#include "view/ZoomScrollModel.h"
+#include "view/geometry/ScrollTracker.h"
+#include "view/geometry/SourceAlign.h"
+#include "view/geometry/ZoomScrollModel.h"
 
 class CalibrationHost;
 class CCalibrateDlg;

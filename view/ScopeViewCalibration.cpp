@@ -11,9 +11,9 @@
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "platform/lingo/Lingo.h"
-#include "view/AreaGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/AreaGeometry.h"
 
 namespace {
 

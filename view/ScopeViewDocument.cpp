@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "files/SaveAsModel.h"
-#include "view/NewImageZoom.h"
 #include "view/ScopeView.h"
+#include "view/geometry/NewImageZoom.h"
 
 void CScopeView::SetTitle(const std::string& title) {
     if (IsLive() || !m_frame) return;

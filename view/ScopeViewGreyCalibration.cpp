@@ -8,10 +8,10 @@
 
 #include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
-#include "view/AreaGeometry.h"
 #include "view/GreyCalibrationCaption.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/AreaGeometry.h"
 
 namespace {
 

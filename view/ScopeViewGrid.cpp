@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "measure/objects/Geometry.h"
-#include "view/GridGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/GridGeometry.h"
 
 namespace {
 

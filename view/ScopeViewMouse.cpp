@@ -11,9 +11,9 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
 #include "measure/settings/MeasureTypes.h"
-#include "view/AreaGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/AreaGeometry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/picfile/DibLayout.h"
 #include "view/GraphicsTextFormat.h"
-#include "view/ViewGeometry.h"
 #include "view/ViewTypes.h"
+#include "view/geometry/ViewGeometry.h"
 
 struct FileContext;
 class CScopeView;

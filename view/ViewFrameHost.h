@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/framehub/Framehub.h"
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 // What the view tells the child frame that holds it. The frame lives above the view, so the view
 // reaches it only through this interface.

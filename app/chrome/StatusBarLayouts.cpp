@@ -29,9 +29,9 @@
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
 #include "view/ResolutionInput.h"
-#include "view/RulerScale.h"
 #include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/RulerScale.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "view/ZoomSteps.h"
+#include "view/geometry/ZoomSteps.h"
 
 class FrameMessageEvent;
 class Profile;

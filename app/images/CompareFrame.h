@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "view/CompareView.h"
+#include "view/compare/CompareView.h"
 
 class CScopeView;
 

@@ -1,7 +1,7 @@
 // ScopeFrameLayout.h - where a child frame puts its rulers, view and bottom strip, computed without wx.
 #pragma once
 
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // Where a child frame puts its rulers, view and bottom strip (playback toolbar, caption, frame
 // slider) in a client area of W × H. Rectangles are (x, y, width, height) packed into ViewRect as

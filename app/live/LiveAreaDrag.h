@@ -2,7 +2,7 @@
 #pragma once
 
 #include "capture/LiveAreaSend.h"
-#include "view/AreaGeometry.h"
+#include "view/geometry/AreaGeometry.h"
 
 // One drag step by (dx, dy) video pixels before digital binning: handle 0 moves the area inside a
 // width x height video, another handle resizes it by `rule` (a free resize lets the handle follow an

@@ -70,11 +70,11 @@
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "view/CommandIds.h"
-#include "view/GridGeometry.h"
 #include "view/LayerSetStore.h"
 #include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/GridGeometry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "view/GridGeometry.h"
-#include "view/RulerScale.h"
+#include "view/geometry/GridGeometry.h"
+#include "view/geometry/RulerScale.h"
 
 std::vector<int> LiveGridOffsets(const LiveVideoGeometry& g, bool vertical, double unitsPerMetre, int dpi) {
     std::vector<int> offsets;

@@ -15,7 +15,7 @@
 #include "files/SettingsStore.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubMarkers.h"
-#include "view/GridGeometry.h"
+#include "view/geometry/GridGeometry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/RulerScale.h"
+#include "view/geometry/RulerScale.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubMarkers.h"
-#include "view/RulerScale.h"
+#include "view/geometry/RulerScale.h"
 
 namespace {
 

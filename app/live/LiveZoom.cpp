@@ -5,8 +5,8 @@
 
 #include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
-#include "view/NewImageZoom.h"
 #include "view/ScopeView.h"
+#include "view/geometry/NewImageZoom.h"
 
 std::optional<ZoomRatio> CVideoFrame::LiveZoom() const {
     const LiveVideoGeometry& g = TheLiveVideoGeometry();

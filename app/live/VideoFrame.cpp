@@ -24,7 +24,7 @@
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
-#include "view/NewImageZoom.h"
+#include "view/geometry/NewImageZoom.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // AreaGeometryTest.cpp - handle hit tests, flipping and minimum-size resizes, moves at the image border,
 // the calibration line and the zoom steps.
-#include "view/AreaGeometry.h"
+#include "view/geometry/AreaGeometry.h"
 
 #include <gtest/gtest.h>
 
-#include "view/ZoomSteps.h"
+#include "view/geometry/ZoomSteps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CompareGeometryTest.cpp - cells, visible parts, fitting and the centred zoom of the comparison.
 #include <gtest/gtest.h>
 
-#include "view/CompareGeometry.h"
+#include "view/compare/CompareGeometry.h"
 
 TEST(CompareGeometry, TwoImagesSideBySideFourInAGrid) {
     const CompareLayout two{{0, 0, 1004, 600}, 4, 2};

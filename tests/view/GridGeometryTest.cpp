@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/picfile/DibLayout.h"
-#include "view/GridGeometry.h"
+#include "view/geometry/GridGeometry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // NewImageZoomTest.cpp - the zoom a new image opens at, per axis and for the whole area.
-#include "view/NewImageZoom.h"
+#include "view/geometry/NewImageZoom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "view/RulerScale.h"
+#include "view/geometry/RulerScale.h"
 
 namespace {
 

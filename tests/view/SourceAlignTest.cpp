@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "measure/objects/Geometry.h"
-#include "view/SourceAlign.h"
+#include "view/geometry/SourceAlign.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // ZoomScrollModelTest.cpp - zoom steps, zoom and scroll arithmetic, hit tests, panning and fit zoom.
 #include <gtest/gtest.h>
 
-#include "view/ZoomScrollModel.h"
+#include "view/geometry/ZoomScrollModel.h"
 
 TEST(ZoomStepsTest, ClampsToTableEndsByCrossMultiplication) {
     struct Case {

@@ -12,7 +12,7 @@
 #include "measure/settings/MeasureTypes.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ZoomSteps.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
 #include "platform/lingo/Lingo.h"
-#include "view/GridGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/GridGeometry.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <wx/utils.h>
 
 #include "measure/layers/MouseTool.h"
-#include "view/AreaGeometry.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
+#include "view/geometry/AreaGeometry.h"
 
 namespace {
 

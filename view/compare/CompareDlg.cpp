@@ -1,5 +1,5 @@
 // CompareDlg.cpp - the Compare dialog: a check list of the images of the same size.
-#include "view/CompareDlg.h"
+#include "view/compare/CompareDlg.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -1,5 +1,5 @@
 // CompareGeometry.cpp - the arithmetic of the image comparison, in integer pixels.
-#include "view/CompareGeometry.h"
+#include "view/compare/CompareGeometry.h"
 
 #include <algorithm>
 #include <cstdint>

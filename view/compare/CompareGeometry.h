@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 // The comparison's layout: two sources side by side, four in a two-by-two grid, split by bars of
 // `splitter` pixels.

@@ -1,5 +1,5 @@
 // CompareView.cpp - drawing, zoom, panning and the commands of the image comparison.
-#include "view/CompareView.h"
+#include "view/compare/CompareView.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "view/CompareGeometry.h"
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/compare/CompareGeometry.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 class CScopeView;
 

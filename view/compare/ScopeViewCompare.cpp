@@ -1,10 +1,10 @@
 // ScopeViewCompare.cpp - the Compare command of a still view: the dialog of the images of the same
 // size, then a comparison frame of the chosen ones.
 #include "commands/CommandNames.h"
-#include "view/CompareDlg.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
+#include "view/compare/CompareDlg.h"
 
 namespace {}  // namespace
 

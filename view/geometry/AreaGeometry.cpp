@@ -1,5 +1,5 @@
 // AreaGeometry.cpp - handle hit tests, moves and resizes of rectangles and the calibration line.
-#include "view/AreaGeometry.h"
+#include "view/geometry/AreaGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // AreaGeometry.h - geometry of the rectangles and lines a user drags on an image.
 #pragma once
 
-#include "view/ViewGeometry.h"
-#include "view/ZoomScrollModel.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomScrollModel.h"
 
 // Geometry of the rectangles a user drags on an image (the image selection, live areas) and of the
 // two-point calibration line: which handle lies under the mouse, and moves and resizes that keep

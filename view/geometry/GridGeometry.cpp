@@ -1,12 +1,12 @@
 // Automatic and divided grid positions and the burning of grid lines into image pixels.
-#include "view/GridGeometry.h"
+#include "view/geometry/GridGeometry.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "measure/objects/Geometry.h"
 #include "platform/picfile/DibLayout.h"
-#include "view/RulerScale.h"
+#include "view/geometry/RulerScale.h"
 
 namespace {
 

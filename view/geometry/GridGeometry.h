@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/ZoomSteps.h"
+#include "view/geometry/ZoomSteps.h"
 
 class wxPen;
 

@@ -1,5 +1,5 @@
 // NewImageZoom.cpp - the zoom ratio a new image opens at, chosen from the new-image list.
-#include "view/NewImageZoom.h"
+#include "view/geometry/NewImageZoom.h"
 
 #include <cstdint>
 

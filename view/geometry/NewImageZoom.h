@@ -1,8 +1,8 @@
 // NewImageZoom.h - the zoom a new image opens at, so that it fits the area it opens in.
 #pragma once
 
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 // The largest ratio of the new-image list at which `extent` image pixels fit into `available`
 // view pixels; 1/10 when none fits. With `allowSmall`, images over ten times the available space

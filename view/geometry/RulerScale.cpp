@@ -1,5 +1,5 @@
 // Grid steps, ruler ticks, tick labels and marker hit boxes.
-#include "view/RulerScale.h"
+#include "view/geometry/RulerScale.h"
 
 #include <cmath>
 #include <cstdio>

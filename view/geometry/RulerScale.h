@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "view/ZoomSteps.h"
+#include "view/geometry/ZoomSteps.h"
 
 // The scale of the rulers and grids: grid steps for a zoom and resolution, the tick positions along
 // a ruler and their labels, and the hit boxes of the grid-line markers.

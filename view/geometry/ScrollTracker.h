@@ -1,7 +1,7 @@
 // ScrollTracker.h - the pan tool's tracker, which scrolls a view by the distance the mouse moves.
 #pragma once
 
-#include "view/ViewGeometry.h"
+#include "view/geometry/ViewGeometry.h"
 
 // Something that pans by a distance: the image view and the comparison view.
 class IScroll {

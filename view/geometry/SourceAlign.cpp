@@ -1,5 +1,5 @@
 // SourceAlign.cpp - source spans aligned to zoom steps, and the visible part of the picture to draw.
-#include "view/SourceAlign.h"
+#include "view/geometry/SourceAlign.h"
 
 #include <algorithm>
 #include <numeric>

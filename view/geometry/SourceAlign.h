@@ -1,8 +1,8 @@
 // SourceAlign.h - the part of the picture a scaled drawing takes, aligned to keep the display cache.
 #pragma once
 
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 // The source span of a scaled drawing starts and ends on multiples of the zoom step
 // (num / gcd(num, den)) with a margin of a few steps, so that scrolling by less than a step keeps the

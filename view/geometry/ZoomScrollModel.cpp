@@ -1,5 +1,5 @@
 // ZoomScrollModel.cpp - the view's zoom and scroll geometry as a model without wx types.
-#include "view/ZoomScrollModel.h"
+#include "view/geometry/ZoomScrollModel.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "view/ViewGeometry.h"
-#include "view/ZoomSteps.h"
+#include "view/geometry/ViewGeometry.h"
+#include "view/geometry/ZoomSteps.h"
 
 // Zoom and scroll state of an image view, kept apart from the window so that the arithmetic can be
 // checked without a display. The window reports its client size, scroll bars and scroll position;

@@ -1,5 +1,5 @@
 // ZoomSteps.cpp - the zoom step table, and clamping and stepping a zoom ratio through it.
-#include "view/ZoomSteps.h"
+#include "view/geometry/ZoomSteps.h"
 
 #include <cstdint>
 

@@ -8,9 +8,9 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/ToolbarControls.h"
 #include "app/images/CompareFrame.h"
-#include "view/CompareDlg.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
+#include "view/compare/CompareDlg.h"
 
 namespace {
 
