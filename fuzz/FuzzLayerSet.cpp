@@ -9,8 +9,8 @@
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
-#include "measure/objects/Angle.h"
-#include "measure/objects/Circle.h"
-#include "measure/objects/Line2.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Angle.h"
+#include "measure/objects/shapes/Circle.h"
+#include "measure/objects/shapes/Line2.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
+#include "measure/objects/shapes/Text.h"
 #include "measure/settings/MeasureTypes.h"
 
 namespace {

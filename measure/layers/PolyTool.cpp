@@ -6,7 +6,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/MouseTool.h"
-#include "measure/objects/Poly.h"
+#include "measure/objects/shapes/Poly.h"
 #include "measure/settings/MeasureTypes.h"
 
 namespace {

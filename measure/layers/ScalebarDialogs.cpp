@@ -17,7 +17,7 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MobjSelection.h"
-#include "measure/objects/Scalebar.h"
+#include "measure/objects/shapes/Scalebar.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "measure/objects/Mobj.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 
 namespace {
 

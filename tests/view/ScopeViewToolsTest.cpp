@@ -10,7 +10,7 @@
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LayerMessages.h"
 #include "measure/layers/MeasureEvents.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"

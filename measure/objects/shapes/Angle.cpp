@@ -1,5 +1,5 @@
 // Angle objects: three-point and four-point forms, their records, values, drawing and editing.
-#include "measure/objects/Angle.h"
+#include "measure/objects/shapes/Angle.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -14,7 +14,7 @@
 #include "measure/objects/MobjLua.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
-#include "measure/objects/Poly.h"
+#include "measure/objects/shapes/Poly.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Circle objects: construction, point geometry, measured values, intensity and records.
-#include "measure/objects/Circle.h"
+#include "measure/objects/shapes/Circle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 
 #include <lua.hpp>
 
-#include "measure/objects/Circle.h"
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjLua.h"
+#include "measure/objects/shapes/Circle.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

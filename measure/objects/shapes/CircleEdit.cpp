@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "measure/objects/Circle.h"
 #include "measure/objects/Geometry.h"
+#include "measure/objects/shapes/Circle.h"
 
 namespace {
 

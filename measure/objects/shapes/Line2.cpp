@@ -1,5 +1,5 @@
 // Line-pair objects: variants, defaults, records, constructions, measured values and property rows.
-#include "measure/objects/Line2.h"
+#include "measure/objects/shapes/Line2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/LabelFont.h"
 #include "measure/objects/LabelText.h"
-#include "measure/objects/Line2.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/ObjectLabels.h"
+#include "measure/objects/shapes/Line2.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "measure/objects/Geometry.h"
-#include "measure/objects/Line2.h"
+#include "measure/objects/shapes/Line2.h"
 
 namespace {
 

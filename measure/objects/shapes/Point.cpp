@@ -1,5 +1,5 @@
 // Point.cpp - the point object: defaults, geometry, drawing as a cross, labels and records.
-#include "measure/objects/Point.h"
+#include "measure/objects/shapes/Point.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Point-list objects: construction, records, measured values and hit tests.
-#include "measure/objects/Poly.h"
+#include "measure/objects/shapes/Poly.h"
 
 #include <algorithm>
 #include <cmath>

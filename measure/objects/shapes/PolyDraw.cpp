@@ -11,7 +11,7 @@
 #include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjLua.h"
 #include "measure/objects/ObjectLabels.h"
-#include "measure/objects/Poly.h"
+#include "measure/objects/shapes/Poly.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

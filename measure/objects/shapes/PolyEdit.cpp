@@ -4,7 +4,7 @@
 
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MobjStyleDefaults.h"
-#include "measure/objects/Poly.h"
+#include "measure/objects/shapes/Poly.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Rect.cpp - the two-point shapes and three-point lines: handles, hit tests, moves, records.
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 
 #include <algorithm>
 #include <cmath>

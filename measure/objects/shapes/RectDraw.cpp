@@ -7,7 +7,7 @@
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

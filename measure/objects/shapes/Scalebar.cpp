@@ -1,6 +1,6 @@
 // Scale bars: sizes that follow the image height, records, drawing in both renderers, hit tests
 // and property items.
-#include "measure/objects/Scalebar.h"
+#include "measure/objects/shapes/Scalebar.h"
 
 #include <algorithm>
 #include <cmath>

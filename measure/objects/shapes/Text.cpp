@@ -1,5 +1,5 @@
 // Text objects: defaults, records, drawing in both renderers, the text dialog and property items.
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
-#include "measure/objects/TextDialog.h"
+#include "measure/objects/shapes/TextDialog.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 

@@ -1,5 +1,5 @@
 // The dialog in which the user types the text of a text object.
-#include "measure/objects/TextDialog.h"
+#include "measure/objects/shapes/TextDialog.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -10,7 +10,7 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LayerSetBlob.h"
 #include "measure/objects/Mobj.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/DibClipboard.h"
 

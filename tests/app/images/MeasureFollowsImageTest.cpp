@@ -30,7 +30,7 @@
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/sheet/MeasurementSheetPane.h"
 #include "measure/layers/sheet/SheetList.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"

@@ -43,7 +43,7 @@
 #include "measure/objects/Mobj.h"
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/SegmentExport.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Text.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"

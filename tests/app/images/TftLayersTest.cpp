@@ -12,7 +12,7 @@
 #include "WxTestApp.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
 #include "tests/support/GuiHarness.h"

@@ -44,7 +44,7 @@
 #include "files/ImageFileInfo.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Text.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"

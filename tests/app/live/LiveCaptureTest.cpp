@@ -68,7 +68,7 @@
 #include "files/ImageFileInfo.h"
 #include "files/SerFile.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Text.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
 

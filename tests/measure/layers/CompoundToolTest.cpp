@@ -9,8 +9,8 @@
 #include "commands/CommandNames.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MouseTool.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 #include "measure/settings/MeasureRecords.h"
 #include "measure/settings/SettingsLists.h"
 

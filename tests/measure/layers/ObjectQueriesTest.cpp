@@ -9,8 +9,8 @@
 #include "measure/layers/MouseTool.h"
 #include "measure/layers/ToolEvents.h"
 #include "measure/objects/IntensityScan.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "measure/layers/LengthUnits.h"
 #include "measure/layers/MobjSelection.h"
 #include "measure/layers/ScalebarDialogs.h"
-#include "measure/objects/Scalebar.h"
+#include "measure/objects/shapes/Scalebar.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {

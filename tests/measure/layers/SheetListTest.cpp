@@ -10,7 +10,7 @@
 #include "measure/layers/sheet/MeasurementSheetPane.h"
 #include "measure/layers/sheet/SheetList.h"
 #include "measure/layers/sheet/SheetRows.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "measure/settings/MeasureTypes.h"
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Utf.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ShapeRecords.h"
-#include "measure/objects/Angle.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/ObjectPairs.h"
+#include "measure/objects/shapes/Angle.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

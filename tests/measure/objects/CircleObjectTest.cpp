@@ -10,10 +10,10 @@
 #include <opencv2/imgproc.hpp>
 
 #include "ShapeRecords.h"
-#include "measure/objects/Circle.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
+#include "measure/objects/shapes/Circle.h"
 
 namespace {}  // namespace
 

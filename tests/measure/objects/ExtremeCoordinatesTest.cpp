@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Angle.h"
-#include "measure/objects/Circle.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/ObjectCoordinates.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Poly.h"
-#include "measure/objects/Rect.h"
-#include "measure/objects/Scalebar.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Angle.h"
+#include "measure/objects/shapes/Circle.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Poly.h"
+#include "measure/objects/shapes/Rect.h"
+#include "measure/objects/shapes/Scalebar.h"
+#include "measure/objects/shapes/Text.h"
 #include "measure/settings/LuaMeasure.h"
 
 namespace {

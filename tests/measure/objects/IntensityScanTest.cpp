@@ -7,7 +7,7 @@
 
 #include "MobjTestSupport.h"
 #include "measure/objects/IntensityScan.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Line2.h"
 #include "measure/objects/MobjRecord.h"
+#include "measure/objects/shapes/Line2.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

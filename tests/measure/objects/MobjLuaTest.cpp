@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 #include "measure/settings/LuaMeasure.h"
 
 namespace {

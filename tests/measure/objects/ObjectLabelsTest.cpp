@@ -3,8 +3,8 @@
 
 #include "MobjTestSupport.h"
 #include "measure/objects/ObjectLabels.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/lingo/Lingo.h"
 
 TEST(ObjectLabels, NameAndOneValueShareALineAndMoreValuesGetCaptions) {

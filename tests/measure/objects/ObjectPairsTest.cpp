@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Circle.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/ObjectPairs.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Circle.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Poly.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Poly.h"
+#include "measure/objects/shapes/Rect.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "MobjTestSupport.h"
 #include "measure/objects/MobjRecord.h"
-#include "measure/objects/Point.h"
+#include "measure/objects/shapes/Point.h"
 
 TEST(PointObject, HandleDragIsClampedToTheImageAndComparesEachAxis) {
     RecordingLayer layer;  // 1000 x 800

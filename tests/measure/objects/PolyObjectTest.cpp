@@ -15,8 +15,8 @@
 #include "ShapeRecords.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjRecord.h"
-#include "measure/objects/Poly.h"
 #include "measure/objects/SegmentExport.h"
+#include "measure/objects/shapes/Poly.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "MobjTestSupport.h"
 #include "measure/objects/MobjRecord.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Rect.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "ShapeRecords.h"
 #include "measure/objects/MobjRecord.h"
-#include "measure/objects/Scalebar.h"
+#include "measure/objects/shapes/Scalebar.h"
 
 namespace {}  // namespace
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "MobjTestSupport.h"
-#include "measure/objects/Angle.h"
-#include "measure/objects/Circle.h"
-#include "measure/objects/Poly.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Angle.h"
+#include "measure/objects/shapes/Circle.h"
+#include "measure/objects/shapes/Poly.h"
+#include "measure/objects/shapes/Text.h"
 
 // The record the object writes, which must fill the size it gives.
 inline std::vector<uint8_t> MobjRecordOf(const Mobj& o) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "measure/objects/MobjStyleDefaults.h"
-#include "measure/objects/Point.h"
-#include "measure/objects/Rect.h"
+#include "measure/objects/shapes/Point.h"
+#include "measure/objects/shapes/Rect.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "ShapeRecords.h"
 #include "measure/objects/MobjRecord.h"
-#include "measure/objects/Text.h"
+#include "measure/objects/shapes/Text.h"
 
 namespace {}  // namespace
 
