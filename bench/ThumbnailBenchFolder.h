@@ -12,7 +12,7 @@
 #include <opencv2/imgproc.hpp>
 #include <string>
 
-#include "files/FitsFile.h"
+#include "files/fits/FitsFile.h"
 
 inline constexpr int kBenchPictures = 200;
 inline constexpr int kBenchBroken = 4;

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <new>
 
-#include "files/FitsFile.h"
 #include "files/PackedDib.h"
 #include "files/SerFile.h"
+#include "files/fits/FitsFile.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "files/FitsSave.h"
 #include "files/RawWriter.h"
 #include "files/SaveRules.h"
+#include "files/fits/FitsSave.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {

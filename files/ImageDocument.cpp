@@ -9,11 +9,11 @@
 
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
-#include "files/FitsHeaderCheck.h"
 #include "files/ImageSaver.h"
 #include "files/PackedDib.h"
 #include "files/SaveRules.h"
 #include "files/UrlDownload.h"
+#include "files/fits/FitsHeaderCheck.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/PicFile.h"

@@ -3,9 +3,9 @@
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 
-#include "files/FitsOptions.h"
 #include "files/RawOptions.h"
 #include "files/SaveAsModel.h"
+#include "files/fits/FitsOptions.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "files/FitsFile.h"
 #include "files/SerFile.h"
+#include "files/fits/FitsFile.h"
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/TftContainer.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/LibraryApi.h"
 #include "files/FileDemosaic.h"
-#include "files/FitsFile.h"
-#include "files/FitsSave.h"
 #include "files/MetadataList.h"
+#include "files/fits/FitsFile.h"
+#include "files/fits/FitsSave.h"
 
 void InstallAstroFileServices(FileContext& context, const AppState& state, Profile& profile) {
     if (g_zenvoycam.deBayerV2) SetFileDemosaicRoutine(g_zenvoycam.deBayerV2);

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/FitsFile.h"
 #include "files/PackedDib.h"
 #include "files/SaveRules.h"
 #include "files/SerFile.h"
 #include "files/SettingsStore.h"
+#include "files/fits/FitsFile.h"
 #include "platform/picfile/InputFile.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"

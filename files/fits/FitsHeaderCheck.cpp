@@ -1,5 +1,5 @@
 // Checking a FITS file's headers, card by card and within the file, before the FITS library reads it.
-#include "files/FitsHeaderCheck.h"
+#include "files/fits/FitsHeaderCheck.h"
 
 #include <unistd.h>
 

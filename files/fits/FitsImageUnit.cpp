@@ -1,5 +1,5 @@
 // FitsImageUnit.cpp - finding the unit of a FITS file that holds its image.
-#include "files/FitsImageUnit.h"
+#include "files/fits/FitsImageUnit.h"
 
 bool MoveToFitsImageUnit(fitsfile* file) {
     int status = 0, type = 0, axes = 0;

@@ -1,5 +1,5 @@
 // The header keywords the FITS writers add: capture values, list-driven items and user keywords.
-#include "files/FitsKeywords.h"
+#include "files/fits/FitsKeywords.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include <fitsio.h>
 
-#include "files/FitsFile.h"
+#include "files/fits/FitsFile.h"
 
 // Writes the capture and metadata keywords into an open FITS file. Errors travel in `status`
 // to the close, so one failing keyword does not stop the others.

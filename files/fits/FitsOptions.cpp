@@ -1,5 +1,5 @@
 // The FITS options: their model and the dialog that edits them.
-#include "files/FitsOptions.h"
+#include "files/fits/FitsOptions.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

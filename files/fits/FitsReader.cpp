@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "files/FileDemosaic.h"
-#include "files/FitsFile.h"
-#include "files/FitsHeaderCheck.h"
-#include "files/FitsImageUnit.h"
+#include "files/fits/FitsFile.h"
+#include "files/fits/FitsHeaderCheck.h"
+#include "files/fits/FitsImageUnit.h"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
 // Writing images as FITS with their capture values and the program's metadata list.
-#include "files/FitsSave.h"
+#include "files/fits/FitsSave.h"
 
 #include <cstring>
 
-#include "files/FitsFile.h"
 #include "files/MetadataList.h"
+#include "files/fits/FitsFile.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/FileDemosaic.h"
-#include "files/FitsFile.h"
-#include "files/FitsKeywords.h"
+#include "files/fits/FitsFile.h"
+#include "files/fits/FitsKeywords.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TemporaryFiles.h"
 

@@ -6,8 +6,8 @@
 #include "../HostileFiles.h"
 #include "BrowseTestSupport.h"
 #include "browse/Thumbnail.h"
-#include "files/FitsFile.h"
 #include "files/PackedDib.h"
+#include "files/fits/FitsFile.h"
 
 TEST(BrowseThumbnailTest, SizesFitTheBoxes) {
     struct Case {

@@ -5,11 +5,11 @@
 #include "AstroFileSupport.h"
 #include "FileTestSupport.h"
 #include "files/FileTexts.h"
-#include "files/FitsFile.h"
-#include "files/FitsSave.h"
 #include "files/MetadataList.h"
 #include "files/RawPresets.h"
 #include "files/SerWriter.h"
+#include "files/fits/FitsFile.h"
+#include "files/fits/FitsSave.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "../HostileFiles.h"
 #include "AstroFileSupport.h"
-#include "files/FitsFile.h"
-#include "files/FitsHeaderCheck.h"
 #include "files/MetadataList.h"
+#include "files/fits/FitsFile.h"
+#include "files/fits/FitsHeaderCheck.h"
 #include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/PicFile.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FileTestSupport.h"
-#include "files/FitsOptions.h"
+#include "files/fits/FitsOptions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "AstroFileSupport.h"
-#include "files/FitsFile.h"
+#include "files/fits/FitsFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "files/FitsImageUnit.h"
+#include "files/fits/FitsImageUnit.h"
 
 namespace {
 

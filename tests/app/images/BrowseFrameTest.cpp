@@ -15,7 +15,7 @@
 #include "browse/BrowseAnswers.h"
 #include "browse/BrowseLayout.h"
 #include "commands/CommandNames.h"
-#include "files/FitsFile.h"
+#include "files/fits/FitsFile.h"
 
 namespace {
 

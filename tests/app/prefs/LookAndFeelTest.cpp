@@ -33,8 +33,8 @@
 #include "app/prefs/TreeOptionsCtrl.h"
 #include "controls/ColorControls.h"
 #include "controls/ControlMetrics.h"
-#include "files/FitsSave.h"
 #include "files/MetadataList.h"
+#include "files/fits/FitsSave.h"
 #include "measure/layers/LengthUnits.h"
 #include "tests/support/GuiHarness.h"
 

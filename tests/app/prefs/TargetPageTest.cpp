@@ -19,7 +19,7 @@
 #include "app/prefs/PreferencesSheet.h"
 #include "app/prefs/TargetPage.h"
 #include "capture/TargetFile.h"
-#include "files/FitsSave.h"
+#include "files/fits/FitsSave.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
