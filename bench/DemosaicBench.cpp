@@ -16,9 +16,9 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/BandWorkers.h"
-#include "driver/pipeline/Demosaic.h"
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/pipeline/BandWorkers.h"
-#include "driver/pipeline/Demosaic.h"
-#include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "sim/SimScene.h"
 
 namespace {

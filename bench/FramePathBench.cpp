@@ -21,14 +21,14 @@
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
-#include "driver/pipeline/ColourMatrix.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/SoftwareBin.h"
-#include "driver/pipeline/ToneColour.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ColourMatrix.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneTables.h"
 #include "sim/SceneRenderer.h"
 
 namespace {

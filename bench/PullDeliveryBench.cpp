@@ -42,9 +42,9 @@
 #include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 #include "platform/framehub/FramehubDraw.h"
 
 namespace {

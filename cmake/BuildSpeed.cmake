@@ -65,7 +65,7 @@ endfunction()
 # Sources without vector intrinsics whose loops still run for every pixel of every frame the simulated
 # cameras stream in the live tests: the demosaic's border pass and the synthetic scene. Unoptimized and
 # sanitized, they cost the live tests more than the optimized kernels around them.
-set(VIREON_PER_PIXEL_SOURCES driver/pipeline/Demosaic.cpp sim/SimScene.cpp)
+set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp sim/SimScene.cpp)
 
 # unity_sources(<out-var> <target> <sources>...)
 # Returns the sources to compile: unity batch files for the C++ sources that can share a translation

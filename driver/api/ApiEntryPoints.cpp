@@ -11,7 +11,7 @@
 #include "driver/core/LensTable.h"
 #include "driver/core/Log.h"
 #include "driver/include/zenvoycam.h"
-#include "driver/pipeline/FlatFieldFile.h"
+#include "driver/pipeline/calibration/FlatFieldFile.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "driver/device/DefectTable.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/Preset.h"
-#include "driver/pipeline/AlignedBuffer.h"
 #include "driver/pipeline/Pipeline.h"
+#include "driver/pipeline/kernels/AlignedBuffer.h"
 
 struct ModelInfo;
 class CfgStore;

@@ -8,10 +8,10 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/CurveTables.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PipelineHelpers.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/CurveTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/kernels/RawConversions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "driver/device/Cam.h"
 #include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

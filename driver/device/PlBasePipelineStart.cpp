@@ -12,7 +12,7 @@
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/Vignetting.h"
+#include "driver/pipeline/calibration/Vignetting.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PipelineCfg.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

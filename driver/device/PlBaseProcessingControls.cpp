@@ -5,7 +5,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "driver/pipeline/BalanceStages.h"
 #include "driver/pipeline/FrameStages.h"
 #include "driver/pipeline/ImageSetters.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "driver/pipeline/FrameStages.h"
 #include "driver/pipeline/Orientation.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/PseudoColourKernels.h"
-#include "driver/pipeline/SimdKernels.h"
-#include "driver/pipeline/UnsharpKernels.h"
+#include "driver/pipeline/kernels/PseudoColourKernels.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
+#include "driver/pipeline/kernels/UnsharpKernels.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "driver/core/Options.h"
 #include "driver/pipeline/FrameStages.h"
-#include "driver/pipeline/TableOps.h"
-#include "driver/pipeline/ToneColour.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/kernels/TableOps.h"
+#include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "driver/pipeline/PipelineHelpers.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/RawStages.h"
-#include "driver/pipeline/SimdKernels.h"
-#include "driver/pipeline/TableOps.h"
-#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
+#include "driver/pipeline/kernels/TableOps.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 namespace {
 

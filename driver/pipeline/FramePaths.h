@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "driver/pipeline/DefectCache.h"
 #include "driver/pipeline/Pipeline.h"
+#include "driver/pipeline/calibration/DefectCache.h"
 
 // Bayer and complementary-colour frames of colour models.
 int32_t PL_ProcessFrame(Pipeline8& p, uint8_t* raw, uint8_t* out, const int32_t* roi, uint32_t bin,

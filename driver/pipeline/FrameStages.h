@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "driver/pipeline/DefectCache.h"
 #include "driver/pipeline/FrameJob.h"
+#include "driver/pipeline/calibration/DefectCache.h"
 
 template <typename T>
 void FlatFieldCapture(FrameJob<T>& job);

@@ -5,9 +5,9 @@
 
 #include "driver/core/ColourTemperature.h"
 #include "driver/core/Log.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/LevelRange.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "driver/core/Log.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PipelineCfg.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

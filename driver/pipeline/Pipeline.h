@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "driver/core/ModelInfo.h"
-#include "driver/pipeline/AlignedBuffer.h"
 #include "driver/pipeline/BandWorkers.h"
-#include "driver/pipeline/DefectCache.h"
-#include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/HookSlots.h"
 #include "driver/pipeline/PipelineSettings.h"
 #include "driver/pipeline/TimeWindowCounter.h"
+#include "driver/pipeline/calibration/DefectCache.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
+#include "driver/pipeline/kernels/AlignedBuffer.h"
 
 class CfgStore;
 struct IppLutSpec;

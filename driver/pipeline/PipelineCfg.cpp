@@ -6,9 +6,9 @@
 
 #include "driver/core/CfgStore.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/ImageSetters.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

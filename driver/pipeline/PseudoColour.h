@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/pipeline/ColourMaps.h"
+#include "driver/pipeline/tone/ColourMaps.h"
 
 namespace zv {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "driver/core/Log.h"
-#include "driver/pipeline/Demosaic.h"
-#include "driver/pipeline/DemosaicMethods.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 namespace {
 

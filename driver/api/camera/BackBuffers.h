@@ -11,7 +11,7 @@
 #include "driver/api/camera/FrontBuffer.h"
 #include "driver/api/camera/PullGuard.h"
 #include "driver/device/FrameRecord.h"
-#include "driver/pipeline/AlignedBuffer.h"
+#include "driver/pipeline/kernels/AlignedBuffer.h"
 
 class FrontBufferImpl;
 

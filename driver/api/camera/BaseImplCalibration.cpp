@@ -4,8 +4,8 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/Calibration.h"
-#include "driver/pipeline/CalibrationFiles.h"
+#include "driver/pipeline/calibration/Calibration.h"
+#include "driver/pipeline/calibration/CalibrationFiles.h"
 
 namespace {
 

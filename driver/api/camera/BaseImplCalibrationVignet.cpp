@@ -3,7 +3,7 @@
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/Vignetting.h"
+#include "driver/pipeline/calibration/Vignetting.h"
 
 namespace {
 

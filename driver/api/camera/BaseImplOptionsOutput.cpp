@@ -8,7 +8,7 @@
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

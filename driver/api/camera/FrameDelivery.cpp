@@ -19,7 +19,7 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PipelineSettings.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/YuvConverters.h"
+#include "driver/pipeline/kernels/YuvConverters.h"
 
 static_assert(sizeof(FrameInfo) == sizeof(ZenvoycamFrameInfoV4));
 

@@ -6,7 +6,7 @@
 #include "driver/api/camera/BackBuffers.h"
 #include "driver/api/camera/DeliveryHeader.h"
 #include "driver/include/zenvoycam.h"
-#include "driver/pipeline/AlignedBuffer.h"
+#include "driver/pipeline/kernels/AlignedBuffer.h"
 
 class FrontBufferImpl;
 class PlBase;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "driver/device/FrameRecord.h"
-#include "driver/pipeline/AlignedBuffer.h"
+#include "driver/pipeline/kernels/AlignedBuffer.h"
 
 class FrontList;
 

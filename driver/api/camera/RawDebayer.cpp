@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "driver/core/Log.h"
-#include "driver/pipeline/Demosaic.h"
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace {
 

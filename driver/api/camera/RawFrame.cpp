@@ -13,9 +13,9 @@
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/RawConversions.h"
-#include "driver/pipeline/SimdKernels.h"
 #include "driver/pipeline/SoftwareBin.h"
+#include "driver/pipeline/kernels/RawConversions.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Flat-field, dark-field and fixed-pattern calibration: frames accumulated into sums, the tables built from
 // them, and the corrections of raw, monochrome and RGB frames.
-#include "driver/pipeline/Calibration.h"
+#include "driver/pipeline/calibration/Calibration.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "driver/pipeline/CalibrationBuild.h"
-#include "driver/pipeline/DefectCorrection.h"
 #include "driver/pipeline/FrameJob.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FrameStages.h"
-#include "driver/pipeline/RawConversions.h"
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/calibration/CalibrationBuild.h"
+#include "driver/pipeline/calibration/DefectCorrection.h"
+#include "driver/pipeline/kernels/RawConversions.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Export and import of the calibration tables.
-#include "driver/pipeline/CalibrationFiles.h"
+#include "driver/pipeline/calibration/CalibrationFiles.h"
 
 #include <cstring>
 #include <fstream>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "driver/core/Log.h"
-#include "driver/pipeline/DefectCorrection.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/calibration/DefectCorrection.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Correction lists of the stored defects, and the hot pixels of dark frames.
-#include "driver/pipeline/DefectCorrection.h"
+#include "driver/pipeline/calibration/DefectCorrection.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,7 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FrameStages.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/kernels/RawConversions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "driver/pipeline/DefectCache.h"
 #include "driver/pipeline/Pipeline.h"
+#include "driver/pipeline/calibration/DefectCache.h"
 
 // Stored defects: the camera's table of one resolution turned into a correction list for the frame in
 // use, and the list applied to raw frames. Hot pixels: found on an averaged dark frame and repaired while

@@ -1,5 +1,5 @@
 // Threshold filter of dead and hot samples, and the stage that runs it on raw or finished frames.
-#include "driver/pipeline/DefectFilters.h"
+#include "driver/pipeline/calibration/DefectFilters.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // A flat-field calibration file built from frames of an even light source, without a camera.
-#include "driver/pipeline/FlatFieldFile.h"
+#include "driver/pipeline/calibration/FlatFieldFile.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "driver/core/Log.h"
-#include "driver/pipeline/CalibrationBuild.h"
-#include "driver/pipeline/CalibrationFiles.h"
+#include "driver/pipeline/calibration/CalibrationBuild.h"
+#include "driver/pipeline/calibration/CalibrationFiles.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Vignetting tables and the per-pixel correction.
-#include "driver/pipeline/Vignetting.h"
+#include "driver/pipeline/calibration/Vignetting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // Demosaic.cpp - the bilinear Bayer demosaic with its border pass, for 8- and 16-bit samples.
-#include "driver/pipeline/Demosaic.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
-#include "driver/pipeline/DemosaicSimd.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
 
 namespace zv {
 namespace {

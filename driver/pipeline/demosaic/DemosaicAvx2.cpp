@@ -3,12 +3,12 @@
 // the plain loop's bits.
 #include <immintrin.h>
 
-#include "driver/pipeline/DemosaicSimd.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("avx2")
 
-#include "driver/pipeline/DemosaicSimdBody.h"
+#include "driver/pipeline/demosaic/DemosaicSimdBody.h"
 
 namespace zv {
 namespace {

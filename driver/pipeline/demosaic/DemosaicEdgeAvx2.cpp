@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "driver/pipeline/DemosaicSimd.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("avx2")
 ZV_VECTORIZE_BEGIN
 
-#include "driver/pipeline/DemosaicEdgeRows.h"
+#include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
 
 namespace zv {
 namespace {

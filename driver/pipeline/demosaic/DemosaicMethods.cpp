@@ -1,13 +1,13 @@
 // The gradient, edge-directed and homogeneity-directed demosaic kernels.
-#include "driver/pipeline/DemosaicMethods.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/ToneColour.h"
-#include "driver/pipeline/VngTables.h"
+#include "driver/pipeline/demosaic/VngTables.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 // Helpers of the kernels below; named, since the kernels are templates of namespace zv that use them.
 namespace zv::dm_detail {

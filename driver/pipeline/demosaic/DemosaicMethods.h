@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "driver/pipeline/Demosaic.h"
 #include "driver/pipeline/RowSplit.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
 
 // The gradient (method 1), edge-directed (method 2) and homogeneity-directed (method 3) demosaic kernels.
 // Frames, pattern codes and the colour-code table as in Demosaic.h; each kernel runs the border pass first

@@ -2,12 +2,12 @@
 // samples, 8 for 16-bit (the loop is in DemosaicSimdBody.h). Gives the plain loop's bits.
 #include <immintrin.h>
 
-#include "driver/pipeline/DemosaicSimd.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("sse4.1")
 
-#include "driver/pipeline/DemosaicSimdBody.h"
+#include "driver/pipeline/demosaic/DemosaicSimdBody.h"
 
 namespace zv {
 namespace {

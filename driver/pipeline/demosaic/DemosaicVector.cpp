@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "driver/core/CpuFeatures.h"
-#include "driver/pipeline/DemosaicMethods.h"
-#include "driver/pipeline/DemosaicSimd.h"
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 // The baseline builds of the row loops, for processors without AVX2.
 ZV_VECTORIZE_BEGIN
 
-#include "driver/pipeline/DemosaicEdgeRows.h"
-#include "driver/pipeline/VngRows.h"
+#include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
+#include "driver/pipeline/demosaic/VngRows.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "driver/pipeline/DemosaicSimd.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("avx2")
 
-#include "driver/pipeline/VngRows.h"
+#include "driver/pipeline/demosaic/VngRows.h"
 
 namespace zv {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "driver/pipeline/VngTables.h"
+#include "driver/pipeline/demosaic/VngTables.h"
 
 namespace zv {
 namespace {

@@ -3,11 +3,11 @@
 // kernel's bits whenever its tables are plain products.
 #include <immintrin.h>
 
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("avx2")
 
-#include "driver/pipeline/MatrixSimdBody.h"
+#include "driver/pipeline/kernels/MatrixSimdBody.h"
 
 namespace zv {
 namespace {

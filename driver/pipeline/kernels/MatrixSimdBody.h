@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/MatrixSimd.h"
+#include "driver/pipeline/kernels/MatrixSimd.h"
 
 namespace zv {
 namespace {

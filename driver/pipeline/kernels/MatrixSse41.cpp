@@ -2,11 +2,11 @@
 // is in MatrixSimdBody.h). Gives the table kernel's bits whenever its tables are plain products.
 #include <immintrin.h>
 
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("sse4.1")
 
-#include "driver/pipeline/MatrixSimdBody.h"
+#include "driver/pipeline/kernels/MatrixSimdBody.h"
 
 namespace zv {
 namespace {

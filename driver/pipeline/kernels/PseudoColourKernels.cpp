@@ -1,9 +1,9 @@
 // PseudoColourKernels.cpp - paints every pixel from the pseudo-colour tables.
-#include "driver/pipeline/PseudoColourKernels.h"
+#include "driver/pipeline/kernels/PseudoColourKernels.h"
 
 #include <algorithm>
 
-#include "driver/pipeline/PixelLoop.h"
+#include "driver/pipeline/kernels/PixelLoop.h"
 
 namespace zv {
 namespace {

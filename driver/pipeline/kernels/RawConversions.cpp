@@ -1,9 +1,9 @@
 // RawConversions.cpp - unpacking, dark subtraction and defect repair of whole raw frames.
-#include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/kernels/RawConversions.h"
 
 #include <cstring>
 
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/pipeline/DefectCache.h"
+#include "driver/pipeline/calibration/DefectCache.h"
 
 // RAW10PACK (4 samples in 5 bytes, the first sample in the low bits of the last byte) to 16-bit samples in
 // place, from the last group backwards; samples behind the last whole group of four stay unconverted.

@@ -1,8 +1,8 @@
 // SimdKernels.cpp - plain kernels and the dispatchers that pick a vector variant.
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 #include "driver/core/CpuFeatures.h"
-#include "driver/pipeline/SimdScalar.h"
+#include "driver/pipeline/kernels/SimdScalar.h"
 
 namespace zv {
 

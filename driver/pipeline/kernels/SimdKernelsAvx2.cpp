@@ -2,9 +2,9 @@
 // only reached after the dispatchers have checked the processor.
 #include <immintrin.h>
 
-#include "driver/pipeline/SimdKernels.h"
-#include "driver/pipeline/SimdScalar.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdScalar.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("avx2")
 

@@ -2,9 +2,9 @@
 // instruction set only, so nothing above SSE2 leaks into code that runs without a feature check.
 #include <immintrin.h>
 
-#include "driver/pipeline/SimdKernels.h"
-#include "driver/pipeline/SimdScalar.h"
-#include "driver/pipeline/TargetRegion.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdScalar.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
 
 namespace zv {
 namespace {

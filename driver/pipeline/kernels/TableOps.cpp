@@ -1,12 +1,12 @@
 // TableOps.cpp - the plain table kernels and the cached table operations per band.
-#include "driver/pipeline/TableOps.h"
+#include "driver/pipeline/kernels/TableOps.h"
 
 #include <algorithm>
 
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/LutSpec.h"
-#include "driver/pipeline/ToneColour.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/LutSpec.h"
+#include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Own Gaussian blur and the per-sample unsharp mask.
-#include "driver/pipeline/UnsharpKernels.h"
+#include "driver/pipeline/kernels/UnsharpKernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/PipelineHelpers.h"
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace {
 

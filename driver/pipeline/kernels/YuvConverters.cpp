@@ -1,5 +1,5 @@
 // Packed 4:2:2 to RGB through the driver's YUV tables: red from V, blue from U, green from both.
-#include "driver/pipeline/YuvConverters.h"
+#include "driver/pipeline/kernels/YuvConverters.h"
 
 #include "driver/core/ColourLuts.h"
 

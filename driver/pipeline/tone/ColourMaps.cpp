@@ -1,6 +1,6 @@
 // Colour-map control points: the published maps sampled at the lengths listed in ColourMaps.h.
 // "Spot" is a grey ramp that marks the darkest levels blue and the brightest red.
-#include "driver/pipeline/ColourMaps.h"
+#include "driver/pipeline/tone/ColourMaps.h"
 
 namespace zv {
 namespace {

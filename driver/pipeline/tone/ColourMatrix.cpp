@@ -1,5 +1,5 @@
 // ColourMatrix.cpp - the hue-saturation matrix, its product with the colour matrix, its tables.
-#include "driver/pipeline/ColourMatrix.h"
+#include "driver/pipeline/tone/ColourMatrix.h"
 
 #include <algorithm>
 #include <cmath>

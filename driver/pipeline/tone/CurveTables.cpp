@@ -1,7 +1,7 @@
 // Installing the caller's tone-curve tables in a pipeline.
-#include "driver/pipeline/CurveTables.h"
+#include "driver/pipeline/tone/CurveTables.h"
 
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 template <typename T>
 int PL_SetCurveTables(Pipeline<T>& p, const uint8_t* curve8, const uint16_t* curve16) {

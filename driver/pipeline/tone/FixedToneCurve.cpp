@@ -1,5 +1,5 @@
 // FixedToneCurve.cpp - the fixed tone curve's knots and the monotone cubic through them.
-#include "driver/pipeline/FixedToneCurve.h"
+#include "driver/pipeline/tone/FixedToneCurve.h"
 
 #include <algorithm>
 #include <array>

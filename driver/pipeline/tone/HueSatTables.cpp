@@ -1,10 +1,10 @@
 // HueSatTables.cpp - rebuilds the finishing stage's colour matrix tables from hue and saturation.
-#include "driver/pipeline/HueSatTables.h"
+#include "driver/pipeline/tone/HueSatTables.h"
 
 #include <algorithm>
 
-#include "driver/pipeline/ColourMatrix.h"
-#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/tone/ColourMatrix.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 template <typename T>
 void BuildHueSatTables(Pipeline<T>& p) {

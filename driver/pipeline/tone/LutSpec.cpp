@@ -1,5 +1,5 @@
 // LutSpec.cpp - builds and applies the prepared table lookups of the pipeline's stages.
-#include "driver/pipeline/LutSpec.h"
+#include "driver/pipeline/tone/LutSpec.h"
 
 #include <new>
 

@@ -1,13 +1,13 @@
 // ToneColour.cpp - monochrome conversion, colour matrix and tone table kernels.
-#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
-#include "driver/pipeline/MatrixSimd.h"
-#include "driver/pipeline/PixelLoop.h"
+#include "driver/pipeline/kernels/MatrixSimd.h"
+#include "driver/pipeline/kernels/PixelLoop.h"
 
 namespace zv {
 namespace {

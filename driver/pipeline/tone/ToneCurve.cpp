@@ -1,5 +1,5 @@
 // ToneCurve.cpp - the tone table from contrast, brightness and gamma, and the filmic curve.
-#include "driver/pipeline/ToneCurve.h"
+#include "driver/pipeline/tone/ToneCurve.h"
 
 #include <algorithm>
 #include <cmath>

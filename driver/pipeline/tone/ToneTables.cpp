@@ -1,12 +1,12 @@
 // ToneTables.cpp - rebuilds the tone, tone-mapping and white-balance tables, or sends them to the device.
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "driver/pipeline/FixedToneCurve.h"
 #include "driver/pipeline/LevelRange.h"
-#include "driver/pipeline/ToneCurve.h"
+#include "driver/pipeline/tone/FixedToneCurve.h"
+#include "driver/pipeline/tone/ToneCurve.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Flat-field, dark-field and fixed-pattern captures, their tables and corrections, the status word and the
 // calibration files.
-#include "driver/pipeline/Calibration.h"
-#include "driver/pipeline/CalibrationFiles.h"
+#include "driver/pipeline/calibration/Calibration.h"
+#include "driver/pipeline/calibration/CalibrationFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ColourMatrixTest.cpp - tests of the hue-saturation matrix, its combination and its tables.
-#include "driver/pipeline/ColourMatrix.h"
+#include "driver/pipeline/tone/ColourMatrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Correction lists of stored defects, their repair of raw frames, and the hot pixels of dark frames.
-#include "driver/pipeline/DefectCorrection.h"
+#include "driver/pipeline/calibration/DefectCorrection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The gradient, edge-directed and homogeneity-directed demosaic kernels through the pipeline's dispatch.
-#include "driver/pipeline/DemosaicMethods.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // DemosaicTest.cpp - tests of the bilinear demosaic and its border against a reference, bands, vectors.
-#include "driver/pipeline/Demosaic.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
 
 #include <gtest/gtest.h>
 

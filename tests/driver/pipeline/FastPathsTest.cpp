@@ -7,12 +7,12 @@
 #include "PipelineFixture.h"
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
-#include "driver/pipeline/ColourMatrix.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
-#include "driver/pipeline/HueSatTables.h"
-#include "driver/pipeline/ToneColour.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ColourMatrix.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "PipelineFixture.h"
-#include "driver/pipeline/DefectFilters.h"
 #include "driver/pipeline/FrameJob.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FrameStages.h"
-#include "driver/pipeline/UnsharpKernels.h"
-#include "driver/pipeline/Vignetting.h"
+#include "driver/pipeline/calibration/DefectFilters.h"
+#include "driver/pipeline/calibration/Vignetting.h"
+#include "driver/pipeline/kernels/UnsharpKernels.h"
 
 TEST(UnsharpMaskTest, AmountShiftsTheDifferenceBySevenBitsRoundingDown) {
     struct Case {

@@ -11,9 +11,9 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/LevelRange.h"
-#include "driver/pipeline/LutSpec.h"
-#include "driver/pipeline/TableOps.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/kernels/TableOps.h"
+#include "driver/pipeline/tone/LutSpec.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "PipelineFixture.h"
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 

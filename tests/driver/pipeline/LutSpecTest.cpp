@@ -1,5 +1,5 @@
 // LutSpecTest.cpp - tests of the prepared table lookups: results, sample order, reuse, refusals.
-#include "driver/pipeline/LutSpec.h"
+#include "driver/pipeline/tone/LutSpec.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/pipeline/FrameLayout.h"
-#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // PseudoColourKernelsTest.cpp - tests of the pseudo-colour kernels' table indices.
-#include "driver/pipeline/PseudoColourKernels.h"
+#include "driver/pipeline/kernels/PseudoColourKernels.h"
 
 #include <gtest/gtest.h>
 

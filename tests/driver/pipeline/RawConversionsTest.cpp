@@ -1,5 +1,5 @@
 // RawConversionsTest.cpp - tests of raw unpacking, dark subtraction and YUV and RGB defect repair.
-#include "driver/pipeline/RawConversions.h"
+#include "driver/pipeline/kernels/RawConversions.h"
 
 #include <gtest/gtest.h>
 

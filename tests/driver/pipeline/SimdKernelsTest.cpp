@@ -1,5 +1,5 @@
 // SimdKernelsTest.cpp - tests that every vector kernel gives the plain kernel's bits at every offset.
-#include "driver/pipeline/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ToneColourTest.cpp - tests of the colour stage kernels: tone table, matrix, mono luma, YCbCr.
-#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "driver/pipeline/ColourMatrix.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/tone/ColourMatrix.h"
 
 namespace zv {
 namespace {

@@ -1,5 +1,5 @@
 // ToneCurveTest.cpp - tests of the tone table and the filmic curve on worked examples.
-#include "driver/pipeline/ToneCurve.h"
+#include "driver/pipeline/tone/ToneCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // ToneTablesTest.cpp - tests of table rebuilds after a setting changes, and what reaches the device.
-#include "driver/pipeline/ToneTables.h"
+#include "driver/pipeline/tone/ToneTables.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "PipelineFixture.h"
-#include "driver/pipeline/FixedToneCurve.h"
-#include "driver/pipeline/HueSatTables.h"
 #include "driver/pipeline/PseudoColourUpdate.h"
-#include "driver/pipeline/ToneColour.h"
+#include "driver/pipeline/tone/FixedToneCurve.h"
+#include "driver/pipeline/tone/HueSatTables.h"
+#include "driver/pipeline/tone/ToneColour.h"
 
 TEST(FixedToneCurveTest, PassesItsRowsAndAgreesBetweenDepths) {
     const uint8_t* t8 = FixedToneCurve8();

@@ -1,5 +1,5 @@
 // Packed 4:2:2 conversion against OpenCV's, byte orders of both layouts and odd sample counts.
-#include "driver/pipeline/YuvConverters.h"
+#include "driver/pipeline/kernels/YuvConverters.h"
 
 #include <gtest/gtest.h>
 
