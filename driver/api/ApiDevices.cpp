@@ -9,7 +9,7 @@
 #include "driver/core/CamId.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
-#include "driver/device/UsbHandleRegistry.h"
+#include "driver/device/usb/UsbHandleRegistry.h"
 #include "driver/include/zenvoycam.h"
 
 static_assert(sizeof(ZenvoycamDevice) == sizeof(DeviceEntry));

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/device/CUsb.h"
-#include "driver/device/PlUsb.h"
+#include "driver/device/usb/CUsb.h"
+#include "driver/device/usb/PlUsb.h"
 
 // The wheel as the camera object's options reach it.
 class IFILTERWHEEL {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "driver/core/Log.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "driver/device/CUsb.h"
-#include "driver/device/PlUsb.h"
+#include "driver/device/usb/CUsb.h"
+#include "driver/device/usb/PlUsb.h"
 
 class CFwUpdater : public CUsb, public PlUsb<CFwUpdater> {
   public:

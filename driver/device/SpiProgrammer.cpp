@@ -8,7 +8,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

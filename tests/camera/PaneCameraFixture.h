@@ -18,7 +18,7 @@
 #include "driver/api/camera/DeviceList.h"
 #include "driver/api/camera/ImplModels.h"
 #include "driver/core/ModelTable.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"

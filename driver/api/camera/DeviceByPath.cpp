@@ -9,8 +9,8 @@
 
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/SerialNumber.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

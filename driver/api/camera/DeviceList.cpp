@@ -13,8 +13,8 @@
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
-#include "driver/device/UsbDeviceList.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbDeviceList.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {

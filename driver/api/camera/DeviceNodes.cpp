@@ -8,7 +8,7 @@
 #include "driver/api/camera/DeviceList.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/registry/Utf16Text.h"
 #include "platform/usb/UsbBackendRegistry.h"

@@ -14,7 +14,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
 #include "driver/device/FirmwarePackage.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {

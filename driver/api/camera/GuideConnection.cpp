@@ -7,7 +7,7 @@
 #include "driver/api/camera/DeviceList.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 #include "platform/hid/HidDevices.h"
 
 namespace {

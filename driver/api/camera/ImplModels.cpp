@@ -10,10 +10,10 @@
 #include "driver/device/CFilterWheel.h"
 #include "driver/device/CFwUpdater.h"
 #include "driver/device/CLEDLIGHTSOURCE.h"
-#include "driver/device/CZC620.h"
-#include "driver/device/CZF100.h"
-#include "driver/device/CZG410.h"
-#include "driver/device/CZG410Io.h"
+#include "driver/device/models/CZC620.h"
+#include "driver/device/models/CZF100.h"
+#include "driver/device/models/CZG410.h"
+#include "driver/device/models/CZG410Io.h"
 
 class ImplZG410 final : public ImplUsb<CZG410> {
   public:

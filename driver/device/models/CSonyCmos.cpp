@@ -1,5 +1,5 @@
 // CSonyCmos.cpp - chip identification, register lists, trailer grabs and fan of the CMOS cameras.
-#include "driver/device/CSonyCmos.h"
+#include "driver/device/models/CSonyCmos.h"
 
 #include <chrono>
 #include <cstring>

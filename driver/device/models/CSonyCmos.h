@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/device/CUsb.h"
 #include "driver/device/HwReg.h"
+#include "driver/device/usb/CUsb.h"
 
 // Device base of the Sony CMOS camera models. CSony adds nothing to the USB device.
 class CSony : public CUsb {

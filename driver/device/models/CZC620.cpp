@@ -1,5 +1,5 @@
 // CZC620.cpp - the cooled ZC620 camera: sensor start, window, exposure, cooler, fan, heater, light.
-#include "driver/device/CZC620.h"
+#include "driver/device/models/CZC620.h"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@
 #include "driver/device/FamilyRegisters.h"
 #include "driver/device/FrameBytes.h"
 #include "driver/device/FrameRecord.h"
-#include "driver/device/SonyCmosGeometry.h"
-#include "driver/device/Zc620Registers.h"
+#include "driver/device/models/SonyCmosGeometry.h"
+#include "driver/device/models/Zc620Registers.h"
 #include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
 

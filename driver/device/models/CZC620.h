@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/device/CSonyCmos.h"
-#include "driver/device/PlUsb.h"
+#include "driver/device/models/CSonyCmos.h"
+#include "driver/device/usb/PlUsb.h"
 
 // The cooled ZC620 camera (6224 x 4168 CMOS sensor; resolutions full, bin 2 and bin 3) with cooler,
 // fan, heater and tail light: the device and its parameter layer in one object. Every sensor register

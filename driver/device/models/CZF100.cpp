@@ -1,5 +1,5 @@
 // CZF100.cpp - the focuser: moves, position, temperature and its stored settings.
-#include "driver/device/CZF100.h"
+#include "driver/device/models/CZF100.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/device/CUsb.h"
-#include "driver/device/PlUsb.h"
+#include "driver/device/usb/CUsb.h"
+#include "driver/device/usb/PlUsb.h"
 
 // The focuser commands of the camera object's AAF operation.
 class IAAF {

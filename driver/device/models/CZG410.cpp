@@ -1,13 +1,13 @@
 // CZG410.cpp - the ZG410 camera: sensor start, window, exposure, gain and speed through register lists.
-#include "driver/device/CZG410.h"
+#include "driver/device/models/CZG410.h"
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/FamilyRegisters.h"
 #include "driver/device/FrameBytes.h"
 #include "driver/device/FrameRecord.h"
-#include "driver/device/SonyCmosGeometry.h"
-#include "driver/device/Zg410Registers.h"
+#include "driver/device/models/SonyCmosGeometry.h"
+#include "driver/device/models/Zg410Registers.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "platform/usb/RegisterGuard.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/device/CSonyCmos.h"
-#include "driver/device/PlUsb.h"
+#include "driver/device/models/CSonyCmos.h"
+#include "driver/device/usb/PlUsb.h"
 
 // The ZG410 camera (3840 x 2160 CMOS sensor, resolutions 3840 x 2160 and 1920 x 1080 binned): the
 // device and its parameter layer in one object. Its sensor is written directly through the sensor

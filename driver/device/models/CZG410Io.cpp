@@ -1,5 +1,5 @@
 // CZG410Io.cpp - the I/O-line requests and capability bits of the ZG410 with I/O lines.
-#include "driver/device/CZG410Io.h"
+#include "driver/device/models/CZG410Io.h"
 
 #include "platform/usb/IoLineRequests.h"
 

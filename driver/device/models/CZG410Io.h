@@ -2,7 +2,7 @@
 #pragma once
 
 #include "driver/device/CIo.h"
-#include "driver/device/CZG410.h"
+#include "driver/device/models/CZG410.h"
 
 // The ZG410 with I/O lines: each I/O setting travels as one vendor request, and the device tells by a
 // register which of the UART and the exposure-active output it has.

@@ -1,5 +1,5 @@
 // SonyCmosGeometry.cpp - frame-memory slots and window alignment of the CMOS cameras.
-#include "driver/device/SonyCmosGeometry.h"
+#include "driver/device/models/SonyCmosGeometry.h"
 
 #include <algorithm>
 

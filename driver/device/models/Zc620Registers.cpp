@@ -1,5 +1,5 @@
 // Zc620Registers.cpp - exposure, gain, line length, window, black level and heater as ZC620 registers.
-#include "driver/device/Zc620Registers.h"
+#include "driver/device/models/Zc620Registers.h"
 
 namespace {
 

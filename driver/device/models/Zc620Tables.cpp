@@ -1,6 +1,6 @@
 // Register tables of the ZC620 sensor: pre-initialisation and the readout modes per resolution.
 // Every entry goes to a sensor port of the FPGA (value = sensor register << 8 | data byte).
-#include "driver/device/Zc620Registers.h"
+#include "driver/device/models/Zc620Registers.h"
 
 const std::vector<HwReg>& Zc620PreInitList() {
     static const std::vector<HwReg> list = {

@@ -1,5 +1,5 @@
 // Zg410Registers.cpp - exposure, gain, line length, window and black level as ZG410 register lists.
-#include "driver/device/Zg410Registers.h"
+#include "driver/device/models/Zg410Registers.h"
 
 #include <cmath>
 

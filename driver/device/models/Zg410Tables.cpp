@@ -1,5 +1,5 @@
 // Register lists of the ZG410 sensor start and readout modes, as the sensor expects them.
-#include "driver/device/Zg410Registers.h"
+#include "driver/device/models/Zg410Registers.h"
 
 const std::vector<HwReg>& Zg410StartListA() {
     static const std::vector<HwReg> list = {{kTargetSensor, 0x3002, 0x01},

@@ -1,5 +1,5 @@
 // CUsb.cpp - the USB device of the family: block sizes, transfer slots, open and close sequences.
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 
 #include <sys/utsname.h>
 

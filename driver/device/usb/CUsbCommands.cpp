@@ -3,7 +3,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 #include "platform/usb/RegisterGuard.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The device's program flash: its geometry, the busy query, and page writes and erases checked against the
 // flash's size before anything is sent.
 #include "driver/core/Log.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

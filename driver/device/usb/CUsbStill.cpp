@@ -1,8 +1,8 @@
 // Still readout: a still frame of another resolution than the preview's switches the device's readout.
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/FrameRecord.h"
+#include "driver/device/usb/CUsb.h"
 
 void CUsb::BeginStillReadout(const FrameRecord& f, uint32_t width, uint32_t height) {
     if (stillMode != 0 || (f.info.flags & FrameFlag::kStill) == 0 || !model || !resolutionRef) return;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "driver/core/Log.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

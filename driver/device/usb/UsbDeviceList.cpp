@@ -1,7 +1,7 @@
 // UsbDeviceList.cpp - lists the devices every USB backend sees, with their device paths.
-#include "driver/device/UsbDeviceList.h"
+#include "driver/device/usb/UsbDeviceList.h"
 
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/usb/UsbBackendRegistry.h"
 #include "sim/SimSwitch.h"
 

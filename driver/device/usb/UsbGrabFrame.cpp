@@ -10,7 +10,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/core/SleepMs.h"
-#include "driver/device/CUsb.h"
+#include "driver/device/usb/CUsb.h"
 #include "platform/usb/UsbError.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // UsbHandleRegistry.cpp - opens, shares and releases the process's USB devices by path.
-#include "driver/device/UsbHandleRegistry.h"
+#include "driver/device/usb/UsbHandleRegistry.h"
 
 #include "driver/core/Log.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/usb/UsbBackendRegistry.h"
 #include "platform/usb/UsbError.h"
 #include "sim/SimSwitch.h"

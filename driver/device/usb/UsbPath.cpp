@@ -1,5 +1,5 @@
 // UsbPath.cpp - makes and parses the device paths of USB devices.
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 
 #include <cstdio>
 

@@ -8,9 +8,9 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
-#include "driver/device/CUsb.h"
-#include "driver/device/UsbHandleRegistry.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/CUsb.h"
+#include "driver/device/usb/UsbHandleRegistry.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "driver/core/CfgStore.h"
-#include "driver/device/CZG410.h"
+#include "driver/device/models/CZG410.h"
 #include "tests/driver/device/SimulatedCamera.h"
 
 namespace {

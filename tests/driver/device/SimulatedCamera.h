@@ -8,10 +8,10 @@
 
 #include "driver/core/CfgStore.h"
 #include "driver/core/ModelTable.h"
-#include "driver/device/CZC620.h"
-#include "driver/device/CZG410.h"
 #include "driver/device/FrameRecord.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/models/CZC620.h"
+#include "driver/device/models/CZG410.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/usb/RegisterGuard.h"
 #include "sim/SimCameras.h"
 

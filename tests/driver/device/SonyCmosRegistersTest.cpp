@@ -1,9 +1,9 @@
 // SonyCmosRegistersTest.cpp - tests of the ZG410 and ZC620 register conversions and frame memory.
 #include <gtest/gtest.h>
 
-#include "driver/device/SonyCmosGeometry.h"
-#include "driver/device/Zc620Registers.h"
-#include "driver/device/Zg410Registers.h"
+#include "driver/device/models/SonyCmosGeometry.h"
+#include "driver/device/models/Zc620Registers.h"
+#include "driver/device/models/Zg410Registers.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
-#include "driver/device/CUsb.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/CUsb.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/usb/RegisterGuard.h"
 #include "sim/SimBackend.h"
 

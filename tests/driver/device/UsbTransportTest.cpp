@@ -3,8 +3,8 @@
 
 #include "UsbTestDevice.h"
 #include "driver/core/Options.h"
-#include "driver/device/UsbDeviceList.h"
-#include "driver/device/UsbHandleRegistry.h"
+#include "driver/device/usb/UsbDeviceList.h"
+#include "driver/device/usb/UsbHandleRegistry.h"
 #include "platform/usb/UsbError.h"
 
 namespace {

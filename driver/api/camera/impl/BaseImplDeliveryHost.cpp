@@ -3,9 +3,9 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/CfgStore.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 #include "driver/pipeline/PipelineHelpers.h"
 
 namespace {

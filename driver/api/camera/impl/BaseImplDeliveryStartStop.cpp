@@ -5,8 +5,8 @@
 #include "driver/core/CpuPolicy.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 
 void HWND_CALLBACK(uint32_t code, void* object);
 

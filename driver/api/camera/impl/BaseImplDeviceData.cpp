@@ -10,9 +10,9 @@
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
-#include "driver/device/CZF100.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/models/CZF100.h"
+#include "driver/device/usb/CUsb.h"
 #include "platform/registry/Utf16Text.h"
 
 namespace {

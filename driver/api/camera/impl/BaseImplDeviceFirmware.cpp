@@ -5,8 +5,8 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/SpiProgrammer.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeliveryHeader.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 #include "platform/usb/RegisterGuard.h"
 
 int32_t BaseImpl::get_RawFormat(uint32_t* fourcc, uint32_t* bits) {

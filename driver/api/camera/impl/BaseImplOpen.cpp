@@ -6,8 +6,8 @@
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 
 HRESULT BaseImpl::EnsureOpen() {
     if (device->hrOpen == E_UNEXPECTED) device->hrOpen = params->CheckDevice();

@@ -4,8 +4,8 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
-#include "driver/device/CUsb.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/usb/CUsb.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "driver/api/camera/DeviceList.h"
 #include "driver/core/HResult.h"
 #include "driver/core/ModelTable.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "sim/SimBackend.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeviceList.h"
 #include "driver/api/camera/ImplModels.h"
-#include "driver/device/UsbPath.h"
+#include "driver/device/usb/UsbPath.h"
 #include "platform/registry/RegKey.h"
 #include "sim/SimCameras.h"
 
