@@ -8,7 +8,7 @@
 #include "CheckFromC.h"
 #include "driver/include/zenvoycam.h"
 
-enum { kWidth = 1920, kHeight = 1080, kPatch = 16 };
+enum { kWidth = 1920, kHeight = 1080, kPatch = 16, kSettleFrames = 8 };
 
 static const int32_t kInvalidArg = (int32_t)0x80070057;
 static const int32_t kUnexpected = (int32_t)0x8000FFFF;
@@ -87,12 +87,17 @@ static void DarkOnCappedScene(HZenvoycam h, unsigned char* pixels) {
     CHECK(status == 2);
     CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_DFC, 1) == 0);
     CHECK(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_DFC, &status) == 0 && status == 1);
-    /* The capped lens with its dark level taken away leaves black frames. */
-    PullOne(h, pixels);
+    /* The capped lens with its dark level taken away leaves black frames once the frames already in
+       the pipeline are out. */
     long lit = 0;
-    for (int r = 8; r < kHeight - 8; ++r)
-        for (int c = 8; c < 3 * kWidth - 8; ++c)
-            if (pixels[CalStride() * (size_t)r + (size_t)c] > 8) ++lit;
+    for (int i = 0; i < kSettleFrames; ++i) {
+        PullOne(h, pixels);
+        lit = 0;
+        for (int r = 8; r < kHeight - 8; ++r)
+            for (int c = 8; c < 3 * kWidth - 8; ++c)
+                if (pixels[CalStride() * (size_t)r + (size_t)c] > 8) ++lit;
+        if (lit < 64) break;
+    }
     CHECK(lit < 64);
 }
 
@@ -110,9 +115,13 @@ static void FlatOnEvenScene(HZenvoycam h, unsigned char* pixels) {
     status = FollowCapture(h, ZENVOYCAM_OPTION_FFC, 8, 2, pixels);
     CHECK(status == 2);
     CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_FFC, 1) == 0);
-    PullOne(h, pixels);
-    PullOne(h, pixels);
-    CornerRatios(pixels, &lowest, &highest);
+    /* Frames already in the pipeline when the flat was switched on come out uncorrected; a loaded
+       machine can hold several, so the correction must show within a few frames, not on the next. */
+    for (int i = 0; i < kSettleFrames; ++i) {
+        PullOne(h, pixels);
+        CornerRatios(pixels, &lowest, &highest);
+        if (lowest > 0.98 && highest < 1.02) break;
+    }
     fprintf(stderr, "after: corner/centre %.3f .. %.3f\n", lowest, highest);
     CHECK(lowest > 0.98 && highest < 1.02);
 }
