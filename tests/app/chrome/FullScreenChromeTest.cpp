@@ -17,6 +17,15 @@ class FullScreenChromeTest : public ChromeFrameTest {
         GuiSettle();
     }
 
+    // Whether the frame's client area comes to cover `monitor`; the window manager moves the frame
+    // when it gets to it, later on a loaded machine.
+    bool CoversSoon(const wxRect& monitor) {
+        const bool covers = GuiWaitFor([&] { return main_->GetClientWindow()->GetScreenRect() == monitor; },
+                                       kGuiLongWaitMilliseconds);
+        EXPECT_EQ(main_->GetClientWindow()->GetScreenRect(), monitor);
+        return covers;
+    }
+
     int FloatingToolbars() const {
         int count = 0;
         for (wxWindow* window : wxTopLevelWindows)
@@ -41,9 +50,8 @@ TEST_F(FullScreenChromeTest, FitWindowCoversTheScreenAndEscapeGivesEverythingBac
     ASSERT_NE(scroll, (ViewPoint{0, 0}));
 
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
-    GuiSettle();
     const wxRect monitor = wxDisplay(0u).GetGeometry();
-    EXPECT_EQ(main_->GetClientWindow()->GetScreenRect(), monitor);
+    EXPECT_TRUE(CoversSoon(monitor));
     wxAuiPaneInfoArray& panes = main_->dockManager().GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i)
         EXPECT_TRUE(panes.Item(i).dock_direction == wxAUI_DOCK_CENTER || !panes.Item(i).IsShown())
@@ -56,7 +64,7 @@ TEST_F(FullScreenChromeTest, FitWindowCoversTheScreenAndEscapeGivesEverythingBac
     EXPECT_LT(view->Zoom().num * 100 / view->Zoom().den, 100);
 
     PressEscape();
-    EXPECT_EQ(main_->GetRect(), before);
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->GetRect() == before; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(view->Zoom(), zoom);
     EXPECT_EQ(view->ScrollPosition(), scroll);
     EXPECT_EQ(FloatingToolbars(), 0);
@@ -69,8 +77,8 @@ TEST_F(FullScreenChromeTest, WithoutTheToolbarSettingNoFloatingWindowAndEscapeSt
     const wxRect before = main_->GetRect();
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
     // Without an image the frame's client area fills the monitor.
-    EXPECT_EQ(main_->GetClientWindow()->GetScreenRect(), wxDisplay(0u).GetGeometry());
+    EXPECT_TRUE(CoversSoon(wxDisplay(0u).GetGeometry()));
     EXPECT_EQ(FloatingToolbars(), 0);
     PressEscape();
-    EXPECT_EQ(main_->GetRect(), before);
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->GetRect() == before; }, kGuiLongWaitMilliseconds));
 }
