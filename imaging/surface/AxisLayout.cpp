@@ -10,6 +10,8 @@ constexpr int kLuminanceMajor = 50;
 constexpr int kLuminanceHalf = 25;
 constexpr int kLuminanceMinor = 5;
 constexpr int kLuminanceNumbers[] = {100, 200};
+// The last tick of the luminance band; its strip goes on to 255.
+constexpr int kLuminanceLastTick = 250;
 
 }  // namespace
 
@@ -41,11 +43,11 @@ AxisTicks AxisTicksAlong(int length, int step) {
 
 AxisTicks LuminanceAxisTicks() {
     AxisTicks ticks;
-    for (int v = 0; v <= kLuminanceAxisLength; v += kLuminanceMajor)
+    for (int v = 0; v <= kLuminanceLastTick; v += kLuminanceMajor)
         ticks.major.push_back(v);
-    for (int v = kLuminanceHalf; v < kLuminanceAxisLength; v += kLuminanceMajor)
+    for (int v = kLuminanceHalf; v < kLuminanceLastTick; v += kLuminanceMajor)
         ticks.half.push_back(v);
-    for (int v = kLuminanceMinor; v <= kLuminanceAxisLength; v += kLuminanceMinor)
+    for (int v = kLuminanceMinor; v <= kLuminanceLastTick; v += kLuminanceMinor)
         if (v % kLuminanceHalf != 0) ticks.minor.push_back(v);
     ticks.numbers.assign(std::begin(kLuminanceNumbers), std::end(kLuminanceNumbers));
     return ticks;
