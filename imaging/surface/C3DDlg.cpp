@@ -55,14 +55,17 @@ C3DDlg::C3DDlg(wxWindow* parent, const uint8_t* image, const wxGLAttributes& att
     m_tabs->AddPage(m_renderPage, LingoText("ids_3drender"), true);
     m_tabs->AddPage(m_lightingPage, LingoText("ids_3dlight"));
     m_renderPage->InitControls();
+    // The stored choice comes after the controls, which would otherwise untick it from the fresh plot.
     m_lightingPage->InitControls();
-    m_lightingPage->OnEnableLight();
+    m_lightingPage->ApplyStoredLight();
     GetSizer()->SetSizeHints(this);
     m_fullSize = GetSize();
     m_collapsedWidth = m_fullSize.x - m_tabs->GetSize().x - kDialogBorder;
-    SetMinSize(wxDefaultSize);
+    // The dialog takes either width, which the sizer would otherwise hold at the full one.
+    SetSizeHints(wxSize(m_collapsedWidth, m_fullSize.y));
     m_tabs->Hide();
-    SetSize(wxSize(m_collapsedWidth, m_fullSize.y));
+    // The toolkit sizes a dialog afresh when it first shows it: the narrow width is set once it has.
+    CallAfter([this] { SetSize(wxSize(m_collapsedWidth, m_fullSize.y)); });
     m_shown->SetValue(ReadSurfacePlotChoice(kSurfaceAxisValue));
     OnAxisShown();
     Centre();

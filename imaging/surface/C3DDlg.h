@@ -74,6 +74,8 @@ class CLightingDlg : public wxPanel {
     CLightingDlg(wxWindow* parent, C3DDlg& owner, C3DSurface& surface);
     void InitControls();
     void OnEnableLight();
+    // The stored "EnableLight" ticked or not, and the plot lit accordingly.
+    void ApplyStoredLight();
     // Light off and the box greyed, as when true colour goes off; lit again only by the user.
     void AllowLight(bool allowed);
 

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,26 @@ void C3DSurface::StartFirstPaint() {
 
 void C3DSurface::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    if (!m_context || m_image.width <= 0 || m_image.height <= 0) return;
+    if (Render()) SwapBuffers();
+}
+
+wxImage C3DSurface::RenderedImage() {
+    const wxSize client = GetClientSize();
+    if (!IsShownOnScreen() || client.x <= 0 || client.y <= 0 || !Render()) return {};
+    wxImage image(client.x, client.y);
+    std::vector<uint8_t> rows(size_t(client.x) * size_t(client.y) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, client.x, client.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL counts rows from the bottom.
+    const size_t row = size_t(client.x) * 3;
+    for (int y = 0; y < client.y; ++y)
+        std::copy_n(rows.data() + row * size_t(client.y - 1 - y), row, image.GetData() + row * size_t(y));
+    return image;
+}
+
+bool C3DSurface::Render() {
+    if (!m_context || m_image.width <= 0 || m_image.height <= 0) return false;
     SetCurrent(*m_context);
     if (m_firstPaintPending) StartFirstPaint();
     const SurfaceSettings& s = m_settings;
@@ -79,7 +99,7 @@ void C3DSurface::OnPaint(wxPaintEvent&) {
     DrawMesh();
     glPopMatrix();
     glFlush();
-    SwapBuffers();
+    return true;
 }
 
 void C3DSurface::DrawMesh() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/glcanvas.h>
+#include <wx/image.h>
 
 #include <map>
 #include <memory>
@@ -29,6 +30,9 @@ class C3DSurface : public wxGLCanvas {
     const SurfaceImage& Image() const { return m_image; }
     int LuminanceMaximum() const { return m_luminanceMaximum; }
     float ViewportWidth() const { return kViewportWidth; }
+    // The plot drawn afresh off the screen, as the window shows it; empty without a context or while the
+    // window is hidden.
+    wxImage RenderedImage();
     // Redraws without erasing, after a change of the settings.
     void Changed() { Refresh(false); }
 
@@ -43,6 +47,8 @@ class C3DSurface : public wxGLCanvas {
     static constexpr float kViewportWidth = 8192.0f;
 
     void OnPaint(wxPaintEvent& event);
+    // Draws the plot into the back buffer; false when there is nothing to draw with.
+    bool Render();
     void StartFirstPaint();
     void DrawMesh();
     void DrawLines(const LightSettings& light);

@@ -69,7 +69,6 @@ CLightingDlg::CLightingDlg(wxWindow* parent, C3DDlg& owner, C3DSurface& surface)
             slider->Disable();
             slider->Bind(wxEVT_SLIDER, [this, slider](wxCommandEvent&) { OnHScroll(slider); });
         }
-    PageControl<wxCheckBox>(this, kEnableLight)->SetValue(ReadSurfacePlotChoice(kSurfaceLightValue));
     PageControl<wxCheckBox>(this, kEnableLight)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         OnEnableLight();
     });
@@ -104,6 +103,11 @@ void CLightingDlg::InitControls() {
     }
     PageControl<wxCheckBox>(this, kEnableLight)->SetValue(s.lighting);
     EnableTrackbars(s.lighting);
+}
+
+void CLightingDlg::ApplyStoredLight() {
+    PageControl<wxCheckBox>(this, kEnableLight)->SetValue(ReadSurfacePlotChoice(kSurfaceLightValue));
+    OnEnableLight();
 }
 
 void CLightingDlg::EnableTrackbars(bool on) {
