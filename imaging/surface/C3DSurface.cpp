@@ -7,7 +7,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -55,21 +54,6 @@ void C3DSurface::StartFirstPaint() {
 void C3DSurface::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (Render()) SwapBuffers();
-}
-
-wxImage C3DSurface::RenderedImage() {
-    const wxSize client = GetClientSize();
-    if (!IsShownOnScreen() || client.x <= 0 || client.y <= 0 || !Render()) return {};
-    wxImage image(client.x, client.y);
-    std::vector<uint8_t> rows(size_t(client.x) * size_t(client.y) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, client.x, client.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    // OpenGL counts rows from the bottom.
-    const size_t row = size_t(client.x) * 3;
-    for (int y = 0; y < client.y; ++y)
-        std::copy_n(rows.data() + row * size_t(client.y - 1 - y), row, image.GetData() + row * size_t(y));
-    return image;
 }
 
 bool C3DSurface::Render() {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <wx/glcanvas.h>
-#include <wx/image.h>
 
 #include <map>
 #include <memory>
@@ -30,9 +29,6 @@ class C3DSurface : public wxGLCanvas {
     const SurfaceImage& Image() const { return m_image; }
     int LuminanceMaximum() const { return m_luminanceMaximum; }
     float ViewportWidth() const { return kViewportWidth; }
-    // The plot drawn afresh off the screen, as the window shows it; empty without a context or while the
-    // window is hidden.
-    wxImage RenderedImage();
     // Redraws without erasing, after a change of the settings.
     void Changed() { Refresh(false); }
 

@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
@@ -84,14 +85,36 @@ double RegionMean(const wxImage& shot, int x0, int y0, int side) {
     return sum / (3.0 * side * side);
 }
 
-// The plot as its window draws it, once there is something drawn; saved as `name` in the test's build
+// What the plot's own window shows. The screen's copy is not read: the X server keeps no copy of a
+// window of another visual inside the root window's image.
+wxImage ShownPlot(C3DSurface* surface) {
+    surface->Refresh(false);
+    surface->Update();
+    GuiSettle(kGuiStepSettleRounds);
+    const wxSize size = surface->GetClientSize();
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_window(gtk_widget_get_window(surface->GetHandle()), 0, 0, size.x, size.y);
+    if (!pixbuf) return {};
+    wxImage image(size.x, size.y);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const int rowStride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const guchar* p = pixels + y * rowStride + x * channels;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
+    return image;
+}
+
+// The plot as its window shows it once something is drawn; saved as `name` in the test's build
 // folder when given, for a person to look at.
 wxImage DrawnPlot(C3DSurface* surface, const std::string& name = {}) {
     wxImage shot;
     GuiWaitFor(
         [&] {
-            GuiSettle(kGuiStepSettleRounds);
-            shot = surface->RenderedImage();
+            shot = ShownPlot(surface);
             return shot.IsOk() && PlotPixelsOf(shot).count > 0;
         },
         kGuiLongWaitMilliseconds);
@@ -416,8 +439,7 @@ TEST_F(SurfacePlotTest, TinyPicturesDrawTheirAxes) {
         ASSERT_NE(Open(GaussianBump(width, height), "tiny" + std::to_string(width) + ".png"), nullptr);
         ASSERT_TRUE(RunPlot([&](C3DDlg* dialog) {
             EXPECT_TRUE(dialog->Surface()->Settings().axesShown);
-            GuiSettle();
-            EXPECT_TRUE(dialog->Surface()->RenderedImage().IsOk());
+            EXPECT_TRUE(ShownPlot(dialog->Surface()).IsOk());
         }));
     }
 }
