@@ -145,7 +145,7 @@ void ClickCheckBox(wxWindow* root, int id, bool wanted) {
 }
 
 // Opens the tab pages with ">>" and shows the page asked for by a click on its tab.
-void ShowPage(C3DDlg* dialog, int page) {
+void ShowPlotPage(C3DDlg* dialog, int page) {
     auto* expand = FindControl<wxButton>(dialog, C3DDlg::kExpand);
     if (expand->GetLabel() == ">>") ClickUntil(expand, [expand] { return expand->GetLabel() == "<<"; });
     auto* tabs = FindControl<wxNotebook>(dialog, C3DDlg::kTabs);
@@ -164,18 +164,18 @@ void ShowPage(C3DDlg* dialog, int page) {
     FAIL() << "no tab " << page;
 }
 
-// A press, moves of `by` in `steps` and a release of the left button over the plot.
-void DragOverPlot(const wxPoint& from, const wxPoint& by, int steps = 10) {
+// A press, moves of `by` in `steps` and a release of the button over the plot.
+void DragOverPlot(const wxPoint& from, const wxPoint& by, int button = wxMOUSE_BTN_LEFT, int steps = 10) {
     wxUIActionSimulator hand;
     hand.MouseMove(from);
     GuiSettle(kGuiShortSettleRounds);
-    hand.MouseDown();
+    hand.MouseDown(button);
     GuiSettle(kGuiShortSettleRounds);
     for (int i = 1; i <= steps; ++i) {
         hand.MouseMove(from + wxPoint(by.x * i / steps, by.y * i / steps));
         GuiSettle(kGuiStepSettleRounds);
     }
-    hand.MouseUp();
+    hand.MouseUp(button);
     GuiSettle(kGuiShortSettleRounds);
 }
 
@@ -288,7 +288,7 @@ TEST_F(SurfacePlotTest, BumpShowsInEveryModeAndTheViewKeepsItsImageAndHistory) {
         for (const auto& [mode, shotName] : {std::pair{CRenderModeDlg::kQuads, "surface-quads.png"},
                                              {CRenderModeDlg::kLine, "surface-line.png"},
                                              {CRenderModeDlg::kTriangle, "surface-triangle.png"}}) {
-            ShowPage(dialog, 0);
+            ShowPlotPage(dialog, 0);
             ClickRadioButton(dialog->RenderPage(), mode);
             const wxImage shot = DrawnPlot(surface, shotName);
             const int side = 40;
@@ -319,7 +319,7 @@ TEST_F(SurfacePlotTest, LitLinesAreAsBrightAsLitQuadsOnAFlatGrey) {
         C3DSurface* surface = dialog->Surface();
         ASSERT_TRUE(surface->Settings().lighting);
         const PlotPixels quads = PlotPixelsOf(DrawnPlot(surface, "surface-lit-quads.png"));
-        ShowPage(dialog, 0);
+        ShowPlotPage(dialog, 0);
         ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kLine);
         const PlotPixels lines = PlotPixelsOf(DrawnPlot(surface, "surface-lit-line.png"));
         ASSERT_GT(quads.count, 0);
@@ -333,15 +333,21 @@ TEST_F(SurfacePlotTest, ShownAndLightAreKeptAndResetWritesNothing) {
     ASSERT_TRUE(RunPlot([&](C3DDlg* dialog) {
         // It opens narrow, the tab pages out of sight until ">>" widens it.
         const int narrow = dialog->GetSize().x;
-        ShowPage(dialog, 0);
+        ShowPlotPage(dialog, 0);
         EXPECT_GT(dialog->GetSize().x, narrow);
         EXPECT_FALSE(FindControl<wxCheckBox>(dialog, C3DDlg::kShown)->GetValue());
         ClickCheckBox(dialog, C3DDlg::kShown, true);
-        ShowPage(dialog, 1);
+        ShowPlotPage(dialog, 1);
         ClickCheckBox(dialog->LightingPage(), CLightingDlg::kEnableLight, true);
-        EXPECT_TRUE(FindControl<wxSlider>(dialog->LightingPage(), CLightingDlg::kAmbient)->IsEnabled());
+        auto* ambient = FindControl<wxSlider>(dialog->LightingPage(), CLightingDlg::kAmbient);
+        ASSERT_TRUE(ambient->IsEnabled());
+        EXPECT_EQ(ambient->GetValue(), 100);
+        ASSERT_TRUE(DragSliderTo(ambient, 60));
+        EXPECT_FLOAT_EQ(dialog->Surface()->Settings().ambient, float(ambient->GetValue()) / 100);
+        EXPECT_EQ(FindControl<wxStaticText>(dialog->LightingPage(), CLightingDlg::kAmbientValue)->GetLabel(),
+                  wxString::Format("%.2f", ambient->GetValue() / 100.0));
         // True colour off takes the light with it and greys its box.
-        ShowPage(dialog, 0);
+        ShowPlotPage(dialog, 0);
         ClickCheckBox(dialog->RenderPage(), CRenderModeDlg::kTrueColor, false);
         auto* light = FindControl<wxCheckBox>(dialog->LightingPage(), CLightingDlg::kEnableLight);
         EXPECT_FALSE(light->GetValue());
@@ -350,7 +356,7 @@ TEST_F(SurfacePlotTest, ShownAndLightAreKeptAndResetWritesNothing) {
         ClickCheckBox(dialog->RenderPage(), CRenderModeDlg::kTrueColor, true);
         EXPECT_TRUE(light->IsEnabled());
         EXPECT_FALSE(light->GetValue());
-        ShowPage(dialog, 1);
+        ShowPlotPage(dialog, 1);
         ClickCheckBox(dialog->LightingPage(), CLightingDlg::kEnableLight, true);
     }));
     EXPECT_TRUE(ReadSurfacePlotChoice(kSurfaceAxisValue));
@@ -395,6 +401,11 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
         DragOverPlot(centre - wxPoint(180, 0), wxPoint(360, 0));
         EXPECT_FLOAT_EQ(s.turn, -90.0f);
         EXPECT_EQ(zSlider->GetValue(), -90);
+        // The right button pans, the angles staying.
+        DragOverPlot(centre, wxPoint(40, -30), wxMOUSE_BTN_RIGHT);
+        EXPECT_EQ(s.panX, 40);
+        EXPECT_EQ(s.panY, -30);
+        EXPECT_FLOAT_EQ(s.turn, -90.0f);
         // The sliders set the angles back.
         ASSERT_TRUE(DragSliderTo(zSlider, 0));
         EXPECT_FLOAT_EQ(s.turn, float(zSlider->GetValue()));
