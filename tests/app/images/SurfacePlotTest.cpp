@@ -401,11 +401,31 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
         DragOverPlot(centre - wxPoint(180, 0), wxPoint(360, 0));
         EXPECT_FLOAT_EQ(s.turn, -90.0f);
         EXPECT_EQ(zSlider->GetValue(), -90);
+        // A release beside the plot keeps the turn going once the pointer is back over it.
+        {
+            wxUIActionSimulator hand;
+            hand.MouseMove(centre);
+            GuiSettle(kGuiShortSettleRounds);
+            hand.MouseDown();
+            GuiSettle(kGuiShortSettleRounds);
+            const wxPoint beside(centre.x, plot.GetBottom() + 3);
+            hand.MouseMove(beside);
+            GuiSettle(kGuiShortSettleRounds);
+            hand.MouseUp();
+            GuiSettle(kGuiShortSettleRounds);
+            EXPECT_TRUE(surface->rotating);
+            hand.MouseMove(centre - wxPoint(20, 0));
+            GuiWaitFor([&] { return s.turn != -90.0f; });
+            EXPECT_FLOAT_EQ(s.turn, -70.0f);
+            hand.MouseClick();
+            GuiSettle(kGuiShortSettleRounds);
+            EXPECT_FALSE(surface->rotating);
+        }
         // The right button pans, the angles staying.
         DragOverPlot(centre, wxPoint(40, -30), wxMOUSE_BTN_RIGHT);
         EXPECT_EQ(s.panX, 40);
         EXPECT_EQ(s.panY, -30);
-        EXPECT_FLOAT_EQ(s.turn, -90.0f);
+        EXPECT_FLOAT_EQ(s.turn, -70.0f);
         // The sliders set the angles back.
         ASSERT_TRUE(DragSliderTo(zSlider, 0));
         EXPECT_FLOAT_EQ(s.turn, float(zSlider->GetValue()));
