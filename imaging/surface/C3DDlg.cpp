@@ -81,8 +81,10 @@ void C3DDlg::BuildControls() {
     m_shown = new wxCheckBox(box, kShown, "Shown");
     axis->Add(m_shown, 0, wxALL, kDialogBorder / 2);
     auto* grid = new wxFlexGridSizer(3, wxSize(kDialogBorder, kDialogBorder / 2));
-    m_xSlider = new wxSlider(box, kXSlider, 0, -90, -10, wxDefaultPosition, wxSize(kSliderWidth, -1));
-    m_zSlider = new wxSlider(box, kZSlider, 0, -90, 90, wxDefaultPosition, wxSize(kSliderWidth, -1));
+    m_xSlider = new wxSlider(box, kXSlider, 0, int(kTiltLowest), int(kTiltHighest), wxDefaultPosition,
+                             wxSize(kSliderWidth, -1));
+    m_zSlider = new wxSlider(box, kZSlider, 0, -int(kTurnLimit), int(kTurnLimit), wxDefaultPosition,
+                             wxSize(kSliderWidth, -1));
     m_xValue = new wxStaticText(box, kXValue, "0000");
     m_zValue = new wxStaticText(box, kZValue, "0000");
     grid->Add(new wxStaticText(box, wxID_ANY, "X:"), 0, wxALIGN_CENTER_VERTICAL);
