@@ -116,6 +116,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindMeasureFileCommands();
     BindImageCommands();
     BindFilterCommands();
+    BindSurfacePlotCommand();
     BindFileCommands();
     BindCompareCommand();
     BindSerCommands();

@@ -380,6 +380,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     bool CanFilterImage() const;
     void RunFilterSheet();
     void RunColorQuantize();
+    // Process > Surface Plot: the 3D plot of a copy of a 24-bit image; the view's image is never changed.
+    void BindSurfacePlotCommand();
     // The processing component's filters: a dialog previewing on the view's image, or a direct call.
     void RunProcessingCommand(int command);
     // The hooks of a previewing dialog: the image, putting back the current step's image, re-layout.
