@@ -76,6 +76,10 @@ void SetReportTemplateOwner(std::string company, std::string application) {
     templateApplication = std::move(application);
 }
 
+const std::string& ReportTemplateApplication() {
+    return templateApplication;
+}
+
 std::optional<std::string> ReportTemplateFolder() {
     // The names come from the product configuration: they must stay one folder level each.
     if (!IsPlainName(templateCompany) || !IsPlainName(templateApplication)) return std::nullopt;
