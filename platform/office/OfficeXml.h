@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class OfficePackage;
 
@@ -32,6 +33,16 @@ void EnsureDefaultContentType(OfficePackage& package, const std::string& extensi
 inline constexpr const char* kImageRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 inline constexpr const char* kPngContentType = "image/png";
+
+inline bool IsElement(pugi::xml_node node, const char* name) {
+    return std::string_view(node.name()) == name;
+}
+
+inline void SetNumberAttribute(pugi::xml_node node, const char* name, long long value) {
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) attribute = node.append_attribute(name);
+    attribute = std::to_string(value).c_str();
+}
 
 // English Metric Units per point.
 constexpr double kEmuPerPoint = 12700.0;

@@ -13,15 +13,11 @@ namespace {
 constexpr const char* kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr float kTwipsPerPoint = 20.0f;
 
-bool Named(pugi::xml_node node, const char* name) {
-    return std::strcmp(node.name(), name) == 0;
-}
-
 // The w:t nodes of a paragraph in order, not those of paragraphs nested in it (text boxes).
 void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& texts) {
     for (pugi::xml_node child : node.children()) {
-        if (Named(child, "w:p")) continue;
-        if (Named(child, "w:t"))
+        if (IsElement(child, "w:p")) continue;
+        if (IsElement(child, "w:t"))
             texts.push_back(child);
         else
             CollectTexts(child, texts);
@@ -66,21 +62,21 @@ void ReplaceInParagraph(pugi::xml_node paragraph, const std::string& find, const
 
 void ForEachParagraph(pugi::xml_node node, const std::string& find, const std::string& replacement) {
     for (pugi::xml_node child : node.children()) {
-        if (Named(child, "w:p")) ReplaceInParagraph(child, find, replacement);
+        if (IsElement(child, "w:p")) ReplaceInParagraph(child, find, replacement);
         ForEachParagraph(child, find, replacement);
     }
 }
 
-void CollectNamed(pugi::xml_node node, const char* name, std::vector<pugi::xml_node>& found) {
+void CollectIsElement(pugi::xml_node node, const char* name, std::vector<pugi::xml_node>& found) {
     for (pugi::xml_node child : node.children()) {
-        if (Named(child, name)) found.push_back(child);
-        CollectNamed(child, name, found);
+        if (IsElement(child, name)) found.push_back(child);
+        CollectIsElement(child, name, found);
     }
 }
 
 void CollectTables(pugi::xml_node node, std::vector<WordTable>& tables) {
     for (pugi::xml_node child : node.children()) {
-        if (Named(child, "w:tbl"))
+        if (IsElement(child, "w:tbl"))
             tables.emplace_back(child);
         else
             CollectTables(child, tables);
@@ -109,7 +105,7 @@ void ClearCell(pugi::xml_node cell, const std::string& text) {
     if (pugi::xml_node runProperties = paragraph.child("w:r").child("w:rPr")) keep.append_copy(runProperties);
     for (pugi::xml_node child = paragraph.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
-        if (!Named(child, "w:pPr")) paragraph.remove_child(child);
+        if (!IsElement(child, "w:pPr")) paragraph.remove_child(child);
         child = next;
     }
     pugi::xml_node run = paragraph.append_child("w:r");
@@ -119,12 +115,6 @@ void ClearCell(pugi::xml_node cell, const std::string& text) {
 
 long long AttributeNumber(pugi::xml_node node, const char* name) {
     return std::strtoll(node.attribute(name).value(), nullptr, 10);
-}
-
-void SetNumber(pugi::xml_node node, const char* name, long long value) {
-    pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) attribute = node.append_attribute(name);
-    attribute = std::to_string(value).c_str();
 }
 
 }  // namespace
@@ -191,7 +181,7 @@ void WordTable::SetColumnWidth(int column, float points) {
     const long long twips = std::lround(points * kTwipsPerPoint);
     int index = 1;
     for (pugi::xml_node grid : table_.child("w:tblGrid").children("w:gridCol"))
-        if (index++ == column) SetNumber(grid, "w:w", twips);
+        if (index++ == column) SetNumberAttribute(grid, "w:w", twips);
     for (int row = 1; row <= RowCount(); ++row) {
         pugi::xml_node cell = Cell(row, column);
         if (!cell) continue;
@@ -199,7 +189,7 @@ void WordTable::SetColumnWidth(int column, float points) {
         if (!properties) properties = cell.prepend_child("w:tcPr");
         pugi::xml_node width = properties.child("w:tcW");
         if (!width) width = properties.prepend_child("w:tcW");
-        SetNumber(width, "w:w", twips);
+        SetNumberAttribute(width, "w:w", twips);
         width.remove_attribute("w:type");
         width.append_attribute("w:type") = "dxa";
     }
@@ -214,7 +204,7 @@ void WordTable::AddColumn() {
         grid.append_child("w:gridCol");
     for (pugi::xml_node row : table_.children("w:tr")) {
         pugi::xml_node last = row.last_child();
-        while (last && !Named(last, "w:tc"))
+        while (last && !IsElement(last, "w:tc"))
             last = last.previous_sibling();
         if (!last) continue;
         ClearCell(row.insert_copy_after(last, last), "");
@@ -253,7 +243,7 @@ std::vector<WordPicture> WordDocument::Pictures(bool inlinePictures) const {
     std::vector<WordPicture> pictures;
     const char* kind = inlinePictures ? "wp:inline" : "wp:anchor";
     std::vector<pugi::xml_node> drawings;
-    CollectNamed(xml_->child("w:document").child("w:body"), "w:drawing", drawings);
+    CollectIsElement(xml_->child("w:document").child("w:body"), "w:drawing", drawings);
     for (pugi::xml_node found : drawings) {
         pugi::xml_node drawing = found.child(kind);
         if (!drawing) continue;
@@ -286,8 +276,8 @@ void WordDocument::ReplacePicture(const WordPicture& picture, const std::string&
     const std::string id = AddRelationship(*package_, part_, kImageRelationship, media);
     const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
     pugi::xml_node drawing = picture.drawing;
-    SetNumber(drawing.child("wp:extent"), "cx", cx);
-    SetNumber(drawing.child("wp:extent"), "cy", cy);
+    SetNumberAttribute(drawing.child("wp:extent"), "cx", cx);
+    SetNumberAttribute(drawing.child("wp:extent"), "cy", cy);
     pugi::xml_node properties = drawing.child("wp:docPr");
     properties.remove_attribute("title");
     properties.remove_attribute("descr");
@@ -300,8 +290,8 @@ void WordDocument::ReplacePicture(const WordPicture& picture, const std::string&
     blip.append_attribute("r:embed") = id.c_str();
     pugi::xml_node extent = pic.child("pic:spPr").child("a:xfrm").child("a:ext");
     if (extent) {
-        SetNumber(extent, "cx", cx);
-        SetNumber(extent, "cy", cy);
+        SetNumberAttribute(extent, "cx", cx);
+        SetNumberAttribute(extent, "cy", cy);
     }
 }
 

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,19 @@ inline DibBuffer TestImage(int width, int height) {
     return image;
 }
 
+// The moment of a local date and time.
+inline std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm time{};
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    time.tm_isdst = -1;
+    return std::mktime(&time);
+}
+
 // A report table of `rows` rows of `columns` cells "r<row>c<column>".
 inline ReportTable TestTable(int rows, int columns, bool calibrated = false) {
     ReportTable table;
@@ -156,6 +171,77 @@ inline ReportTable TestTable(int rows, int columns, bool calibrated = false) {
         table.rows.push_back(cells);
     }
     return table;
+}
+
+}  // namespace report_test
+
+namespace report_test {
+
+// Writes an .xlsx whose first sheet holds the string cells ("B3" -> text) and the merged ranges,
+// and whose drawing holds one picture of `width` x `height` points at row 40 titled `title`.
+inline void WriteXlsx(const std::string& path, const std::vector<std::pair<std::string, std::string>>& cells,
+                      const std::string& merges = "", const std::string& title = "{{IP}}", int width = 200,
+                      int height = 100) {
+    OfficePackage package = OfficePackage::Open(BuildPath("mso/Vireon.xlsx")).value();
+    std::map<int, std::string> rows;
+    for (const auto& [address, text] : cells) {
+        const int row = std::stoi(address.substr(address.find_first_of("0123456789")));
+        rows[row] += "<c r=\"" + address + "\" s=\"1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    }
+    std::string data;
+    for (const auto& [row, xml] : rows)
+        data += "<row r=\"" + std::to_string(row) + "\" ht=\"20\" customHeight=\"1\">" + xml + "</row>";
+    package.Write(
+        "xl/worksheets/sheet1.xml",
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>" +
+            data + "</sheetData>" +
+            (merges.empty() ? "" : "<mergeCells><mergeCell ref=\"" + merges + "\"/></mergeCells>") +
+            "<drawing r:id=\"rId1\"/></worksheet>");
+    const std::string cx = std::to_string(width * 12700), cy = std::to_string(height * 12700);
+    package.Write(
+        "xl/drawings/drawing1.xml",
+        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><xdr:twoCellAnchor "
+        "editAs=\"oneCell\"><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>39</"
+        "xdr:row><xdr:rowOff>0</"
+        "xdr:rowOff></xdr:from><xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>45</"
+        "xdr:row><xdr:rowOff>0</"
+        "xdr:rowOff></xdr:to><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"2\" name=\"p\" title=\"" +
+            title +
+            "\"/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip "
+            "r:embed=\"rId1\"/></xdr:blipFill><xdr:spPr><a:xfrm><a:off "
+            "x=\"0\" y=\"0\"/><a:ext cx=\"" +
+            cx + "\" cy=\"" + cy +
+            "\"/></a:xfrm><a:prstGeom "
+            "prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></"
+            "xdr:twoCellAnchor></xdr:wsDr>");
+    ASSERT_TRUE(package.Save(path));
+}
+
+// The first sheet read by python: a line per row with its string cells "A1=text" and the style of
+// each cell; then the merged ranges, and each picture's anchor row, extent in points and title.
+inline std::string XlsxSheet(const std::string& path) {
+    return Python(
+        "import sys,zipfile\n"
+        "import xml.etree.ElementTree as E\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "S=\"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
+        "X=\"{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}\"\n"
+        "r=E.fromstring(z.read(\"xl/worksheets/sheet1.xml\"))\n"
+        "for row in r.iter(S+\"row\"):\n"
+        "  print(row.get(\"r\")+\":\",\" \".join(c.get(\"r\")+\"=\"+\"\".join(t.text or \"\" for t in "
+        "c.iter(S+\"t\"))+\"/\"+"
+        "c.get(\"s\",\"\") for c in row.findall(S+\"c\")))\n"
+        "for m in r.iter(S+\"mergeCell\"): print(\"merge\",m.get(\"ref\"))\n"
+        "d=E.fromstring(z.read(\"xl/drawings/drawing1.xml\"))\n"
+        "for a in d:\n"
+        "  e=a.find(X+\"ext\"); p=next(a.iter(X+\"cNvPr\"))\n"
+        "  print(\"picture\",a.find(X+\"from\").find(X+\"row\").text,int(e.get(\"cx\"))/12700 if e is not "
+        "None else \"-\","
+        "int(e.get(\"cy\"))/12700 if e is not None else \"-\",p.get(\"title\",\"\"))\n",
+        path);
 }
 
 }  // namespace report_test

@@ -25,23 +25,10 @@ class ReportWordFillTest : public ::testing::Test {
     TestFolder folder_{"word-report"};
 };
 
-// 2005-03-07 08:09:04 local time.
-std::time_t In2005() {
-    std::tm time{};
-    time.tm_year = 105;
-    time.tm_mon = 2;
-    time.tm_mday = 7;
-    time.tm_hour = 8;
-    time.tm_min = 9;
-    time.tm_sec = 4;
-    time.tm_isdst = -1;
-    return std::mktime(&time);
-}
-
 }  // namespace
 
 TEST_F(ReportWordFillTest, DateUnitAndCellPlaceholdersAreReplacedAlsoAcrossRuns) {
-    request_.now = In2005();
+    request_.now = LocalTime(2005, 3, 7, 8, 9, 4);
     request_.tables = {TestTable(3, 2, false)};
     request_.currentUnit = {"Micrometer", "µm"};
     request_.pixelUnit = {"Pixel", "px"};
