@@ -9,6 +9,10 @@
 // The company and application names of the product configuration, which name the folder.
 void SetReportTemplateOwner(std::string company, std::string application);
 
+// The folder of the running program, beside which the "mso" folder holds the default templates.
+void SetReportProgramFolder(std::string folder);
+const std::string& ReportProgramFolder();
+
 // The application name given last; also the current template's name when none is set.
 const std::string& ReportTemplateApplication();
 

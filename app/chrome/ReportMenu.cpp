@@ -8,6 +8,7 @@
 #include "app/images/ScopeFrame.h"
 #include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
+#include "records/ReportTemplates.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
 
@@ -70,6 +71,7 @@ void FillReportMenu(wxMenu& menu, bool enabled) {
 }
 
 void InstallReportMenus(CMainFrame& main) {
+    SetReportProgramFolder(main.paths().programFolder);
     auto refill = [&main] {
         wxMenuBar* bar = main.GetMenuBar();
         wxMenu* owner = nullptr;
