@@ -101,6 +101,8 @@ class CThumbnailView : public wxScrolledCanvas {
     std::vector<CScopeView*> EdfSet() const;
     // The selected views when they form a comparison (2 or 4 images of one size), else empty.
     std::vector<CScopeView*> CompareSet() const;
+    // The selected still images, which a report shows.
+    std::vector<CScopeView*> ReportSet() const;
 
   private:
     // The live picture of this view, when it is the live frame's view.

@@ -117,6 +117,13 @@ std::vector<CScopeView*> CThumbnailView::CompareSet() const {
     return set;
 }
 
+std::vector<CScopeView*> CThumbnailView::ReportSet() const {
+    std::vector<CScopeView*> views;
+    for (TThumbnail* item : SelectedItems())
+        if (item->m_view->HasSource()) views.push_back(item->m_view);
+    return views;
+}
+
 bool CThumbnailView::CanRunStripCommand(int id) const {
     const std::vector<TThumbnail*> selected = SelectedItems();
     switch (id) {
@@ -152,9 +159,11 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
             return ProcessingSet().size() >= 2;
         case kCmdFocusStack:
             return EdfSet().size() >= 2;
+        case kCmdCurrentReport:
+            return GetViewEnvironment().reportOfViews && !ReportSet().empty();
         default:
-            // Stitching waits for its wizard; colour composite, reports and the
-            // image database are not part of this program yet.
+            // Stitching waits for its wizard; colour composite and the image database are not part of
+            // this program yet.
             return false;
     }
 }
@@ -211,6 +220,9 @@ void CThumbnailView::RunStripCommand(int id) {
             break;
         case kCmdFocusStack:
             RunEdf();
+            break;
+        case kCmdCurrentReport:
+            GetViewEnvironment().reportOfViews(ReportSet());
             break;
         default:
             break;

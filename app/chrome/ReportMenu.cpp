@@ -11,6 +11,7 @@
 #include "records/ReportTemplates.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ void InstallReportMenus(CMainFrame& main) {
             FillReportMenu(*owner, ActiveReportView(main) != nullptr);
     };
     refill();
+    GetViewEnvironment().reportOfViews = [&main](std::vector<CScopeView*> views) {
+        ReportOfViews(views, &main, ReportProgramFolder());
+    };
+    main.Bind(wxEVT_DESTROY, [&main](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &main) GetViewEnvironment().reportOfViews = nullptr;
+        event.Skip();
+    });
     main.Bind(wxEVT_MENU_OPEN, [refill](wxMenuEvent& event) {
         refill();
         event.Skip();

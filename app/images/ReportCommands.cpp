@@ -101,6 +101,20 @@ void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWi
     RunReport(request, name, parent, view.Document().Context().settings, programFolder);
 }
 
+void ReportOfViews(const std::vector<CScopeView*>& views, wxWindow* parent,
+                   const std::string& programFolder) {
+    if (views.empty()) return;
+    ReportRequest request;
+    for (CScopeView* view : views) {
+        DibBuffer image = RenderForExport(*view, parent);
+        if (!image) return;
+        request.images.push_back(std::move(image));
+        CollectMeasurements(*view, request.tables);
+    }
+    DescribeReportColumns(request);
+    RunReport(request, std::nullopt, parent, views.front()->Document().Context().settings, programFolder);
+}
+
 std::vector<std::string> ReportTemplateList() {
     std::vector<std::string> names;
     FindReportTemplates(names, "*.docx");
