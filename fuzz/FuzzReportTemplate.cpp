@@ -1,4 +1,4 @@
-// Fuzz target: a report template (.docx or .xlsx bytes) read as a package and edited as a report fill edits it.
+// Fuzz target: a report template (.docx or .xlsx bytes) read and edited as a report fill edits it.
 #include <cstddef>
 #include <cstdint>
 
