@@ -3,6 +3,8 @@
 
 #include <wx/menu.h>
 
+#include <memory>
+
 #include "app/MainFrame.h"
 #include "app/images/ReportCommands.h"
 #include "app/images/ScopeFrame.h"
@@ -52,16 +54,16 @@ void OpenReport(CMainFrame& main, const std::optional<std::string>& name) {
 
 }  // namespace
 
-void FillReportMenu(wxMenu& menu, bool enabled) {
+size_t FillReportMenu(wxMenu& menu, bool enabled) {
     const std::vector<wxString> labels = ReportItemLabels(ReportTemplateList());
     // Rebuilt only when it differs: the submenu may be open while this runs.
-    if (ReportMenuShows(menu, labels, enabled)) return;
+    if (ReportMenuShows(menu, labels, enabled)) return labels.size();
     while (menu.GetMenuItemCount() > 0)
         menu.Destroy(menu.FindItemByPosition(0));
     if (labels.empty()) {
-        menu.Append(WxCommandId(kCmdFirstReportTemplate), wxString::FromUTF8(lingo_string_utf8("ids_none")))
-            ->Enable(false);
-        return;
+        // An item without a command, which no command state can turn on again.
+        menu.Append(wxID_ANY, wxString::FromUTF8(lingo_string_utf8("ids_none")))->Enable(false);
+        return 0;
     }
     const int commands = kCmdLastReportTemplate - kCmdFirstReportTemplate + 1;
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -69,15 +71,18 @@ void FillReportMenu(wxMenu& menu, bool enabled) {
         const int id = int(i) < commands ? WxCommandId(kCmdFirstReportTemplate + int(i)) : wxID_ANY;
         menu.Append(id, labels[i])->Enable(enabled);
     }
+    return labels.size();
 }
 
 void InstallReportMenus(CMainFrame& main) {
     SetReportProgramFolder(main.paths().programFolder);
-    auto refill = [&main] {
-        wxMenuBar* bar = main.GetMenuBar();
-        wxMenu* owner = nullptr;
-        if (bar && bar->FindItem(WxCommandId(kCmdFirstReportTemplate), &owner) && owner)
-            FillReportMenu(*owner, ActiveReportView(main) != nullptr);
+    // The submenu keeps its place in the menu bar while its items are rebuilt.
+    wxMenu* submenu = nullptr;
+    if (wxMenuBar* bar = main.GetMenuBar()) bar->FindItem(WxCommandId(kCmdFirstReportTemplate), &submenu);
+    // The templates the submenu listed when it was last built.
+    auto listed = std::make_shared<size_t>(0);
+    auto refill = [&main, submenu, listed] {
+        if (submenu) *listed = FillReportMenu(*submenu, ActiveReportView(main) != nullptr);
     };
     refill();
     GetViewEnvironment().reportOfViews = [&main](std::vector<CScopeView*> views) {

@@ -9,9 +9,11 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/images/ExportOptionsDlg.h"
+#include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/shapes/Rect.h"
 #include "records/ReportTemplates.h"
+#include "view/CommandIds.h"
 #include "view/ScopeView.h"
 
 namespace fs = std::filesystem;
@@ -170,4 +172,54 @@ TEST_F(ReportCommandsTest, CurrentReportFillsTheShippedWordAndExcelTemplates) {
     EXPECT_EQ(csv.find("{{"), std::string::npos) << csv;
     EXPECT_EQ(Opened().size(), 2u);
     SaveWindowShot(main_, "report-commands.png");
+}
+
+TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhenThereIsNone) {
+    fs::create_directories(templates_);
+    fs::copy_file(BuildPath("mso/Vireon.docx"), templates_ + "/R&D.docx");
+    for (int i = 0; i < 32; ++i)
+        fs::copy_file(BuildPath("mso/Vireon.xlsx"), templates_ + "/sheet" + std::to_string(i) + ".xlsx");
+    StartMainFrame();
+    ASSERT_NE(MeasuredImage(), nullptr);
+    // What the submenu holds each time the user opens the File menu.
+    std::vector<wxMenuItem*> items;
+    wxMenu* submenu = nullptr;
+    main_->GetMenuBar()->FindItem(WxCommandId(kCmdFirstReportTemplate), &submenu);
+    ASSERT_NE(submenu, nullptr);
+    auto openFileMenu = [&] {
+        bool opened = false;
+        auto onOpen = [&](wxMenuEvent& event) {
+            event.Skip();
+            wxTheApp->CallAfter([&] {
+                opened = true;
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            });
+        };
+        main_->Bind(wxEVT_MENU_OPEN, onOpen);
+        main_->Raise();
+        GuiSettle();
+        wxUIActionSimulator().Char('f', wxMOD_ALT);
+        EXPECT_TRUE(GuiWaitFor([&] { return opened; }, kGuiLongWaitMilliseconds));
+        main_->Unbind(wxEVT_MENU_OPEN, onOpen);
+        GuiSettle();
+        items.assign(submenu->GetMenuItems().begin(), submenu->GetMenuItems().end());
+    };
+    openFileMenu();
+    ASSERT_EQ(items.size(), 33u);
+    int unbound = 0;
+    for (wxMenuItem* item : items) {
+        const int command = CommandOfWxId(item->GetId());
+        if (command < kCmdFirstReportTemplate || command > kCmdLastReportTemplate) ++unbound;
+    }
+    EXPECT_EQ(unbound, 1);
+    ASSERT_NE(FrameMenuItemLabelled(main_, "R&D.docx"), nullptr);
+    ASSERT_TRUE(ClickReportItem("R&D.docx"));
+    EXPECT_EQ(fs::path(WaitForOpened(0)).extension(), ".docx");
+
+    for (const auto& entry : fs::directory_iterator(templates_))
+        fs::remove(entry.path());
+    openFileMenu();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetItemLabelText(), wxString::FromUTF8(lingo_string_utf8("ids_none")));
+    EXPECT_FALSE(items[0]->IsEnabled());
 }
