@@ -48,8 +48,7 @@ bool ReportMenuShows(const wxMenu& menu, const std::vector<wxString>& labels, bo
 }
 
 void OpenReport(CMainFrame& main, const std::optional<std::string>& name) {
-    if (CScopeView* view = ActiveReportView(main))
-        ReportOfView(*view, name, &main, main.paths().programFolder);
+    if (CScopeView* view = ActiveReportView(main)) ReportOfView(*view, name, &main, ReportProgramFolder());
 }
 
 }  // namespace

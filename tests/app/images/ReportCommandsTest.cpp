@@ -126,6 +126,8 @@ class ReportCommandsTest : public ChromeFrameTest {
 TEST_F(ReportCommandsTest, CurrentReportFillsTheShippedWordAndExcelTemplates) {
     InstallDefaults();
     StartMainFrame();
+    // The defaults are those the build packed beside its programs.
+    SetReportProgramFolder(BuildPath("bin"));
     CScopeView* view = MeasuredImage();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->Layers().GetObjectCount(), 2);
@@ -180,7 +182,10 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
     for (int i = 0; i < 32; ++i)
         fs::copy_file(BuildPath("mso/Vireon.xlsx"), templates_ + "/sheet" + std::to_string(i) + ".xlsx");
     StartMainFrame();
-    ASSERT_NE(MeasuredImage(), nullptr);
+    // The defaults are those the build packed beside its programs.
+    SetReportProgramFolder(BuildPath("bin"));
+    CScopeView* view = MeasuredImage();
+    ASSERT_NE(view, nullptr);
     // What the submenu holds each time the user opens the File menu.
     std::vector<wxMenuItem*> items;
     wxMenu* submenu = nullptr;
@@ -215,6 +220,24 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
     ASSERT_NE(FrameMenuItemLabelled(main_, "R&D.docx"), nullptr);
     ASSERT_TRUE(ClickReportItem("R&D.docx"));
     EXPECT_EQ(fs::path(WaitForOpened(0)).extension(), ".docx");
+    {
+        // F10 reports with the current template; a missing one brings the defaults back first.
+        DialogAnswers confirm(answers_, [](wxDialog* dialog) {
+            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        });
+        main_->Raise();
+        GuiSettle();
+        wxUIActionSimulator keys;
+        keys.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(30, 30));
+        GuiSettle();
+        keys.MouseClick();
+        GuiSettle();
+        keys.Char(WXK_F10);
+        EXPECT_EQ(fs::path(WaitForOpened(1)).extension(), ".docx");
+        EXPECT_TRUE(confirm.messages.empty()) << testing::PrintToString(confirm.messages);
+    }
+    EXPECT_TRUE(fs::exists(templates_ + "/Vireon.docx"));
+    EXPECT_TRUE(answers_.messages.empty());
 
     for (const auto& entry : fs::directory_iterator(templates_))
         fs::remove(entry.path());
