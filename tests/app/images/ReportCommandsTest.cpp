@@ -23,7 +23,8 @@ namespace {
 // The output of a shell command line.
 std::string CommandOutput(const std::string& command) {
     std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    // From the root: an earlier test of the process may have removed its working folder.
+    FILE* pipe = popen(("cd / && " + command + " 2>&1").c_str(), "r");
     if (!pipe) return out;
     std::array<char, 4096> buffer;
     size_t got;

@@ -89,7 +89,8 @@ inline void WriteDocx(const std::string& path, const std::string& body) {
 
 // Runs python3 with the script and one argument; its standard output.
 inline std::string Python(const std::string& script, const std::string& argument) {
-    const std::string command = "python3 -c '" + script + "' '" + argument + "' 2>&1";
+    // From the root: an earlier test of the process may have removed its working folder.
+    const std::string command = "cd / && python3 -c '" + script + "' '" + argument + "' 2>&1";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
