@@ -111,3 +111,14 @@ TEST_F(ReportPageTest, DeleteNeedsASecondTemplateAndResetBringsTheDefaultsBack) 
     EXPECT_FALSE(fs::exists(folder_ + "/only.xlsx"));
     EXPECT_TRUE(page->FindWindow(CReportPage::kDeleteButton)->IsEnabled());
 }
+
+TEST(ReportCloneName, TheKindsExtensionIsAddedOnce) {
+    const struct {
+        const char* name;
+        bool excel;
+        const char* file;
+    } cases[] = {{"a", false, "a.docx"},      {"a.", false, "a.docx"},         {"a.docx", false, "a.docx"},
+                 {"a.DOCX", false, "a.DOCX"}, {"a.docx", true, "a.docx.xlsx"}, {"b.", true, "b.xlsx"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportCloneFileName(c.name, c.excel), c.file) << c.name;
+}
