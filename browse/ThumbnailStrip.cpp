@@ -62,6 +62,9 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
                    kCmdHdr, kCmdFocusStack, kCmdCurrentReport})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { RunReportTemplate(event.GetId()); },
+        kCmdFirstReportTemplate, kCmdLastReportTemplate);
     SyncWithViews();
     // Views tell no one when they come and go; the strip looks twice a second.
     syncTimer_.Start(500);

@@ -103,6 +103,10 @@ class CThumbnailView : public wxScrolledCanvas {
     std::vector<CScopeView*> CompareSet() const;
     // The selected still images, which a report shows.
     std::vector<CScopeView*> ReportSet() const;
+    // The templates, one item each, the first 32 with the template commands; a greyed "None" without.
+    std::unique_ptr<wxMenu> BuildReportMenu(bool enabled) const;
+    // Reports the selection with the template of this command.
+    void RunReportTemplate(int id);
 
   private:
     // The live picture of this view, when it is the live frame's view.

@@ -84,8 +84,9 @@ void InstallReportMenus(CMainFrame& main) {
         if (submenu) *listed = FillReportMenu(*submenu, ActiveReportView(main) != nullptr);
     };
     refill();
-    GetViewEnvironment().reportOfViews = [&main](std::vector<CScopeView*> views) {
-        ReportOfViews(views, &main, ReportProgramFolder());
+    GetViewEnvironment().reportOfViews = [&main](std::vector<CScopeView*> views,
+                                                 std::optional<std::string> name) {
+        ReportOfViews(views, name, &main, ReportProgramFolder());
     };
     main.Bind(wxEVT_DESTROY, [&main](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == &main) GetViewEnvironment().reportOfViews = nullptr;

@@ -101,8 +101,8 @@ void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWi
     RunReport(request, name, parent, view.Document().Context().settings, programFolder);
 }
 
-void ReportOfViews(const std::vector<CScopeView*>& views, wxWindow* parent,
-                   const std::string& programFolder) {
+void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<std::string>& name,
+                   wxWindow* parent, const std::string& programFolder) {
     if (views.empty()) return;
     ReportRequest request;
     for (CScopeView* view : views) {
@@ -112,7 +112,7 @@ void ReportOfViews(const std::vector<CScopeView*>& views, wxWindow* parent,
         CollectMeasurements(*view, request.tables);
     }
     DescribeReportColumns(request);
-    RunReport(request, std::nullopt, parent, views.front()->Document().Context().settings, programFolder);
+    RunReport(request, name, parent, views.front()->Document().Context().settings, programFolder);
 }
 
 std::vector<std::string> ReportTemplateList() {

@@ -27,8 +27,10 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
 void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWindow* parent,
                   const std::string& programFolder);
 
-// One report of the views' images and tables, in their order, with the current template.
-void ReportOfViews(const std::vector<CScopeView*>& views, wxWindow* parent, const std::string& programFolder);
+// One report of the views' images and tables, in their order, with the template `name` (none: the
+// current template).
+void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<std::string>& name,
+                   wxWindow* parent, const std::string& programFolder);
 
 // The template names in report command order: every .docx template, then every .xlsx one.
 std::vector<std::string> ReportTemplateList();

@@ -496,6 +496,8 @@ TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTa
     }
     ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record); }, kGuiLongWaitMilliseconds))
         << testing::PrintToString(answers_.messages);
+    // The template is also in the Report submenu.
+    EXPECT_TRUE(StripEnabled(view, "Vireon.docx"));
     std::ifstream opened(record);
     std::string path;
     std::getline(opened, path);
