@@ -24,6 +24,7 @@
 #include "app/chrome/KeyboardShortcuts.h"
 #include "app/chrome/MenuResource.h"
 #include "app/chrome/RecentFiles.h"
+#include "app/chrome/ReportMenu.h"
 #include "app/chrome/RulerMenu.h"
 #include "app/chrome/ShapeMenuButtons.h"
 #include "app/chrome/StatusBarLayouts.h"
@@ -299,6 +300,7 @@ bool CMainFrame::LoadFrame(int resource) {
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);
+    if (!state_.astronomy()) InstallReportMenus(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kCmdHelpContents));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kCmdExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

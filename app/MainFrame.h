@@ -56,6 +56,7 @@ class CMainFrame : public wxMDIParentFrame {
     wxWindow* FindPane(int paneId) const;
     bool helpExists() const { return help_.has_value(); }
     ImageFrames& imageFrames() { return *imageFrames_; }
+    const MainFramePaths& paths() const { return paths_; }
     LiveFrames& liveFrames() { return *liveFrames_; }
     MainToolbarControls& toolbarControls() { return *toolbarControls_; }
     MainStatusBar* statusBar() const { return statusBar_; }

@@ -56,12 +56,15 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnKey, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { SyncWithViews(); }, kStripSyncTimerId);
-    for (int id :
-         {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete, kCmdSelectAll,
-          kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath, kCmdBrowseContainingFolder,
-          kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare, kCmdHdr, kCmdFocusStack})
+    for (int id : {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete,
+                   kCmdSelectAll, kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath,
+                   kCmdBrowseContainingFolder, kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare,
+                   kCmdHdr, kCmdFocusStack, kCmdCurrentReport})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { RunReportTemplate(event.GetId()); },
+        kCmdFirstReportTemplate, kCmdLastReportTemplate);
     SyncWithViews();
     // Views tell no one when they come and go; the strip looks twice a second.
     syncTimer_.Start(500);

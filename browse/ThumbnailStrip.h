@@ -101,6 +101,12 @@ class CThumbnailView : public wxScrolledCanvas {
     std::vector<CScopeView*> EdfSet() const;
     // The selected views when they form a comparison (2 or 4 images of one size), else empty.
     std::vector<CScopeView*> CompareSet() const;
+    // The selected still images, which a report shows.
+    std::vector<CScopeView*> ReportSet() const;
+    // The templates, one item each, the first 32 with the template commands; a greyed "None" without.
+    std::unique_ptr<wxMenu> BuildReportMenu(bool enabled) const;
+    // Reports the selection with the template of this command.
+    void RunReportTemplate(int id);
 
   private:
     // The live picture of this view, when it is the live frame's view.

@@ -18,6 +18,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/pixwork/Pixwork.h"
+#include "records/ReportTemplates.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
@@ -117,6 +118,25 @@ std::vector<CScopeView*> CThumbnailView::CompareSet() const {
     return set;
 }
 
+namespace {
+
+// The templates in report command order: every .docx template, then every .xlsx one.
+std::vector<std::string> ReportTemplateNames() {
+    std::vector<std::string> names;
+    FindReportTemplates(names, "*.docx");
+    FindReportTemplates(names, "*.xlsx");
+    return names;
+}
+
+}  // namespace
+
+std::vector<CScopeView*> CThumbnailView::ReportSet() const {
+    std::vector<CScopeView*> views;
+    for (TThumbnail* item : SelectedItems())
+        if (item->m_view->HasSource()) views.push_back(item->m_view);
+    return views;
+}
+
 bool CThumbnailView::CanRunStripCommand(int id) const {
     const std::vector<TThumbnail*> selected = SelectedItems();
     switch (id) {
@@ -152,9 +172,11 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
             return ProcessingSet().size() >= 2;
         case kCmdFocusStack:
             return EdfSet().size() >= 2;
+        case kCmdCurrentReport:
+            return GetViewEnvironment().reportOfViews && !ReportSet().empty();
         default:
-            // Stitching waits for its wizard; colour composite, reports and the
-            // image database are not part of this program yet.
+            // Stitching waits for its wizard; colour composite and the image database are not part of
+            // this program yet.
             return false;
     }
 }
@@ -212,6 +234,9 @@ void CThumbnailView::RunStripCommand(int id) {
         case kCmdFocusStack:
             RunEdf();
             break;
+        case kCmdCurrentReport:
+            GetViewEnvironment().reportOfViews(ReportSet(), std::nullopt);
+            break;
         default:
             break;
     }
@@ -248,9 +273,34 @@ std::unique_ptr<wxMenu> CThumbnailView::BuildContextMenu() const {
         add(kCmdColorComposite, "Color Co&mposite...");
         menu->AppendSeparator();
         add(kCmdCurrentReport, "Current &Report");
+        menu->AppendSubMenu(BuildReportMenu(CanRunStripCommand(kCmdCurrentReport)).release(), "Re&port");
         add(kCmdInsertDatabase, "&Insert into Database...");
     }
     return menu;
+}
+
+std::unique_ptr<wxMenu> CThumbnailView::BuildReportMenu(bool enabled) const {
+    auto menu = std::make_unique<wxMenu>();
+    const std::vector<std::string> names = ReportTemplateNames();
+    if (names.empty())
+        menu->Append(wxID_ANY, wxString::FromUTF8(lingo_string_utf8("ids_none")))->Enable(false);
+    const int commands = kCmdLastReportTemplate - kCmdFirstReportTemplate + 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        wxString label = wxString::FromUTF8(names[i]);
+        label.Replace("&", "&&");
+        // Templates past the last command are listed without one.
+        menu->Append(int(i) < commands ? kCmdFirstReportTemplate + int(i) : wxID_ANY, label)->Enable(enabled);
+    }
+    return menu;
+}
+
+void CThumbnailView::RunReportTemplate(int id) {
+    SyncWithViews();
+    const std::vector<std::string> names = ReportTemplateNames();
+    const size_t index = size_t(id - kCmdFirstReportTemplate);
+    // The folder may have changed since the menu was shown.
+    if (CanRunStripCommand(kCmdCurrentReport) && index < names.size())
+        GetViewEnvironment().reportOfViews(ReportSet(), names[index]);
 }
 
 void CThumbnailView::ShowContextMenu(const wxPoint& where) {

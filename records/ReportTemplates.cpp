@@ -12,6 +12,7 @@ namespace {
 
 std::string templateCompany;
 std::string templateApplication;
+std::string templateProgramFolder;
 
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -74,6 +75,18 @@ std::optional<std::string> Utf16LeToUtf8(const std::vector<uint8_t>& bytes) {
 void SetReportTemplateOwner(std::string company, std::string application) {
     templateCompany = std::move(company);
     templateApplication = std::move(application);
+}
+
+void SetReportProgramFolder(std::string folder) {
+    templateProgramFolder = std::move(folder);
+}
+
+const std::string& ReportProgramFolder() {
+    return templateProgramFolder;
+}
+
+const std::string& ReportTemplateApplication() {
+    return templateApplication;
 }
 
 std::optional<std::string> ReportTemplateFolder() {

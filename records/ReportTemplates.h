@@ -9,6 +9,13 @@
 // The company and application names of the product configuration, which name the folder.
 void SetReportTemplateOwner(std::string company, std::string application);
 
+// The folder of the running program, beside which the "mso" folder holds the default templates.
+void SetReportProgramFolder(std::string folder);
+const std::string& ReportProgramFolder();
+
+// The application name given last; also the current template's name when none is set.
+const std::string& ReportTemplateApplication();
+
 // <data folder>/<company>/<application>, created when missing; the data folder is $XDG_DATA_HOME,
 // else ~/.local/share. Nullopt when no data folder can be resolved or made.
 std::optional<std::string> ReportTemplateFolder();

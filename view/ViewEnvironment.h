@@ -68,6 +68,9 @@ struct ViewEnvironment {
     std::function<void()> gridPresetsChanged;
     // Shows a folder in the folder browser; null while there is none.
     std::function<void(const std::string&)> browseFolder;
+    // Makes one report of these views with the named template, or the current one without a name;
+    // null while no main frame is there.
+    std::function<void(std::vector<CScopeView*>, std::optional<std::string>)> reportOfViews;
     // Puts an opened or saved file at the top of the recent-file list.
     std::function<void(const std::string&)> addRecentFile;
 };

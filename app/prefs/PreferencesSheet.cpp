@@ -17,6 +17,7 @@
 #include "app/prefs/MiscPage.h"
 #include "app/prefs/PreferencePage.h"
 #include "app/prefs/RecordPages.h"
+#include "app/prefs/ReportPage.h"
 #include "app/prefs/TargetPage.h"
 #include "controls/ControlMetrics.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -68,8 +69,9 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
                  firstPage);
     else
         AddPages({new CQuickSavePage(book, context_.profile, context_.state),
-                  new CQuickRecordPage(book, context_.profile, context_.state), file, pending("ids_report"),
-                  grids, new CCapturePage(book, context_.profile), metadata, misc},
+                  new CQuickRecordPage(book, context_.profile, context_.state), file,
+                  new CReportPage(book, context_.profile), grids, new CCapturePage(book, context_.profile),
+                  metadata, misc},
                  firstPage);
     // The navigation list is as wide as the widest of the mode's own pages' captions; the target and
     // metadata pages are not measured.

@@ -12,14 +12,18 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/images/BrowseCommand.h"
 #include "app/images/CompareFrame.h"
+#include "app/images/ExportOptionsDlg.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
 #include "imaging/multi/EdfEngine.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/app/images/EdfWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
+#include "tests/records/reports/ReportFixture.h"
 
 namespace {
 
@@ -195,8 +199,8 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
 
     const char* const single[] = {"File Properties...", "Copy Full Path", "Browse Containing Folder",
                                   "Open Containing Folder"};
-    const char* const disabledHere[] = {"Stitch...", "Color Composite...", "Current Report",
-                                        "Insert into Database...", "External Application"};
+    const char* const disabledHere[] = {"Stitch...", "Color Composite...", "Insert into Database...",
+                                        "External Application"};
     struct Case {
         std::vector<size_t> selected;
         bool one, close, compare;
@@ -217,6 +221,7 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
         EXPECT_EQ(StripEnabled(view, "Close"), c.close);
         EXPECT_EQ(StripEnabled(view, "Delete"), c.close);
         EXPECT_EQ(StripEnabled(view, "Select None"), c.close);
+        EXPECT_EQ(StripEnabled(view, "Current Report"), c.close);
         EXPECT_EQ(StripEnabled(view, "Close Others"), c.selected.size() < 3);
         EXPECT_EQ(StripEnabled(view, "Compare"), c.compare);
         // The merge works on the selection, or on every image when none is selected.
@@ -450,3 +455,63 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
 }
 
 }  // namespace
+
+TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTables) {
+    setenv("XDG_DATA_HOME", folder_.File("data").c_str(), 1);
+    std::filesystem::create_directories(folder_.File("tmp"));
+    setenv("TMPDIR", folder_.File("tmp").c_str(), 1);
+    const std::string record = folder_.File("opened.txt");
+    const std::string opener = folder_.File("opener.sh");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
+    SetReportTemplateOwner("Calvexa", "Vireon");
+    const std::string templates = *ReportTemplateFolder();
+    report_test::WriteDocx(templates + "/Vireon.docx", report_test::Picture("{{IP1}}", "", 200, 200) +
+                                                           report_test::Picture("{{IP2}}", "", 200, 200) +
+                                                           report_test::Table({{"{{MT.1}}"}}) +
+                                                           report_test::Table({{"{{MT.2}}"}}));
+    StartMainFrame();
+    int lines = 0;
+    for (auto [width, height] : {std::pair{200, 100}, std::pair{100, 200}}) {
+        CScopeView* image = OpenPicture(width, height, std::to_string(width) + ".png");
+        ASSERT_NE(image, nullptr);
+        image->Layers().AddLayer(nullptr);
+        for (int i = 0; i <= lines; ++i) {
+            auto line = std::make_unique<Rect>(kRectLine, IPoint{10, 10 + 20 * i});
+            line->bounds = {10, 10 + 20 * i, 60, 10 + 20 * i};
+            image->Layers().AddObject(std::move(line));
+        }
+        ++lines;
+    }
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    Click(view, 0);
+    Click(view, 1, true);
+    {
+        DialogAnswers confirm(answers_, [](wxDialog* dialog) {
+            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        });
+        ASSERT_TRUE(StripChoose(view, "Current Report"));
+    }
+    ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record); }, kGuiLongWaitMilliseconds))
+        << testing::PrintToString(answers_.messages);
+    // The template is also in the Report submenu.
+    EXPECT_TRUE(StripEnabled(view, "Vireon.docx"));
+    std::ifstream opened(record);
+    std::string path;
+    std::getline(opened, path);
+    EXPECT_EQ(report_test::DocxPictures(path),
+              "inline   200.0 100.0 200 100\n"
+              "inline   100.0 200.0 100 200\n");
+    // One row in the first image's table, two in the second's.
+    const std::string body = report_test::DocxBody(path);
+    std::istringstream rows(body);
+    std::vector<std::string> firstCells;
+    for (std::string row; std::getline(rows, row);)
+        firstCells.push_back(row.substr(0, row.find('|')));
+    EXPECT_EQ(std::count(firstCells.begin(), firstCells.end(), "1"), 2) << body;
+    EXPECT_EQ(std::count(firstCells.begin(), firstCells.end(), "2"), 1) << body;
+    unsetenv("VIREON_FOLDER_OPENER");
+    unsetenv("TMPDIR");
+}

@@ -1,0 +1,36 @@
+// ReportCommands.h - the image's report commands: Current Report and the templates of the Report submenu.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "records/reports/ReportRequest.h"
+
+class CScopeView;
+class SettingsStore;
+class wxWindow;
+
+// The view's image with its measurements drawn in (the export options asked when the profile says
+// so); null when the user cancels or there is no image.
+DibBuffer RenderForExport(CScopeView& view, wxWindow* parent);
+// Appends the view's table: the rows of all its layers and whether it is calibrated.
+void CollectMeasurements(CScopeView& view, std::vector<ReportTable>& tables);
+// Captions and unit texts of the current measurement settings.
+void DescribeReportColumns(ReportRequest& request);
+
+// Fills the template `name` (none: the current template) with the request and opens the copy
+// with the desktop's program; failures are shown to the user.
+void RunReport(const ReportRequest& request, const std::optional<std::string>& name, wxWindow* parent,
+               SettingsStore& settings, const std::string& programFolder);
+
+// The report of one view, made and shown; nothing when the user cancels the export options.
+void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWindow* parent,
+                  const std::string& programFolder);
+
+// One report of the views' images and tables, in their order, with the template `name` (none: the
+// current template).
+void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<std::string>& name,
+                   wxWindow* parent, const std::string& programFolder);
+
+// The template names in report command order: every .docx template, then every .xlsx one.
+std::vector<std::string> ReportTemplateList();

@@ -1,0 +1,307 @@
+// ExcelWorkbook.cpp - editing .xlsx worksheets: string cells, row insertion and drawing pictures.
+#include "platform/office/ExcelWorkbook.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/office/OfficePackage.h"
+#include "platform/office/OfficeXml.h"
+
+namespace {
+
+constexpr int kLettersInAlphabet = 26;
+// The most rows a worksheet has.
+constexpr int kMaxSheetRow = 1048576;
+
+std::string ColumnLetters(int column) {
+    std::string letters;
+    for (; column > 0; column = (column - 1) / kLettersInAlphabet)
+        letters.insert(letters.begin(), char('A' + (column - 1) % kLettersInAlphabet));
+    return letters;
+}
+
+std::string Address(int row, int column) {
+    return ColumnLetters(column) + std::to_string(row);
+}
+
+// Splits "B12" into column 2 and row 12; false for anything else.
+bool ParseAddress(const std::string& address, int& row, int& column) {
+    size_t digits = 0;
+    while (digits < address.size() && std::isalpha(static_cast<unsigned char>(address[digits])))
+        ++digits;
+    column = ExcelColumnNumber(address.substr(0, digits));
+    if (column == 0 || digits == address.size() || address.size() - digits > 7) return false;
+    for (size_t i = digits; i < address.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(address[i]))) return false;
+    row = std::atoi(address.c_str() + digits);
+    return row >= 1 && row <= kMaxSheetRow;
+}
+
+// The text of a shared string or in-line string element: its t, or the t of each run.
+std::string StringItemText(pugi::xml_node item) {
+    if (pugi::xml_node text = item.child("t")) return text.text().get();
+    std::string out;
+    for (pugi::xml_node run : item.children("r"))
+        out += run.child("t").text().get();
+    return out;
+}
+
+int RowNumber(pugi::xml_node row) {
+    return row.attribute("r").as_int(0);
+}
+
+// Moves every cell reference of a range text at or below `row` down by `count`.
+std::string ShiftRange(const std::string& range, int row, int count) {
+    std::string out;
+    size_t start = 0;
+    while (start <= range.size()) {
+        size_t end = range.find(':', start);
+        if (end == std::string::npos) end = range.size();
+        const std::string address = range.substr(start, end - start);
+        int r = 0, c = 0;
+        if (ParseAddress(address, r, c) && r >= row)
+            out += Address(r + count, c);
+        else
+            out += address;
+        if (end < range.size()) out += ':';
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+int ExcelColumnNumber(const std::string& letters) {
+    if (letters.empty() || letters.size() > 3) return 0;
+    int column = 0;
+    for (char c : letters) {
+        const char upper = char(std::toupper(static_cast<unsigned char>(c)));
+        if (upper < 'A' || upper > 'Z') return 0;
+        column = column * kLettersInAlphabet + (upper - 'A' + 1);
+    }
+    return column;
+}
+
+pugi::xml_node ExcelSheet::Row(int row, bool make) {
+    pugi::xml_node data = xml_->child("worksheet").child("sheetData");
+    pugi::xml_node after;
+    for (pugi::xml_node node : data.children("row")) {
+        const int number = RowNumber(node);
+        if (number == row) return node;
+        if (number < row) after = node;
+    }
+    if (!make || !data) return {};
+    pugi::xml_node added = after ? data.insert_child_after("row", after) : data.prepend_child("row");
+    SetNumberAttribute(added, "r", row);
+    return added;
+}
+
+pugi::xml_node ExcelSheet::FindCell(int row, int column) const {
+    const std::string address = Address(row, column);
+    for (pugi::xml_node node : xml_->child("worksheet").child("sheetData").children("row"))
+        if (RowNumber(node) == row)
+            for (pugi::xml_node cell : node.children("c"))
+                if (address == cell.attribute("r").value()) return cell;
+    return {};
+}
+
+pugi::xml_node ExcelSheet::Cell(int row, int column, bool make) {
+    if (pugi::xml_node cell = FindCell(row, column)) return cell;
+    pugi::xml_node line = Row(row, make);
+    if (!line) return {};
+    pugi::xml_node after;
+    for (pugi::xml_node cell : line.children("c")) {
+        int r = 0, c = 0;
+        if (ParseAddress(cell.attribute("r").value(), r, c) && c < column) after = cell;
+    }
+    pugi::xml_node added = after ? line.insert_child_after("c", after) : line.prepend_child("c");
+    added.append_attribute("r") = Address(row, column).c_str();
+    return added;
+}
+
+std::string ExcelSheet::CellString(pugi::xml_node cell) const {
+    const std::string type = cell.attribute("t").value();
+    if (type == "inlineStr") return StringItemText(cell.child("is"));
+    if (type == "s") {
+        const long index = std::strtol(cell.child_value("v"), nullptr, 10);
+        if (sharedStrings_ && index >= 0 && size_t(index) < sharedStrings_->size())
+            return (*sharedStrings_)[size_t(index)];
+    }
+    return {};
+}
+
+std::optional<std::string> ExcelSheet::CellText(int row, int column) const {
+    pugi::xml_node cell = FindCell(row, column);
+    const std::string type = cell.attribute("t").value();
+    if (!cell || (type != "inlineStr" && type != "s")) return std::nullopt;
+    return CellString(cell);
+}
+
+void ExcelSheet::SetCellText(int row, int column, const std::string& text) {
+    pugi::xml_node cell = Cell(row, column, true);
+    if (!cell) return;
+    const pugi::xml_attribute style = cell.attribute("s");
+    const std::string keep = style ? style.value() : "";
+    cell.remove_children();
+    cell.remove_attributes();
+    cell.append_attribute("r") = Address(row, column).c_str();
+    if (!keep.empty()) cell.append_attribute("s") = keep.c_str();
+    cell.append_attribute("t") = "inlineStr";
+    pugi::xml_node value = cell.append_child("is").append_child("t");
+    value.append_attribute("xml:space") = "preserve";
+    value.text().set(text.c_str());
+}
+
+void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacement) {
+    if (find.empty()) return;
+    for (pugi::xml_node row : xml_->child("worksheet").child("sheetData").children("row"))
+        for (pugi::xml_node cell : row.children("c")) {
+            const std::string type = cell.attribute("t").value();
+            if (type != "inlineStr" && type != "s") continue;
+            std::string text = CellString(cell);
+            if (text.find(find) == std::string::npos) continue;
+            for (size_t at = text.find(find); at != std::string::npos;
+                 at = text.find(find, at + replacement.size()))
+                text.replace(at, find.size(), replacement);
+            int r = 0, c = 0;
+            if (ParseAddress(cell.attribute("r").value(), r, c)) SetCellText(r, c, text);
+        }
+}
+
+void ExcelSheet::InsertRows(int row, int count) {
+    if (count <= 0) return;
+    pugi::xml_node worksheet = xml_->child("worksheet");
+    pugi::xml_node source = Row(row, false);
+    // From the bottom up, so that no row number is ever held twice.
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node node : worksheet.child("sheetData").children("row"))
+        if (RowNumber(node) >= row) rows.push_back(node);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        SetNumberAttribute(*it, "r", RowNumber(*it) + count);
+        for (pugi::xml_node cell : it->children("c"))
+            cell.attribute("r") = ShiftRange(cell.attribute("r").value(), row, count).c_str();
+    }
+    for (pugi::xml_node merge : worksheet.child("mergeCells").children("mergeCell"))
+        merge.attribute("ref") = ShiftRange(merge.attribute("ref").value(), row, count).c_str();
+    // The new rows carry the formats of the row they were inserted at.
+    if (source) {
+        for (int added = 0; added < count; ++added) {
+            pugi::xml_node copy = worksheet.child("sheetData").insert_copy_before(source, source);
+            SetNumberAttribute(copy, "r", row + added);
+            for (pugi::xml_node cell : copy.children("c")) {
+                int r = 0, c = 0;
+                ParseAddress(cell.attribute("r").value(), r, c);
+                const std::string style = cell.attribute("s").value();
+                cell.remove_children();
+                cell.remove_attributes();
+                cell.append_attribute("r") = Address(row + added, c).c_str();
+                if (!style.empty()) cell.append_attribute("s") = style.c_str();
+            }
+        }
+    }
+    if (!drawing_) return;
+    // Anchors count rows from 0.
+    for (pugi::xml_node anchor : drawing_->first_child().children())
+        for (const char* corner : {"xdr:from", "xdr:to"}) {
+            pugi::xml_node position = anchor.child(corner).child("xdr:row");
+            const int at = std::atoi(position.text().get());
+            if (position && at >= row - 1) position.text().set(at + count);
+        }
+}
+
+std::vector<ExcelPicture> ExcelSheet::Pictures() const {
+    std::vector<ExcelPicture> pictures;
+    if (!drawing_) return pictures;
+    for (pugi::xml_node anchor : drawing_->first_child().children()) {
+        pugi::xml_node pic = anchor.child("xdr:pic");
+        if (!pic) continue;
+        ExcelPicture picture;
+        picture.anchor = anchor;
+        pugi::xml_node properties = pic.child("xdr:nvPicPr").child("xdr:cNvPr");
+        picture.title = properties.attribute("title").value();
+        picture.alternativeText = properties.attribute("descr").value();
+        pugi::xml_node extent = pic.child("xdr:spPr").child("a:xfrm").child("a:ext");
+        if (!extent) extent = anchor.child("xdr:ext");
+        picture.width = float(std::atoll(extent.attribute("cx").value()) / kEmuPerPoint);
+        picture.height = float(std::atoll(extent.attribute("cy").value()) / kEmuPerPoint);
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+void ExcelSheet::ReplacePicture(const ExcelPicture& picture, const std::string& png, float width,
+                                float height) {
+    const std::string media = package_->FreeName("xl/media/", "report", ".png");
+    package_->Write(media, png);
+    EnsureDefaultContentType(*package_, "png", kPngContentType);
+    const std::string id = AddRelationship(*package_, drawingPart_, kImageRelationship, media);
+    const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
+    pugi::xml_node anchor = picture.anchor;
+    // The picture keeps its top-left corner and takes its own size.
+    if (IsElement(anchor, "xdr:twoCellAnchor")) {
+        anchor.set_name("xdr:oneCellAnchor");
+        anchor.remove_attribute("editAs");
+        anchor.remove_child("xdr:to");
+    }
+    pugi::xml_node extent = anchor.child("xdr:ext");
+    if (!extent) extent = anchor.insert_child_after("xdr:ext", anchor.child("xdr:from"));
+    SetNumberAttribute(extent, "cx", cx);
+    SetNumberAttribute(extent, "cy", cy);
+    pugi::xml_node pic = anchor.child("xdr:pic");
+    pugi::xml_node properties = pic.child("xdr:nvPicPr").child("xdr:cNvPr");
+    properties.remove_attribute("title");
+    properties.remove_attribute("descr");
+    pugi::xml_node fill = pic.child("xdr:blipFill");
+    fill.remove_child("a:srcRect");
+    pugi::xml_node blip = fill.child("a:blip");
+    blip.remove_attribute("r:link");
+    blip.remove_attribute("r:embed");
+    blip.append_attribute("r:embed") = id.c_str();
+    if (pugi::xml_node shapeExtent = pic.child("xdr:spPr").child("a:xfrm").child("a:ext")) {
+        SetNumberAttribute(shapeExtent, "cx", cx);
+        SetNumberAttribute(shapeExtent, "cy", cy);
+    }
+}
+
+std::optional<ExcelWorkbook> ExcelWorkbook::Load(OfficePackage& package) {
+    std::string part = RelationshipTargetOfType(package, "", "/officeDocument");
+    if (part.empty()) part = "xl/workbook.xml";
+    auto workbook = ParseOfficeXml(package.Read(part));
+    if (!workbook) return std::nullopt;
+    pugi::xml_node root = workbook->child("workbook");
+    std::vector<std::string> ids;
+    for (pugi::xml_node sheet : root.child("sheets").children("sheet"))
+        ids.push_back(sheet.attribute("r:id").value());
+    if (ids.empty()) return std::nullopt;
+    ExcelWorkbook book;
+    book.sharedStrings_ = std::make_unique<std::vector<std::string>>();
+    const std::string stringsPart = RelationshipTargetOfType(package, part, "/sharedStrings");
+    if (auto strings = ParseOfficeXml(package.Read(stringsPart)))
+        for (pugi::xml_node item : strings->child("sst").children("si"))
+            book.sharedStrings_->push_back(StringItemText(item));
+    size_t active = root.child("bookViews").child("workbookView").attribute("activeTab").as_uint(0);
+    if (active >= ids.size()) active = 0;
+    for (size_t index : {size_t(0), active}) {
+        if (index == active && active == 0 && !book.sheets_.empty()) break;
+        auto sheet = std::make_unique<ExcelSheet>();
+        sheet->package_ = &package;
+        sheet->part_ = RelationshipTarget(package, part, ids[index]);
+        sheet->xml_ = ParseOfficeXml(package.Read(sheet->part_));
+        if (!sheet->xml_ || !sheet->xml_->child("worksheet").child("sheetData")) return std::nullopt;
+        sheet->sharedStrings_ = book.sharedStrings_.get();
+        sheet->drawingPart_ = RelationshipTargetOfType(package, sheet->part_, "/drawing");
+        sheet->drawing_ = ParseOfficeXml(package.Read(sheet->drawingPart_));
+        book.sheets_.push_back(std::move(sheet));
+    }
+    book.active_ = book.sheets_.size() - 1;
+    return book;
+}
+
+void ExcelWorkbook::Store() {
+    for (const auto& sheet : sheets_) {
+        sheet->package_->Write(sheet->part_, PrintOfficeXml(*sheet->xml_));
+        if (sheet->drawing_) sheet->package_->Write(sheet->drawingPart_, PrintOfficeXml(*sheet->drawing_));
+    }
+}

@@ -1,0 +1,75 @@
+// ExcelWorkbook.h - the worksheets of an .xlsx package: cell texts, find and replace, rows and pictures.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class OfficePackage;
+
+// A floating picture of a worksheet's drawing.
+struct ExcelPicture {
+    pugi::xml_node anchor;  // xdr:twoCellAnchor, xdr:oneCellAnchor or xdr:absoluteAnchor
+    std::string title;
+    std::string alternativeText;
+    float width = 0, height = 0;  // points
+};
+
+// One worksheet; rows from 1, columns from 1 ("A").
+class ExcelSheet {
+  public:
+    // The cell's text when it holds a string (shared or in line); nullopt otherwise.
+    std::optional<std::string> CellText(int row, int column) const;
+    // Makes the cell an in-line string, keeping its style.
+    void SetCellText(int row, int column, const std::string& text);
+    // Replaces every occurrence inside every string cell; case matters.
+    void ReplaceAll(const std::string& find, const std::string& replacement);
+    // Inserts `count` rows before `row`, each formatted as the row that was there; rows, merged
+    // ranges and picture anchors below move down.
+    void InsertRows(int row, int count);
+
+    std::vector<ExcelPicture> Pictures() const;
+    // Shows `png` in the picture's place at the given size, its corner where the picture's was;
+    // the new picture has no title or alternative text.
+    void ReplacePicture(const ExcelPicture& picture, const std::string& png, float width, float height);
+
+  private:
+    friend class ExcelWorkbook;
+    pugi::xml_node Row(int row, bool make);
+    pugi::xml_node Cell(int row, int column, bool make);
+    pugi::xml_node FindCell(int row, int column) const;
+    std::string CellString(pugi::xml_node cell) const;
+
+    OfficePackage* package_ = nullptr;
+    std::string part_;
+    std::unique_ptr<pugi::xml_document> xml_;
+    std::string drawingPart_;
+    std::unique_ptr<pugi::xml_document> drawing_;
+    const std::vector<std::string>* sharedStrings_ = nullptr;
+};
+
+class ExcelWorkbook {
+  public:
+    // Nullopt when the package has no readable workbook with at least one worksheet.
+    static std::optional<ExcelWorkbook> Load(OfficePackage& package);
+
+    // The first worksheet, and the one the workbook opens on.
+    ExcelSheet& FirstSheet() { return *sheets_.front(); }
+    ExcelSheet& ActiveSheet() { return *sheets_[active_]; }
+
+    // Writes the edited sheets and drawings back into the package.
+    void Store();
+
+  private:
+    ExcelWorkbook() = default;
+    std::vector<std::unique_ptr<ExcelSheet>> sheets_;
+    size_t active_ = 0;
+    std::unique_ptr<std::vector<std::string>> sharedStrings_;
+};
+
+// "A" = 1 ... "Z" = 26, "AA" = 27; 0 for a text that is no column.
+int ExcelColumnNumber(const std::string& letters);

@@ -1,0 +1,41 @@
+// OfficePackage.h - the parts of one .docx or .xlsx file, read with size limits and written back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// No part unpacks to more than this; a template is outside input.
+constexpr uint64_t kMaxOfficePartBytes = 64ull << 20;
+// No part packs tighter than this many bytes out per byte in.
+constexpr uint64_t kMaxOfficePackRatio = 100;
+
+// Every part of a package in memory, in the order of the file.
+class OfficePackage {
+  public:
+    // Nullopt when the file cannot be read, is no zip, holds a part past the limits or a part
+    // name that is absolute, climbs out with "..", or repeats.
+    static std::optional<OfficePackage> Open(const std::string& path);
+    static std::optional<OfficePackage> FromBytes(const void* data, size_t size);
+
+    bool Has(const std::string& name) const;
+    // The part's bytes; empty when there is none.
+    const std::string& Read(const std::string& name) const;
+    // Replaces the part or appends it.
+    void Write(const std::string& name, std::string bytes);
+    // A part name under `folder` with `stem` and `extension` that is not taken yet.
+    std::string FreeName(const std::string& folder, const std::string& stem,
+                         const std::string& extension) const;
+
+    // Writes every part to `path` through a file beside it; false when that fails.
+    bool Save(const std::string& path) const;
+
+  private:
+    std::vector<std::pair<std::string, std::string>> parts_;
+};
+
+// True for a part name that stays inside the package.
+bool IsSafePartName(const std::string& name);

@@ -1,0 +1,123 @@
+// OfficeXml.cpp - parsing and printing parts, following relationships and adding images' relationships.
+#include "platform/office/OfficeXml.h"
+
+#include <sstream>
+#include <vector>
+
+#include "platform/office/OfficePackage.h"
+
+namespace {
+
+constexpr const char* kContentTypesPart = "[Content_Types].xml";
+constexpr const char* kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+
+std::string FolderOf(const std::string& part) {
+    const size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// Joins a relative target to a folder, folding "." and ".."; empty when it climbs out.
+std::string ResolveTarget(const std::string& folder, const std::string& target) {
+    if (target.empty()) return {};
+    const std::string path = target[0] == '/' ? target.substr(1) : folder + target;
+    std::vector<std::string> segments;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        if (segment == "..") {
+            if (segments.empty()) return {};
+            segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string& segment : segments)
+        out += (out.empty() ? "" : "/") + segment;
+    return IsSafePartName(out) ? out : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> ParseOfficeXml(const std::string& bytes) {
+    if (bytes.empty()) return nullptr;
+    auto document = std::make_unique<pugi::xml_document>();
+    if (!document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default)) return nullptr;
+    return document;
+}
+
+std::string PrintOfficeXml(const pugi::xml_document& document) {
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+std::string RelationshipsPartOf(const std::string& part) {
+    const std::string folder = FolderOf(part);
+    return folder + "_rels/" + part.substr(folder.size()) + ".rels";
+}
+
+std::string RelationshipTarget(const OfficePackage& package, const std::string& part, const std::string& id) {
+    auto rels = ParseOfficeXml(package.Read(RelationshipsPartOf(part)));
+    if (!rels) return {};
+    for (pugi::xml_node rel : rels->child("Relationships").children("Relationship"))
+        if (id == rel.attribute("Id").value())
+            return ResolveTarget(FolderOf(part), rel.attribute("Target").value());
+    return {};
+}
+
+std::string RelationshipTargetOfType(const OfficePackage& package, const std::string& part,
+                                     const std::string& typeSuffix) {
+    auto rels = ParseOfficeXml(package.Read(RelationshipsPartOf(part)));
+    if (!rels) return {};
+    for (pugi::xml_node rel : rels->child("Relationships").children("Relationship")) {
+        const std::string type = rel.attribute("Type").value();
+        if (type.size() >= typeSuffix.size() &&
+            type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0)
+            return ResolveTarget(FolderOf(part), rel.attribute("Target").value());
+    }
+    return {};
+}
+
+std::string AddRelationship(OfficePackage& package, const std::string& part, const std::string& type,
+                            const std::string& target) {
+    const std::string relsPart = RelationshipsPartOf(part);
+    auto rels = ParseOfficeXml(package.Read(relsPart));
+    if (!rels) {
+        rels = std::make_unique<pugi::xml_document>();
+        rels->append_child("Relationships").append_attribute("xmlns") = kRelationshipsNamespace;
+    }
+    pugi::xml_node root = rels->child("Relationships");
+    std::string id;
+    for (int n = 1; id.empty(); ++n) {
+        id = "rIdReport" + std::to_string(n);
+        for (pugi::xml_node rel : root.children("Relationship"))
+            if (id == rel.attribute("Id").value()) id.clear();
+    }
+    // Targets are written relative to the part's folder.
+    const std::string folder = FolderOf(part);
+    const std::string relative =
+        target.compare(0, folder.size(), folder) == 0 ? target.substr(folder.size()) : "/" + target;
+    pugi::xml_node rel = root.append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = type.c_str();
+    rel.append_attribute("Target") = relative.c_str();
+    package.Write(relsPart, PrintOfficeXml(*rels));
+    return id;
+}
+
+void EnsureDefaultContentType(OfficePackage& package, const std::string& extension, const std::string& type) {
+    auto types = ParseOfficeXml(package.Read(kContentTypesPart));
+    if (!types) return;
+    pugi::xml_node root = types->child("Types");
+    for (pugi::xml_node entry : root.children("Default"))
+        if (extension == entry.attribute("Extension").value()) return;
+    pugi::xml_node entry = root.prepend_child("Default");
+    entry.append_attribute("Extension") = extension.c_str();
+    entry.append_attribute("ContentType") = type.c_str();
+    package.Write(kContentTypesPart, PrintOfficeXml(*types));
+}

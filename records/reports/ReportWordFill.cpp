@@ -1,0 +1,130 @@
+// ReportWordFill.cpp - the Word fill: text placeholders, pictures, and table rows and columns.
+#include "records/reports/ReportWordFill.h"
+
+#include "platform/office/OfficePackage.h"
+#include "platform/office/WordDocument.h"
+#include "records/reports/ReportPictures.h"
+#include "records/reports/ReportPlaceholders.h"
+
+namespace {
+
+// Word's end-of-cell mark.
+constexpr char kCellEndMark = '\a';
+
+std::string StripCellEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == kCellEndMark))
+        text.pop_back();
+    return text;
+}
+
+void ReplacePictures(WordDocument& document, const ReportRequest& request) {
+    std::vector<WordPicture> slots;
+    std::vector<int> numbers;
+    // Pictures in line with the text are found before floating ones.
+    for (bool inlinePictures : {true, false})
+        for (WordPicture& picture : document.Pictures(inlinePictures)) {
+            const std::optional<int> number = PictureNumber(picture.title, picture.alternativeText);
+            if (!number || picture.width <= 0 || picture.height <= 0) continue;
+            slots.push_back(picture);
+            numbers.push_back(*number);
+        }
+    const std::vector<int> images = AssignPictures(numbers, request.images.size());
+    for (size_t j = 0; j < slots.size(); ++j) {
+        if (images[j] < 0) continue;
+        const uint8_t* dib = request.images[size_t(images[j])].get();
+        const std::string png = EncodeReportPng(dib);
+        if (png.empty()) continue;
+        const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
+        document.ReplacePicture(slots[j], png, size.width, size.height);
+    }
+}
+
+// Splits the placeholder cell's width over the included columns, adding the columns it needs.
+void AddTableColumns(WordTable& table, int row, int column, size_t columns) {
+    if (columns == 0) return;
+    const float width = table.CellWidth(row, column) / float(columns);
+    table.SetColumnWidth(column, width);
+    for (size_t added = 1; added < columns; ++added) {
+        table.AddColumn();
+        table.SetColumnWidth(table.ColumnCount(), width);
+    }
+}
+
+// Writes texts into row `row` from column `column`, up to the table's last column.
+void WriteRow(WordTable& table, int row, int column, const std::vector<std::string>& texts) {
+    const int columns = table.ColumnCount();
+    for (size_t k = 0; k < texts.size() && column + int(k) <= columns; ++k)
+        table.SetCellText(row, column + int(k), texts[k]);
+}
+
+void InsertRows(WordTable& table, int row, size_t count) {
+    for (size_t i = 1; i < count; ++i)
+        table.AddRowBefore(row);
+}
+
+// Expands the first whole-cell placeholder of the row; false when the row holds none.
+bool ExpandRow(WordTable& table, int row, const ReportRequest& request) {
+    const auto& tables = request.tables;
+    for (int column = 1; column <= table.ColumnCount(); ++column) {
+        const std::optional<std::string> cell = table.CellText(row, column);
+        if (!cell || cell->empty()) continue;
+        const std::string text = StripCellEnd(*cell);
+        const bool last = column == table.ColumnCount();
+        int t = 0, r = 0;
+        if (text == "{{MT}}") {
+            if (last) AddTableColumns(table, row, column, request.captions.size());
+            InsertRows(table, row, request.RowCount());
+            int target = row;
+            for (const ReportTable& source : tables)
+                for (const auto& values : source.rows)
+                    WriteRow(table, target++, column, values);
+            return true;
+        }
+        if ((t = WholeTablePlaceholder(text)) > 0 && size_t(t) <= tables.size()) {
+            if (last) AddTableColumns(table, row, column, request.captions.size());
+            const auto& rows = tables[size_t(t) - 1].rows;
+            InsertRows(table, row, rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                WriteRow(table, row + int(i), column, rows[i]);
+            return true;
+        }
+        if (WholeRowPlaceholder(text, t, r) && t >= 1 && size_t(t) <= tables.size() && r >= 1 &&
+            size_t(r) <= tables[size_t(t) - 1].rows.size()) {
+            if (last) AddTableColumns(table, row, column, request.captions.size());
+            WriteRow(table, row, column, tables[size_t(t) - 1].rows[size_t(r) - 1]);
+            return true;
+        }
+        if (text == "{{MH}}") {
+            if (last) AddTableColumns(table, row, column, request.captions.size());
+            WriteRow(table, row, column, request.captions);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FillTables(WordDocument& document, const ReportRequest& request) {
+    for (WordTable& table : document.Tables())
+        // From the last row up, so that rows inserted below never meet the scan again.
+        for (int row = table.RowCount(); row >= 1; --row)
+            ExpandRow(table, row, request);
+}
+
+}  // namespace
+
+bool FillWordReport(const std::string& path, const ReportRequest& request) {
+    std::optional<OfficePackage> package = OfficePackage::Open(path);
+    if (!package) return false;
+    std::optional<WordDocument> document = WordDocument::Load(*package);
+    if (!document) return false;
+    for (const auto& [find, replacement] : DateUnitReplacements(request))
+        document->ReplaceAll(find, replacement);
+    ReplacePictures(*document, request);
+    if (request.RowCount() > 0) {
+        for (const auto& [find, replacement] : TableCellReplacements(request.tables))
+            document->ReplaceAll(find, replacement);
+        FillTables(*document, request);
+    }
+    document->Store();
+    return package->Save(path);
+}

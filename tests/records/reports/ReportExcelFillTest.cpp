@@ -1,0 +1,72 @@
+// ReportExcelFillTest.cpp - Excel reports read back with python's zipfile: placeholders, rows and pictures.
+#include "records/reports/ReportExcelFill.h"
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+
+using namespace report_test;
+
+namespace {
+
+class ReportExcelFillTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(lingo_init(SourcePath("resources/lingo"), "en")); }
+
+    TestFolder folder_{"excel-report"};
+    std::string path_ = (folder_ / "report.xlsx").string();
+    ReportRequest request_;
+};
+
+}  // namespace
+
+TEST_F(ReportExcelFillTest, InsertedRowsMoveCellsMergesAndPicturesDown) {
+    request_.tables = {TestTable(2, 2), TestTable(1, 2)};
+    request_.now = LocalTime(1970, 1, 1, 12, 0, 0);
+    WriteXlsx(path_,
+              {{"A2", "{{MT}}"},
+               {"A3", "below"},
+               {"X5", "{{MT.1.2}}"},
+               {"A7", "on {{D}}.{{m}}.{{YYYY}}!"},
+               {"A129", "{{MT}}"}},
+              "A3:B4");
+    ASSERT_TRUE(FillExcelReport(path_, request_));
+    // The new rows carry the placeholder row's cell formats; row 129 lies outside the scan.
+    EXPECT_EQ(XlsxSheet(path_),
+              "2: A2=r1c1/1 B2=r1c2/\n"
+              "3: A3=r2c1/1 B3=r2c2/\n"
+              "4: A4=r1c1/1 B4=r1c2/\n"
+              "5: A5=below/1\n"
+              "7: X7=r2c1/1 Y7=r2c2/\n"
+              "9: A9=on 1.1.1970!/1\n"
+              "131: A131={{MT}}/1\n"
+              "merge A5:B6\n"
+              "picture 41 - - {{IP}}\n");
+}
+
+TEST_F(ReportExcelFillTest, TableAndHeaderOfOneRowBothExpandAndStopAtColumnZ) {
+    request_.tables = {TestTable(1, 5)};
+    request_.captions = {"#", "b", "c", "d", "e"};
+    WriteXlsx(path_, {{"X1", "{{MT}}"},
+                      {"A2", "{{MT}}"},
+                      {"G2", "{{MH}}"},
+                      {"A3", "{{MT.1.1}}"},
+                      {"A4", "{{MT.1.-1.5}}"}});
+    ASSERT_TRUE(FillExcelReport(path_, request_));
+    // One measurement row inserts nothing.
+    EXPECT_EQ(XlsxSheet(path_),
+              "1: X1=r1c1/1 Y1=r1c2/ Z1=r1c3/\n"
+              "2: A2=r1c1/1 B2=r1c2/ C2=r1c3/ D2=r1c4/ E2=r1c5/ G2=#/1 H2=b/ I2=c/ J2=d/ K2=e/\n"
+              "3: A3=r1c1/1 B3=r1c2/ C3=r1c3/ D3=r1c4/ E3=r1c5/\n"
+              "4: A4=r1c5/1\n"
+              "picture 39 - - {{IP}}\n");
+}
+
+TEST_F(ReportExcelFillTest, PictureFitsItsBoxAtItsCorner) {
+    request_.images.push_back(TestImage(400, 400));
+    WriteXlsx(path_, {{"A1", "x"}});
+    ASSERT_TRUE(FillExcelReport(path_, request_));
+    EXPECT_EQ(XlsxSheet(path_),
+              "1: A1=x/1\n"
+              "picture 39 100.0 100.0 \n");
+}
