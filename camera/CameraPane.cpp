@@ -14,6 +14,7 @@
 #include "camera/CoolingGroups.h"
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
+#include "camera/NoseConfig.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
@@ -26,6 +27,7 @@
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/optics/NoseGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -172,11 +174,12 @@ void CCameraPane::LayoutGroups() {
     const bool captureGroup = !IsTriggerCamera(type);
     const int engineType = IsEngineDevice(type) ? type : 0;
     const bool uvcLayout = IsUvcDevice(type);
-    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
-                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
-                       (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
-                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
-                       (uvcLayout ? 1 << 24 : 0);
+    const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
+    const int layout = (nose ? 1 << 15 : 0) | (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) |
+                       (whiteBalance << 25) | (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) |
+                       (speedKind << 7) | (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) |
+                       (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) |
+                       (bandwidth ? 1 << 14 : 0) | (engineType << 20) | (uvcLayout ? 1 << 24 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -194,8 +197,13 @@ void CCameraPane::LayoutGroups() {
     engineExposureGroup_ = nullptr;
     engineWbGroup_ = nullptr;
     samWbGroup_ = nullptr;
+    noseGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
     auto addGroup = [&](const char* caption, CCameraBaseDlg* group) { AddGroup(caption, group); };
+    if (nose) {
+        noseGroup_ = new CCameraNoseDlg(groupArea_, context);
+        addGroup("ids_nosep", noseGroup_);
+    }
     if (captureGroup) {
         captureGroup_ = new CCameraPreviewDlg(groupArea_, context, button_);
         addGroup("ids_capres", captureGroup_);

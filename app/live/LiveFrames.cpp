@@ -12,6 +12,7 @@
 #include "camera/CaptureGroup.h"
 #include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
+#include "camera/optics/NoseGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -261,6 +262,8 @@ void LiveFrames::StartTimers(const std::vector<DeviceChangeTimers::Start>& start
 
 void LiveFrames::OnDeviceArrival() {
     StartTimers(counters_.OnArrival());
+    // A nosepiece's adapter may be back: its closed port is opened again without a word.
+    if (CCameraNoseDlg* nose = pane_ ? pane_->NoseGroup() : nullptr) nose->OnDeviceArrival();
 }
 
 void LiveFrames::OnDeviceRemoval() {
