@@ -27,6 +27,7 @@
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
@@ -175,11 +176,14 @@ void CCameraPane::LayoutGroups() {
     const int engineType = IsEngineDevice(type) ? type : 0;
     const bool uvcLayout = IsUvcDevice(type);
     const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
-    const int layout = (nose ? 1 << 15 : 0) | (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) |
-                       (whiteBalance << 25) | (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) |
-                       (speedKind << 7) | (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) |
-                       (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) |
-                       (bandwidth ? 1 << 14 : 0) | (engineType << 20) | (uvcLayout ? 1 << 24 : 0);
+    // Driver cameras with a filter wheel listed beside them.
+    const bool wheel = driverLayout && state_.caps[CapFw];
+    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
+                       (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
+                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
+                       (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
+                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
+                       (uvcLayout ? 1 << 24 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -284,6 +288,7 @@ void CCameraPane::LayoutGroups() {
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
+    if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
     groupArea_->FitInside();
     Layout();
 }
