@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "camera/optics/FilterWheelDialog.h"
 #include "camera/optics/SlotButtonRow.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -62,6 +63,7 @@ CCameraFwDlg::CCameraFwDlg(wxWindow* parent, const CameraGroupContext& context)
     auto* column = new wxBoxSizer(wxVERTICAL);
     slots_ = std::make_unique<SlotButtonRow>(this, column);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxButton(this, kWheelDefine, "Define..."), 1, wxALL, 2);
     row->Add(new wxButton(this, kWheelCalibrate, "Calibrate"), 1, wxALL, 2);
     column->Add(row, 0, wxEXPAND);
     auto* lower = new wxBoxSizer(wxHORIZONTAL);
@@ -75,6 +77,8 @@ CCameraFwDlg::CCameraFwDlg(wxWindow* parent, const CameraGroupContext& context)
         slots_->Button(i)->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { MoveToSlot(i); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Calibrate(); }, kWheelCalibrate);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefine(); }, kWheelDefine);
     unidirectional_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         WriteProfileInt("Fw", "Dir", unidirectional_->GetValue() ? 1 : 0);
     });
@@ -178,6 +182,22 @@ void CCameraFwDlg::UpdateEnables() {
     for (int i = 0; i < kSlotButtonCount; ++i)
         slots_->Button(i)->Enable(wheel_ && i < slotCount_);
     FindWindow(kWheelCalibrate)->Enable(wheel_ != nullptr);
+    FindWindow(kWheelDefine)->Enable(wheel_ != nullptr);
+}
+
+void CCameraFwDlg::OnDefine() {
+    CFwDlg dialog(wxGetTopLevelParent(this), Store(), slotCount_);
+    if (dialog.ShowModal() != wxID_OK) return;
+    LoadSlotNames();
+    if (dialog.SlotCount() == slotCount_) return;
+    slotCount_ = dialog.SlotCount();
+    WriteProfileInt("Fw", "Slot", slotCount_);
+    slots_->Layout(slotCount_);
+    UpdateEnables();
+    if (!wheel_) return;
+    const int32_t result = wheel_->put_Option(ZENVOYCAM_OPTION_FILTERWHEEL_SLOT, slotCount_);
+    CheckDeviceLost(result);
+    if (result < 0) ShowError(result);
 }
 
 void CCameraFwDlg::LoadSlotNames() {

@@ -17,6 +17,7 @@ class wxCheckBox;
 class wxStaticText;
 
 enum FilterWheelId : int {
+    kWheelDefine = 1103,
     kWheelUnidirectional = 1059,
     kWheelCalibrate = 1758,
     kWheelStatus = 1141,
@@ -52,6 +53,8 @@ class CCameraFwDlg : public CCameraBaseDlg {
     void CloseWheel();
     void MoveToSlot(int slot);
     void Calibrate();
+    // "Define...": the slot count and names; a new count goes to the wheel.
+    void OnDefine();
     // The two codes of a wheel that went away close it.
     void CheckDeviceLost(int32_t result);
     void UpdateEnables();

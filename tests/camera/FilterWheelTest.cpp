@@ -1,11 +1,15 @@
 // FilterWheelTest.cpp - the filter-wheel group on the simulated wheel listed beside a simulated ZG410.
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include "camera/optics/FilterWheelDialog.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/SlotButtonRow.h"
 #include "tests/camera/PaneCameraFixture.h"
+#include "view/NameDlg.h"
 
 namespace {
 
@@ -75,6 +79,50 @@ TEST_F(FilterWheelTest, TheWheelBesideTheCameraTurnsToAPressedSlot) {
     EXPECT_FALSE(wheel->FindWindow(kWheelCalibrate)->IsEnabled());
     wheel->RefreshStatus();
     EXPECT_EQ(Status(wheel), StatusOf("ids_ioctrlnc"));
+}
+
+// "Define...": five slots and a name for the third; the row follows and the wheel gets the new count.
+TEST_F(FilterWheelTest, DefineSetsTheSlotCountAndNames) {
+    OpenCamera(RegisterNoTriggerZg410());
+    const sim::SimCamera wheelDevice = sim::PlugSimCamera(*backend_, kSimWheel);
+    ShowPane();
+    CCameraFwDlg* wheel = Wheel();
+    ASSERT_TRUE(wheel && wheel->IsWheelOpen());
+    ScrollGroupIntoView(wheel);
+    bool named = false;
+    DialogAnswers person([&](wxDialog* dialog) {
+        if (dynamic_cast<CNameDlg*>(dialog))
+            return RunOnceShown(dialog, [&](wxDialog* shown) {
+                named = PaneDialogDriver::Type(shown, CNameDlg::kNameEditId, "Red")();
+                ClickControl(shown->FindWindow(wxID_OK));
+            });
+        if (!dynamic_cast<CFwDlg*>(dialog)) return int(wxID_CANCEL);
+        return RunOnceShown(dialog, [&](wxDialog* shown) {
+            auto* count = static_cast<wxChoice*>(shown->FindWindow(kWheelSlotCountList));
+            count->SetSelection(0);
+            wxCommandEvent chosen(wxEVT_CHOICE, kWheelSlotCountList);
+            chosen.SetEventObject(count);
+            count->ProcessWindowEvent(chosen);
+            // The user clicks the third row, then Rename...
+            auto* list = static_cast<wxListCtrl*>(shown->FindWindow(kWheelSlotList));
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(2, row));
+            ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+            ASSERT_TRUE(GuiWaitFor([&] { return shown->FindWindow(kWheelRename)->IsEnabled(); }));
+            ASSERT_TRUE(ClickButtonUntilPressed(shown->FindWindow(kWheelRename)));
+            EXPECT_EQ(list->GetItemText(2, 1), "Red");
+            ClickControl(shown->FindWindow(wxID_OK));
+        });
+    });
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->FindWindow(kWheelDefine)));
+    EXPECT_TRUE(named);
+    EXPECT_EQ(wheel->SlotCount(), 5);
+    EXPECT_EQ(profile_.ints["Fw\\Slot"], 5);
+    EXPECT_EQ(profile_.strings["Fw\\Name2"], "Red");
+    EXPECT_EQ(wheel->Slots().Button(2)->GetLabel(), "Red");
+    EXPECT_EQ(wheel->Slots().Button(1)->GetLabel(), "2");
+    EXPECT_FALSE(wheel->Slots().Button(5)->IsShown());
+    EXPECT_TRUE(shownErrors.empty());
 }
 
 // With no wheel listed the pane has no wheel group.
