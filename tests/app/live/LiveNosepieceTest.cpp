@@ -92,6 +92,15 @@ TEST_F(LiveNosepieceTest, NosepieceSetUpInTheDialogTurnsAndBecomesTheMagnificati
     ASSERT_TRUE(ActiveNosePositionHook()());
     EXPECT_EQ(ActiveNosePositionHook()()->resolution, kTenTimes);
     EXPECT_TRUE(person.messages.empty());
+
+    // Choosing "40x" in the toolbar's magnification list turns the nosepiece there.
+    magnification->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, magnification->GetId());
+    chosen.SetEventObject(magnification);
+    chosen.SetInt(2);
+    magnification->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(device.Read(10), std::string("\x5A\xA5\x06\x83\x10\x03\x01\x00\x03\xA0", 10));
+    EXPECT_EQ(CurrentNosePosition(), 2);
     GuiScreenshot(frame_);
     SaveWindowShot(frame_, "nosepiece-group.png");
 }
