@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "camera/optics/NoseSerialLink.h"
 #include "camera/optics/SerialPorts.h"
 #include "camera/optics/SlotButtonRow.h"
+#include "measure/layers/MagnificationTable.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/TestFiles.h"
@@ -30,6 +32,7 @@
 #include "tests/camera/FakeNosepiece.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/support/GuiHarness.h"
+#include "view/NameDlg.h"
 
 namespace {
 
@@ -267,6 +270,45 @@ TEST_F(NosepieceTest, DialogEditsACopyThatOkMakesCurrent) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->port, "/dev/ttyUSB1");
     SetTestSerialPort({});
+}
+
+// A name taken by another objective, or by a magnification in other letter case, is refused; a file that
+// cannot be written after OK is told about.
+TEST_F(NosepieceTest, DialogRefusesTakenNamesAndTellsAFailedSave) {
+    MagnificationTable() = {};
+    const std::u16string taken = u"PLAN 10";
+    std::copy(taken.begin(), taken.end(), MagnificationTable()[0].name);
+    CurrentNoseConfig() = FiveObjectives(device_->Path(), "generic");
+    auto* dialog = new CNoseDlg(frame_, "", {});
+    dialog->Show();
+    GuiSettle();
+    auto* list = static_cast<wxListCtrl*>(dialog->FindWindow(kNosePositionList));
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    std::vector<std::string> refused;
+    for (const char* name : {"plan 10", "4x", "Plan 10x"}) {
+        DialogAnswers person([&](wxDialog* names) {
+            return RunOnceShown(names, [&](wxDialog* shown) {
+                static_cast<wxTextCtrl*>(shown->FindWindow(CNameDlg::kNameEditId))->SetValue(name);
+                ClickControl(shown->FindWindow(wxID_OK));
+                GuiWaitFor([&] { return !shown->IsShown() || !person.messages.empty(); });
+            });
+        });
+        ASSERT_TRUE(ClickButtonUntilPressed(dialog->FindWindow(kNoseRename)));
+        refused.insert(refused.end(), person.messages.begin(), person.messages.end());
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{"The magnification \"plan 10\" already exists.",
+                                                 "The magnification \"4x\" already exists."}));
+    EXPECT_EQ(list->GetItemText(1), "Plan 10x");
+    EXPECT_EQ(dialog->Working().positions[1].name, "Plan 10x");
+
+    // The file's place is taken by a folder: the configuration is current, the user is told.
+    std::filesystem::create_directories(*GetUserDataPath(".jnose"));
+    DialogAnswers person;
+    ClickControl(dialog->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }));
+    EXPECT_EQ(person.messages[0], lingo_string_utf8("ids_nosesavefailed"));
+    EXPECT_EQ(CurrentNoseConfig()->positions[1].name, "Plan 10x");
+    MagnificationTable() = {};
 }
 
 }  // namespace
