@@ -43,6 +43,7 @@
 #include "camera/CameraGroupSwitches.h"
 #include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
+#include "camera/optics/NoseGroup.h"
 #include "commands/CommandNames.h"
 #include "controls/SvgBitmap.h"
 #include "controls/WindowMessages.h"
@@ -216,6 +217,7 @@ CMainFrame::~CMainFrame() {
     GetViewEnvironment().browseFolder = nullptr;
     GetViewEnvironment().openCompare = nullptr;
     GetViewEnvironment().addRecentFile = nullptr;
+    SetNoseGroupLink({});
     liveFrames_.reset();
     manager_.UnInit();
     if (g_mainFrame == this) g_mainFrame = nullptr;
@@ -297,6 +299,7 @@ bool CMainFrame::LoadFrame(int resource) {
     BindBrowseCommand(*this, state_, profile_);
     BindWindowCommands();
     BindAppCommands();
+    BindNosepiece();
     InstallFullScreenMode(*this, manager_, profile_);
     InstallRulerMenu(*this, state_.astronomy(), paths_.resourceFolder);
     InstallGridPresetMenus(*this);

@@ -98,6 +98,8 @@ class CMainFrame : public wxMDIParentFrame {
     void BindWindowCommands();
     // Reset Window Layout and the extra programs of the product configuration.
     void BindAppCommands();
+    // Options > Nosepieces... and what the camera pane's nosepiece group needs of the frame.
+    void BindNosepiece();
 
     // Menu items and toolbar buttons that no handler answers are greyed: their work is not built.
     void BindCommandStateFallback();

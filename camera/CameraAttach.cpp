@@ -1,6 +1,8 @@
 // CameraAttach - probing an attached camera for the pane's capability switches and device type.
 #include "camera/CameraAttach.h"
 
+#include "camera/optics/FilterWheelGroup.h"
+
 namespace {
 
 constexpr int32_t kAttachNotImpl = static_cast<int32_t>(0x80004001);
@@ -57,7 +59,7 @@ void IcamProbe::DisableVignetting() {
 }
 
 bool IcamProbe::AnyFilterWheelListed() {
-    return false;
+    return FindFilterWheel().has_value();
 }
 
 int DriverFormatType(DriverCameraProbe& probe, uint64_t flags) {

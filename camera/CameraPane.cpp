@@ -14,6 +14,7 @@
 #include "camera/CoolingGroups.h"
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
+#include "camera/NoseConfig.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
@@ -26,6 +27,8 @@
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/optics/FilterWheelGroup.h"
+#include "camera/optics/NoseGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -172,7 +175,11 @@ void CCameraPane::LayoutGroups() {
     const bool captureGroup = !IsTriggerCamera(type);
     const int engineType = IsEngineDevice(type) ? type : 0;
     const bool uvcLayout = IsUvcDevice(type);
-    const int layout = (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
+    const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
+    // Driver cameras with a filter wheel listed beside them.
+    const bool wheel = driverLayout && state_.caps[CapFw];
+    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
+                       (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
@@ -194,8 +201,13 @@ void CCameraPane::LayoutGroups() {
     engineExposureGroup_ = nullptr;
     engineWbGroup_ = nullptr;
     samWbGroup_ = nullptr;
+    noseGroup_ = nullptr;
     const CameraGroupContext context{state_, net_, store_};
     auto addGroup = [&](const char* caption, CCameraBaseDlg* group) { AddGroup(caption, group); };
+    if (nose) {
+        noseGroup_ = new CCameraNoseDlg(groupArea_, context);
+        addGroup("ids_nosep", noseGroup_);
+    }
     if (captureGroup) {
         captureGroup_ = new CCameraPreviewDlg(groupArea_, context, button_);
         addGroup("ids_capres", captureGroup_);
@@ -276,6 +288,7 @@ void CCameraPane::LayoutGroups() {
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
+    if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
     groupArea_->FitInside();
     Layout();
 }

@@ -21,6 +21,7 @@ class CCameraExposureBaseDlg;
 class CCameraPreviewDlg;
 class CCameraRoiDlg;
 class CCameraGroupCaption;
+class CCameraNoseDlg;
 class CCameraTriggerDlg;
 class CCameraWBBaseDlg;
 class CCameraWBRgbgainDlg;
@@ -98,6 +99,8 @@ class CCameraPane : public wxPanel {
     CCameraExposureFbsHisSamDlg* EngineExposureGroup() const { return engineExposureGroup_; }
     CCameraWBFbsHisBaseDlg* EngineWhiteBalanceGroup() const { return engineWbGroup_; }
     CCameraWBSamDlg* SamWhiteBalanceGroup() const { return samWbGroup_; }
+    // The nosepiece group, shown first while the nosepiece configuration is complete (microscope mode).
+    CCameraNoseDlg* NoseGroup() const { return noseGroup_; }
     std::vector<CCameraBaseDlg*> Groups() const;
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
@@ -201,4 +204,5 @@ class CCameraPane : public wxPanel {
     CCameraExposureFbsHisSamDlg* engineExposureGroup_ = nullptr;
     CCameraWBFbsHisBaseDlg* engineWbGroup_ = nullptr;
     CCameraWBSamDlg* samWbGroup_ = nullptr;
+    CCameraNoseDlg* noseGroup_ = nullptr;
 };

@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "measure/layers/MagnificationTable.h"
 #include "measure/settings/MagicJsonFile.h"
@@ -17,17 +20,41 @@ namespace {
 constexpr unsigned char kSignature[16] = {0x87, 0x8E, 0x9E, 0x5D, 0x3F, 0x90, 0xD4, 0x41,
                                           0xB8, 0xB8, 0x4F, 0xD6, 0xC2, 0x07, 0x58, 0xC1};
 
+// A vendor: the protocol it speaks, the key the file stores, the short brand name compared with the
+// product's maker (null: none) and its display names in English, simplified and traditional Chinese.
 struct NoseVendor {
     NoseProtocol protocol;
     const char* key;
+    const char* brand;
+    const char* english;
+    const char* hans;
+    const char* hant;
 };
 
 constexpr NoseVendor kVendors[] = {
-    {NoseProtocol::Kavalo, "generic"},  {NoseProtocol::Kavalo, "qxw"},    {NoseProtocol::Kavalo, "brenlo"},
-    {NoseProtocol::Kavalo, "dastro"},   {NoseProtocol::Kavalo, "pelvor"}, {NoseProtocol::Kavalo, "nubrek"},
-    {NoseProtocol::Kavalo, "ostra"},    {NoseProtocol::Kavalo, "kelwit"}, {NoseProtocol::Kavalo, "halvik"},
-    {NoseProtocol::Meridan, "meridan"},
+    {NoseProtocol::Kavalo, "generic", nullptr, "Generic", "\u901a\u7528", "\u901a\u7528"},
+    {NoseProtocol::Kavalo, "qxw", "QXW", "QXW", "QXW", "QXW"},
+    {NoseProtocol::Kavalo, "brenlo", "BRN", "Brenlo", "Brenlo", "Brenlo"},
+    {NoseProtocol::Kavalo, "dastro", "Dastro", "Dastro", "Dastro", "Dastro"},
+    {NoseProtocol::Kavalo, "pelvor", "Pelvor", "PELVOR", "PELVOR", "PELVOR"},
+    {NoseProtocol::Kavalo, "nubrek", "NuBrek", "NuBrek", "NuBrek", "NuBrek"},
+    {NoseProtocol::Kavalo, "ostra", "OSTRA", "OSTRA", "OSTRA", "OSTRA"},
+    {NoseProtocol::Kavalo, "kelwit", "KLW", "KLW", "KLW", "KLW"},
+    {NoseProtocol::Kavalo, "halvik", "HalVik", "HalVik", "HalVik", "HalVik"},
+    {NoseProtocol::Meridan, "meridan", nullptr, "Meridan", "Meridan", "Meridan"},
 };
+
+const char* VendorDisplayName(const NoseVendor& vendor, const std::string& language) {
+    if (language == "hans") return vendor.hans;
+    if (language == "hant") return vendor.hant;
+    return vendor.english;
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower((unsigned char)(x)) < std::tolower((unsigned char)(y));
+    });
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -135,6 +162,19 @@ std::string NoseConfigFileBytes(const NoseConfig& config) {
     return bytes;
 }
 
+std::vector<NoseVendorItem> BuildNoseVendorList(const std::string& maker, const std::string& language) {
+    std::vector<NoseVendorItem> items;
+    for (const NoseVendor& row : kVendors)
+        if (row.brand && maker == row.brand) return {{row.key, VendorDisplayName(row, language)}};
+    for (size_t i = 1; i < std::size(kVendors); ++i)
+        if (!kVendors[i].brand) items.push_back({kVendors[i].key, VendorDisplayName(kVendors[i], language)});
+    std::sort(items.begin(), items.end(), [](const NoseVendorItem& a, const NoseVendorItem& b) {
+        return LessIgnoringCase(a.name, b.name);
+    });
+    items.insert(items.begin(), {kVendors[0].key, VendorDisplayName(kVendors[0], language)});
+    return items;
+}
+
 void LoadNoseConfig(std::optional<int> storedPosition) {
     auto& config = CurrentNoseConfig();
     config = NoseConfig{};
@@ -154,10 +194,11 @@ void LoadNoseConfig(std::optional<int> storedPosition) {
     CurrentNosePosition() = position;
 }
 
-void SaveNoseConfig() {
+bool SaveNoseConfig() {
     const auto& config = CurrentNoseConfig();
-    if (!config) return;
-    if (const auto path = GetUserDataPath(".jnose")) ReplaceFileBytes(*path, NoseConfigFileBytes(*config));
+    if (!config) return true;
+    const auto path = GetUserDataPath(".jnose");
+    return path && ReplaceFileBytes(*path, NoseConfigFileBytes(*config));
 }
 
 void InstallNosepieceLookup() {

@@ -32,6 +32,15 @@ bool IsNoseConfigComplete(const std::optional<NoseConfig>& config);
 // The protocol of the vendor table row whose vendor key equals `vendor` exactly.
 NoseProtocol FindNoseProtocol(const std::string& vendor);
 
+// A vendor offered in the Nosepieces dialog: its key and its name in the user's language.
+struct NoseVendorItem {
+    std::string key;
+    std::string name;  // UTF-8
+};
+// The vendors offered: only the vendor whose brand is the product's maker, else "Generic" followed by
+// the vendors without a brand, by name. language: the lingo code ("hans", "hant": Chinese names).
+std::vector<NoseVendorItem> BuildNoseVendorList(const std::string& maker, const std::string& language);
+
 // The file's bytes: the 16-byte signature, then JSON. Nullopt when they do not hold a configuration.
 std::optional<NoseConfig> ParseNoseConfigFile(const std::string& bytes);
 std::string NoseConfigFileBytes(const NoseConfig& config);
@@ -40,8 +49,9 @@ std::string NoseConfigFileBytes(const NoseConfig& config);
 // holds one; unnamed positions of a complete configuration are named "#1", "#2" ...; the current
 // position from storedPosition (Settings\CurNose; absent keeps -1), brought into the list.
 void LoadNoseConfig(std::optional<int> storedPosition);
-// Writes the current configuration to the ".jnose" file; failures are not reported.
-void SaveNoseConfig();
+// Writes the current configuration to the ".jnose" file, which a failed write leaves as it was;
+// whether it was written.
+bool SaveNoseConfig();
 // Lets the magnification lookups of the measurement layers see the current position of an active
 // nosepiece (a complete configuration with the current position within its list).
 void InstallNosepieceLookup();

@@ -13,11 +13,14 @@
 
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
+#include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/images/CompareFrame.h"
 #include "app/images/ScopeFrame.h"
 #include "app/live/VideoFrame.h"
+#include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
+#include "camera/optics/NoseGroup.h"
 #include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
 #include "measure/layers/LengthUnits.h"
@@ -375,6 +378,8 @@ void MainToolbarControls::ChooseMagnification(int index) {
     const int positions = NoseConfigured(nose) ? int(nose->positions.size()) : 0;
     if (index < positions) {
         CurrentNosePosition() = index;
+        if (auto* frame = dynamic_cast<CMainFrame*>(&main_); frame && frame->cameraPane())
+            if (CCameraNoseDlg* nose = frame->cameraPane()->NoseGroup()) nose->MoveToPosition(index);
     } else {
         const int entry = index - positions;
         CurrentMagnificationIndex() =

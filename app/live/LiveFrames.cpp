@@ -7,11 +7,14 @@
 #include <cstdio>
 
 #include "app/LibraryApi.h"
+#include "app/SystemErrorMessage.h"
 #include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
+#include "camera/optics/FilterWheelGroup.h"
+#include "camera/optics/NoseGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -110,6 +113,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                                             ? g_zenvoycam.DllGigeWriteId(camera, key, length, record)
                                             : -1;
                              }});
+    // The filter wheel is listed and opened through the driver's entry points, like a camera.
+    SetWheelDriverCalls({g_zenvoycam.EnumV2, g_zenvoycam.Open,
+                         [](wxWindow* parent, int32_t code) { ShowSystemErrorMessage(parent, code); }});
     // The preferences ask the pane to store and rebuild at the next attachment after its groups changed.
     if (pane_)
         pane_->Bind(EVT_FRAME_MESSAGE, [pane = pane_](FrameMessageEvent& event) {
@@ -261,6 +267,8 @@ void LiveFrames::StartTimers(const std::vector<DeviceChangeTimers::Start>& start
 
 void LiveFrames::OnDeviceArrival() {
     StartTimers(counters_.OnArrival());
+    // A nosepiece's adapter may be back: its closed port is opened again without a word.
+    if (CCameraNoseDlg* nose = pane_ ? pane_->NoseGroup() : nullptr) nose->OnDeviceArrival();
 }
 
 void LiveFrames::OnDeviceRemoval() {

@@ -62,7 +62,8 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
     auto* grids = new CGridPage(book, context_.profile, context_.state.ruler, astronomy);
     auto* metadata = new HostedMetadataPage(book, context_.metadata, context_.storeMetadata);
     if (astronomy)
-        AddPages({new CRecordPage(book, context_.profile, context_.state), pending("ids_batchrecord"),
+        AddPages({new CRecordPage(book, context_.profile, context_.state),
+                  new CBatchRecordPage(book, context_.profile),
                   new CAutoastroPage(book, context_.profile, context_.state, captureFormat_), file,
                   new CTargetPage(book, context_.state, parent), grids, new CMarkerTxtPage(book, true),
                   metadata, misc},

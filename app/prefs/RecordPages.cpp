@@ -207,6 +207,40 @@ bool CRecordPage::OnApply() {
     return true;
 }
 
+CBatchRecordPage::CBatchRecordPage(wxWindow* parent, Profile& profile)
+    : CPreferencePage(parent, "ids_batchrecord"),
+      profile_(profile),
+      number_(profile.GetClamped("BatchRecord", "Number", 10, kLowestNumber, kHighestNumber)),
+      interval_(profile.GetClamped("BatchRecord", "Inteval", 10, 0, kLongestInterval)) {}
+
+void CBatchRecordPage::BuildPage() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* grid = new wxFlexGridSizer(3, 6, 6);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Number of videos:"), 0, wxALIGN_CENTER_VERTICAL);
+    numberField_ = AddNumberField(this, grid, kNumber, 1498, kLowestNumber, kHighestNumber, number_);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Time inteval (Second(s)):"), 0, wxALIGN_CENTER_VERTICAL);
+    intervalField_ = AddNumberField(this, grid, kInterval, 1114, 0, kLongestInterval, interval_);
+    column->Add(grid, 0, wxALL, 8);
+    SetSizer(column);
+    lingo_dialog_controls(this, "IDD_BATCHRECORD");
+    for (wxTextCtrl* edit : {numberField_.edit, intervalField_.edit})
+        edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SetModified(); });
+}
+
+bool CBatchRecordPage::OnApply() {
+    if (!numberField_.edit) return true;
+    const std::optional<int> number = ReadPageNumber(this, numberField_, kLowestNumber, kHighestNumber);
+    if (!number) return false;
+    const std::optional<int> interval = ReadPageNumber(this, intervalField_, 0, kLongestInterval);
+    if (!interval) return false;
+    profile_.WriteInt("BatchRecord", "Number", *number);
+    profile_.WriteInt("BatchRecord", "Inteval", *interval);
+    number_ = *number;
+    interval_ = *interval;
+    SetModified(false);
+    return true;
+}
+
 CQuickRecordPage::CQuickRecordPage(wxWindow* parent, Profile& profile, AppState& state)
     : CPreferencePage(parent, "ids_quickrecord"), profile_(profile), state_(state) {}
 

@@ -50,6 +50,28 @@ class CRecordPage : public CPreferencePage {
     PageNumberField frames_;
 };
 
+// Astronomy: how many videos a batch recording makes and the seconds between them.
+class CBatchRecordPage : public CPreferencePage {
+  public:
+    static constexpr int kNumber = 1086;
+    static constexpr int kInterval = 1089;
+    static constexpr int kLowestNumber = 2;
+    static constexpr int kHighestNumber = 10000;
+    static constexpr int kLongestInterval = 36000;
+
+    CBatchRecordPage(wxWindow* parent, Profile& profile);
+    bool OnApply() override;
+
+  private:
+    void BuildPage() override;
+
+    Profile& profile_;
+    int number_;
+    int interval_;
+    PageNumberField numberField_;
+    PageNumberField intervalField_;
+};
+
 // Microscope: quick recording on or off and the rename dialog.
 class CQuickRecordPage : public CPreferencePage {
   public:

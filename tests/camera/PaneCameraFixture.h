@@ -49,10 +49,14 @@ class PaneProfile : public SettingsStore {
     void WriteInt(const std::string& section, const std::string& name, int value) override {
         ints[section + "\\" + name] = value;
     }
-    std::string GetString(const std::string&, const std::string&, const std::string& def) const override {
-        return def;
+    std::string GetString(const std::string& section, const std::string& name,
+                          const std::string& def) const override {
+        const auto it = strings.find(section + "\\" + name);
+        return it == strings.end() ? def : it->second;
     }
-    void WriteString(const std::string&, const std::string&, const std::string&) override {}
+    void WriteString(const std::string& section, const std::string& name, const std::string& value) override {
+        strings[section + "\\" + name] = value;
+    }
     void WriteBinary(const std::string& section, const std::string& name,
                      const std::vector<uint8_t>& value) override {
         binaries[section + "\\" + name] = value;
@@ -62,6 +66,7 @@ class PaneProfile : public SettingsStore {
         return it == binaries.end() ? std::vector<uint8_t>{} : it->second;
     }
     std::map<std::string, int> ints;
+    std::map<std::string, std::string> strings;
     std::map<std::string, std::vector<uint8_t>> binaries;
 };
 

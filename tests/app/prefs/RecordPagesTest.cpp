@@ -121,6 +121,44 @@ TEST_F(RecordPagesTest, AutomaticCapturePageKeepsModeAndCountForTheRunOnly) {
     EXPECT_EQ(types->GetString(0), "fit (FITS)");
 }
 
+// The batch page shows stored values brought into range and stores a count of 2..10000 videos and an
+// interval of 0..36000 s; anything else is refused and nothing is stored.
+TEST_F(RecordPagesTest, BatchRecordPageChecksCountAndInterval) {
+    profile_.WriteInt("BatchRecord", "Number", 0);
+    profile_.WriteInt("BatchRecord", "Inteval", 50000);
+    auto* page = Show(new CBatchRecordPage(frame_, profile_));
+    auto text = [page](int id) {
+        return static_cast<wxTextCtrl*>(page->FindWindow(id))->GetValue().utf8_string();
+    };
+    EXPECT_EQ(text(CBatchRecordPage::kNumber), "2");
+    EXPECT_EQ(text(CBatchRecordPage::kInterval), "36000");
+    profile_.WriteInt("BatchRecord", "Number", 7);
+
+    struct Case {
+        std::string number, interval;
+        const char* key;  // null: accepted
+    };
+    for (const Case& c : {Case{"1", "5", "ids_outofrange"}, Case{"10001", "5", "ids_outofrange"},
+                          Case{"x", "5", "ids_integerinvalid"}, Case{"-2", "5", "ids_integerinvalid"},
+                          Case{"5", "36001", "ids_outofrange"}, Case{"5", "", "ids_integerinvalid"}}) {
+        Type(page, CBatchRecordPage::kNumber, c.number);
+        Type(page, CBatchRecordPage::kInterval, c.interval);
+        NamingPageMessages person;
+        EXPECT_FALSE(page->OnApply()) << c.number << " " << c.interval;
+        EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8(c.key)}) << c.number;
+        EXPECT_EQ(profile_.GetInt("BatchRecord", "Number", -1), 7);
+    }
+    for (const Case& c : {Case{"2", "0", nullptr}, Case{"10000", "36000", nullptr}}) {
+        Type(page, CBatchRecordPage::kNumber, c.number);
+        Type(page, CBatchRecordPage::kInterval, c.interval);
+        NamingPageMessages person;
+        ASSERT_TRUE(page->OnApply()) << c.number;
+        EXPECT_TRUE(person.messages.empty());
+        EXPECT_EQ(profile_.GetInt("BatchRecord", "Number", -1), std::stoi(c.number));
+        EXPECT_EQ(profile_.GetInt("BatchRecord", "Inteval", -1), std::stoi(c.interval));
+    }
+}
+
 // Quick Save: the numbered sample always shows 0001; Apply stores folder, sub-folder, naming, the RAW type
 // and the rename switch. Quick Record greys its rename switch while quick recording is off.
 TEST_F(RecordPagesTest, QuickSaveAndQuickRecordPagesStoreTheirChoices) {

@@ -1,0 +1,135 @@
+// FilterWheelTest.cpp - the filter-wheel group on the simulated wheel listed beside a simulated ZG410.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include "camera/optics/FilterWheelDialog.h"
+#include "camera/optics/FilterWheelGroup.h"
+#include "camera/optics/SlotButtonRow.h"
+#include "tests/camera/PaneCameraFixture.h"
+#include "view/NameDlg.h"
+
+namespace {
+
+constexpr uint16_t kSimWheel = 0xBF10;
+
+class FilterWheelTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        // The driver's listing and opening, called in this process as the bound library would be.
+        SetWheelDriverCalls(
+            {[](ZenvoycamDeviceV2* list) { return EnumSorted(reinterpret_cast<DeviceEntry*>(list)); },
+             [](const char16_t* id) -> HZenvoycam { return OpenByText(id); },
+             [](wxWindow*, int32_t code) { shownErrors.push_back(code); }});
+        shownErrors.clear();
+    }
+    void TearDown() override {
+        PaneCameraFixture::TearDown();
+        SetWheelDriverCalls({});
+    }
+
+    CCameraFwDlg* Wheel() const {
+        for (CCameraBaseDlg* group : pane_->Groups())
+            if (auto* wheel = dynamic_cast<CCameraFwDlg*>(group)) return wheel;
+        return nullptr;
+    }
+    std::string Status(CCameraFwDlg* wheel) const {
+        return static_cast<wxStaticText*>(wheel->FindWindow(kWheelStatus))->GetLabel().utf8_string();
+    }
+    static std::string StatusOf(const char* key) {
+        return lingo_string_utf8("ids_st") + ": " + lingo_string_utf8(key);
+    }
+
+    static inline std::vector<int32_t> shownErrors;
+};
+
+// A stored count of 6 reads as 7; a press on slot 3 with "Unidirectional" turns the wheel, whose first
+// read after a move is "moving" and the next one idle on slot 3, marked.
+TEST_F(FilterWheelTest, TheWheelBesideTheCameraTurnsToAPressedSlot) {
+    profile_.ints["Fw\\Slot"] = 6;
+    OpenCamera(RegisterNoTriggerZg410());
+    const sim::SimCamera wheelDevice = sim::PlugSimCamera(*backend_, kSimWheel);
+    ASSERT_TRUE(wheelDevice.device);
+    ShowPane();
+    CCameraFwDlg* wheel = Wheel();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(wheel->IsWheelOpen());
+    EXPECT_EQ(wheel->SlotCount(), 7);
+    EXPECT_TRUE(wheel->Slots().Button(6)->IsShown());
+    EXPECT_FALSE(wheel->Slots().Button(7)->IsShown());
+    EXPECT_TRUE(static_cast<wxCheckBox*>(wheel->FindWindow(kWheelUnidirectional))->GetValue());
+    ScrollGroupIntoView(wheel);
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(2)));
+    wheel->RefreshStatus();
+    EXPECT_EQ(Status(wheel), StatusOf("ids_motion"));
+    EXPECT_EQ(wheel->Slots().Marked(), -1);
+    wheel->RefreshStatus();
+    EXPECT_EQ(Status(wheel), StatusOf("ids_idle"));
+    EXPECT_EQ(wheel->Slots().Marked(), 2);
+    EXPECT_TRUE(shownErrors.empty());
+
+    // Unplugged, the wheel is closed at the next read and its buttons greyed.
+    ASSERT_EQ(backend_->setEnabled(wheelDevice.device->info().busPath, false), 0u);
+    wheel->RefreshStatus();
+    EXPECT_EQ(Status(wheel), StatusOf("ids_error"));
+    EXPECT_FALSE(wheel->IsWheelOpen());
+    EXPECT_FALSE(wheel->Slots().Button(0)->IsEnabled());
+    EXPECT_FALSE(wheel->FindWindow(kWheelCalibrate)->IsEnabled());
+    wheel->RefreshStatus();
+    EXPECT_EQ(Status(wheel), StatusOf("ids_ioctrlnc"));
+}
+
+// "Define...": five slots and a name for the third; the row follows and the wheel gets the new count.
+TEST_F(FilterWheelTest, DefineSetsTheSlotCountAndNames) {
+    OpenCamera(RegisterNoTriggerZg410());
+    const sim::SimCamera wheelDevice = sim::PlugSimCamera(*backend_, kSimWheel);
+    ShowPane();
+    CCameraFwDlg* wheel = Wheel();
+    ASSERT_TRUE(wheel && wheel->IsWheelOpen());
+    ScrollGroupIntoView(wheel);
+    bool named = false;
+    DialogAnswers person([&](wxDialog* dialog) {
+        if (dynamic_cast<CNameDlg*>(dialog))
+            return RunOnceShown(dialog, [&](wxDialog* shown) {
+                named = PaneDialogDriver::Type(shown, CNameDlg::kNameEditId, "Red")();
+                ClickControl(shown->FindWindow(wxID_OK));
+            });
+        if (!dynamic_cast<CFwDlg*>(dialog)) return int(wxID_CANCEL);
+        return RunOnceShown(dialog, [&](wxDialog* shown) {
+            auto* count = static_cast<wxChoice*>(shown->FindWindow(kWheelSlotCountList));
+            count->SetSelection(0);
+            wxCommandEvent chosen(wxEVT_CHOICE, kWheelSlotCountList);
+            chosen.SetEventObject(count);
+            count->ProcessWindowEvent(chosen);
+            // The user clicks the third row, then Rename...
+            auto* list = static_cast<wxListCtrl*>(shown->FindWindow(kWheelSlotList));
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(2, row));
+            ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+            ASSERT_TRUE(GuiWaitFor([&] { return shown->FindWindow(kWheelRename)->IsEnabled(); }));
+            ASSERT_TRUE(ClickButtonUntilPressed(shown->FindWindow(kWheelRename)));
+            EXPECT_EQ(list->GetItemText(2, 1), "Red");
+            ClickControl(shown->FindWindow(wxID_OK));
+        });
+    });
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->FindWindow(kWheelDefine)));
+    EXPECT_TRUE(named);
+    EXPECT_EQ(wheel->SlotCount(), 5);
+    EXPECT_EQ(profile_.ints["Fw\\Slot"], 5);
+    EXPECT_EQ(profile_.strings["Fw\\Name2"], "Red");
+    EXPECT_EQ(wheel->Slots().Button(2)->GetLabel(), "Red");
+    EXPECT_EQ(wheel->Slots().Button(1)->GetLabel(), "2");
+    EXPECT_FALSE(wheel->Slots().Button(5)->IsShown());
+    EXPECT_TRUE(shownErrors.empty());
+}
+
+// With no wheel listed the pane has no wheel group.
+TEST_F(FilterWheelTest, NoWheelNoGroup) {
+    OpenCamera(RegisterNoTriggerZg410());
+    ShowPane();
+    EXPECT_EQ(Wheel(), nullptr);
+}
+
+}  // namespace
