@@ -14,6 +14,7 @@
 #include "app/EdfCommand.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
+#include "app/StitchHdrCommand.h"
 #include "app/chrome/AboutDlg.h"
 #include "app/chrome/RecentFiles.h"
 #include "app/images/BatchSave.h"
@@ -135,6 +136,7 @@ void CMainFrame::BindCommandStateFallback() {
 
 void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
+    BindStitchHdrCommands(*this, *imageFrames_, profile_);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
