@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "app/EdfCommand.h"
+#include "app/ImageStackingCommand.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
 #include "app/StitchHdrCommand.h"
@@ -137,6 +138,7 @@ void CMainFrame::BindCommandStateFallback() {
 void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
     BindStitchHdrCommands(*this, *imageFrames_, profile_);
+    BindImageStackingCommand(*this, *imageFrames_);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

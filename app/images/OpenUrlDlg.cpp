@@ -11,7 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/live/LiveFrames.h"
 #include "commands/CommandNames.h"
-#include "platform/framehub/VideoFileReader.h"
+#include "platform/videofile/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"

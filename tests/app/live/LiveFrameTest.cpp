@@ -62,7 +62,7 @@ extern "C" {
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/ProgramModule.h"
-#include "platform/framehub/VideoFileReader.h"
+#include "platform/videofile/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/camera/PaneDialogDriver.h"
