@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/CompositeCommand.h"
 #include "app/EdfCommand.h"
 #include "app/ImageStackingCommand.h"
 #include "app/LibraryApi.h"
@@ -139,6 +140,7 @@ void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
     BindStitchHdrCommands(*this, *imageFrames_, profile_);
     BindImageStackingCommand(*this, *imageFrames_);
+    BindColorCompositeCommand(*this, *imageFrames_);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

@@ -1,0 +1,118 @@
+// CompositeCommandTest.cpp - tests that "Color Co&mposite..." over open grey images builds the dyed
+// composite in an image window and closes when a source image goes away.
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+
+#include <deque>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "imaging/multi/composite/CompositeDlg.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
+
+namespace composite_command_test {
+
+constexpr int kRedSwatch = 1174;
+constexpr int kGreenSwatch = 1642;
+constexpr int kBlueSwatch = 1276;
+
+class CompositeCommandTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1400, 900);
+        main_->Show();
+        main_->Raise();
+        GuiSettle();
+    }
+
+    void TearDown() override {
+        if (main_) main_->Destroy();
+        GuiSettle();
+        framehub_fini();
+    }
+
+    void OpenGreys(const std::vector<int>& levels) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string path = folder_.File("grey" + std::to_string(i) + ".png");
+            ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC1, cv::Scalar(levels[i]))));
+            main_->imageFrames().OpenPath(path);
+            GuiSettle();
+        }
+        ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == levels.size(); }));
+    }
+
+    static CDialogColorComposite* Shown() { return ShownTopLevel<CDialogColorComposite>(); }
+
+    // Selects the list row as a click would and presses "Dye...", where the swatch is clicked and OK.
+    void Dye(CDialogColorComposite& dialog, long row, int swatch) {
+        auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        GuiSettle();
+        swatches_.push_back(swatch);
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kDye));
+        ASSERT_TRUE(GuiWaitFor([&] { return dialog.composite().channels()[size_t(row)].colour != 0xFFFFFF; },
+                               kGuiLongWaitMilliseconds));
+        GuiSettle();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    std::deque<int> swatches_;
+    DialogAnswers answers_{[this](wxDialog* dialog) {
+        if (dynamic_cast<CDialogColorComposite*>(dialog) || swatches_.empty()) return int(wxID_CANCEL);
+        return RunOnceShown(dialog, [this](wxDialog* shown) {
+            ClickControl(shown->FindWindow(swatches_.front()));
+            GuiSettle();
+            swatches_.pop_front();
+            ClickButtonUntilPressed(shown->FindWindow(wxID_OK));
+        });
+    }};
+    FrameScratchFolder folder_;
+};
+
+TEST_F(CompositeCommandTest, GreyChannelsDyedRedGreenBlueAddIntoOneColourImage) {
+    OpenGreys({200, 100, 50});
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
+    ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
+    CDialogColorComposite& dialog = *Shown();
+    ASSERT_EQ(dialog.composite().channels().size(), 3u);
+    auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+    for (int k = 0; k < 3; ++k) {
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
+        ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == k + 1; }));
+    }
+    // The result window opened with the first channel; it is the newest view.
+    ASSERT_EQ(ScopeViewList().size(), 4u);
+    CScopeView* output = ScopeViewList().back();
+    const int swatches[3] = {kRedSwatch, kGreenSwatch, kBlueSwatch};
+    for (long row = 0; row < 3; ++row)
+        Dye(dialog, row, swatches[row]);
+    const uint8_t* pixel = DibPixels(output->Image()) + DibStride(*DibHeader(output->Image())) * 10 + 3 * 10;
+    EXPECT_EQ(pixel[0], 52);  // blue: 50, and 200 x 3 / 255 of the red swatch
+    EXPECT_EQ(pixel[1], 100);
+    EXPECT_EQ(pixel[2], 200);
+    EXPECT_EQ(ScopeViewList().size(), 4u);
+    EXPECT_FALSE(FrameMenuItemLabelled(main_, "Color Composite...", true));
+    EXPECT_TRUE(SaveWindowShot(main_, "color-composite.png"));
+
+    // A source image closed: the composite window closes rather than read it.
+    ScopeViewList().front()->GetParent()->Destroy();
+    EXPECT_TRUE(GuiWaitFor([] { return Shown() == nullptr; }));
+}
+
+}  // namespace composite_command_test
