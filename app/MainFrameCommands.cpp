@@ -16,6 +16,7 @@
 #include "app/ImageStackingCommand.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
+#include "app/MosaicCommand.h"
 #include "app/StitchHdrCommand.h"
 #include "app/chrome/AboutDlg.h"
 #include "app/chrome/RecentFiles.h"
@@ -141,6 +142,7 @@ void CMainFrame::BindImageCommands() {
     BindStitchHdrCommands(*this, *imageFrames_, profile_);
     BindImageStackingCommand(*this, *imageFrames_);
     BindColorCompositeCommand(*this, *imageFrames_);
+    BindMosaicCommand(*this, *imageFrames_);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

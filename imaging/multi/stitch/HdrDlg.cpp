@@ -13,7 +13,7 @@ constexpr int kHdrGap = 6;
 
 CHdrDlg::CHdrDlg(wxWindow* parent, std::vector<ImageListItem> available)
     : wxDialog(parent, wxID_ANY, "High Dynamic Range (HDR)") {
-    picker_ = new ImagePicker(this, std::move(available), true, [this] {
+    picker_ = new ImagePicker(this, std::move(available), PickRule::kEachOnceSameSize, [this] {
         if (wxWindow* ok = FindWindow(wxID_OK))
             ok->Enable(picker_ && picker_->Selected().size() >= kHdrFewestImages);
     });

@@ -32,9 +32,9 @@ std::string ImageListName(const std::string& title) {
     return name;
 }
 
-ImagePicker::ImagePicker(wxWindow* parent, std::vector<ImageListItem> available, bool sameSize,
+ImagePicker::ImagePicker(wxWindow* parent, std::vector<ImageListItem> available, PickRule rule,
                          std::function<void()> changed)
-    : wxPanel(parent), available_(std::move(available)), sameSize_(sameSize), changed_(std::move(changed)) {
+    : wxPanel(parent), available_(std::move(available)), rule_(rule), changed_(std::move(changed)) {
     availableList_ = new wxListBox(this, kAvailableList, wxDefaultPosition, wxSize(kListWidth, kListHeight),
                                    0, nullptr, wxLB_EXTENDED);
     selectedList_ = new wxListBox(this, kSelectedList, wxDefaultPosition, wxSize(kListWidth, kListHeight), 0,
@@ -110,7 +110,7 @@ void ImagePicker::Add(const std::vector<size_t>& entries, bool informationIcon) 
     for (size_t i : entries) {
         const uint8_t* image = available_[i].image();
         if (!image) continue;
-        if (sameSize_ && !selected_.empty()) {
+        if (rule_ == PickRule::kEachOnceSameSize && !selected_.empty()) {
             const BitmapInfoHeader& first = *DibHeader(available_[selected_.front()].image());
             const BitmapInfoHeader& h = *DibHeader(image);
             if (h.biWidth != first.biWidth || h.biHeight != first.biHeight) {
@@ -124,8 +124,9 @@ void ImagePicker::Add(const std::vector<size_t>& entries, bool informationIcon) 
                 return;
             }
         }
-        if (std::any_of(selected_.begin(), selected_.end(),
-                        [&](size_t s) { return available_[s].image() == image; }))
+        if (rule_ != PickRule::kRepeats && std::any_of(selected_.begin(), selected_.end(), [&](size_t s) {
+                return available_[s].image() == image;
+            }))
             continue;
         selected_.push_back(i);
         selectedList_->Append(wxString::FromUTF8(available_[i].name));

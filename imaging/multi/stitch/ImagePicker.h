@@ -19,9 +19,11 @@ struct ImageListItem {
     double resolution;  // pixels per metre, 0 uncalibrated
 };
 
-// The two lists with "Add>>", "Add all>>", "Remove" and "Clear". With `sameSize` every added
-// image must have the size of the first selected one: adding stops at the first that does not,
-// and a message names it.
+// What the Selected list admits: each image once; each image once and all of the first one's size
+// (adding stops at the first of another size, and a message names it); any image any number of times.
+enum class PickRule { kEachOnce, kEachOnceSameSize, kRepeats };
+
+// The two lists with "Add>>", "Add all>>", "Remove" and "Clear".
 class ImagePicker : public wxPanel {
   public:
     static constexpr int kAdd = 1437;
@@ -31,7 +33,7 @@ class ImagePicker : public wxPanel {
     static constexpr int kAvailableList = 1441;
     static constexpr int kAddAll = 1445;
 
-    ImagePicker(wxWindow* parent, std::vector<ImageListItem> available, bool sameSize,
+    ImagePicker(wxWindow* parent, std::vector<ImageListItem> available, PickRule rule,
                 std::function<void()> changed);
 
     // Indices into the available items, in the order of the Selected list.
@@ -45,7 +47,7 @@ class ImagePicker : public wxPanel {
     void UpdateButtons();
 
     std::vector<ImageListItem> available_;
-    bool sameSize_;
+    PickRule rule_;
     std::function<void()> changed_;
     std::vector<size_t> selected_;
     wxListBox* availableList_;

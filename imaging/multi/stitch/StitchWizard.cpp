@@ -64,7 +64,7 @@ int* PageTwoField(StitchOptions& o, int index) {
 
 CStitchImagePage::CStitchImagePage(CStitchPropertySheet* sheet, std::vector<ImageListItem> available)
     : wxWizardPageSimple(sheet) {
-    picker_ = new ImagePicker(this, std::move(available), false, [this, sheet] {
+    picker_ = new ImagePicker(this, std::move(available), PickRule::kEachOnce, [this, sheet] {
         if (wxWindow* next = sheet->FindWindow(wxID_FORWARD))
             if (sheet->GetCurrentPage() == this)
                 next->Enable(picker_ && picker_->Selected().size() >= kWizardFewestImages);
