@@ -11,6 +11,9 @@
 #include "app/images/ImageFrames.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/DyeList.h"
+#include "measure/settings/UserDataPath.h"
+#include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -111,6 +114,11 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames) {
                 },
                 &SourcesAlive);
             Windows().dialog = dialog;
+            // The user's dye list, else the one that comes with the program.
+            std::vector<std::string> dyeFiles;
+            if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
+            dyeFiles.push_back(DefaultDyeListPath(ProgramFolder(), ProgramBaseName()));
+            if (auto dyes = ReadDyeList(dyeFiles)) dialog->SetDyes(std::move(dyes->dyes));
             dialog->CentreOnParent();
             dialog->Show();
         },

@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr int kCompositeListWidth = 300;
 constexpr int kCompositeListHeight = 140;
 constexpr int kCompositeSwatchSide = 28;
 constexpr uint32_t kCompositeWhite = 0xFFFFFF;
+constexpr int kDyeChoice = 1280;
 
 // What each preset swatch shows and the colour a click on it chooses (0x00BBGGRR).
 struct Swatch {
@@ -45,23 +48,47 @@ wxString CompositeText(const char* key, const char* fallback) {
 
 }  // namespace
 
-int64_t SelectSwatchColour(wxWindow* parent, uint32_t current) {
+bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32_t& colour,
+                     std::string& dyeName) {
     wxDialog dialog(parent, wxID_ANY, "Select Color");
-    int64_t chosen = current;
+    uint32_t chosen = colour;
+    std::string name = dyeName;
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (const Swatch& s : kSwatches) {
         auto* button = new wxButton(&dialog, s.id, wxEmptyString, wxDefaultPosition,
                                     wxSize(kCompositeSwatchSide, kCompositeSwatchSide));
         button->SetBackgroundColour(ColourOf(s.shows));
-        button->Bind(wxEVT_BUTTON, [&chosen, s](wxCommandEvent&) { chosen = s.chooses; });
+        button->Bind(wxEVT_BUTTON, [&chosen, &name, s](wxCommandEvent&) {
+            chosen = s.chooses;
+            name.clear();
+        });
         row->Add(button, 0, wxALL, kCompositeGap);
     }
+    // The dyes by name; a choice takes the dye's colour and name.
+    std::vector<const DyeEntry*> sorted;
+    for (const DyeEntry& d : dyes)
+        sorted.push_back(&d);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const DyeEntry* a, const DyeEntry* b) { return a->name < b->name; });
+    auto* dyeChoice = new wxChoice(&dialog, kDyeChoice);
+    for (const DyeEntry* d : sorted)
+        dyeChoice->Append(wxString::FromUTF8(d->name));
+    dyeChoice->Bind(wxEVT_CHOICE, [&, dyeChoice](wxCommandEvent&) {
+        const int i = dyeChoice->GetSelection();
+        if (i == wxNOT_FOUND) return;
+        chosen = sorted[size_t(i)]->colour;
+        name = sorted[size_t(i)]->name;
+    });
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(row);
+    column->Add(dyeChoice, 0, wxEXPAND | wxALL, kCompositeGap);
     column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, kCompositeGap);
     dialog.SetSizerAndFit(column);
     lingo_dialog(&dialog, "IDD_DIALOG_SELECT_COLOR");
-    return dialog.ShowModal() == wxID_OK ? chosen : -1;
+    if (dialog.ShowModal() != wxID_OK) return false;
+    colour = chosen;
+    dyeName = name;
+    return true;
 }
 
 CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
@@ -212,7 +239,13 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
     UpdateControls();
 }
 
+void CDialogColorComposite::SetDyes(std::vector<DyeEntry> dyes) {
+    dyes_ = std::move(dyes);
+    RefreshList();
+}
+
 void CDialogColorComposite::RefreshList() {
+    const std::map<uint32_t, std::string> dyeNames = DyeColourNames({{}, dyes_});
     list_->DeleteAllItems();
     sources_->Clear();
     rows_.clear();
@@ -227,11 +260,16 @@ void CDialogColorComposite::RefreshList() {
         }
         const long row = list_->InsertItem(list_->GetItemCount(), wxEmptyString);
         list_->CheckItem(row, c.enabled);
-        list_->SetItem(row, 1,
-                       c.background        ? CompositeText("ids_background", "Background")
-                       : c.dyeName.empty() ? wxString::Format("%u,%u,%u", c.colour & 0xFF,
-                                                              (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF)
-                                           : wxString::FromUTF8(c.dyeName));
+        // The dye column: the background, the chosen dye, a dye of the colour, or the colour's values.
+        wxString dye =
+            wxString::Format("%u,%u,%u", c.colour & 0xFF, (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF);
+        if (c.background)
+            dye = CompositeText("ids_background", "Background");
+        else if (!c.dyeName.empty())
+            dye = wxString::FromUTF8(c.dyeName);
+        else if (dyeNames.count(c.colour))
+            dye = wxString::FromUTF8(dyeNames.at(c.colour));
+        list_->SetItem(row, 1, dye);
         list_->SetItem(row, 2, wxString::FromUTF8(c.name));
         list_->SetItemBackgroundColour(row,
                                        ColourOf(c.colour == kCompositeWhite ? kCompositeWhite : c.colour));
@@ -303,10 +341,7 @@ void CDialogColorComposite::ChooseDye() {
     CompositeChannel* c = SelectedChannel();
     if (!c || c->background) return;
     const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    const int64_t colour = SelectSwatchColour(this, c->colour);
-    if (colour < 0) return;
-    c->colour = uint32_t(colour);
-    c->dyeName.clear();
+    if (!SelectDyeColour(this, dyes_, c->colour, c->dyeName)) return;
     RefreshList();
     list_->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     Recompose();

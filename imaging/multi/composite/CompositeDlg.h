@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/multi/composite/ColorComposite.h"
+#include "imaging/multi/composite/DyeList.h"
 
 class wxChoice;
 class wxListCtrl;
@@ -44,6 +45,8 @@ class CDialogColorComposite : public wxDialog {
                           std::function<bool()> sourcesAlive);
 
     ColorComposite& composite() { return composite_; }
+    // The dyes offered by "Dye..." and named in the list.
+    void SetDyes(std::vector<DyeEntry> dyes);
 
   private:
     void RefreshList();
@@ -57,6 +60,7 @@ class CDialogColorComposite : public wxDialog {
     ColorComposite composite_;
     ShowResult show_;
     std::function<bool()> sourcesAlive_;
+    std::vector<DyeEntry> dyes_;
     std::vector<size_t> rows_;     // channel index of each list row
     std::vector<size_t> offered_;  // channel index of each source item
     wxChoice* sources_;
@@ -65,6 +69,7 @@ class CDialogColorComposite : public wxDialog {
     wxSlider* sliders_[3];
 };
 
-// The colour of a preset swatch chosen in the colour dialog (as the swatches choose it), or -1
-// when the user cancelled.
-int64_t SelectSwatchColour(wxWindow* parent, uint32_t current);
+// A colour chosen from the preset swatches (as the swatches choose it) or by dye, which then also
+// names it; false when the user cancelled.
+bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32_t& colour,
+                     std::string& dyeName);
