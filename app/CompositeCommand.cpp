@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Profile.h"
 #include "app/images/ImageFrames.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/composite/CompositeDlg.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kCompositeGreyBits = 8;
 constexpr int kCompositeColourBits = 24;
+constexpr const char* kPresetSection = "ColorComposite";
+constexpr const char* kPresetValue = "save";
 
 // The composite window and the image window that shows its result, while they exist.
 struct CompositeWindows {
@@ -81,7 +84,7 @@ bool IsCompositeSourceImage(const uint8_t* image) {
            IsDeepRgbBitCount(bits);
 }
 
-void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames) {
+void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
@@ -91,7 +94,7 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames) {
         kCmdColorComposite);
     main.Bind(
         wxEVT_MENU,
-        [&main, &frames](wxCommandEvent&) {
+        [&main, &frames, &profile](wxCommandEvent&) {
             CScopeView* active = ActiveStillView(main);
             if (Windows().dialog || !active || !IsCompositeSourceImage(active->Image())) return;
             const BitmapInfoHeader& size = *DibHeader(active->Image());
@@ -119,6 +122,13 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames) {
             if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
             dyeFiles.push_back(DefaultDyeListPath(ProgramFolder(), ProgramBaseName()));
             if (auto dyes = ReadDyeList(dyeFiles)) dialog->SetDyes(std::move(dyes->dyes));
+            dialog->SetPresetStore(
+                {[&profile] {
+                     return profile.ReadBinary(kPresetSection, kPresetValue).value_or(std::vector<uint8_t>{});
+                 },
+                 [&profile](std::vector<uint8_t> bytes) {
+                     profile.WriteBinary(kPresetSection, kPresetValue, std::move(bytes));
+                 }});
             dialog->CentreOnParent();
             dialog->Show();
         },

@@ -4,11 +4,14 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -25,6 +28,11 @@ constexpr int kCompositeListHeight = 140;
 constexpr int kCompositeSwatchSide = 28;
 constexpr uint32_t kCompositeWhite = 0xFFFFFF;
 constexpr int kDyeChoice = 1280;
+// The preset menu's own items, numbered above the toolkit's ids.
+constexpr int kSavePresetItem = wxID_HIGHEST + 1;
+constexpr int kFirstPresetItem = kSavePresetItem + 1;
+// More bytes than an empty list's: a stored list worth reading.
+constexpr size_t kEmptyPresetBytes = 32;
 
 // What each preset swatch shows and the colour a click on it chooses (0x00BBGGRR).
 struct Swatch {
@@ -112,6 +120,7 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
     top->Add(sources_, 1, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kAdd, "Add"), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kDye, "Dye..."), 0, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kPreset, "Preset"), 0, wxALL, kCompositeGap);
 
     all_ = new wxRadioButton(this, kAll, "All", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     auto* selected = new wxRadioButton(this, kSelected, "Selected");
@@ -173,6 +182,8 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
         kAdd);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseDye(); }, kDye);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPresetMenu(); }, kPreset);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Move(0, 1); }, kUp);
     Bind(
@@ -344,5 +355,82 @@ void CDialogColorComposite::ChooseDye() {
     if (!SelectDyeColour(this, dyes_, c->colour, c->dyeName)) return;
     RefreshList();
     list_->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Recompose();
+}
+
+void CDialogColorComposite::SetPresetStore(PresetStore store) {
+    presetStore_ = std::move(store);
+    presets_.clear();
+    if (!presetStore_.load) return;
+    const std::vector<uint8_t> stored = presetStore_.load();
+    if (stored.size() > kEmptyPresetBytes) presets_ = ParseCompositePresets(stored.data(), stored.size());
+}
+
+void CDialogColorComposite::ShowPresetMenu() {
+    wxMenu menu;
+    const auto& channels = composite_.channels();
+    const bool anyShown = std::any_of(channels.begin(), channels.end(),
+                                      [](const CompositeChannel& c) { return c.inList && c.enabled; });
+    menu.Append(kSavePresetItem, "&Save...")->Enable(presets_.size() < kMostPresets && anyShown);
+    if (!presets_.empty()) menu.AppendSeparator();
+    for (size_t i = 0; i < presets_.size(); ++i) {
+        wxString label = wxString::FromUTF8(presets_[i].name);
+        label.Replace("&", "&&");
+        // A preset fits the composite it was made of: one channel for each.
+        menu.Append(kFirstPresetItem + int(i), label)->Enable(presets_[i].channels.size() == channels.size());
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, FindWindow(kPreset)->GetPosition());
+    if (chosen == kSavePresetItem)
+        SavePreset();
+    else if (chosen >= kFirstPresetItem && size_t(chosen - kFirstPresetItem) < presets_.size())
+        LoadPreset(size_t(chosen - kFirstPresetItem));
+}
+
+void CDialogColorComposite::SavePreset() {
+    wxTextEntryDialog ask(this, "Name:", CompositeText("ids_presetname", "Name"));
+    ask.SetMaxLength(kLongestPresetName);
+    if (ask.ShowModal() != wxID_OK) return;
+    const std::string name = ask.GetValue().utf8_string();
+    const bool taken = std::any_of(presets_.begin(), presets_.end(),
+                                   [&](const CompositePreset& p) { return p.name == name; });
+    if (name.empty() || taken) {
+        wxMessageBox(
+            CompositeText(taken ? "ids_presetexist" : "ids_presetnoname", "The name cannot be used."),
+            GetTitle(), wxOK | wxICON_WARNING, this);
+        return;
+    }
+    CompositePreset preset;
+    preset.name = name;
+    const CompositeLevels& levels = composite_.levels();
+    preset.brightness = levels.brightness;
+    preset.contrast = levels.contrast;
+    preset.gamma = levels.gamma;
+    preset.offsetX = composite_.offsetX();
+    preset.offsetY = composite_.offsetY();
+    for (const CompositeChannel& c : composite_.channels())
+        preset.channels.push_back({int32_t(c.colour), c.levels.brightness, c.levels.contrast, c.levels.gamma,
+                                   c.offsetX, c.offsetY, c.background, 0, 0, 0, c.dyeName});
+    presets_.push_back(std::move(preset));
+    if (presetStore_.save) presetStore_.save(SerializeCompositePresets(presets_));
+}
+
+void CDialogColorComposite::LoadPreset(size_t index) {
+    const CompositePreset& preset = presets_[index];
+    auto& channels = composite_.channels();
+    if (preset.channels.size() != channels.size()) return;
+    composite_.levels() = {preset.brightness, preset.contrast, preset.gamma};
+    composite_.offsetX() = preset.offsetX;
+    composite_.offsetY() = preset.offsetY;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const CompositePresetChannel& p = preset.channels[i];
+        CompositeChannel& c = channels[i];
+        c.background = p.background != 0;
+        c.colour = c.background ? kCompositeWhite : uint32_t(p.colour);
+        c.levels = {p.brightness, p.contrast, p.gamma};
+        c.offsetX = p.offsetX;
+        c.offsetY = p.offsetY;
+        c.dyeName = p.dyeName;
+    }
+    RefreshList();
     Recompose();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/multi/composite/ColorComposite.h"
+#include "imaging/multi/composite/CompositePresets.h"
 #include "imaging/multi/composite/DyeList.h"
 
 class wxChoice;
@@ -36,6 +37,13 @@ class CDialogColorComposite : public wxDialog {
     static constexpr int kResetLevels = 1251;
     static constexpr int kOffsetTexts[2] = {1228, 1230};
     static constexpr int kLevelTexts[3] = {1237, 1245, 1308};
+    static constexpr int kPreset = 1092;
+
+    // Where the presets are kept (the profile): the stored bytes, and storing new ones.
+    struct PresetStore {
+        std::function<std::vector<uint8_t>()> load;
+        std::function<void(std::vector<uint8_t>)> save;
+    };
 
     using ShowResult = std::function<void(const uint8_t* result, double resolution)>;
 
@@ -47,6 +55,9 @@ class CDialogColorComposite : public wxDialog {
     ColorComposite& composite() { return composite_; }
     // The dyes offered by "Dye..." and named in the list.
     void SetDyes(std::vector<DyeEntry> dyes);
+    // Reads the stored presets; "Preset" then saves and loads through the store.
+    void SetPresetStore(PresetStore store);
+    const std::vector<CompositePreset>& presets() const { return presets_; }
 
   private:
     void RefreshList();
@@ -56,11 +67,16 @@ class CDialogColorComposite : public wxDialog {
     void Move(int dx, int dy);
     void SetLevel(int index, int level);
     void ChooseDye();
+    void ShowPresetMenu();
+    void SavePreset();
+    void LoadPreset(size_t index);
 
     ColorComposite composite_;
     ShowResult show_;
     std::function<bool()> sourcesAlive_;
     std::vector<DyeEntry> dyes_;
+    PresetStore presetStore_;
+    std::vector<CompositePreset> presets_;
     std::vector<size_t> rows_;     // channel index of each list row
     std::vector<size_t> offered_;  // channel index of each source item
     wxChoice* sources_;

@@ -2,6 +2,7 @@
 // composite in an image window and closes when a source image goes away.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/textdlg.h>
 
 #include <deque>
 #include <opencv2/imgcodecs.hpp>
@@ -64,7 +65,10 @@ class CompositeCommandTest : public ::testing::Test {
         GuiSettle();
         swatches_.push_back(swatch);
         ClickControl(dialog.FindWindow(CDialogColorComposite::kDye));
-        ASSERT_TRUE(GuiWaitFor([&] { return dialog.composite().channels()[size_t(row)].colour != 0xFFFFFF; },
+        const uint32_t chosen = swatch == kRedSwatch     ? 0x0300FF
+                                : swatch == kGreenSwatch ? 0x00FF00
+                                                         : 0xFF0000;
+        ASSERT_TRUE(GuiWaitFor([&] { return dialog.composite().channels()[size_t(row)].colour == chosen; },
                                kGuiLongWaitMilliseconds));
         GuiSettle();
     }
@@ -73,7 +77,23 @@ class CompositeCommandTest : public ::testing::Test {
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
     std::deque<int> swatches_;
+    // Chooses from the "Preset" button's menu by typing these keys into it.
+    void ChoosePreset(CDialogColorComposite& dialog, std::vector<int> keys) {
+        PopupMenuTypist typist(std::move(keys));
+        dialog.Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kPreset));
+        EXPECT_TRUE(GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds));
+        dialog.Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        GuiSettle();
+    }
+
+    std::string presetName_;
     DialogAnswers answers_{[this](wxDialog* dialog) {
+        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog); name && !presetName_.empty())
+            return RunOnceShown(dialog, [this, name](wxDialog*) {
+                name->SetValue(wxString::FromUTF8(presetName_));
+                ClickButtonUntilPressed(name->FindWindow(wxID_OK));
+            });
         if (dynamic_cast<CDialogColorComposite*>(dialog) || swatches_.empty()) return int(wxID_CANCEL);
         return RunOnceShown(dialog, [this](wxDialog* shown) {
             ClickControl(shown->FindWindow(swatches_.front()));
@@ -109,6 +129,17 @@ TEST_F(CompositeCommandTest, GreyChannelsDyedRedGreenBlueAddIntoOneColourImage) 
     EXPECT_EQ(ScopeViewList().size(), 4u);
     EXPECT_FALSE(FrameMenuItemLabelled(main_, "Color Composite...", true));
     EXPECT_TRUE(SaveWindowShot(main_, "color-composite.png"));
+
+    // Saved as a preset, dyed otherwise, then the preset brings the dyes back.
+    presetName_ = "Three dyes";
+    ChoosePreset(dialog, {WXK_DOWN, WXK_RETURN});
+    ASSERT_EQ(dialog.presets().size(), 1u);
+    EXPECT_GT(profile_.ReadBinary("ColorComposite", "save").value_or(std::vector<uint8_t>{}).size(), 36u);
+    Dye(dialog, 0, kBlueSwatch);
+    EXPECT_EQ(pixel[2], 0);
+    ChoosePreset(dialog, {WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    EXPECT_EQ(pixel[2], 200);
+    EXPECT_EQ(pixel[0], 52);
 
     // A source image closed: the composite window closes rather than read it.
     ScopeViewList().front()->GetParent()->Destroy();
