@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/DyeList.h"
+#include "imaging/multi/composite/DyeListDlg.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
@@ -49,6 +51,10 @@ CScopeView* ActiveStillView(wxFrame& main) {
 bool OutputAlive(CScopeView* view) {
     const auto& views = ScopeViewList();
     return view && std::find(views.begin(), views.end(), view) != views.end();
+}
+
+std::string DefaultDyeFile() {
+    return DefaultDyeListPath(ProgramFolder(), ProgramBaseName());
 }
 
 bool SourcesAlive() {
@@ -120,7 +126,7 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
             // The user's dye list, else the one that comes with the program.
             std::vector<std::string> dyeFiles;
             if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
-            dyeFiles.push_back(DefaultDyeListPath(ProgramFolder(), ProgramBaseName()));
+            dyeFiles.push_back(DefaultDyeFile());
             if (auto dyes = ReadDyeList(dyeFiles)) dialog->SetDyes(std::move(dyes->dyes));
             dialog->SetPresetStore(
                 {[&profile] {
@@ -133,4 +139,25 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
             dialog->Show();
         },
         kCmdColorComposite);
+}
+
+void BindEditDyeListCommand(wxFrame& main) {
+    main.Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& e) {
+            std::error_code ec;
+            const auto user = GetUserDataPath(".dye");
+            e.Enable(!Windows().dialog && ((user && std::filesystem::exists(*user, ec)) ||
+                                           std::filesystem::exists(DefaultDyeFile(), ec)));
+        },
+        kCmdEditDyeList);
+    main.Bind(
+        wxEVT_MENU,
+        [&main](wxCommandEvent&) {
+            const auto user = GetUserDataPath(".dye");
+            if (Windows().dialog || !user) return;
+            CDialogDyeList dialog(&main, *user, DefaultDyeFile());
+            dialog.ShowModal();
+        },
+        kCmdEditDyeList);
 }

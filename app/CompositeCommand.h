@@ -14,3 +14,7 @@ bool IsCompositeSourceImage(const uint8_t* image);
 // window is open; opens the composite window over every open image of that image's size, and shows
 // each composition in one image window; presets are kept in the profile.
 void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& profile);
+
+// Binds "&Edit Dye List...": enabled while no composite window is open and a dye list exists (the
+// user's or the program's); edits the user's dye list.
+void BindEditDyeListCommand(wxFrame& main);

@@ -142,6 +142,7 @@ void CMainFrame::BindImageCommands() {
     BindStitchHdrCommands(*this, *imageFrames_, profile_);
     BindImageStackingCommand(*this, *imageFrames_);
     BindColorCompositeCommand(*this, *imageFrames_, profile_);
+    BindEditDyeListCommand(*this);
     BindMosaicCommand(*this, *imageFrames_);
     Bind(
         wxEVT_MENU,

@@ -4,7 +4,9 @@
 #include <wx/listctrl.h>
 #include <wx/textdlg.h>
 
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/DyeListDlg.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
@@ -144,6 +148,46 @@ TEST_F(CompositeCommandTest, GreyChannelsDyedRedGreenBlueAddIntoOneColourImage) 
     // A source image closed: the composite window closes rather than read it.
     ScopeViewList().front()->GetParent()->Destroy();
     EXPECT_TRUE(GuiWaitFor([] { return Shown() == nullptr; }));
+}
+
+TEST_F(CompositeCommandTest, TheDyeListEditorDeletesAndAddsDyesInTheUsersFile) {
+    setenv("XDG_DATA_HOME", folder_.File("data").c_str(), 1);
+    const std::optional<std::string> user = GetUserDataPath(".dye");
+    ASSERT_TRUE(user.has_value());
+    std::ofstream(*user) << "Dyes\n500\t400\t10\t20\t30\tB dye\n600\t500\t1\t2\t3\tA dye\n-1\t-1\t-1\t-1\t-1";
+    std::vector<std::string> shownNames;
+    {
+        DialogAnswers editing(answers_, [&](wxDialog* dialog) {
+            if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
+                return RunOnceShown(dialog, [name](wxDialog*) {
+                    name->SetValue("C dye");
+                    ClickButtonUntilPressed(name->FindWindow(wxID_OK));
+                });
+            if (!dynamic_cast<CDialogDyeList*>(dialog)) return int(wxID_CANCEL);
+            return RunOnceShown(dialog, [&](wxDialog* shown) {
+                auto& dyes = *static_cast<CDialogDyeList*>(shown);
+                for (const DyeEntry& d : dyes.dyes().dyes)
+                    shownNames.push_back(d.name);
+                ClickControl(dyes.FindWindow(CDialogDyeList::kDelete));  // the first, "A dye"
+                GuiWaitFor([&] { return dyes.dyes().dyes.size() == 1; });
+                ClickControl(dyes.FindWindow(CDialogDyeList::kNew));
+                GuiWaitFor([&] { return dyes.dyes().dyes.size() == 2; }, kGuiLongWaitMilliseconds);
+                ClickButtonUntilPressed(dyes.FindWindow(wxID_OK));
+            });
+        });
+        ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Edit Dye List..."));
+        GuiSettle();
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"A dye", "B dye"}));
+    const std::optional<DyeList> saved = ReadDyeList({*user});
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->dyes.size(), 2u);
+    EXPECT_EQ(saved->header, "Dyes");
+    EXPECT_EQ(saved->dyes[0].name, "B dye");
+    EXPECT_EQ(saved->dyes[1].name, "C dye");
+    EXPECT_EQ(saved->dyes[1].excitation, 546);
+    EXPECT_EQ(saved->dyes[1].emission, 647);
 }
 
 }  // namespace composite_command_test
