@@ -19,7 +19,8 @@ uint8_t* pwx_hdr(const uint8_t* const* images, int count);
 // Reports stitching progress (0..100) to `window`.
 using PwxProgress = void (*)(void* window, int percent);
 
-// Stitches overlapping 8-bit grey or 24-bit images of one depth into a panorama of that depth.
+// Stitches overlapping 8-bit grey, 24-bit or deep colour images of one depth into a panorama of that
+// depth (registered on 8-bit copies; deep originals are warped and feathered at their own depth).
 // `wrapType` (projection) 0 plane (a flat specimen moved under the camera: images related by a
 // shift), 1 cylindrical, 2 spherical, 3 fisheye, 4 stereographic, 5 Mercator, 6 transverse
 // Mercator; `mode` (feature kind) 0; `seamFinder` 0 none, 1 Voronoi, 2 graph cut on colour,

@@ -160,6 +160,62 @@ cv::Ptr<cv::Stitcher> MakeStitcher(int projection, int seamFinder, int exposureC
     return stitcher;
 }
 
+// Warps the deep originals with the cameras the stitcher found on their 8-bit copies and feathers
+// them together in floating point, so the samples keep their bits.
+cv::Mat ComposeDeep(cv::Stitcher& stitcher, const std::vector<cv::Mat>& originals) {
+    std::vector<cv::detail::CameraParams> cameras = stitcher.cameras();
+    const std::vector<int> used = stitcher.component();
+    if (cameras.empty() || cameras.size() != used.size()) return {};
+    // The cameras were found at the registration scale; the originals are composed at full size.
+    const double aspect = 1.0 / stitcher.workScale();
+    std::vector<double> focals;
+    for (auto& camera : cameras) {
+        camera.focal *= aspect;
+        camera.ppx *= aspect;
+        camera.ppy *= aspect;
+        focals.push_back(camera.focal);
+    }
+    std::sort(focals.begin(), focals.end());
+    const size_t middle = focals.size() / 2;
+    const double scale = focals.size() % 2 ? focals[middle] : (focals[middle - 1] + focals[middle]) / 2;
+    const cv::Ptr<cv::detail::RotationWarper> warper = stitcher.warper()->create(float(scale));
+    std::vector<cv::Mat> warped(used.size()), weights(used.size());
+    std::vector<cv::Point> corners(used.size());
+    std::vector<cv::Size> sizes(used.size());
+    for (size_t i = 0; i < used.size(); ++i) {
+        const cv::Mat& image = originals[size_t(used[i])];
+        cv::Mat K;
+        cameras[i].K().convertTo(K, CV_32F);
+        cv::Mat R;
+        cameras[i].R.convertTo(R, CV_32F);
+        corners[i] = warper->warp(image, K, R, cv::INTER_LINEAR, cv::BORDER_REFLECT, warped[i]);
+        sizes[i] = warped[i].size();
+        cv::Mat mask(image.size(), CV_8U, cv::Scalar(255)), maskWarped;
+        warper->warp(mask, K, R, cv::INTER_NEAREST, cv::BORDER_CONSTANT, maskWarped);
+        // Weights fall off towards each image's edge, as feathering does.
+        cv::distanceTransform(maskWarped, weights[i], cv::DIST_L1, 3);
+        weights[i] += 1e-3f;
+        weights[i].setTo(0, maskWarped == 0);
+    }
+    const cv::Rect whole = cv::detail::resultRoi(corners, sizes);
+    cv::Mat sum(whole.size(), CV_32FC3, cv::Scalar::all(0)), weightSum(whole.size(), CV_32F, cv::Scalar(0));
+    for (size_t i = 0; i < used.size(); ++i) {
+        const cv::Rect at(corners[i] - whole.tl(), sizes[i]);
+        cv::Mat samples;
+        warped[i].convertTo(samples, CV_32FC3);
+        cv::Mat weight3;
+        cv::merge(std::vector<cv::Mat>(3, weights[i]), weight3);
+        sum(at) += samples.mul(weight3);
+        weightSum(at) += weights[i];
+    }
+    cv::Mat divisor;
+    cv::merge(std::vector<cv::Mat>(3, cv::max(weightSum, 1e-6f)), divisor);
+    cv::Mat result;
+    cv::divide(sum, divisor, sum);
+    sum.convertTo(result, CV_16UC3);
+    return result;
+}
+
 }  // namespace
 
 uint8_t* pwx_hdr(const uint8_t* const* images, int count) {
@@ -204,8 +260,7 @@ uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensa
     if (!images || count < 2) return nullptr;
     int bitCount = 0;
     const PwxKind kind = CommonKind(images, count, bitCount);
-    // Blending keeps 8-bit samples only, so deep colour sets cannot keep their depth.
-    if (kind == PwxKind::kNone || kind == PwxKind::kDeep) return nullptr;
+    if (kind == PwxKind::kNone) return nullptr;
     auto report = [&](int percent) {
         if (progress) progress(window, percent);
     };
@@ -221,7 +276,16 @@ uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensa
         report(kProgressRegistered);
         if (Cancelled(cancel)) return nullptr;
         cv::Mat panorama;
-        if (stitcher->composePanorama(panorama) != cv::Stitcher::OK) return nullptr;
+        if (kind == PwxKind::kDeep) {
+            // Registered on the 8-bit copies; the originals are warped and blended at their depth.
+            std::vector<cv::Mat> originals;
+            for (int i = 0; i < count; ++i)
+                originals.push_back(ToMat(images[i]));
+            panorama = ComposeDeep(*stitcher, originals);
+            if (panorama.empty()) return nullptr;
+        } else if (stitcher->composePanorama(panorama) != cv::Stitcher::OK) {
+            return nullptr;
+        }
         report(kProgressDone);
         if (Cancelled(cancel)) return nullptr;
         if (kind == PwxKind::kGrey) cv::cvtColor(panorama, panorama, cv::COLOR_BGR2GRAY);

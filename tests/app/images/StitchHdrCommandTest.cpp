@@ -145,6 +145,30 @@ TEST_F(StitchHdrCommandTest, TwoOverlappingCropsStitchBackIntoTheScene) {
     EXPECT_TRUE(SaveWindowShot(main_, "stitch-open-images.png"));
 }
 
+TEST_F(StitchHdrCommandTest, DeepColourCropsStitchAtTheirDepth) {
+    const cv::Mat scene = StitchScene();
+    std::vector<DibBuffer> blocks;
+    for (const cv::Mat& crop : StitchCrops(scene)) {
+        cv::Mat deep;
+        crop.convertTo(deep, CV_16UC3, 256.0);
+        blocks.push_back(BlockOf(deep, 48));
+    }
+    OpenBlocks(std::move(blocks));
+    ASSERT_EQ(StitchHdrCandidates().size(), 2u);
+    CScopeView* panorama = StitchOpenImages({AddAll, StitchPlaneWithoutStraightening, StitchNext});
+    ASSERT_NE(panorama, nullptr);
+    const BitmapInfoHeader& h = *DibHeader(panorama->Image());
+    EXPECT_EQ(h.biBitCount, 48);
+    EXPECT_NEAR(h.biWidth, kStitchSceneWidth, 4);
+    EXPECT_NEAR(h.biHeight, kStitchSceneHeight, 4);
+    cv::Mat stitched = PictureOf(panorama), truth;
+    scene.convertTo(truth, CV_16UC3, 256.0);
+    const cv::Rect common(0, 0, std::min(stitched.cols, truth.cols), std::min(stitched.rows, truth.rows));
+    cv::Mat difference;
+    cv::absdiff(stitched(common), truth(common), difference);
+    EXPECT_LE(cv::mean(difference)[0], 3.0 * 256.0);
+}
+
 TEST_F(StitchHdrCommandTest, OneImageSelectedKeepsNextDisabled) {
     const cv::Mat scene = StitchScene();
     OpenFiles({scene(cv::Rect(0, 0, 400, 300)).clone(), scene(cv::Rect(200, 0, 400, 300)).clone()});
