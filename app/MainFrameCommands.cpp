@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/CompositeCommand.h"
 #include "app/EdfCommand.h"
+#include "app/ImageStackingCommand.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
+#include "app/MosaicCommand.h"
+#include "app/StitchHdrCommand.h"
 #include "app/chrome/AboutDlg.h"
 #include "app/chrome/RecentFiles.h"
 #include "app/images/BatchSave.h"
@@ -135,6 +139,11 @@ void CMainFrame::BindCommandStateFallback() {
 
 void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
+    BindStitchHdrCommands(*this, *imageFrames_, profile_);
+    BindImageStackingCommand(*this, *imageFrames_);
+    BindColorCompositeCommand(*this, *imageFrames_, profile_);
+    BindEditDyeListCommand(*this);
+    BindMosaicCommand(*this, *imageFrames_);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

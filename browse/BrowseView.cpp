@@ -95,6 +95,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); }, kCmdDelete);
     Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunStitchJob(); }, kCmdStitch);
+    Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kCmdHdr);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunEdfJob(); }, kCmdFocusStack);
@@ -500,8 +502,7 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     menu.Append(kCmdSelectAll, "Select &All");
     menu.Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
     menu.AppendSeparator();
-    // Stitching needs the stitching wizard's options, which this program does not offer yet.
-    menu.Append(kCmdStitch, "S&titch...")->Enable(false);
+    menu.Append(kCmdStitch, "S&titch...")->Enable(selected > 1 || (selected == 0 && count >= 2));
     menu.Append(kCmdHdr, "&High Dynamic Range (HDR)...")
         ->Enable(selected > 1 || (selected == 0 && count >= 2));
     menu.Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));

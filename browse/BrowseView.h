@@ -56,6 +56,7 @@ class CBrowseView : public wxScrolledCanvas {
     // Moves the selected files to the trash, or with `permanently` removes them after asking; the
     // deleted items leave the list at once.
     void DeleteBrowseSelection(bool permanently);
+    void RunStitchJob();
     void RunHdrJob();
     // Focus stacking of the job files: the wizard, then the job behind its progress dialog.
     void RunEdfJob();

@@ -14,6 +14,7 @@
 #include "imaging/multi/stacking/EdfMessages.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
+#include "imaging/multi/stitch/StitchWizard.h"
 #include "view/ViewEnvironment.h"
 
 // The view as a drop target: files from elsewhere are moved (copied with Ctrl, linked with Alt or
@@ -146,6 +147,19 @@ void CBrowseView::DeleteBrowseSelection(bool permanently) {
         ResumeLoader();
         NotifyStatus();
     }
+}
+
+void CBrowseView::RunStitchJob() {
+    const std::vector<std::string> files = JobFileSet();
+    if (files.size() < 2) return;
+    wxWindow* parent = wxGetTopLevelParent(this);
+    SettingsStore& store = ViewFileContext().settings;
+    CStitchPropertySheet wizard(parent, {[&store](const std::string& section, const std::string& name,
+                                                  int def) { return store.GetInt(section, name, def); },
+                                         [&store](const std::string& section, const std::string& name,
+                                                  int value) { store.WriteInt(section, name, value); }});
+    if (!wizard.Run()) return;
+    RunStitchFilesJob(parent, files, wizard.Options(), openImage_);
 }
 
 void CBrowseView::RunHdrJob() {

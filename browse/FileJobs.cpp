@@ -1,10 +1,12 @@
-// FileJobs.cpp - the workers of stitching and HDR on files, their completion and their commands.
+// FileJobs.cpp - the workers of stitching and HDR on files and of stitching images in memory, their
+// completion and their commands.
 #include "browse/FileJobs.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include <array>
+#include <cstring>
 
 #include "files/FileTexts.h"
 #include "platform/picfile/PicFile.h"
@@ -114,6 +116,27 @@ void HdrFilesWorker(HdrFileContext* context, OpenJobResult open) {
     PostJobDone(context, std::move(open), &OnHdrFilesDone);
 }
 
+void StitchImagesWorker(StitchImageContext* context, OpenJobResult open) {
+    std::vector<const uint8_t*> images;
+    for (const DibBuffer& image : context->images)
+        images.push_back(image.get());
+    const StitchOptions& o = context->options;
+    context->result.reset(pwx_stitch(o.wrapType, o.mode, o.seamFinder, o.exposureCompensation, o.bundleAdjust,
+                                     o.matchConf, o.confThresh, o.blendStrength, o.matchStrength,
+                                     images.data(), int(images.size()), o.direction, &PostJobProgress,
+                                     context, &context->cancel));
+    context->PostProgress(ProcessContextBase::kProgressDone);
+    PostJobDone(context, std::move(open), &OnStitchImagesDone);
+}
+
+void OnStitchImagesDone(StitchImageContext* context, const OpenJobResult& open) {
+    if (context->result && open)
+        open(std::move(context->result));
+    else if (!context->cancel)
+        ShowJobError("ids_stitchfail");
+    context->Release();
+}
+
 void OnStitchFilesDone(StitchFileContext* context, const OpenJobResult& open) {
     if (context->result && open)
         open(std::move(context->result));
@@ -150,4 +173,26 @@ void RunHdrFilesJob(wxWindow* parent, const std::vector<std::string>& files, Ope
     context->files = files;
     RunFileJob(
         parent, context, [context, open] { HdrFilesWorker(context, open); }, nullptr);
+}
+
+void RunStitchImagesJob(wxWindow* parent, const std::vector<const uint8_t*>& images,
+                        const StitchOptions& options, OpenJobResult open) {
+    if (images.size() < 2) return;
+    auto* context = new StitchImageContext;
+    context->AddRef();  // held while copying
+    context->options = options;
+    for (const uint8_t* image : images) {
+        const size_t size = image ? DibBlockSize(*DibHeader(image)) : 0;
+        DibBuffer copy(size ? static_cast<uint8_t*>(std::malloc(size)) : nullptr);
+        if (!copy) {
+            context->Release();
+            ShowJobError("ids_stitchfail");
+            return;
+        }
+        std::memcpy(copy.get(), image, size);
+        context->images.push_back(std::move(copy));
+    }
+    RunFileJob(
+        parent, context, [context, open] { StitchImagesWorker(context, open); }, "ids_stitchfail");
+    context->Release();
 }

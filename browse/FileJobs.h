@@ -1,4 +1,5 @@
-// FileJobs.h - stitching and HDR of image files on a worker thread behind the progress dialog.
+// FileJobs.h - stitching and HDR of image files, and stitching of images in memory, on a worker
+// thread behind the progress dialog.
 #pragma once
 
 #include <functional>
@@ -6,22 +7,9 @@
 #include <vector>
 
 #include "browse/ProcessContext.h"
+#include "imaging/multi/stitch/StitchOptions.h"
 
 class wxWindow;
-
-// The ten options of the stitching wizard, in its order.
-struct StitchOptions {
-    int direction = 0;
-    int matchConf = 30;
-    int confThresh = 100;
-    int matchStrength = 60;
-    int blendStrength = 5;
-    int wrapType = 2;
-    int mode = 0;
-    int seamFinder = 0;
-    int exposureCompensation = 1;
-    int bundleAdjust = 0;
-};
 
 class StitchContextBase : public ProcessContextBase {
   public:
@@ -48,6 +36,13 @@ class StitchFileContext : public StitchContextBase {
     FileJobImages opened;
 };
 
+// Stitching of images in memory (open images, thumbnails): private copies, so the worker never
+// touches a view's own image.
+class StitchImageContext : public StitchContextBase {
+  public:
+    std::vector<DibBuffer> images;
+};
+
 class HdrFileContext : public ProcessContextBase {
   public:
     enum Error { kNone = 0, kNot24Bit = 1, kSizeMismatch = 2 };
@@ -61,14 +56,20 @@ using OpenJobResult = std::function<void(DibBuffer image)>;
 
 void StitchFilesWorker(StitchFileContext* context, OpenJobResult open);
 void HdrFilesWorker(HdrFileContext* context, OpenJobResult open);
+void StitchImagesWorker(StitchImageContext* context, OpenJobResult open);
 
 // The main window's handling of a finished job: the result opens, or the failure is shown (error
 // icon) unless the user cancelled; then the worker's reference is dropped.
 void OnStitchFilesDone(StitchFileContext* context, const OpenJobResult& open);
 void OnHdrFilesDone(HdrFileContext* context, const OpenJobResult& open);
+void OnStitchImagesDone(StitchImageContext* context, const OpenJobResult& open);
 
 // Runs a job on `files` behind the modal progress dialog over `parent`; fewer than two files do
 // nothing. The result or failure arrives later through the application's event queue.
 void RunStitchFilesJob(wxWindow* parent, const std::vector<std::string>& files, const StitchOptions& options,
                        OpenJobResult open);
 void RunHdrFilesJob(wxWindow* parent, const std::vector<std::string>& files, OpenJobResult open);
+// Stitches copies of `images` (two or more, else nothing happens) behind the modal progress dialog;
+// "ids_stitchfail" when an image cannot be copied or the job cannot start.
+void RunStitchImagesJob(wxWindow* parent, const std::vector<const uint8_t*>& images,
+                        const StitchOptions& options, OpenJobResult open);

@@ -133,6 +133,7 @@ class CThumbnailView : public wxScrolledCanvas {
     void BrowseContainingFolder();
     void OpenContainingFolder();
     void OpenInExternalProgram();
+    void RunStitch();
     void RunHdr();
     void RunEdf();
     void Changed();

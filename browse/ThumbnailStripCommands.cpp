@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "browse/BrowseFileOps.h"
+#include "browse/FileJobs.h"
 #include "browse/ThumbnailStrip.h"
 #include "commands/CommandNames.h"
 #include "files/FileTexts.h"
@@ -15,6 +16,7 @@
 #include "files/TextServices.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
+#include "imaging/multi/stitch/StitchWizard.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/pixwork/Pixwork.h"
@@ -168,6 +170,7 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
             return selected.size() == 1 && hooks_.externalProgram && !hooks_.externalProgram().empty();
         case kCmdCompare:
             return GetViewEnvironment().openCompare != nullptr && !CompareSet().empty();
+        case kCmdStitch:
         case kCmdHdr:
             return ProcessingSet().size() >= 2;
         case kCmdFocusStack:
@@ -175,8 +178,7 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
         case kCmdCurrentReport:
             return GetViewEnvironment().reportOfViews && !ReportSet().empty();
         default:
-            // Stitching waits for its wizard; colour composite and the image database are not part of
-            // this program yet.
+            // Colour composite and the image database are not part of this program yet.
             return false;
     }
 }
@@ -227,6 +229,9 @@ void CThumbnailView::RunStripCommand(int id) {
             break;
         case kCmdCompare:
             GetViewEnvironment().openCompare(CompareSet());
+            break;
+        case kCmdStitch:
+            RunStitch();
             break;
         case kCmdHdr:
             RunHdr();
@@ -366,6 +371,24 @@ void CThumbnailView::OpenInExternalProgram() {
             frame->GetEventHandler()->ProcessEvent(save);
         }
     if (StripViewHasFile(view)) LaunchWithArgument(program, view->SourcePath());
+}
+
+void CThumbnailView::RunStitch() {
+    std::vector<const uint8_t*> images;
+    for (CScopeView* view : ProcessingSet())
+        images.push_back(view->Image());
+    SettingsStore& store = ViewFileContext().settings;
+    CStitchPropertySheet wizard(wxGetTopLevelParent(this),
+                                {[&store](const std::string& section, const std::string& name, int def) {
+                                     return store.GetInt(section, name, def);
+                                 },
+                                 [&store](const std::string& section, const std::string& name, int value) {
+                                     store.WriteInt(section, name, value);
+                                 }});
+    if (!wizard.Run()) return;
+    RunStitchImagesJob(wxGetTopLevelParent(this), images, wizard.Options(), [](DibBuffer result) {
+        if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(result));
+    });
 }
 
 void CThumbnailView::RunHdr() {

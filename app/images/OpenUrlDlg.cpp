@@ -11,9 +11,9 @@
 #include "app/MainFrame.h"
 #include "app/live/LiveFrames.h"
 #include "commands/CommandNames.h"
-#include "platform/framehub/VideoFileReader.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/videofile/VideoFileReader.h"
 #include "view/CommandIds.h"
 
 namespace {}  // namespace

@@ -20,7 +20,7 @@
 #include "platform/framehub/FieldCorrection.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/UvcDevice.h"
-#include "platform/framehub/VideoFileReader.h"
+#include "platform/videofile/VideoFileReader.h"
 
 using FramehubPostFn = void (*)(void* window, uint32_t message, intptr_t wParam, intptr_t lParam);
 

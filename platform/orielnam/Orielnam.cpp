@@ -1,4 +1,4 @@
-// Orielnam.cpp - the network-camera library's exports over its one simulated camera.
+// Orielnam.cpp - the network-camera library's exports over its simulated camera and video files.
 #include "platform/orielnam/Orielnam.h"
 
 #include <atomic>
@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/orielnam/SimNetCamera.h"
+#include "platform/orielnam/VideoFilePlayer.h"
 
 namespace {
 
@@ -14,12 +15,31 @@ constexpr OrielnamResult kHandleError = static_cast<OrielnamResult>(0x80070006u)
 std::atomic<uint32_t> privateFlags{0};
 std::mutex openCamerasLock;
 std::set<SimNetCamera*> openCameras;
+std::set<VideoFilePlayer*> openFiles;
+constexpr char kFileMark = '*';
 
 // The simulated camera behind a handle the library gave out, or null.
 SimNetCamera* OrielnamCamera(OrielnamHandle h) {
     std::lock_guard lock(openCamerasLock);
     auto* camera = static_cast<SimNetCamera*>(h);
     return openCameras.count(camera) ? camera : nullptr;
+}
+
+// The video file behind a handle the library gave out, or null.
+VideoFilePlayer* OrielnamFile(OrielnamHandle h) {
+    std::lock_guard lock(openCamerasLock);
+    auto* file = static_cast<VideoFilePlayer*>(h);
+    return openFiles.count(file) ? file : nullptr;
+}
+
+// Stops a video file and forgets its handle.
+void CloseVideoFile(VideoFilePlayer* file) {
+    file->Stop();
+    {
+        std::lock_guard lock(openCamerasLock);
+        openFiles.erase(file);
+    }
+    delete file;
 }
 
 void OrielnamCopyText(char16_t (&out)[64], const char* text) {
@@ -45,6 +65,13 @@ uint32_t Orielnam_Enum(OrielnamDevice* list, uint32_t capacity) {
 }
 
 OrielnamHandle Orielnam_Open(const char* url) {
+    if (url && url[0] == kFileMark) {
+        VideoFilePlayer* file = VideoFilePlayer::Open(url + 1);
+        if (!file) return nullptr;
+        std::lock_guard lock(openCamerasLock);
+        openFiles.insert(file);
+        return file;
+    }
     if (!url || !SimNetCameraEnabled() || std::strcmp(url, kSimNetCameraId) != 0) return nullptr;
     auto* camera = new SimNetCamera;
     std::lock_guard lock(openCamerasLock);
@@ -53,6 +80,7 @@ OrielnamHandle Orielnam_Open(const char* url) {
 }
 
 void Orielnam_Close(OrielnamHandle h) {
+    if (VideoFilePlayer* file = OrielnamFile(h)) return CloseVideoFile(file);
     SimNetCamera* camera = OrielnamCamera(h);
     if (!camera) return;
     {
@@ -70,10 +98,16 @@ uint32_t Orielnam_PriFlag(uint32_t value, uint32_t mask) {
 }
 
 OrielnamResult Orielnam_StartPushMode(OrielnamHandle h, OrielnamFrameCallback cb, int32_t, void* context) {
+    if (VideoFilePlayer* file = OrielnamFile(h)) return file->StartPush(cb, context);
     SimNetCamera* camera = OrielnamCamera(h);
     return camera ? camera->StartPush(cb, context) : kHandleError;
 }
 OrielnamResult Orielnam_Stop(OrielnamHandle h) {
+    // A video file's handle ends with its Stop.
+    if (VideoFilePlayer* file = OrielnamFile(h)) {
+        CloseVideoFile(file);
+        return 0;
+    }
     SimNetCamera* camera = OrielnamCamera(h);
     return camera ? camera->Stop() : kHandleError;
 }
@@ -83,14 +117,21 @@ OrielnamResult Orielnam_put_EventCallback(OrielnamHandle h, OrielnamEventCallbac
     camera->SetEventCallback(cb, context);
     return 0;
 }
-OrielnamResult Orielnam_Step(OrielnamHandle, int32_t) {
-    return kHandleError;
+OrielnamResult Orielnam_Step(OrielnamHandle h, int32_t) {
+    VideoFilePlayer* file = OrielnamFile(h);
+    return file ? file->Step() : kHandleError;
 }
-OrielnamResult Orielnam_get_Duration(OrielnamHandle, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_Duration(OrielnamHandle h, int32_t* value) {
+    VideoFilePlayer* file = OrielnamFile(h);
+    if (!file || !value) return kHandleError;
+    *value = file->Frames();
+    return 0;
 }
-OrielnamResult Orielnam_get_Pos(OrielnamHandle, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_Pos(OrielnamHandle h, int32_t* value) {
+    VideoFilePlayer* file = OrielnamFile(h);
+    if (!file || !value) return kHandleError;
+    *value = file->Position();
+    return 0;
 }
 void* Orielnam_get_Device(void* buffer, OrielnamHandle h) {
     SimNetCamera* camera = OrielnamCamera(h);

@@ -1,5 +1,7 @@
 // The network-camera library's exported calls. This build reaches no real network camera; with
-// ORIELNAM_SIM=1 it offers one simulated camera. Calls on any other handle fail with E_HANDLE.
+// ORIELNAM_SIM=1 it offers one simulated camera. Open of "*" and a file's path (UTF-8) plays the
+// video file: Step pushes its next frame, get_Duration and get_Pos count frames, and Stop ends it
+// and its handle. Calls on any other handle fail with E_HANDLE.
 #pragma once
 
 #include <cstdint>

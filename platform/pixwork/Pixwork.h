@@ -10,19 +10,25 @@
 // 3 area, 4 Lanczos, others bilinear. 0 on success, negative for other depths or shapes.
 int32_t pixwork_resizeV1(const uint8_t* source, uint8_t* destination, int method);
 
-// Merges differently exposed 24-bit images of one size into one 24-bit image (exposure fusion).
-// The result is a new image block (free with std::free), null when fewer than two images, other
-// depths or sizes are given, or the merge fails.
+// Merges differently exposed images of one size and depth into one image of that depth (exposure
+// fusion): 8-bit grey, 24-bit or deep colour (three 16-bit samples). The result is a new image block
+// (free with std::free), null when fewer than two images, other depths or sizes are given, or the
+// merge fails.
 uint8_t* pwx_hdr(const uint8_t* const* images, int count);
 
 // Reports stitching progress (0..100) to `window`.
 using PwxProgress = void (*)(void* window, int percent);
 
-// Stitches overlapping 24-bit images into one 24-bit panorama. `wrapType` 0 plane, 1 cylinder,
-// 2 sphere; `mode` 0 panorama, 1 scans; `seamFinder` 0 graph cut, 1 Voronoi, 2 none;
-// `exposureCompensation` 0 none, otherwise gain blocks; `bundleAdjust` 0 ray, 1 reprojection;
-// the thresholds are in hundredths; `blendStrength` 0 disables multi-band blending. `cancel` is read
-// between stages (non-zero stops). New image block or null.
+// Stitches overlapping 8-bit grey, 24-bit or deep colour images of one depth into a panorama of that
+// depth (registered on 8-bit copies; deep originals are warped and feathered at their own depth).
+// `wrapType` (projection) 0 plane (a flat specimen moved under the camera: images related by a
+// shift), 1 cylindrical, 2 spherical, 3 fisheye, 4 stereographic, 5 Mercator, 6 transverse
+// Mercator; `mode` (feature kind) 0; `seamFinder` 0 none, 1 Voronoi, 2 graph cut on colour,
+// 3 graph cut on colour and gradient; `exposureCompensation` 0 none, 1 gain, 2 gain blocks;
+// `bundleAdjust` 0 ray, 1 reprojection; the confidences in hundredths (1..100); `matchStrength`
+// the registration size in hundredths of a megapixel; `blendStrength` 0 feathering, else the bands
+// of multi-band blending; `direction` straightens the panorama 0 horizontally, 1 vertically, 2 not.
+// `cancel` is read between stages (non-zero stops). New image block or null.
 uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensation, int bundleAdjust,
                     int matchConf, int confThresh, int blendStrength, int matchStrength,
                     const uint8_t* const* images, int count, int direction, PwxProgress progress,

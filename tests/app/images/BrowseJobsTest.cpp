@@ -9,6 +9,7 @@
 #include "browse/FileJobs.h"
 #include "imaging/multi/EdfEngine.h"
 #include "tests/app/images/EdfWizardWalk.h"
+#include "tests/app/images/StitchWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 
 namespace {
@@ -139,6 +140,32 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
     EXPECT_EQ(ScopeViewList().size(), before + 1);
     ASSERT_EQ(walking.messages.size(), 1u);
     EXPECT_NE(walking.messages[0].find("s0.png"), std::string::npos);
+}
+
+TEST_F(BrowseJobsTest, StitchOfTwoOverlappingFilesOpensTheScene) {
+    StartAstronomyFrame();
+    const cv::Mat scene = StitchScene();
+    const std::vector<cv::Mat> crops = StitchCrops(scene);
+    std::filesystem::create_directories(pictures_.File("crops"));
+    for (size_t i = 0; i < crops.size(); ++i)
+        ASSERT_TRUE(cv::imwrite(pictures_.File("crops/c" + std::to_string(i) + ".png"), crops[i]));
+    CBrowseFrame* frame = Browse(pictures_.File("crops"));
+    ASSERT_NE(frame, nullptr);
+    WaitLoaded(frame);
+    ASSERT_EQ(frame->view()->JobFileSet().size(), 2u);
+    const size_t before = ScopeViewList().size();
+    // The test walks the wizard itself, where the fixture's answers would cancel it.
+    DialogAnswers walking(ChromeFrameTest::answers_, LetDialogShow);
+    WalkStitchWizard({StitchPlaneWithoutStraightening, StitchNext}, [&] { frame->view()->RunStitchJob(); });
+    constexpr int kStitchMilliseconds = 120000;
+    GuiWaitFor([&] { return !walking.messages.empty() || ScopeViewList().size() != before; },
+               kStitchMilliseconds);
+    EXPECT_TRUE(walking.messages.empty());
+    ASSERT_EQ(ScopeViewList().size(), before + 1);
+    const uint8_t* panorama = ScopeViewList().back()->Image();
+    EXPECT_NEAR(DibHeader(panorama)->biWidth, kStitchSceneWidth, 4);
+    EXPECT_NEAR(DibHeader(panorama)->biHeight, kStitchSceneHeight, 4);
+    EXPECT_LE(StitchDifferenceFromScene(panorama, scene), 3.0);
 }
 
 }  // namespace

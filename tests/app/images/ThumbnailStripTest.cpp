@@ -22,6 +22,7 @@
 #include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/app/images/EdfWizardWalk.h"
+#include "tests/app/images/StitchWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/records/reports/ReportFixture.h"
 
@@ -199,7 +200,7 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
 
     const char* const single[] = {"File Properties...", "Copy Full Path", "Browse Containing Folder",
                                   "Open Containing Folder"};
-    const char* const disabledHere[] = {"Stitch...", "Color Composite...", "Insert into Database...",
+    const char* const disabledHere[] = {"Color Composite...", "Insert into Database...",
                                         "External Application"};
     struct Case {
         std::vector<size_t> selected;
@@ -226,6 +227,7 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
         EXPECT_EQ(StripEnabled(view, "Compare"), c.compare);
         // The merge works on the selection, or on every image when none is selected.
         EXPECT_EQ(StripEnabled(view, "High Dynamic Range (HDR)..."), c.selected.size() != 1);
+        EXPECT_EQ(StripEnabled(view, "Stitch..."), c.selected.size() != 1);
         EXPECT_EQ(StripEnabled(view, "EDF..."), c.selected.size() != 1);
         for (const char* label : disabledHere)
             EXPECT_FALSE(StripEnabled(view, label)) << label;
@@ -452,6 +454,34 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
     EXPECT_EQ(fused.biWidth, 256);
     EXPECT_EQ(DibHeight(fused), 192u);
     EXPECT_EQ(fused.biBitCount, 24);
+}
+
+TEST_F(ThumbnailStripTest, StitchJoinsTwoOverlappingThumbnailsIntoTheScene) {
+    StartMainFrame();
+    const cv::Mat scene = StitchScene();
+    const std::vector<cv::Mat> crops = StitchCrops(scene);
+    for (size_t i = 0; i < crops.size(); ++i) {
+        const std::string path = folder_.File("crop" + std::to_string(i) + ".png");
+        ASSERT_TRUE(cv::imwrite(path, crops[i]));
+        main_->imageFrames().OpenPath(path);
+        GuiSettle();
+    }
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ProcessingSet().size(), 2u);
+    {
+        // The test walks the wizard itself; the fixture's answers would cancel it.
+        DialogAnswers walking(answers_, LetDialogShow);
+        WalkStitchWizard({StitchPlaneWithoutStraightening, StitchNext},
+                         [&] { EXPECT_TRUE(StripChoose(view, "Stitch...")); });
+        ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 3; }, 120000));
+        EXPECT_TRUE(walking.messages.empty());
+    }
+    const uint8_t* panorama = ScopeViewList().back()->Image();
+    EXPECT_NEAR(DibHeader(panorama)->biWidth, kStitchSceneWidth, 4);
+    EXPECT_NEAR(DibHeader(panorama)->biHeight, kStitchSceneHeight, 4);
+    EXPECT_LE(StitchDifferenceFromScene(panorama, scene), 3.0);
+    EXPECT_TRUE(SaveWindowShot(main_, "stitch-strip.png"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // VideoFileReader - demuxing and decoding of video files and streams for the capture engine.
-#include "platform/framehub/VideoFileReader.h"
+#include "platform/videofile/VideoFileReader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,0 +1,148 @@
+// StitchHdrCommand.cpp - collecting the open images for stitching and HDR, the dialogs and the results.
+#include "app/StitchHdrCommand.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/mdi.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "app/EdfCommand.h"
+#include "app/Profile.h"
+#include "app/images/ImageFrames.h"
+#include "browse/FileJobs.h"
+#include "commands/CommandNames.h"
+#include "imaging/multi/stitch/HdrDlg.h"
+#include "imaging/multi/stitch/StitchWizard.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/pixwork/Pixwork.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
+
+namespace {
+
+constexpr size_t kFewestStitchImages = 2;
+constexpr int kGreyDepth = 8;
+constexpr int kColourDepth = 24;
+constexpr double kSmallestStitchResolution = 0x1p-52;  // below it a result counts as uncalibrated
+
+bool FixesKind(int bitCount) {
+    return bitCount == kGreyDepth || bitCount == kColourDepth || IsDeepRgbBitCount(bitCount);
+}
+
+std::string CandidateTitle(CScopeView* view) {
+    const std::string& path = view->SourcePath();
+    if (!path.empty()) return path;
+    for (wxWindow* w = view; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame->GetTitle().utf8_string();
+    return {};
+}
+
+std::vector<ImageListItem> CandidateItems(const std::vector<CScopeView*>& views) {
+    std::vector<ImageListItem> items;
+    for (CScopeView* view : views) {
+        const std::string title = CandidateTitle(view);
+        if (title.empty()) continue;
+        items.push_back(
+            {ImageListName(title), [view] { return view->Image(); }, view->Document().Info().Resolution()});
+    }
+    return items;
+}
+
+bool StitchActiveChildIsLive(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    wxMDIChildFrame* child = parent ? parent->GetActiveChild() : nullptr;
+    if (!child) return false;
+    for (CScopeView* view : ScopeViewList())
+        if (view->IsLive() && view->GetParent() == child) return true;
+    return false;
+}
+
+StitchSettings ProfileStitchSettings(Profile& profile) {
+    return {[&profile](const std::string& section, const std::string& name, int def) {
+                return profile.GetInt(section, name, def);
+            },
+            [&profile](const std::string& section, const std::string& name, int value) {
+                profile.WriteInt(section, name, value);
+            }};
+}
+
+void ShowFailure(wxFrame& main, const char* key) {
+    wxMessageBox(wxString::FromUTF8(lingo_string_utf8(key)), wxTheApp->GetAppDisplayName(),
+                 wxOK | wxICON_ERROR, &main);
+}
+
+void OpenResult(ImageFrames& frames, DibBuffer result, double resolution) {
+    CScopeView* view = frames.NewCapturedImageFrame(std::move(result), {}, resolution);
+    if (view && resolution >= kSmallestStitchResolution) view->SetResolution(resolution);
+}
+
+void StitchOpenImages(wxFrame& main, ImageFrames& frames, Profile& profile) {
+    const std::vector<CScopeView*> views = StitchHdrCandidates();
+    if (views.size() < kFewestStitchImages) return;
+    std::vector<double> resolutions;
+    for (CScopeView* view : views)
+        resolutions.push_back(view->Document().Info().Resolution());
+    const double resolution = CommonEdfResolution(resolutions);
+    CStitchPropertySheet wizard(&main, ProfileStitchSettings(profile), CandidateItems(views));
+    if (!wizard.Run() || wizard.imagePage()->picker().Selected().size() < kFewestStitchImages) return;
+    std::vector<const uint8_t*> images;
+    for (uint8_t* image : wizard.imagePage()->picker().SelectedImages())
+        images.push_back(image);
+    RunStitchImagesJob(&main, images, wizard.Options(), [&frames, resolution](DibBuffer result) {
+        OpenResult(frames, std::move(result), resolution);
+    });
+}
+
+void MergeOpenImages(wxFrame& main, ImageFrames& frames) {
+    const std::vector<CScopeView*> views = StitchHdrCandidates();
+    if (views.size() < kFewestStitchImages) return;
+    CHdrDlg dialog(&main, CandidateItems(views));
+    if (dialog.ShowModal() != wxID_OK || dialog.picker().Selected().size() < kFewestStitchImages) return;
+    const ImagePicker& picker = dialog.picker();
+    const double resolution = picker.Available()[picker.Selected().front()].resolution;
+    std::vector<const uint8_t*> images;
+    for (uint8_t* image : picker.SelectedImages())
+        images.push_back(image);
+    DibBuffer result;
+    {
+        wxBusyCursor busy;
+        result.reset(pwx_hdr(images.data(), int(images.size())));
+    }
+    if (!result) return ShowFailure(main, "ids_hdrfail");
+    OpenResult(frames, std::move(result), resolution);
+}
+
+}  // namespace
+
+std::vector<CScopeView*> StitchHdrCandidates() {
+    std::vector<CScopeView*> candidates;
+    int kind = 0;
+    for (CScopeView* view : ScopeViewList()) {
+        if (view->IsLive() || !view->HasImage()) continue;
+        const int bitCount = DibHeader(view->Image())->biBitCount;
+        if (kind == 0 && FixesKind(bitCount)) kind = bitCount;
+        if (kind != 0 && bitCount == kind) candidates.push_back(view);
+    }
+    return candidates;
+}
+
+void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile) {
+    main.Bind(
+        wxEVT_UPDATE_UI,
+        [&main](wxUpdateUIEvent& e) {
+            e.Enable(!StitchActiveChildIsLive(main) && StitchHdrCandidates().size() >= kFewestStitchImages);
+        },
+        kCmdStitch);
+    main.Bind(
+        wxEVT_MENU,
+        [&main, &frames, &profile](wxCommandEvent&) {
+            if (!StitchActiveChildIsLive(main)) StitchOpenImages(main, frames, profile);
+        },
+        kCmdStitch);
+    main.Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& e) { e.Enable(StitchHdrCandidates().size() >= kFewestStitchImages); }, kCmdHdr);
+    main.Bind(
+        wxEVT_MENU, [&main, &frames](wxCommandEvent&) { MergeOpenImages(main, frames); }, kCmdHdr);
+}

@@ -1,0 +1,436 @@
+// CompositeDlg.cpp - the composite window's list, colours, shifts, levels and its colour dialog.
+#include "imaging/multi/composite/CompositeDlg.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "platform/lingo/LingoDialog.h"
+
+namespace {
+
+constexpr int kCompositeLevelTop = 100;
+constexpr int kCompositeGap = 4;
+constexpr int kCompositeSliderHeight = 120;
+constexpr int kCompositeListWidth = 300;
+constexpr int kCompositeListHeight = 140;
+constexpr int kCompositeSwatchSide = 28;
+constexpr uint32_t kCompositeWhite = 0xFFFFFF;
+constexpr int kDyeChoice = 1280;
+// The preset menu's own items, numbered above the toolkit's ids.
+constexpr int kSavePresetItem = wxID_HIGHEST + 1;
+constexpr int kFirstPresetItem = kSavePresetItem + 1;
+// More bytes than an empty list's: a stored list worth reading.
+constexpr size_t kEmptyPresetBytes = 32;
+
+// What each preset swatch shows and the colour a click on it chooses (0x00BBGGRR).
+struct Swatch {
+    int id;
+    uint32_t shows;
+    uint32_t chooses;
+};
+constexpr Swatch kSwatches[] = {{1174, 0x0000FF, 0x0300FF}, {1642, 0x00FF00, 0x00FF00},
+                                {1276, 0xFF0000, 0xFF0000}, {1189, 0x00FFFF, 0x00FFFF},
+                                {1194, 0xFFFF00, 0xFFFF00}, {1199, 0xFF00FF, 0xEF00FF},
+                                {1204, 0xFFFFFF, 0xFFFFFF}};
+
+wxColour ColourOf(uint32_t c) {
+    return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+wxString CompositeText(const char* key, const char* fallback) {
+    const std::string& text = lingo_string_utf8(key);
+    return wxString::FromUTF8(text.empty() ? fallback : text);
+}
+
+}  // namespace
+
+bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32_t& colour,
+                     std::string& dyeName) {
+    wxDialog dialog(parent, wxID_ANY, "Select Color");
+    uint32_t chosen = colour;
+    std::string name = dyeName;
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (const Swatch& s : kSwatches) {
+        auto* button = new wxButton(&dialog, s.id, wxEmptyString, wxDefaultPosition,
+                                    wxSize(kCompositeSwatchSide, kCompositeSwatchSide));
+        button->SetBackgroundColour(ColourOf(s.shows));
+        button->Bind(wxEVT_BUTTON, [&chosen, &name, s](wxCommandEvent&) {
+            chosen = s.chooses;
+            name.clear();
+        });
+        row->Add(button, 0, wxALL, kCompositeGap);
+    }
+    // The dyes by name; a choice takes the dye's colour and name.
+    std::vector<const DyeEntry*> sorted;
+    for (const DyeEntry& d : dyes)
+        sorted.push_back(&d);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const DyeEntry* a, const DyeEntry* b) { return a->name < b->name; });
+    auto* dyeChoice = new wxChoice(&dialog, kDyeChoice);
+    for (const DyeEntry* d : sorted)
+        dyeChoice->Append(wxString::FromUTF8(d->name));
+    dyeChoice->Bind(wxEVT_CHOICE, [&, dyeChoice](wxCommandEvent&) {
+        const int i = dyeChoice->GetSelection();
+        if (i == wxNOT_FOUND) return;
+        chosen = sorted[size_t(i)]->colour;
+        name = sorted[size_t(i)]->name;
+    });
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row);
+    column->Add(dyeChoice, 0, wxEXPAND | wxALL, kCompositeGap);
+    column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, kCompositeGap);
+    dialog.SetSizerAndFit(column);
+    lingo_dialog(&dialog, "IDD_DIALOG_SELECT_COLOR");
+    if (dialog.ShowModal() != wxID_OK) return false;
+    colour = chosen;
+    dyeName = name;
+    return true;
+}
+
+CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
+                                             const std::vector<CompositeSourceEntry>& entries,
+                                             ShowResult show, std::function<bool()> sourcesAlive)
+    : wxDialog(parent, wxID_ANY, "Color Composite", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      show_(std::move(show)),
+      sourcesAlive_(std::move(sourcesAlive)) {
+    composite_.OpenForImages(entries);
+    sources_ = new wxChoice(this, kSources);
+    list_ = new wxListCtrl(this, kList, wxDefaultPosition, wxSize(kCompositeListWidth, kCompositeListHeight),
+                           wxLC_REPORT | wxLC_SINGLE_SEL);
+    list_->EnableCheckBoxes();
+    list_->AppendColumn(CompositeText("ids_en", "En"));
+    list_->AppendColumn(CompositeText("ids_dye", "Dye"));
+    list_->AppendColumn(CompositeText("ids_name", "Name"), wxLIST_FORMAT_LEFT, kCompositeListWidth / 2);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Source Images:"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+             kCompositeGap);
+    top->Add(sources_, 1, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kAdd, "Add"), 0, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kDye, "Dye..."), 0, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kPreset, "Preset"), 0, wxALL, kCompositeGap);
+
+    all_ = new wxRadioButton(this, kAll, "All", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    auto* selected = new wxRadioButton(this, kSelected, "Selected");
+    selected->SetValue(true);
+    auto* arrows = new wxGridSizer(3, 3, 0, 0);
+    const int arrowIds[9] = {wxID_ANY, kUp, wxID_ANY, kLeft, kZeroOffset, kRight, wxID_ANY, kDown, wxID_ANY};
+    const char* arrowLabels[9] = {"", "^", "", "<", "0,0", ">", "", "v", ""};
+    for (int i = 0; i < 9; ++i)
+        if (arrowIds[i] == wxID_ANY)
+            arrows->AddSpacer(0);
+        else
+            arrows->Add(new wxButton(this, arrowIds[i], arrowLabels[i], wxDefaultPosition, wxDefaultSize,
+                                     wxBU_EXACTFIT));
+    auto* offsets = new wxBoxSizer(wxVERTICAL);
+    offsets->Add(all_);
+    offsets->Add(selected);
+    offsets->Add(arrows, 0, wxTOP, kCompositeGap);
+    for (int id : kOffsetTexts)
+        offsets->Add(
+            new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY));
+    auto* levels = new wxBoxSizer(wxHORIZONTAL);
+    const char* levelLabels[3] = {"B", "C", "G"};
+    for (int i = 0; i < 3; ++i) {
+        auto* one = new wxBoxSizer(wxVERTICAL);
+        one->Add(new wxStaticText(this, wxID_ANY, levelLabels[i]), 0, wxALIGN_CENTER);
+        sliders_[i] = new wxSlider(this, kSliders[i], kCompositeLevelTop / 2, 0, kCompositeLevelTop,
+                                   wxDefaultPosition, wxSize(-1, kCompositeSliderHeight), wxSL_VERTICAL);
+        one->Add(sliders_[i], 1, wxALIGN_CENTER);
+        one->Add(new wxTextCtrl(this, kLevelTexts[i], wxEmptyString, wxDefaultPosition, wxSize(40, -1),
+                                wxTE_READONLY));
+        levels->Add(one, 0, wxALL, kCompositeGap);
+        sliders_[i]->Bind(wxEVT_SLIDER, [this, i](wxCommandEvent&) {
+            SetLevel(i, kCompositeLevelTop - sliders_[i]->GetValue());
+        });
+    }
+    auto* levelButtons = new wxBoxSizer(wxVERTICAL);
+    levelButtons->Add(new wxButton(this, kBestFit, "Best Fit"), 0, wxEXPAND | wxBOTTOM, kCompositeGap);
+    levelButtons->Add(new wxButton(this, kResetLevels, "Reset"), 0, wxEXPAND);
+    levels->Add(levelButtons, 0, wxALIGN_CENTER_VERTICAL | wxALL, kCompositeGap);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(offsets, 0, wxALL, kCompositeGap);
+    bottom->Add(levels, 0, wxALL, kCompositeGap);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(top, 0, wxEXPAND);
+    column->Add(list_, 1, wxEXPAND | wxALL, kCompositeGap);
+    column->Add(bottom);
+    SetSizerAndFit(column);
+    lingo_dialog(this, "IDD_COLOR_COMPOSITE");
+
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            const int item = sources_->GetSelection();
+            if (item == wxNOT_FOUND) return;
+            composite_.channels()[offered_[size_t(item)]].inList = true;
+            RefreshList();
+            Recompose();
+        },
+        kAdd);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseDye(); }, kDye);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPresetMenu(); }, kPreset);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Move(0, 1); }, kUp);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Move(0, -1); }, kDown);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Move(-1, 0); }, kLeft);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Move(1, 0); }, kRight);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (all_->GetValue()) {
+                composite_.offsetX() = composite_.offsetY() = 0;
+            } else if (CompositeChannel* c = SelectedChannel()) {
+                c->offsetX = c->offsetY = 0;
+            }
+            Recompose();
+        },
+        kZeroOffset);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            wxBusyCursor busy;
+            if (all_->GetValue()) {
+                composite_.BestFitAll();
+                UpdateControls();
+                if (composite_.result() && show_) show_(composite_.result(), composite_.resolution());
+            } else if (CompositeChannel* c = SelectedChannel()) {
+                composite_.BestFitChannel(*c);
+                Recompose();
+            }
+        },
+        kBestFit);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            CompositeLevels& levels =
+                all_->GetValue() ? composite_.levels()
+                                 : (SelectedChannel() ? SelectedChannel()->levels : composite_.levels());
+            levels = {};
+            Recompose();
+        },
+        kResetLevels);
+    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateControls(); });
+    // The modeless window goes away with Enter, Escape and the close box.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (sourcesAlive_ && !sourcesAlive_() && !IsBeingDeleted()) Destroy();
+    });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
+    list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateControls(); });
+    list_->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateControls(); });
+    auto toggled = [this](wxListEvent& event) {
+        const long row = event.GetIndex();
+        if (row < 0 || size_t(row) >= rows_.size()) return;
+        composite_.channels()[rows_[size_t(row)]].enabled = list_->IsItemChecked(row);
+        Recompose();
+    };
+    list_->Bind(wxEVT_LIST_ITEM_CHECKED, toggled);
+    list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, toggled);
+    RefreshList();
+    UpdateControls();
+}
+
+void CDialogColorComposite::SetDyes(std::vector<DyeEntry> dyes) {
+    dyes_ = std::move(dyes);
+    RefreshList();
+}
+
+void CDialogColorComposite::RefreshList() {
+    const std::map<uint32_t, std::string> dyeNames = DyeColourNames({{}, dyes_});
+    list_->DeleteAllItems();
+    sources_->Clear();
+    rows_.clear();
+    offered_.clear();
+    const auto& channels = composite_.channels();
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const CompositeChannel& c = channels[i];
+        if (!c.inList) {
+            sources_->Append(wxString::FromUTF8(c.name));
+            offered_.push_back(i);
+            continue;
+        }
+        const long row = list_->InsertItem(list_->GetItemCount(), wxEmptyString);
+        list_->CheckItem(row, c.enabled);
+        // The dye column: the background, the chosen dye, a dye of the colour, or the colour's values.
+        wxString dye =
+            wxString::Format("%u,%u,%u", c.colour & 0xFF, (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF);
+        if (c.background)
+            dye = CompositeText("ids_background", "Background");
+        else if (!c.dyeName.empty())
+            dye = wxString::FromUTF8(c.dyeName);
+        else if (dyeNames.count(c.colour))
+            dye = wxString::FromUTF8(dyeNames.at(c.colour));
+        list_->SetItem(row, 1, dye);
+        list_->SetItem(row, 2, wxString::FromUTF8(c.name));
+        list_->SetItemBackgroundColour(row,
+                                       ColourOf(c.colour == kCompositeWhite ? kCompositeWhite : c.colour));
+        rows_.push_back(i);
+    }
+    if (!sources_->IsEmpty()) sources_->SetSelection(0);
+    UpdateControls();
+}
+
+CompositeChannel* CDialogColorComposite::SelectedChannel() {
+    const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || size_t(row) >= rows_.size()) return nullptr;
+    return &composite_.channels()[rows_[size_t(row)]];
+}
+
+void CDialogColorComposite::UpdateControls() {
+    const bool rows = !rows_.empty();
+    CompositeChannel* selected = SelectedChannel();
+    const bool acts = rows && (all_->GetValue() || selected);
+    sources_->Enable(!sources_->IsEmpty());
+    FindWindow(kAdd)->Enable(!sources_->IsEmpty());
+    FindWindow(kDye)->Enable(selected && !selected->background);
+    for (int id : {kUp, kDown, kLeft, kRight, kZeroOffset, kResetLevels, kBestFit})
+        FindWindow(id)->Enable(acts);
+    for (wxSlider* slider : sliders_)
+        slider->Enable(acts);
+    const bool whole = all_->GetValue() || !selected;
+    const CompositeLevels& levels = whole ? composite_.levels() : selected->levels;
+    const int x = whole ? composite_.offsetX() : selected->offsetX;
+    const int y = whole ? composite_.offsetY() : selected->offsetY;
+    const int values[3] = {levels.brightness, levels.contrast, levels.gamma};
+    for (int i = 0; i < 3; ++i) {
+        sliders_[i]->SetValue(kCompositeLevelTop - values[i]);
+        static_cast<wxTextCtrl*>(FindWindow(kLevelTexts[i]))->ChangeValue(wxString::Format("%d", values[i]));
+    }
+    static_cast<wxTextCtrl*>(FindWindow(kOffsetTexts[0]))->ChangeValue(wxString::Format("X:%3d", x));
+    static_cast<wxTextCtrl*>(FindWindow(kOffsetTexts[1]))->ChangeValue(wxString::Format("Y:%3d", y));
+}
+
+void CDialogColorComposite::Recompose() {
+    {
+        wxBusyCursor busy;
+        composite_.Compose();
+    }
+    UpdateControls();
+    if (composite_.result() && show_) show_(composite_.result(), composite_.resolution());
+}
+
+void CDialogColorComposite::Move(int dx, int dy) {
+    if (all_->GetValue()) {
+        composite_.offsetX() += dx;
+        composite_.offsetY() += dy;
+    } else if (CompositeChannel* c = SelectedChannel()) {
+        c->offsetX += dx;
+        c->offsetY += dy;
+    }
+    Recompose();
+}
+
+void CDialogColorComposite::SetLevel(int index, int level) {
+    CompositeChannel* selected = SelectedChannel();
+    CompositeLevels& levels = all_->GetValue() || !selected ? composite_.levels() : selected->levels;
+    int* fields[3] = {&levels.brightness, &levels.contrast, &levels.gamma};
+    *fields[index] = level;
+    Recompose();
+}
+
+void CDialogColorComposite::ChooseDye() {
+    CompositeChannel* c = SelectedChannel();
+    if (!c || c->background) return;
+    const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (!SelectDyeColour(this, dyes_, c->colour, c->dyeName)) return;
+    RefreshList();
+    list_->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Recompose();
+}
+
+void CDialogColorComposite::SetPresetStore(PresetStore store) {
+    presetStore_ = std::move(store);
+    presets_.clear();
+    if (!presetStore_.load) return;
+    const std::vector<uint8_t> stored = presetStore_.load();
+    if (stored.size() > kEmptyPresetBytes) presets_ = ParseCompositePresets(stored.data(), stored.size());
+}
+
+void CDialogColorComposite::ShowPresetMenu() {
+    wxMenu menu;
+    const auto& channels = composite_.channels();
+    const bool anyShown = std::any_of(channels.begin(), channels.end(),
+                                      [](const CompositeChannel& c) { return c.inList && c.enabled; });
+    menu.Append(kSavePresetItem, "&Save...")->Enable(presets_.size() < kMostPresets && anyShown);
+    if (!presets_.empty()) menu.AppendSeparator();
+    for (size_t i = 0; i < presets_.size(); ++i) {
+        wxString label = wxString::FromUTF8(presets_[i].name);
+        label.Replace("&", "&&");
+        // A preset fits the composite it was made of: one channel for each.
+        menu.Append(kFirstPresetItem + int(i), label)->Enable(presets_[i].channels.size() == channels.size());
+    }
+    const int chosen = GetPopupMenuSelectionFromUser(menu, FindWindow(kPreset)->GetPosition());
+    if (chosen == kSavePresetItem)
+        SavePreset();
+    else if (chosen >= kFirstPresetItem && size_t(chosen - kFirstPresetItem) < presets_.size())
+        LoadPreset(size_t(chosen - kFirstPresetItem));
+}
+
+void CDialogColorComposite::SavePreset() {
+    wxTextEntryDialog ask(this, "Name:", CompositeText("ids_presetname", "Name"));
+    ask.SetMaxLength(kLongestPresetName);
+    if (ask.ShowModal() != wxID_OK) return;
+    const std::string name = ask.GetValue().utf8_string();
+    const bool taken = std::any_of(presets_.begin(), presets_.end(),
+                                   [&](const CompositePreset& p) { return p.name == name; });
+    if (name.empty() || taken) {
+        wxMessageBox(
+            CompositeText(taken ? "ids_presetexist" : "ids_presetnoname", "The name cannot be used."),
+            GetTitle(), wxOK | wxICON_WARNING, this);
+        return;
+    }
+    CompositePreset preset;
+    preset.name = name;
+    const CompositeLevels& levels = composite_.levels();
+    preset.brightness = levels.brightness;
+    preset.contrast = levels.contrast;
+    preset.gamma = levels.gamma;
+    preset.offsetX = composite_.offsetX();
+    preset.offsetY = composite_.offsetY();
+    for (const CompositeChannel& c : composite_.channels())
+        preset.channels.push_back({int32_t(c.colour), c.levels.brightness, c.levels.contrast, c.levels.gamma,
+                                   c.offsetX, c.offsetY, c.background, 0, 0, 0, c.dyeName});
+    presets_.push_back(std::move(preset));
+    if (presetStore_.save) presetStore_.save(SerializeCompositePresets(presets_));
+}
+
+void CDialogColorComposite::LoadPreset(size_t index) {
+    const CompositePreset& preset = presets_[index];
+    auto& channels = composite_.channels();
+    if (preset.channels.size() != channels.size()) return;
+    composite_.levels() = {preset.brightness, preset.contrast, preset.gamma};
+    composite_.offsetX() = preset.offsetX;
+    composite_.offsetY() = preset.offsetY;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const CompositePresetChannel& p = preset.channels[i];
+        CompositeChannel& c = channels[i];
+        c.background = p.background != 0;
+        c.colour = c.background ? kCompositeWhite : uint32_t(p.colour);
+        c.levels = {p.brightness, p.contrast, p.gamma};
+        c.offsetX = p.offsetX;
+        c.offsetY = p.offsetY;
+        c.dyeName = p.dyeName;
+    }
+    RefreshList();
+    Recompose();
+}

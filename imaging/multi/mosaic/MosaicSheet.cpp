@@ -1,0 +1,169 @@
+// MosaicSheet.cpp - the Mosaic sheet's two pages, its pending change and the making of the pages.
+#include "imaging/multi/mosaic/MosaicSheet.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "imaging/multi/mosaic/MosaicPages.h"
+#include "platform/lingo/LingoDialog.h"
+
+namespace {
+
+constexpr int kMosaicGap = 4;
+constexpr int kMostCells = 100000;
+constexpr int kMostField = 100000;
+constexpr int kFewest = 1;
+
+wxString MosaicText(const char* key, const char* fallback) {
+    const std::string& text = lingo_string_utf8(key);
+    return wxString::FromUTF8(text.empty() ? fallback : text);
+}
+
+}  // namespace
+
+CMosaicSheet::CMosaicSheet(wxWindow* parent, std::vector<ImageListItem> available, MosaicSettings& settings,
+                           std::function<void(DibBuffer)> open)
+    : wxDialog(parent, wxID_ANY, MosaicText("ids_mosaicimages", "Mosaic")),
+      settings_(settings),
+      open_(std::move(open)) {
+    auto* book = new wxNotebook(this, wxID_ANY);
+    auto* images = new wxPanel(book);
+    picker_ = new ImagePicker(images, std::move(available), PickRule::kRepeats, [this] { Changed(); });
+    auto* imagesSizer = new wxBoxSizer(wxVERTICAL);
+    imagesSizer->Add(picker_, 1, wxEXPAND);
+    images->SetSizer(imagesSizer);
+    lingo_dialog_controls(images, "IDD_PROPPAGE_MOSAICMEDIUM");
+    book->AddPage(images, MosaicText("ids_mosaicimage", "Images"));
+
+    auto* layout = new wxPanel(book);
+    auto* grid = new wxFlexGridSizer(2, kMosaicGap, kMosaicGap);
+    auto spin = [&](int id, const char* label, int low, int value) {
+        grid->Add(new wxStaticText(layout, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* control = new wxSpinCtrl(layout, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_ARROW_KEYS, low, kMostField, value);
+        grid->Add(control);
+        control->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { Changed(); });
+        control->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Changed(); });
+        return control;
+    };
+    auto text = [&](int id, const char* label, const std::string& value) {
+        grid->Add(new wxStaticText(layout, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* control = new wxTextCtrl(layout, id, wxString::FromUTF8(value));
+        grid->Add(control, 1, wxEXPAND);
+        control->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Changed(); });
+        return control;
+    };
+    grid->AddSpacer(0);
+    auto_ = new wxCheckBox(layout, kAuto, "Auto");
+    auto_->SetValue(true);
+    grid->Add(auto_);
+    columns_ = spin(kColumns, "Columns:", kFewest, 1);
+    rows_ = spin(kRows, "Rows:", kFewest, 1);
+    // Page sizes are taken as typed and refused at Apply when they cannot make a page.
+    width_ = spin(kWidth, "Width:", 0, settings_.pageWidth);
+    height_ = spin(kHeight, "Height:", 0, settings_.pageHeight);
+    title_ = text(kTitle, "Title:", settings_.title);
+    footer_ = text(kFooter, "Footer:", settings_.footer);
+    columnSpacing_ = spin(kColumnSpacing, "Col spacing:", 0, settings_.columnSpacing);
+    rowSpacing_ = spin(kRowSpacing, "Row spacing:", 0, settings_.rowSpacing);
+    columns_->Enable(false);
+    rows_->Enable(false);
+    auto_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        columns_->Enable(!auto_->GetValue());
+        rows_->Enable(!auto_->GetValue());
+        ShowGrid();
+        Changed();
+    });
+    auto* layoutSizer = new wxBoxSizer(wxVERTICAL);
+    layoutSizer->Add(grid, 0, wxALL, kMosaicGap);
+    layout->SetSizer(layoutSizer);
+    lingo_dialog_controls(layout, "IDD_PROPPAGE_MOSAICSET");
+    book->AddPage(layout, MosaicText("ids_mosaicpar", "Parameters"));
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    for (auto [id, label] :
+         {std::pair{wxID_OK, "OK"}, std::pair{wxID_CANCEL, "Cancel"}, std::pair{wxID_APPLY, "Apply"}})
+        buttons->Add(new wxButton(this, id, label), 0, wxALL, kMosaicGap);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(book, 1, wxEXPAND | wxALL, kMosaicGap);
+    column->Add(buttons, 0, wxEXPAND);
+    SetSizerAndFit(column);
+    FindWindow(wxID_APPLY)->Enable(false);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_APPLY);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (Apply()) EndModal(wxID_OK);
+        },
+        wxID_OK);
+    CentreOnParent();
+}
+
+void CMosaicSheet::ShowGrid() {
+    if (!auto_->GetValue()) return;
+    int columns = 1, rows = 1;
+    if (!picker_->Selected().empty()) MosaicAutoGrid(picker_->Selected().size(), columns, rows);
+    showing_ = true;
+    columns_->SetValue(columns);
+    rows_->SetValue(rows);
+    showing_ = false;
+}
+
+void CMosaicSheet::Changed() {
+    // The lists report their first state while the sheet is still being built.
+    if (showing_ || !picker_ || !rowSpacing_) return;
+    if (picker_->Selected().empty()) {
+        // Clear resets the grid whatever Auto says.
+        showing_ = true;
+        columns_->SetValue(kFewest);
+        rows_->SetValue(kFewest);
+        showing_ = false;
+    } else {
+        ShowGrid();
+    }
+    pending_ = !picker_->Selected().empty();
+    FindWindow(wxID_APPLY)->Enable(pending_);
+}
+
+void CMosaicSheet::ReadFields() {
+    settings_.pageWidth = width_->GetValue();
+    settings_.pageHeight = height_->GetValue();
+    settings_.title = title_->GetValue().utf8_string();
+    settings_.footer = footer_->GetValue().utf8_string();
+    settings_.columnSpacing = columnSpacing_->GetValue();
+    settings_.rowSpacing = rowSpacing_->GetValue();
+}
+
+bool CMosaicSheet::Apply() {
+    if (!pending_ || picker_->Selected().empty()) return true;
+    ReadFields();
+    const wxFont font = MosaicFont();
+    const int titleHeight = MosaicTitleHeight(settings_, font);
+    int columns = std::min(columns_->GetValue(), kMostCells), rows = std::min(rows_->GetValue(), kMostCells);
+    const std::vector<MosaicPageLayout> layout = LayoutMosaicPages(
+        picker_->Selected().size(), settings_, titleHeight, auto_->GetValue(), columns, rows);
+    if (layout.empty()) {
+        wxMessageBox(MosaicText("ids_mosaicsize", "The page is too small for the grid."), GetTitle(),
+                     wxOK | wxICON_WARNING, this);
+        return false;
+    }
+    std::vector<MosaicImage> images;
+    for (size_t i : picker_->Selected())
+        images.push_back({picker_->Available()[i].name, picker_->Available()[i].image()});
+    std::vector<DibBuffer> pages = DrawMosaicPages(images, layout, settings_, font);
+    const bool complete = pages.size() == layout.size();
+    for (DibBuffer& page : pages)
+        if (open_) open_(std::move(page));
+    if (!complete) return false;
+    pending_ = false;
+    FindWindow(wxID_APPLY)->Enable(false);
+    return true;
+}

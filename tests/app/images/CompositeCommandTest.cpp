@@ -1,0 +1,193 @@
+// CompositeCommandTest.cpp - tests that "Color Co&mposite..." over open grey images builds the dyed
+// composite in an image window and closes when a source image goes away.
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/textdlg.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/DyeListDlg.h"
+#include "measure/settings/UserDataPath.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "tests/support/GuiHarness.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
+
+namespace composite_command_test {
+
+constexpr int kRedSwatch = 1174;
+constexpr int kGreenSwatch = 1642;
+constexpr int kBlueSwatch = 1276;
+
+class CompositeCommandTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1400, 900);
+        main_->Show();
+        main_->Raise();
+        GuiSettle();
+    }
+
+    void TearDown() override {
+        if (main_) main_->Destroy();
+        GuiSettle();
+        framehub_fini();
+    }
+
+    void OpenGreys(const std::vector<int>& levels) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string path = folder_.File("grey" + std::to_string(i) + ".png");
+            ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC1, cv::Scalar(levels[i]))));
+            main_->imageFrames().OpenPath(path);
+            GuiSettle();
+        }
+        ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == levels.size(); }));
+    }
+
+    static CDialogColorComposite* Shown() { return ShownTopLevel<CDialogColorComposite>(); }
+
+    // Selects the list row as a click would and presses "Dye...", where the swatch is clicked and OK.
+    void Dye(CDialogColorComposite& dialog, long row, int swatch) {
+        auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        GuiSettle();
+        swatches_.push_back(swatch);
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kDye));
+        const uint32_t chosen = swatch == kRedSwatch     ? 0x0300FF
+                                : swatch == kGreenSwatch ? 0x00FF00
+                                                         : 0xFF0000;
+        ASSERT_TRUE(GuiWaitFor([&] { return dialog.composite().channels()[size_t(row)].colour == chosen; },
+                               kGuiLongWaitMilliseconds));
+        GuiSettle();
+    }
+
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    std::deque<int> swatches_;
+    // Chooses from the "Preset" button's menu by typing these keys into it.
+    void ChoosePreset(CDialogColorComposite& dialog, std::vector<int> keys) {
+        PopupMenuTypist typist(std::move(keys));
+        dialog.Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kPreset));
+        EXPECT_TRUE(GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds));
+        dialog.Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        GuiSettle();
+    }
+
+    std::string presetName_;
+    DialogAnswers answers_{[this](wxDialog* dialog) {
+        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog); name && !presetName_.empty())
+            return RunOnceShown(dialog, [this, name](wxDialog*) {
+                name->SetValue(wxString::FromUTF8(presetName_));
+                ClickButtonUntilPressed(name->FindWindow(wxID_OK));
+            });
+        if (dynamic_cast<CDialogColorComposite*>(dialog) || swatches_.empty()) return int(wxID_CANCEL);
+        return RunOnceShown(dialog, [this](wxDialog* shown) {
+            ClickControl(shown->FindWindow(swatches_.front()));
+            GuiSettle();
+            swatches_.pop_front();
+            ClickButtonUntilPressed(shown->FindWindow(wxID_OK));
+        });
+    }};
+    FrameScratchFolder folder_;
+};
+
+TEST_F(CompositeCommandTest, GreyChannelsDyedRedGreenBlueAddIntoOneColourImage) {
+    OpenGreys({200, 100, 50});
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
+    ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
+    CDialogColorComposite& dialog = *Shown();
+    ASSERT_EQ(dialog.composite().channels().size(), 3u);
+    auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+    for (int k = 0; k < 3; ++k) {
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
+        ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == k + 1; }));
+    }
+    // The result window opened with the first channel; it is the newest view.
+    ASSERT_EQ(ScopeViewList().size(), 4u);
+    CScopeView* output = ScopeViewList().back();
+    const int swatches[3] = {kRedSwatch, kGreenSwatch, kBlueSwatch};
+    for (long row = 0; row < 3; ++row)
+        Dye(dialog, row, swatches[row]);
+    const uint8_t* pixel = DibPixels(output->Image()) + DibStride(*DibHeader(output->Image())) * 10 + 3 * 10;
+    EXPECT_EQ(pixel[0], 52);  // blue: 50, and 200 x 3 / 255 of the red swatch
+    EXPECT_EQ(pixel[1], 100);
+    EXPECT_EQ(pixel[2], 200);
+    EXPECT_EQ(ScopeViewList().size(), 4u);
+    EXPECT_FALSE(FrameMenuItemLabelled(main_, "Color Composite...", true));
+    EXPECT_TRUE(SaveWindowShot(main_, "color-composite.png"));
+
+    // Saved as a preset, dyed otherwise, then the preset brings the dyes back.
+    presetName_ = "Three dyes";
+    ChoosePreset(dialog, {WXK_DOWN, WXK_RETURN});
+    ASSERT_EQ(dialog.presets().size(), 1u);
+    EXPECT_GT(profile_.ReadBinary("ColorComposite", "save").value_or(std::vector<uint8_t>{}).size(), 36u);
+    Dye(dialog, 0, kBlueSwatch);
+    EXPECT_EQ(pixel[2], 0);
+    ChoosePreset(dialog, {WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    EXPECT_EQ(pixel[2], 200);
+    EXPECT_EQ(pixel[0], 52);
+
+    // A source image closed: the composite window closes rather than read it.
+    ScopeViewList().front()->GetParent()->Destroy();
+    EXPECT_TRUE(GuiWaitFor([] { return Shown() == nullptr; }));
+}
+
+TEST_F(CompositeCommandTest, TheDyeListEditorDeletesAndAddsDyesInTheUsersFile) {
+    setenv("XDG_DATA_HOME", folder_.File("data").c_str(), 1);
+    const std::optional<std::string> user = GetUserDataPath(".dye");
+    ASSERT_TRUE(user.has_value());
+    std::ofstream(*user) << "Dyes\n500\t400\t10\t20\t30\tB dye\n600\t500\t1\t2\t3\tA dye\n-1\t-1\t-1\t-1\t-1";
+    std::vector<std::string> shownNames;
+    {
+        DialogAnswers editing(answers_, [&](wxDialog* dialog) {
+            if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
+                return RunOnceShown(dialog, [name](wxDialog*) {
+                    name->SetValue("C dye");
+                    ClickButtonUntilPressed(name->FindWindow(wxID_OK));
+                });
+            if (!dynamic_cast<CDialogDyeList*>(dialog)) return int(wxID_CANCEL);
+            return RunOnceShown(dialog, [&](wxDialog* shown) {
+                auto& dyes = *static_cast<CDialogDyeList*>(shown);
+                for (const DyeEntry& d : dyes.dyes().dyes)
+                    shownNames.push_back(d.name);
+                ClickControl(dyes.FindWindow(CDialogDyeList::kDelete));  // the first, "A dye"
+                GuiWaitFor([&] { return dyes.dyes().dyes.size() == 1; });
+                ClickControl(dyes.FindWindow(CDialogDyeList::kNew));
+                GuiWaitFor([&] { return dyes.dyes().dyes.size() == 2; }, kGuiLongWaitMilliseconds);
+                ClickButtonUntilPressed(dyes.FindWindow(wxID_OK));
+            });
+        });
+        ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Edit Dye List..."));
+        GuiSettle();
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"A dye", "B dye"}));
+    const std::optional<DyeList> saved = ReadDyeList({*user});
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->dyes.size(), 2u);
+    EXPECT_EQ(saved->header, "Dyes");
+    EXPECT_EQ(saved->dyes[0].name, "B dye");
+    EXPECT_EQ(saved->dyes[1].name, "C dye");
+    EXPECT_EQ(saved->dyes[1].excitation, 546);
+    EXPECT_EQ(saved->dyes[1].emission, 647);
+}
+
+}  // namespace composite_command_test

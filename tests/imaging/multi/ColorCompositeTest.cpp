@@ -1,0 +1,124 @@
+// ColorCompositeTest.cpp - tests of the colour composite's channel sums, shifts, level tables and Best
+// Fit on small grey, colour and deep images.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "imaging/multi/composite/ColorComposite.h"
+
+namespace color_composite_test {
+
+constexpr int kSide = 20;
+constexpr uint32_t kRedSwatch = 0x000300FF;  // the red swatch chooses 255, 0, 3
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+DibBuffer Grey(uint8_t value, int side = kSide) {
+    DibBuffer dib = AllocateDib(side, side, 8);
+    std::memset(DibPixels(dib.get()), value, DibStride(*DibHeader(dib.get())) * side);
+    return dib;
+}
+
+// Blue, green, red of pixel (x, y), y counted from the top.
+std::vector<int> Pixel(const uint8_t* image, int x, int y) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const uint8_t* row = DibPixels(image) + DibStride(h) * size_t(int(DibHeight(h)) - 1 - y);
+    if (h.biBitCount == 24) return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2]};
+    uint16_t s[3];
+    std::memcpy(s, row + x * 6, sizeof s);
+    return {s[0], s[1], s[2]};
+}
+
+// Opens the composite on the images, every channel listed, with these colours.
+void Open(ColorComposite& composite, const std::vector<const uint8_t*>& images,
+          const std::vector<uint32_t>& colours) {
+    std::vector<CompositeSourceEntry> entries;
+    for (size_t i = 0; i < images.size(); ++i)
+        entries.push_back({"/images/c" + std::to_string(i) + ".png", images[i], 0.0});
+    composite.OpenForImages(entries);
+    for (size_t i = 0; i < composite.channels().size() && i < colours.size(); ++i) {
+        composite.channels()[i].inList = true;
+        composite.channels()[i].colour = colours[i];
+    }
+}
+
+TEST(ColorCompositeTest, DyedChannelsAddAndSaturate) {
+    const DibBuffer a = Grey(200), b = Grey(100), c = Grey(50);
+    ColorComposite composite;
+    Open(composite, {a.get(), b.get(), c.get()}, {kRedSwatch, kGreen, kBlue});
+    ASSERT_EQ(composite.channels().size(), 3u);
+    EXPECT_EQ(composite.channels()[0].name, "c0.png");
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 4, 4), (std::vector<int>{52, 100, 200}));
+
+    Open(composite, {a.get(), b.get()}, {kWhite, kWhite});
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 4, 4), (std::vector<int>{255, 255, 255}));
+}
+
+TEST(ColorCompositeTest, AnOffsetMovesTheChannelRightAndDown) {
+    DibBuffer spot = Grey(0);
+    const BitmapInfoHeader& h = *DibHeader(spot.get());
+    DibPixels(spot.get())[DibStride(h) * (kSide - 1 - 4) + 6] = 200;  // (6, 4) from the top
+    ColorComposite composite;
+    Open(composite, {spot.get()}, {kWhite});
+    composite.channels()[0].offsetX = 5;
+    composite.channels()[0].offsetY = -3;
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 11, 7), (std::vector<int>{200, 200, 200}));
+    EXPECT_EQ(Pixel(composite.result(), 6, 4), (std::vector<int>{0, 0, 0}));
+    // A shift as large as the image leaves nothing of the channel.
+    composite.channels()[0].offsetX = kSide;
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 11, 7), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(ColorCompositeTest, LevelTablesStretchAndBend) {
+    struct Case {
+        CompositeLevels levels;
+        uint8_t in, out;
+    } cases[] = {{{50, 100, 50}, 96, 0},
+                 {{50, 100, 50}, 159, 255},
+                 {{50, 50, 100}, 10, 184},
+                 {{50, 50, 0}, 128, 8},
+                 {{50, 50, 50}, 77, 77}};
+    for (const Case& c : cases) {
+        DibBuffer image = Grey(c.in, 4);
+        ASSERT_TRUE(ApplyCompositeLevels(image.get(), 8, c.levels));
+        EXPECT_EQ(DibPixels(image.get())[0], c.out) << int(c.in);
+    }
+}
+
+TEST(ColorCompositeTest, BestFitStretchesTheRangeInsideTheTails) {
+    DibBuffer image = AllocateDib(100, 100, 24);
+    uint8_t* pixels = DibPixels(image.get());
+    for (int i = 0; i < 100 * 100; ++i)
+        std::memset(pixels + i * 3, i < 200 ? 20 : i < 400 ? 200 : 110, 3);
+    const CompositeLevels fit = ComputeBestFitLevels(image.get());
+    EXPECT_EQ(fit.brightness, 56);
+    EXPECT_EQ(fit.contrast, 69);
+    EXPECT_EQ(fit.gamma, 50);
+    const CompositeLevels flat = ComputeBestFitLevels(Grey(90).get());
+    EXPECT_TRUE(flat.Neutral());
+}
+
+TEST(ColorCompositeTest, DeepChannelsKeepTheirBitsAndClampStrayData) {
+    DibBuffer deep = AllocateDib(kSide, kSide, 36);
+    std::vector<uint16_t> samples(size_t(kSide) * kSide * 3, 1000);
+    samples[0] = 5000;  // beyond the 12 significant bits
+    std::memcpy(DibPixels(deep.get()), samples.data(), samples.size() * 2);
+    const DibBuffer grey = Grey(100);
+    ColorComposite composite;
+    Open(composite, {deep.get(), grey.get()}, {kWhite, kWhite});
+    ASSERT_EQ(composite.channels().size(), 1u);  // a grey image does not join a deep one
+    EXPECT_EQ(composite.bitsPerChannel(), 12);
+    EXPECT_EQ(DibHeader(composite.result())->biBitCount, 36);
+    composite.channels()[0].levels = {60, 60, 50};
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 0, kSide - 1)[0], 4095);
+    EXPECT_GT(Pixel(composite.result(), 5, 5)[1], 1000);
+}
+
+}  // namespace color_composite_test
