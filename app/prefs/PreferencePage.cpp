@@ -1,5 +1,4 @@
-// PreferencePage.cpp - the page base's first showing, the sheet's page changes, Apply and OK, and the
-// pages whose settings are still to come.
+// PreferencePage.cpp - the page base's first showing, the sheet's page changes, Apply and OK.
 #include "app/prefs/PreferencePage.h"
 
 #include <wx/listbook.h>
@@ -16,10 +15,6 @@ void CPreferencePage::Activate() {
     shown_ = true;
     BuildPage();
     Layout();
-}
-
-CPreferencePage* CreatePendingPreferencePage(wxWindow* parent, const char* captionKey) {
-    return new CPreferencePage(parent, captionKey);
 }
 
 bool CPreferencePageSheet::CreateSheet(wxWindow* parent, const wxString& title, long style) {

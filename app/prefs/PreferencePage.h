@@ -1,5 +1,4 @@
-// PreferencePage.h - the base of the preferences sheet's pages, the sheet base that hosts them, and
-// the pages still to be filled.
+// PreferencePage.h - the base of the preferences sheet's pages and the sheet base that hosts them.
 #pragma once
 
 #include <wx/panel.h>
@@ -32,9 +31,6 @@ class CPreferencePage : public wxPanel {
     bool shown_ = false;
     bool modified_ = false;
 };
-
-// A page whose settings are not built yet: its caption and an empty body.
-CPreferencePage* CreatePendingPreferencePage(wxWindow* parent, const char* captionKey);
 
 // A sheet of such pages listed at the left: a page is built when first shown and may refuse to be
 // left; Apply (enabled while a page is modified) and OK make every shown page apply, and a page that

@@ -56,7 +56,6 @@ CPreferencesSheet::CPreferencesSheet(wxWindow* parent, PreferencesContext contex
     CreateSheet(parent, LookText("ids_preferences"), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
     wxBookCtrlBase* book = GetBookCtrl();
     const bool astronomy = context_.state.astronomy();
-    auto pending = [book](const char* key) { return CreatePendingPreferencePage(book, key); };
     auto* misc = new CMiscPage(book, context_.profile, context_.state, context_.setRecentLimit);
     auto* file = new CFilefmtPage(book, context_.state.saveFormats, astronomy);
     auto* grids = new CGridPage(book, context_.profile, context_.state.ruler, astronomy);
