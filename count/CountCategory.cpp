@@ -1,0 +1,59 @@
+// CountCategory.cpp - the segmentation blocks of a counting category.
+#include "count/CountCategory.h"
+
+#include <algorithm>
+
+#include "platform/picfile/DibLayout.h"
+
+namespace {
+
+constexpr int kChannels = 3;
+constexpr int kByteBits = 8;
+constexpr int kRedShift = 0;
+constexpr int kGreenShift = 8;
+constexpr int kBlueShift = 16;
+constexpr uint32_t kByte = 0xFF;
+
+void Limits(int32_t enabled, double low, double high, double& minOut, double& maxOut) {
+    if (!enabled) {
+        minOut = 0;
+        maxOut = kNoUpperLimit;
+        return;
+    }
+    minOut = std::min(low, high);
+    maxOut = std::max(low, high);
+}
+
+}  // namespace
+
+int32_t CountSampleScale(int bitCount) {
+    if (!IsDeepRgbBitCount(bitCount)) return 1;
+    return int32_t(1) << (bitCount / kChannels - kByteBits);
+}
+
+SegmClassMethod BuildSegmClassMethod(const SegmentParams& params) {
+    SegmClassMethod m{};
+    m.enable = params.enable;
+    m.method = params.method;
+    m.rmin = params.range[0];
+    m.rmax = params.range[1];
+    m.gmin = params.range[2];
+    m.gmax = params.range[3];
+    m.bmin = params.range[4];
+    m.bmax = params.range[5];
+    m.rangeCount = int32_t(params.ranges.size());
+    m.ranges = params.ranges.empty() ? nullptr : params.ranges.data();
+    return m;
+}
+
+SegmClassFilter BuildSegmClassFilter(uint32_t colour, const CountOptions& options, int32_t scale) {
+    SegmClassFilter f{};
+    f.blue = int32_t((colour >> kBlueShift) & kByte) * scale;
+    f.green = int32_t((colour >> kGreenShift) & kByte) * scale;
+    f.red = int32_t((colour >> kRedShift) & kByte) * scale;
+    Limits(options.bEnableArea, options.minArea, options.maxArea, f.minArea, f.maxArea);
+    Limits(options.bEnablePerimeter, options.minPerimeter, options.maxPerimeter, f.minPerimeter,
+           f.maxPerimeter);
+    f.labelColor = options.labelcolor;
+    return f;
+}
