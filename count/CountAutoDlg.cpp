@@ -80,12 +80,19 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_OK);
-    Bind(wxEVT_DESTROY, &CCountAutoDlg::OnDestroyWindow, this);
     lingo_dialog(this, "IDD_COUNT_AUTO");
     list_->Reload();
 }
 
-CCountAutoDlg::~CCountAutoDlg() = default;
+CCountAutoDlg::~CCountAutoDlg() {
+    if (viewGone_) return;
+    // A method page left open goes with the dialog, its changes discarded; the last count stays.
+    if (CCountOtsuDlg* page = std::exchange(otsuDlg_, nullptr)) {
+        page->ForgetOwner();
+        RestoreLastResult();
+    }
+    view_->CountDialogGone();
+}
 
 std::unique_ptr<wxMenu> CCountAutoDlg::BuildAddMenu() {
     auto menu = std::make_unique<wxMenu>();
@@ -216,15 +223,4 @@ void CCountAutoDlg::Recount() {
     pwx_segm_pro(run, image, int32_t(methods.size()), methods.empty() ? nullptr : methods.data(),
                  filters.empty() ? nullptr : filters.data());
     view_->RefreshSegmentation(true);
-}
-
-void CCountAutoDlg::OnDestroyWindow(wxWindowDestroyEvent& event) {
-    event.Skip();
-    if (event.GetWindow() != this || viewGone_) return;
-    // A method page left open goes with the dialog, its changes discarded; the last count stays.
-    if (CCountOtsuDlg* page = std::exchange(otsuDlg_, nullptr)) {
-        page->ForgetOwner();
-        RestoreLastResult();
-    }
-    view_->CountDialogGone();
 }

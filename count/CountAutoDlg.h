@@ -53,7 +53,6 @@ class CCountAutoDlg : public wxDialog {
 
   private:
     void OnAddButton(wxCommandEvent&);
-    void OnDestroyWindow(wxWindowDestroyEvent& event);
     void OpenOtsuDlg(int method, int index, const std::u16string& name, uint32_t colour,
                      const CountOptions& options);
     void ShowMethodDialog(wxDialog* dialog);

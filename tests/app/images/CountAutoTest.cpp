@@ -1,0 +1,238 @@
+// CountAutoTest.cpp - automatic counting in the real main frame: the Auto dialog from the Process
+// menu, an Otsu category added through its menu and page, the objects in the count result pane, the
+// labels in the image, the image commands greyed during the run and undo back to before it.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
+
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/chrome/UndoPane.h"
+#include "commands/CommandNames.h"
+#include "count/CountAutoDlg.h"
+#include "count/CountOtsuDlg.h"
+#include "count/CountResultPane.h"
+#include "count/CountStatistics.h"
+#include "files/TextServices.h"
+#include "imaging/ops/PddllKey.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LengthUnits.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/registry/RegKey.h"
+#include "tests/support/GuiHarness.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace counttest {
+
+constexpr int kMillimetres = 3;
+
+// Eight separate rectangles of 100 to 10000 pixels and a 3 x 3 speck, grey 200 on 40.
+cv::Mat BlobImage() {
+    cv::Mat picture(600, 800, CV_8UC3, cv::Scalar::all(40));
+    const cv::Rect rects[] = {{10, 10, 10, 10},    {50, 10, 20, 15},    {100, 10, 40, 25},
+                              {200, 20, 50, 40},   {300, 100, 60, 50},  {400, 200, 80, 60},
+                              {550, 300, 100, 80}, {100, 400, 100, 100}};
+    for (const cv::Rect& r : rects)
+        picture(r).setTo(cv::Scalar::all(200));
+    picture(cv::Rect(700, 550, 3, 3)).setTo(cv::Scalar::all(200));
+    return picture;
+}
+
+std::vector<uint8_t> ImageBlock(const uint8_t* dib) {
+    return {dib, dib + DibBlockSize(*DibHeader(dib))};
+}
+
+bool MenuItemEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuItem* item = FrameMenuItem(frame, path);
+    return item && item->IsEnabled();
+}
+
+// The view's image as the run's overlay with the labels the view should have drawn: object numbers
+// or areas in the current unit, XOR-ed at the label points.
+std::vector<uint8_t> ExpectedLabelledImage(CScopeView* view, std::string* largestLabel) {
+    std::vector<uint8_t> block = ImageBlock(view->Image());
+    pwx_segm_outimg(view->CountRun(), block.data());
+    CountObjectRecord* records = nullptr;
+    const int32_t n = pwx_segm_result(view->CountRun(), nullptr, &records);
+    const int height = int(DibHeight(*DibHeader(block.data())));
+    DibTextPainter painter(block.data());
+    const double c = view->CountUnitsPerPixel();
+    double largest = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const CountObjectRecord& o = records[i];
+        const std::string text = GetViewEnvironment().counting.labelType == 1
+                                     ? FormatCountValue(o.area * c * c, view->CountDecimals())
+                                     : std::to_string(o.index);
+        if (o.area > largest) {
+            largest = o.area;
+            if (largestLabel) *largestLabel = text;
+        }
+        painter.DrawCentered(wxString::FromUTF8(text), int(o.x), height - 1 - int(o.y), 0, true);
+    }
+    std::free(records);
+    return block;
+}
+
+}  // namespace counttest
+
+using namespace counttest;
+
+class CountAutoTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        registry::SetUserConfigRoot(folder_.File("config"));
+        ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        GuiSettle();
+        wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
+        ASSERT_TRUE(undoPane && undoPane->IsEnabled());
+        undoPane->GetMenu()->SendEvent(undoPane->GetId(), !undoPane->IsChecked());
+        GuiSettle();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        if (main_) main_->Destroy();
+        GuiSettle();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+        GetViewEnvironment().counting = {};
+        SetCurrentLengthUnit(0);
+        registry::SetUserConfigRoot("");
+    }
+
+    CScopeView* Open(const cv::Mat& picture, const std::string& name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        main_->imageFrames().OpenPath(path);
+        GuiSettle();
+        if (ScopeViewList().empty()) return nullptr;
+        CScopeView* view = ScopeViewList().back();
+        ClickFrameMenu(main_, {"View", "Zoom", "100%"});
+        main_->Raise();
+        GuiSettle();
+        return view;
+    }
+
+    // Process > Segmentation & Count > Auto..., then Add > "OTSU Bright..." and OK on its page.
+    CCountAutoDlg* CountOtsuBright(CScopeView* view) {
+        EXPECT_TRUE(ClickFrameMenu(main_, {"Process", "Segmentation & Count", "Auto..."}));
+        CCountAutoDlg* dialog = view->CountAutoDialog();
+        if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
+        PopupMenuTypist typist(PopupMenuKeys(CCountAutoDlg::BuildAddMenu().get(), {"OTSU Bright..."}));
+        dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        ClickControl(dialog->FindWindow(CCountAutoDlg::kAddId));
+        EXPECT_TRUE(
+            GuiWaitFor([&] { return typist.typed && dialog->OtsuDialog(); }, kGuiLongWaitMilliseconds));
+        dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        CCountOtsuDlg* page = dialog->OtsuDialog();
+        if (!page || !GuiWaitFor([&] { return page->IsShownOnScreen(); })) return nullptr;
+        EXPECT_EQ(page->GetTitle(), "OTSU Bright");
+        ClickControl(page->FindWindow(wxID_OK));
+        GuiWaitFor([&] { return !dialog->OtsuDialog() && !view->CountCategories().empty(); });
+        return dialog;
+    }
+
+    int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
+
+    wxString PaneCell(long row, int column) { return g_countResultPane->List()->GetItemText(row, column); }
+
+    void PressUndo() {
+        auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+        ASSERT_NE(pane, nullptr);
+        wxWindow* button = pane->Button(kCmdUndo);
+        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(button->IsEnabled());
+        EXPECT_TRUE(ClickButtonUntilPressed(button));
+    }
+
+    FrameScratchFolder folder_;
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+};
+
+TEST_F(CountAutoTest, OtsuBrightCountsTheBlobsIntoThePaneAndUndoRestoresThePixels) {
+    CScopeView* view = Open(BlobImage(), "blobs.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    ASSERT_TRUE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    EXPECT_EQ(PaneCell(8, 0), "Total");
+    EXPECT_EQ(PaneCell(9, 0), "Average");
+    EXPECT_EQ(PaneCell(7, 4), "10000.00");
+    // Areas sum to 10100 + 8 others: the total row holds the sum of the eight rows' areas.
+    double sum = 0;
+    for (long row = 0; row < 8; ++row)
+        sum += std::stod(PaneCell(row, 4).ToStdString());
+    EXPECT_EQ(PaneCell(8, 4), wxString::Format("%.2f", sum));
+    // The object numbers are drawn over the overlay.
+    std::string largest;
+    const std::vector<uint8_t> labelled = ExpectedLabelledImage(view, &largest);
+    EXPECT_EQ(ImageBlock(view->Image()), labelled);
+    EXPECT_EQ(largest, "8");
+    std::vector<uint8_t> overlay = ImageBlock(view->Image());
+    pwx_segm_outimg(view->CountRun(), overlay.data());
+    EXPECT_NE(overlay, labelled);
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Crop"}));
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-otsu-bright.png"));
+
+    // Closing the dialog keeps the categories, the overlay and the results.
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    GuiSettle();
+    EXPECT_EQ(PaneRows(), 10);
+    EXPECT_EQ(view->CountCategories().size(), 1u);
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+
+    PressUndo();
+    EXPECT_EQ(ImageBlock(view->Image()), original);
+    EXPECT_EQ(view->CountRun(), nullptr);
+    EXPECT_EQ(PaneRows(), 0);
+    EXPECT_TRUE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+}
+
+TEST_F(CountAutoTest, AreaLabelsInMillimetresAndTheGatesOfOtherImages) {
+    GetViewEnvironment().counting.labelType = 1;
+    CScopeView* view = Open(BlobImage(), "blobs-mm.png");
+    ASSERT_NE(view, nullptr);
+    view->SetResolution(1e6);  // 1000 pixels per millimetre
+    SetCurrentLengthUnit(kMillimetres);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    std::string largest;
+    EXPECT_EQ(ImageBlock(view->Image()), ExpectedLabelledImage(view, &largest));
+    EXPECT_EQ(largest, "0.01");
+    EXPECT_EQ(PaneCell(7, 4), "0.01");
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-area-labels.png"));
+
+    // An 8-bit grey image cannot be counted.
+    cv::Mat grey(60, 80, CV_8UC1, cv::Scalar(40));
+    CScopeView* greyView = Open(grey, "grey.png");
+    ASSERT_NE(greyView, nullptr);
+    ASSERT_EQ(DibHeader(greyView->Image())->biBitCount, 8);
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Process", "Segmentation & Count", "Auto..."}));
+}
