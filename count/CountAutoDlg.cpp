@@ -7,6 +7,7 @@
 
 #include "commands/CommandNames.h"
 #include "count/CountAutoListCtrl.h"
+#include "count/CountColorCubeDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
@@ -21,6 +22,7 @@ struct AddCommand {
 
 // The Add menu: the histogram and colour-cube pages come with their own dialogs.
 constexpr AddCommand kAddCommands[] = {
+    {kCmdCountColorCube, "&Color Cube..."},
     {kCmdCountWatershed, "&Watershed..."},
     {kCmdCountOtsuDark, "OTSU &Dark..."},
     {kCmdCountOtsuBright, "OTSU &Bright..."},
@@ -87,8 +89,9 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
 CCountAutoDlg::~CCountAutoDlg() {
     if (viewGone_) return;
     // A method page left open goes with the dialog, its changes discarded; the last count stays.
-    if (CCountOtsuDlg* page = std::exchange(otsuDlg_, nullptr)) {
-        page->ForgetOwner();
+    if (HasMethodDialog()) {
+        view_->SetPickMode(false);
+        ForgetMethodPages();
         RestoreLastResult();
     }
     view_->CountDialogGone();
@@ -113,9 +116,14 @@ void CCountAutoDlg::OnAddButton(wxCommandEvent&) {
 
 void CCountAutoDlg::Add(int command) {
     if (HasMethodDialog()) return;
+    const NewCategoryDefaults defaults = view_->NewCategory();
+    if (command == kCmdCountColorCube) {
+        colorCubeDlg_ = new CCountColorCubeDlg(this, -1, u"", defaults.colour, defaults.options, {});
+        ShowMethodDialog(colorCubeDlg_);
+        return;
+    }
     const int method = MethodOfCommand(command);
     if (method < 0) return;
-    const NewCategoryDefaults defaults = view_->NewCategory();
     OpenOtsuDlg(method, -1, u"", defaults.colour, defaults.options);
 }
 
@@ -146,7 +154,12 @@ void CCountAutoDlg::EditSelected() {
     auto& categories = view_->CountCategories();
     if (HasMethodDialog() || row < 0 || size_t(row) >= categories.size()) return;
     const CountAutoCategory& c = categories[size_t(row)];
-    if (IsOtsuPageMethod(c.params.method)) OpenOtsuDlg(c.params.method, row, c.name, c.colour, c.options);
+    if (IsOtsuPageMethod(c.params.method)) {
+        OpenOtsuDlg(c.params.method, row, c.name, c.colour, c.options);
+    } else if (c.params.method == kSegmColorCube) {
+        colorCubeDlg_ = new CCountColorCubeDlg(this, row, c.name, c.colour, c.options, c.params.ranges);
+        ShowMethodDialog(colorCubeDlg_);
+    }
 }
 
 void CCountAutoDlg::DeleteSelected() {
@@ -169,14 +182,32 @@ void CCountAutoDlg::ApplyOtsuResult(bool accepted) {
         RestoreLastResult();
         return;
     }
-    auto& categories = view_->CountCategories();
     CountAutoCategory category;
     category.name = page->Name();
     category.colour = page->Colour();
     category.options = page->Options();
     category.params.enable = 1;
     category.params.method = page->Method();
-    const int index = page->Index();
+    StoreCategory(page->Index(), std::move(category));
+}
+
+void CCountAutoDlg::ApplyColorCubeResult(bool accepted) {
+    CCountColorCubeDlg* page = std::exchange(colorCubeDlg_, nullptr);
+    if (!page || viewGone_) return;
+    if (!accepted) {
+        RestoreLastResult();
+        return;
+    }
+    CountAutoCategory category;
+    category.name = page->Name();
+    category.colour = page->Colour();
+    category.options = page->Options();
+    category.params = page->GetMethodRecord();
+    StoreCategory(page->Index(), std::move(category));
+}
+
+void CCountAutoDlg::StoreCategory(int index, CountAutoCategory category) {
+    auto& categories = view_->CountCategories();
     if (index < 0) {
         categories.push_back(std::move(category));
     } else if (size_t(index) < categories.size()) {
@@ -184,6 +215,21 @@ void CCountAutoDlg::ApplyOtsuResult(bool accepted) {
     }
     list_->Reload();
     PostRecount();
+}
+
+void CCountAutoDlg::ShowPixelColor(int32_t red, int32_t green, int32_t blue) {
+    if (colorCubeDlg_) colorCubeDlg_->ShowPixelColor(red, green, blue);
+}
+
+void CCountAutoDlg::ForgetMethodPages() {
+    if (CCountOtsuDlg* page = std::exchange(otsuDlg_, nullptr)) {
+        page->ForgetOwner();
+        page->Destroy();
+    }
+    if (CCountColorCubeDlg* page = std::exchange(colorCubeDlg_, nullptr)) {
+        page->ForgetOwner();
+        page->Destroy();
+    }
 }
 
 void CCountAutoDlg::RestoreLastResult() {
@@ -199,10 +245,7 @@ void CCountAutoDlg::PostRecount() {
 
 void CCountAutoDlg::ForgetView() {
     viewGone_ = true;
-    if (CCountOtsuDlg* page = std::exchange(otsuDlg_, nullptr)) {
-        page->ForgetOwner();
-        page->Destroy();
-    }
+    ForgetMethodPages();
 }
 
 void CCountAutoDlg::Recount() {

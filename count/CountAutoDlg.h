@@ -13,6 +13,7 @@
 class CountViewHost;
 class CCountAutoListCtrl;
 class CCountOtsuDlg;
+class CCountColorCubeDlg;
 
 class CCountAutoDlg : public wxDialog {
   public:
@@ -35,7 +36,8 @@ class CCountAutoDlg : public wxDialog {
     void ForgetView();
     CCountAutoListCtrl* List() const { return list_; }
     CCountOtsuDlg* OtsuDialog() const { return otsuDlg_; }
-    bool HasMethodDialog() const { return otsuDlg_ != nullptr; }
+    CCountColorCubeDlg* ColorCubeDialog() const { return colorCubeDlg_; }
+    bool HasMethodDialog() const { return otsuDlg_ || colorCubeDlg_; }
 
     // Asks for a recount once the current event is done; every request gives one recount.
     void PostRecount();
@@ -47,6 +49,9 @@ class CCountAutoDlg : public wxDialog {
     void DeleteSelected();
     // Called by the Otsu and watershed page after its window is gone.
     void ApplyOtsuResult(bool accepted);
+    void ApplyColorCubeResult(bool accepted);
+    // The colour under the cursor (red negative: none) for the open colour-cube page.
+    void ShowPixelColor(int32_t red, int32_t green, int32_t blue);
     // The row selected, -1 none.
     int SelectedRow() const;
     void SelectionChanged();
@@ -56,6 +61,10 @@ class CCountAutoDlg : public wxDialog {
     void OpenOtsuDlg(int method, int index, const std::u16string& name, uint32_t colour,
                      const CountOptions& options);
     void ShowMethodDialog(wxDialog* dialog);
+    // Adds or replaces the category of a method page's result, then recounts.
+    void StoreCategory(int index, CountAutoCategory category);
+    // Both method pages are let go without their results.
+    void ForgetMethodPages();
     // The overlay of the categories as last counted, after a method page was left without OK.
     void RestoreLastResult();
 
@@ -65,5 +74,6 @@ class CCountAutoDlg : public wxDialog {
     wxButton* edit_;
     wxButton* options_;
     CCountOtsuDlg* otsuDlg_ = nullptr;
+    CCountColorCubeDlg* colorCubeDlg_ = nullptr;
     bool viewGone_ = false;
 };

@@ -39,6 +39,8 @@ class CCountAutoListCtrl::RowsBox : public wxVListBox {
   public:
     explicit RowsBox(CCountAutoListCtrl* list) : wxVListBox(list, wxID_ANY), list_(list) {
         Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { list_->LeftDown(e); });
+        // A quick second click is a click of its own: it ticks or unticks again.
+        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { list_->LeftDown(e); });
     }
 
   protected:

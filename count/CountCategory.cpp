@@ -26,6 +26,28 @@ void Limits(int32_t enabled, double low, double high, double& minOut, double& ma
 
 }  // namespace
 
+CountDepth CountDepthOf(int bitCount) {
+    CountDepth depth;
+    if (!IsDeepRgbBitCount(bitCount)) return depth;
+    const int bits = bitCount / kChannels;
+    depth.channelMax = (int32_t(1) << bits) - 1;
+    depth.scale = int32_t(1) << (bits - kByteBits);
+    depth.defaultTolerance = CountDepth{}.defaultTolerance * depth.scale;
+    return depth;
+}
+
+ColorRangeEntry PickedColorRange(const std::array<int32_t, 3>& rgb, const std::array<int32_t, 3>& tolerances,
+                                 int32_t channelMax, bool excluding) {
+    const auto low = [&](size_t c) {
+        return std::clamp(int64_t(rgb[c]) - tolerances[c], int64_t(0), int64_t(channelMax));
+    };
+    const auto high = [&](size_t c) {
+        return std::clamp(int64_t(rgb[c]) + tolerances[c], int64_t(0), int64_t(channelMax));
+    };
+    return {int32_t(low(0)), int32_t(high(0)), int32_t(low(1)),  int32_t(high(1)),
+            int32_t(low(2)), int32_t(high(2)), excluding ? 1 : 0};
+}
+
 int32_t CountSampleScale(int bitCount) {
     if (!IsDeepRgbBitCount(bitCount)) return 1;
     return int32_t(1) << (bitCount / kChannels - kByteBits);

@@ -27,6 +27,20 @@ struct CountAutoCategory {
     CountOptions options;
 };
 
+// The sample range of an image for counting: deep colour has a third of its bit count per sample,
+// everything else 8 bits.
+struct CountDepth {
+    int32_t channelMax = 255;
+    int32_t defaultTolerance = 10;
+    int32_t scale = 1;
+};
+CountDepth CountDepthOf(int bitCount);
+
+// The box a colour pick adds: each channel's value plus and minus its tolerance, clamped to the
+// samples' range.
+ColorRangeEntry PickedColorRange(const std::array<int32_t, 3>& rgb, const std::array<int32_t, 3>& tolerances,
+                                 int32_t channelMax, bool excluding);
+
 // The sample scale of counting colours: 2^(bits per sample - 8) for deep colour, else 1.
 int32_t CountSampleScale(int bitCount);
 // The segmentation's blocks of a category; the method points into `params.ranges`.

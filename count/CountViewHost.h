@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "count/CountCategory.h"
@@ -25,6 +27,16 @@ class CountViewHost {
     // After the run changed the image: labels drawn again, display refreshed, results reloaded; the
     // selected objects are forgotten when asked.
     virtual void RefreshSegmentation(bool clearSelection) = 0;
+    // The application profile's integer values.
+    virtual std::optional<int64_t> ReadCountProfile(const std::string& section,
+                                                    const std::string& name) const = 0;
+    virtual void WriteCountProfile(const std::string& section, const std::string& name, int64_t value) = 0;
+    // Clicks and moves over the image pick colours for an open method page (`on`), averaged over
+    // (2 * half + 1)^2 pixels.
+    virtual void SetPickMode(bool on) = 0;
+    virtual void SetPickAveraging(int half) = 0;
+    // One category alone as a preview in the image (a colour cube without boxes: the plain image).
+    virtual void RunSegmentation(const SegmentParams& params, const SegmClassFilter& filter) = 0;
     // The colour and options a new category starts with.
     virtual NewCategoryDefaults NewCategory() const = 0;
     // The automatic counting dialog is going away.

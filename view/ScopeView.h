@@ -8,6 +8,7 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -322,6 +323,15 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     void CountDialogGone() override;
     void SetToolWindowsClosable(bool closable) override { m_toolWindowsClosable = closable; }
     bool ToolWindowsClosable() const { return m_toolWindowsClosable; }
+    std::optional<int64_t> ReadCountProfile(const std::string& section,
+                                            const std::string& name) const override;
+    void WriteCountProfile(const std::string& section, const std::string& name, int64_t value) override;
+    void SetPickMode(bool on) override { m_pickMode = on; }
+    void SetPickAveraging(int half) override { m_pickAveraging = half; }
+    bool PickMode() const { return m_pickMode; }
+    void RunSegmentation(const SegmentParams& params, const SegmClassFilter& filter) override;
+    // The channel values under a client point for the open colour-cube page; -1 each without one.
+    std::array<int32_t, 3> SegmentAtPoint(ViewPoint client);
     double CountUnitsPerPixel() const override;
     int CountDecimals() const override;
     int CountScene() const override;
@@ -330,6 +340,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
   private:
     friend class ViewCalibrationHost;
     void BindCountCommands();
+    // A click or move over the image that a colour pick takes; true when taken.
+    bool CountPickMouseDown(ViewPoint point);
+    bool CountPickMouseMove(ViewPoint point);
     void UpdateCountResults();
     void BindGridCommands();
     void BindGridPresetCommands();
@@ -517,6 +530,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     std::vector<int32_t> m_segSelection;
     CCountAutoDlg* m_segToolWnd = nullptr;
     bool m_toolWindowsClosable = true;
+    bool m_pickMode = false;
+    int m_pickAveraging = 1;
     CCalibrateDlg* m_calibDlg = nullptr;
     std::unique_ptr<CalibrationHost> m_calibHost;
     double m_calibLine[4] = {};

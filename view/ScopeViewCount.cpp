@@ -9,6 +9,7 @@
 
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
+#include "count/CountColorCubeDlg.h"
 #include "count/CountResultPane.h"
 #include "files/TextServices.h"
 #include "measure/layers/LengthUnits.h"
@@ -194,4 +195,58 @@ int CScopeView::CountDecimals() const {
 
 int CScopeView::CountScene() const {
     return GetViewEnvironment().counting.scene;
+}
+
+std::optional<int64_t> CScopeView::ReadCountProfile(const std::string& section,
+                                                    const std::string& name) const {
+    ViewProfile* profile = GetViewEnvironment().profile;
+    return profile ? profile->ReadInt(section, name) : std::nullopt;
+}
+
+void CScopeView::WriteCountProfile(const std::string& section, const std::string& name, int64_t value) {
+    if (ViewProfile* profile = GetViewEnvironment().profile) profile->WriteInt(section, name, value);
+}
+
+void CScopeView::RunSegmentation(const SegmentParams& params, const SegmClassFilter& filter) {
+    StartSegmentation();
+    if (!m_segRun) return;
+    if (params.method == kSegmColorCube && params.ranges.empty()) {
+        pwx_segm_inimg(m_segRun, m_image.get());
+    } else {
+        const SegmClassMethod method = BuildSegmClassMethod(params);
+        pwx_segm_render(m_segRun, m_image.get(), &method, &filter);
+    }
+    InvalidateDisplayCache();
+    Refresh(false);
+}
+
+std::array<int32_t, 3> CScopeView::SegmentAtPoint(ViewPoint client) {
+    std::array<int32_t, 3> values = {-1, -1, -1};
+    if (!m_segToolWnd) return values;
+    const ViewPoint at = ScrolledToImage(ClientToScrolled(client));
+    StartSegmentation();
+    if (m_segToolWnd->ColorCubeDialog())
+        pwx_segm_pos(m_segRun, 1, at.x, at.y, m_pickAveraging, &values[0], &values[1], &values[2]);
+    return values;
+}
+
+bool CScopeView::CountPickMouseDown(ViewPoint point) {
+    if (!m_segToolWnd || !m_segToolWnd->HasMethodDialog() || !m_pickMode) return false;
+    const std::array<int32_t, 3> colour = SegmentAtPoint(point);
+    if (colour[0] < 0) return false;
+    if (CCountColorCubeDlg* page = m_segToolWnd->ColorCubeDialog())
+        page->AddColorAtPoint(colour[0], colour[1], colour[2]);
+    return true;
+}
+
+bool CScopeView::CountPickMouseMove(ViewPoint point) {
+    if (!m_segToolWnd || !m_segToolWnd->HasMethodDialog() || !m_pickMode) return false;
+    if (!IsPointInImage(point)) {
+        m_segToolWnd->ShowPixelColor(-1, -1, -1);
+        return false;
+    }
+    SetCursor(wxCursor(wxCURSOR_CROSS));
+    const std::array<int32_t, 3> colour = SegmentAtPoint(point);
+    m_segToolWnd->ShowPixelColor(colour[0], colour[1], colour[2]);
+    return true;
 }

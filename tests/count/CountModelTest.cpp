@@ -145,3 +145,34 @@ TEST(CountCategory, FilterScalesColoursOrdersLimitsAndOpensLimitsThatAreOff) {
     EXPECT_EQ(defaults.options.minArea, 10);
     EXPECT_EQ(defaults.options.bEnablePerimeter, 1);
 }
+
+TEST(CountCategory, PickedBoxesAreClampedToTheSamplesOfTheImageDepth) {
+    struct Case {
+        int bits;
+        int32_t channelMax, defaultTolerance, scale;
+    };
+    for (const Case& c :
+         {Case{24, 255, 10, 1}, Case{30, 1023, 40, 4}, Case{33, 2047, 80, 8}, Case{36, 4095, 160, 16},
+          Case{42, 16383, 640, 64}, Case{48, 65535, 2560, 256}, Case{16, 255, 10, 1}}) {
+        const CountDepth depth = CountDepthOf(c.bits);
+        EXPECT_EQ(depth.channelMax, c.channelMax) << c.bits;
+        EXPECT_EQ(depth.defaultTolerance, c.defaultTolerance) << c.bits;
+        EXPECT_EQ(depth.scale, c.scale) << c.bits;
+    }
+    const ColorRangeEntry box = PickedColorRange({250, 5, 128}, {10, 10, 10}, 255, false);
+    EXPECT_EQ(box.rmin, 240);
+    EXPECT_EQ(box.rmax, 255);
+    EXPECT_EQ(box.gmin, 0);
+    EXPECT_EQ(box.gmax, 15);
+    EXPECT_EQ(box.bmin, 118);
+    EXPECT_EQ(box.bmax, 138);
+    EXPECT_EQ(box.invert, 0);
+    const ColorRangeEntry deep = PickedColorRange({65000, 100, 30000}, {2560, 2560, 2560}, 65535, true);
+    EXPECT_EQ(deep.rmax, 65535);
+    EXPECT_EQ(deep.gmin, 0);
+    EXPECT_EQ(deep.invert, 1);
+    // A tolerance typed larger than the samples reach still gives bounds inside them.
+    const ColorRangeEntry wide = PickedColorRange({100, 100, 100}, {999, 0, 0}, 255, false);
+    EXPECT_EQ(wide.rmin, 0);
+    EXPECT_EQ(wide.rmax, 255);
+}

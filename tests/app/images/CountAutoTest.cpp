@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -17,6 +18,8 @@
 #include "app/chrome/UndoPane.h"
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
+#include "count/CountAutoListCtrl.h"
+#include "count/CountColorCubeDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountResultPane.h"
 #include "count/CountStatistics.h"
@@ -133,23 +136,42 @@ class CountAutoTest : public ::testing::Test {
         return view;
     }
 
-    // Process > Segmentation & Count > Auto..., then Add > "OTSU Bright..." and OK on its page.
-    CCountAutoDlg* CountOtsuBright(CScopeView* view) {
+    // Process > Segmentation & Count > Auto..., the dialog moved off the picture's left part.
+    CCountAutoDlg* OpenAuto(CScopeView* view) {
         EXPECT_TRUE(ClickFrameMenu(main_, {"Process", "Segmentation & Count", "Auto..."}));
         CCountAutoDlg* dialog = view->CountAutoDialog();
         if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
-        PopupMenuTypist typist(PopupMenuKeys(CCountAutoDlg::BuildAddMenu().get(), {"OTSU Bright..."}));
+        dialog->Move(view->GetScreenRect().GetRight() - dialog->GetSize().x, view->GetScreenRect().GetTop());
+        GuiSettle();
+        return dialog;
+    }
+
+    // The Add button and a command of its menu.
+    bool AddFromMenu(CCountAutoDlg* dialog, const char* label, const std::function<bool()>& opened) {
+        PopupMenuTypist typist(PopupMenuKeys(CCountAutoDlg::BuildAddMenu().get(), {label}));
         dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
         ClickControl(dialog->FindWindow(CCountAutoDlg::kAddId));
-        EXPECT_TRUE(
-            GuiWaitFor([&] { return typist.typed && dialog->OtsuDialog(); }, kGuiLongWaitMilliseconds));
+        const bool done = GuiWaitFor([&] { return typist.typed && opened(); }, kGuiLongWaitMilliseconds);
         dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        return done;
+    }
+
+    // Process > Segmentation & Count > Auto..., then Add > "OTSU Bright..." and OK on its page.
+    CCountAutoDlg* CountOtsuBright(CScopeView* view) {
+        CCountAutoDlg* dialog = OpenAuto(view);
+        if (!dialog) return nullptr;
+        EXPECT_TRUE(AddFromMenu(dialog, "OTSU Bright...", [&] { return dialog->OtsuDialog() != nullptr; }));
         CCountOtsuDlg* page = dialog->OtsuDialog();
         if (!page || !GuiWaitFor([&] { return page->IsShownOnScreen(); })) return nullptr;
         EXPECT_EQ(page->GetTitle(), "OTSU Bright");
         ClickControl(page->FindWindow(wxID_OK));
         GuiWaitFor([&] { return !dialog->OtsuDialog() && !view->CountCategories().empty(); });
         return dialog;
+    }
+
+    void ClickImage(CScopeView* view, int x, int y) {
+        const ViewRect display = view->GetImageDisplayRect();
+        ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
     }
 
     int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
@@ -235,4 +257,90 @@ TEST_F(CountAutoTest, AreaLabelsInMillimetresAndTheGatesOfOtherImages) {
     ASSERT_NE(greyView, nullptr);
     ASSERT_EQ(DibHeader(greyView->Image())->biBitCount, 8);
     EXPECT_FALSE(MenuItemEnabled(main_, {"Process", "Segmentation & Count", "Auto..."}));
+}
+
+TEST_F(CountAutoTest, UntickingACategoryKeepsItSwitchedOffAndEmptiesTheResults) {
+    CScopeView* view = Open(BlobImage(), "blobs-tick.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    CCountAutoListCtrl* list = dialog->List();
+    const wxRect box = list->CellRect(0, CCountAutoListCtrl::kEnableColumn);
+    ClickAt(list->RowsWindow()->ClientToScreen(box.GetPosition() + box.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 0; }));
+    ASSERT_EQ(view->CountCategories().size(), 1u);
+    EXPECT_EQ(view->CountCategories()[0].params.enable, 0);
+    ClickAt(list->RowsWindow()->ClientToScreen(box.GetPosition() + box.GetSize() / 2));
+    EXPECT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    EXPECT_EQ(view->CountCategories()[0].params.enable, 1);
+}
+
+TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
+    CScopeView* view = Open(BlobImage(), "blobs-cube.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddFromMenu(dialog, "Color Cube...", [&] { return dialog->ColorCubeDialog() != nullptr; }));
+    CCountColorCubeDlg* page = dialog->ColorCubeDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    GuiSettle();
+    auto* red = FindControl<wxTextCtrl>(page, CCountColorCubeDlg::kToleranceIds[0]);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->GetValue(), "10");
+    EXPECT_FALSE(page->FindWindow(wxID_OK)->IsEnabled());
+
+    // A tolerance that is no number is refused and the last one stays.
+    // The page is a modeless window: it takes the keyboard once raised, as under a window manager.
+    page->Raise();
+    ClickControl(red);
+    red->SetFocus();
+    red->SelectAll();
+    wxUIActionSimulator().Char('a');
+    ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }));
+    EXPECT_EQ(answers_.messages.back(), "Please enter a valid value.");
+    EXPECT_EQ(page->Tolerances()[0], 10);
+    red->SetValue("10");
+
+    ClickImage(view, 150, 450);
+    ASSERT_TRUE(GuiWaitFor([&] { return page->Table().size() == 1; }));
+    const ColorRangeEntry box = page->Table()[0];
+    EXPECT_EQ(box.rmin, 190);
+    EXPECT_EQ(box.rmax, 210);
+    EXPECT_EQ(box.invert, 0);
+    EXPECT_TRUE(page->FindWindow(wxID_OK)->IsEnabled());
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-colour-cube.png"));
+    // The click on the picture brought the main window forward; a window manager would keep the page
+    // above its owner.
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    ASSERT_EQ(view->CountCategories().size(), 1u);
+    EXPECT_EQ(view->CountCategories()[0].params.method, kSegmColorCube);
+}
+
+TEST_F(CountAutoTest, DeepColourPageStartsAtItsOwnToleranceAndClampsToTheSampleMaximum) {
+    cv::Mat deep(300, 400, CV_16UC3, cv::Scalar(20000, 20000, 20000));
+    deep(cv::Rect(100, 150, 80, 80)).setTo(cv::Scalar(40000, 40000, 65000));  // B, G, R
+    CScopeView* view = Open(deep, "deep.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 48);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddFromMenu(dialog, "Color Cube...", [&] { return dialog->ColorCubeDialog() != nullptr; }));
+    CCountColorCubeDlg* page = dialog->ColorCubeDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    GuiSettle();
+    EXPECT_EQ(FindControl<wxTextCtrl>(page, CCountColorCubeDlg::kToleranceIds[2])->GetValue(), "2560");
+    ClickImage(view, 140, 190);
+    ASSERT_TRUE(GuiWaitFor([&] { return page->Table().size() == 1; }));
+    EXPECT_EQ(page->Table()[0].rmax, 65535);
+    EXPECT_EQ(page->Table()[0].rmin, 65000 - 2560);
+    // Closing the counting dialog discards the page; nothing was counted.
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    EXPECT_TRUE(view->CountCategories().empty());
 }
