@@ -8,6 +8,7 @@
 #include "commands/CommandNames.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountColorCubeDlg.h"
+#include "count/CountHistogramDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
@@ -22,10 +23,9 @@ struct AddCommand {
 
 // The Add menu: the histogram and colour-cube pages come with their own dialogs.
 constexpr AddCommand kAddCommands[] = {
-    {kCmdCountColorCube, "&Color Cube..."},
-    {kCmdCountWatershed, "&Watershed..."},
-    {kCmdCountOtsuDark, "OTSU &Dark..."},
-    {kCmdCountOtsuBright, "OTSU &Bright..."},
+    {kCmdCountRgbHistogram, "&RGB Histogram..."}, {kCmdCountHsvHistogram, "&HSV Histogram..."},
+    {kCmdCountColorCube, "&Color Cube..."},       {kCmdCountWatershed, "&Watershed..."},
+    {kCmdCountOtsuDark, "OTSU &Dark..."},         {kCmdCountOtsuBright, "OTSU &Bright..."},
 };
 
 int MethodOfCommand(int command) {
@@ -117,6 +117,13 @@ void CCountAutoDlg::OnAddButton(wxCommandEvent&) {
 void CCountAutoDlg::Add(int command) {
     if (HasMethodDialog()) return;
     const NewCategoryDefaults defaults = view_->NewCategory();
+    if (command == kCmdCountRgbHistogram || command == kCmdCountHsvHistogram) {
+        const uint8_t* image = view_->CountImage();
+        const auto top = uint16_t(CountDepthOf(image ? DibHeader(image)->biBitCount : 0).channelMax);
+        OpenHistogramDlg(command == kCmdCountRgbHistogram, -1, {0, 0, 0}, {top, top, top}, u"",
+                         defaults.colour, defaults.options);
+        return;
+    }
     if (command == kCmdCountColorCube) {
         colorCubeDlg_ = new CCountColorCubeDlg(this, -1, u"", defaults.colour, defaults.options, {});
         ShowMethodDialog(colorCubeDlg_);
@@ -131,6 +138,13 @@ void CCountAutoDlg::OpenOtsuDlg(int method, int index, const std::u16string& nam
                                 const CountOptions& options) {
     otsuDlg_ = new CCountOtsuDlg(this, method, index, name, colour, options);
     ShowMethodDialog(otsuDlg_);
+}
+
+void CCountAutoDlg::OpenHistogramDlg(bool rgb, int index, const std::array<uint16_t, 3>& low,
+                                     const std::array<uint16_t, 3>& high, const std::u16string& name,
+                                     uint32_t colour, const CountOptions& options) {
+    histogramDlg_ = new CCountHistogramDlg(this, rgb, index, low, high, name, colour, options);
+    ShowMethodDialog(histogramDlg_);
 }
 
 void CCountAutoDlg::ShowMethodDialog(wxDialog* dialog) {
@@ -156,6 +170,11 @@ void CCountAutoDlg::EditSelected() {
     const CountAutoCategory& c = categories[size_t(row)];
     if (IsOtsuPageMethod(c.params.method)) {
         OpenOtsuDlg(c.params.method, row, c.name, c.colour, c.options);
+    } else if (c.params.method == kSegmRgbHistogram || c.params.method == kSegmHsvHistogram) {
+        const ColorRange& r = c.params.range;
+        OpenHistogramDlg(c.params.method == kSegmRgbHistogram, row,
+                         {uint16_t(r[4]), uint16_t(r[2]), uint16_t(r[0])},
+                         {uint16_t(r[5]), uint16_t(r[3]), uint16_t(r[1])}, c.name, c.colour, c.options);
     } else if (c.params.method == kSegmColorCube) {
         colorCubeDlg_ = new CCountColorCubeDlg(this, row, c.name, c.colour, c.options, c.params.ranges);
         ShowMethodDialog(colorCubeDlg_);
@@ -206,6 +225,21 @@ void CCountAutoDlg::ApplyColorCubeResult(bool accepted) {
     StoreCategory(page->Index(), std::move(category));
 }
 
+void CCountAutoDlg::ApplyHistogramResult(bool accepted) {
+    CCountHistogramDlg* page = std::exchange(histogramDlg_, nullptr);
+    if (!page || viewGone_) return;
+    if (!accepted) {
+        RestoreLastResult();
+        return;
+    }
+    CountAutoCategory category;
+    category.name = page->Name();
+    category.colour = page->Colour();
+    category.options = page->Options();
+    category.params = page->GetMethodRecord();
+    StoreCategory(page->Index(), std::move(category));
+}
+
 void CCountAutoDlg::StoreCategory(int index, CountAutoCategory category) {
     auto& categories = view_->CountCategories();
     if (index < 0) {
@@ -218,7 +252,10 @@ void CCountAutoDlg::StoreCategory(int index, CountAutoCategory category) {
 }
 
 void CCountAutoDlg::ShowPixelColor(int32_t red, int32_t green, int32_t blue) {
-    if (colorCubeDlg_) colorCubeDlg_->ShowPixelColor(red, green, blue);
+    if (colorCubeDlg_)
+        colorCubeDlg_->ShowPixelColor(red, green, blue);
+    else if (histogramDlg_)
+        histogramDlg_->ShowPixelValue(red, green, blue);
 }
 
 void CCountAutoDlg::ForgetMethodPages() {
@@ -227,6 +264,10 @@ void CCountAutoDlg::ForgetMethodPages() {
         page->Destroy();
     }
     if (CCountColorCubeDlg* page = std::exchange(colorCubeDlg_, nullptr)) {
+        page->ForgetOwner();
+        page->Destroy();
+    }
+    if (CCountHistogramDlg* page = std::exchange(histogramDlg_, nullptr)) {
         page->ForgetOwner();
         page->Destroy();
     }

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 
+#include <array>
 #include <memory>
 
 #include "count/CountCategory.h"
@@ -14,6 +15,7 @@ class CountViewHost;
 class CCountAutoListCtrl;
 class CCountOtsuDlg;
 class CCountColorCubeDlg;
+class CCountHistogramDlg;
 
 class CCountAutoDlg : public wxDialog {
   public:
@@ -37,7 +39,8 @@ class CCountAutoDlg : public wxDialog {
     CCountAutoListCtrl* List() const { return list_; }
     CCountOtsuDlg* OtsuDialog() const { return otsuDlg_; }
     CCountColorCubeDlg* ColorCubeDialog() const { return colorCubeDlg_; }
-    bool HasMethodDialog() const { return otsuDlg_ || colorCubeDlg_; }
+    CCountHistogramDlg* HistogramDialog() const { return histogramDlg_; }
+    bool HasMethodDialog() const { return otsuDlg_ || colorCubeDlg_ || histogramDlg_; }
 
     // Asks for a recount once the current event is done; every request gives one recount.
     void PostRecount();
@@ -50,7 +53,8 @@ class CCountAutoDlg : public wxDialog {
     // Called by the Otsu and watershed page after its window is gone.
     void ApplyOtsuResult(bool accepted);
     void ApplyColorCubeResult(bool accepted);
-    // The colour under the cursor (red negative: none) for the open colour-cube page.
+    void ApplyHistogramResult(bool accepted);
+    // The values under the cursor (first negative: none) for the open colour-cube or histogram page.
     void ShowPixelColor(int32_t red, int32_t green, int32_t blue);
     // The row selected, -1 none.
     int SelectedRow() const;
@@ -61,6 +65,9 @@ class CCountAutoDlg : public wxDialog {
     void OpenOtsuDlg(int method, int index, const std::u16string& name, uint32_t colour,
                      const CountOptions& options);
     void ShowMethodDialog(wxDialog* dialog);
+    void OpenHistogramDlg(bool rgb, int index, const std::array<uint16_t, 3>& low,
+                          const std::array<uint16_t, 3>& high, const std::u16string& name, uint32_t colour,
+                          const CountOptions& options);
     // Adds or replaces the category of a method page's result, then recounts.
     void StoreCategory(int index, CountAutoCategory category);
     // Both method pages are let go without their results.
@@ -75,5 +82,6 @@ class CCountAutoDlg : public wxDialog {
     wxButton* options_;
     CCountOtsuDlg* otsuDlg_ = nullptr;
     CCountColorCubeDlg* colorCubeDlg_ = nullptr;
+    CCountHistogramDlg* histogramDlg_ = nullptr;
     bool viewGone_ = false;
 };

@@ -2,6 +2,7 @@
 #include "count/CountCategory.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/picfile/DibLayout.h"
 
@@ -46,6 +47,14 @@ ColorRangeEntry PickedColorRange(const std::array<int32_t, 3>& rgb, const std::a
     };
     return {int32_t(low(0)), int32_t(high(0)), int32_t(low(1)),  int32_t(high(1)),
             int32_t(low(2)), int32_t(high(2)), excluding ? 1 : 0};
+}
+
+bool EditChannelBound(bool lower, int64_t value, int32_t channelMax, uint16_t& low, uint16_t& high) {
+    const uint16_t before[2] = {low, high};
+    const auto number = uint16_t(std::clamp<int64_t>(value, 0, channelMax));
+    (lower ? low : high) = number;
+    if (high < low) std::swap(low, high);
+    return low != before[0] || high != before[1];
 }
 
 int32_t CountSampleScale(int bitCount) {

@@ -41,6 +41,10 @@ CountDepth CountDepthOf(int bitCount);
 ColorRangeEntry PickedColorRange(const std::array<int32_t, 3>& rgb, const std::array<int32_t, 3>& tolerances,
                                  int32_t channelMax, bool excluding);
 
+// A bound of one channel typed or spun: clamped to the samples' range; bounds that cross are swapped.
+// Whether either bound changed.
+bool EditChannelBound(bool lower, int64_t value, int32_t channelMax, uint16_t& low, uint16_t& high);
+
 // The sample scale of counting colours: 2^(bits per sample - 8) for deep colour, else 1.
 int32_t CountSampleScale(int bitCount);
 // The segmentation's blocks of a category; the method points into `params.ranges`.

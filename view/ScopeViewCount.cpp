@@ -10,6 +10,7 @@
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
 #include "count/CountColorCubeDlg.h"
+#include "count/CountHistogramDlg.h"
 #include "count/CountResultPane.h"
 #include "files/TextServices.h"
 #include "measure/layers/LengthUnits.h"
@@ -25,6 +26,8 @@ constexpr int kLabelXor = 0;
 constexpr int kLabelsOff = 2;
 constexpr int kLabelArea = 1;
 constexpr int kLabelPerimeter = 2;
+// The histogram page reads the values under the cursor from a 3 x 3 window.
+constexpr int kHistogramAveraging = 1;
 
 // The identifier of every counting run's steps, process-wide.
 int32_t g_segmentationSteps = 0;
@@ -227,6 +230,9 @@ std::array<int32_t, 3> CScopeView::SegmentAtPoint(ViewPoint client) {
     StartSegmentation();
     if (m_segToolWnd->ColorCubeDialog())
         pwx_segm_pos(m_segRun, 1, at.x, at.y, m_pickAveraging, &values[0], &values[1], &values[2]);
+    else if (CCountHistogramDlg* page = m_segToolWnd->HistogramDialog())
+        pwx_segm_pos(m_segRun, page->Rgb() ? 1 : 0, at.x, at.y, kHistogramAveraging, &values[0], &values[1],
+                     &values[2]);
     return values;
 }
 
@@ -240,7 +246,9 @@ bool CScopeView::CountPickMouseDown(ViewPoint point) {
 }
 
 bool CScopeView::CountPickMouseMove(ViewPoint point) {
-    if (!m_segToolWnd || !m_segToolWnd->HasMethodDialog() || !m_pickMode) return false;
+    if (!m_segToolWnd) return false;
+    const bool picking = m_segToolWnd->HasMethodDialog() && m_pickMode;
+    if (!picking && !m_segToolWnd->HistogramDialog()) return false;
     if (!IsPointInImage(point)) {
         m_segToolWnd->ShowPixelColor(-1, -1, -1);
         return false;

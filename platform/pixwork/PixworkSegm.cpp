@@ -541,3 +541,36 @@ int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step) {
     if (Matches(*context, image)) Draw(*context, context->state, image);
     return 0;
 }
+
+namespace {
+
+// Channel order of the blocks: the picture's third, second and first plane (red, green, blue of BGR;
+// value, saturation, hue of HSV).
+int32_t Histograms(const PwxSegmContext& c, const cv::Mat& picture, uint32_t* counts, int32_t* starts) {
+    const size_t levels = size_t(c.channelMax) + 1;
+    std::fill(counts, counts + 3 * levels, 0u);
+    const cv::Mat region = picture(c.roi);
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x)
+            for (size_t block = 0; block < 3; ++block) {
+                const int plane = int(2 - block);
+                const size_t v = region.depth() == CV_8U ? region.at<cv::Vec3b>(y, x)[plane]
+                                                         : region.at<cv::Vec3w>(y, x)[plane];
+                ++counts[block * levels + std::min(v, levels - 1)];
+            }
+    for (size_t block = 0; block < 3; ++block)
+        starts[block] = pwx_otsu_threshold(counts + block * levels, int32_t(levels));
+    return 0;
+}
+
+}  // namespace
+
+int32_t pwx_segm_histogram_rgb(PwxSegm context, uint32_t* counts, int32_t* starts) {
+    if (!context || !counts || !starts) return -1;
+    return Histograms(*context, context->input, counts, starts);
+}
+
+int32_t pwx_segm_histogram_hsv(PwxSegm context, uint32_t* counts, int32_t* starts) {
+    if (!context || !counts || !starts) return -1;
+    return Histograms(*context, HsvOf(*context), counts, starts);
+}

@@ -108,6 +108,12 @@ void pwx_segm_split_del(PwxSegm context, uint8_t* image);
 // Returns the run to recorded step `step` and redraws; non-zero when the step is unknown.
 int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step);
 
+// The histograms of the three channels, `counts` holding three blocks of L values (L = channel maximum
+// + 1): red, green, blue, or value, saturation, hue. `starts` receives each block's Otsu threshold in
+// the same order. Non-zero without a run.
+int32_t pwx_segm_histogram_rgb(PwxSegm context, uint32_t* counts, int32_t* starts);
+int32_t pwx_segm_histogram_hsv(PwxSegm context, uint32_t* counts, int32_t* starts);
+
 // The threshold Otsu's method gives a histogram of `levels` bins (the last bin below the threshold
 // side "dark" is the result).
 int32_t pwx_otsu_threshold(const uint32_t* histogram, int32_t levels);

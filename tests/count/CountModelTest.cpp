@@ -176,3 +176,25 @@ TEST(CountCategory, PickedBoxesAreClampedToTheSamplesOfTheImageDepth) {
     EXPECT_EQ(wide.rmin, 0);
     EXPECT_EQ(wide.rmax, 255);
 }
+
+TEST(CountCategory, TypedBoundsAreClampedAndSwappedWhenTheyCross) {
+    struct Case {
+        bool lower;
+        int64_t value;
+        uint16_t low, high;
+        uint16_t wantLow, wantHigh;
+        bool changed;
+    };
+    const Case cases[] = {
+        {true, 300, 0, 200, 200, 255, true},   // above the maximum, past the upper bound
+        {false, 10, 50, 200, 10, 50, true},    // upper below the lower bound
+        {true, 50, 50, 200, 50, 200, false},   // the same number again
+        {true, 200, 50, 200, 200, 200, true},  // equal bounds stay equal
+    };
+    for (const Case& c : cases) {
+        uint16_t low = c.low, high = c.high;
+        EXPECT_EQ(EditChannelBound(c.lower, c.value, 255, low, high), c.changed) << c.value;
+        EXPECT_EQ(low, c.wantLow) << c.value;
+        EXPECT_EQ(high, c.wantHigh) << c.value;
+    }
+}

@@ -294,3 +294,25 @@ TEST(Segmentation, RegionAndPickPointsAreClippedToTheImage) {
     pwx_segm_pos(run.context, 1, 15, 15, 0, &r, &g, &b);
     EXPECT_EQ(r, kObject);
 }
+
+TEST(Segmentation, HistogramsCountEachChannelAndStartAtTheirOtsuValues) {
+    cv::Mat picture = BlobPicture();
+    picture(cv::Rect(0, 300, 50, 50)).setTo(cv::Scalar(0, 0, 255));  // a red patch
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    std::vector<uint32_t> counts(3 * 256);
+    int32_t starts[3] = {-1, -1, -1};
+    ASSERT_EQ(pwx_segm_histogram_rgb(run.context, counts.data(), starts), 0);
+    // Blocks: red, green, blue.
+    EXPECT_EQ(counts[255], 2500u);
+    EXPECT_EQ(counts[256 + 0], 2500u);
+    std::vector<cv::Mat> planes;
+    cv::split(picture, planes);
+    cv::Mat ignored;
+    EXPECT_EQ(starts[0], int32_t(cv::threshold(planes[2], ignored, 0, 255, cv::THRESH_OTSU)));
+    EXPECT_EQ(starts[2], int32_t(cv::threshold(planes[0], ignored, 0, 255, cv::THRESH_OTSU)));
+    ASSERT_EQ(pwx_segm_histogram_hsv(run.context, counts.data(), starts), 0);
+    // Value block first: the red patch has value 255, the grey objects 200.
+    EXPECT_EQ(counts[255], 2500u);
+    EXPECT_EQ(pwx_segm_histogram_rgb(nullptr, counts.data(), starts), -1);
+}

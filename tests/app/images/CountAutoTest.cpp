@@ -9,6 +9,7 @@
 #include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "count/CountAutoDlg.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountColorCubeDlg.h"
+#include "count/CountHistogramDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountResultPane.h"
 #include "count/CountStatistics.h"
@@ -343,4 +345,51 @@ TEST_F(CountAutoTest, DeepColourPageStartsAtItsOwnToleranceAndClampsToTheSampleM
     dialog->Close();
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
     EXPECT_TRUE(view->CountCategories().empty());
+}
+
+TEST_F(CountAutoTest, NewRgbHistogramStartsAtTheChannelThresholdsAndTypedBoundsAreClamped) {
+    const cv::Mat picture = BlobImage();
+    CScopeView* view = Open(picture, "blobs-histogram.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(
+        AddFromMenu(dialog, "RGB Histogram...", [&] { return dialog->HistogramDialog() != nullptr; }));
+    CCountHistogramDlg* page = dialog->HistogramDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    page->Raise();
+    GuiSettle();
+    cv::Mat grey, ignored;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    const auto threshold = uint16_t(cv::threshold(grey, ignored, 0, 255, cv::THRESH_OTSU));
+    EXPECT_EQ(page->High(), (std::array<uint16_t, 3>{threshold, threshold, threshold}));
+    EXPECT_EQ(page->Low(), (std::array<uint16_t, 3>{0, 0, 0}));
+    auto* lower = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kLowerId);
+    ASSERT_NE(lower, nullptr);
+
+    const auto typeBound = [&](const char* text) {
+        ClickControl(lower);
+        lower->SetFocus();
+        lower->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text);
+        keys.Char(WXK_RETURN);
+        GuiSettle();
+    };
+    typeBound("12a");
+    EXPECT_EQ(page->Low()[0], 0);
+    const int channel = page->Graph()->SelectedChannel();
+    typeBound("300");
+    ASSERT_TRUE(GuiWaitFor([&] { return page->High()[size_t(channel)] == 255; }));
+    EXPECT_EQ(page->Low()[size_t(channel)], threshold);
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-histogram.png"));
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories().size() == 1u; }));
+    const SegmentParams& params = view->CountCategories()[0].params;
+    EXPECT_EQ(params.method, kSegmRgbHistogram);
+    EXPECT_EQ(params.range[size_t(4 - 2 * channel)], threshold);
+    EXPECT_EQ(params.range[size_t(5 - 2 * channel)], 255);
 }
