@@ -23,7 +23,8 @@ void SendToChildren(wxWindow* parent, int message, intptr_t wParam) {
 
 void OnLayerSetEvent(int code, wxWindow*, const void*) {
     if (code == kEventCountResult) {
-        if (g_countResultPane) SendToChildren(g_countResultPane, kMsgCountResult, code);
+        // The number of decimals changed: the count results are written again.
+        if (g_countResultPane) g_countResultPane->FillList();
         return;
     }
     if (code == kEventUserUnitsEdited || code == kEventLengthUnitChanged) {

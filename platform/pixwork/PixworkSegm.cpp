@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/picfile/DibLayout.h"
@@ -50,6 +51,8 @@ struct PwxSegmContext {
     cv::Mat hsv;  // made on first use
     SegmGlobal settings{};
     cv::Rect roi;
+    // The Otsu threshold of the counting region, found once per segmentation.
+    std::optional<int32_t> otsu;
     RunState state;
     std::map<int32_t, RunState> steps;
     int32_t lastStep = 0;
@@ -124,17 +127,29 @@ cv::Mat InRange(const cv::Mat& picture, int c0min, int c0max, int c1min, int c1m
     return mask;
 }
 
-int32_t OtsuOfMask(const PwxSegmContext& c) {
-    std::vector<uint32_t> histogram(size_t(c.channelMax) + 1, 0);
-    const cv::Mat region = c.grey(c.roi);
-    for (int y = 0; y < region.rows; ++y)
+template <class Sample>
+void CountSamples(const cv::Mat& region, std::vector<uint32_t>& histogram) {
+    for (int y = 0; y < region.rows; ++y) {
+        const Sample* row = region.ptr<Sample>(y);
         for (int x = 0; x < region.cols; ++x)
-            ++histogram[region.depth() == CV_8U ? region.at<uint8_t>(y, x) : region.at<uint16_t>(y, x)];
-    return pwx_otsu_threshold(histogram.data(), int32_t(histogram.size()));
+            ++histogram[row[x]];
+    }
 }
 
-cv::Mat OtsuMask(const PwxSegmContext& c, bool bright) {
-    const int32_t threshold = OtsuOfMask(c);
+int32_t OtsuOfRegion(PwxSegmContext& c) {
+    if (c.otsu) return *c.otsu;
+    std::vector<uint32_t> histogram(size_t(c.channelMax) + 1, 0);
+    const cv::Mat region = c.grey(c.roi);
+    if (region.depth() == CV_8U)
+        CountSamples<uint8_t>(region, histogram);
+    else
+        CountSamples<uint16_t>(region, histogram);
+    c.otsu = pwx_otsu_threshold(histogram.data(), int32_t(histogram.size()));
+    return *c.otsu;
+}
+
+cv::Mat OtsuMask(PwxSegmContext& c, bool bright) {
+    const int32_t threshold = OtsuOfRegion(c);
     cv::Mat mask;
     cv::compare(c.grey, cv::Scalar(threshold), mask, bright ? cv::CMP_GT : cv::CMP_LE);
     return mask;
@@ -142,7 +157,7 @@ cv::Mat OtsuMask(const PwxSegmContext& c, bool bright) {
 
 // Splits the bright foreground where touching objects meet: seeds from the distance to the
 // background, flooded over the image.
-cv::Mat WatershedMask(const PwxSegmContext& c) {
+cv::Mat WatershedMask(PwxSegmContext& c) {
     const cv::Mat foreground = OtsuMask(c, true);
     cv::Mat distance;
     cv::distanceTransform(foreground, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
@@ -216,6 +231,16 @@ void FillHoles(cv::Mat& mask) {
     mask |= ~outside(cv::Rect(1, 1, mask.cols, mask.rows));
 }
 
+template <class Sample>
+void SumPerPart(const cv::Mat& parts, const cv::Mat& grey, std::vector<double>& sums) {
+    for (int y = 0; y < parts.rows; ++y) {
+        const int32_t* row = parts.ptr<int32_t>(y);
+        const Sample* samples = grey.ptr<Sample>(y);
+        for (int x = 0; x < parts.cols; ++x)
+            if (row[x] > 0) sums[size_t(row[x])] += samples[x];
+    }
+}
+
 // Appends the objects of one category's mask that pass its limits.
 void CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const SegmClassFilter& filter,
                     RunState& state) {
@@ -230,13 +255,10 @@ void CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const S
         if (part > 0) perimeter[size_t(part)] = cv::arcLength(contour, true);
     }
     std::vector<double> greySum(size_t(count), 0.0);
-    for (int y = 0; y < parts.rows; ++y) {
-        const int32_t* row = parts.ptr<int32_t>(y);
-        for (int x = 0; x < parts.cols; ++x)
-            if (row[x] > 0)
-                greySum[size_t(row[x])] +=
-                    c.grey.depth() == CV_8U ? c.grey.at<uint8_t>(y, x) : c.grey.at<uint16_t>(y, x);
-    }
+    if (c.grey.depth() == CV_8U)
+        SumPerPart<uint8_t>(parts, c.grey, greySum);
+    else
+        SumPerPart<uint16_t>(parts, c.grey, greySum);
     std::vector<int32_t> numberOf(size_t(count), 0);
     for (int part = 1; part < count; ++part) {
         const double area = stats.at<int32_t>(part, cv::CC_STAT_AREA);
@@ -286,55 +308,65 @@ void CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const S
 }
 
 void Segment(PwxSegmContext& c, RunState& state) {
+    c.otsu.reset();
     state.objects.clear();
     state.labels = cv::Mat(c.input.size(), CV_32S, cv::Scalar(0));
     // Object numbers start at 1; slot 0 stands for no object.
     state.classOf.assign(1, -1);
     cv::Mat taken(c.input.size(), CV_8U, cv::Scalar(0));
-    cv::Mat outsideRoi(c.input.size(), CV_8U, cv::Scalar(255));
-    outsideRoi(c.roi).setTo(cv::Scalar(0));
+    // Outside the counting region nothing is taken.
+    if (c.roi != cv::Rect(0, 0, c.width, c.height)) {
+        taken.setTo(cv::Scalar(255));
+        taken(c.roi).setTo(cv::Scalar(0));
+    }
     for (size_t i = 0; i < state.categories.size(); ++i) {
         const Category& category = state.categories[i];
         cv::Mat mask = CategoryMask(c, category);
-        mask &= ~taken;
-        mask &= ~outsideRoi;
+        mask.setTo(cv::Scalar(0), taken);
         taken |= mask;
         if (c.settings.fillHoles) FillHoles(mask);
         CollectObjects(c, mask, int32_t(i), category.filter, state);
     }
 }
 
-void Draw(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
-    cv::Mat out = c.input.clone();
-    const bool deep = out.depth() == CV_16U;
-    auto paint = [&](int x, int y, const SegmClassFilter& f) {
-        const int b = std::clamp(f.blue, 0, c.channelMax);
-        const int g = std::clamp(f.green, 0, c.channelMax);
-        const int r = std::clamp(f.red, 0, c.channelMax);
-        if (deep)
-            out.at<cv::Vec3w>(y, x) = cv::Vec3w(uint16_t(b), uint16_t(g), uint16_t(r));
-        else
-            out.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(b), uint8_t(g), uint8_t(r));
-    };
-    if (c.settings.outline != 2 && !state.labels.empty()) {
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                const int32_t number = state.labels.at<int32_t>(y, x);
-                if (number <= 0) continue;
-                if (c.settings.outline == 0) {
-                    const bool inner = x > 0 && y > 0 && x + 1 < c.width && y + 1 < c.height &&
-                                       state.labels.at<int32_t>(y, x - 1) == number &&
-                                       state.labels.at<int32_t>(y, x + 1) == number &&
-                                       state.labels.at<int32_t>(y - 1, x) == number &&
-                                       state.labels.at<int32_t>(y + 1, x) == number;
-                    if (inner) continue;
-                }
-                const int32_t cls = state.classOf[size_t(number)];
-                if (cls >= 0 && size_t(cls) < state.categories.size())
-                    paint(x, y, state.categories[size_t(cls)].filter);
-            }
+template <class Pixel>
+void PaintObjects(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    // The fill of every category, clamped to the samples.
+    std::vector<Pixel> fills;
+    for (const Category& category : state.categories) {
+        const SegmClassFilter& f = category.filter;
+        using Sample = typename Pixel::value_type;
+        fills.push_back(Pixel(Sample(std::clamp(f.blue, 0, c.channelMax)),
+                              Sample(std::clamp(f.green, 0, c.channelMax)),
+                              Sample(std::clamp(f.red, 0, c.channelMax))));
     }
-    WriteImage(out, image);
+    const bool outline = c.settings.outline == 0;
+    for (int y = 0; y < c.height; ++y) {
+        const int32_t* row = state.labels.ptr<int32_t>(y);
+        const int32_t* above = y > 0 ? state.labels.ptr<int32_t>(y - 1) : nullptr;
+        const int32_t* below = y + 1 < c.height ? state.labels.ptr<int32_t>(y + 1) : nullptr;
+        auto* pixels = reinterpret_cast<Pixel*>(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)));
+        for (int x = 0; x < c.width; ++x) {
+            const int32_t number = row[x];
+            if (number <= 0) continue;
+            if (outline && above && below && x > 0 && x + 1 < c.width && row[x - 1] == number &&
+                row[x + 1] == number && above[x] == number && below[x] == number)
+                continue;
+            const int32_t cls = state.classOf[size_t(number)];
+            if (cls >= 0 && size_t(cls) < fills.size()) pixels[x] = fills[size_t(cls)];
+        }
+    }
+}
+
+// The input with the objects painted over it, straight into the image's rows.
+void Draw(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
+    WriteImage(c.input, image);
+    if (c.settings.outline == 2 || state.labels.empty()) return;
+    if (c.input.depth() == CV_16U)
+        PaintObjects<cv::Vec3w>(c, state, image);
+    else
+        PaintObjects<cv::Vec3b>(c, state, image);
 }
 
 Category TakeCategory(const SegmClassMethod& method, const SegmClassFilter& filter) {

@@ -393,3 +393,54 @@ TEST_F(CountAutoTest, NewRgbHistogramStartsAtTheChannelThresholdsAndTypedBoundsA
     EXPECT_EQ(params.range[size_t(4 - 2 * channel)], threshold);
     EXPECT_EQ(params.range[size_t(5 - 2 * channel)], 255);
 }
+
+TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
+    CScopeView* view = Open(BlobImage(), "blobs-edit.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    CCountAutoListCtrl* list = dialog->List();
+    const auto clickName = [&] {
+        dialog->Raise();
+        const wxRect cell = list->CellRect(0, CCountAutoListCtrl::kNameColumn);
+        ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        GuiSettle();
+    };
+    // The first click selects the row and makes it current.
+    clickName();
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->FindWindow(CCountAutoDlg::kEditId)->IsEnabled(); }));
+
+    ClickControl(dialog->FindWindow(CCountAutoDlg::kEditId));
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->OtsuDialog() != nullptr; }));
+    CCountOtsuDlg* page = dialog->OtsuDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    EXPECT_EQ(page->Index(), 0);
+    page->Raise();
+    ClickControl(page->NameEdit());
+    page->NameEdit()->SetFocus();
+    page->NameEdit()->SelectAll();
+    wxUIActionSimulator().Text("Spots");
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Spots"; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10 && PaneCell(0, 1) == "Spots"; }));
+
+    // A click on the current row's name opens the editor in place; Enter renames.
+    clickName();
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
+    list->Editor()->SetFocus();
+    list->Editor()->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text("Blobs");
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Blobs"; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneCell(0, 1) == "Blobs"; }));
+
+    dialog->Raise();
+    ClickControl(dialog->FindWindow(CCountAutoDlg::kDeleteId));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories().empty(); }));
+    EXPECT_TRUE(GuiWaitFor([&] { return PaneRows() == 0; }));
+    EXPECT_EQ(ImageBlock(view->Image()), original);
+}
