@@ -444,3 +444,27 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     EXPECT_TRUE(GuiWaitFor([&] { return PaneRows() == 0; }));
     EXPECT_EQ(ImageBlock(view->Image()), original);
 }
+
+TEST_F(CountAutoTest, FillColourChosenFromThePopupRecolours) {
+    CScopeView* view = Open(BlobImage(), "blobs-colour.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    CCountAutoListCtrl* list = dialog->List();
+    dialog->Raise();
+    const wxRect cell = list->CellRect(0, CCountAutoListCtrl::kFillColumn);
+    ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Popup() && list->Popup()->IsShownOnScreen(); }));
+    // The third palette entry is blue (0xFF0000).
+    ClickControl(list->Popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].colour == 0xFF0000u; }));
+    // The recount paints the objects in the new colour (blue, green, red bytes).
+    const auto pixel = [&] {
+        const uint8_t* dib = view->Image();
+        const BitmapInfoHeader& h = *DibHeader(dib);
+        const uint8_t* p = DibPixels(dib) + DibStride(h) * size_t(int(DibHeight(h)) - 1 - 405) + 105 * 3;
+        return std::array<uint8_t, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(GuiWaitFor([&] { return pixel() == std::array<uint8_t, 3>{255, 0, 0}; }));
+}
