@@ -4,7 +4,9 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "count/CountViewHost.h"
 #include "platform/lingo/Lingo.h"
@@ -35,6 +37,10 @@ CCountResultPane::CCountResultPane(wxWindow* parent, bool showObjects)
     SetSizer(sizer);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CCountResultPane::OnItemChanged, this);
     list_->Bind(wxEVT_LIST_ITEM_DESELECTED, &CCountResultPane::OnItemChanged, this);
+    list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+        const int column = e.GetColumn();
+        Sort(column, column == sortColumn_ ? !ascending_ : true);
+    });
     SetupColumns(CurrentRowKind());
     g_countResultPane = this;
 }
@@ -51,6 +57,8 @@ void CCountResultPane::Attach(CountViewHost* view) {
     }
     objects_.clear();
     classStats_.clear();
+    displayObjects_.clear();
+    displayClasses_.clear();
     total_ = 0;
     FillList();
 }
@@ -105,7 +113,72 @@ void CCountResultPane::UpdateResults() {
     if (n > 0 && records) objects_.assign(records, records + n);
     std::free(records);
     classStats_ = ComputeClassStats(objects_, view_->CountCategories().size());
+    SortDisplayRows();
     FillList();
+}
+
+void CCountResultPane::Sort(int column, bool ascending) {
+    sortColumn_ = column;
+    ascending_ = ascending;
+    list_->ShowSortIndicator(column < 0 ? -1 : column, ascending);
+    SortDisplayRows();
+    FillList();
+}
+
+void CCountResultPane::SortDisplayRows() {
+    displayObjects_ = objects_;
+    displayClasses_ = classStats_;
+    const RowKind kind = CurrentRowKind();
+    const auto byObject = [this](auto key) {
+        std::sort(displayObjects_.begin(), displayObjects_.end(),
+                  [&](const CountObjectRecord& a, const CountObjectRecord& b) { return key(a) < key(b); });
+    };
+    if (kind == RowKind::AreaFraction) {
+        if (sortColumn_ > 0) byObject([](const CountObjectRecord& o) { return o.area; });
+    } else if (kind == RowKind::Objects) {
+        switch (sortColumn_) {
+            case 2:
+                byObject([](const CountObjectRecord& o) { return std::pair(o.x, o.y); });
+                break;
+            case 3:
+                byObject([](const CountObjectRecord& o) { return o.perimeter; });
+                break;
+            case 4:
+            case 5:
+                byObject([](const CountObjectRecord& o) { return o.area; });
+                break;
+            case 6:
+                byObject([](const CountObjectRecord& o) { return o.meanIntensity; });
+                break;
+            default:
+                // Columns 0 and 1 keep the order of the result.
+                break;
+        }
+    } else if (sortColumn_ > 0) {
+        const auto key = [this](const CountClassStats& s) -> double {
+            switch (sortColumn_) {
+                case 1:
+                case 2:
+                    return s.count;
+                case 3:
+                    return s.intensityMean;
+                case 4:
+                    return s.intensityDev;
+                case 5:
+                    return s.areaMean;
+                case 6:
+                    return s.areaDev;
+                case 7:
+                    return s.count * s.areaMean;
+                case 8:
+                    return s.perimeterMean;
+                default:
+                    return s.perimeterDev;
+            }
+        };
+        std::sort(displayClasses_.begin(), displayClasses_.end(),
+                  [&](const CountClassStats& a, const CountClassStats& b) { return key(a) < key(b); });
+    }
 }
 
 std::string CCountResultPane::CategoryName(int32_t cls) const {
@@ -151,7 +224,8 @@ void CCountResultPane::FillList() {
 void CCountResultPane::FillAreaFraction(double c, int decimals) {
     DecimalRemainder rest(kPercent, decimals);
     double sum = 0;
-    for (const CountObjectRecord& o : objects_) {
+    for (size_t i = 0; i < displayObjects_.size(); ++i) {
+        const CountObjectRecord& o = displayObjects_[ascending_ ? i : displayObjects_.size() - 1 - i];
         const long row = AddRow(o.index);
         SetCell(row, 0, CategoryName(o.cls));
         SetCell(row, 1, FormatCountValue(o.area * c * c, decimals));
@@ -170,7 +244,8 @@ void CCountResultPane::FillObjects(double c, int decimals) {
     double perimeterSum = 0, areaSum = 0, intensitySum = 0, pixelAreaSum = 0;
     constexpr int kShareColumn = 5;
     constexpr int kIntensityColumn = 6;
-    for (const CountObjectRecord& o : objects_) {
+    for (size_t i = 0; i < displayObjects_.size(); ++i) {
+        const CountObjectRecord& o = displayObjects_[ascending_ ? i : displayObjects_.size() - 1 - i];
         const long row = AddRow(o.index);
         SetCell(row, 0, std::to_string(o.index));
         SetCell(row, 1, CategoryName(o.cls));
@@ -208,7 +283,8 @@ void CCountResultPane::FillClasses(double c, int decimals) {
     int64_t counted = 0;
     for (const CountClassStats& s : classStats_)
         counted += s.count;
-    for (const CountClassStats& s : classStats_) {
+    for (size_t i = 0; i < displayClasses_.size(); ++i) {
+        const CountClassStats& s = displayClasses_[ascending_ ? i : displayClasses_.size() - 1 - i];
         const long row = AddRow(0);
         SetCell(row, 0, CategoryName(s.cls));
         SetCell(row, 1, std::to_string(s.count));

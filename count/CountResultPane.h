@@ -38,6 +38,10 @@ class CCountResultPane : public wxPanel {
     const std::vector<CountObjectRecord>& Objects() const { return objects_; }
     const std::vector<CountClassStats>& ClassStats() const { return classStats_; }
     double Total() const { return total_; }
+    // A click on a column header: that column ascending, a second click on it reverses.
+    void Sort(int column, bool ascending);
+    int SortColumn() const { return sortColumn_; }
+    bool SortAscending() const { return ascending_; }
 
   private:
     enum class RowKind { AreaFraction, Objects, Classes };
@@ -50,6 +54,9 @@ class CCountResultPane : public wxPanel {
     void SetCell(long row, int column, const std::string& text);
     std::string CategoryName(int32_t cls) const;
     void OnItemChanged(wxListEvent& event);
+    // The display rows in the order of the sort column (ascending; FillList walks them backwards for
+    // descending).
+    void SortDisplayRows();
 
     wxListCtrl* list_;
     bool showObjects_;
@@ -57,6 +64,10 @@ class CCountResultPane : public wxPanel {
     double total_ = 0;
     std::vector<CountObjectRecord> objects_;
     std::vector<CountClassStats> classStats_;
+    std::vector<CountObjectRecord> displayObjects_;
+    std::vector<CountClassStats> displayClasses_;
+    int sortColumn_ = -1;
+    bool ascending_ = true;
     bool filling_ = false;
 };
 

@@ -468,3 +468,47 @@ TEST_F(CountAutoTest, FillColourChosenFromThePopupRecolours) {
     };
     EXPECT_TRUE(GuiWaitFor([&] { return pixel() == std::array<uint8_t, 3>{255, 0, 0}; }));
 }
+
+TEST_F(CountAutoTest, HeaderClicksSortTheObjectRowsAndASecondClickReverses) {
+    CScopeView* view = Open(BlobImage(), "blobs-sort.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
+    ASSERT_NE(paneItem, nullptr);
+    if (!paneItem->IsChecked()) ClickMenuItem(paneItem);
+    wxListCtrl* list = g_countResultPane->List();
+    ASSERT_TRUE(GuiWaitFor([&] { return list->IsShownOnScreen(); }));
+    main_->Raise();
+    GuiSettle();
+    // A click on a header until the list took it: a window of another test on the shared display may
+    // cover the pane for a moment (as for buttons), so ours is raised and the click made again.
+    int clicks = 0;
+    const auto clickHeader = [&](int column, const std::function<bool()>& taken) {
+        for (int attempt = 0; attempt < 3 && !taken(); ++attempt) {
+            main_->Raise();
+            GuiSettle();
+            int left = 0;
+            for (int c = 0; c < column; ++c)
+                left += list->GetColumnWidth(c);
+            // Alternate places, so that two clicks are never one double click.
+            const int width = list->GetColumnWidth(column);
+            const int x = left + (++clicks % 2 ? width / 4 : 3 * width / 4);
+            ClickAt(list->GetScreenPosition() + wxPoint(x, list->GetCharHeight()));
+            GuiWaitFor(taken);
+        }
+        return taken();
+    };
+    ASSERT_TRUE(clickHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
+    EXPECT_EQ(PaneCell(0, 4), "100.00");
+    EXPECT_EQ(PaneCell(7, 4), "10000.00");
+    ASSERT_TRUE(clickHeader(4, [&] { return !g_countResultPane->SortAscending(); }));
+    EXPECT_EQ(PaneCell(0, 4), "10000.00");
+    // The index column keeps the result order; the totals stay last.
+    ASSERT_TRUE(clickHeader(0, [&] { return g_countResultPane->SortColumn() == 0; }));
+    EXPECT_EQ(PaneCell(0, 0), "1");
+    ASSERT_TRUE(clickHeader(0, [&] { return !g_countResultPane->SortAscending(); }));
+    EXPECT_EQ(PaneCell(0, 0), "8");
+    EXPECT_EQ(PaneCell(8, 0), "Total");
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-sorted-pane.png"));
+}
