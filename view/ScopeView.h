@@ -311,6 +311,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // The count result pane shows this view (still views) or nothing (live views).
     void ActivateCountResults();
     void DetachCountResults();
+    // The length unit changed: labels drawn again and the results in the new unit.
+    void CountUnitChanged();
 
     // CountViewHost
     wxWindow* CountWindow() override { return this; }

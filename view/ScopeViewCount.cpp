@@ -125,6 +125,17 @@ void CScopeView::ActivateCountResults() {
     if (g_countResultPane->Attached() != shown || shown) g_countResultPane->Attach(shown);
 }
 
+void CScopeView::CountUnitChanged() {
+    if (!m_segRun) return;
+    // Labels are redrawn over a fresh overlay; without labels only the result rows change.
+    if (GetViewEnvironment().counting.label != kLabelsOff) {
+        pwx_segm_outimg(m_segRun, m_image.get());
+        RefreshSegmentation(false);
+        return;
+    }
+    if (CountsResults() && g_countResultPane->Attached() == this) g_countResultPane->FillList();
+}
+
 void CScopeView::DetachCountResults() {
     if (g_countResultPane && g_countResultPane->Attached() == this) g_countResultPane->Attach(nullptr);
 }

@@ -6,6 +6,8 @@
 #include "controls/WindowMessages.h"
 #include "count/CountResultPane.h"
 #include "measure/layers/MeasureEvents.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
 
 namespace {
 
@@ -28,6 +30,10 @@ void OnLayerSetEvent(int code, wxWindow*, const void*) {
         return;
     }
     if (code == kEventUserUnitsEdited || code == kEventLengthUnitChanged) {
+        // Count labels and results are shown in the current unit.
+        if (code == kEventLengthUnitChanged)
+            for (CScopeView* view : ScopeViewList())
+                view->CountUnitChanged();
         if (!g_mainFrame) return;
         SendToChildren(g_mainFrame, kMsgLengthUnitsChanged, code);
         SendFrameMessage(g_mainFrame, kMsgLengthUnitsChanged, code, 0);

@@ -17,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "app/chrome/UndoPane.h"
+#include "app/images/LayerSetEvents.h"
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
 #include "count/CountAutoListCtrl.h"
@@ -29,6 +30,7 @@
 #include "imaging/ops/PddllKey.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LengthUnits.h"
+#include "measure/layers/MeasureEvents.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"
@@ -244,13 +246,20 @@ TEST_F(CountAutoTest, AreaLabelsInMillimetresAndTheGatesOfOtherImages) {
     CScopeView* view = Open(BlobImage(), "blobs-mm.png");
     ASSERT_NE(view, nullptr);
     view->SetResolution(1e6);  // 1000 pixels per millimetre
-    SetCurrentLengthUnit(kMillimetres);
     ASSERT_NE(CountOtsuBright(view), nullptr);
     ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
     std::string largest;
     EXPECT_EQ(ImageBlock(view->Image()), ExpectedLabelledImage(view, &largest));
+    EXPECT_EQ(largest, "10000.00");
+    // Millimetres made current: labels and rows follow.
+    auto& hooks = GetMeasureEventHooks();
+    const auto before = hooks.application;
+    InstallLayerSetEventCallback(false);
+    SetCurrentLengthUnit(kMillimetres);
+    hooks.application = before;
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneCell(7, 4) == "0.01"; }));
+    EXPECT_EQ(ImageBlock(view->Image()), ExpectedLabelledImage(view, &largest));
     EXPECT_EQ(largest, "0.01");
-    EXPECT_EQ(PaneCell(7, 4), "0.01");
     EXPECT_TRUE(SaveWindowShot(main_, "count-auto-area-labels.png"));
 
     // An 8-bit grey image cannot be counted.
