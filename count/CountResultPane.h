@@ -4,20 +4,71 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
-// The count results docking pane: one row per counted object, or per class.
+#include <vector>
+
+#include "count/CountStatistics.h"
+#include "platform/pixwork/PixworkSegm.h"
+
+class CountViewHost;
+
+// The count results docking pane: one row per counted object (with total and average rows), per
+// category with its statistics, or per region with its share of the area in the area-fraction scene.
 class CCountResultPane : public wxPanel {
   public:
     static constexpr int kPaneId = 489;
+    static constexpr int kListId = 1;
+    // Item values of the total and average rows.
+    static constexpr long kTotalRow = -1;
+    static constexpr long kAverageRow = -2;
 
     // showObjects: CountResult\Object, object rows (true) or class rows (false).
     CCountResultPane(wxWindow* parent, bool showObjects);
     ~CCountResultPane() override;
 
     bool showsObjects() const { return showObjects_; }
+    wxListCtrl* List() const { return list_; }
+
+    // The view whose results are shown, or none; the list follows at once.
+    void Attach(CountViewHost* view);
+    CountViewHost* Attached() const { return view_; }
+    // Fetches the attached view's objects, computes the statistics and refills the list.
+    void UpdateResults();
+    // Refills the list from what was fetched last (after a change of decimals or unit).
+    void FillList();
+    const std::vector<CountObjectRecord>& Objects() const { return objects_; }
+    const std::vector<CountClassStats>& ClassStats() const { return classStats_; }
+    double Total() const { return total_; }
+    // A click on a column header: that column ascending, a second click on it reverses.
+    void Sort(int column, bool ascending);
+    int SortColumn() const { return sortColumn_; }
+    bool SortAscending() const { return ascending_; }
 
   private:
+    enum class RowKind { AreaFraction, Objects, Classes };
+    RowKind CurrentRowKind() const;
+    void SetupColumns(RowKind kind);
+    void FillAreaFraction(double c, int decimals);
+    void FillObjects(double c, int decimals);
+    void FillClasses(double c, int decimals);
+    long AddRow(long itemData);
+    void SetCell(long row, int column, const std::string& text);
+    std::string CategoryName(int32_t cls) const;
+    void OnItemChanged(wxListEvent& event);
+    // The display rows in the order of the sort column (ascending; FillList walks them backwards for
+    // descending).
+    void SortDisplayRows();
+
     wxListCtrl* list_;
     bool showObjects_;
+    CountViewHost* view_ = nullptr;
+    double total_ = 0;
+    std::vector<CountObjectRecord> objects_;
+    std::vector<CountClassStats> classStats_;
+    std::vector<CountObjectRecord> displayObjects_;
+    std::vector<CountClassStats> displayClasses_;
+    int sortColumn_ = -1;
+    bool ascending_ = true;
+    bool filling_ = false;
 };
 
 // The pane of the main frame while it exists; set by its constructor.

@@ -50,6 +50,8 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
 
 CScopeView::~CScopeView() {
     DetachCalibrateDialog();
+    EndSegmentation();
+    DetachCountResults();
     NotifyCompareViewsDestroyed(this);
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
@@ -115,6 +117,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindLayerOrderCommands();
     BindMeasureFileCommands();
     BindImageCommands();
+    BindCountCommands();
     BindFilterCommands();
     BindSurfacePlotCommand();
     BindFileCommands();
@@ -191,7 +194,8 @@ bool CScopeView::IsDeepRgbImage() const {
 }
 
 bool CScopeView::CanProcessImage() const {
-    return m_image && m_kind != SerVideo;
+    // While a count runs the image holds its overlay: every image command waits for its end.
+    return m_image && m_kind != SerVideo && !m_segRun && !m_segToolWnd;
 }
 
 void CScopeView::ShowImageSelection(const SelectionRect& selection) {
@@ -363,6 +367,7 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
         if (m_frame) m_frame->UpdateToolbarZoom(m_model.Zoom());
     }
     Refresh(false);
+    EndSegmentation();
 }
 
 void CScopeView::OnImageModified(bool redraw) {
@@ -371,6 +376,7 @@ void CScopeView::OnImageModified(bool redraw) {
     if (!redraw) return;
     m_document.MarkImageModified();
     Refresh(false);
+    EndSegmentation();
 }
 
 void CScopeView::InvalidateDisplayCache() {

@@ -8,6 +8,7 @@
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "count/CountViewHost.h"
 #include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
 #include "imaging/ops/ImageDialogHost.h"
@@ -33,12 +35,13 @@
 
 class CalibrationHost;
 class CCalibrateDlg;
+class CCountAutoDlg;
 
 // The image view of every child frame: it owns the still image and its display cache, keeps the zoom
 // and scroll state and paints the picture with its overlays. Live kinds stand for the video that the
 // capture engine draws; their picture does not pass through this class. Its document opens and saves
 // the image, reaching the image only through the view.
-class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost {
+class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost, public CountViewHost {
   public:
     CScopeView(ViewFrameHost* frame, ViewKind kind);
     ~CScopeView() override;
@@ -296,8 +299,53 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void SaveGridPreset();
     void ApplyGridPreset(size_t index);
 
+    // Automatic counting (ScopeViewCount.cpp). The run opens on the first count and records the state
+    // before it as an undo step; it ends with any change of the pixels or layout, closing the dialog.
+    bool CanCount() const;
+    void OnCountAuto();
+    CCountAutoDlg* CountAutoDialog() const { return m_segToolWnd; }
+    void EndSegmentation();
+    // Draws the objects' labels into the image over the overlay.
+    void DrawSegmentLabels();
+    const std::vector<int32_t>& SelectedSegments() const { return m_segSelection; }
+    // The count result pane shows this view (still views) or nothing (live views).
+    void ActivateCountResults();
+    void DetachCountResults();
+    // The length unit changed: labels drawn again and the results in the new unit.
+    void CountUnitChanged();
+
+    // CountViewHost
+    wxWindow* CountWindow() override { return this; }
+    std::vector<CountAutoCategory>& CountCategories() override { return m_countCategories; }
+    uint8_t* CountImage() override { return m_image.get(); }
+    PwxSegm CountRun() const override { return m_segRun; }
+    void StartSegmentation() override;
+    void RefreshSegmentation(bool clearSelection) override;
+    NewCategoryDefaults NewCategory() const override;
+    void CountDialogGone() override;
+    void SetToolWindowsClosable(bool closable) override { m_toolWindowsClosable = closable; }
+    bool ToolWindowsClosable() const { return m_toolWindowsClosable; }
+    std::optional<int64_t> ReadCountProfile(const std::string& section,
+                                            const std::string& name) const override;
+    void WriteCountProfile(const std::string& section, const std::string& name, int64_t value) override;
+    void SetPickMode(bool on) override { m_pickMode = on; }
+    void SetPickAveraging(int half) override { m_pickAveraging = half; }
+    bool PickMode() const { return m_pickMode; }
+    void RunSegmentation(const SegmentParams& params, const SegmClassFilter& filter) override;
+    // The channel values under a client point for the open colour-cube page; -1 each without one.
+    std::array<int32_t, 3> SegmentAtPoint(ViewPoint client);
+    double CountUnitsPerPixel() const override;
+    int CountDecimals() const override;
+    int CountScene() const override;
+    void ShowSelectedSegments(const std::vector<int32_t>& ids) override;
+
   private:
     friend class ViewCalibrationHost;
+    void BindCountCommands();
+    // A click or move over the image that a colour pick takes; true when taken.
+    bool CountPickMouseDown(ViewPoint point);
+    bool CountPickMouseMove(ViewPoint point);
+    void UpdateCountResults();
     void BindGridCommands();
     void BindGridPresetCommands();
     // A division record's spacing in image pixels; 0 when a spacing in metres has no calibration.
@@ -481,6 +529,13 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     std::optional<StepStart> m_stepStart;
     ViewSize m_pageStep;
     ViewSize m_lineStep;
+    PwxSegm m_segRun = nullptr;
+    std::vector<CountAutoCategory> m_countCategories;
+    std::vector<int32_t> m_segSelection;
+    CCountAutoDlg* m_segToolWnd = nullptr;
+    bool m_toolWindowsClosable = true;
+    bool m_pickMode = false;
+    int m_pickAveraging = 1;
     CCalibrateDlg* m_calibDlg = nullptr;
     std::unique_ptr<CalibrationHost> m_calibHost;
     double m_calibLine[4] = {};

@@ -116,6 +116,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
+    if (CountPickMouseDown(point)) return;
     if (CalibrationMouseDown(point) || GreyAreaMouseDown(point)) return;
     // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.
     if (m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) && !wxWindow::GetCapture()) {
@@ -236,6 +237,7 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource()) return;
+    if (!HasCapture() && CountPickMouseMove(point)) return;
     if (m_greyCalibration && !HasCapture() && m_tool != ToolPipette) {
         const int hit = HitTestAreaHandle(ClientToScrolled(point), GreyAreaScrolledRect(),
                                           GetImageDisplayRect(), GetViewEnvironment().handleHalfSize, false);

@@ -6,6 +6,7 @@
 
 #include "files/PackedDib.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/pixwork/PixworkSegm.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
@@ -43,8 +44,11 @@ bool CScopeView::ApplyUndoSnapshot(const uint8_t* image) {
 }
 
 bool CScopeView::RestoreUndoState(const UndoEntry& step) {
-    // Segmentation steps need the counting session, which still images do not run here.
-    if (step.kind != kUndoImage) return false;
+    if (step.kind == kUndoSegmentSplit || step.kind == kUndoSegmentationStart) {
+        if (!m_segRun || pwx_segm_split_uid(m_segRun, m_image.get(), step.id) != 0) return false;
+        RefreshSegmentation(true);
+        return true;
+    }
     UndoHistory* history = UndoHistories::Instance().FindUndoHistory(this);
     if (!history) return false;
     const int32_t from = history->current;

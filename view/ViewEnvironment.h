@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "count/CountGlobal.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/GraphicsTextFormat.h"
 #include "view/ViewTypes.h"
@@ -52,6 +53,8 @@ struct ViewEnvironment {
     // AppLogLevel: 0 none, 1 every hundredth draw, 2 every draw.
     int logLevel = 0;
     ViewProfile* profile = nullptr;
+    // The counting settings read at start-up.
+    CountGlobal counting;
     // The program's file settings and questions; views made without it open and save with
     // default settings and plain message boxes.
     FileContext* files = nullptr;

@@ -6,6 +6,8 @@
 #include "controls/WindowMessages.h"
 #include "count/CountResultPane.h"
 #include "measure/layers/MeasureEvents.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
 
 namespace {
 
@@ -23,10 +25,15 @@ void SendToChildren(wxWindow* parent, int message, intptr_t wParam) {
 
 void OnLayerSetEvent(int code, wxWindow*, const void*) {
     if (code == kEventCountResult) {
-        if (g_countResultPane) SendToChildren(g_countResultPane, kMsgCountResult, code);
+        // The number of decimals changed: the count results are written again.
+        if (g_countResultPane) g_countResultPane->FillList();
         return;
     }
     if (code == kEventUserUnitsEdited || code == kEventLengthUnitChanged) {
+        // Count labels and results are shown in the current unit.
+        if (code == kEventLengthUnitChanged)
+            for (CScopeView* view : ScopeViewList())
+                view->CountUnitChanged();
         if (!g_mainFrame) return;
         SendToChildren(g_mainFrame, kMsgLengthUnitsChanged, code);
         SendFrameMessage(g_mainFrame, kMsgLengthUnitsChanged, code, 0);

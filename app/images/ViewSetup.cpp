@@ -51,6 +51,7 @@ void ConfigureViewEnvironment(const AppState& state, Profile& profile) {
     env.logLevel = state.switches.appLogLevel;
     env.ctrlZoom = state.general.ctrlZoom;
     env.guideLines = state.ruler.pixelReadout;
+    env.counting = state.counting;
     env.graphicsDrawing = state.switches.alternativeDrawing;
     // The graphics path draws its texts in the regular user-interface font, face and size.
     env.guiTextFormat.reset();

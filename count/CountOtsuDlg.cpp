@@ -1,0 +1,84 @@
+// CountOtsuDlg.cpp - the Otsu and watershed method page: its caption by method, the name and the
+// hand-back to the counting dialog.
+#include "count/CountOtsuDlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <utility>
+
+#include "count/CountAutoDlg.h"
+#include "platform/lingo/LingoDialog.h"
+#include "platform/pixwork/PixworkSegm.h"
+#include "platform/registry/Utf16Text.h"
+
+namespace {
+
+const char* CaptionKey(int method) {
+    if (method == kSegmOtsuDark) return "ids_ocsd";
+    if (method == kSegmOtsuBright) return "ids_ocsb";
+    return "ids_ocws";
+}
+
+}  // namespace
+
+CCountOtsuDlg::CCountOtsuDlg(CCountAutoDlg* owner, int method, int index, const std::u16string& name,
+                             uint32_t colour, const CountOptions& options)
+    : wxDialog(owner, wxID_ANY, wxString()),
+      owner_(owner),
+      method_(method),
+      index_(index),
+      name_(name),
+      colour_(colour),
+      options_(options) {
+    auto* label = new wxStaticText(this, wxID_ANY, "Category:");
+    nameEdit_ = new wxTextCtrl(this, kNameId, wxString::FromUTF8(registry::Utf16ToUtf8(name)));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
+    auto* preset = new wxButton(this, kPresetId, "Preset");
+    // The counting options dialog and the preset store come later; until then both stay off.
+    optionsButton->Disable();
+    preset->Disable();
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(5));
+    row->Add(nameEdit_, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(preset);
+    buttons->Add(optionsButton, 0, wxLEFT, FromDIP(5));
+    buttons->AddStretchSpacer();
+    buttons->Add(ok);
+    buttons->Add(cancel, 0, wxLEFT, FromDIP(5));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(row, 0, wxEXPAND | wxALL, FromDIP(8));
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+    SetSizer(sizer);
+    SetSize(FromDIP(wxSize(360, 110)));
+
+    lingo_dialog(this, "IDD_COUNT_COLORCUBE");
+    SetTitle(wxString::FromUTF8(lingo_string_utf8(CaptionKey(method))));
+    ok->SetDefault();
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(false); });
+}
+
+CCountOtsuDlg::~CCountOtsuDlg() {
+    // Destroyed without OK or Cancel: the owner forgets the page.
+    if (CCountAutoDlg* owner = std::exchange(owner_, nullptr)) owner->ApplyOtsuResult(false);
+}
+
+void CCountOtsuDlg::Finish(bool accepted) {
+    if (accepted) {
+        wxString text = nameEdit_->GetValue();
+        text.Trim(true).Trim(false);
+        name_ = registry::Utf8ToUtf16(text.utf8_string());
+    }
+    Hide();
+    if (CCountAutoDlg* owner = std::exchange(owner_, nullptr)) owner->ApplyOtsuResult(accepted);
+    Destroy();
+}

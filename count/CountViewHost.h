@@ -1,0 +1,55 @@
+// CountViewHost.h - what the counting dialogs and the count result pane need of the image view whose
+// image they count.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "count/CountCategory.h"
+#include "platform/pixwork/PixworkSegm.h"
+
+class wxWindow;
+
+// The image view as counting sees it; the view owns the categories and the segmentation run.
+class CountViewHost {
+  public:
+    virtual ~CountViewHost() = default;
+
+    virtual wxWindow* CountWindow() = 0;
+    virtual std::vector<CountAutoCategory>& CountCategories() = 0;
+    // The image the run reads and draws into; null without one.
+    virtual uint8_t* CountImage() = 0;
+    // The segmentation run, opened on first need; null when it cannot be opened.
+    virtual PwxSegm CountRun() const = 0;
+    virtual void StartSegmentation() = 0;
+    // After the run changed the image: labels drawn again, display refreshed, results reloaded; the
+    // selected objects are forgotten when asked.
+    virtual void RefreshSegmentation(bool clearSelection) = 0;
+    // The application profile's integer values.
+    virtual std::optional<int64_t> ReadCountProfile(const std::string& section,
+                                                    const std::string& name) const = 0;
+    virtual void WriteCountProfile(const std::string& section, const std::string& name, int64_t value) = 0;
+    // Clicks and moves over the image pick colours for an open method page (`on`), averaged over
+    // (2 * half + 1)^2 pixels.
+    virtual void SetPickMode(bool on) = 0;
+    virtual void SetPickAveraging(int half) = 0;
+    // One category alone as a preview in the image (a colour cube without boxes: the plain image).
+    virtual void RunSegmentation(const SegmentParams& params, const SegmClassFilter& filter) = 0;
+    // The colour and options a new category starts with.
+    virtual NewCategoryDefaults NewCategory() const = 0;
+    // The automatic counting dialog is going away.
+    virtual void CountDialogGone() = 0;
+    // The view's tool windows may be closed (true) or are inside a modal step (false).
+    virtual void SetToolWindowsClosable(bool closable) = 0;
+
+    // What the result pane shows: units per image pixel of the current length unit (1 uncalibrated),
+    // the number of decimals, the counting scene.
+    virtual double CountUnitsPerPixel() const = 0;
+    virtual int CountDecimals() const = 0;
+    // 2 is the area-fraction scene.
+    virtual int CountScene() const = 0;
+    // The objects the user selected in the result pane changed.
+    virtual void ShowSelectedSegments(const std::vector<int32_t>& ids) = 0;
+};

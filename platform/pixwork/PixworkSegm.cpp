@@ -1,0 +1,608 @@
+// PixworkSegm.cpp - the segmentation run: category masks, 8-connected objects with their measures,
+// the overlay drawn into the image and the recorded steps of the run.
+#include "platform/pixwork/PixworkSegm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <opencv2/imgproc.hpp>
+#include <optional>
+#include <vector>
+
+#include "platform/picfile/DibLayout.h"
+
+namespace {
+
+constexpr int kRgbBits = 24;
+constexpr int kDeepRgbBits = 48;
+constexpr int kChannels = 3;
+constexpr int kConnectivity = 8;
+constexpr double kHueCircle = 360.0;
+// Watershed seeds: the part of each object whose distance to the background exceeds this share of the
+// object's own largest distance.
+constexpr double kSeedShare = 0.6;
+
+struct Category {
+    SegmClassMethod method{};
+    std::vector<ColorRangeEntry> ranges;
+    SegmClassFilter filter{};
+};
+
+struct RunState {
+    std::vector<Category> categories;
+    std::vector<CountObjectRecord> objects;
+    // Object number per pixel, 0 for none.
+    cv::Mat labels;
+    // Category per object number.
+    std::vector<int32_t> classOf;
+};
+
+}  // namespace
+
+struct PwxSegmContext {
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
+    int channelMax = 0;
+    cv::Mat input;  // BGR, top-down, CV_8UC3 or CV_16UC3
+    cv::Mat grey;
+    cv::Mat hsv;  // made on first use
+    SegmGlobal settings{};
+    cv::Rect roi;
+    // The Otsu threshold of the counting region, found once per segmentation.
+    std::optional<int32_t> otsu;
+    RunState state;
+    std::map<int32_t, RunState> steps;
+    int32_t lastStep = 0;
+};
+
+namespace {
+
+bool SampleFormat(const BitmapInfoHeader& h, int& channelMax) {
+    if (h.biCompression != kBiRgb || h.biWidth <= 0 || h.biHeight == 0) return false;
+    if (h.biBitCount == kRgbBits) {
+        channelMax = 255;
+        return true;
+    }
+    if (!IsDeepRgbBitCount(h.biBitCount)) return false;
+    channelMax = (1 << (h.biBitCount / kChannels)) - 1;
+    return true;
+}
+
+bool Matches(const PwxSegmContext& c, const uint8_t* image) {
+    if (!image) return false;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    return h.biWidth == c.width && int(DibHeight(h)) == c.height && h.biBitCount == c.bitCount &&
+           h.biCompression == kBiRgb;
+}
+
+// The stored row of top-down row y.
+int StoredRow(const BitmapInfoHeader& h, int y) {
+    return h.biHeight > 0 ? int(DibHeight(h)) - 1 - y : y;
+}
+
+cv::Mat ReadImage(const uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const int height = int(DibHeight(h));
+    const int type = h.biBitCount == kRgbBits ? CV_8UC3 : CV_16UC3;
+    cv::Mat out(height, h.biWidth, type);
+    const size_t rowBytes = out.cols * out.elemSize();
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.ptr(y), DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)), rowBytes);
+    return out;
+}
+
+void WriteImage(const cv::Mat& picture, uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const size_t rowBytes = picture.cols * picture.elemSize();
+    for (int y = 0; y < picture.rows; ++y)
+        std::memcpy(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)), picture.ptr(y), rowBytes);
+}
+
+const cv::Mat& HsvOf(PwxSegmContext& c) {
+    if (!c.hsv.empty()) return c.hsv;
+    if (c.input.depth() == CV_8U) {
+        cv::cvtColor(c.input, c.hsv, cv::COLOR_BGR2HSV_FULL);
+        return c.hsv;
+    }
+    cv::Mat unit;
+    c.input.convertTo(unit, CV_32F, 1.0 / c.channelMax);
+    cv::Mat hsv;
+    cv::cvtColor(unit, hsv, cv::COLOR_BGR2HSV_FULL);
+    std::vector<cv::Mat> planes;
+    cv::split(hsv, planes);
+    planes[0] *= c.channelMax / kHueCircle;
+    planes[1] *= c.channelMax;
+    planes[2] *= c.channelMax;
+    cv::merge(planes, hsv);
+    hsv.convertTo(c.hsv, CV_16UC3);
+    return c.hsv;
+}
+
+cv::Mat InRange(const cv::Mat& picture, int c0min, int c0max, int c1min, int c1max, int c2min, int c2max) {
+    cv::Mat mask;
+    cv::inRange(picture, cv::Scalar(c0min, c1min, c2min), cv::Scalar(c0max, c1max, c2max), mask);
+    return mask;
+}
+
+template <class Sample>
+void CountSamples(const cv::Mat& region, std::vector<uint32_t>& histogram) {
+    for (int y = 0; y < region.rows; ++y) {
+        const Sample* row = region.ptr<Sample>(y);
+        for (int x = 0; x < region.cols; ++x)
+            ++histogram[row[x]];
+    }
+}
+
+int32_t OtsuOfRegion(PwxSegmContext& c) {
+    if (c.otsu) return *c.otsu;
+    std::vector<uint32_t> histogram(size_t(c.channelMax) + 1, 0);
+    const cv::Mat region = c.grey(c.roi);
+    if (region.depth() == CV_8U)
+        CountSamples<uint8_t>(region, histogram);
+    else
+        CountSamples<uint16_t>(region, histogram);
+    c.otsu = pwx_otsu_threshold(histogram.data(), int32_t(histogram.size()));
+    return *c.otsu;
+}
+
+cv::Mat OtsuMask(PwxSegmContext& c, bool bright) {
+    const int32_t threshold = OtsuOfRegion(c);
+    cv::Mat mask;
+    cv::compare(c.grey, cv::Scalar(threshold), mask, bright ? cv::CMP_GT : cv::CMP_LE);
+    return mask;
+}
+
+// Splits the bright foreground where touching objects meet: seeds from the distance to the
+// background, flooded over the image.
+cv::Mat WatershedMask(PwxSegmContext& c) {
+    const cv::Mat foreground = OtsuMask(c, true);
+    cv::Mat distance;
+    cv::distanceTransform(foreground, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+    cv::Mat parts;
+    const int count = cv::connectedComponents(foreground, parts, kConnectivity, CV_32S);
+    std::vector<float> peak(size_t(count), 0.0f);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x) {
+            float& p = peak[size_t(parts.at<int32_t>(y, x))];
+            p = std::max(p, distance.at<float>(y, x));
+        }
+    cv::Mat seeds(foreground.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x) {
+            const int part = parts.at<int32_t>(y, x);
+            if (part > 0 && distance.at<float>(y, x) >= kSeedShare * peak[size_t(part)])
+                seeds.at<uint8_t>(y, x) = 255;
+        }
+    cv::Mat markers;
+    const int seedCount = cv::connectedComponents(seeds, markers, kConnectivity, CV_32S);
+    // The background is one more basin, so that the flood stops at the objects' edges.
+    const int32_t background = seedCount;
+    markers.setTo(cv::Scalar(background), foreground == 0);
+    cv::Mat picture;
+    if (c.input.depth() == CV_8U)
+        picture = c.input;
+    else
+        c.input.convertTo(picture, CV_8UC3, 255.0 / c.channelMax);
+    cv::watershed(picture, markers);
+    cv::Mat mask = (markers > 0) & (markers != background) & (foreground != 0);
+    return mask;
+}
+
+bool ValidRanges(const SegmClassMethod& m) {
+    return m.rangeCount >= 0 && m.rangeCount <= kSegmMaxRanges && (m.rangeCount == 0 || m.ranges);
+}
+
+cv::Mat CategoryMask(PwxSegmContext& c, const Category& category) {
+    const SegmClassMethod& m = category.method;
+    cv::Mat empty(c.input.size(), CV_8U, cv::Scalar(0));
+    if (!m.enable) return empty;
+    switch (m.method) {
+        case kSegmRgbHistogram:
+            return InRange(c.input, m.bmin, m.bmax, m.gmin, m.gmax, m.rmin, m.rmax);
+        case kSegmHsvHistogram:
+            return InRange(HsvOf(c), m.bmin, m.bmax, m.gmin, m.gmax, m.rmin, m.rmax);
+        case kSegmColorCube: {
+            cv::Mat include = empty.clone();
+            cv::Mat exclude = empty.clone();
+            for (const ColorRangeEntry& e : category.ranges) {
+                const cv::Mat box = InRange(c.input, e.bmin, e.bmax, e.gmin, e.gmax, e.rmin, e.rmax);
+                (e.invert ? exclude : include) |= box;
+            }
+            return include & ~exclude;
+        }
+        case kSegmWatershed:
+            return WatershedMask(c);
+        case kSegmOtsuDark:
+            return OtsuMask(c, false);
+        case kSegmOtsuBright:
+            return OtsuMask(c, true);
+        default:
+            return empty;
+    }
+}
+
+void FillHoles(cv::Mat& mask) {
+    cv::Mat outside;
+    cv::copyMakeBorder(mask, outside, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::floodFill(outside, cv::Point(0, 0), cv::Scalar(255));
+    mask |= ~outside(cv::Rect(1, 1, mask.cols, mask.rows));
+}
+
+template <class Sample>
+void SumPerPart(const cv::Mat& parts, const cv::Mat& grey, std::vector<double>& sums) {
+    for (int y = 0; y < parts.rows; ++y) {
+        const int32_t* row = parts.ptr<int32_t>(y);
+        const Sample* samples = grey.ptr<Sample>(y);
+        for (int x = 0; x < parts.cols; ++x)
+            if (row[x] > 0) sums[size_t(row[x])] += samples[x];
+    }
+}
+
+// Appends the objects of one category's mask that pass its limits.
+void CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const SegmClassFilter& filter,
+                    RunState& state) {
+    cv::Mat parts, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(mask, parts, stats, centroids, kConnectivity, CV_32S);
+    if (count <= 1) return;
+    std::vector<double> perimeter(size_t(count), 0.0);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+    for (const auto& contour : contours) {
+        const int part = parts.at<int32_t>(contour.front());
+        if (part > 0) perimeter[size_t(part)] = cv::arcLength(contour, true);
+    }
+    std::vector<double> greySum(size_t(count), 0.0);
+    if (c.grey.depth() == CV_8U)
+        SumPerPart<uint8_t>(parts, c.grey, greySum);
+    else
+        SumPerPart<uint16_t>(parts, c.grey, greySum);
+    std::vector<int32_t> numberOf(size_t(count), 0);
+    for (int part = 1; part < count; ++part) {
+        const double area = stats.at<int32_t>(part, cv::CC_STAT_AREA);
+        const double length = perimeter[size_t(part)];
+        if (area < filter.minArea || area > filter.maxArea || length < filter.minPerimeter ||
+            length > filter.maxPerimeter)
+            continue;
+        const cv::Rect box(
+            stats.at<int32_t>(part, cv::CC_STAT_LEFT), stats.at<int32_t>(part, cv::CC_STAT_TOP),
+            stats.at<int32_t>(part, cv::CC_STAT_WIDTH), stats.at<int32_t>(part, cv::CC_STAT_HEIGHT));
+        if (c.settings.cleanBorders &&
+            (box.x == 0 || box.y == 0 || box.br().x == c.width || box.br().y == c.height))
+            continue;
+        CountObjectRecord record{};
+        record.index = int32_t(state.classOf.size());
+        record.cls = cls;
+        cv::Point2d centre(centroids.at<double>(part, 0), centroids.at<double>(part, 1));
+        const cv::Point pixel(int(centre.x), int(centre.y));
+        if (parts.at<int32_t>(pixel) != part) {
+            // A ring or a crescent: the label goes on the object pixel nearest the centroid.
+            double best = -1;
+            for (int y = box.y; y < box.br().y; ++y)
+                for (int x = box.x; x < box.br().x; ++x)
+                    if (parts.at<int32_t>(y, x) == part) {
+                        const double d = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
+                        if (best < 0 || d < best) {
+                            best = d;
+                            centre = cv::Point2d(x, y);
+                        }
+                    }
+        }
+        record.x = float(centre.x);
+        record.y = float(centre.y);
+        record.area = area;
+        record.perimeter = length;
+        record.meanIntensity = greySum[size_t(part)] / area;
+        numberOf[size_t(part)] = record.index;
+        state.classOf.push_back(cls);
+        state.objects.push_back(record);
+    }
+    for (int y = 0; y < parts.rows; ++y) {
+        const int32_t* row = parts.ptr<int32_t>(y);
+        int32_t* out = state.labels.ptr<int32_t>(y);
+        for (int x = 0; x < parts.cols; ++x)
+            if (row[x] > 0 && numberOf[size_t(row[x])] > 0) out[x] = numberOf[size_t(row[x])];
+    }
+}
+
+void Segment(PwxSegmContext& c, RunState& state) {
+    c.otsu.reset();
+    state.objects.clear();
+    state.labels = cv::Mat(c.input.size(), CV_32S, cv::Scalar(0));
+    // Object numbers start at 1; slot 0 stands for no object.
+    state.classOf.assign(1, -1);
+    cv::Mat taken(c.input.size(), CV_8U, cv::Scalar(0));
+    // Outside the counting region nothing is taken.
+    if (c.roi != cv::Rect(0, 0, c.width, c.height)) {
+        taken.setTo(cv::Scalar(255));
+        taken(c.roi).setTo(cv::Scalar(0));
+    }
+    for (size_t i = 0; i < state.categories.size(); ++i) {
+        const Category& category = state.categories[i];
+        cv::Mat mask = CategoryMask(c, category);
+        mask.setTo(cv::Scalar(0), taken);
+        taken |= mask;
+        if (c.settings.fillHoles) FillHoles(mask);
+        CollectObjects(c, mask, int32_t(i), category.filter, state);
+    }
+}
+
+template <class Pixel>
+void PaintObjects(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    // The fill of every category, clamped to the samples.
+    std::vector<Pixel> fills;
+    for (const Category& category : state.categories) {
+        const SegmClassFilter& f = category.filter;
+        using Sample = typename Pixel::value_type;
+        fills.push_back(Pixel(Sample(std::clamp(f.blue, 0, c.channelMax)),
+                              Sample(std::clamp(f.green, 0, c.channelMax)),
+                              Sample(std::clamp(f.red, 0, c.channelMax))));
+    }
+    const bool outline = c.settings.outline == 0;
+    for (int y = 0; y < c.height; ++y) {
+        const int32_t* row = state.labels.ptr<int32_t>(y);
+        const int32_t* above = y > 0 ? state.labels.ptr<int32_t>(y - 1) : nullptr;
+        const int32_t* below = y + 1 < c.height ? state.labels.ptr<int32_t>(y + 1) : nullptr;
+        auto* pixels = reinterpret_cast<Pixel*>(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)));
+        for (int x = 0; x < c.width; ++x) {
+            const int32_t number = row[x];
+            if (number <= 0) continue;
+            if (outline && above && below && x > 0 && x + 1 < c.width && row[x - 1] == number &&
+                row[x + 1] == number && above[x] == number && below[x] == number)
+                continue;
+            const int32_t cls = state.classOf[size_t(number)];
+            if (cls >= 0 && size_t(cls) < fills.size()) pixels[x] = fills[size_t(cls)];
+        }
+    }
+}
+
+// The input with the objects painted over it, straight into the image's rows.
+void Draw(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
+    WriteImage(c.input, image);
+    if (c.settings.outline == 2 || state.labels.empty()) return;
+    if (c.input.depth() == CV_16U)
+        PaintObjects<cv::Vec3w>(c, state, image);
+    else
+        PaintObjects<cv::Vec3b>(c, state, image);
+}
+
+Category TakeCategory(const SegmClassMethod& method, const SegmClassFilter& filter) {
+    Category category;
+    category.method = method;
+    category.filter = filter;
+    // Bad boxes give an empty category rather than a read outside the caller's array.
+    if (!ValidRanges(method)) {
+        category.method.enable = 0;
+    } else if (method.rangeCount > 0) {
+        category.ranges.assign(method.ranges, method.ranges + method.rangeCount);
+    }
+    category.method.ranges = nullptr;
+    return category;
+}
+
+}  // namespace
+
+int32_t pwx_otsu_threshold(const uint32_t* histogram, int32_t levels) {
+    if (!histogram || levels <= 0) return 0;
+    double total = 0, weighted = 0;
+    for (int32_t i = 0; i < levels; ++i) {
+        total += histogram[i];
+        weighted += double(i) * histogram[i];
+    }
+    if (total <= 0) return 0;
+    const double scale = 1.0 / total;
+    const double mu = weighted * scale;
+    double q1 = 0, mu1 = 0, maxSigma = 0;
+    int32_t best = 0;
+    constexpr double kEpsilon = 1.1920928955078125e-07;  // the single-precision epsilon
+    for (int32_t i = 0; i < levels; ++i) {
+        const double p = histogram[i] * scale;
+        mu1 *= q1;
+        q1 += p;
+        const double q2 = 1.0 - q1;
+        if (std::min(q1, q2) < kEpsilon || std::max(q1, q2) > 1.0 - kEpsilon) continue;
+        mu1 = (mu1 + i * p) / q1;
+        const double mu2 = (mu - q1 * mu1) / q2;
+        const double sigma = q1 * q2 * (mu1 - mu2) * (mu1 - mu2);
+        if (sigma > maxSigma) {
+            maxSigma = sigma;
+            best = i;
+        }
+    }
+    return best;
+}
+
+PwxSegm pwx_segm_init(const uint8_t* image, const SegmGlobal* settings) {
+    if (!image) return nullptr;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    int channelMax = 0;
+    if (!SampleFormat(h, channelMax)) return nullptr;
+    auto* c = new PwxSegmContext;
+    c->width = h.biWidth;
+    c->height = int(DibHeight(h));
+    c->bitCount = h.biBitCount;
+    c->channelMax = channelMax;
+    c->input = ReadImage(image);
+    cv::cvtColor(c->input, c->grey, cv::COLOR_BGR2GRAY);
+    if (settings) c->settings = *settings;
+    c->roi = cv::Rect(0, 0, c->width, c->height);
+    c->state.labels = cv::Mat(c->input.size(), CV_32S, cv::Scalar(0));
+    c->state.classOf.assign(1, -1);
+    return c;
+}
+
+void pwx_segm_fini(PwxSegm context) {
+    delete context;
+}
+
+int32_t pwx_segm_global(PwxSegm context, uint8_t* image, const SegmGlobal* settings) {
+    if (!context || !settings || !Matches(*context, image)) return -1;
+    context->settings = *settings;
+    Segment(*context, context->state);
+    Draw(*context, context->state, image);
+    return int32_t(context->state.objects.size());
+}
+
+int32_t pwx_segm_pro(PwxSegm context, uint8_t* image, int32_t count, const SegmClassMethod* methods,
+                     const SegmClassFilter* filters) {
+    if (!context || !Matches(*context, image) || count < 0 || (count > 0 && (!methods || !filters)))
+        return -1;
+    context->state.categories.clear();
+    for (int32_t i = 0; i < count; ++i)
+        context->state.categories.push_back(TakeCategory(methods[i], filters[i]));
+    Segment(*context, context->state);
+    Draw(*context, context->state, image);
+    return int32_t(context->state.objects.size());
+}
+
+int32_t pwx_segm_render(PwxSegm context, uint8_t* image, const SegmClassMethod* method,
+                        const SegmClassFilter* filter) {
+    if (!context || !Matches(*context, image) || !method || !filter) return -1;
+    RunState preview;
+    preview.categories.push_back(TakeCategory(*method, *filter));
+    preview.categories.back().method.enable = 1;
+    Segment(*context, preview);
+    Draw(*context, preview, image);
+    return int32_t(preview.objects.size());
+}
+
+void pwx_segm_inimg(PwxSegm context, uint8_t* image) {
+    if (context && Matches(*context, image)) WriteImage(context->input, image);
+}
+
+void pwx_segm_outimg(PwxSegm context, uint8_t* image) {
+    if (context && Matches(*context, image)) Draw(*context, context->state, image);
+}
+
+void pwx_segm_del(PwxSegm context, uint8_t* image, int32_t index) {
+    if (!context || index < 0 || size_t(index) >= context->state.categories.size()) return;
+    RunState& state = context->state;
+    state.categories.erase(state.categories.begin() + index);
+    std::vector<CountObjectRecord> kept;
+    for (CountObjectRecord record : state.objects) {
+        if (record.cls == index) continue;
+        if (record.cls > index) --record.cls;
+        kept.push_back(record);
+    }
+    state.objects = std::move(kept);
+    for (int32_t& cls : state.classOf) {
+        if (cls == index)
+            cls = -1;
+        else if (cls > index)
+            --cls;
+    }
+    if (Matches(*context, image)) Draw(*context, state, image);
+}
+
+int32_t pwx_segm_result(PwxSegm context, double* totalArea, CountObjectRecord** records) {
+    if (totalArea) *totalArea = 0;
+    if (records) *records = nullptr;
+    if (!context) return 0;
+    if (totalArea) *totalArea = double(context->roi.area());
+    const std::vector<CountObjectRecord>& objects = context->state.objects;
+    if (objects.empty() || !records) return 0;
+    auto* out = static_cast<CountObjectRecord*>(std::malloc(objects.size() * sizeof(CountObjectRecord)));
+    if (!out) return 0;
+    std::memcpy(out, objects.data(), objects.size() * sizeof(CountObjectRecord));
+    *records = out;
+    return int32_t(objects.size());
+}
+
+int32_t pwx_segm_roi(PwxSegm context, uint8_t* image, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (!context) return 0;
+    cv::Rect roi(0, 0, context->width, context->height);
+    if (x0 || y0 || x1 || y1) {
+        // Rows come from the bottom; the region is clipped to the image.
+        const int left = std::clamp(std::min(x0, x1), 0, context->width);
+        const int right = std::clamp(std::max(x0, x1), 0, context->width);
+        const int top = std::clamp(context->height - std::max(y0, y1), 0, context->height);
+        const int bottom = std::clamp(context->height - std::min(y0, y1), 0, context->height);
+        roi = cv::Rect(left, top, right - left, bottom - top);
+    }
+    if (roi == context->roi) return 0;
+    context->roi = roi;
+    Segment(*context, context->state);
+    if (Matches(*context, image)) Draw(*context, context->state, image);
+    return 1;
+}
+
+void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t averaging, int32_t* out0,
+                  int32_t* out1, int32_t* out2) {
+    if (!context || !out0 || !out1 || !out2 || x < 0 || y < 0 || x >= context->width || y >= context->height)
+        return;
+    const int half = std::max(0, averaging);
+    const cv::Rect window = cv::Rect(x - half, y - half, 2 * half + 1, 2 * half + 1) &
+                            cv::Rect(0, 0, context->width, context->height);
+    const cv::Mat& picture = rgb ? context->input : HsvOf(*context);
+    const cv::Scalar mean = cv::mean(picture(window));
+    const auto round = [](double v) { return int32_t(std::lround(v)); };
+    if (rgb) {
+        *out0 = round(mean[2]);
+        *out1 = round(mean[1]);
+        *out2 = round(mean[0]);
+    } else {
+        *out0 = round(mean[0]);
+        *out1 = round(mean[1]);
+        *out2 = round(mean[2]);
+    }
+}
+
+int32_t pwx_segm_split_add(PwxSegm context, uint8_t*, const int32_t* points, int32_t, int32_t step) {
+    if (!context || points) return -1;
+    RunState copy = context->state;
+    copy.labels = context->state.labels.clone();
+    context->steps[step] = std::move(copy);
+    context->lastStep = step;
+    return 0;
+}
+
+void pwx_segm_split_del(PwxSegm context, uint8_t*) {
+    if (!context || context->steps.empty()) return;
+    context->steps.erase(std::prev(context->steps.end()));
+}
+
+int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step) {
+    if (!context) return -1;
+    const auto it = context->steps.find(step);
+    if (it == context->steps.end()) return -1;
+    context->state = it->second;
+    context->state.labels = it->second.labels.clone();
+    if (Matches(*context, image)) Draw(*context, context->state, image);
+    return 0;
+}
+
+namespace {
+
+// Channel order of the blocks: the picture's third, second and first plane (red, green, blue of BGR;
+// value, saturation, hue of HSV).
+int32_t Histograms(const PwxSegmContext& c, const cv::Mat& picture, uint32_t* counts, int32_t* starts) {
+    const size_t levels = size_t(c.channelMax) + 1;
+    std::fill(counts, counts + 3 * levels, 0u);
+    const cv::Mat region = picture(c.roi);
+    for (int y = 0; y < region.rows; ++y)
+        for (int x = 0; x < region.cols; ++x)
+            for (size_t block = 0; block < 3; ++block) {
+                const int plane = int(2 - block);
+                const size_t v = region.depth() == CV_8U ? region.at<cv::Vec3b>(y, x)[plane]
+                                                         : region.at<cv::Vec3w>(y, x)[plane];
+                ++counts[block * levels + std::min(v, levels - 1)];
+            }
+    for (size_t block = 0; block < 3; ++block)
+        starts[block] = pwx_otsu_threshold(counts + block * levels, int32_t(levels));
+    return 0;
+}
+
+}  // namespace
+
+int32_t pwx_segm_histogram_rgb(PwxSegm context, uint32_t* counts, int32_t* starts) {
+    if (!context || !counts || !starts) return -1;
+    return Histograms(*context, context->input, counts, starts);
+}
+
+int32_t pwx_segm_histogram_hsv(PwxSegm context, uint32_t* counts, int32_t* starts) {
+    if (!context || !counts || !starts) return -1;
+    return Histograms(*context, HsvOf(*context), counts, starts);
+}

@@ -1,0 +1,119 @@
+// PixworkSegm.h - the processing component's segmentation calls: counting objects by colour ranges,
+// colour cubes, Otsu thresholds and watershed, drawn as an overlay into the image.
+#pragma once
+
+#include <cstdint>
+
+// The counting settings of a segmentation run (16 bytes).
+struct SegmGlobal {
+    int32_t scene;
+    // 0 outline, 1 filled, 2 not drawn.
+    int32_t outline;
+    int32_t fillHoles;
+    int32_t cleanBorders;
+};
+static_assert(sizeof(SegmGlobal) == 16);
+
+// One colour box: inclusive bounds per channel; `invert` makes it an excluding box (28 bytes).
+struct ColorRangeEntry {
+    int32_t rmin, rmax, gmin, gmax, bmin, bmax;
+    int32_t invert;
+};
+static_assert(sizeof(ColorRangeEntry) == 28);
+
+// The methods of a category.
+enum SegmentMethod : int32_t {
+    kSegmRgbHistogram = 0,
+    kSegmHsvHistogram = 1,
+    kSegmColorCube = 2,
+    kSegmWatershed = 3,
+    kSegmOtsuDark = 4,
+    kSegmOtsuBright = 5,
+};
+
+// How one category segments (48 bytes). For the HSV method the r slots bound the value, the g slots
+// the saturation and the b slots the hue.
+struct SegmClassMethod {
+    int32_t enable;
+    int32_t method;
+    int32_t rmin, rmax, gmin, gmax, bmin, bmax;
+    int32_t rangeCount;
+    int32_t reserved;
+    const ColorRangeEntry* ranges;
+};
+static_assert(sizeof(SegmClassMethod) == 48);
+
+// The fill colour (already scaled to the samples), the limits and the label colour of a category
+// (56 bytes).
+struct SegmClassFilter {
+    int32_t blue, green, red;
+    int32_t reserved0;
+    double maxArea, minArea, maxPerimeter, minPerimeter;
+    uint32_t labelColor;
+    int32_t reserved1;
+};
+static_assert(sizeof(SegmClassFilter) == 56);
+
+// One counted object (48 bytes): its number, its category, its label point (top-down image pixels),
+// the mean grey of its pixels, its area in pixels and the length of its outer outline.
+struct CountObjectRecord {
+    int32_t index;
+    int32_t cls;
+    float x, y;
+    uint8_t unused[8];
+    double meanIntensity;
+    double area;
+    double perimeter;
+};
+static_assert(sizeof(CountObjectRecord) == 48);
+
+// The largest number of colour boxes one category may hold.
+constexpr int32_t kSegmMaxRanges = 4096;
+
+using PwxSegm = struct PwxSegmContext*;
+
+// Opens a run on a 24-bit or deep colour image (three 16-bit samples); null for other images.
+PwxSegm pwx_segm_init(const uint8_t* image, const SegmGlobal* settings);
+void pwx_segm_fini(PwxSegm context);
+// New settings; the overlay is drawn again.
+int32_t pwx_segm_global(PwxSegm context, uint8_t* image, const SegmGlobal* settings);
+// Segments every category (the first that takes a pixel keeps it) and draws the overlay into
+// `image`. A negative count segments nothing. The number of objects, or negative on bad arguments.
+int32_t pwx_segm_pro(PwxSegm context, uint8_t* image, int32_t count, const SegmClassMethod* methods,
+                     const SegmClassFilter* filters);
+// Draws one category alone into `image` as a preview; the run's result stays.
+int32_t pwx_segm_render(PwxSegm context, uint8_t* image, const SegmClassMethod* method,
+                        const SegmClassFilter* filter);
+// The unsegmented input, and the current result, drawn into `image`.
+void pwx_segm_inimg(PwxSegm context, uint8_t* image);
+void pwx_segm_outimg(PwxSegm context, uint8_t* image);
+// Removes category `index` from the result (later ones move down) and redraws.
+void pwx_segm_del(PwxSegm context, uint8_t* image, int32_t index);
+// The objects (a new array freed with std::free) and the counting region's area; the object count,
+// 0 or less when there are none.
+int32_t pwx_segm_result(PwxSegm context, double* totalArea, CountObjectRecord** records);
+// The counting region, rows from the bottom (y0 = height - bottom, y1 = height - top); all 0 for the
+// whole image. Non-zero when the region changed.
+int32_t pwx_segm_roi(PwxSegm context, uint8_t* image, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// The channel values at a top-down point averaged over (2 * averaging + 1)^2 pixels: red, green, blue
+// with `rgb` set, else value, saturation, hue scaled to the channel maximum. Untouched outside.
+void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t averaging, int32_t* out0,
+                  int32_t* out1, int32_t* out2);
+// Records the run's state as step `step` (a split line from `points` is not drawn by this component:
+// only a null stroke, the start, is taken). 0 when recorded.
+int32_t pwx_segm_split_add(PwxSegm context, uint8_t* image, const int32_t* points, int32_t count,
+                           int32_t step);
+// Drops the last recorded step.
+void pwx_segm_split_del(PwxSegm context, uint8_t* image);
+// Returns the run to recorded step `step` and redraws; non-zero when the step is unknown.
+int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step);
+
+// The histograms of the three channels, `counts` holding three blocks of L values (L = channel maximum
+// + 1): red, green, blue, or value, saturation, hue. `starts` receives each block's Otsu threshold in
+// the same order. Non-zero without a run.
+int32_t pwx_segm_histogram_rgb(PwxSegm context, uint32_t* counts, int32_t* starts);
+int32_t pwx_segm_histogram_hsv(PwxSegm context, uint32_t* counts, int32_t* starts);
+
+// The threshold Otsu's method gives a histogram of `levels` bins (the last bin below the threshold
+// side "dark" is the result).
+int32_t pwx_otsu_threshold(const uint32_t* histogram, int32_t levels);

@@ -1,0 +1,523 @@
+// CountAutoTest.cpp - automatic counting in the real main frame: the Auto dialog from the Process
+// menu, an Otsu category added through its menu and page, the objects in the count result pane, the
+// labels in the image, the image commands greyed during the run and undo back to before it.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
+
+#include "WxTestApp.h"
+#include "app/MainFrame.h"
+#include "app/ProductConfig.h"
+#include "app/chrome/UndoPane.h"
+#include "app/images/LayerSetEvents.h"
+#include "commands/CommandNames.h"
+#include "count/CountAutoDlg.h"
+#include "count/CountAutoListCtrl.h"
+#include "count/CountColorCubeDlg.h"
+#include "count/CountHistogramDlg.h"
+#include "count/CountOtsuDlg.h"
+#include "count/CountResultPane.h"
+#include "count/CountStatistics.h"
+#include "files/TextServices.h"
+#include "imaging/ops/PddllKey.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LengthUnits.h"
+#include "measure/layers/MeasureEvents.h"
+#include "platform/framehub/Framehub.h"
+#include "platform/lingo/Lingo.h"
+#include "platform/registry/RegKey.h"
+#include "tests/support/GuiHarness.h"
+#include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
+
+namespace counttest {
+
+constexpr int kMillimetres = 3;
+
+// Eight separate rectangles of 100 to 10000 pixels and a 3 x 3 speck, grey 200 on 40.
+cv::Mat BlobImage() {
+    cv::Mat picture(600, 800, CV_8UC3, cv::Scalar::all(40));
+    const cv::Rect rects[] = {{10, 10, 10, 10},    {50, 10, 20, 15},    {100, 10, 40, 25},
+                              {200, 20, 50, 40},   {300, 100, 60, 50},  {400, 200, 80, 60},
+                              {550, 300, 100, 80}, {100, 400, 100, 100}};
+    for (const cv::Rect& r : rects)
+        picture(r).setTo(cv::Scalar::all(200));
+    picture(cv::Rect(700, 550, 3, 3)).setTo(cv::Scalar::all(200));
+    return picture;
+}
+
+std::vector<uint8_t> ImageBlock(const uint8_t* dib) {
+    return {dib, dib + DibBlockSize(*DibHeader(dib))};
+}
+
+bool MenuItemEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
+    wxMenuItem* item = FrameMenuItem(frame, path);
+    return item && item->IsEnabled();
+}
+
+// The view's image as the run's overlay with the labels the view should have drawn: object numbers
+// or areas in the current unit, XOR-ed at the label points.
+std::vector<uint8_t> ExpectedLabelledImage(CScopeView* view, std::string* largestLabel) {
+    std::vector<uint8_t> block = ImageBlock(view->Image());
+    pwx_segm_outimg(view->CountRun(), block.data());
+    CountObjectRecord* records = nullptr;
+    const int32_t n = pwx_segm_result(view->CountRun(), nullptr, &records);
+    const int height = int(DibHeight(*DibHeader(block.data())));
+    DibTextPainter painter(block.data());
+    const double c = view->CountUnitsPerPixel();
+    double largest = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const CountObjectRecord& o = records[i];
+        const std::string text = GetViewEnvironment().counting.labelType == 1
+                                     ? FormatCountValue(o.area * c * c, view->CountDecimals())
+                                     : std::to_string(o.index);
+        if (o.area > largest) {
+            largest = o.area;
+            if (largestLabel) *largestLabel = text;
+        }
+        painter.DrawCentered(wxString::FromUTF8(text), int(o.x), height - 1 - int(o.y), 0, true);
+    }
+    std::free(records);
+    return block;
+}
+
+}  // namespace counttest
+
+using namespace counttest;
+
+class CountAutoTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        registry::SetUserConfigRoot(folder_.File("config"));
+        ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
+        ApplyProductDefaults(state_.config);
+        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
+        ASSERT_TRUE(main_->LoadFrame(128));
+        main_->SetSize(0, 0, 1500, 950);
+        main_->Show();
+        main_->Raise();
+        GuiSettle();
+        wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
+        ASSERT_TRUE(undoPane && undoPane->IsEnabled());
+        undoPane->GetMenu()->SendEvent(undoPane->GetId(), !undoPane->IsChecked());
+        GuiSettle();
+    }
+
+    void TearDown() override {
+        answers_.yesNoAnswer = wxID_NO;
+        if (main_) main_->Destroy();
+        GuiSettle();
+        framehub_fini();
+        SetCurrentToolType(0);
+        GetToolState() = {};
+        GetViewEnvironment().defaultTool = ToolPan;
+        GetViewEnvironment().counting = {};
+        SetCurrentLengthUnit(0);
+        registry::SetUserConfigRoot("");
+    }
+
+    CScopeView* Open(const cv::Mat& picture, const std::string& name) {
+        const std::string path = folder_.File(name);
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        main_->imageFrames().OpenPath(path);
+        GuiSettle();
+        if (ScopeViewList().empty()) return nullptr;
+        CScopeView* view = ScopeViewList().back();
+        ClickFrameMenu(main_, {"View", "Zoom", "100%"});
+        main_->Raise();
+        GuiSettle();
+        return view;
+    }
+
+    // Process > Segmentation & Count > Auto..., the dialog moved off the picture's left part.
+    CCountAutoDlg* OpenAuto(CScopeView* view) {
+        EXPECT_TRUE(ClickFrameMenu(main_, {"Process", "Segmentation & Count", "Auto..."}));
+        CCountAutoDlg* dialog = view->CountAutoDialog();
+        if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
+        dialog->Move(view->GetScreenRect().GetRight() - dialog->GetSize().x, view->GetScreenRect().GetTop());
+        GuiSettle();
+        return dialog;
+    }
+
+    // The Add button and a command of its menu.
+    bool AddFromMenu(CCountAutoDlg* dialog, const char* label, const std::function<bool()>& opened) {
+        PopupMenuTypist typist(PopupMenuKeys(CCountAutoDlg::BuildAddMenu().get(), {label}));
+        dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        ClickControl(dialog->FindWindow(CCountAutoDlg::kAddId));
+        const bool done = GuiWaitFor([&] { return typist.typed && opened(); }, kGuiLongWaitMilliseconds);
+        dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        return done;
+    }
+
+    // Process > Segmentation & Count > Auto..., then Add > "OTSU Bright..." and OK on its page.
+    CCountAutoDlg* CountOtsuBright(CScopeView* view) {
+        CCountAutoDlg* dialog = OpenAuto(view);
+        if (!dialog) return nullptr;
+        EXPECT_TRUE(AddFromMenu(dialog, "OTSU Bright...", [&] { return dialog->OtsuDialog() != nullptr; }));
+        CCountOtsuDlg* page = dialog->OtsuDialog();
+        if (!page || !GuiWaitFor([&] { return page->IsShownOnScreen(); })) return nullptr;
+        EXPECT_EQ(page->GetTitle(), "OTSU Bright");
+        ClickControl(page->FindWindow(wxID_OK));
+        GuiWaitFor([&] { return !dialog->OtsuDialog() && !view->CountCategories().empty(); });
+        return dialog;
+    }
+
+    void ClickImage(CScopeView* view, int x, int y) {
+        const ViewRect display = view->GetImageDisplayRect();
+        ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
+    }
+
+    int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
+
+    wxString PaneCell(long row, int column) { return g_countResultPane->List()->GetItemText(row, column); }
+
+    void PressUndo() {
+        auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+        ASSERT_NE(pane, nullptr);
+        wxWindow* button = pane->Button(kCmdUndo);
+        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(button->IsEnabled());
+        EXPECT_TRUE(ClickButtonUntilPressed(button));
+    }
+
+    FrameScratchFolder folder_;
+    AppState state_;
+    MemoryProfile profile_;
+    CMainFrame* main_ = nullptr;
+    FrameDialogAnswers answers_;
+};
+
+TEST_F(CountAutoTest, OtsuBrightCountsTheBlobsIntoThePaneAndUndoRestoresThePixels) {
+    CScopeView* view = Open(BlobImage(), "blobs.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    ASSERT_TRUE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    EXPECT_EQ(PaneCell(8, 0), "Total");
+    EXPECT_EQ(PaneCell(9, 0), "Average");
+    EXPECT_EQ(PaneCell(7, 4), "10000.00");
+    // Areas sum to 10100 + 8 others: the total row holds the sum of the eight rows' areas.
+    double sum = 0;
+    for (long row = 0; row < 8; ++row)
+        sum += std::stod(PaneCell(row, 4).ToStdString());
+    EXPECT_EQ(PaneCell(8, 4), wxString::Format("%.2f", sum));
+    // The object numbers are drawn over the overlay.
+    std::string largest;
+    const std::vector<uint8_t> labelled = ExpectedLabelledImage(view, &largest);
+    EXPECT_EQ(ImageBlock(view->Image()), labelled);
+    EXPECT_EQ(largest, "8");
+    std::vector<uint8_t> overlay = ImageBlock(view->Image());
+    pwx_segm_outimg(view->CountRun(), overlay.data());
+    EXPECT_NE(overlay, labelled);
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Crop"}));
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-otsu-bright.png"));
+
+    // Closing the dialog keeps the categories, the overlay and the results.
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    GuiSettle();
+    EXPECT_EQ(PaneRows(), 10);
+    EXPECT_EQ(view->CountCategories().size(), 1u);
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+
+    PressUndo();
+    EXPECT_EQ(ImageBlock(view->Image()), original);
+    EXPECT_EQ(view->CountRun(), nullptr);
+    EXPECT_EQ(PaneRows(), 0);
+    EXPECT_TRUE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+}
+
+TEST_F(CountAutoTest, AreaLabelsInMillimetresAndTheGatesOfOtherImages) {
+    GetViewEnvironment().counting.labelType = 1;
+    CScopeView* view = Open(BlobImage(), "blobs-mm.png");
+    ASSERT_NE(view, nullptr);
+    view->SetResolution(1e6);  // 1000 pixels per millimetre
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    std::string largest;
+    EXPECT_EQ(ImageBlock(view->Image()), ExpectedLabelledImage(view, &largest));
+    EXPECT_EQ(largest, "10000.00");
+    // Millimetres made current: labels and rows follow.
+    auto& hooks = GetMeasureEventHooks();
+    const auto before = hooks.application;
+    InstallLayerSetEventCallback(false);
+    SetCurrentLengthUnit(kMillimetres);
+    hooks.application = before;
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneCell(7, 4) == "0.01"; }));
+    EXPECT_EQ(ImageBlock(view->Image()), ExpectedLabelledImage(view, &largest));
+    EXPECT_EQ(largest, "0.01");
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-area-labels.png"));
+
+    // An 8-bit grey image cannot be counted.
+    cv::Mat grey(60, 80, CV_8UC1, cv::Scalar(40));
+    CScopeView* greyView = Open(grey, "grey.png");
+    ASSERT_NE(greyView, nullptr);
+    ASSERT_EQ(DibHeader(greyView->Image())->biBitCount, 8);
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Process", "Segmentation & Count", "Auto..."}));
+}
+
+TEST_F(CountAutoTest, UntickingACategoryKeepsItSwitchedOffAndEmptiesTheResults) {
+    CScopeView* view = Open(BlobImage(), "blobs-tick.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    CCountAutoListCtrl* list = dialog->List();
+    const wxRect box = list->CellRect(0, CCountAutoListCtrl::kEnableColumn);
+    ClickAt(list->RowsWindow()->ClientToScreen(box.GetPosition() + box.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 0; }));
+    ASSERT_EQ(view->CountCategories().size(), 1u);
+    EXPECT_EQ(view->CountCategories()[0].params.enable, 0);
+    ClickAt(list->RowsWindow()->ClientToScreen(box.GetPosition() + box.GetSize() / 2));
+    EXPECT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    EXPECT_EQ(view->CountCategories()[0].params.enable, 1);
+}
+
+TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
+    CScopeView* view = Open(BlobImage(), "blobs-cube.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddFromMenu(dialog, "Color Cube...", [&] { return dialog->ColorCubeDialog() != nullptr; }));
+    CCountColorCubeDlg* page = dialog->ColorCubeDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    GuiSettle();
+    auto* red = FindControl<wxTextCtrl>(page, CCountColorCubeDlg::kToleranceIds[0]);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->GetValue(), "10");
+    EXPECT_FALSE(page->FindWindow(wxID_OK)->IsEnabled());
+
+    // A tolerance that is no number is refused and the last one stays.
+    // The page is a modeless window: it takes the keyboard once raised, as under a window manager.
+    page->Raise();
+    ClickControl(red);
+    red->SetFocus();
+    red->SelectAll();
+    wxUIActionSimulator().Char('a');
+    ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }));
+    EXPECT_EQ(answers_.messages.back(), "Please enter a valid value.");
+    EXPECT_EQ(page->Tolerances()[0], 10);
+    red->SetValue("10");
+
+    ClickImage(view, 150, 450);
+    ASSERT_TRUE(GuiWaitFor([&] { return page->Table().size() == 1; }));
+    const ColorRangeEntry box = page->Table()[0];
+    EXPECT_EQ(box.rmin, 190);
+    EXPECT_EQ(box.rmax, 210);
+    EXPECT_EQ(box.invert, 0);
+    EXPECT_TRUE(page->FindWindow(wxID_OK)->IsEnabled());
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-colour-cube.png"));
+    // The click on the picture brought the main window forward; a window manager would keep the page
+    // above its owner.
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    ASSERT_EQ(view->CountCategories().size(), 1u);
+    EXPECT_EQ(view->CountCategories()[0].params.method, kSegmColorCube);
+}
+
+TEST_F(CountAutoTest, DeepColourPageStartsAtItsOwnToleranceAndClampsToTheSampleMaximum) {
+    cv::Mat deep(300, 400, CV_16UC3, cv::Scalar(20000, 20000, 20000));
+    deep(cv::Rect(100, 150, 80, 80)).setTo(cv::Scalar(40000, 40000, 65000));  // B, G, R
+    CScopeView* view = Open(deep, "deep.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 48);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddFromMenu(dialog, "Color Cube...", [&] { return dialog->ColorCubeDialog() != nullptr; }));
+    CCountColorCubeDlg* page = dialog->ColorCubeDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    GuiSettle();
+    EXPECT_EQ(FindControl<wxTextCtrl>(page, CCountColorCubeDlg::kToleranceIds[2])->GetValue(), "2560");
+    ClickImage(view, 140, 190);
+    ASSERT_TRUE(GuiWaitFor([&] { return page->Table().size() == 1; }));
+    EXPECT_EQ(page->Table()[0].rmax, 65535);
+    EXPECT_EQ(page->Table()[0].rmin, 65000 - 2560);
+    // Closing the counting dialog discards the page; nothing was counted.
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    EXPECT_TRUE(view->CountCategories().empty());
+}
+
+TEST_F(CountAutoTest, NewRgbHistogramStartsAtTheChannelThresholdsAndTypedBoundsAreClamped) {
+    const cv::Mat picture = BlobImage();
+    CScopeView* view = Open(picture, "blobs-histogram.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(
+        AddFromMenu(dialog, "RGB Histogram...", [&] { return dialog->HistogramDialog() != nullptr; }));
+    CCountHistogramDlg* page = dialog->HistogramDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    page->Raise();
+    GuiSettle();
+    cv::Mat grey, ignored;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    const auto threshold = uint16_t(cv::threshold(grey, ignored, 0, 255, cv::THRESH_OTSU));
+    EXPECT_EQ(page->High(), (std::array<uint16_t, 3>{threshold, threshold, threshold}));
+    EXPECT_EQ(page->Low(), (std::array<uint16_t, 3>{0, 0, 0}));
+    auto* lower = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kLowerId);
+    ASSERT_NE(lower, nullptr);
+
+    const auto typeBound = [&](const char* text) {
+        ClickControl(lower);
+        lower->SetFocus();
+        lower->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text);
+        keys.Char(WXK_RETURN);
+        GuiSettle();
+    };
+    typeBound("12a");
+    EXPECT_EQ(page->Low()[0], 0);
+    const int channel = page->Graph()->SelectedChannel();
+    typeBound("300");
+    ASSERT_TRUE(GuiWaitFor([&] { return page->High()[size_t(channel)] == 255; }));
+    EXPECT_EQ(page->Low()[size_t(channel)], threshold);
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-histogram.png"));
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories().size() == 1u; }));
+    const SegmentParams& params = view->CountCategories()[0].params;
+    EXPECT_EQ(params.method, kSegmRgbHistogram);
+    EXPECT_EQ(params.range[size_t(4 - 2 * channel)], threshold);
+    EXPECT_EQ(params.range[size_t(5 - 2 * channel)], 255);
+}
+
+TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
+    CScopeView* view = Open(BlobImage(), "blobs-edit.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    CCountAutoListCtrl* list = dialog->List();
+    const auto clickName = [&] {
+        dialog->Raise();
+        const wxRect cell = list->CellRect(0, CCountAutoListCtrl::kNameColumn);
+        ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        GuiSettle();
+    };
+    // The first click selects the row and makes it current.
+    clickName();
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->FindWindow(CCountAutoDlg::kEditId)->IsEnabled(); }));
+
+    ClickControl(dialog->FindWindow(CCountAutoDlg::kEditId));
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->OtsuDialog() != nullptr; }));
+    CCountOtsuDlg* page = dialog->OtsuDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    EXPECT_EQ(page->Index(), 0);
+    page->Raise();
+    ClickControl(page->NameEdit());
+    page->NameEdit()->SetFocus();
+    page->NameEdit()->SelectAll();
+    wxUIActionSimulator().Text("Spots");
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Spots"; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10 && PaneCell(0, 1) == "Spots"; }));
+
+    // A click on the current row's name opens the editor in place; Enter renames.
+    clickName();
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
+    list->Editor()->SetFocus();
+    list->Editor()->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text("Blobs");
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Blobs"; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneCell(0, 1) == "Blobs"; }));
+
+    dialog->Raise();
+    ClickControl(dialog->FindWindow(CCountAutoDlg::kDeleteId));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories().empty(); }));
+    EXPECT_TRUE(GuiWaitFor([&] { return PaneRows() == 0; }));
+    EXPECT_EQ(ImageBlock(view->Image()), original);
+}
+
+TEST_F(CountAutoTest, FillColourChosenFromThePopupRecolours) {
+    CScopeView* view = Open(BlobImage(), "blobs-colour.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    CCountAutoListCtrl* list = dialog->List();
+    dialog->Raise();
+    const wxRect cell = list->CellRect(0, CCountAutoListCtrl::kFillColumn);
+    ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Popup() && list->Popup()->IsShownOnScreen(); }));
+    // The third palette entry is blue (0xFF0000).
+    ClickControl(list->Popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].colour == 0xFF0000u; }));
+    // The recount paints the objects in the new colour (blue, green, red bytes).
+    const auto pixel = [&] {
+        const uint8_t* dib = view->Image();
+        const BitmapInfoHeader& h = *DibHeader(dib);
+        const uint8_t* p = DibPixels(dib) + DibStride(h) * size_t(int(DibHeight(h)) - 1 - 405) + 105 * 3;
+        return std::array<uint8_t, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(GuiWaitFor([&] { return pixel() == std::array<uint8_t, 3>{255, 0, 0}; }));
+}
+
+TEST_F(CountAutoTest, HeaderClicksSortTheObjectRowsAndASecondClickReverses) {
+    CScopeView* view = Open(BlobImage(), "blobs-sort.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
+    ASSERT_NE(paneItem, nullptr);
+    if (!paneItem->IsChecked()) ClickMenuItem(paneItem);
+    wxListCtrl* list = g_countResultPane->List();
+    ASSERT_TRUE(GuiWaitFor([&] { return list->IsShownOnScreen(); }));
+    main_->Raise();
+    GuiSettle();
+    // A click on a header until the list took it: a window of another test on the shared display may
+    // cover the pane for a moment (as for buttons), so ours is raised and the click made again.
+    int clicks = 0;
+    const auto clickHeader = [&](int column, const std::function<bool()>& taken) {
+        for (int attempt = 0; attempt < 3 && !taken(); ++attempt) {
+            main_->Raise();
+            GuiSettle();
+            int left = 0;
+            for (int c = 0; c < column; ++c)
+                left += list->GetColumnWidth(c);
+            // Alternate places, so that two clicks are never one double click.
+            const int width = list->GetColumnWidth(column);
+            const int x = left + (++clicks % 2 ? width / 4 : 3 * width / 4);
+            ClickAt(list->GetScreenPosition() + wxPoint(x, list->GetCharHeight()));
+            GuiWaitFor(taken);
+        }
+        return taken();
+    };
+    ASSERT_TRUE(clickHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
+    EXPECT_EQ(PaneCell(0, 4), "100.00");
+    EXPECT_EQ(PaneCell(7, 4), "10000.00");
+    ASSERT_TRUE(clickHeader(4, [&] { return !g_countResultPane->SortAscending(); }));
+    EXPECT_EQ(PaneCell(0, 4), "10000.00");
+    // The index column keeps the result order; the totals stay last.
+    ASSERT_TRUE(clickHeader(0, [&] { return g_countResultPane->SortColumn() == 0; }));
+    EXPECT_EQ(PaneCell(0, 0), "1");
+    ASSERT_TRUE(clickHeader(0, [&] { return !g_countResultPane->SortAscending(); }));
+    EXPECT_EQ(PaneCell(0, 0), "8");
+    EXPECT_EQ(PaneCell(8, 0), "Total");
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-sorted-pane.png"));
+}

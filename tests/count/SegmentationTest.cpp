@@ -1,0 +1,318 @@
+// SegmentationTest.cpp - the segmentation run on synthetic images: Otsu dark and bright, watershed,
+// colour ranges and cubes, limits, bad blocks, the overlay and the recorded steps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <random>
+#include <vector>
+
+#include "count/CountCategory.h"
+#include "platform/picfile/DibLayout.h"
+#include "platform/pixwork/PixworkSegm.h"
+
+namespace {
+
+constexpr uint8_t kBackground = 40;
+constexpr uint8_t kObject = 200;
+
+// Eight separate rectangles of 100 to 10000 pixels and a 3 x 3 speck, grey 200 on 40.
+cv::Mat BlobPicture(uint8_t object = kObject, uint8_t background = kBackground) {
+    cv::Mat picture(600, 800, CV_8UC3, cv::Scalar::all(background));
+    const cv::Rect rects[] = {{10, 10, 10, 10},    {50, 10, 20, 15},    {100, 10, 40, 25},
+                              {200, 20, 50, 40},   {300, 100, 60, 50},  {400, 200, 80, 60},
+                              {550, 300, 100, 80}, {100, 400, 100, 100}};
+    for (const cv::Rect& r : rects)
+        picture(r).setTo(cv::Scalar::all(object));
+    picture(cv::Rect(700, 550, 3, 3)).setTo(cv::Scalar::all(object));
+    return picture;
+}
+
+// A bottom-up packed image of a BGR picture (8 or 16 bits per sample).
+DibBuffer DibOf(const cv::Mat& picture) {
+    const bool deep = picture.depth() == CV_16U;
+    DibBuffer dib = AllocateDib(picture.cols, picture.rows, deep ? 48 : 24);
+    const BitmapInfoHeader& h = *DibHeader(dib.get());
+    for (int y = 0; y < picture.rows; ++y)
+        std::memcpy(DibPixels(dib.get()) + DibStride(h) * size_t(picture.rows - 1 - y), picture.ptr(y),
+                    picture.cols * picture.elemSize());
+    return dib;
+}
+
+cv::Vec3b PixelOf(const uint8_t* dib, int x, int y) {
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    const uint8_t* p = DibPixels(dib) + DibStride(h) * size_t(int(DibHeight(h)) - 1 - y) + size_t(x) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+struct SegmRun {
+    explicit SegmRun(const uint8_t* image, SegmGlobal settings = {0, 1, 0, 0})
+        : context(pwx_segm_init(image, &settings)) {}
+    ~SegmRun() { pwx_segm_fini(context); }
+    PwxSegm context;
+};
+
+std::vector<CountObjectRecord> Results(PwxSegm context, double* total = nullptr) {
+    CountObjectRecord* records = nullptr;
+    const int32_t n = pwx_segm_result(context, total, &records);
+    std::vector<CountObjectRecord> out;
+    if (n > 0) out.assign(records, records + n);
+    std::free(records);
+    return out;
+}
+
+CountOptions NoLimits() {
+    CountOptions options;
+    options.bEnableArea = 0;
+    ApplyLimitTexts(options);
+    return options;
+}
+
+int32_t Count(PwxSegm context, uint8_t* image, const std::vector<SegmentParams>& params,
+              const CountOptions& options) {
+    std::vector<SegmClassMethod> methods;
+    std::vector<SegmClassFilter> filters;
+    for (const SegmentParams& p : params) {
+        methods.push_back(BuildSegmClassMethod(p));
+        filters.push_back(BuildSegmClassFilter(0x0000FF, options, 1));
+    }
+    return pwx_segm_pro(context, image, int32_t(params.size()), methods.data(), filters.data());
+}
+
+SegmentParams Method(int method) {
+    SegmentParams p;
+    p.method = method;
+    return p;
+}
+
+std::vector<double> ReferenceAreas(const cv::Mat& mask, int minimum) {
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    std::vector<double> areas;
+    for (int i = 1; i < n; ++i)
+        if (stats.at<int32_t>(i, cv::CC_STAT_AREA) >= minimum)
+            areas.push_back(stats.at<int32_t>(i, cv::CC_STAT_AREA));
+    return areas;
+}
+
+std::vector<double> AreasOf(const std::vector<CountObjectRecord>& objects) {
+    std::vector<double> areas;
+    for (const auto& o : objects)
+        areas.push_back(o.area);
+    return areas;
+}
+
+}  // namespace
+
+TEST(Segmentation, OtsuBrightCountsTheBlobsWithAreasOfConnectedComponents) {
+    const cv::Mat picture = BlobPicture();
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    ASSERT_NE(run.context, nullptr);
+    CountOptions limits;  // area from 10 on, as a new category starts
+    ApplyLimitTexts(limits);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, limits), 8);
+    double total = 0;
+    const std::vector<CountObjectRecord> objects = Results(run.context, &total);
+    EXPECT_EQ(total, 800.0 * 600.0);
+    cv::Mat grey, mask;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    cv::threshold(grey, mask, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    EXPECT_EQ(AreasOf(objects), ReferenceAreas(mask, 10));
+    // The largest rectangle: 100 x 100 pixels, outline 4 x 99 long, label at its middle.
+    const CountObjectRecord& largest = objects.back();
+    EXPECT_EQ(largest.area, 10000.0);
+    EXPECT_DOUBLE_EQ(largest.perimeter, 396.0);
+    EXPECT_FLOAT_EQ(largest.x, 149.5f);
+    EXPECT_FLOAT_EQ(largest.y, 449.5f);
+    EXPECT_DOUBLE_EQ(largest.meanIntensity, kObject);
+    // Filled overlay in the category's colour (red) over the objects only.
+    EXPECT_EQ(PixelOf(image.get(), 150, 450), cv::Vec3b(0, 0, 255));
+    EXPECT_EQ(PixelOf(image.get(), 5, 5), cv::Vec3b(kBackground, kBackground, kBackground));
+
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+    EXPECT_EQ(AreasOf(Results(run.context)), ReferenceAreas(mask, 0));
+}
+
+TEST(Segmentation, OtsuDarkOnTheInvertedImageCountsTheSame) {
+    DibBuffer image = DibOf(BlobPicture(kBackground, kObject));
+    SegmRun run(image.get());
+    CountOptions limits;
+    ApplyLimitTexts(limits);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuDark)}, limits), 8);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuDark)}, NoLimits()), 9);
+}
+
+TEST(Segmentation, OtsuThresholdEqualsTheReferenceAndAPlainLoopOnDeepSamples) {
+    const cv::Mat picture = BlobPicture();
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    std::vector<uint32_t> histogram(256, 0);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x)
+            ++histogram[grey.at<uint8_t>(y, x)];
+    cv::Mat ignored;
+    EXPECT_EQ(pwx_otsu_threshold(histogram.data(), 256),
+              int32_t(cv::threshold(grey, ignored, 0, 255, cv::THRESH_OTSU)));
+
+    // Noisy 16-bit samples: the threshold maximises the between-class variance.
+    std::mt19937 random(7);
+    std::normal_distribution<double> dark(9000, 2500), bright(41000, 6000);
+    std::vector<uint32_t> deep(65536, 0);
+    for (int i = 0; i < 20000; ++i) {
+        ++deep[size_t(std::clamp(int(dark(random)), 0, 65535))];
+        if (i % 3 == 0) ++deep[size_t(std::clamp(int(bright(random)), 0, 65535))];
+    }
+    double total = 0, sum = 0;
+    for (int i = 0; i < 65536; ++i) {
+        total += deep[size_t(i)];
+        sum += double(i) * deep[size_t(i)];
+    }
+    int best = 0;
+    double bestVariance = -1, w0 = 0, s0 = 0;
+    for (int t = 0; t < 65535; ++t) {
+        w0 += deep[size_t(t)];
+        s0 += double(t) * deep[size_t(t)];
+        if (w0 == 0 || w0 == total) continue;
+        const double m0 = s0 / w0, m1 = (sum - s0) / (total - w0);
+        const double variance = w0 * (total - w0) * (m0 - m1) * (m0 - m1);
+        if (variance > bestVariance) {
+            bestVariance = variance;
+            best = t;
+        }
+    }
+    EXPECT_EQ(pwx_otsu_threshold(deep.data(), 65536), best);
+}
+
+TEST(Segmentation, DeepColourImageCountsLikeItsEightBitTwin) {
+    cv::Mat deep;
+    BlobPicture().convertTo(deep, CV_16UC3, 257);
+    DibBuffer image = DibOf(deep);
+    SegmRun run(image.get());
+    ASSERT_NE(run.context, nullptr);
+    CountOptions limits;
+    ApplyLimitTexts(limits);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, limits), 8);
+}
+
+TEST(Segmentation, WatershedSplitsTwoTouchingDiscs) {
+    cv::Mat picture(200, 300, CV_8UC3, cv::Scalar::all(kBackground));
+    cv::circle(picture, {100, 100}, 40, cv::Scalar::all(kObject), cv::FILLED);
+    cv::circle(picture, {170, 100}, 40, cv::Scalar::all(kObject), cv::FILLED);
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 1);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), 2);
+}
+
+TEST(Segmentation, FirstMatchingCategoryWinsAndRangesAreInclusive) {
+    cv::Mat picture(100, 100, CV_8UC3, cv::Scalar(0, 0, 0));
+    picture(cv::Rect(10, 10, 20, 20)).setTo(cv::Scalar(10, 20, 100));  // B, G, R
+    picture(cv::Rect(50, 50, 20, 20)).setTo(cv::Scalar(10, 20, 101));
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    SegmentParams rgb = Method(kSegmRgbHistogram);
+    rgb.range = {90, 100, 20, 20, 10, 10};  // red 90..100, green 20, blue 10
+    EXPECT_EQ(Count(run.context, image.get(), {rgb}, NoLimits()), 1);
+    // Colour cube: including box minus excluding box.
+    SegmentParams cube = Method(kSegmColorCube);
+    cube.ranges = {{90, 110, 0, 30, 0, 30, 0}, {101, 101, 20, 20, 10, 10, 1}};
+    EXPECT_EQ(Count(run.context, image.get(), {cube}, NoLimits()), 1);
+    cube.ranges.pop_back();
+    EXPECT_EQ(Count(run.context, image.get(), {rgb, cube}, NoLimits()), 2);
+    const std::vector<CountObjectRecord> objects = Results(run.context);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].cls, 0);
+    EXPECT_EQ(objects[1].cls, 1);
+    // A switched-off category takes nothing, and the next one gets its pixels.
+    rgb.enable = 0;
+    EXPECT_EQ(Count(run.context, image.get(), {rgb, cube}, NoLimits()), 2);
+    EXPECT_EQ(Results(run.context)[0].cls, 1);
+}
+
+TEST(Segmentation, BadBlocksSegmentNothingAndReadNothingOutside) {
+    DibBuffer image = DibOf(BlobPicture());
+    SegmRun run(image.get());
+    const SegmClassMethod method = BuildSegmClassMethod(Method(kSegmOtsuBright));
+    const SegmClassFilter filter = BuildSegmClassFilter(0xFF, NoLimits(), 1);
+    EXPECT_LT(pwx_segm_pro(run.context, image.get(), -1, &method, &filter), 0);
+    EXPECT_LT(pwx_segm_pro(run.context, image.get(), 1, nullptr, &filter), 0);
+    EXPECT_EQ(Results(run.context).size(), 0u);
+    SegmClassMethod cube = BuildSegmClassMethod(Method(kSegmColorCube));
+    for (int32_t count : {-1, 3, kSegmMaxRanges + 1}) {
+        cube.rangeCount = count;
+        cube.ranges = nullptr;
+        EXPECT_EQ(pwx_segm_pro(run.context, image.get(), 1, &cube, &filter), 0) << count;
+    }
+    SegmClassMethod unknown = method;
+    unknown.method = 9;
+    EXPECT_EQ(pwx_segm_pro(run.context, image.get(), 1, &unknown, &filter), 0);
+    // Other images are refused, and no run opens on grey ones.
+    DibBuffer other = AllocateDib(10, 10, 24);
+    EXPECT_LT(pwx_segm_pro(run.context, other.get(), 1, &method, &filter), 0);
+    DibBuffer grey = AllocateDib(10, 10, 8);
+    EXPECT_EQ(pwx_segm_init(grey.get(), nullptr), nullptr);
+    EXPECT_EQ(pwx_segm_result(nullptr, nullptr, nullptr), 0);
+}
+
+TEST(Segmentation, RecordedStepRestoresTheRunAndTheInputComesBack) {
+    const cv::Mat picture = BlobPicture();
+    DibBuffer image = DibOf(picture);
+    const DibBuffer original = DibOf(picture);
+    const size_t size = DibBlockSize(*DibHeader(image.get()));
+    SegmRun run(image.get());
+    ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), nullptr, 0, 41), 0);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+    EXPECT_NE(std::memcmp(image.get(), original.get(), size), 0);
+    EXPECT_EQ(pwx_segm_split_uid(run.context, image.get(), 41), 0);
+    EXPECT_EQ(Results(run.context).size(), 0u);
+    EXPECT_EQ(std::memcmp(image.get(), original.get(), size), 0);
+    EXPECT_NE(pwx_segm_split_uid(run.context, image.get(), 42), 0);
+    // Deleting the only category leaves no objects; the input shows again.
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+    pwx_segm_del(run.context, image.get(), 0);
+    EXPECT_EQ(Results(run.context).size(), 0u);
+    EXPECT_EQ(std::memcmp(image.get(), original.get(), size), 0);
+}
+
+TEST(Segmentation, RegionAndPickPointsAreClippedToTheImage) {
+    DibBuffer image = DibOf(BlobPicture());
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+    // Rows from the bottom: the top 200 rows hold five whole rectangles.
+    EXPECT_NE(pwx_segm_roi(run.context, image.get(), -50, 400, 5000, 900), 0);
+    double total = 0;
+    EXPECT_EQ(Results(run.context, &total).size(), 5u);
+    EXPECT_EQ(total, 800.0 * 200.0);
+    int32_t r = -1, g = -1, b = -1;
+    pwx_segm_pos(run.context, 1, 800, 0, 1, &r, &g, &b);
+    EXPECT_EQ(r, -1);
+    pwx_segm_pos(run.context, 1, 799, 0, 2, &r, &g, &b);
+    EXPECT_EQ(r, kBackground);
+    pwx_segm_pos(run.context, 1, 15, 15, 0, &r, &g, &b);
+    EXPECT_EQ(r, kObject);
+}
+
+TEST(Segmentation, HistogramsCountEachChannelAndStartAtTheirOtsuValues) {
+    cv::Mat picture = BlobPicture();
+    picture(cv::Rect(0, 300, 50, 50)).setTo(cv::Scalar(0, 0, 255));  // a red patch
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    std::vector<uint32_t> counts(3 * 256);
+    int32_t starts[3] = {-1, -1, -1};
+    ASSERT_EQ(pwx_segm_histogram_rgb(run.context, counts.data(), starts), 0);
+    // Blocks: red, green, blue.
+    EXPECT_EQ(counts[255], 2500u);
+    EXPECT_EQ(counts[256 + 0], 2500u);
+    std::vector<cv::Mat> planes;
+    cv::split(picture, planes);
+    cv::Mat ignored;
+    EXPECT_EQ(starts[0], int32_t(cv::threshold(planes[2], ignored, 0, 255, cv::THRESH_OTSU)));
+    EXPECT_EQ(starts[2], int32_t(cv::threshold(planes[0], ignored, 0, 255, cv::THRESH_OTSU)));
+    ASSERT_EQ(pwx_segm_histogram_hsv(run.context, counts.data(), starts), 0);
+    // Value block first: the red patch has value 255, the grey objects 200.
+    EXPECT_EQ(counts[255], 2500u);
+    EXPECT_EQ(pwx_segm_histogram_rgb(nullptr, counts.data(), starts), -1);
+}
