@@ -1,13 +1,20 @@
 // DatabaseBinding.cpp - the profile adapter and the main-frame messages of the image database.
 #include "app/DatabaseBinding.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
+#include "records/database/DbImageFiles.h"
 #include "records/dbframe/DbCommands.h"
 #include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbInsertCommand.h"
+#include "view/ScopeView.h"
 
 namespace {
 
@@ -37,7 +44,41 @@ std::unique_ptr<ProfileForDb>& Adapter() {
     return adapter;
 }
 
+// A private folder (mode 0700) for the copies of the images, removed when done.
+class CopyFolder {
+  public:
+    CopyFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vireon-db-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~CopyFolder() {
+        if (!path_.empty()) ::rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 }  // namespace
+
+bool InsertViewsIntoDatabase(const std::vector<CScopeView*>& views, wxWindow* parent) {
+    if (!DbCanInsert()) return false;
+    std::vector<DbImageFile> images;
+    {
+        CopyFolder folder;
+        if (folder.path().empty()) return false;
+        for (CScopeView* view : views) {
+            DbImageFile image;
+            if (!view->Document().SaveCopyToTemp(folder.path(), image.bytes)) continue;
+            image.name = DbFileBaseName(view->SourcePath());
+            images.push_back(std::move(image));
+        }
+    }
+    if (images.empty()) return false;
+    return InsertIntoDatabase(images, parent);
+}
 
 void BindImageDatabase(CMainFrame& main, Profile& profile) {
     Adapter() = std::make_unique<ProfileForDb>(profile);

@@ -56,10 +56,10 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnKey, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { SyncWithViews(); }, kStripSyncTimerId);
-    for (int id :
-         {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete, kCmdSelectAll,
-          kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath, kCmdBrowseContainingFolder,
-          kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare, kCmdHdr, kCmdFocusStack})
+    for (int id : {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete,
+                   kCmdSelectAll, kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath,
+                   kCmdBrowseContainingFolder, kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare,
+                   kCmdHdr, kCmdFocusStack, kCmdInsertDatabase})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
     SyncWithViews();

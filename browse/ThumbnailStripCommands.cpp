@@ -152,9 +152,14 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
             return ProcessingSet().size() >= 2;
         case kCmdFocusStack:
             return EdfSet().size() >= 2;
+        case kCmdInsertDatabase:
+            return hooks_.databaseOpen && hooks_.insertIntoDatabase && hooks_.databaseOpen() &&
+                   std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
+                       return i->m_view->HasSource() && i->m_view->Kind() != SerVideo;
+                   });
         default:
-            // Stitching waits for its wizard; colour composite, reports and the
-            // image database are not part of this program yet.
+            // Stitching waits for its wizard; colour composite and reports are not part of this
+            // program yet.
             return false;
     }
 }
@@ -212,6 +217,14 @@ void CThumbnailView::RunStripCommand(int id) {
         case kCmdFocusStack:
             RunEdf();
             break;
+        case kCmdInsertDatabase: {
+            std::vector<CScopeView*> views;
+            for (TThumbnail* item : SelectedItems())
+                if (item->m_view->HasSource() && item->m_view->Kind() != SerVideo)
+                    views.push_back(item->m_view);
+            hooks_.insertIntoDatabase(views);
+            break;
+        }
         default:
             break;
     }
