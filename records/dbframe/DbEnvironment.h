@@ -45,3 +45,8 @@ void ShowDbNotices(const std::vector<DbNotice>& notices, wxWindow* parent);
 void ReportDbError(const OdbcError& error, wxWindow* parent);
 // The localised text of a key.
 wxString DbText(const char* key);
+// The profile's display settings of the database views: decimals of floating values ("Db" "Decimal"),
+// the date format ("Db" "DateFormat") and the SQL LIKE find mode ("Db" "Search" not 0).
+int DbDecimalsSetting();
+int DbDateFormatSetting();
+bool DbSqlLikeSetting();

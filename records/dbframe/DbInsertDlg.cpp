@@ -25,11 +25,6 @@ constexpr const char* kDateEditFormats[][2] = {
     {"%Y.%m.%d", "%Y.%m.%d %H:%M:%S"}, {"%y.%m.%d", "%y.%m.%d %H:%M:%S"}};
 constexpr int kLastDateEditFormat = 7;
 
-int DateOption() {
-    const DbProfile* profile = GetDbEnvironment().profile;
-    return ClampDbDateFormat(profile ? profile->GetInt("Db", "DateFormat", 0) : 0);
-}
-
 std::string LastInput(const DbColumn& column) {
     const DbProfile* profile = GetDbEnvironment().profile;
     return profile ? profile->GetString(kLastInputs, column.id, "") : std::string();
@@ -86,7 +81,7 @@ void CDbInserDlg::AddItem(const DbColumn& column, size_t index) {
         now.SetMillisecond(0);
         item = new wxDateProperty(caption, name, now);
         item->SetAttribute(wxPG_DATE_FORMAT,
-                           DbDateEditFormat(DateOption(), column.type == DbType::kTimestamp));
+                           DbDateEditFormat(DbDateFormatSetting(), column.type == DbType::kTimestamp));
     } else if (column.type == DbType::kBool) {
         item = new wxBoolProperty(caption, name, StartText(column) != "0");
         item->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);

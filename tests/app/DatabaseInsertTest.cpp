@@ -25,15 +25,6 @@ namespace {
 
 constexpr int kToolThumbnails = 31476;
 
-DbColumn Column(const char* id, DbColumnType type) {
-    DbColumn column;
-    column.id = id;
-    column.type = type;
-    column.caption = id;
-    column.defaultText = "~";
-    return column;
-}
-
 // The grid's item of a column, found by its caption.
 wxPGProperty* Item(wxPropertyGrid* grid, const char* caption) {
     for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
@@ -73,7 +64,7 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
                                        {"Count", DbType::kSmallInt},
                                        {"Ok", DbType::kBool},
                                        {"Note", DbType::kText}})
-            columns.push_back(Column(id, type));
+            columns.push_back(TestDbColumn(id, type));
         ASSERT_FALSE(CreateDbSchema(made, columns));
         StartMainFrame();
         profile_.WriteString("Db", "Source", settings_.driver);

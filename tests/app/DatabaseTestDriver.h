@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "records/database/DbSchema.h"
 #include "records/dbframe/DbConnectWait.h"
 #include "tests/support/GuiHarness.h"
 
@@ -73,4 +74,14 @@ inline void ClickButton(wxWindow* root, int id) {
     ASSERT_TRUE(button && button->IsEnabled()) << id;
     ClickControl(button);
     GuiSettle();
+}
+
+// A user column whose caption is its id; the last input is its default.
+inline DbColumn TestDbColumn(const char* id, DbColumnType type) {
+    DbColumn column;
+    column.id = id;
+    column.type = type;
+    column.caption = id;
+    column.defaultText = "~";
+    return column;
 }
