@@ -34,6 +34,7 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_wndList, 1, wxEXPAND);
     sizer->Add(m_wndToolBar, 0, wxEXPAND);
+    sizer->Add(m_timeBar, 0, wxEXPAND);
     SetSizer(sizer);
     RebuildColumns();
     FillFindColumns();

@@ -82,6 +82,7 @@ class CDbFrame : public wxMDIChildFrame {
 
     wxListCtrl* m_wndList = nullptr;
     wxToolBar* m_wndToolBar = nullptr;
+    wxToolBar* m_timeBar = nullptr;
     wxTextCtrl* m_pageNumber = nullptr;
     wxChoice* m_findColumn = nullptr;
     wxComboBox* m_findText = nullptr;

@@ -95,7 +95,11 @@ void CDbFrame::MakeToolBar() {
         }
     }
     bar->AddControl(m_findText);
-    bar->AddSeparator();
+    bar->Realize();
+    // The time filter and the panes take a second row, so that a narrow window still shows them.
+    m_timeBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    bar = m_timeBar;
     bar->AddControl(new wxStaticText(bar, kCmdDbTimeLabel, DbText("ids_timer") + ":"));
     m_fromDate = new wxDatePickerCtrl(bar, kCmdDbTimeFrom);
     m_fromTime = new wxTimePickerCtrl(bar, kCmdDbTimeFrom);
@@ -279,7 +283,7 @@ wxString CDbFrame::PageText() const {
 void CDbFrame::UpdatePanes() {
     m_totalPane->SetLabel(TotalText());
     m_pagePane->SetLabel(PageText());
-    m_wndToolBar->Realize();
+    m_timeBar->Realize();
 }
 
 void CDbFrame::SaveFrameState() {
