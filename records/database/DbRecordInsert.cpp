@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/lingo/Lingo.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/database/DbValueFormats.h"
 
@@ -48,10 +49,63 @@ std::string DbFileCellValue(const std::string& fileId, const std::string& path) 
     return fileId + "*" + DbFileBaseName(path);
 }
 
+std::string DbRefusalText(const DbValueRefusal& refusal) {
+    const std::string text = lingo_string_utf8(refusal.key.c_str());
+    if (refusal.key != "ids_intminmax") return text;
+    char formatted[256];
+    std::snprintf(formatted, sizeof formatted, text.c_str(), int(refusal.min), int(refusal.max));
+    return formatted;
+}
+
+std::optional<std::string> DbColumnValueSql(const DbColumn& column, DbmsKind kind, const DbInsertValue& value,
+                                            std::vector<DbParam>& params, DbValueRefusal& refusal) {
+    if (IsIntegerDbType(column.type)) {
+        const auto number = value.text.empty() ? std::optional<int64_t>(0) : ParseWholeInteger(value.text);
+        if (!number) {
+            refusal = {"ids_integerinvalid"};
+            return std::nullopt;
+        }
+        if (!CheckDbIntegerRange(column.type, *number)) {
+            const DbIntegerRange range = *DbIntegerRangeOf(column.type);
+            refusal = {"ids_intminmax", range.min, range.max};
+            return std::nullopt;
+        }
+        params.emplace_back(*number);
+        return "?";
+    }
+    if (IsRealDbType(column.type)) {
+        const auto number = value.text.empty() ? std::optional<double>(0.0) : ParseWholeReal(value.text);
+        if (!number) {
+            refusal = {"ids_inputv"};
+            return std::nullopt;
+        }
+        params.emplace_back(*number);
+        return "?";
+    }
+    if (column.type == DbType::kTimestamp || column.type == DbType::kDate) {
+        const bool withTime = column.type == DbType::kTimestamp;
+        if (!value.stamp) return "NULL";
+        params.emplace_back(IsoDateTime(*value.stamp, withTime));
+        return withTime ? DbTimestampSql(kind) : DbDateSql(kind);
+    }
+    if (column.type == DbType::kBool) {
+        // PostgreSQL's BOOLEAN takes true and false, not numbers.
+        if (kind == kDbmsPostgreSql) {
+            params.emplace_back(std::string(value.flag ? "true" : "false"));
+            return "CAST(? AS BOOLEAN)";
+        }
+        params.emplace_back(int64_t{value.flag ? 1 : 0});
+        return "?";
+    }
+    params.emplace_back(value.text);
+    return "?";
+}
+
 std::optional<DbStatement> BuildRecordInsert(const std::vector<DbColumn>& columns, DbmsKind kind,
                                              const std::string& imageIds,
-                                             const std::vector<DbInsertValue>& values, std::string& refusal) {
-    refusal.clear();
+                                             const std::vector<DbInsertValue>& values,
+                                             DbValueRefusal& refusal) {
+    refusal = {};
     std::string names;
     std::string marks;
     DbStatement statement;
@@ -64,52 +118,14 @@ std::optional<DbStatement> BuildRecordInsert(const std::vector<DbColumn>& column
     add("CIMAGE", "?");
     statement.params.emplace_back(imageIds);
     for (size_t i = kDbFirstUserColumn; i < columns.size(); ++i) {
-        const DbColumn& column = columns[i];
         const size_t at = i - kDbFirstUserColumn;
-        if (!IsValidDbIdentifier(column.id) || at >= values.size()) {
-            refusal = "ids_inputv";
+        if (!IsValidDbIdentifier(columns[i].id) || at >= values.size()) {
+            refusal = {"ids_inputv"};
             return std::nullopt;
         }
-        const DbInsertValue& value = values[at];
-        const std::string name = DbColumnSqlName(columns, i, kind);
-        if (IsIntegerDbType(column.type)) {
-            const auto number =
-                value.text.empty() ? std::optional<int64_t>(0) : ParseWholeInteger(value.text);
-            if (!number) {
-                refusal = "ids_integerinvalid";
-                return std::nullopt;
-            }
-            add(name, "?");
-            statement.params.emplace_back(*number);
-        } else if (IsRealDbType(column.type)) {
-            const auto number = value.text.empty() ? std::optional<double>(0.0) : ParseWholeReal(value.text);
-            if (!number) {
-                refusal = "ids_inputv";
-                return std::nullopt;
-            }
-            add(name, "?");
-            statement.params.emplace_back(*number);
-        } else if (column.type == DbType::kTimestamp || column.type == DbType::kDate) {
-            const bool withTime = column.type == DbType::kTimestamp;
-            if (!value.stamp) {
-                add(name, "NULL");
-                continue;
-            }
-            add(name, withTime ? DbTimestampSql(kind) : DbDateSql(kind));
-            statement.params.emplace_back(IsoDateTime(*value.stamp, withTime));
-        } else if (column.type == DbType::kBool) {
-            // PostgreSQL's BOOLEAN takes true and false, not numbers.
-            if (kind == kDbmsPostgreSql) {
-                add(name, "CAST(? AS BOOLEAN)");
-                statement.params.emplace_back(std::string(value.flag ? "true" : "false"));
-            } else {
-                add(name, "?");
-                statement.params.emplace_back(int64_t{value.flag ? 1 : 0});
-            }
-        } else {
-            add(name, "?");
-            statement.params.emplace_back(value.text);
-        }
+        const auto sql = DbColumnValueSql(columns[i], kind, values[at], statement.params, refusal);
+        if (!sql) return std::nullopt;
+        add(DbColumnSqlName(columns, i, kind), *sql);
     }
     statement.sql = "INSERT INTO TBMAINZY (" + names + ") VALUES (" + marks + ")";
     return statement;
@@ -119,8 +135,9 @@ std::optional<DbNotice> InsertDbRecord(CDb& db, std::vector<DbImageFile>& images
                                        std::vector<DbInsertValue>& values) {
     const std::vector<DbColumn>& columns = db.Columns();
     // The numbers are checked before anything is stored.
-    std::string refusal;
-    if (!BuildRecordInsert(columns, db.Kind(), "", values, refusal)) return DbNotice{refusal, ""};
+    DbValueRefusal refusal;
+    if (!BuildRecordInsert(columns, db.Kind(), "", values, refusal))
+        return DbNotice{"", DbRefusalText(refusal)};
     const auto failed = [](const OdbcError& error) { return DbNotice{"", FormatDbError(error)}; };
     OdbcConnection& connection = db.Connection();
     DbTransactionGuard transaction(connection);
@@ -144,7 +161,7 @@ std::optional<DbNotice> InsertDbRecord(CDb& db, std::vector<DbImageFile>& images
         imageIds += (imageIds.empty() ? "" : ";") + image.cid;
     }
     const auto statement = BuildRecordInsert(columns, db.Kind(), imageIds, stored, refusal);
-    if (!statement) return DbNotice{refusal, ""};
+    if (!statement) return DbNotice{"", DbRefusalText(refusal)};
     if (auto error = connection.Execute(*statement)) return failed(*error);
     if (auto error = transaction.Commit()) return failed(*error);
     images = std::move(made);

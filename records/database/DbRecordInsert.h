@@ -8,6 +8,7 @@
 
 #include "records/database/Db.h"
 #include "records/database/DbImageFiles.h"
+#include "records/database/DbValueFormats.h"
 
 // The value of one user column of a new record, as the insert dialog leaves it.
 struct DbInsertValue {
@@ -19,11 +20,19 @@ struct DbInsertValue {
     DbImageFile file;                    // file columns: the chosen file's bytes
 };
 
+// The SQL of one user column's value (a '?', a conversion of one, or NULL) with its bound value
+// appended to `params`; nullopt with the refusal when a number does not read or does not fit its type.
+std::optional<std::string> DbColumnValueSql(const DbColumn& column, DbmsKind kind, const DbInsertValue& value,
+                                            std::vector<DbParam>& params, DbValueRefusal& refusal);
+// The message of a refusal, "ids_intminmax" with its range.
+std::string DbRefusalText(const DbValueRefusal& refusal);
+
 // The INSERT of the record: `values` holds one value per user column, `imageIds` the CIMAGE text.
-// Nullopt with the lingo key of the refusal when a number does not read or a column id is not valid.
+// Nullopt with the refusal when a value is refused or a column id is not valid.
 std::optional<DbStatement> BuildRecordInsert(const std::vector<DbColumn>& columns, DbmsKind kind,
                                              const std::string& imageIds,
-                                             const std::vector<DbInsertValue>& values, std::string& refusal);
+                                             const std::vector<DbInsertValue>& values,
+                                             DbValueRefusal& refusal);
 
 // Stores the files of the file columns, then `images` (each gets its new id), then the record, in one
 // transaction where the driver grants one: a failure leaves none of them. The notice of the failure.

@@ -26,9 +26,15 @@ namespace {
 constexpr int kDefaultDbDecimals = 2;
 }
 
+std::string DbTrimmedText(const wxString& value) {
+    wxString text = value;
+    return text.Trim(true).Trim(false).utf8_string();
+}
+
 int DbDecimalsSetting() {
     const DbProfile* profile = GetDbEnvironment().profile;
-    return ClampDbDecimals(profile ? profile->GetInt("Db", "Decimal", kDefaultDbDecimals) : kDefaultDbDecimals);
+    return ClampDbDecimals(profile ? profile->GetInt("Db", "Decimal", kDefaultDbDecimals)
+                                   : kDefaultDbDecimals);
 }
 
 int DbDateFormatSetting() {

@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "controls/WindowMessages.h"
+#include "records/database/DbImageFiles.h"
+#include "records/dbframe/DbCellEditor.h"
 #include "records/dbframe/DbEnvironment.h"
 
 namespace {
@@ -39,6 +41,7 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
     RebuildColumns();
     FillFindColumns();
     BindCommands();
+    m_editor = std::make_unique<CDbCellEditor>(*this);
     m_wndList->Bind(wxEVT_LIST_COL_CLICK, &CDbFrame::OnColumnClick, this);
     m_wndList->Bind(wxEVT_LIST_COL_END_DRAG, &CDbFrame::OnColumnResized, this);
     m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
@@ -155,6 +158,7 @@ int CDbFrame::RowsPerPage() const {
 void CDbFrame::FillPage() {
     const CDb* db = DbConnection();
     if (!db || !m_recordset.IsOpen()) return;
+    m_editor->End(true);
     std::vector<DbPageRow> rows;
     const int perPage = RowsPerPage();
     if (m_nPage > 0 && m_nPage >= m_recordset.PageCount(perPage))
@@ -237,5 +241,25 @@ void CDbFrame::OnHideColumn() {
         Requery(true);
     } else {
         FillPage();
+    }
+}
+
+void CDbFrame::OpenRecordImages(long row) {
+    CDb* db = DbConnection();
+    const auto& open = GetDbEnvironment().openImage;
+    if (!db || !open || row < 0 || row >= m_wndList->GetItemCount()) return;
+    const auto images = m_cellKeys.find("CIMAGE" + std::to_string(m_wndList->GetItemData(row)));
+    if (images == m_cellKeys.end()) return;
+    wxBusyCursor wait;
+    for (const std::string& id : SplitValueList(images->second)) {
+        if (id.empty()) continue;
+        DbImageFile file;
+        file.cid = id;
+        if (auto error = ReadDbImageFile(db->Connection(), file)) {
+            ReportDbError(*error, this);
+            continue;
+        }
+        // An id without a stored file opens nothing.
+        if (!file.bytes.empty()) open(file);
     }
 }

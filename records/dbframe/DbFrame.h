@@ -12,9 +12,12 @@
 #include <wx/toolbar.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "records/database/DbRecordQuery.h"
+
+class CDbCellEditor;
 
 class CDbFrame : public wxMDIChildFrame {
   public:
@@ -44,6 +47,10 @@ class CDbFrame : public wxMDIChildFrame {
     void OnDeleteRecords();
     // The selected rows' texts, tab-separated, one line per row.
     wxString SelectedRowsText() const;
+
+    // Opens the images of the record in row `row` in image windows.
+    void OpenRecordImages(long row);
+    CDbCellEditor& CellEditor() const { return *m_editor; }
 
     wxToolBar* ToolBar() const { return m_wndToolBar; }
     wxComboBox* FindTextBox() const { return m_findText; }
@@ -102,4 +109,5 @@ class CDbFrame : public wxMDIChildFrame {
     DbSortOrder m_order;
     int m_nClickColumn = -1;
     std::map<std::string, std::string> m_cellKeys;
+    std::unique_ptr<CDbCellEditor> m_editor;
 };

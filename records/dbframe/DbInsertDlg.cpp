@@ -35,11 +35,6 @@ std::string StartText(const DbColumn& column) {
     return column.defaultText == kLastInputDefault ? LastInput(column) : column.defaultText;
 }
 
-std::string Trimmed(const wxString& value) {
-    wxString text = value;
-    return text.Trim(true).Trim(false).utf8_string();
-}
-
 }  // namespace
 
 wxString DbDateEditFormat(int dateFormat, bool withTime) {
@@ -130,14 +125,14 @@ void CDbInserDlg::OnOK(wxCommandEvent&) {
                 value.stamp = OdbcTimestamp{tm.year, int(tm.mon) + 1, tm.mday, tm.hour, tm.min, tm.sec};
             }
         } else if (column.type == DbType::kFile) {
-            value.text = Trimmed(item->GetValueAsString());
+            value.text = DbTrimmedText(item->GetValueAsString());
             // A file that cannot be read keeps the dialog open.
             if (!value.text.empty() && !LoadDbImageFile(value.text, value.file)) {
                 m_wndGrid->SelectProperty(item, false);
                 return;
             }
         } else {
-            value.text = Trimmed(item->GetValueAsString());
+            value.text = DbTrimmedText(item->GetValueAsString());
             if (IsRealDbType(column.type)) {
                 if (value.text.empty()) {
                     value.text = "0.0";

@@ -2,6 +2,7 @@
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
 // into the insert dialog, read back by the servers' own clients and decoded by an outside reader.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
@@ -12,8 +13,10 @@
 #include "DatabaseTestDriver.h"
 #include "app/images/BrowseCommand.h"
 #include "browse/ThumbnailStrip.h"
+#include "platform/picfile/DibLayout.h"
 #include "records/database/DbImageFiles.h"
 #include "records/database/DbSchemaCommands.h"
+#include "records/dbframe/DbCellEditor.h"
 #include "records/dbframe/DbConnectDlg.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
@@ -87,6 +90,99 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
         ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame != nullptr; }, kGuiLongWaitMilliseconds));
     }
 
+    // The screen point of a record's cell in the database window's list.
+    static wxPoint CellPoint(long row, const char* column) {
+        wxListCtrl* list = g_pDbFrame->List();
+        int subItem = -1;
+        for (const DbColumn& c : g_pDb->Columns())
+            if (c.id == column) subItem = c.order;
+        wxRect cell;
+        list->GetSubItemRect(row, subItem, cell);
+        return list->ClientToScreen(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2));
+    }
+
+    // A click into the cell opens its editor; the text typed there is written with Enter.
+    void TypeIntoCell(const char* column, const std::string& text) {
+        ClickAt(CellPoint(0, column));
+        CDbCellEditor& editor = g_pDbFrame->CellEditor();
+        ASSERT_TRUE(GuiWaitFor([&] { return editor.Editing(); }));
+        auto* edit = dynamic_cast<wxTextCtrl*>(editor.Editor());
+        ASSERT_TRUE(edit);
+        edit->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text.c_str());
+        ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
+        GuiSettle();
+    }
+
+    std::string Stored(const char* column) {
+        return Client(std::string("SELECT ") + (Pg() ? "\"" + std::string(column) + "\"" : column) +
+                      " FROM TBMAINZY;");
+    }
+
+    void EditCellsAndOpenTheImage() {
+        ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; }));
+        g_pDbFrame->Activate();
+        GuiSettle();
+        // A double click on the Note cell: its editor opens and the text typed is stored verbatim.
+        DoubleClickAt(CellPoint(0, "Note"));
+        TypeIntoCell("Note", "x'; DROP TABLE TBMAINZY; --");
+        EXPECT_EQ(Stored("Note"), "x'; DROP TABLE TBMAINZY; --\n");
+        EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "1\n");
+        // 70000 does not fit a small integer: the message comes, the value stays.
+        const size_t before = driver_.messages.size();
+        TypeIntoCell("Count", "70000");
+        ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() == before + 1; }));
+        EXPECT_EQ(driver_.messages.back(), "Please enter an integer between -32768 and 32767.");
+        EXPECT_EQ(Stored("Count"), "5\n");
+        EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Count")), "5");
+        // The boolean's list: No stores false.
+        ClickAt(CellPoint(0, "Ok"));
+        CDbCellEditor& editor = g_pDbFrame->CellEditor();
+        ASSERT_TRUE(GuiWaitFor([&] { return editor.Editing(); }));
+        auto* choice = dynamic_cast<wxChoice*>(editor.Editor());
+        ASSERT_TRUE(choice);
+        choice->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+        chosen.SetEventObject(choice);
+        chosen.SetInt(1);
+        choice->ProcessWindowEvent(chosen);
+        ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
+        EXPECT_EQ(Stored("Ok"), Pg() ? "f\n" : "0\n");
+        EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Ok")), "No");
+
+        // A double click on the record's ID opens its image, the source's pixels.
+        const size_t views = ScopeViewList().size();
+        DoubleClickAt(CellPoint(0, "CID"));
+        ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }));
+        CScopeView* opened = ScopeViewList().back();
+        ASSERT_TRUE(opened->Image());
+        const BitmapInfoHeader& header = *DibHeader(opened->Image());
+        ASSERT_EQ(header.biWidth, 640);
+        ASSERT_EQ(header.biHeight, 480);
+        ASSERT_EQ(header.biBitCount, 24);
+        const uint8_t* pixels = DibPixels(opened->Image());
+        const size_t stride = (640 * 3 + 3) / 4 * 4;
+        size_t differing = 0;
+        for (size_t y = 0; y < 480; ++y)
+            for (size_t x = 0; x < 640; ++x) {
+                const uint8_t* p = pixels + y * stride + x * 3;
+                differing += p[0] != 90 || p[1] != 140 || p[2] != 200;
+            }
+        EXPECT_EQ(differing, 0u);
+        SaveWindowShot(main_, std::string("database-opened-") + TestDbServerName(GetParam()) + ".png");
+        opened->GetParent()->Close(true);
+        ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views; }));
+    }
+
+    static int CellColumn(const char* column) {
+        for (const DbColumn& c : g_pDb->Columns())
+            if (c.id == column) return c.order;
+        return -1;
+    }
+
     DbConnectSettings settings_;
     DbDialogDriver driver_{answers_};
 };
@@ -142,6 +238,8 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
     EXPECT_EQ(profile_.GetString("DbDef", "Ok"), "1");
     // The database window shows the new record.
     EXPECT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; }));
+
+    EditCellsAndOpenTheImage();
 
     // Three selected thumbnails become the images of one record.
     OpenPicture(200, 150, "b.png");

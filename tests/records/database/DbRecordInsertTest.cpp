@@ -3,9 +3,11 @@
 // byte, and a refused record that leaves none of its files behind.
 #include <gtest/gtest.h>
 
+#include "platform/lingo/Lingo.h"
 #include "records/database/DbImageFiles.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
+#include "tests/TestPaths.h"
 #include "tests/records/database/TestDbServers.h"
 
 namespace {
@@ -55,6 +57,7 @@ std::vector<DbInsertValue> Values(const std::string& count, const std::string& d
 class DbRecordInsertTest : public ::testing::TestWithParam<TestDbServer> {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(SourcePath("resources")) + "/lingo", "en"));
         if (!TestDbSettings(GetParam(), settings_)) GTEST_FAIL();
         ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
         ASSERT_FALSE(db_.Open(settings_, true));
@@ -129,20 +132,29 @@ TEST_P(DbRecordInsertTest, RefusedRecordLeavesNeitherFilesNorRecord) {
     std::vector<DbImageFile> images(2);
     images[0].bytes = TestBytes(50, 1);
     images[1].bytes = TestBytes(60, 2);
-    // The server refuses 70000 for a small integer after the files were written.
-    std::vector<DbInsertValue> values = Values("70000", "/tmp/a.txt", TestBytes(10, 3));
+    // The server refuses the record after the files were written: its table lost the column Note.
+    ASSERT_EQ(Client(Pg() ? "ALTER TABLE TBMAINZY DROP COLUMN \"Note\";"
+                          : "ALTER TABLE TBMAINZY DROP COLUMN Note;"),
+              "");
+    std::vector<DbInsertValue> values = Values("7", "/tmp/a.txt", TestBytes(10, 3));
     const auto notice = InsertDbRecord(db_, images, values);
     ASSERT_TRUE(notice);
     EXPECT_FALSE(notice->text.empty());
     EXPECT_TRUE(images[0].cid.empty());
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX; SELECT COUNT(*) FROM TBMAINZY;"), "0\n0\n");
 
-    // A number that does not read is refused before anything runs.
-    values = Values("12a", "", {});
-    const auto refused = InsertDbRecord(db_, images, values);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->key, "ids_integerinvalid");
+    // Numbers that do not read or do not fit are refused before anything runs.
+    for (const auto& [count, text] : {std::pair{"12a", "Please enter a whole number."},
+                                      {"70000", "Please enter an integer between -32768 and 32767."}}) {
+        values = Values(count, "", {});
+        const auto refused = InsertDbRecord(db_, images, values);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->text, text);
+    }
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX; SELECT COUNT(*) FROM TBMAINZY;"), "0\n0\n");
+    ASSERT_EQ(
+        Client(Pg() ? "ALTER TABLE TBMAINZY ADD \"Note\" TEXT;" : "ALTER TABLE TBMAINZY ADD Note LONGTEXT;"),
+        "");
 
     // Empty numbers are 0; an empty file column stores the empty text; no images an empty CIMAGE.
     std::vector<DbImageFile> none;
@@ -156,7 +168,7 @@ TEST_P(DbRecordInsertTest, RefusedRecordLeavesNeitherFilesNorRecord) {
 TEST(DbRecordInsertStatement, NamesTheColumnsAndBindsEveryValue) {
     std::vector<DbColumn> columns = InsertColumns();
     std::vector<DbInsertValue> values = Values("5", "", {});
-    std::string refusal;
+    DbValueRefusal refusal;
     auto pg = BuildRecordInsert(columns, kDbmsPostgreSql, "a;b", values, refusal);
     ASSERT_TRUE(pg);
     EXPECT_EQ(
@@ -174,7 +186,7 @@ TEST(DbRecordInsertStatement, NamesTheColumnsAndBindsEveryValue) {
     // A column id that is not a plain identifier never reaches the statement.
     columns[4].id = "x\"; DROP";
     EXPECT_FALSE(BuildRecordInsert(columns, kDbmsPostgreSql, "", values, refusal));
-    EXPECT_EQ(refusal, "ids_inputv");
+    EXPECT_EQ(refusal.key, "ids_inputv");
 }
 
 TEST(DbRecordInsertStatement, FileNamesKeepOnlyTheirBaseName) {
