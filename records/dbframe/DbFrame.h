@@ -42,6 +42,12 @@ class CDbFrame : public wxMDIChildFrame {
 
     // The toolbar's commands, as its buttons and boxes run them.
     void OnFind();
+    bool HasFindText() const { return !m_strFindText.empty(); }
+    // Prepares the find box's text again (the search mode changed) and finds with it.
+    void FindAgain() {
+        m_strFindText.clear();
+        OnFind();
+    }
     void OnTimeRange();
     void OnGoToPage();
     void OnDeleteRecords();

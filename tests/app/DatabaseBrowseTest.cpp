@@ -6,6 +6,7 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
@@ -15,6 +16,7 @@
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbOptionDlg.h"
 #include "records/dbframe/DbSourceControls.h"
 #include "tests/records/database/TestDbServers.h"
 
@@ -214,6 +216,29 @@ TEST_P(DatabaseBrowseTest, DeletingRecordsWhoseImagesCannotGoDeletesNothing) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Delete"}));
     EXPECT_TRUE(GuiWaitFor([&] { return driver_.messages.size() >= 2; }));
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY; SELECT COUNT(*) FROM TBIMGTX;"), "27\n27\n");
+}
+
+TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
+    Connect();
+    const CDbFrame* before = g_pDbFrame;
+    driver_.Then([](wxDialog* dialog) {
+        Choose(dialog, CDbOptionDlg::kDateFormatList, "MM/DD/YYYY");
+        Choose(dialog, CDbOptionDlg::kDecimalsList, "3");
+        ClickControl(dialog->FindWindow(CDbOptionDlg::kSqlMode));
+        ASSERT_TRUE(GuiWaitFor([&] {
+            return dynamic_cast<wxRadioButton*>(dialog->FindWindow(CDbOptionDlg::kSqlMode))->GetValue();
+        }));
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Options..."}));
+    EXPECT_EQ(profile_.GetInt("Db", "DateFormat", 0), 4);
+    EXPECT_EQ(profile_.GetInt("Db", "Decimal", 0), 3);
+    EXPECT_EQ(profile_.GetInt("Db", "Search", 0), 1);
+    // The window opens again and its dates follow the new format.
+    ASSERT_TRUE(GuiWaitFor([&] { return g_pDbFrame && g_pDbFrame != before && Rows() > 0; },
+                           kGuiLongWaitMilliseconds));
+    const std::string today = wxDateTime::Today().Format("%m/%d/%Y ").utf8_string();
+    EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 1).utf8_string().substr(0, today.size()), today);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseBrowseTest,
