@@ -16,6 +16,7 @@
 #include "records/database/DbImageFiles.h"
 #include "records/dbframe/DbCellEditor.h"
 #include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbShowDlg.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
     m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnHideColumn(); }, kCmdSheetHideColumn);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSelectColumns(); }, kCmdSheetSelectColumns);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -223,6 +226,7 @@ void CDbFrame::OnHeaderRightClick(wxListEvent& event) {
     m_nClickColumn = event.GetColumn();
     wxMenu menu;
     menu.Append(kCmdSheetHideColumn, "&Hide");
+    menu.Append(kCmdSheetSelectColumns, "&Select...");
     menu.Enable(kCmdSheetHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns &&
                                          m_nClickColumn >= 0 && m_nClickColumn < m_wndList->GetColumnCount());
     PopupMenu(&menu);
@@ -262,4 +266,23 @@ void CDbFrame::OpenRecordImages(long row) {
         // An id without a stored file opens nothing.
         if (!file.bytes.empty()) open(file);
     }
+}
+
+void CDbFrame::OnSelectColumns() {
+    CDb* db = DbConnection();
+    if (!db) return;
+    CDbShowDlg dialog(this, db->Columns());
+    if (dialog.ShowModal() != wxID_OK) return;
+    bool changed = false;
+    for (size_t i = 0; i < dialog.Shown().size() && i < db->Columns().size(); ++i) {
+        DbColumn& column = db->Columns()[i];
+        if (bool(column.visible) == dialog.Shown()[i]) continue;
+        column.visible = dialog.Shown()[i] ? 1 : 0;
+        changed = true;
+        SaveColumnValue("CVISIBLE", column.visible, i);
+    }
+    if (!changed) return;
+    RebuildColumns();
+    FillFindColumns();
+    Requery(true);
 }

@@ -51,6 +51,8 @@ class CDbFrame : public wxMDIChildFrame {
     void OnTimeRange();
     void OnGoToPage();
     void OnDeleteRecords();
+    // Select... of the header's menu: the shown columns ticked in the column choice.
+    void OnSelectColumns();
     // The selected rows' texts, tab-separated, one line per row.
     wxString SelectedRowsText() const;
 

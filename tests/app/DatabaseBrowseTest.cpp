@@ -2,6 +2,7 @@
 // private PostgreSQL and MariaDB servers: paging, go to page, the find box with refused input, the time
 // filter, and deleting records together with their stored images.
 #include <gtest/gtest.h>
+#include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -17,6 +18,7 @@
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbOptionDlg.h"
+#include "records/dbframe/DbShowDlg.h"
 #include "records/dbframe/DbSourceControls.h"
 #include "tests/records/database/TestDbServers.h"
 
@@ -239,6 +241,36 @@ TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
                            kGuiLongWaitMilliseconds));
     const std::string today = wxDateTime::Today().Format("%m/%d/%Y ").utf8_string();
     EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 1).utf8_string().substr(0, today.size()), today);
+}
+
+TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {
+    Connect();
+    const auto tick = [](wxCheckListBox* list, unsigned item, bool on) {
+        list->Check(item, on);
+        wxCommandEvent changed(wxEVT_CHECKLISTBOX, list->GetId());
+        changed.SetEventObject(list);
+        changed.SetInt(int(item));
+        list->ProcessWindowEvent(changed);
+    };
+    driver_.Then([&](wxDialog* dialog) {
+        auto* list = FindControl<wxCheckListBox>(dialog, CDbShowDlg::kList);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetCount(), 5u);
+        for (unsigned i = 1; i < list->GetCount(); ++i)
+            tick(list, i, false);
+        EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
+        tick(list, 4, true);
+        ClickButton(dialog, wxID_OK);
+    });
+    g_pDbFrame->OnSelectColumns();
+    EXPECT_EQ(g_pDbFrame->List()->GetColumnCount(), 2);
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(g_pDbFrame->List()->GetColumn(1, header));
+    EXPECT_EQ(header.GetText(), "Count");
+    EXPECT_EQ(Client("SELECT CID, CVISIBLE FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CID;"),
+              Pg() ? "cid|1\ncimage|0\ncount|1\nctime|0\nsample|0\n"
+                   : "CID|1\nCIMAGE|0\nCount|1\nCTIME|0\nSample|0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseBrowseTest,
