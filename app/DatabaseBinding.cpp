@@ -1,13 +1,29 @@
 // DatabaseBinding.cpp - the profile adapter and the main-frame messages of the image database.
 #include "app/DatabaseBinding.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
+
+#include <wx/msgdlg.h>
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
+#include "app/images/ImageFrames.h"
+#include "files/FileTexts.h"
+#include "files/ImageFileInfo.h"
+#include "files/PackedDib.h"
+#include "platform/lingo/Utf.h"
+#include "platform/picfile/DibLayout.h"
+#include "platform/picfile/PicFile.h"
+#include "records/database/DbImageFiles.h"
 #include "records/dbframe/DbCommands.h"
 #include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbInsertCommand.h"
+#include "view/ScopeView.h"
 
 namespace {
 
@@ -37,7 +53,68 @@ std::unique_ptr<ProfileForDb>& Adapter() {
     return adapter;
 }
 
+// A private folder (mode 0700) for the copies of the images, removed when done.
+class CopyFolder {
+  public:
+    CopyFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vireon-db-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~CopyFolder() {
+        if (!path_.empty()) ::rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// A stored image decoded and shown in a new image window titled with its stored name; one warning when it
+// cannot be decoded.
+void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
+    ImageFileInfo info;
+    info.Set<uint32_t>(picrec::kLayerDataSize, 1);
+    uint8_t* picture = PicFile_OpenMemory(file.bytes.data(), file.bytes.size(), info.data());
+    DibBuffer image;
+    if (picture && CheckDib(picture, DibBlockSize(*DibHeader(picture)))) image = CopyDib(picture);
+    PicFile_Free(picture);
+    std::vector<uint8_t> layers;
+    if (uint8_t* layerData = info.LayerData()) {
+        layers.assign(layerData, layerData + info.LayerDataSize());
+        PicFile_Free(layerData);
+        info.SetLayerData(nullptr, 0);
+    }
+    if (!image) {
+        std::string text = FileText("ids_erropenfile");
+        const std::string detail = Utf16ToUtf8(info.Message());
+        if (!detail.empty()) text += "\n" + detail;
+        if (!file.name.empty()) text += "\n" + file.name;
+        wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &main);
+        return;
+    }
+    CScopeView* view = main.imageFrames().NewCapturedImageFrame(std::move(image), std::move(layers));
+    if (view && !file.name.empty()) view->Document().Rename(file.name);
+}
+
 }  // namespace
+
+bool InsertViewsIntoDatabase(const std::vector<CScopeView*>& views, wxWindow* parent) {
+    if (!DbCanInsert()) return false;
+    std::vector<DbImageFile> images;
+    {
+        CopyFolder folder;
+        if (folder.path().empty()) return false;
+        for (CScopeView* view : views) {
+            DbImageFile image;
+            if (!view->Document().SaveCopyToTemp(folder.path(), image.bytes)) continue;
+            image.name = DbFileBaseName(view->SourcePath());
+            images.push_back(std::move(image));
+        }
+    }
+    if (images.empty()) return false;
+    return InsertIntoDatabase(images, parent);
+}
 
 void BindImageDatabase(CMainFrame& main, Profile& profile) {
     Adapter() = std::make_unique<ProfileForDb>(profile);
@@ -47,6 +124,7 @@ void BindImageDatabase(CMainFrame& main, Profile& profile) {
     environment.postToMain = [&main](int message, intptr_t wParam) {
         PostFrameMessage(&main, message, wParam, 0);
     };
+    environment.openImage = [&main](const DbImageFile& file) { OpenStoredImage(main, file); };
     InstallDatabaseCommands(main);
 }
 

@@ -1,10 +1,18 @@
 // DatabaseBinding.h - ties the image database's commands and windows to the main frame and the profile.
 #pragma once
 
+#include <vector>
+
 class CMainFrame;
+class CScopeView;
 class Profile;
+class wxWindow;
 
 // Microscope mode only: binds View > Database and gives the database windows the profile and the
 // main frame's messages. The connection ends with UnbindImageDatabase.
 void BindImageDatabase(CMainFrame& main, Profile& profile);
 void UnbindImageDatabase();
+
+// Insert into Database of still images: a copy of each view's image in its own format becomes one
+// image of a new record. False when nothing was stored.
+bool InsertViewsIntoDatabase(const std::vector<CScopeView*>& views, wxWindow* parent);

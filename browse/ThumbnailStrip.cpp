@@ -59,7 +59,7 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     for (int id : {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete,
                    kCmdSelectAll, kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath,
                    kCmdBrowseContainingFolder, kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare,
-                   kCmdStitch, kCmdHdr, kCmdFocusStack, kCmdCurrentReport})
+                   kCmdStitch, kCmdHdr, kCmdFocusStack, kCmdCurrentReport, kCmdInsertDatabase})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
     Bind(

@@ -51,6 +51,9 @@ struct StripProgramHooks {
     std::function<bool(StripLiveSource&)> liveSource;
     // A drop target that opens dropped files and images as the main window does.
     std::function<wxDropTarget*()> makeDropTarget;
+    // Whether images can be inserted into the image database, and the insertion of the views as one record.
+    std::function<bool()> databaseOpen;
+    std::function<void(const std::vector<CScopeView*>&)> insertIntoDatabase;
 };
 
 // The grid of the open images: click and Ctrl+click select, double-click brings an image's window

@@ -177,8 +177,13 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
             return EdfSet().size() >= 2;
         case kCmdCurrentReport:
             return GetViewEnvironment().reportOfViews && !ReportSet().empty();
+        case kCmdInsertDatabase:
+            return hooks_.databaseOpen && hooks_.insertIntoDatabase && hooks_.databaseOpen() &&
+                   std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
+                       return i->m_view->HasSource() && i->m_view->Kind() != SerVideo;
+                   });
         default:
-            // Colour composite and the image database are not part of this program yet.
+            // Colour composite is not part of this program yet.
             return false;
     }
 }
@@ -242,6 +247,14 @@ void CThumbnailView::RunStripCommand(int id) {
         case kCmdCurrentReport:
             GetViewEnvironment().reportOfViews(ReportSet(), std::nullopt);
             break;
+        case kCmdInsertDatabase: {
+            std::vector<CScopeView*> views;
+            for (TThumbnail* item : SelectedItems())
+                if (item->m_view->HasSource() && item->m_view->Kind() != SerVideo)
+                    views.push_back(item->m_view);
+            hooks_.insertIntoDatabase(views);
+            break;
+        }
         default:
             break;
     }

@@ -16,7 +16,7 @@ PACKAGES=(
   libcfitsio-dev fitsverify python3-astropy python3-numpy
   clang-16 libclang-rt-16-dev llvm-16
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
-  unixodbc-dev odbc-postgresql odbc-mariadb postgresql postgresql-client mariadb-server mariadb-client
+  unixodbc-dev odbc-postgresql odbc-mariadb postgresql postgresql-client mariadb-server mariadb-client uuid-dev
 )
 
 missing=()

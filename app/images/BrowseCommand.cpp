@@ -3,6 +3,7 @@
 
 #include <wx/window.h>
 
+#include "app/DatabaseBinding.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/chrome/StatusBarLayouts.h"
@@ -17,6 +18,7 @@
 #include "controls/WindowMessages.h"
 #include "files/FileTexts.h"
 #include "platform/lingo/Utf.h"
+#include "records/dbframe/DbInsertCommand.h"
 #include "view/CommandIds.h"
 #include "view/ViewEnvironment.h"
 
@@ -127,6 +129,10 @@ static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
         return true;
     };
     hooks.makeDropTarget = [&main] { return main.NewFileDropTarget(); };
+    hooks.databaseOpen = [] { return DbCanInsert(); };
+    hooks.insertIntoDatabase = [view](const std::vector<CScopeView*>& views) {
+        InsertViewsIntoDatabase(views, view);
+    };
     view->SetProgramHooks(std::move(hooks));
     frame->Bind(wxEVT_ACTIVATE, [&main, panes](wxActivateEvent& event) {
         event.Skip();

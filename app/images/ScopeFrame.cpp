@@ -8,6 +8,7 @@
 
 #include <wx/artprov.h>
 
+#include "app/DatabaseBinding.h"
 #include "app/chrome/CommandIcons.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/TabCloseButton.h"
@@ -17,6 +18,7 @@
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
+#include "records/dbframe/DbInsertCommand.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
 #include "view/UndoHistory.h"
@@ -96,6 +98,14 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
         kCmdDeepCopy);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource()); }, kCmdDeepCopy);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { InsertViewsIntoDatabase({view_}, this); }, kCmdInsertDatabase);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(DbCanInsert() && view_->HasSource() && view_->Kind() != SerVideo);
+        },
+        kCmdInsertDatabase);
     layoutReady_ = true;
     view_->OnInitialUpdate();
     RecalcLayout();

@@ -7,8 +7,11 @@
 #include <variant>
 #include <vector>
 
-// A bound value: text (UTF-8), a 64-bit integer or a double.
-using DbParam = std::variant<std::string, int64_t, double>;
+// The bytes of a long binary value.
+using DbBytes = std::vector<uint8_t>;
+
+// A bound value: text (UTF-8), a 64-bit integer, a double or bytes.
+using DbParam = std::variant<std::string, int64_t, double, DbBytes>;
 
 struct DbStatement {
     std::string sql;

@@ -10,6 +10,8 @@ namespace {
 
 // Texts are read in pieces of this many UTF-16 units; longer values take several pieces.
 constexpr SQLLEN kTextPieceUnits = 512;
+// Binary values are read in pieces of this many bytes.
+constexpr size_t kBytePiece = 64 * 1024;
 constexpr SQLSMALLINT kMaxMessageUnits = 1024;
 constexpr SQLSMALLINT kColumnNameUnits = 256;
 // State of a text cut to the buffer ("String data, right truncated"): more pieces follow.
@@ -61,6 +63,7 @@ struct BoundParams {
     std::vector<std::u16string> texts;
     std::vector<int64_t> integers;
     std::vector<double> reals;
+    std::vector<DbBytes> bytes;
     std::vector<SQLLEN> indicators;
 };
 
@@ -69,6 +72,7 @@ std::optional<OdbcError> BindParams(SQLHSTMT statement, const std::vector<DbPara
     bound.texts.reserve(params.size());
     bound.integers.reserve(params.size());
     bound.reals.reserve(params.size());
+    bound.bytes.reserve(params.size());
     bound.indicators.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         const auto number = SQLUSMALLINT(i + 1);
@@ -83,10 +87,16 @@ std::optional<OdbcError> BindParams(SQLHSTMT statement, const std::vector<DbPara
             int64_t& value = bound.integers.emplace_back(*integer);
             rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &value,
                                   0, nullptr);
-        } else {
-            double& value = bound.reals.emplace_back(std::get<double>(params[i]));
+        } else if (const auto* real = std::get_if<double>(&params[i])) {
+            double& value = bound.reals.emplace_back(*real);
             rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value,
                                   0, nullptr);
+        } else {
+            DbBytes& value = bound.bytes.emplace_back(std::get<DbBytes>(params[i]));
+            bound.indicators[i] = SQLLEN(value.size());
+            const SQLULEN size = std::max<SQLULEN>(value.size(), 1);
+            rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, size,
+                                  0, value.data(), bound.indicators[i], &bound.indicators[i]);
         }
         if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement, rc);
     }
@@ -275,6 +285,28 @@ std::optional<OdbcError> OdbcCursor::Text(int column, std::optional<std::string>
         if (!more) break;
     }
     value = Utf16ToUtf8(units);
+    return std::nullopt;
+}
+
+std::optional<OdbcError> OdbcCursor::Bytes(int column, std::optional<DbBytes>& value) {
+    value.reset();
+    DbBytes bytes;
+    uint8_t piece[kBytePiece];
+    while (true) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc =
+            SQLGetData(statement_, SQLUSMALLINT(column + 1), SQL_C_BINARY, piece, sizeof piece, &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+        if (indicator == SQL_NULL_DATA) return std::nullopt;
+        // A piece cut to the buffer is full; the last one says how much it holds.
+        const bool more =
+            rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof piece));
+        const size_t got = more ? sizeof piece : std::min<size_t>(size_t(indicator), sizeof piece);
+        bytes.insert(bytes.end(), piece, piece + got);
+        if (!more) break;
+    }
+    value = std::move(bytes);
     return std::nullopt;
 }
 

@@ -54,6 +54,7 @@ class OdbcCursor {
     // The field of the current row; nullopt value for SQL NULL.
     std::optional<OdbcError> Text(int column, std::optional<std::string>& value);
     std::optional<OdbcError> Timestamp(int column, std::optional<OdbcTimestamp>& value);
+    std::optional<OdbcError> Bytes(int column, std::optional<DbBytes>& value);
 
   private:
     void* statement_ = nullptr;

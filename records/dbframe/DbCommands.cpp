@@ -11,6 +11,7 @@
 #include "records/dbframe/DbConnectWait.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbOptionDlg.h"
 #include "records/dbframe/DbWizard.h"
 
 namespace {
@@ -48,6 +49,12 @@ void TakeIntoUse(std::unique_ptr<CDb> db) {
 }
 
 }  // namespace
+
+void ReopenDbFrame() {
+    if (g_pDbFrame) g_pDbFrame->Destroy();
+    g_pDbFrame = nullptr;
+    if (g_pDb && g_pDb->IsOpen()) OpenDbFrame();
+}
 
 void OnDbConnect(wxWindow* parent) {
     if (g_pDb && g_pDb->IsOpen()) {
@@ -138,6 +145,10 @@ void InstallDatabaseCommands(wxFrame& main) {
         wxEVT_MENU, [parent](wxCommandEvent&) { OnDbDrop(parent); }, kCmdDatabaseDrop);
     main.Bind(
         wxEVT_MENU, [parent](wxCommandEvent&) { OnDbNew(parent); }, kCmdDatabaseNew);
+    main.Bind(
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbOptions(parent); }, kCmdOptions);
+    main.Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdOptions);
     main.Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdDatabaseConnect);
     main.Bind(

@@ -11,5 +11,7 @@ void OnDbConnect(wxWindow* parent);
 void OnDbDisconnect();
 void OnDbDrop(wxWindow* parent);
 void OnDbNew(wxWindow* parent);
+// Closes the database window and opens it again on the same connection.
+void ReopenDbFrame();
 // Connects with the profile's settings and opens no frame; Connect opens it later.
 void OnDbAutoConnect(wxWindow* parent);

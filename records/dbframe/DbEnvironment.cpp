@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 
 #include "platform/lingo/Lingo.h"
+#include "records/database/DbValueFormats.h"
 
 std::unique_ptr<CDb> g_pDb;
 CDbFrame* g_pDbFrame = nullptr;
@@ -19,6 +20,31 @@ CDb* DbConnection() {
 
 wxString DbText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+namespace {
+constexpr int kDefaultDbDecimals = 2;
+}
+
+std::string DbTrimmedText(const wxString& value) {
+    wxString text = value;
+    return text.Trim(true).Trim(false).utf8_string();
+}
+
+int DbDecimalsSetting() {
+    const DbProfile* profile = GetDbEnvironment().profile;
+    return ClampDbDecimals(profile ? profile->GetInt("Db", "Decimal", kDefaultDbDecimals)
+                                   : kDefaultDbDecimals);
+}
+
+int DbDateFormatSetting() {
+    const DbProfile* profile = GetDbEnvironment().profile;
+    return ClampDbDateFormat(profile ? profile->GetInt("Db", "DateFormat", 0) : 0);
+}
+
+bool DbSqlLikeSetting() {
+    const DbProfile* profile = GetDbEnvironment().profile;
+    return profile && profile->GetInt("Db", "Search", 0) != 0;
 }
 
 void ReportDbError(const OdbcError& error, wxWindow* parent) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/database/Db.h"
+#include "records/database/DbImageFiles.h"
 
 class CDbFrame;
 
@@ -31,6 +32,8 @@ struct DbEnvironment {
     wxMDIParentFrame* mainFrame = nullptr;
     // Queues a numbered message for the main frame.
     std::function<void(int message, intptr_t wParam)> postToMain;
+    // Opens a stored image in an image window, titled with its stored name.
+    std::function<void(const DbImageFile& file)> openImage;
 };
 
 DbEnvironment& GetDbEnvironment();
@@ -45,3 +48,10 @@ void ShowDbNotices(const std::vector<DbNotice>& notices, wxWindow* parent);
 void ReportDbError(const OdbcError& error, wxWindow* parent);
 // The localised text of a key.
 wxString DbText(const char* key);
+// A typed text without its leading and trailing blanks, as UTF-8.
+std::string DbTrimmedText(const wxString& value);
+// The profile's display settings of the database views: decimals of floating values ("Db" "Decimal"),
+// the date format ("Db" "DateFormat") and the SQL LIKE find mode ("Db" "Search" not 0).
+int DbDecimalsSetting();
+int DbDateFormatSetting();
+bool DbSqlLikeSetting();

@@ -5,6 +5,7 @@
 
 #include <wx/datetime.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -12,7 +13,10 @@
 #include <algorithm>
 
 #include "controls/WindowMessages.h"
+#include "records/database/DbImageFiles.h"
+#include "records/dbframe/DbCellEditor.h"
 #include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbShowDlg.h"
 
 namespace {
 
@@ -20,7 +24,6 @@ constexpr int kFrameListMargin = 8;  // at 96 dots per inch
 constexpr int kFrameWidth = 900, kFrameHeight = 560;
 // Columns the list needs at least before one can be hidden.
 constexpr int kMinimumShownColumns = 3;
-constexpr const char* kDayStart = "%Y-%m-%d 00:00:00";
 
 }  // namespace
 
@@ -29,16 +32,24 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
                       wxSize(kFrameWidth, kFrameHeight)) {
     m_wndList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT | wxBORDER_SIMPLE | wxLC_HRULES | wxLC_VRULES);
+    g_pDbFrame = this;
+    MakeToolBar();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_wndList, 1, wxEXPAND);
+    sizer->Add(m_wndToolBar, 0, wxEXPAND);
+    sizer->Add(m_timeBar, 0, wxEXPAND);
     SetSizer(sizer);
-    g_pDbFrame = this;
     RebuildColumns();
+    FillFindColumns();
+    BindCommands();
+    m_editor = std::make_unique<CDbCellEditor>(*this);
     m_wndList->Bind(wxEVT_LIST_COL_CLICK, &CDbFrame::OnColumnClick, this);
     m_wndList->Bind(wxEVT_LIST_COL_END_DRAG, &CDbFrame::OnColumnResized, this);
     m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnHideColumn(); }, kCmdSheetHideColumn);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSelectColumns(); }, kCmdSheetSelectColumns);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -54,6 +65,7 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
 }
 
 CDbFrame::~CDbFrame() {
+    SaveFrameState();
     if (g_pDbFrame == this) g_pDbFrame = nullptr;
     if (auto post = GetDbEnvironment().postToMain) post(kMsgChildFrameGone, 0);
 }
@@ -109,21 +121,35 @@ void CDbFrame::LayoutColumns() {
     }
 }
 
-void CDbFrame::Requery(bool keepPage) {
+bool CDbFrame::Requery(bool keepPage) {
     CDb* db = DbConnection();
-    if (!db) return;
-    // The records of today, as the time filter starts.
-    const wxDateTime today = wxDateTime::Today();
-    const std::string from = today.Format(kDayStart).utf8_string();
-    const std::string to = (today + wxDateSpan::Day()).Format(kDayStart).utf8_string();
-    const DbWhere where = BuildWhereClause(db->Columns(), db->Kind(), DbFind{}, from, to, 0);
-    wxBusyCursor wait;
-    if (auto error = m_recordset.Requery(*db, where.clause, m_order)) {
-        ReportDbError(*error, this);
-        return;
+    if (!db) return false;
+    std::string from, to;
+    GetTimeRange(from, to);
+    const DbWhere where =
+        BuildWhereClause(db->Columns(), db->Kind(), DbFind{m_strFindColumn, m_strFindText, m_bLikeEscape},
+                         from, to, DbDateFormatSetting());
+    if (where.refusal) {
+        // Nothing runs and the list keeps its rows.
+        wxString text = DbText(where.refusal->key.c_str());
+        if (where.refusal->key == "ids_intminmax")
+            text = wxString::Format(text, int(where.refusal->range.min), int(where.refusal->range.max));
+        wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+        return false;
+    }
+    m_strTimeFrom = from;
+    m_strTimeTo = to;
+    {
+        wxBusyCursor wait;
+        if (auto error = m_recordset.Requery(*db, where.clause, m_order)) {
+            ReportDbError(*error, this);
+            UpdatePanes();
+            return true;
+        }
     }
     if (!keepPage) m_nPage = 0;
     FillPage();
+    return true;
 }
 
 int CDbFrame::RowsPerPage() const {
@@ -135,11 +161,13 @@ int CDbFrame::RowsPerPage() const {
 void CDbFrame::FillPage() {
     const CDb* db = DbConnection();
     if (!db || !m_recordset.IsOpen()) return;
+    m_editor->End(true);
     std::vector<DbPageRow> rows;
     const int perPage = RowsPerPage();
     if (m_nPage > 0 && m_nPage >= m_recordset.PageCount(perPage))
         m_nPage = std::max<int64_t>(0, m_recordset.PageCount(perPage) - 1);
-    auto error = m_recordset.ReadPage(*db, m_nPage, perPage, 2, 0, rows, m_cellKeys);
+    auto error = m_recordset.ReadPage(*db, m_nPage, perPage, DbDecimalsSetting(), DbDateFormatSetting(), rows,
+                                      m_cellKeys);
     m_wndList->Freeze();
     m_wndList->DeleteAllItems();
     for (const DbPageRow& row : rows) {
@@ -153,6 +181,7 @@ void CDbFrame::FillPage() {
     }
     m_wndList->Thaw();
     m_wndList->Refresh();
+    UpdatePanes();
     if (error) ReportDbError(*error, this);
 }
 
@@ -197,6 +226,7 @@ void CDbFrame::OnHeaderRightClick(wxListEvent& event) {
     m_nClickColumn = event.GetColumn();
     wxMenu menu;
     menu.Append(kCmdSheetHideColumn, "&Hide");
+    menu.Append(kCmdSheetSelectColumns, "&Select...");
     menu.Enable(kCmdSheetHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns &&
                                          m_nClickColumn >= 0 && m_nClickColumn < m_wndList->GetColumnCount());
     PopupMenu(&menu);
@@ -210,9 +240,49 @@ void CDbFrame::OnHideColumn() {
     SaveColumnValue("CVISIBLE", 0, size_t(index));
     const DbSortOrder before = m_order;
     RebuildColumns();
+    FillFindColumns();
     if (!(m_order == before)) {
         Requery(true);
     } else {
         FillPage();
     }
+}
+
+void CDbFrame::OpenRecordImages(long row) {
+    CDb* db = DbConnection();
+    const auto& open = GetDbEnvironment().openImage;
+    if (!db || !open || row < 0 || row >= m_wndList->GetItemCount()) return;
+    const auto images = m_cellKeys.find("CIMAGE" + std::to_string(m_wndList->GetItemData(row)));
+    if (images == m_cellKeys.end()) return;
+    wxBusyCursor wait;
+    for (const std::string& id : SplitValueList(images->second)) {
+        if (id.empty()) continue;
+        DbImageFile file;
+        file.cid = id;
+        if (auto error = ReadDbImageFile(db->Connection(), file)) {
+            ReportDbError(*error, this);
+            continue;
+        }
+        // An id without a stored file opens nothing.
+        if (!file.bytes.empty()) open(file);
+    }
+}
+
+void CDbFrame::OnSelectColumns() {
+    CDb* db = DbConnection();
+    if (!db) return;
+    CDbShowDlg dialog(this, db->Columns());
+    if (dialog.ShowModal() != wxID_OK) return;
+    bool changed = false;
+    for (size_t i = 0; i < dialog.Shown().size() && i < db->Columns().size(); ++i) {
+        DbColumn& column = db->Columns()[i];
+        if (bool(column.visible) == dialog.Shown()[i]) continue;
+        column.visible = dialog.Shown()[i] ? 1 : 0;
+        changed = true;
+        SaveColumnValue("CVISIBLE", column.visible, i);
+    }
+    if (!changed) return;
+    RebuildColumns();
+    FillFindColumns();
+    Requery(true);
 }

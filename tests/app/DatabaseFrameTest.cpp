@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "ChromeFrameFixture.h"
+#include "DatabaseTestDriver.h"
 #include "app/FrameMessage.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbColumnDlg.h"
@@ -29,67 +30,6 @@
 #include "tests/records/database/TestDbServers.h"
 
 namespace {
-
-// The person at the screen: each modal dialog that opens is worked by the next step meant for it;
-// message boxes are read and answered Yes (or OK).
-class DbDialogDriver : public DialogAnswers {
-  public:
-    using Step = std::function<void(wxDialog*)>;
-    // Answers in place of the fixture's answers, which would cancel the dialogs first.
-    explicit DbDialogDriver(wxModalDialogHook& outer)
-        : DialogAnswers(outer, [this](wxDialog* dialog) { return Drive(dialog); }) {}
-
-    void Then(Step step) { steps_.push_back(std::move(step)); }
-
-  private:
-    int Drive(wxDialog* dialog) {
-        // With nothing else to do the person waits for the connection; any other dialog is cancelled.
-        if (steps_.empty()) return dialog->FindWindow(kDbConnectWaitText) ? wxID_NONE : wxID_CANCEL;
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        dialog->CallAfter([dialog, step] {
-            GuiWaitFor([dialog] { return dialog->IsShownOnScreen(); }, kGuiLongWaitMilliseconds);
-            GuiSettle();
-            step(dialog);
-        });
-        return wxID_NONE;
-    }
-
-    std::deque<Step> steps_;
-};
-
-// A click into the edit, its text selected, and the text typed over it.
-void TypeInto(wxWindow* root, int id, const std::string& text) {
-    auto* edit = FindControl<wxTextCtrl>(root, id);
-    ASSERT_TRUE(edit) << id;
-    ClickControl(edit);
-    edit->SelectAll();
-    wxUIActionSimulator keys;
-    keys.Text(text.c_str());
-    GuiSettle();
-    ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
-}
-
-// The choice's entry chosen as its list reports the choice.
-void Choose(wxWindow* root, int id, const wxString& entry) {
-    auto* choice = FindControl<wxChoice>(root, id);
-    ASSERT_TRUE(choice) << id;
-    const int index = choice->FindString(entry);
-    ASSERT_NE(index, wxNOT_FOUND) << entry;
-    choice->SetSelection(index);
-    wxCommandEvent chosen(wxEVT_CHOICE, id);
-    chosen.SetEventObject(choice);
-    chosen.SetInt(index);
-    choice->ProcessWindowEvent(chosen);
-    GuiSettle();
-}
-
-void ClickButton(wxWindow* root, int id) {
-    wxWindow* button = root->FindWindow(id);
-    ASSERT_TRUE(button && button->IsEnabled()) << id;
-    ClickControl(button);
-    GuiSettle();
-}
 
 // The password box of the automatic connection, answered as the user types.
 void AnswerPassword(wxDialog* dialog, const std::string& password) {

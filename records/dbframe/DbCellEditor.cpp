@@ -1,0 +1,219 @@
+// DbCellEditor.cpp - the in-place editors of the record list and the writing of their values.
+#include "records/dbframe/DbCellEditor.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "records/database/DbCellUpdate.h"
+#include "records/database/DbValueFormats.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
+
+namespace {
+
+// The window of the rows: the list's lowest child (the header lies above it).
+wxWindow* RowWindowOf(wxListCtrl* list) {
+    wxWindow* rows = list;
+    for (wxWindow* child : list->GetChildren())
+        if (rows == list || child->GetPosition().y > rows->GetPosition().y) rows = child;
+    return rows;
+}
+
+// The list column under a point of the window of the rows, -1 beside the columns.
+int SubItemAt(wxListCtrl* list, wxWindow* rows, const wxPoint& point) {
+    auto* scrolled = dynamic_cast<wxScrollHelper*>(rows);
+    const int x = scrolled ? scrolled->CalcUnscrolledPosition(point).x : point.x;
+    int right = 0;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        right += list->GetColumnWidth(column);
+        if (x < right) return column;
+    }
+    return -1;
+}
+
+// A typed date or date-time as one moment, in the user's date format.
+std::optional<OdbcTimestamp> ReadTypedDate(const std::string& text, DbColumnType type) {
+    const std::vector<std::string> values = BuildFindDateValues(text, type, DbDateFormatSetting());
+    if (values.size() != 1) return std::nullopt;
+    OdbcTimestamp stamp;
+    const int read = std::sscanf(values[0].c_str(), "%d-%d-%d %d:%d:%d", &stamp.year, &stamp.month,
+                                 &stamp.day, &stamp.hour, &stamp.minute, &stamp.second);
+    if (read < 3) return std::nullopt;
+    return stamp;
+}
+
+}  // namespace
+
+CDbCellEditor::CDbCellEditor(CDbFrame& frame) : m_frame(frame), m_list(frame.List()), m_rows(m_list) {
+    // Which child holds the rows is known once the list has its size; both are listened to.
+    for (wxWindow* child : m_list->GetChildren()) {
+        child->Bind(wxEVT_LEFT_DOWN, &CDbCellEditor::OnLeftDown, this);
+        child->Bind(wxEVT_LEFT_DCLICK, &CDbCellEditor::OnLeftDoubleClick, this);
+    }
+}
+
+void CDbCellEditor::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+    m_rows = RowWindowOf(m_list);
+    if (event.GetEventObject() != m_rows) return;
+    int flags = 0;
+    const long row = m_list->HitTest(event.GetPosition(), flags);
+    const long subItem = SubItemAt(m_list, m_rows, event.GetPosition());
+    const CDb* db = DbConnection();
+    if (!db || row < 0 || subItem < 0) return;
+    if (row == m_nEditRow && subItem == m_nEditColumn) return;
+    if (!IsEditableDbColumn(db->Columns(), m_frame.ColumnIndexOfSubItem(int(subItem)))) return;
+    // The click opens the editor and leaves the selection as it is.
+    event.Skip(false);
+    End(true);
+    Begin(row, int(subItem));
+}
+
+void CDbCellEditor::OnLeftDoubleClick(wxMouseEvent& event) {
+    event.Skip();
+    m_rows = RowWindowOf(m_list);
+    if (event.GetEventObject() != m_rows) return;
+    int flags = 0;
+    const long row = m_list->HitTest(event.GetPosition(), flags);
+    const long subItem = SubItemAt(m_list, m_rows, event.GetPosition());
+    const CDb* db = DbConnection();
+    if (!db || row < 0) return;
+    const int index = m_frame.ColumnIndexOfSubItem(int(subItem));
+    if (IsEditableDbColumn(db->Columns(), index)) return;
+    if (index >= 0 && db->Columns()[size_t(index)].type == DbType::kFile) return;
+    m_frame.CallAfter([this, row] { m_frame.OpenRecordImages(row); });
+}
+
+void CDbCellEditor::Begin(long row, int subItem) {
+    const CDb* db = DbConnection();
+    const int index = m_frame.ColumnIndexOfSubItem(subItem);
+    if (!db || !IsEditableDbColumn(db->Columns(), index)) return;
+    const DbColumn& column = db->Columns()[size_t(index)];
+    if (m_pEditor) m_pEditor->Destroy();
+    m_pEditor = nullptr;
+    m_nEditRow = row;
+    m_nEditColumn = subItem;
+    const wxString text = m_list->GetItemText(row, subItem);
+    wxRect cell;
+    m_list->GetSubItemRect(row, subItem, cell);
+    // The rectangle is the list's; the editor lives in the window of the rows, below the header.
+    cell.SetPosition(m_rows->ScreenToClient(m_list->ClientToScreen(cell.GetPosition())));
+    const std::vector<std::string> list =
+        IsEnumerableDbType(column.type) ? SplitValueList(column.valueList) : std::vector<std::string>();
+    if (column.type == DbType::kBool) {
+        auto* choice = new wxChoice(m_rows, wxID_ANY, cell.GetPosition(), cell.GetSize());
+        choice->Append(DbText("ids_true"));
+        choice->Append(DbText("ids_false"));
+        choice->SetStringSelection(text);
+        choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_frame.CallAfter([this] { End(true); }); });
+        m_pEditor = choice;
+    } else if (!list.empty()) {
+        wxArrayString values;
+        for (const std::string& value : list)
+            values.Add(wxString::FromUTF8(value));
+        auto* combo = new wxComboBox(m_rows, wxID_ANY, text, cell.GetPosition(), cell.GetSize(), values,
+                                     wxTE_PROCESS_ENTER | (column.enumOnly ? wxCB_READONLY : 0));
+        combo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { m_frame.CallAfter([this] { End(true); }); });
+        m_pEditor = combo;
+    } else {
+        auto* edit =
+            new wxTextCtrl(m_rows, wxID_ANY, text, cell.GetPosition(), cell.GetSize(), wxTE_PROCESS_ENTER);
+        edit->SetInsertionPointEnd();
+        edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { m_frame.CallAfter([this] { End(true); }); });
+        m_pEditor = edit;
+    }
+    m_pEditor->SetFont(m_list->GetFont());
+    m_pEditor->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& key) {
+        if (key.GetKeyCode() != WXK_ESCAPE) {
+            key.Skip();
+            return;
+        }
+        m_frame.CallAfter([this] { End(false); });
+    });
+    m_pEditor->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& focus) {
+        focus.Skip();
+        // Leaving for a window outside the list writes the value; where the focus went is known once
+        // the change is over.
+        m_frame.CallAfter([this] {
+            wxWindow* next = wxWindow::FindFocus();
+            if (!next) return;
+            while (next && next != m_list)
+                next = next->GetParent();
+            if (!next) End(true);
+        });
+    });
+    m_pEditor->SetFocus();
+}
+
+void CDbCellEditor::End(bool commit) {
+    if (m_bEditEnding || !m_pEditor) return;
+    m_bEditEnding = true;
+    const CDb* db = DbConnection();
+    const int index = m_frame.ColumnIndexOfSubItem(m_nEditColumn);
+    if (commit && db && m_nEditRow >= 0 && IsEditableDbColumn(db->Columns(), index)) {
+        const DbColumn& column = db->Columns()[size_t(index)];
+        const wxString cellText = m_list->GetItemText(m_nEditRow, m_nEditColumn);
+        DbInsertValue value;
+        bool changed = false;
+        if (auto* choice = dynamic_cast<wxChoice*>(m_pEditor)) {
+            value.flag = choice->GetSelection() == 0;
+            changed = DbText(value.flag ? "ids_true" : "ids_false") != cellText;
+        } else {
+            const wxString typed = dynamic_cast<wxComboBox*>(m_pEditor)
+                                       ? dynamic_cast<wxComboBox*>(m_pEditor)->GetValue()
+                                       : dynamic_cast<wxTextCtrl*>(m_pEditor)->GetValue();
+            value.text = DbTrimmedText(typed);
+            changed = wxString::FromUTF8(value.text) != cellText;
+            if (changed && (column.type == DbType::kTimestamp || column.type == DbType::kDate)) {
+                value.stamp = ReadTypedDate(value.text, column.type);
+                if (!value.stamp) {
+                    changed = false;
+                    m_frame.CallAfter([this] {
+                        wxMessageBox(DbText("ids_inputv"), wxTheApp->GetAppDisplayName(),
+                                     wxOK | wxICON_WARNING, &m_frame);
+                    });
+                }
+            }
+        }
+        std::string shown;
+        if (changed && UpdateCell(m_nEditRow, m_nEditColumn, value, shown))
+            m_list->SetItem(m_nEditRow, m_nEditColumn, wxString::FromUTF8(shown));
+    }
+    m_pEditor->Hide();
+    wxWindow* editor = m_pEditor;
+    m_pEditor = nullptr;
+    editor->Destroy();
+    m_nEditRow = -1;
+    m_nEditColumn = -1;
+    m_list->SetFocus();
+    m_bEditEnding = false;
+}
+
+bool CDbCellEditor::UpdateCell(long row, int subItem, const DbInsertValue& value, std::string& shown) {
+    CDb* db = DbConnection();
+    const int index = m_frame.ColumnIndexOfSubItem(subItem);
+    if (!db || index < int(kDbFirstUserColumn)) return false;
+    const auto record = int64_t(m_list->GetItemData(row));
+    DbValueRefusal refusal;
+    const auto statement = BuildCellUpdate(db->Columns(), size_t(index), db->Kind(), value, record, refusal);
+    if (!statement) {
+        // The message comes after the edit has ended.
+        const wxString text = wxString::FromUTF8(DbRefusalText(refusal));
+        m_frame.CallAfter([this, text] {
+            wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &m_frame);
+        });
+        return false;
+    }
+    wxBusyCursor wait;
+    if (auto error = db->Connection().Execute(*statement)) {
+        m_frame.CallAfter([this, error = *error] { ReportDbError(error, &m_frame); });
+        return false;
+    }
+    shown = ReadDbCellText(*db, size_t(index), record, DbDecimalsSetting(), DbDateFormatSetting())
+                .value_or(value.text);
+    return true;
+}

@@ -1,0 +1,39 @@
+// DbCellEditor.h - editing one cell of the record list in place: a click on a user column's cell opens an
+// editor over it, Enter or leaving it writes a changed value, Escape drops it.
+#pragma once
+
+#include <wx/listctrl.h>
+
+#include <string>
+
+#include "records/database/DbRecordInsert.h"
+
+class CDbFrame;
+
+class CDbCellEditor {
+  public:
+    // Listens to the clicks of the frame's record list.
+    explicit CDbCellEditor(CDbFrame& frame);
+
+    // Opens the editor for a cell (the previous edit ends first with its value written).
+    void Begin(long row, int subItem);
+    void End(bool commit);
+    bool Editing() const { return m_pEditor != nullptr; }
+    wxWindow* Editor() const { return m_pEditor; }
+    // The list's own window of rows, which takes the clicks.
+    wxWindow* RowWindow() const { return m_rows; }
+
+  private:
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
+    // Writes the value of a cell; true with the text the cell shows then.
+    bool UpdateCell(long row, int subItem, const DbInsertValue& value, std::string& shown);
+
+    CDbFrame& m_frame;
+    wxListCtrl* m_list;
+    wxWindow* m_rows;
+    wxWindow* m_pEditor = nullptr;
+    long m_nEditRow = -1;
+    int m_nEditColumn = -1;
+    bool m_bEditEnding = false;
+};

@@ -1,0 +1,278 @@
+// DatabaseBrowseTest.cpp - the database window's toolbar and records in the real main frame against the
+// private PostgreSQL and MariaDB servers: paging, go to page, the find box with refused input, the time
+// filter, and deleting records together with their stored images.
+#include <gtest/gtest.h>
+#include <wx/checklst.h>
+#include <wx/combobox.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/uiaction.h>
+
+#include "ChromeFrameFixture.h"
+#include "DatabaseTestDriver.h"
+#include "commands/CommandNames.h"
+#include "records/database/DbRecordInsert.h"
+#include "records/database/DbSchemaCommands.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbOptionDlg.h"
+#include "records/dbframe/DbShowDlg.h"
+#include "records/dbframe/DbSourceControls.h"
+#include "tests/records/database/TestDbServers.h"
+
+namespace {
+
+// Records of today and records three days old.
+constexpr int kTodayRecords = 25;
+constexpr int kOldRecords = 2;
+constexpr int kRowsPerPage = 10;
+
+class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamInterface<TestDbServer> {
+  protected:
+    void SetUp() override {
+        if (!TestDbSettings(GetParam(), settings_)) GTEST_FAIL();
+        ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+        CDb made;
+        ASSERT_FALSE(made.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        columns.push_back(TestDbColumn("Sample", DbType::kText));
+        columns.push_back(TestDbColumn("Count", DbType::kSmallInt));
+        ASSERT_FALSE(CreateDbSchema(made, columns));
+        std::vector<DbNotice> notices;
+        ASSERT_TRUE(made.Initialize(notices));
+        // Each record with one stored image; the first one is O'Neil's.
+        for (int i = 0; i < kTodayRecords + kOldRecords; ++i) {
+            std::vector<DbImageFile> images(1);
+            images[0].bytes = DbBytes(16, uint8_t(i));
+            images[0].name = "r" + std::to_string(i) + ".tif";
+            std::vector<DbInsertValue> values(2);
+            values[0].text = i == 0 ? "O'Neil" : "Ann" + std::to_string(i);
+            values[1].text = std::to_string(i);
+            ASSERT_FALSE(InsertDbRecord(made, images, values));
+        }
+        ASSERT_EQ(Client(Pg() ? "UPDATE TBMAINZY SET CTIME = NOW() - INTERVAL '3 days' WHERE \"Count\" >= 25;"
+                              : "UPDATE TBMAINZY SET CTIME = NOW() - INTERVAL 3 DAY WHERE Count >= 25;"),
+                  "");
+        StartMainFrame();
+        profile_.WriteString("Db", "Source", settings_.driver);
+        profile_.WriteString("Db", "Host", settings_.host);
+        profile_.WriteString("Db", "User", settings_.user);
+        profile_.WriteString("Db", "Db", settings_.database);
+    }
+
+    bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    std::string Client(const std::string& sql) {
+        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+    }
+
+    void Connect() {
+        driver_.Then([this](wxDialog* dialog) {
+            TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
+            ClickButton(dialog, wxID_OK);
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+        ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() > 0; },
+                               kGuiLongWaitMilliseconds));
+    }
+
+    // The main window's height made such that the list shows ten rows.
+    void FitTenRows() {
+        wxListCtrl* list = g_pDbFrame->List();
+        for (int attempt = 0; attempt < 20 && list->GetCountPerPage() != kRowsPerPage; ++attempt) {
+            wxRect first;
+            list->GetItemRect(0, first);
+            const int row = first.height;
+            const int change = (kRowsPerPage - list->GetCountPerPage()) * row + (attempt % 2 ? 3 : -3);
+            main_->SetSize(main_->GetSize() + wxSize(0, change));
+            GuiSettle();
+        }
+        ASSERT_EQ(list->GetCountPerPage(), kRowsPerPage);
+        ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == kRowsPerPage; }));
+    }
+
+    // A toolbar button pressed, as the toolbar reports a click.
+    void Press(int tool) {
+        wxToolBar* bar = g_pDbFrame->ToolBar();
+        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(bar->GetToolEnabled(tool)) << tool;
+        wxCommandEvent press(wxEVT_TOOL, tool);
+        press.SetEventObject(bar);
+        bar->ProcessWindowEvent(press);
+        GuiSettle();
+    }
+    bool Enabled(int tool) {
+        g_pDbFrame->ToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return g_pDbFrame->ToolBar()->GetToolEnabled(tool);
+    }
+
+    // The find text typed into its box and Enter pressed.
+    void Find(const std::string& text) {
+        wxComboBox* box = g_pDbFrame->FindTextBox();
+        ClickControl(box);
+        box->SelectAll();
+        wxUIActionSimulator keys;
+        if (!text.empty()) keys.Text(text.c_str());
+        if (text.empty()) keys.Char(WXK_DELETE);
+        ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue().utf8_string() == text; })) << box->GetValue();
+        keys.Char(WXK_RETURN);
+        GuiSettle();
+    }
+
+    // The start of the time filter set to a day, as the picker reports a change.
+    void StartTimeFilter(const wxDateTime& day) {
+        wxDatePickerCtrl* picker = g_pDbFrame->TimeFromDate();
+        picker->SetValue(day);
+        wxDateEvent changed(picker, day, wxEVT_DATE_CHANGED);
+        picker->ProcessWindowEvent(changed);
+        GuiSettle();
+    }
+
+    int Rows() const { return g_pDbFrame->List()->GetItemCount(); }
+
+    DbConnectSettings settings_;
+    DbDialogDriver driver_{answers_};
+};
+
+}  // namespace
+
+TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImages) {
+    Connect();
+    FitTenRows();
+    // Today's records only, as the time filter starts.
+    EXPECT_EQ(g_pDbFrame->PageText(), "Page: 1/3");
+    EXPECT_EQ(g_pDbFrame->TotalText(), "Total: 25/27");
+    EXPECT_FALSE(Enabled(kCmdDbFirstPage));
+    EXPECT_FALSE(Enabled(kCmdDbPreviousPage));
+    Press(kCmdDbNextPage);
+    EXPECT_EQ(Rows(), 10);
+    EXPECT_EQ(g_pDbFrame->PageText(), "Page: 2/3");
+    Press(kCmdDbLastPage);
+    EXPECT_EQ(Rows(), 5);
+    EXPECT_EQ(g_pDbFrame->PageText(), "Page: 3/3");
+    EXPECT_FALSE(Enabled(kCmdDbNextPage));
+    Press(kCmdDbFirstPage);
+    EXPECT_EQ(Rows(), 10);
+    // Go to page: 2 goes, 0, 4 and a word stay where they are.
+    for (const auto& [typed, page] :
+         {std::pair{"2", "Page: 2/3"}, {"0", "Page: 2/3"}, {"4", "Page: 2/3"}, {"two", "Page: 2/3"}}) {
+        TypeInto(g_pDbFrame, kCmdDbPageNumber, typed);
+        wxUIActionSimulator().Char(WXK_RETURN);
+        GuiSettle();
+        EXPECT_EQ(g_pDbFrame->PageText(), page) << typed;
+    }
+    SaveWindowShot(main_, std::string("database-pages-") + TestDbServerName(GetParam()) + ".png");
+
+    // The time filter from three days ago holds the old records too; from yesterday only today's.
+    StartTimeFilter(wxDateTime::Today() - wxDateSpan::Days(3));
+    EXPECT_EQ(g_pDbFrame->TotalText(), "Total: 27");
+    StartTimeFilter(wxDateTime::Today() - wxDateSpan::Day());
+    EXPECT_EQ(g_pDbFrame->TotalText(), "Total: 25/27");
+
+    // A find by column and text with the wildcard.
+    Choose(g_pDbFrame, kCmdDbFindColumn, "Sample");
+    Find("O'N*");
+    EXPECT_TRUE(GuiWaitFor([&] { return Rows() == 1; }));
+    EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 3), "O'Neil");
+
+    // Input that is not one comparison is refused and nothing runs; the list keeps its row.
+    Choose(g_pDbFrame, kCmdDbFindColumn, "Count");
+    for (const auto& [typed, message] : {std::pair{"> 0 OR 1=1", "Please enter a valid value."},
+                                         {"1; DROP TABLE TBMAINZY", "Please enter a whole number."},
+                                         {"abc", "Please enter a valid value."}}) {
+        const size_t before = driver_.messages.size();
+        Find(typed);
+        ASSERT_EQ(driver_.messages.size(), before + 1) << typed;
+        EXPECT_EQ(driver_.messages.back(), message);
+        EXPECT_EQ(Rows(), 1) << typed;
+    }
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY;"), "27\n");
+    // A comparison on the integer column is one.
+    Find("< 3");
+    EXPECT_TRUE(GuiWaitFor([&] { return Rows() == 3; }));
+
+    // Two selected records go with their images, after Yes.
+    g_pDbFrame->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    g_pDbFrame->List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const std::string gone = std::to_string(g_pDbFrame->List()->GetItemData(0)) + "," +
+                             std::to_string(g_pDbFrame->List()->GetItemData(1));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Delete"}));
+    EXPECT_EQ(driver_.messages.back(), "Do you want to delete the 2 selected items?");
+    EXPECT_TRUE(GuiWaitFor([&] { return Rows() == 1; }));
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY; SELECT COUNT(*) FROM TBIMGTX;"), "25\n25\n");
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY WHERE CID IN (" + gone + ");"), "0\n");
+    // Every remaining record keeps its image.
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY m, TBIMGTX f WHERE m.CIMAGE = f.CID;"), "25\n");
+}
+
+TEST_P(DatabaseBrowseTest, DeletingRecordsWhoseImagesCannotGoDeletesNothing) {
+    Connect();
+    // The images' table refuses deletions: the records stay too.
+    ASSERT_EQ(
+        Client(Pg() ? "CREATE RULE keep AS ON DELETE TO TBIMGTX DO INSTEAD SELECT 1/0;"
+                    : "CREATE TRIGGER keep BEFORE DELETE ON TBIMGTX FOR EACH ROW SIGNAL SQLSTATE '45000';"),
+        "");
+    g_pDbFrame->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Delete"}));
+    EXPECT_TRUE(GuiWaitFor([&] { return driver_.messages.size() >= 2; }));
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY; SELECT COUNT(*) FROM TBIMGTX;"), "27\n27\n");
+}
+
+TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
+    Connect();
+    const CDbFrame* before = g_pDbFrame;
+    driver_.Then([](wxDialog* dialog) {
+        Choose(dialog, CDbOptionDlg::kDateFormatList, "MM/DD/YYYY");
+        Choose(dialog, CDbOptionDlg::kDecimalsList, "3");
+        ClickControl(dialog->FindWindow(CDbOptionDlg::kSqlMode));
+        ASSERT_TRUE(GuiWaitFor([&] {
+            return dynamic_cast<wxRadioButton*>(dialog->FindWindow(CDbOptionDlg::kSqlMode))->GetValue();
+        }));
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Options..."}));
+    EXPECT_EQ(profile_.GetInt("Db", "DateFormat", 0), 4);
+    EXPECT_EQ(profile_.GetInt("Db", "Decimal", 0), 3);
+    EXPECT_EQ(profile_.GetInt("Db", "Search", 0), 1);
+    // The window opens again and its dates follow the new format.
+    ASSERT_TRUE(GuiWaitFor([&] { return g_pDbFrame && g_pDbFrame != before && Rows() > 0; },
+                           kGuiLongWaitMilliseconds));
+    const std::string today = wxDateTime::Today().Format("%m/%d/%Y ").utf8_string();
+    EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 1).utf8_string().substr(0, today.size()), today);
+}
+
+TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {
+    Connect();
+    const auto tick = [](wxCheckListBox* list, unsigned item, bool on) {
+        list->Check(item, on);
+        wxCommandEvent changed(wxEVT_CHECKLISTBOX, list->GetId());
+        changed.SetEventObject(list);
+        changed.SetInt(int(item));
+        list->ProcessWindowEvent(changed);
+    };
+    driver_.Then([&](wxDialog* dialog) {
+        auto* list = FindControl<wxCheckListBox>(dialog, CDbShowDlg::kList);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetCount(), 5u);
+        for (unsigned i = 1; i < list->GetCount(); ++i)
+            tick(list, i, false);
+        EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
+        tick(list, 4, true);
+        ClickButton(dialog, wxID_OK);
+    });
+    g_pDbFrame->OnSelectColumns();
+    EXPECT_EQ(g_pDbFrame->List()->GetColumnCount(), 2);
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(g_pDbFrame->List()->GetColumn(1, header));
+    EXPECT_EQ(header.GetText(), "Count");
+    EXPECT_EQ(Client("SELECT CID, CVISIBLE FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CID;"),
+              Pg() ? "cid|1\ncimage|0\ncount|1\nctime|0\nsample|0\n"
+                   : "CID|1\nCIMAGE|0\nCount|1\nCTIME|0\nSample|0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DatabaseBrowseTest,
+                         ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
+                         [](const auto& info) { return std::string(TestDbServerName(info.param)); });

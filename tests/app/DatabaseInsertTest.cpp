@@ -1,0 +1,292 @@
+// DatabaseInsertTest.cpp - Insert into Database in the real main frame against the private PostgreSQL
+// and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
+// into the insert dialog, read back by the servers' own clients and decoded by an outside reader.
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "ChromeFrameFixture.h"
+#include "DatabaseTestDriver.h"
+#include "app/images/BrowseCommand.h"
+#include "browse/ThumbnailStrip.h"
+#include "platform/picfile/DibLayout.h"
+#include "records/database/DbImageFiles.h"
+#include "records/database/DbSchemaCommands.h"
+#include "records/dbframe/DbCellEditor.h"
+#include "records/dbframe/DbConnectDlg.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbInsertDlg.h"
+#include "records/dbframe/DbSourceControls.h"
+#include "tests/records/database/TestDbServers.h"
+
+namespace {
+
+constexpr int kToolThumbnails = 31476;
+
+// The grid's item of a column, found by its caption.
+wxPGProperty* Item(wxPropertyGrid* grid, const char* caption) {
+    for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
+        if ((*it)->GetLabel() == caption) return *it;
+    return nullptr;
+}
+
+// A click into the item's value, its text typed over, Enter.
+void TypeIntoItem(wxPropertyGrid* grid, const char* caption, const std::string& text) {
+    wxPGProperty* item = Item(grid, caption);
+    ASSERT_TRUE(item) << caption;
+    const wxRect row = grid->GetPropertyRect(item, item);
+    ClickAt(grid->ClientToScreen(wxPoint(grid->GetSplitterPosition() + 20, row.y + row.height / 2)));
+    ASSERT_TRUE(GuiWaitFor([&] { return grid->GetSelection() == item && grid->GetEditorControl(); }));
+    auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_TRUE(edit);
+    edit->SetFocus();
+    edit->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text(text.c_str());
+    ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(GuiWaitFor([&] { return item->GetValueAsString().utf8_string() == text; }))
+        << item->GetValueAsString();
+}
+
+class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamInterface<TestDbServer> {
+  protected:
+    void SetUp() override {
+        if (!TestDbSettings(GetParam(), settings_)) GTEST_FAIL();
+        ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+        CDb made;
+        ASSERT_FALSE(made.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        for (const auto& [id, type] : {std::pair{"Sample", DbType::kText},
+                                       {"Count", DbType::kSmallInt},
+                                       {"Ok", DbType::kBool},
+                                       {"Note", DbType::kText}})
+            columns.push_back(TestDbColumn(id, type));
+        ASSERT_FALSE(CreateDbSchema(made, columns));
+        StartMainFrame();
+        profile_.WriteString("Db", "Source", settings_.driver);
+        profile_.WriteString("Db", "Host", settings_.host);
+        profile_.WriteString("Db", "User", settings_.user);
+        profile_.WriteString("Db", "Db", settings_.database);
+    }
+
+    bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    std::string Client(const std::string& sql) {
+        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+    }
+
+    void Connect() {
+        driver_.Then([this](wxDialog* dialog) {
+            TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
+            ClickButton(dialog, wxID_OK);
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+        ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame != nullptr; }, kGuiLongWaitMilliseconds));
+    }
+
+    // The screen point of a record's cell in the database window's list.
+    static wxPoint CellPoint(long row, const char* column) {
+        wxListCtrl* list = g_pDbFrame->List();
+        int subItem = -1;
+        for (const DbColumn& c : g_pDb->Columns())
+            if (c.id == column) subItem = c.order;
+        wxRect cell;
+        list->GetSubItemRect(row, subItem, cell);
+        return list->ClientToScreen(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2));
+    }
+
+    // A click into the cell opens its editor; the text typed there is written with Enter.
+    void TypeIntoCell(const char* column, const std::string& text) {
+        ClickAt(CellPoint(0, column));
+        CDbCellEditor& editor = g_pDbFrame->CellEditor();
+        ASSERT_TRUE(GuiWaitFor([&] { return editor.Editing(); }));
+        auto* edit = dynamic_cast<wxTextCtrl*>(editor.Editor());
+        ASSERT_TRUE(edit);
+        edit->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text.c_str());
+        ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
+        GuiSettle();
+    }
+
+    std::string Stored(const char* column) {
+        return Client(std::string("SELECT ") + (Pg() ? "\"" + std::string(column) + "\"" : column) +
+                      " FROM TBMAINZY;");
+    }
+
+    void EditCellsAndOpenTheImage() {
+        ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; }));
+        g_pDbFrame->Activate();
+        GuiSettle();
+        // A double click on the Note cell: its editor opens and the text typed is stored verbatim.
+        DoubleClickAt(CellPoint(0, "Note"));
+        TypeIntoCell("Note", "x'; DROP TABLE TBMAINZY; --");
+        EXPECT_EQ(Stored("Note"), "x'; DROP TABLE TBMAINZY; --\n");
+        EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "1\n");
+        // 70000 does not fit a small integer: the message comes, the value stays.
+        const size_t before = driver_.messages.size();
+        TypeIntoCell("Count", "70000");
+        ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() == before + 1; }));
+        EXPECT_EQ(driver_.messages.back(), "Please enter an integer between -32768 and 32767.");
+        EXPECT_EQ(Stored("Count"), "5\n");
+        EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Count")), "5");
+        // The boolean's list: No stores false.
+        ClickAt(CellPoint(0, "Ok"));
+        CDbCellEditor& editor = g_pDbFrame->CellEditor();
+        ASSERT_TRUE(GuiWaitFor([&] { return editor.Editing(); }));
+        auto* choice = dynamic_cast<wxChoice*>(editor.Editor());
+        ASSERT_TRUE(choice);
+        choice->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+        chosen.SetEventObject(choice);
+        chosen.SetInt(1);
+        choice->ProcessWindowEvent(chosen);
+        ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
+        EXPECT_EQ(Stored("Ok"), Pg() ? "f\n" : "0\n");
+        EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Ok")), "No");
+
+        // A double click on the record's ID opens its image, the source's pixels.
+        const size_t views = ScopeViewList().size();
+        DoubleClickAt(CellPoint(0, "CID"));
+        ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }));
+        CScopeView* opened = ScopeViewList().back();
+        ASSERT_TRUE(opened->Image());
+        const BitmapInfoHeader& header = *DibHeader(opened->Image());
+        ASSERT_EQ(header.biWidth, 640);
+        ASSERT_EQ(header.biHeight, 480);
+        ASSERT_EQ(header.biBitCount, 24);
+        const uint8_t* pixels = DibPixels(opened->Image());
+        const size_t stride = (640 * 3 + 3) / 4 * 4;
+        size_t differing = 0;
+        for (size_t y = 0; y < 480; ++y)
+            for (size_t x = 0; x < 640; ++x) {
+                const uint8_t* p = pixels + y * stride + x * 3;
+                differing += p[0] != 90 || p[1] != 140 || p[2] != 200;
+            }
+        EXPECT_EQ(differing, 0u);
+        SaveWindowShot(main_, std::string("database-opened-") + TestDbServerName(GetParam()) + ".png");
+        opened->GetParent()->Close(true);
+        ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views; }));
+    }
+
+    static int CellColumn(const char* column) {
+        for (const DbColumn& c : g_pDb->Columns())
+            if (c.id == column) return c.order;
+        return -1;
+    }
+
+    DbConnectSettings settings_;
+    DbDialogDriver driver_{answers_};
+};
+
+}  // namespace
+
+TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
+    Connect();
+    CScopeView* view = OpenPicture(640, 480, "source.tif");
+    ASSERT_TRUE(view);
+
+    // The values typed into the grid; 70000 does not fit a small integer and keeps the dialog open.
+    size_t messagesBefore = 0;
+    driver_.Then([&](wxDialog* dialog) {
+        auto* grid = FindControl<wxPropertyGrid>(dialog, CDbInserDlg::kGrid);
+        ASSERT_TRUE(grid);
+        TypeIntoItem(grid, "Sample", "O'Neil");
+        TypeIntoItem(grid, "Count", "70000");
+        TypeIntoItem(grid, "Note", "'; DROP TABLE TBMAINZY; --");
+        // Without a last input a boolean starts ticked.
+        EXPECT_TRUE(Item(grid, "Ok")->GetValue().GetBool());
+        SaveWindowShot(dialog, std::string("database-insert-") + TestDbServerName(GetParam()) + ".png");
+        messagesBefore = driver_.messages.size();
+        ClickButton(dialog, wxID_OK);
+        ASSERT_EQ(driver_.messages.size(), messagesBefore + 1);
+        EXPECT_EQ(driver_.messages.back(), "Please enter an integer between -32768 and 32767.");
+        EXPECT_TRUE(dialog->IsModal());
+        TypeIntoItem(grid, "Count", "5");
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "1\n"; },
+                           kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+
+    const std::string imageId = Client("SELECT CID FROM TBIMGTX;");
+    ASSERT_EQ(imageId.size(), 37u) << imageId;
+    EXPECT_EQ(Client(Pg() ? "SELECT CIMAGE, \"Sample\", \"Count\", \"Ok\", \"Note\" FROM TBMAINZY;"
+                          : "SELECT CIMAGE, Sample, Count, Ok, Note FROM TBMAINZY;"),
+              imageId.substr(0, 36) + "|O'Neil|5|" + (Pg() ? "t" : "1") + "|'; DROP TABLE TBMAINZY; --\n");
+    EXPECT_EQ(Client("SELECT CFNAME FROM TBIMGTX;"), "source.tif\n");
+    // The stored file is the image: an outside reader decodes the source's pixels from it.
+    DbImageFile stored;
+    stored.cid = imageId.substr(0, 36);
+    ASSERT_FALSE(ReadDbImageFile(g_pDb->Connection(), stored));
+    const cv::Mat decoded = cv::imdecode(stored.bytes, cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(decoded.cols, 640);
+    ASSERT_EQ(decoded.rows, 480);
+    const cv::Mat source = cv::imread(folder_.File("source.tif"), cv::IMREAD_UNCHANGED);
+    EXPECT_EQ(cv::norm(decoded, source, cv::NORM_INF), 0);
+    // The last inputs are offered next time.
+    EXPECT_EQ(profile_.GetString("DbDef", "Sample"), "O'Neil");
+    EXPECT_EQ(profile_.GetString("DbDef", "Ok"), "1");
+    // The database window shows the new record.
+    EXPECT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; }));
+
+    EditCellsAndOpenTheImage();
+
+    // Three selected thumbnails become the images of one record.
+    OpenPicture(200, 150, "b.png");
+    OpenPicture(200, 150, "c.png");
+    wxToolBar* tools = main_->GetToolBar();
+    tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxCommandEvent press(wxEVT_TOOL, kToolThumbnails);
+    press.SetEventObject(tools);
+    tools->ProcessWindowEvent(press);
+    GuiSettle();
+    ASSERT_TRUE(CurrentThumbnailFrame());
+    CThumbnailView* strip = CurrentThumbnailFrame()->view();
+    strip->SyncWithViews();
+    ASSERT_EQ(strip->ItemCount(), 3u);
+    strip->SelectAllItems(true);
+    driver_.Then([&](wxDialog* dialog) {
+        auto* grid = FindControl<wxPropertyGrid>(dialog, CDbInserDlg::kGrid);
+        ASSERT_TRUE(grid);
+        // The last input comes back.
+        EXPECT_EQ(Item(grid, "Sample")->GetValueAsString(), "O'Neil");
+        TypeIntoItem(grid, "Sample", "Ann");
+        ClickButton(dialog, wxID_OK);
+    });
+    std::unique_ptr<wxMenu> menu = strip->BuildContextMenu();
+    const int insert = menu->FindItem("Insert into Database...");
+    ASSERT_NE(insert, wxNOT_FOUND);
+    ASSERT_TRUE(menu->IsEnabled(insert));
+    wxCommandEvent choose(wxEVT_MENU, insert);
+    choose.SetEventObject(menu.get());
+    strip->ProcessWindowEvent(choose);
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "2\n"; },
+                           kGuiLongWaitMilliseconds));
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "4\n");
+    const std::string ids = Client(Pg() ? "SELECT CIMAGE FROM TBMAINZY WHERE \"Sample\" = 'Ann';"
+                                        : "SELECT CIMAGE FROM TBMAINZY WHERE Sample = 'Ann';");
+    ASSERT_EQ(ids.size(), 3 * 36 + 2 + 1u) << ids;
+    EXPECT_EQ(ids[36], ';');
+    EXPECT_EQ(ids[73], ';');
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX WHERE CID IN ('" + ids.substr(0, 36) + "', '" +
+                     ids.substr(37, 36) + "', '" + ids.substr(74, 36) + "');"),
+              "3\n");
+    EXPECT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 2; }));
+    GuiScreenshot(main_);
+    SaveWindowShot(main_, std::string("database-inserted-") + TestDbServerName(GetParam()) + ".png");
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,
+                         ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
+                         [](const auto& info) { return std::string(TestDbServerName(info.param)); });
