@@ -432,6 +432,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     void BindSurfacePlotCommand();
     // The processing component's filters: a dialog previewing on the view's image, or a direct call.
     void RunProcessingCommand(int command);
+    // Contrast-preserving decolorisation of a 24-bit image into a new grey 24-bit image.
+    bool CanDecolorize() const;
+    void RunDecolorize();
     // The hooks of a previewing dialog: the image, putting back the current step's image, re-layout.
     ImageDialogHost PreviewDialogHost();
     void BindFileCommands();

@@ -23,6 +23,8 @@ constexpr int kRecursiveId = 1197;
 constexpr int kNormalizedId = 1207;
 constexpr int kRecursiveKind = 1;
 constexpr int kNormalizedKind = 2;
+constexpr int kSmallestBlock = 2;
+constexpr int kLlcTop = 100;  // the filter takes 101 minus the strength
 
 wxString ProcessingText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -41,14 +43,27 @@ int OddWindow(int value) {
     return value % 2 == 0 ? value + 1 : value;
 }
 
+int Bm3dBlockSize(int templateWindow) {
+    int block = kSmallestBlock;
+    while (block <= templateWindow)
+        block *= 2;
+    return block;
+}
+
+int Bm3dSearchWindow(int searchWindow, int blockSize) {
+    return searchWindow > blockSize ? searchWindow : blockSize + 1;
+}
+
 CProcessingFilterDlg::CProcessingFilterDlg(wxWindow* parent, int id, const wxString& title,
                                            const char* lingoKey, std::vector<ProcessingSlider> sliders,
-                                           Run run, ImageDialogHost host, bool denoiser, bool kindChoice)
+                                           Run run, ImageDialogHost host, bool denoiser, bool kindChoice,
+                                           bool onlyOnChange)
     : wxDialog(parent, id, title),
       specs_(std::move(sliders)),
       run_(std::move(run)),
       host_(std::move(host)),
       denoiser_(denoiser),
+      onlyOnChange_(onlyOnChange),
       firstPreview_(this) {
     auto* content = new wxBoxSizer(wxVERTICAL);
     for (size_t i = 0; i < specs_.size(); ++i) {
@@ -115,6 +130,7 @@ void CProcessingFilterDlg::Restore() {
 void CProcessingFilterDlg::ApplyFilter() {
     previewPending_ = false;
     const std::vector<int> values = Values();
+    appliedStrength_ = values[0];
     // A denoiser at strength 1 leaves the picture as it is.
     if (denoiser_ && values[0] == 1) {
         if (host_.refresh) host_.refresh();
@@ -133,6 +149,7 @@ void CProcessingFilterDlg::OnSliderChanged() {
     if (defaults_) defaults_->Enable(true);
     for (size_t i = 0; i < sliders_.size(); ++i)
         values_[i]->SetLabel(wxString::Format("%d", sliders_[i]->GetValue()));
+    if (onlyOnChange_ && sliders_[0]->GetValue() == appliedStrength_) return;
     Restore();
     ApplyFilter();
 }
@@ -148,8 +165,10 @@ void CProcessingFilterDlg::OnDefaults() {
 }
 
 void CProcessingFilterDlg::OnOk(wxCommandEvent&) {
-    Restore();
-    ApplyFilter();
+    if (!onlyOnChange_ || sliders_[0]->GetValue() != appliedStrength_) {
+        Restore();
+        ApplyFilter();
+    }
     EndModal(wxID_OK);
 }
 
@@ -171,6 +190,28 @@ std::unique_ptr<CProcessingFilterDlg> NewNlmDlg(wxWindow* parent, ImageDialogHos
             return pwx_nlm(image, float(v[0]), float(v[0]), OddWindow(v[1]), OddWindow(v[2]));
         },
         std::move(host), true);
+}
+
+// Shares its texts with the non-local-means dialog.
+std::unique_ptr<CProcessingFilterDlg> NewBm3dDlg(wxWindow* parent, ImageDialogHost host) {
+    return std::make_unique<CProcessingFilterDlg>(
+        parent, 1588, "BM3D", "IDD_NLM",
+        std::vector<ProcessingSlider>{{1421, "Strength:", 1, 4, 1},
+                                      {1425, "Template Window:", 1, 16, 4},
+                                      {1426, "Search Window:", 4, 64, 16}},
+        [](uint8_t* image, const std::vector<int>& v, bool) {
+            const int block = Bm3dBlockSize(v[1]);
+            return pwx_bm3d(image, float(v[0]), block, Bm3dSearchWindow(v[2], block));
+        },
+        std::move(host), true);
+}
+
+std::unique_ptr<CProcessingFilterDlg> NewLlcDlg(wxWindow* parent, ImageDialogHost host) {
+    return std::make_unique<CProcessingFilterDlg>(
+        parent, 1368, "Local Color Correction", "IDD_LLC",
+        std::vector<ProcessingSlider>{{1421, "Strength:", 1, 100, 50}},
+        [](uint8_t* image, const std::vector<int>& v, bool) { return pwx_llc(image, kLlcTop + 1 - v[0]); },
+        std::move(host), false, false, true);
 }
 
 std::unique_ptr<CProcessingFilterDlg> NewBfDlg(wxWindow* parent, ImageDialogHost host) {

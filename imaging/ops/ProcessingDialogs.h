@@ -1,6 +1,6 @@
 // ProcessingDialogs.h - the dialogs that set a processing-component filter and preview it on the
-// view's own image: denoising, bilateral filter, local equalisation, unsharp mask, edge-preserving
-// smoothing and detail enhancement.
+// view's own image: denoising, bilateral filter, local equalisation, unsharp mask, local colour
+// correction, edge-preserving smoothing and detail enhancement.
 #pragma once
 
 #include <wx/dialog.h>
@@ -22,6 +22,10 @@ class wxStaticText;
 void ReportProcessingError(wxWindow* parent, int32_t status);
 // Non-local means windows are odd: below 1 becomes 1, even values are raised by one.
 int OddWindow(int value);
+// Block-matching block size: 2 below 2, else the smallest power of two above the window.
+int Bm3dBlockSize(int templateWindow);
+// Block-matching search window: the slider's value when above the block size, else one more.
+int Bm3dSearchWindow(int searchWindow, int blockSize);
 
 struct ProcessingSlider {
     int id;
@@ -41,7 +45,7 @@ class CProcessingFilterDlg : public wxDialog {
     using Run = std::function<int32_t(uint8_t* image, const std::vector<int>& values, bool recursive)>;
     CProcessingFilterDlg(wxWindow* parent, int id, const wxString& title, const char* lingoKey,
                          std::vector<ProcessingSlider> sliders, Run run, ImageDialogHost host, bool denoiser,
-                         bool kindChoice = false);
+                         bool kindChoice = false, bool onlyOnChange = false);
     // The sliders' positions now.
     std::vector<int> Values() const;
     wxSlider* Slider(size_t index) const { return sliders_[index]; }
@@ -62,6 +66,8 @@ class CProcessingFilterDlg : public wxDialog {
     ImageDialogHost host_;
     bool denoiser_;
     bool previewPending_ = false;
+    bool onlyOnChange_;  // previews only when the first slider left the strength applied last
+    int appliedStrength_ = 0;
     wxButton* defaults_ = nullptr;
     wxRadioButton* recursive_ = nullptr;
     wxTimer firstPreview_;
@@ -69,6 +75,8 @@ class CProcessingFilterDlg : public wxDialog {
 
 // The dialogs of the processing component's filters, with the view's hooks.
 std::unique_ptr<CProcessingFilterDlg> NewNlmDlg(wxWindow* parent, ImageDialogHost host);
+std::unique_ptr<CProcessingFilterDlg> NewBm3dDlg(wxWindow* parent, ImageDialogHost host);
+std::unique_ptr<CProcessingFilterDlg> NewLlcDlg(wxWindow* parent, ImageDialogHost host);
 std::unique_ptr<CProcessingFilterDlg> NewBfDlg(wxWindow* parent, ImageDialogHost host);
 std::unique_ptr<CProcessingFilterDlg> NewClaheDlg(wxWindow* parent, ImageDialogHost host);
 std::unique_ptr<CProcessingFilterDlg> NewUnsharpmaskDlg(wxWindow* parent, ImageDialogHost host);

@@ -63,3 +63,21 @@ int pwx_entropy(const uint8_t* const* images, int count, int width, int height);
 // Registers `moving` to `reference` (24-bit pixel rows of width by height) in place by phase
 // correlation of their luminance. 0 when aligned, negative when no shift could be found.
 int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height);
+
+// Adaptive Wiener filter: each pixel moves towards its neighbourhood's mean as far as the
+// neighbourhood's variance is noise (the image's average local variance).
+int32_t pwx_awf(uint8_t* image);
+// Deinterlacing: the odd picture rows (the second field) become the average of the rows beside them.
+int32_t pwx_deinterlace(uint8_t* image);
+// Adaptive multi-scale retinex: lightness against three surround sizes, stretched over the image's
+// own spread; colours keep their hue.
+int32_t pwx_amsr(uint8_t* image);
+// Local colour correction of 8-bit grey and 24-bit images: dark surroundings lift, bright ones lower;
+// parameter 1 (strongest) to 100 (weakest).
+int32_t pwx_llc(uint8_t* image, int parameter);
+// Block-matching denoising of 8-bit grey images: strength 1 (none) upwards, block size an even
+// power of two, search window above the block size.
+int32_t pwx_bm3d(uint8_t* image, float strength, int blockSize, int searchWindow);
+// A grey version of a 24-bit image that keeps the contrast between colours of equal luminance, as a
+// new 24-bit image block (free with std::free); null with a negative `status` on failure.
+uint8_t* pwx_decolor(const uint8_t* image, int32_t* status);

@@ -1,5 +1,5 @@
-// ScopeViewFilterCommands.cpp - the view's Process commands: colour quantisation and the filter sheet
-// over the view's image, each applied filter one undo step.
+// ScopeViewFilterCommands.cpp - the view's Process commands: colour quantisation, the filter sheet and
+// the processing component's filters and decolorisation over the view's image, each one undo step.
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "commands/CommandNames.h"
 #include "files/PackedDib.h"
@@ -28,26 +29,38 @@ enum class ProcessingGate {
     NotDeepEightOrTrueColour,  // denoising, local equalisation: 8-bit grey and 24 bits
     DeepEightOrTrueColour,     // bilateral, sharpening: also deep colour and depths above 8 bits
     DeepOrTrueColour,          // smoothing, detail: 24 bits and deep colour, silently
+    GreyEight,                 // block matching: 8-bit grey only, deeper images told so
 };
 
 struct ProcessingCommand {
     int command;
     ProcessingGate gate;
-    const char* titleKey;
+    const char* titleKey;  // a key of the undo title, or the title itself
     std::unique_ptr<CProcessingFilterDlg> (*dialog)(wxWindow*, ImageDialogHost);  // null: a direct call
+    int32_t (*direct)(uint8_t* image);
+    bool busyCursor = true;  // a direct call that takes a while
 };
 
 const ProcessingCommand kProcessingCommands[] = {
-    {kCmdNonLocalMeans, ProcessingGate::NotDeepEightOrTrueColour, "ids_den", NewNlmDlg},
-    {kCmdBilateralFilter, ProcessingGate::DeepEightOrTrueColour, "ids_den", NewBfDlg},
-    {kCmdHistogramEqualization, ProcessingGate::NotDeepEightOrTrueColour, "ids_pdhistogram", NewClaheDlg},
-    {kCmdUnSharpMask, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", NewUnsharpmaskDlg},
-    {kCmdLaplacianSharpen, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", nullptr},
-    {kCmdEdgePreservingSmooth, ProcessingGate::DeepOrTrueColour, "ids_smooth", NewEdgePreservingSmoothDlg},
-    {kCmdDetailEnhance, ProcessingGate::DeepOrTrueColour, "ids_detailenhance", NewDetailEnhanceDlg},
+    {kCmdNonLocalMeans, ProcessingGate::NotDeepEightOrTrueColour, "ids_den", NewNlmDlg, nullptr},
+    {kCmdBilateralFilter, ProcessingGate::DeepEightOrTrueColour, "ids_den", NewBfDlg, nullptr},
+    {kCmdHistogramEqualization, ProcessingGate::NotDeepEightOrTrueColour, "ids_pdhistogram", NewClaheDlg,
+     nullptr},
+    {kCmdUnSharpMask, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", NewUnsharpmaskDlg, nullptr},
+    {kCmdLaplacianSharpen, ProcessingGate::DeepEightOrTrueColour, "ids_sharpen", nullptr, pwx_laplaciansharp},
+    {kCmdEdgePreservingSmooth, ProcessingGate::DeepOrTrueColour, "ids_smooth", NewEdgePreservingSmoothDlg,
+     nullptr},
+    {kCmdDetailEnhance, ProcessingGate::DeepOrTrueColour, "ids_detailenhance", NewDetailEnhanceDlg, nullptr},
+    {kCmdAdaptiveWienerFilter, ProcessingGate::DeepEightOrTrueColour, "ids_den", nullptr, pwx_awf},
+    {kCmdBM3D, ProcessingGate::GreyEight, "BM3D", NewBm3dDlg, nullptr},
+    {kCmdLocalColorCorrection, ProcessingGate::NotDeepEightOrTrueColour, "ids_llc", NewLlcDlg, nullptr},
+    {kCmdAMSR, ProcessingGate::DeepEightOrTrueColour, "ids_amsr", nullptr, pwx_amsr},
+    {kCmdDeinterlace, ProcessingGate::DeepEightOrTrueColour, "ids_deinterlace", nullptr, pwx_deinterlace,
+     false},
 };
 
-bool ProcessingEnabled(ProcessingGate gate, int bits) {
+bool ProcessingEnabled(ProcessingGate gate, const uint8_t* image) {
+    const int bits = DibHeader(image)->biBitCount;
     const bool deep = IsDeepColorDepth(bits);
     switch (gate) {
         case ProcessingGate::NotDeepEightOrTrueColour:
@@ -56,6 +69,8 @@ bool ProcessingEnabled(ProcessingGate gate, int bits) {
             return deep || bits == 8 || bits == 24;
         case ProcessingGate::DeepOrTrueColour:
             return deep || bits == 24;
+        case ProcessingGate::GreyEight:
+            return deep || bits > 8 || (bits == 8 && IsGray8Dib(image));
     }
     return false;
 }
@@ -78,6 +93,10 @@ bool ProcessingAdmits(wxWindow* parent, ProcessingGate gate, const uint8_t* imag
         case ProcessingGate::DeepOrTrueColour:
             runs = deep || bits == 24;
             silent = true;
+            break;
+        case ProcessingGate::GreyEight:
+            runs = greyEight;
+            silent = bits <= 8;
             break;
     }
     if (!runs && !silent)
@@ -184,17 +203,41 @@ void CScopeView::RunProcessingCommand(int command) {
     } else {
         int32_t status = 0;
         {
-            wxBusyCursor wait;
-            status = pwx_laplaciansharp(m_image.get());
+            std::optional<wxBusyCursor> wait;
+            if (entry->busyCursor) wait.emplace();
+            status = entry->direct(m_image.get());
         }
         if (status < 0) {
             ReportProcessingError(parent, status);
             return;
         }
     }
-    PushImageStep(lingo_string_utf8(entry->titleKey));
+    // A title that is no key (the block-matching denoiser's name) stands as written.
+    PushImageStep(lingo_has(entry->titleKey) ? lingo_string_utf8(entry->titleKey) : entry->titleKey);
     InvalidateDisplayCache();
     OnImageModified(true);
+}
+
+bool CScopeView::CanDecolorize() const {
+    return CanProcessImage() && !IsLive() && DibHeader(m_image.get())->biBitCount == kTrueColourBits;
+}
+
+void CScopeView::RunDecolorize() {
+    if (!CanDecolorize()) return;
+    BeforeImageChange();
+    int32_t status = 0;
+    uint8_t* grey = nullptr;
+    {
+        wxBusyCursor wait;
+        grey = pwx_decolor(m_image.get(), &status);
+    }
+    if (grey) {
+        m_image.reset(grey);
+        PushImageStep(lingo_string_utf8("ids_decolor"));
+        // The layers are told of the new block too, so none keeps the freed one.
+        AfterImageReplaced(true);
+    }
+    ReportProcessingError(wxGetTopLevelParent(this), status);
 }
 
 void CScopeView::BindFilterCommands() {
@@ -203,8 +246,7 @@ void CScopeView::BindFilterCommands() {
         Bind(
             wxEVT_UPDATE_UI,
             [this, gate](wxUpdateUIEvent& e) {
-                e.Enable(CanProcessImage() && !IsLive() &&
-                         ProcessingEnabled(gate, DibHeader(m_image.get())->biBitCount));
+                e.Enable(CanProcessImage() && !IsLive() && ProcessingEnabled(gate, m_image.get()));
             },
             entry.command);
         const int command = entry.command;
@@ -220,4 +262,9 @@ void CScopeView::BindFilterCommands() {
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanFilterImage()); }, kCmdFilter);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunFilterSheet(); }, kCmdFilter);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanDecolorize()); },
+        kCmdContrastPreservingDecolorization);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunDecolorize(); }, kCmdContrastPreservingDecolorization);
 }

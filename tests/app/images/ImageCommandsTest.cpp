@@ -813,3 +813,107 @@ TEST_F(ImageCommandsTest, ProcessingGatesAndFailureReports) {
     EXPECT_EQ(UndoRowCount(), steps);
     EXPECT_FALSE(ItemEnabled(main_, {"Process", "Edge Preserving Smooth..."}));
 }
+
+TEST_F(ImageCommandsTest, DirectProcessingCallsChangeTheImageOnceAndRecordOneStepEach) {
+    cv::Mat picture = NoisyPicture(64, 48);
+    cv::RNG rng(5);
+    for (int y = 1; y < picture.rows; y += 2)
+        rng.fill(picture.row(y), cv::RNG::UNIFORM, 0, 256);  // a second field of noise
+    CScopeView* view = Open(picture, "interlaced.png");
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* label;
+        int32_t (*filter)(uint8_t*);
+        const char* titleKey;
+    };
+    const Case cases[] = {
+        {"Deinterlace", pwx_deinterlace, "ids_deinterlace"},
+        {"Adaptive Wiener Filter", pwx_awf, "ids_den"},
+        {"AMSR", pwx_amsr, "ids_amsr"},
+    };
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    for (const Case& c : cases) {
+        std::vector<uint8_t> expected = BlockOf(view);
+        ASSERT_EQ(c.filter(expected.data()), 0) << c.label;
+        const int steps = UndoRowCount();
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", c.label})) << c.label;
+        EXPECT_EQ(BlockOf(view), expected) << c.label;
+        ASSERT_EQ(UndoRowCount(), steps + 1) << c.label;
+        EXPECT_EQ(pane->List()->GetItemText(steps, 2).utf8_string(), lingo_string_utf8(c.titleKey))
+            << c.label;
+    }
+
+    // Decolorisation keeps 24 bits and makes every pixel grey.
+    const int steps = UndoRowCount();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Contrast Preserving Decolorization"}));
+    ASSERT_EQ(UndoRowCount(), steps + 1);
+    EXPECT_EQ(pane->List()->GetItemText(steps, 2).utf8_string(), lingo_string_utf8("ids_decolor"));
+    ASSERT_EQ(DibHeader(view->Image())->biBitCount, 24);
+    bool grey = true, varied = false;
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.cols; ++x) {
+            const cv::Vec3b p = PixelOf(view, x, y);
+            grey = grey && p[0] == p[1] && p[1] == p[2];
+            varied = varied || p != PixelOf(view, 0, 0);
+        }
+    EXPECT_TRUE(grey);
+    EXPECT_TRUE(varied);
+}
+
+TEST_F(ImageCommandsTest, LocalColourCorrectionAndBlockMatchingDialogs) {
+    EXPECT_EQ(Bm3dBlockSize(1), 2);
+    EXPECT_EQ(Bm3dBlockSize(3), 4);
+    EXPECT_EQ(Bm3dBlockSize(4), 8);
+    EXPECT_EQ(Bm3dBlockSize(16), 32);
+    EXPECT_EQ(Bm3dSearchWindow(16, 2), 16);
+    EXPECT_EQ(Bm3dSearchWindow(4, 8), 9);
+
+    CScopeView* colour = Open(NoisyPicture(80, 60), "llc.png");
+    ASSERT_NE(colour, nullptr);
+    std::vector<uint8_t> expected = BlockOf(colour);
+    ASSERT_EQ(pwx_llc(expected.data(), 51), 0);  // the dialog opens at strength 50
+    {
+        WhileShown<CProcessingFilterDlg> user(
+            answers_, [](CProcessingFilterDlg* dialog) { ClickControl(dialog->FindWindow(wxID_OK)); });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Local Color Correction..."}));
+        ASSERT_EQ(user.shown, 1);
+    }
+    EXPECT_EQ(BlockOf(colour), expected);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    EXPECT_EQ(pane->List()->GetItemText(UndoRowCount() - 1, 2).utf8_string(), lingo_string_utf8("ids_llc"));
+
+    // Block matching takes 8-bit grey only and tells the user so for colour.
+    int steps = UndoRowCount();
+    answers_.messages.clear();
+    ASSERT_TRUE(ItemEnabled(main_, {"Process", "BM3D..."}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "BM3D..."}));
+    EXPECT_EQ(answers_.messages, (std::vector<std::string>{lingo_string_utf8("ids_unsupportformat")}));
+    EXPECT_EQ(UndoRowCount(), steps);
+
+    cv::Mat noisy(48, 64, CV_8UC1, cv::Scalar(60));
+    noisy(cv::Rect(32, 0, 32, 48)).setTo(190);
+    cv::Mat noise(noisy.size(), CV_16SC1);
+    cv::RNG(9).fill(noise, cv::RNG::NORMAL, 0, 12);
+    cv::add(noisy, noise, noisy, cv::noArray(), CV_8UC1);
+    CScopeView* grey = Open(noisy, "grey.png");
+    ASSERT_NE(grey, nullptr);
+    ASSERT_TRUE(IsGray8Dib(grey->Image()));
+    EXPECT_FALSE(ItemEnabled(main_, {"Process", "Contrast Preserving Decolorization"}));
+    const std::vector<uint8_t> source = BlockOf(grey);
+    std::vector<uint8_t> denoised = source;
+    ASSERT_EQ(pwx_bm3d(denoised.data(), 3, 8, 16), 0);
+    steps = UndoRowCount();
+    {
+        WhileShown<CProcessingFilterDlg> user(answers_, [&](CProcessingFilterDlg* dialog) {
+            EXPECT_EQ(BlockOf(grey), source);  // strength 1 shows the source
+            ASSERT_TRUE(DragSliderTo(dialog->Slider(0), 3));
+            GuiWaitFor([&] { return BlockOf(grey) != source; });
+            ClickControl(dialog->FindWindow(wxID_OK));
+        });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "BM3D..."}));
+        ASSERT_EQ(user.shown, 1);
+    }
+    EXPECT_EQ(BlockOf(grey), denoised);
+    ASSERT_EQ(UndoRowCount(), steps + 1);
+    EXPECT_EQ(pane->List()->GetItemText(steps, 2).utf8_string(), "BM3D");
+}

@@ -26,6 +26,10 @@ std::vector<NamedFilter> Filters() {
         {"laplacian", [](uint8_t* i) { return pwx_laplaciansharp(i); }, false},
         {"smooth", [](uint8_t* i) { return pwx_edgepreservingsmooth(i, 1, 60, 40); }, true},
         {"detail", [](uint8_t* i) { return pwx_detailenhance(i, 60, 40); }, true},
+        {"wiener", [](uint8_t* i) { return pwx_awf(i); }, false},
+        {"deinterlace", [](uint8_t* i) { return pwx_deinterlace(i); }, false},
+        {"retinex", [](uint8_t* i) { return pwx_amsr(i); }, false},
+        {"local colour", [](uint8_t* i) { return pwx_llc(i, 1); }, false},
     };
 }
 
@@ -55,7 +59,7 @@ TEST(ProcessingFilters, DeepColourStaysWithinItsBits) {
         for (int x = 0; x < 40; ++x)
             for (int s = 0; s < 3; ++s)
                 deep.Samples(x, y)[s] = uint16_t((x * 97 + y * 31 + s * 500) % 4096);
-    for (const char* name : {"bilateral", "laplacian", "smooth"}) {
+    for (const char* name : {"bilateral", "laplacian", "smooth", "wiener", "deinterlace", "retinex"}) {
         for (const NamedFilter& f : Filters())
             if (std::string(f.name) == name) EXPECT_EQ(f.run(deep.Get()), 0) << name;
         for (int y = 0; y < 30; ++y)
