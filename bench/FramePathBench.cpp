@@ -328,6 +328,7 @@ void BM_RawWhiteBalanceOpenCv8(benchmark::State& state) {
 // 2 x 2 software binning of an RGB24 frame in place, averaging, on the band workers as the driver hands
 // them to it; every round starts from a fresh copy, which is not timed.
 void BM_Bin2x2OursRgb24(benchmark::State& state) {
+    AsTheDriverLoads();
     BandWorkers band;
     band.Start(BandWorkers::CountFor(AllowedCpuCount()));
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
@@ -337,14 +338,14 @@ void BM_Bin2x2OursRgb24(benchmark::State& state) {
     };
     const std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
     std::vector<uint8_t> frame = source;
-    SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split);
+    SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split, LogOn(USE_SIMD));
     double timedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         frame = source;
         state.ResumeTiming();
         const BenchClock clock;
-        SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split);
+        SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split, LogOn(USE_SIMD));
         timedMs += clock.Ms();
         benchmark::DoNotOptimize(frame.data());
     }
