@@ -15,9 +15,10 @@ FrameAhead::~FrameAhead() {
 std::vector<uint8_t> FrameAhead::take(const Stamp& stamp) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !wanted_ && !busy_; });
+    turnedDown_ = ready_ && !(stamp_ == stamp);
     if (!ready_) return {};
     ready_ = false;
-    if (stamp_ == stamp) return std::move(frame_);
+    if (!turnedDown_) return std::move(frame_);
     leftover_ = std::move(frame_);
     return {};
 }
@@ -27,9 +28,19 @@ bool FrameAhead::ready() {
     return ready_;
 }
 
+bool FrameAhead::turnedDown() {
+    std::lock_guard lock(mutex_);
+    return turnedDown_;
+}
+
 std::vector<uint8_t> FrameAhead::leftover() {
     std::lock_guard lock(mutex_);
     return std::move(leftover_);
+}
+
+void FrameAhead::keep(std::vector<uint8_t> storage) {
+    std::lock_guard lock(mutex_);
+    if (leftover_.empty()) leftover_ = std::move(storage);
 }
 
 void FrameAhead::start(const Stamp& stamp, std::shared_ptr<FrameSource> source, std::vector<uint8_t> storage,

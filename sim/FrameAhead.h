@@ -41,8 +41,13 @@ class FrameAhead {
     std::vector<uint8_t> take(const Stamp& stamp);
     // True once a frame rendered ahead waits to be taken.
     bool ready();
-    // The storage of a frame ahead that `take` turned down, for reuse (its contents are stale).
+    // True when the last `take` turned its frame down: the registers change from frame to frame (automatic
+    // exposure), and the next frame is better not rendered twice.
+    bool turnedDown();
+    // The storage of a frame ahead that `take` turned down, or that `keep` was given, for reuse (its contents
+    // are stale).
     std::vector<uint8_t> leftover();
+    void keep(std::vector<uint8_t> storage);
     // Starts rendering the frame for `stamp` from `source` into `storage`, grown to `bytes`.
     void start(const Stamp& stamp, std::shared_ptr<FrameSource> source, std::vector<uint8_t> storage,
                size_t bytes);
@@ -57,6 +62,7 @@ class FrameAhead {
     bool wanted_ = false;  // a frame waits to be rendered
     bool busy_ = false;    // a frame is being rendered
     bool ready_ = false;   // `frame_` holds the frame rendered for `stamp_`
+    bool turnedDown_ = false;
     Stamp stamp_;
     std::shared_ptr<FrameSource> source_;
     size_t bytes_ = 0;

@@ -241,8 +241,12 @@ void SimDevice::startFrame() {
     if (identity_.lens) lensFocusEvent();
     ++sequence_;
     if (framesLeft_ != kForever) --framesLeft_;
-    // The next frame is rendered while the host reads this one.
-    if (framesLeft_ != 0) ahead_.start(frameStampLocked(sequence_), frameSourceLocked(), std::move(spare), n);
+    // The next frame is rendered while the host reads this one, unless the last one rendered ahead was
+    // wasted: then every other frame is rendered at its start.
+    if (framesLeft_ != 0 && !ahead_.turnedDown())
+        ahead_.start(frameStampLocked(sequence_), frameSourceLocked(), std::move(spare), n);
+    else
+        ahead_.keep(std::move(spare));
 }
 
 void SimDevice::serveReads() {
