@@ -443,7 +443,7 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         for (int k = 0; k < 2; ++k)
             for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(last) * width; ++i) {
                 const T* px = &work.candidate[k][3 * i];
-                int32_t* y = &work.ycc[k][3 * i];
+                T* y = &work.ycc[k][3 * i];
                 if constexpr (sizeof(T) == 1) {
                     uint8_t yy, cb, cr;
                     RgbToYCbCr8(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
@@ -482,13 +482,13 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         RunDmRows(split, height - 4, [&](int first, int last) {
             for (int r = 2 + first; r < 2 + last; ++r)
                 for (int k = 0; k < 2; ++k) {
-                    const int32_t* row = &work.ycc[k][3 * at(r, 0)];
+                    const T* row = &work.ycc[k][3 * at(r, 0)];
                     const ptrdiff_t step[4] = {3 * width, 3, -3, -3 * width};
                     uint8_t* counts = &work.homogeneity[k][at(r, 0)];
                     const uint32_t* luma = &work.lumaLimit[at(r, 0)];
                     const uint32_t* chroma = &work.chromaLimit[at(r, 0)];
                     for (int c = 2; c <= width - 3; ++c) {
-                        const int32_t* y = row + 3 * c;
+                        const T* y = row + 3 * c;
                         const int64_t chromaSq = static_cast<int64_t>(chroma[c]) * chroma[c];
                         uint8_t count = 1;
                         for (const ptrdiff_t d : step) {
