@@ -395,7 +395,8 @@ void BM_SimulatorRender(benchmark::State& state) {
         renderer.Render(frame.data(), kWidth, kHeight, shot);
         benchmark::DoNotOptimize(frame.data());
     }
-    Record(state, "simulator", 1, clock.Ms());
+    Record(state, "simulator", static_cast<int>(sim::SceneRenderer::ShadeBands(size_t{kWidth} * kHeight)),
+           clock.Ms());
 }
 
 BENCHMARK(BM_FramePathOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -441,7 +442,9 @@ int main(int argc, char** argv) {
     PrintRatio("2 x 2 binning RGB24 vs cv::resize INTER_AREA", "bin 2x2 rgb24", "opencv bin 2x2 rgb24",
                "<= 1.2");
     if (msPerFrame["simulator"] > 0)
-        std::printf("%-44s %5.2f ms  (threads 1, goal <= 5 ms)\n", "simulator render of one frame",
-                    msPerFrame["simulator"]);
+        std::printf("%-44s %5.2f ms  (threads %d, allowed CPUs %u, goal <= 5 ms)\n",
+                    "simulator render of one frame", msPerFrame["simulator"],
+                    static_cast<int>(sim::SceneRenderer::ShadeBands(size_t{kWidth} * kHeight)),
+                    AllowedCpuCount());
     return 0;
 }

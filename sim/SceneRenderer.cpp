@@ -75,17 +75,15 @@ inline __m128i ShadeEight(__m128i level, __m128i noise, __m128i blackQ, __m128i 
 }
 #endif
 
-// Bands to shade a frame of `samples` in: one for small frames, else one per processor the process may use,
-// up to kMostBands.
-uint32_t ShadeBands(size_t samples) {
+}  // namespace
+
+uint32_t SceneRenderer::ShadeBands(size_t samples) {
     if (samples < kBandedSamples) return 1;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
     return std::clamp<uint32_t>(static_cast<uint32_t>(CPU_COUNT(&allowed)), 1, kMostBands);
 }
-
-}  // namespace
 
 uint16_t SceneRenderer::ShadeSample(uint16_t level, int16_t noise, const SampleMath& m) {
     uint32_t amp = 0;
