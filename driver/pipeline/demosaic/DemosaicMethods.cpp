@@ -519,22 +519,48 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                 }
         });
     }
-    RunDmRows(split, height - 4, [&](int first, int last) {
-        for (int r = 2 + first; r < 2 + last; ++r)
-            for (int c = 2; c <= width - 3; ++c) {
-                int sums[2] = {0, 0};
-                for (int dr = -1; dr <= 1; ++dr)
-                    for (int dc = -1; dc <= 1; ++dc)
-                        if (inside(r + dr, c + dc))
-                            for (int k = 0; k < 2; ++k)
-                                sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
-                const int k = sums[0] > sums[1] ? 0 : 1;
-                work.choice[at(r, c)] = static_cast<uint8_t>(k);
-                const T* from = &work.candidate[k][3 * at(r, c)];
-                T* to = f.Px(r, c);
-                to[0] = from[0], to[1] = from[1], to[2] = from[2];
+    const auto take = [&](int r, int c, int k) {
+        work.choice[at(r, c)] = static_cast<uint8_t>(k);
+        const T* from = &work.candidate[k][3 * at(r, c)];
+        T* to = f.Px(r, c);
+        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+    };
+    if constexpr (Fast) {
+        // The counts are zero outside the interior, so each 3 x 3 sum is a plain box sum: the columns of
+        // three rows first, then three columns of those.
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            std::vector<uint16_t> columns[2];
+            for (auto& column : columns)
+                column.resize(static_cast<size_t>(width));
+            for (int r = 2 + first; r < 2 + last; ++r) {
+                for (int k = 0; k < 2; ++k) {
+                    const uint8_t* up = &work.homogeneity[k][at(r - 1, 0)];
+                    const uint8_t* here = up + width;
+                    const uint8_t* down = here + width;
+                    uint16_t* column = columns[k].data();
+                    for (int c = 1; c <= width - 2; ++c)
+                        column[c] = static_cast<uint16_t>(up[c] + here[c] + down[c]);
+                }
+                const uint16_t* h = columns[0].data();
+                const uint16_t* v = columns[1].data();
+                for (int c = 2; c <= width - 3; ++c)
+                    take(r, c, h[c - 1] + h[c] + h[c + 1] > v[c - 1] + v[c] + v[c + 1] ? 0 : 1);
             }
-    });
+        });
+    } else {
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            for (int r = 2 + first; r < 2 + last; ++r)
+                for (int c = 2; c <= width - 3; ++c) {
+                    int sums[2] = {0, 0};
+                    for (int dr = -1; dr <= 1; ++dr)
+                        for (int dc = -1; dc <= 1; ++dc)
+                            if (inside(r + dr, c + dc))
+                                for (int k = 0; k < 2; ++k)
+                                    sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
+                    take(r, c, sums[0] > sums[1] ? 0 : 1);
+                }
+        });
+    }
     // In place: each site reads its neighbours above and to the left as this pass left them, so the plain
     // pass runs in row order on one thread, whoever ran the steps before; the fast one as a wavefront.
     if constexpr (Fast) {
