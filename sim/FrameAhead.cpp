@@ -4,12 +4,21 @@
 namespace sim {
 
 FrameAhead::~FrameAhead() {
+    halt();
+}
+
+void FrameAhead::halt() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = wanted_ = ready_ = turnedDown_ = false;
+    source_.reset();
+    if (leftover_.empty()) leftover_ = std::move(frame_);
+    frame_.clear();
 }
 
 std::vector<uint8_t> FrameAhead::take(const Stamp& stamp) {

@@ -48,6 +48,9 @@ class FrameAhead {
     // are stale).
     std::vector<uint8_t> leftover();
     void keep(std::vector<uint8_t> storage);
+    // Ends the render thread when streaming stops, keeping the storage: the next start begins a new one,
+    // which takes the processors the process may use at that moment.
+    void halt();
     // Starts rendering the frame for `stamp` from `source` into `storage`, grown to `bytes`.
     void start(const Stamp& stamp, std::shared_ptr<FrameSource> source, std::vector<uint8_t> storage,
                size_t bytes);

@@ -303,7 +303,9 @@ void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     if (address != kRegRun) return;
     if (value != 0 && value != 0xFFFF) ++triggersTaken_;
     framesLeft_ = value == 0xFFFF ? kForever : value;
-    if (value == 0) stream_.drop();
+    if (value != 0) return;
+    stream_.drop();
+    ahead_.halt();
 }
 
 std::vector<uint8_t> SimDevice::eeprom() const {
