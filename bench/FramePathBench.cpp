@@ -186,7 +186,7 @@ std::vector<T> NoisePicture(uint32_t max) {
 }
 
 template <typename T>
-void OurMatrix(benchmark::State& state) {
+void OurMatrix(benchmark::State& state, bool withTone = false) {
     AsTheDriverLoads();
     constexpr uint8_t depth = sizeof(T) == 1 ? 8 : 12;
     const zv::MatrixCoef k =
@@ -201,12 +201,15 @@ void OurMatrix(benchmark::State& state) {
         if constexpr (sizeof(T) == 1) {
             zv::ToneColor8Bgr(true, tone.data(), tables.data(), kWidth, kHeight, picture.data(), 0, 100, 0,
                               128, 0, depth, 3);
+        } else if (withTone) {
+            zv::MatrixLut16Bgr(tone.data(), tables.data(), kWidth, kHeight, picture.data(), depth, 3);
         } else {
             zv::Matrix16Bgr(tables.data(), kWidth, kHeight, picture.data(), depth, 3);
         }
         benchmark::DoNotOptimize(picture.data());
     }
-    Record(state, sizeof(T) == 1 ? "matrix 8" : "matrix 16", 1, clock.Ms());
+    Record(state, sizeof(T) == 1 ? "matrix 8" : (withTone ? "matrix and tone 16" : "matrix 16"), 1,
+           clock.Ms());
 }
 
 template <typename T>
@@ -236,6 +239,10 @@ void BM_MatrixOpenCv8(benchmark::State& state) {
 }
 void BM_MatrixOurs16(benchmark::State& state) {
     OurMatrix<uint16_t>(state);
+}
+// The 16-bit matrix followed by the tone table, as the pipeline runs them with a tone curve.
+void BM_MatrixToneOurs16(benchmark::State& state) {
+    OurMatrix<uint16_t>(state, true);
 }
 void BM_MatrixOpenCv16(benchmark::State& state) {
     OpenCvMatrix<uint16_t>(state);
@@ -328,6 +335,7 @@ void BM_RawWhiteBalanceOpenCv8(benchmark::State& state) {
 // 2 x 2 software binning of an RGB24 frame in place, averaging, on the band workers as the driver hands
 // them to it; every round starts from a fresh copy, which is not timed.
 void BM_Bin2x2OursRgb24(benchmark::State& state) {
+    AsTheDriverLoads();
     BandWorkers band;
     band.Start(BandWorkers::CountFor(AllowedCpuCount()));
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
@@ -337,14 +345,14 @@ void BM_Bin2x2OursRgb24(benchmark::State& state) {
     };
     const std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
     std::vector<uint8_t> frame = source;
-    SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split);
+    SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split, LogOn(USE_SIMD));
     double timedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         frame = source;
         state.ResumeTiming();
         const BenchClock clock;
-        SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split);
+        SoftwareBinRgb888(frame.data(), kWidth, kHeight, 2, SOFTBIN_AVERAGE, split, LogOn(USE_SIMD));
         timedMs += clock.Ms();
         benchmark::DoNotOptimize(frame.data());
     }
@@ -387,7 +395,8 @@ void BM_SimulatorRender(benchmark::State& state) {
         renderer.Render(frame.data(), kWidth, kHeight, shot);
         benchmark::DoNotOptimize(frame.data());
     }
-    Record(state, "simulator", 1, clock.Ms());
+    Record(state, "simulator", static_cast<int>(sim::SceneRenderer::ShadeBands(size_t{kWidth} * kHeight)),
+           clock.Ms());
 }
 
 BENCHMARK(BM_FramePathOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -397,6 +406,7 @@ BENCHMARK(BM_OpenCvPathPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatrixOurs8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatrixOpenCv8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatrixOurs16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MatrixToneOurs16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatrixOpenCv16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToneOurs8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ToneOpenCv8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -425,13 +435,16 @@ int main(int argc, char** argv) {
     PrintRatio("16-bit path with matrix and tone, banded", "path banded", "opencv path pool", "<= 1.0");
     PrintRatio("colour matrix 8-bit vs cv::transform", "matrix 8", "opencv matrix 8", "<= 1.2");
     PrintRatio("colour matrix 16-bit vs cv::transform", "matrix 16", "opencv matrix 16", "<= 1.2");
+    PrintRatio("16-bit matrix and tone vs matrix alone", "matrix and tone 16", "matrix 16", "<= 1.0");
     PrintRatio("tone 8-bit vs cv::LUT", "tone 8", "opencv tone 8", "<= 1.0");
     PrintRatio("raw white balance 8-bit vs cv::multiply", "raw white balance 8", "opencv raw white balance 8",
                "<= 1.2");
     PrintRatio("2 x 2 binning RGB24 vs cv::resize INTER_AREA", "bin 2x2 rgb24", "opencv bin 2x2 rgb24",
                "<= 1.2");
     if (msPerFrame["simulator"] > 0)
-        std::printf("%-44s %5.2f ms  (threads 1, goal <= 5 ms)\n", "simulator render of one frame",
-                    msPerFrame["simulator"]);
+        std::printf("%-44s %5.2f ms  (threads %d, allowed CPUs %u, goal <= 5 ms)\n",
+                    "simulator render of one frame", msPerFrame["simulator"],
+                    static_cast<int>(sim::SceneRenderer::ShadeBands(size_t{kWidth} * kHeight)),
+                    AllowedCpuCount());
     return 0;
 }

@@ -354,6 +354,8 @@ void RerunWithSimulator(char** argv) {
     if (mkdtemp(folder) == nullptr) return;
     setenv("ZENVOYCAM_SIM", "1", 1);
     setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 1);
+    // The sensor's own frame time (22 ms at 4K) would set the rate, not the host's frame path.
+    setenv("ZENVOYCAM_SIM_FREE_RUN", "1", 1);
     setenv("XDG_CONFIG_HOME", folder, 1);
     setenv("ZENVOYCAM_MACHINE_REGISTRY", (std::string(folder) + "/machine.reg").c_str(), 1);
     execv("/proc/self/exe", argv);

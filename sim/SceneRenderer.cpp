@@ -1,7 +1,10 @@
 // SceneRenderer.cpp - frames of the synthetic scene from cached radiance and level planes.
 #include "sim/SceneRenderer.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +17,10 @@ namespace {
 
 // Noise values repeat after this many samples; each row starts at its own offset into them.
 constexpr size_t kNoisePeriod = size_t{1} << 16;
+// Frames of at least this many samples are shaded in bands on several threads: one thread alone cannot move
+// a 4K frame's levels and samples through memory at video rates.
+constexpr size_t kBandedSamples = size_t{1} << 20;
+constexpr uint32_t kMostBands = 4;
 // 0.02 in units of 1/65536: the shot-noise share of the signal.
 constexpr uint32_t kShotNoiseShare = 1311;
 
@@ -69,6 +76,14 @@ inline __m128i ShadeEight(__m128i level, __m128i noise, __m128i blackQ, __m128i 
 #endif
 
 }  // namespace
+
+uint32_t SceneRenderer::ShadeBands(size_t samples) {
+    if (samples < kBandedSamples) return 1;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+    return std::clamp<uint32_t>(static_cast<uint32_t>(CPU_COUNT(&allowed)), 1, kMostBands);
+}
 
 uint16_t SceneRenderer::ShadeSample(uint16_t level, int16_t noise, const SampleMath& m) {
     uint32_t amp = 0;
@@ -205,9 +220,20 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
     for (uint32_t row = 0; row < height; ++row) {
         const uint32_t sy = shot.originY + row * step;
         rowNoise[row] = noisy ? noise_.data() + NoiseOffset(sy, shot.sequence) + columnBase : quiet_.data();
-        const size_t first = size_t{row} * width;
-        ShadeRow(levels_.data() + first, rowNoise[row], width, math_,
-                 pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
+    }
+    const auto shade = [&](uint32_t from, uint32_t to) {
+        for (uint32_t row = from; row < to; ++row) {
+            const size_t first = size_t{row} * width;
+            ShadeRow(levels_.data() + first, rowNoise[row], width, math_,
+                     pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
+        }
+    };
+    const uint32_t bands = ShadeBands(size_t{width} * height);
+    {
+        std::vector<std::jthread> helpers;
+        for (uint32_t band = 1; band < bands; ++band)
+            helpers.emplace_back(shade, height * band / bands, height * (band + 1) / bands);
+        shade(0, height / bands);
     }
     // The mark belongs to the chart; the calibration scenes stay still.
     if (shot.kind == SceneKind::Chart) DrawMark(pixels, shot, rowNoise.data());

@@ -34,6 +34,10 @@ class SceneRenderer {
     static void ShadeRowPlain(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
                               uint8_t* out, bool twoBytes);
 
+    // Threads that shade a frame of `samples` in bands: one for small frames, else one per processor the
+    // process may use, up to four (one thread alone cannot move a 4K frame through memory at video rates).
+    static uint32_t ShadeBands(size_t samples);
+
     // A level that always gives full scale, whatever the noise.
     static constexpr uint16_t kSaturated = 0xFFFF;
 

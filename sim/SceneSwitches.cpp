@@ -17,6 +17,11 @@ std::chrono::milliseconds SimFrameInterval() {
     return std::chrono::milliseconds(ms > 0 ? ms : 0);
 }
 
+bool SimFreeRun() {
+    const char* value = std::getenv("ZENVOYCAM_SIM_FREE_RUN");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
 SceneKind SceneKindNow() {
     const char* value = std::getenv("ZENVOYCAM_SIM_SCENE");
     if (value == nullptr) return SceneKind::Chart;

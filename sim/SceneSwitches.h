@@ -21,4 +21,8 @@ SceneKind SceneKindNow();
 // leaves the pace to the sensor's own frame time.
 std::chrono::milliseconds SimFrameInterval();
 
+// ZENVOYCAM_SIM_FREE_RUN=1 starts a streaming frame as soon as the host reads, without waiting out the
+// sensor's frame time, so that a benchmark measures the host's side of the frame path rather than the sensor.
+bool SimFreeRun();
+
 }  // namespace sim

@@ -113,6 +113,7 @@ uint32_t SimDevice::control(uint64_t generation, const usb::UsbSetup& setup, uin
     SimRequest r{setup.isIn(), setup.request, setup.value, setup.index, setup.length, {}};
     if (!r.in && data) r.data.assign(data, data + setup.length);
     requests_.push_back(std::move(r));
+    ++changes_;
     if (setup.length > kMaxControlData || (setup.length && !data)) return usb::kErrDeviceFailure;
     uint32_t rc = setup.isIn() ? controlIn(setup, data, transferred) : controlOut(setup, data);
     if (!setup.isIn() && rc == usb::kOk && transferred) *transferred = setup.length;
@@ -173,7 +174,7 @@ bool SimDevice::canStartFrame() const {
 
 std::chrono::microseconds SimDevice::frameGapLocked() const {
     const std::chrono::microseconds floor = SimFrameInterval();
-    const double sensor = sensorModel_ ? sensorModel_->framePeriodMicros() : 0;
+    const double sensor = sensorModel_ && !SimFreeRun() ? sensorModel_->framePeriodMicros() : 0;
     return std::max(floor, std::chrono::microseconds(static_cast<int64_t>(sensor)));
 }
 
@@ -193,19 +194,39 @@ bool SimDevice::waitForFrameSlot(const void* owner, uint8_t endpoint) {
     return true;
 }
 
+FrameAhead::Stamp SimDevice::frameStampLocked(uint32_t sequence) const {
+    return {regLocked(kRegWidth) * 4u,
+            regLocked(kRegHeight),
+            regLocked(kRegHighBitDepth) != 0,
+            sequence,
+            changes_,
+            SceneKindNow(),
+            SceneNoiseOn()};
+}
+
+std::shared_ptr<FrameSource> SimDevice::frameSourceLocked() const {
+    if (sensorModel_) return sensorModel_;
+    return source_;
+}
+
 void SimDevice::startFrame() {
     lastFrameStart_ = std::chrono::steady_clock::now();
-    uint32_t w = regLocked(kRegWidth) * 4u;
-    uint32_t h = regLocked(kRegHeight);
-    bool high = regLocked(kRegHighBitDepth) != 0;
+    const FrameAhead::Stamp stamp = frameStampLocked(sequence_);
+    const uint32_t w = stamp.width;
+    const uint32_t h = stamp.height;
+    const bool high = stamp.highBitDepth;
     const uint32_t trailer = identity_.trailerBytes;
     uint32_t n = w * h * (high ? 2 : 1) + trailer;
-    // The last frame's storage is reused: a fresh 4K frame would cost its page faults every time.
-    std::vector<uint8_t> frame = stream_.spareBuffer();
-    frame.resize(n);
+    // The storage of the last frame is reused: a fresh 4K frame would cost its page faults every time.
+    std::vector<uint8_t> frame = ahead_.take(stamp);
+    std::vector<uint8_t> spare = stream_.spareBuffer();
+    if (frame.empty()) {
+        frame = std::move(spare);
+        spare = ahead_.leftover();
+        frame.resize(n);
+        frameSourceLocked()->render(frame.data(), w, h, high, sequence_);
+    }
     std::fill(frame.end() - trailer, frame.end(), uint8_t{0});
-    FrameSource& source = sensorModel_ ? *sensorModel_ : *source_;
-    source.render(frame.data(), w, h, high, sequence_);
     if (trailer > kTrailerBytes) writeLevelTrailer(frame, w * h, high);
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - born_);
     putLe(frame, n - 20, sequence_, 4);
@@ -220,6 +241,12 @@ void SimDevice::startFrame() {
     if (identity_.lens) lensFocusEvent();
     ++sequence_;
     if (framesLeft_ != kForever) --framesLeft_;
+    // The next frame is rendered while the host reads this one, unless the last one rendered ahead was
+    // wasted: then every other frame is rendered at its start.
+    if (framesLeft_ != 0 && !ahead_.turnedDown())
+        ahead_.start(frameStampLocked(sequence_), frameSourceLocked(), std::move(spare), n);
+    else
+        ahead_.keep(std::move(spare));
 }
 
 void SimDevice::serveReads() {
@@ -276,7 +303,9 @@ void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     if (address != kRegRun) return;
     if (value != 0 && value != 0xFFFF) ++triggersTaken_;
     framesLeft_ = value == 0xFFFF ? kForever : value;
-    if (value == 0) stream_.drop();
+    if (value != 0) return;
+    stream_.drop();
+    ahead_.halt();
 }
 
 std::vector<uint8_t> SimDevice::eeprom() const {
@@ -311,13 +340,19 @@ uint32_t SimDevice::framesStarted() const {
     return sequence_;
 }
 
+bool SimDevice::frameRenderedAhead() {
+    return ahead_.ready();
+}
+
 void SimDevice::setFrameSource(std::unique_ptr<FrameSource> source) {
     std::lock_guard lock(mutex_);
+    ++changes_;
     source_ = std::move(source);
 }
 
 void SimDevice::setSensor(std::shared_ptr<SimSensor> sensor) {
     std::lock_guard lock(mutex_);
+    ++changes_;
     sensorModel_ = std::move(sensor);
 }
 
@@ -358,6 +393,7 @@ void SimDevice::replug() {
     if (plugged_) return;
     plugged_ = true;
     ++generation_;
+    ++changes_;
     exclusiveHolders_ = sharedHolders_ = 0;
     framesLeft_ = 0;
     paused_ = false;

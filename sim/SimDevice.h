@@ -13,6 +13,7 @@
 
 #include "platform/usb/UsbDevice.h"
 #include "platform/usb/UsbDeviceInfo.h"
+#include "sim/FrameAhead.h"
 #include "sim/FrameSource.h"
 #include "sim/SimBulkStream.h"
 #include "sim/SimIdentity.h"
@@ -80,6 +81,8 @@ class SimDevice {
     // True while the camera is re-enumerated as the boot loader.
     bool inBootLoader() const;
     uint32_t framesStarted() const;
+    // True while the next streaming frame, rendered ahead, waits for its start.
+    bool frameRenderedAhead();
     void setFrameSource(std::unique_ptr<FrameSource> source);
     // The sensor sees every register write, answers reads and renders the frames once attached.
     void setSensor(std::shared_ptr<SimSensor> sensor);
@@ -156,6 +159,9 @@ class SimDevice {
     void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
     bool canStartFrame() const;
     void startFrame();
+    // What the frame of `sequence` would be rendered for, from the registers and switches of this moment.
+    FrameAhead::Stamp frameStampLocked(uint32_t sequence) const;
+    std::shared_ptr<FrameSource> frameSourceLocked() const;
     // Waits until the next streaming frame may start: one sensor frame time after the last one began
     // (or ZENVOYCAM_SIM_FRAME_MS, when longer). Register writes, aborts and unplugging end the wait early;
     // false when the owner's reads on the endpoint were aborted meanwhile.
@@ -202,7 +208,7 @@ class SimDevice {
     std::vector<SimRequest> requests_;
     std::vector<SimBulkRead> bulkReads_;
     std::deque<PendingRead> pending_;
-    std::unique_ptr<FrameSource> source_;
+    std::shared_ptr<FrameSource> source_;
     std::shared_ptr<SimSensor> sensorModel_;
     SimBulkStream stream_;
 
@@ -220,6 +226,10 @@ class SimDevice {
     uint32_t readError_ = 0;
     uint32_t controlErrors_ = 0;
     uint32_t controlError_ = 0;
+    // Requests and register writes so far: a frame rendered ahead before the last of them is not handed over.
+    uint64_t changes_ = 0;
+    // Last, so that its thread ends before the rest of the device goes.
+    FrameAhead ahead_;
 };
 
 }  // namespace sim

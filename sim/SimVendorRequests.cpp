@@ -115,6 +115,7 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
             ioValues_.clear();
             framesLeft_ = 0;
             stream_.drop();
+            ahead_.halt();
             return usb::kOk;
         case 0x89:
             paused_ = s.value != 0;

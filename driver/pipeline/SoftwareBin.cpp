@@ -2,13 +2,16 @@
 #include "driver/pipeline/SoftwareBin.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
+#include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "driver/pipeline/kernels/BinRows.h"
 
 namespace {
 
-enum class Combine { Clamp, Wrap, Average };
+using Combine = zv::BinCombine;
 
 Combine CombineOf(uint8_t method) {
     if (method == SOFTBIN_ADD) {
@@ -16,6 +19,10 @@ Combine CombineOf(uint8_t method) {
     }
     return method == SOFTBIN_ADD_NOCLAMP ? Combine::Wrap : Combine::Average;
 }
+
+// The members that have vector rows: 2 x 2 bins of RGB24.
+template <uint32_t F, typename T, uint32_t Channels, bool Mosaic>
+constexpr bool kVectorRows = F == 2 && std::is_same_v<T, uint8_t>&& Channels == 3 && !Mosaic;
 
 // First input row that output row i reads: mosaic blocks step two rows, so rows pair up by colour.
 template <uint32_t F, bool Mosaic>
@@ -50,9 +57,11 @@ void InWaves(uint32_t outH, uint64_t inPitch, uint64_t outPitch, const zv::RowSp
 }
 
 // One member: factor, container, channels, layout and method fixed at compile time, so the block sum
-// is a fixed run of loads and the average a division by a constant.
+// is a fixed run of loads and the average a division by a constant. With `simd`, a member with vector rows
+// runs them first and the plain loop finishes each row.
 template <uint32_t F, typename T, uint32_t Channels, bool Mosaic, Combine C>
-void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum, const zv::RowSplit& split) {
+void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum, const zv::RowSplit& split,
+               bool simd) {
     const uint32_t outW = SoftBinSize(width, F);
     const uint32_t outH = SoftBinSize(height, F);
     if (outW == 0 || outH == 0) {
@@ -65,7 +74,15 @@ void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum, con
         outH, pitch, uint64_t{outW} * Channels, split, [&](uint32_t firstRow, uint32_t lastRow) {
             for (uint32_t i = firstRow; i < lastRow; ++i) {
                 const uint32_t row = FirstInputRow<F, Mosaic>(i);
-                for (uint32_t k = 0; k < outW; ++k) {
+                uint32_t done = 0;
+                if constexpr (kVectorRows<F, T, Channels, Mosaic>) {
+                    if (simd)
+                        done =
+                            zv::Bin2Rgb24RowSsse3(buffer + static_cast<size_t>(row) * pitch,
+                                                  buffer + static_cast<size_t>(row + 1) * pitch,
+                                                  buffer + static_cast<size_t>(i) * outW * Channels, outW, C);
+                }
+                for (uint32_t k = done; k < outW; ++k) {
                     const uint32_t column = Mosaic ? 2 * F * (k / 2) + (k % 2) : F * k;
                     for (uint32_t c = 0; c < Channels; ++c) {
                         uint32_t sum = 0;
@@ -91,25 +108,26 @@ void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum, con
 
 template <uint32_t F, typename T, uint32_t Channels, bool Mosaic>
 void BinByMethod(T* buffer, uint32_t width, uint32_t height, uint8_t method, uint32_t maximum,
-                 const zv::RowSplit& split) {
+                 const zv::RowSplit& split, bool simd) {
     switch (CombineOf(method)) {
         case Combine::Clamp:
-            BinMember<F, T, Channels, Mosaic, Combine::Clamp>(buffer, width, height, maximum, split);
+            BinMember<F, T, Channels, Mosaic, Combine::Clamp>(buffer, width, height, maximum, split, simd);
             break;
         case Combine::Wrap:
-            BinMember<F, T, Channels, Mosaic, Combine::Wrap>(buffer, width, height, maximum, split);
+            BinMember<F, T, Channels, Mosaic, Combine::Wrap>(buffer, width, height, maximum, split, simd);
             break;
         case Combine::Average:
-            BinMember<F, T, Channels, Mosaic, Combine::Average>(buffer, width, height, maximum, split);
+            BinMember<F, T, Channels, Mosaic, Combine::Average>(buffer, width, height, maximum, split, simd);
             break;
     }
 }
 
 template <typename T, uint32_t Channels, bool Mosaic, uint32_t... F>
 void BinByFactor(std::integer_sequence<uint32_t, F...>, T* buffer, uint32_t width, uint32_t height,
-                 uint8_t factor, uint8_t method, uint32_t maximum, const zv::RowSplit& split) {
+                 uint8_t factor, uint8_t method, uint32_t maximum, const zv::RowSplit& split, bool simd) {
     (void)((factor == F
-                ? (BinByMethod<F, T, Channels, Mosaic>(buffer, width, height, method, maximum, split), true)
+                ? (BinByMethod<F, T, Channels, Mosaic>(buffer, width, height, method, maximum, split, simd),
+                   true)
                 : false) ||
            ...);
 }
@@ -121,9 +139,9 @@ void BinRaw(T* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t 
             bool colour, const zv::RowSplit& split) {
     const uint32_t maximum = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     if (colour) {
-        BinByFactor<T, 1, true>(Factors{}, buffer, width, height, factor, method, maximum, split);
+        BinByFactor<T, 1, true>(Factors{}, buffer, width, height, factor, method, maximum, split, false);
     } else {
-        BinByFactor<T, 1, false>(Factors{}, buffer, width, height, factor, method, maximum, split);
+        BinByFactor<T, 1, false>(Factors{}, buffer, width, height, factor, method, maximum, split, false);
     }
 }
 
@@ -147,12 +165,13 @@ void SoftwareBinRaw16(uint16_t* buffer, uint32_t width, uint32_t height, uint8_t
 }
 
 void SoftwareBinRgb888(uint8_t* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                       const zv::RowSplit& split) {
-    BinByFactor<uint8_t, 3, false>(Factors{}, buffer, width, height, factor, method, 255, split);
+                       const zv::RowSplit& split, bool simd) {
+    BinByFactor<uint8_t, 3, false>(Factors{}, buffer, width, height, factor, method, 255, split,
+                                   simd && cpuHasSsse3);
 }
 
 void SoftwareBin(void* buffer, uint32_t width, uint32_t height, uint8_t factor, uint8_t method,
-                 uint8_t pixelFormat, bool colour, const zv::RowSplit& split) {
+                 uint8_t pixelFormat, bool colour, const zv::RowSplit& split, bool simd) {
     if (PixelKindGroup(pixelFormat) == PixelGroup::BayerRaw) {
         const uint32_t bits = PixelKindBits(pixelFormat);
         if (bits > 8) {
@@ -163,6 +182,6 @@ void SoftwareBin(void* buffer, uint32_t width, uint32_t height, uint8_t factor, 
                             split);
         }
     } else if (pixelFormat == kRgb888) {
-        SoftwareBinRgb888(static_cast<uint8_t*>(buffer), width, height, factor, method, split);
+        SoftwareBinRgb888(static_cast<uint8_t*>(buffer), width, height, factor, method, split, simd);
     }
 }

@@ -92,6 +92,35 @@ TEST(SceneRendererFrames, KeptPlanesFollowEveryChange) {
     }
 }
 
+// A frame large enough to be shaded in bands on several threads has, row for row, the samples of the same
+// sensor rows rendered alone as a narrow window (whose first row keeps the colour-filter phase): the bands
+// meet without a seam wherever they are split.
+TEST(SceneRendererFrames, BandedFramesEqualTheirRowsRenderedAlone) {
+    const uint32_t w = 1024, h = 1026, rows = 8;
+    for (uint32_t maxValue : {255u, 4095u}) {
+        SceneShot shot;
+        shot.fullWidth = w;
+        shot.fullHeight = h;
+        shot.bayerCode = 3;
+        shot.exposureMicros = 20000;
+        shot.maxValue = maxValue;
+        shot.twoBytes = maxValue > 255;
+        shot.sequence = 5;
+        const size_t bytes = shot.twoBytes ? 2 : 1;
+        std::vector<uint8_t> frame(size_t{w} * h * bytes);
+        RenderScene(frame.data(), w, h, shot);
+        for (uint32_t top : {0u, 254u, 510u, 766u, h - rows}) {
+            SceneShot window = shot;
+            window.originY = top;
+            std::vector<uint8_t> alone(size_t{w} * rows * bytes);
+            RenderScene(alone.data(), w, rows, window);
+            const auto from = frame.begin() + static_cast<std::ptrdiff_t>(size_t{top} * w * bytes);
+            EXPECT_TRUE(std::equal(alone.begin(), alone.end(), from))
+                << "max " << maxValue << ", row " << top;
+        }
+    }
+}
+
 TEST(SceneRendererFrames, NoiseMovesFromFrameToFrameAroundTheLevel) {
     SceneRenderer renderer;
     const uint32_t w = 400, h = 200;

@@ -169,6 +169,47 @@ TEST(SimSensorTest, FramesComeNoFasterThanTheSensorsFrameTime) {
     EXPECT_EQ(host.device().framesStarted(), 3u);
 }
 
+// While streaming, the next frame is rendered as soon as the last one starts; a frame whose exposure was
+// written after that still shows the new exposure, and frames without a change in between still differ in
+// their noise.
+TEST(SimSensorTest, StreamedFramesShowTheRegistersOfTheirOwnStart) {
+    SensorHost host(0x14C8);
+    host.writeReg(0x0400, 0);
+    const uint32_t width = 256, height = 64;
+    host.writeReg(kRegWidth, width / 4);
+    host.writeReg(kRegHeight, height);
+    host.writeReg(kRegHighBitDepth, 0);
+    setZg410Exposure(host, 2250, 2250 - 400, 900);
+    host.writeReg(kRegRun, 0xFFFF);
+    const auto frame = [&] {
+        std::vector<uint8_t> bytes(width * height + SimDevice::kTrailerBytes);
+        usb::SyncEvent done;
+        usb::BulkRead read;
+        read.buffer = bytes.data();
+        read.length = static_cast<uint32_t>(bytes.size());
+        read.event = &done;
+        EXPECT_EQ(host.handle().submitBulkIn(0x81, read), usb::kOk);
+        EXPECT_TRUE(done.wait(2000));
+        EXPECT_EQ(read.transferred, bytes.size());
+        bytes.resize(width * height);
+        return bytes;
+    };
+    const auto mean = [](const std::vector<uint8_t>& samples) {
+        return std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    };
+    const std::vector<uint8_t> first = frame();
+    while (!host.device().frameRenderedAhead())
+        std::this_thread::yield();
+    setZg410Exposure(host, 2250, 2250 - 800, 900);
+    const std::vector<uint8_t> doubled = frame();
+    const std::vector<uint8_t> again = frame();
+    EXPECT_GT(mean(first), 5.0);
+    EXPECT_NEAR(mean(doubled) / mean(first), 2.0, 0.1);
+    EXPECT_NEAR(mean(again), mean(doubled), 0.5);
+    EXPECT_NE(again, doubled);
+    EXPECT_EQ(host.device().framesStarted(), 3u);
+}
+
 TEST(SimSensorTest, ChipIdAppearsAfterTheConfiguredPolls) {
     struct Case {
         uint32_t delay;

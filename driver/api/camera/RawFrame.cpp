@@ -133,7 +133,7 @@ void PostProcessRaw(PlBase& params, FrameRecord& frame, uint32_t width, uint32_t
                             params.model->rawOffset, LogOn(USE_SIMD));
     if (frame.binFactor > 1)
         SoftwareBin(frame.data, width, height, frame.binFactor, frame.binMode, frame.pixelFormat, colour,
-                    BinSplit(params, width, height));
+                    BinSplit(params, width, height), LogOn(USE_SIMD));
     const uint32_t bits = NarrowBits(frame.pixelFormat);
     if (!widen || !params.zeroPadding || bits == 0) return;
     const uint32_t w = BinnedDimension(width, frame.binFactor);

@@ -2,9 +2,12 @@
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
+#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/VngTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -148,35 +151,71 @@ int EdgeGuided(int a, int gA, int gB, int pA, int pB, int max) {
     return (a + b + c + d - std::min({a, b, c, d}) - std::max({a, b, c, d})) / 2;
 }
 
-// The refinement of the homogeneity-directed kernel in place, in row order, over row pointers.
+// One site of the refinement of the homogeneity-directed kernel in place, over the pointers to its row and
+// the rows above and below.
 template <typename T>
-void AhdRefineRows(const DmView<T>& f, int redIndex) {
+[[gnu::always_inline]] inline void AhdRefineSite(const DmView<T>& f, T* const (&rows)[3], int c,
+                                                 int redIndex) {
     const int blueIndex = 2 - redIndex;
     const int ch = f.channels;
-    for (int r = 2; r <= f.height - 3; ++r) {
-        T* rows[3] = {f.Px(r - 1, 0), f.Px(r, 0), f.Px(r + 1, 0)};
-        for (int c = 2; c <= f.width - 3; ++c) {
-            const size_t left = static_cast<size_t>(c - 1) * ch, here = left + ch, right = here + ch;
-            T* px = rows[1] + here;
-            const auto difference = [](const T* q, int s) { return int{q[s]} - int{q[1]}; };
-            const auto medianOfEight = [&](int s) {
-                int d[8] = {difference(rows[0] + left, s),  difference(rows[0] + here, s),
-                            difference(rows[0] + right, s), difference(rows[1] + left, s),
-                            difference(rows[1] + right, s), difference(rows[2] + left, s),
-                            difference(rows[2] + here, s),  difference(rows[2] + right, s)};
-                return MiddlePairOfEight(d);
-            };
-            px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
-            px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
-            const auto medianOfFour = [&](int s) {
-                return MiddlePairOfFour(-difference(rows[0] + here, s), -difference(rows[1] + left, s),
-                                        -difference(rows[1] + right, s), -difference(rows[2] + here, s));
-            };
-            const int mR = medianOfFour(redIndex);
-            const int mB = medianOfFour(blueIndex);
-            px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
+    const size_t left = static_cast<size_t>(c - 1) * ch, here = left + ch, right = here + ch;
+    T* px = rows[1] + here;
+    const auto difference = [](const T* q, int s) { return int{q[s]} - int{q[1]}; };
+    const auto medianOfEight = [&](int s) {
+        int d[8] = {difference(rows[0] + left, s),  difference(rows[0] + here, s),
+                    difference(rows[0] + right, s), difference(rows[1] + left, s),
+                    difference(rows[1] + right, s), difference(rows[2] + left, s),
+                    difference(rows[2] + here, s),  difference(rows[2] + right, s)};
+        return MiddlePairOfEight(d);
+    };
+    px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
+    px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
+    const auto medianOfFour = [&](int s) {
+        return MiddlePairOfFour(-difference(rows[0] + here, s), -difference(rows[1] + left, s),
+                                -difference(rows[1] + right, s), -difference(rows[2] + here, s));
+    };
+    const int mR = medianOfFour(redIndex);
+    const int mB = medianOfFour(blueIndex);
+    px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
+}
+
+// Columns a row of the refinement does between two reports of its progress.
+constexpr int kRefineStretch = 64;
+
+// The refinement of the homogeneity-directed kernel in place. Each site reads its neighbours above and to
+// its left as this pass left them and those below as the steps before left them, so the rows go as a
+// wavefront: a row does a stretch of columns once the row above has done one column past its end (and so
+// never passes the row above, which in turn keeps the row below unrefined where it reads). Rows are taken in
+// order from one counter by whichever thread the split runs, so a row only ever waits for a row that a
+// running thread holds, and the bits are those of one thread going in row order.
+template <typename T>
+void AhdRefineRows(const DmView<T>& f, int redIndex, const RowSplit& split) {
+    const int first = 2, last = f.height - 3, end = f.width - 2;
+    if (last < first || end <= 2) return;
+    std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
+    std::atomic<int> next{first};
+    const auto rowsOf = [&](int) {
+        for (int r = next.fetch_add(1); r <= last; r = next.fetch_add(1)) {
+            T* const rows[3] = {f.Px(r - 1, 0), f.Px(r, 0), f.Px(r + 1, 0)};
+            std::atomic<int>* above = r > first ? &done[static_cast<size_t>(r - 1 - first)] : nullptr;
+            std::atomic<int>& mine = done[static_cast<size_t>(r - first)];
+            for (int a = 2; a < end; a += kRefineStretch) {
+                const int b = std::min(a + kRefineStretch, end);
+                const int need = std::min(b + 1, end);
+                while (above != nullptr && above->load(std::memory_order_acquire) < need)
+                    std::this_thread::yield();
+                for (int c = a; c < b; ++c)
+                    AhdRefineSite(f, rows, c, redIndex);
+                mine.store(b, std::memory_order_release);
+            }
         }
+    };
+    if (!split) {
+        rowsOf(0);
+        return;
     }
+    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
+    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { rowsOf(0); });
 }
 
 }  // namespace zv::dm_detail
@@ -404,7 +443,7 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         for (int k = 0; k < 2; ++k)
             for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(last) * width; ++i) {
                 const T* px = &work.candidate[k][3 * i];
-                int32_t* y = &work.ycc[k][3 * i];
+                T* y = &work.ycc[k][3 * i];
                 if constexpr (sizeof(T) == 1) {
                     uint8_t yy, cb, cr;
                     RgbToYCbCr8(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
@@ -443,13 +482,13 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         RunDmRows(split, height - 4, [&](int first, int last) {
             for (int r = 2 + first; r < 2 + last; ++r)
                 for (int k = 0; k < 2; ++k) {
-                    const int32_t* row = &work.ycc[k][3 * at(r, 0)];
+                    const T* row = &work.ycc[k][3 * at(r, 0)];
                     const ptrdiff_t step[4] = {3 * width, 3, -3, -3 * width};
                     uint8_t* counts = &work.homogeneity[k][at(r, 0)];
                     const uint32_t* luma = &work.lumaLimit[at(r, 0)];
                     const uint32_t* chroma = &work.chromaLimit[at(r, 0)];
                     for (int c = 2; c <= width - 3; ++c) {
-                        const int32_t* y = row + 3 * c;
+                        const T* y = row + 3 * c;
                         const int64_t chromaSq = static_cast<int64_t>(chroma[c]) * chroma[c];
                         uint8_t count = 1;
                         for (const ptrdiff_t d : step) {
@@ -480,26 +519,52 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                 }
         });
     }
-    RunDmRows(split, height - 4, [&](int first, int last) {
-        for (int r = 2 + first; r < 2 + last; ++r)
-            for (int c = 2; c <= width - 3; ++c) {
-                int sums[2] = {0, 0};
-                for (int dr = -1; dr <= 1; ++dr)
-                    for (int dc = -1; dc <= 1; ++dc)
-                        if (inside(r + dr, c + dc))
-                            for (int k = 0; k < 2; ++k)
-                                sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
-                const int k = sums[0] > sums[1] ? 0 : 1;
-                work.choice[at(r, c)] = static_cast<uint8_t>(k);
-                const T* from = &work.candidate[k][3 * at(r, c)];
-                T* to = f.Px(r, c);
-                to[0] = from[0], to[1] = from[1], to[2] = from[2];
-            }
-    });
-    // In place: each site reads its neighbours above and to the left as this pass left them, so the pass
-    // runs in row order on one thread, whoever ran the steps before.
+    const auto take = [&](int r, int c, int k) {
+        work.choice[at(r, c)] = static_cast<uint8_t>(k);
+        const T* from = &work.candidate[k][3 * at(r, c)];
+        T* to = f.Px(r, c);
+        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+    };
     if constexpr (Fast) {
-        AhdRefineRows(f, redIndex);
+        // The counts are zero outside the interior, so each 3 x 3 sum is a plain box sum: the columns of
+        // three rows first, then three columns of those.
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            std::vector<uint16_t> columns[2];
+            for (auto& column : columns)
+                column.resize(static_cast<size_t>(width));
+            for (int r = 2 + first; r < 2 + last; ++r) {
+                for (int k = 0; k < 2; ++k) {
+                    const uint8_t* up = &work.homogeneity[k][at(r - 1, 0)];
+                    const uint8_t* here = up + width;
+                    const uint8_t* down = here + width;
+                    uint16_t* column = columns[k].data();
+                    for (int c = 1; c <= width - 2; ++c)
+                        column[c] = static_cast<uint16_t>(up[c] + here[c] + down[c]);
+                }
+                const uint16_t* h = columns[0].data();
+                const uint16_t* v = columns[1].data();
+                for (int c = 2; c <= width - 3; ++c)
+                    take(r, c, h[c - 1] + h[c] + h[c + 1] > v[c - 1] + v[c] + v[c + 1] ? 0 : 1);
+            }
+        });
+    } else {
+        RunDmRows(split, height - 4, [&](int first, int last) {
+            for (int r = 2 + first; r < 2 + last; ++r)
+                for (int c = 2; c <= width - 3; ++c) {
+                    int sums[2] = {0, 0};
+                    for (int dr = -1; dr <= 1; ++dr)
+                        for (int dc = -1; dc <= 1; ++dc)
+                            if (inside(r + dr, c + dc))
+                                for (int k = 0; k < 2; ++k)
+                                    sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
+                    take(r, c, sums[0] > sums[1] ? 0 : 1);
+                }
+        });
+    }
+    // In place: each site reads its neighbours above and to the left as this pass left them, so the plain
+    // pass runs in row order on one thread, whoever ran the steps before; the fast one as a wavefront.
+    if constexpr (Fast) {
+        AhdRefineRows(f, redIndex, split);
         return;
     }
     RunDmRows({}, height - 4, [&](int first, int last) {

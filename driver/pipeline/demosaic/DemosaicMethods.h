@@ -42,7 +42,7 @@ void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width,
 template <typename T>
 struct AhdWork {
     std::vector<T> candidate[2];  // horizontal, vertical: three samples per pixel in output order, frame rows
-    std::vector<int32_t> ycc[2];  // Y, Cb, Cr of each candidate
+    std::vector<T> ycc[2];        // Y, Cb, Cr of each candidate, samples of the frame's type
     std::vector<uint32_t> lumaLimit;
     std::vector<uint32_t> chromaLimit;
     std::vector<uint8_t> homogeneity[2];

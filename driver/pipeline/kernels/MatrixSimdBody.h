@@ -115,7 +115,8 @@ int MatrixRowBody(const MatrixConsts<Ops, T>& c, bool checkOver, T* px, int widt
     return x;
 }
 
-// Samples through the tone table, four read and written as one word: the matrix keeps them within it.
+// Samples through the tone table, four read and written as one word: the matrix keeps them within it. The
+// plain form of each instruction set's Ops::Tone.
 template <typename T>
 inline void MatrixToneRun(const T* tone, T* run, size_t count) {
     size_t i = 0;
@@ -143,7 +144,7 @@ void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int heig
             T* run = row + 3 * static_cast<size_t>(x);
             const int done = MatrixRowBody<Ops>(consts, checkOver, run, width - x);
             // The tone table over what the vector loop wrote, while it is still in the first-level cache.
-            if (tone != nullptr) MatrixToneRun(tone, run, 3 * static_cast<size_t>(done));
+            if (tone != nullptr) Ops::Tone(tone, run, 3 * static_cast<size_t>(done));
             x += done;
             // The plain loop takes the row's tail, or the group the vector loop stopped at.
             const int plain = width - x < Ops::kPixels ? width - x : Ops::kPixels;

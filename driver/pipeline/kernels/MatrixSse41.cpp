@@ -14,6 +14,10 @@ namespace {
 struct MatrixOpsSse41 {
     using V = __m128i;
     static constexpr int kPixels = 8;
+    template <typename T>
+    static void Tone(const T* tone, T* run, size_t count) {
+        MatrixToneRun(tone, run, count);
+    }
     static V Set16(int16_t v) { return _mm_set1_epi16(v); }
     static V Broadcast16(const int8_t* bytes) { return _mm_load_si128(reinterpret_cast<const V*>(bytes)); }
     static V Madd(V a, V b) { return _mm_madd_epi16(a, b); }

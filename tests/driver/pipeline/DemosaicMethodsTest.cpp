@@ -218,3 +218,33 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     }
     cpuHasAvx2 = hasAvx2;
 }
+
+// The homogeneity-directed kernel's refinement runs as a wavefront of rows over the band workers: on frames
+// many stretches wide and many rows tall, with seven workers racing, it still gives the plain loop's bits.
+TEST(DemosaicMethodsTest, RefinementWavefrontGivesThePlainLoopsBits) {
+    constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
+    BandWorkers band;
+    ASSERT_EQ(band.Start(7), 7u);
+    const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    std::mt19937 rng(3);
+    const auto compare = [&](auto zero, uint8_t depth, int w, int h) {
+        using T = decltype(zero);
+        std::vector<T> raw(static_cast<size_t>(w) * h);
+        for (auto& v : raw)
+            v = static_cast<T>(rng() % (zv::MaxSample<T>(depth) + 1));
+        const size_t samples = zv::RowPitch<T>(w, 3) * h;
+        std::vector<T> plain(samples, T{0}), wave(samples, T{0});
+        zv::AhdWork<T> plainWork, waveWork;
+        zv::DemosaicAhd(plainWork, 1, kBgr, 2, w, h, raw.data(), plain.data(), depth, 3, true);
+        zv::DemosaicAhdVector(waveWork, 1, kBgr, 2, w, h, raw.data(), wave.data(), depth, 3, true, split);
+        EXPECT_EQ(wave, plain) << sizeof(T) << " bytes, " << w << " x " << h;
+    };
+    for (int round = 0; round < 3; ++round) {
+        compare(uint8_t{}, 8, 331, 61);
+        compare(uint16_t{}, 12, 260, 47);
+    }
+}

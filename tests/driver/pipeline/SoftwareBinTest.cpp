@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/BandWorkers.h"
 
 namespace {
@@ -163,6 +164,38 @@ TEST(SoftwareBin, WavesOnBandWorkersEqualOneThread) {
             SoftwareBin(one.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0);
             SoftwareBin(waves.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0, split);
             EXPECT_EQ(waves, one) << "f " << int(f) << " layout " << layout;
+        }
+    }
+}
+
+// The vector rows of 2 x 2 RGB888 bins give the plain loop's bytes for every method, in place, on widths
+// around their blocks of 8 output pixels (with the rest of each row left to the plain loop), odd sizes, one-
+// and two-row outputs, and in waves on band workers; the bytes behind the output keep their contents.
+TEST(SoftwareBin, VectorRgbRowsEqualThePlainLoop) {
+    DetectCpuFeatures();
+    if (!cpuHasSsse3) GTEST_SKIP() << "no SSSE3";
+    BandWorkers band;
+    ASSERT_EQ(band.Start(3), 3u);
+    const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    std::mt19937 rng(5);
+    const uint32_t sizes[][2] = {{4, 4},  {15, 5}, {16, 4}, {17, 7},   {32, 2},
+                                 {33, 6}, {48, 9}, {63, 3}, {517, 389}};
+    for (const auto& size : sizes) {
+        const uint32_t width = size[0], height = size[1];
+        for (uint8_t method : {SOFTBIN_ADD, SOFTBIN_ADD_NOCLAMP, SOFTBIN_AVERAGE}) {
+            std::vector<uint8_t> source(size_t{width} * height * 3);
+            for (auto& v : source)
+                v = static_cast<uint8_t>(rng());
+            std::vector<uint8_t> plain = source, vector = source, waves = source;
+            SoftwareBinRgb888(plain.data(), width, height, 2, method);
+            SoftwareBinRgb888(vector.data(), width, height, 2, method, {}, true);
+            SoftwareBinRgb888(waves.data(), width, height, 2, method, split, true);
+            EXPECT_EQ(vector, plain) << width << " x " << height << ", method " << int(method);
+            EXPECT_EQ(waves, plain) << width << " x " << height << ", method " << int(method);
         }
     }
 }
