@@ -47,12 +47,20 @@ class DbDialogDriver : public DialogAnswers {
 inline void TypeInto(wxWindow* root, int id, const std::string& text) {
     auto* edit = FindControl<wxTextCtrl>(root, id);
     ASSERT_TRUE(edit) << id;
-    ClickControl(edit);
+    // A dialog that has only just come up may not take the first click's focus on a loaded machine.
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            if (!edit->HasFocus()) ClickControl(edit);
+            return edit->HasFocus();
+        },
+        kGuiLongWaitMilliseconds))
+        << id;
     edit->SelectAll();
     wxUIActionSimulator keys;
     keys.Text(text.c_str());
     GuiSettle();
-    ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
+    ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; }, kGuiLongWaitMilliseconds))
+        << edit->GetValue();
 }
 
 // The choice's entry chosen as its list reports the choice.

@@ -388,7 +388,8 @@ TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
     EXPECT_EQ(RefFromColour(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR)), 0x101010u);
     EXPECT_EQ(RefFromColour(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR)),
               GetDialogTextColor());
-    EXPECT_TRUE(CaptionShows(0x101010));
+    // The caption is painted when the toolkit gets to it, later on a loaded machine.
+    EXPECT_TRUE(GuiWaitFor([&] { return CaptionShows(0x101010); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(GetGroupBackColor(), 0u);
     EXPECT_EQ(profile_.ReadInt("Settings", "UIStyle"), 4);
     EXPECT_EQ(RefFromColour(main_->FindPane(407)->GetBackgroundColour()), GetDialogBackColor());
