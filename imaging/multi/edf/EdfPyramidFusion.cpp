@@ -33,7 +33,8 @@ constexpr int32_t kFineSpan = 12;  // the foreground weight fades over these lev
 constexpr int kMaxFocusBaseGap = 4;
 constexpr int kWeightedBaseGap = 2;
 constexpr int32_t kWeightedBaseSpan = 8;
-enum Param { kBrightness = 0, kForeground = 1, kBackground = 2 };
+enum Param { kBrightness = 0, kForeground = 1, kBackground = 2, kMaxAngle = 5 };
+constexpr int32_t kRotationAlignment = 2;
 
 class Fusion {
   public:
@@ -79,7 +80,12 @@ class Fusion {
         return true;
     }
 
-    void Align() { AlignEdfShiftScale(g_, images_, run_); }
+    void Align(int32_t mode, int32_t maxAngle) {
+        if (mode == kRotationAlignment)
+            AlignEdfRotation(g_, images_, maxAngle, run_);
+        else
+            AlignEdfShiftScale(g_, images_, run_);
+    }
 
     void Step(size_t i) {
         LoadEdfLevel0(g_, images_[i], -1, luminance_.data());
@@ -217,8 +223,9 @@ bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uin
     if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
     f.Report(0, kLoaded);
     int32_t base = kLoaded;
-    if ((jobWord >> kEdfAlignShift & kEdfAlignMask) != 0) {
-        f.Align();
+    const int32_t alignment = jobWord >> kEdfAlignShift & kEdfAlignMask;
+    if (alignment != 0) {
+        f.Align(alignment, params.values[kMaxAngle]);
         if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
         f.Report(0, kAligned);
         base = kAligned;

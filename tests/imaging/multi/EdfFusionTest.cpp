@@ -186,6 +186,53 @@ TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
     EXPECT_LE(difference / samples, 1.0);
 }
 
+// Mean absolute difference of the planes' colours inside the image, `margin` cells in from its edge.
+double PlaneDifference(const EdfGeometry& g, const EdfImagePlane& a, const EdfImagePlane& b, int32_t margin) {
+    double difference = 0;
+    int samples = 0;
+    for (int32_t r = g.border + margin; r < g.border + g.height - margin; ++r)
+        for (int32_t c = g.border + margin; c < g.border + g.width - margin; ++c) {
+            const uint32_t x = a[size_t(r) * g.paddedWidth + c], y = b[size_t(r) * g.paddedWidth + c];
+            for (int k = 0; k < 3; ++k)
+                difference += std::abs(int(x >> (8 * k) & 0xFF) - int(y >> (8 * k) & 0xFF));
+            samples += 3;
+        }
+    return difference / samples;
+}
+
+TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLast) {
+    constexpr int kWidth = 512, kHeight = 384, kMargin = 32;
+    constexpr int32_t kMaxAngleTenths = 30;
+    constexpr double kDegree = 3.14159265358979 / 180;
+    // Frames turned by 2.5 and 1.5 degrees (and shifted a little) about the picture's centre; the
+    // last is the scene as it is.
+    const double turns[] = {2.5, 1.5, 0.0};
+    cv::Mat scene;
+    cv::GaussianBlur(TexturedPicture(kWidth, kHeight), scene, cv::Size(), 1.5);
+    const EdfGeometry g = EdfGeometry::For(kWidth, kHeight);
+    std::vector<EdfImagePlane> planes(3), unaligned(3);
+    for (size_t i = 0; i < 3; ++i) {
+        cv::Mat turned;
+        cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(kWidth / 2.0f, kHeight / 2.0f), turns[i], 1.0);
+        m.at<double>(0, 2) += double(i == 0) * 3;
+        cv::warpAffine(scene, turned, m, scene.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        StoreEdfImagePlane(g, turned.data, planes[i]);
+    }
+    unaligned = planes;
+    std::atomic<int32_t> run{1};
+    const std::vector<EdfStep> steps = AlignEdfRotation(g, planes, kMaxAngleTenths, run);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_NEAR(std::abs(steps[1].angle), 1.0 * kDegree, 0.2 * kDegree);
+    EXPECT_NEAR(std::abs(steps[2].angle), 1.5 * kDegree, 0.2 * kDegree);
+    EXPECT_EQ(planes[2], unaligned[2]);  // the last frame is the geometry every other one takes
+    for (size_t i = 0; i < 2; ++i) {
+        const double before = PlaneDifference(g, unaligned[i], unaligned[2], kMargin);
+        const double after = PlaneDifference(g, planes[i], planes[2], kMargin);
+        EXPECT_LE(after, 4.0) << "frame " << i;
+        EXPECT_LE(after * 3, before) << "frame " << i;
+    }
+}
+
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
     const cv::Mat reference = TexturedPicture(256, 192);
     cv::Mat moved;
