@@ -12,6 +12,7 @@
 // The cost of a shift or scale the search must never take.
 constexpr int64_t kEdfOutOfReach = int64_t(1) << 60;
 constexpr int32_t kEdfSquareDivisor = 16;  // each squared channel difference is divided by this
+constexpr size_t kEdfMostWorkers = 4;      // slots for the workers' partial cost sums
 constexpr int32_t kEdfGridPoints = 1000;   // a cost samples at most about this many rows and columns
 
 inline int32_t EdfChannel(uint32_t cell, int c) {
@@ -38,9 +39,10 @@ struct EdfLevel {
 void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images);
 
 // Level 0 is the plane itself; each further level halves it while both sides exceed 32 cells.
-std::vector<EdfLevel> BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane);
+std::vector<EdfLevel> BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane,
+                                            EdfWorkerPool& pool);
 
 // The coarse-to-fine shift-and-scale search of `moving` against `reference`, from no shift and unit
 // scale; fills the step's shift and scale. False when the run flag was cleared.
 bool SearchEdfShiftScale(const std::vector<EdfLevel>& moving, const std::vector<EdfLevel>& reference,
-                         EdfStep& step, const std::atomic<int32_t>& run);
+                         EdfStep& step, EdfWorkerPool& pool, const std::atomic<int32_t>& run);

@@ -8,10 +8,13 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+#include <thread>
 
 #include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfPyramid.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {
@@ -80,11 +83,17 @@ class Fusion {
         return true;
     }
 
+    // Once every image is in its plane: the workers this job's size and the machine allow.
+    void StartWorkers() {
+        pool_.emplace(EdfWorkersFor(images_.size(), g_.width, g_.height, g_.paddedWidth, g_.paddedHeight,
+                                    std::thread::hardware_concurrency()));
+    }
+
     void Align(int32_t mode, int32_t maxAngle) {
         if (mode == kRotationAlignment)
-            AlignEdfRotation(g_, images_, maxAngle, run_);
+            AlignEdfRotation(g_, images_, maxAngle, *pool_, run_);
         else
-            AlignEdfShiftScale(g_, images_, run_);
+            AlignEdfShiftScale(g_, images_, *pool_, run_);
     }
 
     void Step(size_t i) {
@@ -212,6 +221,7 @@ class Fusion {
     bool weighted_;
     EdfGeometry g_;
     std::vector<EdfImagePlane> images_;
+    std::optional<EdfWorkerPool> pool_;
     EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_, collapse_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
@@ -221,6 +231,7 @@ class Fusion {
 // Steps 3 to 8 of a job once its images are loaded; false when it ended with an error.
 bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result) {
     if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
+    f.StartWorkers();
     f.Report(0, kLoaded);
     int32_t base = kLoaded;
     const int32_t alignment = jobWord >> kEdfAlignShift & kEdfAlignMask;

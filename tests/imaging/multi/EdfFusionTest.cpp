@@ -11,6 +11,7 @@
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
 #include "platform/pixwork/Pixwork.h"
 #include "tests/imaging/multi/FocusSeries.h"
@@ -167,7 +168,8 @@ TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
     StoreEdfImagePlane(g, still.data, planes[0]);
     StoreEdfImagePlane(g, moved.data, planes[1]);
     std::atomic<int32_t> run{1};
-    const std::vector<EdfStep> steps = AlignEdfShiftScale(g, planes, run);
+    EdfWorkerPool inlineOnly;
+    const std::vector<EdfStep> steps = AlignEdfShiftScale(g, planes, inlineOnly, run);
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1].dx, -7);
     EXPECT_EQ(steps[1].dy, 5);
@@ -200,7 +202,7 @@ double PlaneDifference(const EdfGeometry& g, const EdfImagePlane& a, const EdfIm
     return difference / samples;
 }
 
-TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLast) {
+TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLastAlikeOnWorkers) {
     constexpr int kWidth = 512, kHeight = 384, kMargin = 32;
     constexpr int32_t kMaxAngleTenths = 30;
     constexpr double kDegree = 3.14159265358979 / 180;
@@ -220,7 +222,8 @@ TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLast) {
     }
     unaligned = planes;
     std::atomic<int32_t> run{1};
-    const std::vector<EdfStep> steps = AlignEdfRotation(g, planes, kMaxAngleTenths, run);
+    EdfWorkerPool inlineOnly;
+    const std::vector<EdfStep> steps = AlignEdfRotation(g, planes, kMaxAngleTenths, inlineOnly, run);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_NEAR(std::abs(steps[1].angle), 1.0 * kDegree, 0.2 * kDegree);
     EXPECT_NEAR(std::abs(steps[2].angle), 1.5 * kDegree, 0.2 * kDegree);
@@ -231,6 +234,45 @@ TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLast) {
         EXPECT_LE(after, 4.0) << "frame " << i;
         EXPECT_LE(after * 3, before) << "frame " << i;
     }
+
+    // Four workers share every loop and give the very same steps and planes.
+    EdfWorkerPool workers(4);
+    ASSERT_EQ(workers.count(), 4);
+    const std::vector<EdfStep> shared = AlignEdfRotation(g, unaligned, kMaxAngleTenths, workers, run);
+    ASSERT_EQ(shared.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(shared[i].angle, steps[i].angle);
+        EXPECT_EQ(shared[i].dx, steps[i].dx);
+        EXPECT_EQ(shared[i].dy, steps[i].dy);
+        EXPECT_EQ(shared[i].scale, steps[i].scale);
+    }
+    EXPECT_TRUE(unaligned == planes);
+}
+
+TEST(EdfFusion, JobsGetTwoOrFourWorkersOnlyWhenLargeEnough) {
+    struct Case {
+        size_t images;
+        int32_t side, padded;
+        unsigned processors;
+        int workers;
+    };
+    const Case cases[] = {
+        {4, 2048, 2304, 8, 4},  // five shares of 4194304 cells
+        {4, 1024, 1152, 8, 0},  // one share
+        {3, 2048, 2304, 8, 0},  // too few images
+        {5, 2048, 2304, 3, 2},  // three processors give an even two
+        {4, 2048, 2304, 1, 0},  // one processor
+        {40, 100, 112, 8, 0},   // many small images
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EdfWorkersFor(c.images, c.side, c.side, c.padded, c.padded, c.processors), c.workers)
+            << c.images << " images of " << c.side << " on " << c.processors;
+    EXPECT_EQ(EdfWorkerPool(3).count(), 2);  // an odd worker is left out
+    EXPECT_EQ(EdfWorkerPool(1).count(), 0);
+    EdfWorkerPool none;
+    int calls = 0;
+    none.Run([&](int k, int n) { calls += k == 0 && n == 1; });
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
