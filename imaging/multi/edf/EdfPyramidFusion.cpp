@@ -97,11 +97,11 @@ class Fusion {
     }
 
     void Step(size_t i) {
-        LoadEdfLevel0(g_, images_[i], -1, luminance_.data());
-        BuildEdfFocusPyramid(g_, luminance_.data(), energyPyramid_.data(), scratch_.data());
+        LoadEdfLevel0(g_, images_[i], -1, luminance_.data(), *pool_);
+        BuildEdfFocusPyramid(g_, luminance_.data(), energyPyramid_.data(), scratch_.data(), *pool_);
         for (int c = 0; c < kChannels; ++c) {
-            LoadEdfLevel0(g_, images_[i], c, channel_.data());
-            BuildEdfChannelPyramid(g_, channel_.data(), channelPyramid_.data(), scratch_.data());
+            LoadEdfLevel0(g_, images_[i], c, channel_.data(), *pool_);
+            BuildEdfChannelPyramid(g_, channel_.data(), channelPyramid_.data(), scratch_.data(), *pool_);
             if (weighted_)
                 Accumulate(c);
             else

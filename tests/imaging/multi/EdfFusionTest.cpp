@@ -275,6 +275,27 @@ TEST(EdfFusion, JobsGetTwoOrFourWorkersOnlyWhenLargeEnough) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(EdfFusion, PyramidsAreTheSameOnWorkersAsInline) {
+    const cv::Mat picture = TexturedPicture(300, 200);
+    const EdfGeometry g = EdfGeometry::For(300, 200);
+    EdfImagePlane plane;
+    StoreEdfImagePlane(g, picture.data, plane);
+    // Channel 1's pyramid and the luminance's focus energy, as one thread and four make them.
+    auto build = [&](EdfWorkerPool& pool) {
+        EdfSamples level0(size_t(g.LevelSize(0))), scratch(level0.size());
+        EdfSamples channel(size_t(3 * g.total)), energy(size_t(g.total));
+        LoadEdfLevel0(g, plane, 1, level0.data(), pool);
+        BuildEdfChannelPyramid(g, level0.data(), channel.data(), scratch.data(), pool);
+        EdfSamples residual = level0;
+        LoadEdfLevel0(g, plane, -1, level0.data(), pool);
+        BuildEdfFocusPyramid(g, level0.data(), energy.data(), scratch.data(), pool);
+        return std::vector<EdfSamples>{residual, channel, level0, energy};
+    };
+    EdfWorkerPool inlineOnly, workers(4);
+    ASSERT_EQ(workers.count(), 4);
+    EXPECT_TRUE(build(inlineOnly) == build(workers));
+}
+
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
     const cv::Mat reference = TexturedPicture(256, 192);
     cv::Mat moved;
