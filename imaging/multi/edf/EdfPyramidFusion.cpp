@@ -83,11 +83,8 @@ class Fusion {
         return true;
     }
 
-    // Once every image is in its plane: the workers this job's size and the machine allow.
-    void StartWorkers() {
-        pool_.emplace(EdfWorkersFor(images_.size(), g_.width, g_.height, g_.paddedWidth, g_.paddedHeight,
-                                    std::thread::hardware_concurrency()));
-    }
+    // Once every image is in its plane.
+    void StartWorkers(int workers) { pool_.emplace(workers); }
 
     void Align(int32_t mode, int32_t maxAngle) {
         if (mode == kRotationAlignment)
@@ -138,19 +135,41 @@ class Fusion {
         const int32_t* coefficient = channelPyramid_.data();
         const int32_t* energy = energyPyramid_.data();
         const int64_t t = g_.total;
-        for (int l = g_.last; l >= 1; --l)
-            for (int64_t k = g_.offset[l]; k < g_.offset[l] + g_.LevelSize(l); ++k) {
+        int32_t* base = base_[c].data();
+        int32_t* baseEnergy = baseEnergy_[c].data();
+        ForEachSample(
+            [&](int64_t k) {
                 if (std::abs(energy[k]) > std::abs(q[k])) {
                     p[k] = coefficient[k];
                     q[k] = energy[k];
                 }
                 p[t + k] = coefficient[t + k];
+            },
+            [&](int64_t k) {
+                if (std::abs(luminance_[size_t(k)]) > std::abs(baseEnergy[k])) {
+                    base[k] = channel_[size_t(k)];
+                    baseEnergy[k] = luminance_[size_t(k)];
+                }
+            });
+    }
+
+    // Runs `pyramidSample` on every sample of levels 1 to last and `baseSample` on every sample of
+    // level 0, the rows of each level shared among the workers.
+    template <typename PyramidSample, typename BaseSample>
+    void ForEachSample(const PyramidSample& pyramidSample, const BaseSample& baseSample) {
+        pool_->Run([&](int worker, int workers) {
+            for (int l = g_.last; l >= 1; --l)
+                for (int32_t r = worker; r < g_.h[l]; r += workers) {
+                    const int64_t row = g_.offset[l] + int64_t(r) * g_.w[l];
+                    for (int64_t k = row; k < row + g_.w[l]; ++k)
+                        pyramidSample(k);
+                }
+            for (int32_t r = worker; r < g_.h[0]; r += workers) {
+                const int64_t row = int64_t(r) * g_.w[0];
+                for (int64_t k = row; k < row + g_.w[0]; ++k)
+                    baseSample(k);
             }
-        for (size_t k = 0; k < base_[c].size(); ++k)
-            if (std::abs(luminance_[k]) > std::abs(baseEnergy_[c][k])) {
-                base_[c][k] = channel_[k];
-                baseEnergy_[c][k] = luminance_[k];
-            }
+        });
     }
 
     // Method 1: per sample, sums of energy times coefficient and of energy.
@@ -159,13 +178,16 @@ class Fusion {
         const int32_t* coefficient = channelPyramid_.data();
         const int32_t* energy = energyPyramid_.data();
         const int64_t t = g_.total;
-        for (int l = g_.last; l >= 1; --l)
-            for (int64_t k = g_.offset[l]; k < g_.offset[l] + g_.LevelSize(l); ++k) {
+        int32_t* base = base_[c].data();
+        int32_t* baseEnergy = baseEnergy_[c].data();
+        ForEachSample(
+            [&](int64_t k) {
                 AccumulateEdfSample(p[k], p[2 * t + k], energy[k], coefficient[k]);
                 p[t + k] = (coefficient[t + k] + kCoefficientHalf) >> kCoefficientShift;
-            }
-        for (size_t k = 0; k < base_[c].size(); ++k)
-            AccumulateEdfSample(base_[c][k], baseEnergy_[c][k], luminance_[k], channel_[k]);
+            },
+            [&](int64_t k) {
+                AccumulateEdfSample(base[k], baseEnergy[k], luminance_[size_t(k)], channel_[size_t(k)]);
+            });
     }
 
     EdfSamples Collapse(int c) {
@@ -229,9 +251,9 @@ class Fusion {
 };
 
 // Steps 3 to 8 of a job once its images are loaded; false when it ended with an error.
-bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result) {
+bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result, int workers) {
     if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
-    f.StartWorkers();
+    f.StartWorkers(workers);
     f.Report(0, kLoaded);
     int32_t base = kLoaded;
     const int32_t alignment = jobWord >> kEdfAlignShift & kEdfAlignMask;
@@ -272,7 +294,7 @@ void AccumulateEdfSample(int32_t& sum, int32_t& weightSum, int32_t energy, int32
 
 void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t width, int32_t height,
                            uint8_t* result, int32_t jobWord, const EdfParams& params, EdfCallback callback,
-                           uint64_t context, const std::atomic<int32_t>& run) {
+                           uint64_t context, const std::atomic<int32_t>& run, int workers) {
     Fusion f(callback, context, run, (jobWord & kEdfMethodMask) == kEdfMethodWeighted);
     const size_t count = images.size();
     if (!f.Allocate(width, height, count)) return;
@@ -284,7 +306,7 @@ void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t wi
         if (f.Cancelled()) return f.Report(0, kEdfCancelled);
         f.Report(0, 2 + kLoadedSpan * int32_t(i) / int32_t(count));
     }
-    if (Fuse(f, count, jobWord, params, result))
+    if (Fuse(f, count, jobWord, params, result, workers))
         callback(intptr_t(result), uint32_t(width), uint32_t(height), context, 0);
 }
 
@@ -315,7 +337,10 @@ void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, 
     }
     const auto width = uint32_t(f.Geometry().width), height = uint32_t(f.Geometry().height);
     std::vector<uint8_t> fused(EdfRowLength(int(width)) * height);
-    if (!Fuse(f, size_t(count), jobWord, params, fused.data())) return;
+    const EdfGeometry& g = f.Geometry();
+    const int workers = EdfWorkersFor(size_t(count), g.width, g.height, g.paddedWidth, g.paddedHeight,
+                                      std::thread::hardware_concurrency());
+    if (!Fuse(f, size_t(count), jobWord, params, fused.data(), workers)) return;
     auto* buffer = static_cast<uint8_t*>(callback(0, width, height, context, kEdfAskResult));
     if (!buffer) return f.Report(0, kEdfNoMemory);
     std::memcpy(buffer, &first, sizeof first);

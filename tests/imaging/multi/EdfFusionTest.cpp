@@ -202,7 +202,7 @@ double PlaneDifference(const EdfGeometry& g, const EdfImagePlane& a, const EdfIm
     return difference / samples;
 }
 
-TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLastAlikeOnWorkers) {
+TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLast) {
     constexpr int kWidth = 512, kHeight = 384, kMargin = 32;
     constexpr int32_t kMaxAngleTenths = 30;
     constexpr double kDegree = 3.14159265358979 / 180;
@@ -212,7 +212,7 @@ TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLastAlikeOnWorkers) {
     cv::Mat scene;
     cv::GaussianBlur(TexturedPicture(kWidth, kHeight), scene, cv::Size(), 1.5);
     const EdfGeometry g = EdfGeometry::For(kWidth, kHeight);
-    std::vector<EdfImagePlane> planes(3), unaligned(3);
+    std::vector<EdfImagePlane> planes(3);
     for (size_t i = 0; i < 3; ++i) {
         cv::Mat turned;
         cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(kWidth / 2.0f, kHeight / 2.0f), turns[i], 1.0);
@@ -220,7 +220,7 @@ TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLastAlikeOnWorkers) {
         cv::warpAffine(scene, turned, m, scene.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
         StoreEdfImagePlane(g, turned.data, planes[i]);
     }
-    unaligned = planes;
+    const std::vector<EdfImagePlane> unaligned = planes;
     std::atomic<int32_t> run{1};
     EdfWorkerPool inlineOnly;
     const std::vector<EdfStep> steps = AlignEdfRotation(g, planes, kMaxAngleTenths, inlineOnly, run);
@@ -234,19 +234,6 @@ TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLastAlikeOnWorkers) {
         EXPECT_LE(after, 4.0) << "frame " << i;
         EXPECT_LE(after * 3, before) << "frame " << i;
     }
-
-    // Four workers share every loop and give the very same steps and planes.
-    EdfWorkerPool workers(4);
-    ASSERT_EQ(workers.count(), 4);
-    const std::vector<EdfStep> shared = AlignEdfRotation(g, unaligned, kMaxAngleTenths, workers, run);
-    ASSERT_EQ(shared.size(), steps.size());
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(shared[i].angle, steps[i].angle);
-        EXPECT_EQ(shared[i].dx, steps[i].dx);
-        EXPECT_EQ(shared[i].dy, steps[i].dy);
-        EXPECT_EQ(shared[i].scale, steps[i].scale);
-    }
-    EXPECT_TRUE(unaligned == planes);
 }
 
 TEST(EdfFusion, JobsGetTwoOrFourWorkersOnlyWhenLargeEnough) {
@@ -275,25 +262,28 @@ TEST(EdfFusion, JobsGetTwoOrFourWorkersOnlyWhenLargeEnough) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(EdfFusion, PyramidsAreTheSameOnWorkersAsInline) {
-    const cv::Mat picture = TexturedPicture(300, 200);
-    const EdfGeometry g = EdfGeometry::For(300, 200);
-    EdfImagePlane plane;
-    StoreEdfImagePlane(g, picture.data, plane);
-    // Channel 1's pyramid and the luminance's focus energy, as one thread and four make them.
-    auto build = [&](EdfWorkerPool& pool) {
-        EdfSamples level0(size_t(g.LevelSize(0))), scratch(level0.size());
-        EdfSamples channel(size_t(3 * g.total)), energy(size_t(g.total));
-        LoadEdfLevel0(g, plane, 1, level0.data(), pool);
-        BuildEdfChannelPyramid(g, level0.data(), channel.data(), scratch.data(), pool);
-        EdfSamples residual = level0;
-        LoadEdfLevel0(g, plane, -1, level0.data(), pool);
-        BuildEdfFocusPyramid(g, level0.data(), energy.data(), scratch.data(), pool);
-        return std::vector<EdfSamples>{residual, channel, level0, energy};
-    };
-    EdfWorkerPool inlineOnly, workers(4);
-    ASSERT_EQ(workers.count(), 4);
-    EXPECT_TRUE(build(inlineOnly) == build(workers));
+TEST(EdfFusion, JobsOnWorkersGiveTheSameImageAsOneThread) {
+    const auto slices = Slices(TexturedPicture(320, 240));
+    std::vector<const uint8_t*> images;
+    for (const cv::Mat& slice : slices)
+        images.push_back(slice.data);
+    constexpr int32_t kShiftScale = 1 << kEdfAlignShift, kRotation = 2 << kEdfAlignShift;
+    for (const int32_t jobWord :
+         {kEdfMethodMaxFocus, kEdfMethodWeighted | kShiftScale, kEdfMethodMaxFocus | kRotation}) {
+        SCOPED_TRACE(jobWord);
+        std::vector<cv::Mat> fused;
+        for (const int workers : {0, 2, 4}) {
+            JobLog log;
+            std::atomic<int32_t> run{1};
+            log.run = &run;
+            fused.emplace_back(240, 320, CV_8UC3, cv::Scalar::all(0));
+            RunEdfPyramidImageJob(images, 320, 240, fused.back().data, jobWord, Params(100, 100, 100), Record,
+                                  uint64_t(&log), run, workers);
+            ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+        }
+        EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
+        EXPECT_EQ(cv::norm(fused[0], fused[2], cv::NORM_INF), 0);
+    }
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
