@@ -240,17 +240,22 @@ void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyrami
         DecomposeLevel(g, pyramid + g.offset[l], l, pyramid + g.offset[l + 1], nullptr, scratch, true, pool);
 }
 
-void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded) {
+void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
+                    EdfWorkerPool& pool) {
     const int32_t w = g.w[a - 1], h = g.h[a - 1], cw = g.w[a], ch = g.h[a];
-    for (int32_t y = 2; y < ch - 2; ++y)
-        for (int32_t x = 2; x < cw - 2; ++x) {
-            const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-            e[top] = e[top + 1] = e[top + w] = e[top + w + 1] = level[int64_t(y) * cw + x];
-        }
+    pool.Run([&](int worker, int workers) {
+        for (int32_t y = 2 + worker; y < ch - 2; y += workers)
+            for (int32_t x = 2; x < cw - 2; ++x) {
+                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
+                e[top] = e[top + 1] = e[top + w] = e[top + w + 1] = level[int64_t(y) * cw + x];
+            }
+    });
     FillEdfLevelBorder(g, e, a - 1);
-    for (int32_t r = 1; r < h - 1; ++r)
-        for (int32_t c = 1; c < w - 1; ++c)
-            u[int64_t(r) * w + c] = rounded ? RoundedDivide(Kernel(kBinomial, e, w, r, c), kChannelScale)
-                                            : Kernel(kBinomial, e, w, r, c) / kChannelScale;
+    pool.Run([&](int worker, int workers) {
+        for (int32_t r = 1 + worker; r < h - 1; r += workers)
+            for (int32_t c = 1; c < w - 1; ++c)
+                u[int64_t(r) * w + c] = rounded ? RoundedDivide(Kernel(kBinomial, e, w, r, c), kChannelScale)
+                                                : Kernel(kBinomial, e, w, r, c) / kChannelScale;
+    });
     FillLevelEdge(g, u, a - 1);
 }

@@ -58,7 +58,7 @@ void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyrami
 // `rounded` rounds the kernel's division where samples are in 8-bit units, as truncating there
 // would darken every level of the collapse.
 void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* work, int32_t* out,
-                    bool rounded);
+                    bool rounded, EdfWorkerPool& pool);
 
 // Fills the two-sample (three on a raised side) border of a level from its interior.
 void FillEdfLevelBorder(const EdfGeometry& g, int32_t* level, int l);

@@ -213,7 +213,7 @@ class Fusion {
     // Level a into destination d of level a - 1, with its weight sums (method 1).
     void Expand(const int32_t* level, int a, int32_t* d, const int32_t* weights) {
         int32_t* u = scratch_.data();
-        ExpandEdfLevel(g_, level, a, work_.data(), u, weighted_);
+        ExpandEdfLevel(g_, level, a, work_.data(), u, weighted_, *pool_);
         const int32_t detail =
             a <= kFineLevels ? kPercent + (foreground_ - kPercent) * (kFineSpan - a) / kFineSpan : kPercent;
         const int last = g_.last;
@@ -223,18 +223,20 @@ class Fusion {
         if (weighted_ && std::abs(a - last) >= kWeightedBaseGap)
             base = kPercent + (background_ - kPercent) * a / (kWeightedBaseSpan * last);
         const int64_t n = g_.LevelSize(a - 1);
-        for (int64_t k = 0; k < n; ++k) {
-            if (!weighted_) {
-                d[k] = a != 1 ? base * u[k] / kPercent + detail * d[k] / kPercent
-                              : detail * d[k] / kPercent + u[k];
-                continue;
+        pool_->Run([&](int worker, int workers) {
+            for (int64_t k = n * worker / workers; k < n * (worker + 1) / workers; ++k) {
+                if (!weighted_) {
+                    d[k] = a != 1 ? base * u[k] / kPercent + detail * d[k] / kPercent
+                                  : detail * d[k] / kPercent + u[k];
+                    continue;
+                }
+                const int32_t divisor = int32_t(int64_t(weights[k]) * kPercent / detail);
+                if (a != 1)
+                    d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[k] / kPercent;
+                else
+                    d[k] = divisor != 0 ? d[k] / divisor + u[k] : u[k];
             }
-            const int32_t divisor = int32_t(int64_t(weights[k]) * kPercent / detail);
-            if (a != 1)
-                d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[k] / kPercent;
-            else
-                d[k] = divisor != 0 ? d[k] / divisor + u[k] : u[k];
-        }
+        });
     }
 
     EdfCallback callback_;
