@@ -1,36 +1,31 @@
 // EdfAlignment.cpp - brightness gains, the image pyramids and cost of the alignment search, and resampling.
 #include "imaging/multi/edf/EdfAlignment.h"
 
+#include "imaging/multi/edf/EdfAlignSearch.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
 constexpr int32_t kSmallestSearchLevel = 32;
-constexpr int64_t kOutOfReach = int64_t(1) << 60;
 constexpr int32_t kUnitGain = 64;
 constexpr int32_t kFullByte = 255;
 constexpr int32_t kSampleSteps = 100;  // brightness is sampled on about 100 by 100 points
 constexpr int32_t kGridMargin = 32;    // 1/32 of a level is left out of the cost
-constexpr int32_t kGridPoints = 1000;
-constexpr int32_t kShiftReach = 8;  // a shift reaches at most 1/8 of the level
-constexpr float kLowestInverseScale = 0.95f;
-constexpr float kHighestInverseScale = 1.05f;
 constexpr int32_t kClampParts = 16;
-constexpr int32_t kSquareDivisor = 16;
 constexpr int32_t kFraction = 2048;
 constexpr int32_t kFractionSquared = kFraction * kFraction;
 constexpr double kUnchangedScale = 0.0001;
 constexpr int kAlignMarkerShift = 24;
 constexpr uint32_t kColour = 0xFFFFFFu;
 
-int32_t Channel(uint32_t cell, int c) {
-    return int32_t(cell >> (8 * c) & 0xFF);
-}
+}  // namespace
 
-void EqualizeBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images) {
+void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images) {
     const int32_t pw = g.paddedWidth, ph = g.paddedHeight;
     const int32_t rowStep = ph / kSampleSteps + 1, columnStep = pw / kSampleSteps + 1;
     std::vector<std::array<int64_t, 3>> sums(images.size());
@@ -39,7 +34,7 @@ void EqualizeBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images
         for (int32_t r = 0; r < ph; r += rowStep)
             for (int32_t c = 0; c < pw; c += columnStep)
                 for (int k = 0; k < 3; ++k)
-                    s[k] += Channel(images[i][size_t(r) * pw + c], k);
+                    s[k] += EdfChannel(images[i][size_t(r) * pw + c], k);
         for (int64_t& v : s)
             v = std::max<int64_t>(v, 1);
         sums[i] = s;
@@ -54,7 +49,7 @@ void EqualizeBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images
             int64_t v[3];
             bool clipped = false;
             for (int k = 0; k < 3; ++k) {
-                v[k] = gain[k] * Channel(cell, k) / kUnitGain;
+                v[k] = gain[k] * EdfChannel(cell, k) / kUnitGain;
                 clipped |= v[k] >= kFullByte;
             }
             if (clipped) {
@@ -67,70 +62,76 @@ void EqualizeBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images
     }
 }
 
-struct Level {
-    std::vector<uint32_t> cells;
-    int32_t w, h;
-};
-
 // Level 0 is the plane itself; each further level halves it while both sides exceed 32 cells.
-std::vector<Level> BuildPyramid(const EdfGeometry& g, const EdfImagePlane& plane) {
-    std::vector<Level> levels{{plane, g.paddedWidth, g.paddedHeight}};
+std::vector<EdfLevel> BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane,
+                                            EdfWorkerPool& pool) {
+    std::vector<EdfLevel> levels{{plane, g.paddedWidth, g.paddedHeight}};
     while (levels.back().w > kSmallestSearchLevel && levels.back().h > kSmallestSearchLevel) {
-        const Level& from = levels.back();
-        Level next{{}, from.w / 2, from.h / 2};
+        const EdfLevel& from = levels.back();
+        EdfLevel next{{}, from.w / 2, from.h / 2};
         next.cells.resize(size_t(next.w) * next.h);
-        for (int32_t r = 0; r < next.h; ++r)
-            for (int32_t c = 0; c < next.w; ++c) {
-                const size_t top = size_t(2 * r) * from.w + 2 * c;
-                uint32_t out = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t sum = Channel(from.cells[top], k) + Channel(from.cells[top + 1], k) +
-                                        Channel(from.cells[top + from.w], k) +
-                                        Channel(from.cells[top + from.w + 1], k);
-                    out |= uint32_t((sum + 2) / 4) << (8 * k);
+        pool.Run([&](int worker, int workers) {
+            for (int32_t r = worker; r < next.h; r += workers)
+                for (int32_t c = 0; c < next.w; ++c) {
+                    const size_t top = size_t(2 * r) * from.w + 2 * c;
+                    uint32_t out = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t sum = EdfChannel(from.cells[top], k) +
+                                            EdfChannel(from.cells[top + 1], k) +
+                                            EdfChannel(from.cells[top + from.w], k) +
+                                            EdfChannel(from.cells[top + from.w + 1], k);
+                        out |= uint32_t((sum + 2) / 4) << (8 * k);
+                    }
+                    next.cells[size_t(r) * next.w + c] = out;
                 }
-                next.cells[size_t(r) * next.w + c] = out;
-            }
+        });
         levels.push_back(std::move(next));
     }
     return levels;
 }
 
-int64_t ShiftScaleCost(const Level& moving, const Level& reference, int32_t dx, int32_t dy, float s) {
+namespace {
+
+int64_t ShiftScaleCost(const EdfLevel& moving, const EdfLevel& reference, int32_t dx, int32_t dy, float s,
+                       EdfWorkerPool& pool) {
     const int32_t n = moving.w, h = moving.h;
-    if (std::abs(dx) > n / kShiftReach || std::abs(dy) > h / kShiftReach || 1 / s < kLowestInverseScale ||
-        1 / s > kHighestInverseScale)
-        return kOutOfReach;
+    if (EdfShiftScaleOutOfReach(n, h, dx, dy, s)) return kEdfOutOfReach;
     const int32_t columnLow = (n - n / kGridMargin) / kClampParts,
                   columnHigh = (n - n / kGridMargin) * (kClampParts - 1) / kClampParts;
-    const int32_t rowStep = std::max(h / kGridPoints, 2), columnStep = std::max(n / kGridPoints, 2);
-    int64_t cost = 0;
-    for (int32_t y = h / kGridMargin; y < h - h / kGridMargin; y += rowStep) {
-        const int32_t source = std::clamp(int32_t(float(y - dy - h / 2) / s + float(h / 2) + 0.5f),
-                                          h / kClampParts, h * (kClampParts - 1) / kClampParts);
-        for (int32_t x = n / kGridMargin; x < n - n / kGridMargin; x += columnStep) {
-            const int32_t column =
-                std::clamp(int32_t(float(x - dx - n / 2) / s + float(n / 2) + 0.5f), columnLow, columnHigh);
-            const uint32_t a = reference.cells[size_t(y) * n + x],
-                           b = moving.cells[size_t(source) * n + column];
-            for (int k = 0; k < 3; ++k) {
-                const int32_t d = Channel(a, k) - Channel(b, k);
-                cost += d * d / kSquareDivisor;
+    const int32_t rowStep = std::max(h / kEdfGridPoints, 2), columnStep = std::max(n / kEdfGridPoints, 2);
+    std::array<int64_t, kEdfMostWorkers> partial{};
+    pool.Run([&](int worker, int workers) {
+        int64_t cost = 0;
+        for (int32_t y = h / kGridMargin + worker * rowStep; y < h - h / kGridMargin;
+             y += workers * rowStep) {
+            const int32_t source = std::clamp(int32_t(float(y - dy - h / 2) / s + float(h / 2) + 0.5f),
+                                              h / kClampParts, h * (kClampParts - 1) / kClampParts);
+            for (int32_t x = n / kGridMargin; x < n - n / kGridMargin; x += columnStep) {
+                const int32_t column = std::clamp(int32_t(float(x - dx - n / 2) / s + float(n / 2) + 0.5f),
+                                                  columnLow, columnHigh);
+                const uint32_t a = reference.cells[size_t(y) * n + x],
+                               b = moving.cells[size_t(source) * n + column];
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t d = EdfChannel(a, k) - EdfChannel(b, k);
+                    cost += d * d / kEdfSquareDivisor;
+                }
             }
         }
-    }
-    return cost;
+        partial[size_t(worker)] = cost;
+    });
+    return std::accumulate(partial.begin(), partial.end(), int64_t(0));
 }
 
-// The coarse-to-fine search of one image against its predecessor; false when cancelled.
-bool Search(const std::vector<Level>& moving, const std::vector<Level>& reference, EdfStep& step,
-            const std::atomic<int32_t>& run) {
+}  // namespace
+
+bool SearchEdfShiftScale(const std::vector<EdfLevel>& moving, const std::vector<EdfLevel>& reference,
+                         EdfStep& step, EdfWorkerPool& pool, const std::atomic<int32_t>& run) {
     int32_t dx = 0, dy = 0;
     float s = 1.0f;
     for (int l = int(moving.size()) - 1; l >= 0; --l) {
-        const Level& m = moving[size_t(l)];
-        const Level& r = reference[size_t(l)];
-        auto cost = [&](int32_t x, int32_t y, float sc) { return ShiftScaleCost(m, r, x, y, sc); };
+        const EdfLevel& m = moving[size_t(l)];
+        const EdfLevel& r = reference[size_t(l)];
+        auto cost = [&](int32_t x, int32_t y, float sc) { return ShiftScaleCost(m, r, x, y, sc, pool); };
         int64_t best = cost(dx, dy, s);
         auto shiftTests = [&] {
             for (bool improved = true; improved;) {
@@ -182,12 +183,17 @@ bool Search(const std::vector<Level>& moving, const std::vector<Level>& referenc
             return false;
         }
     }
-    step = {dx, dy, s};
+    step.dx = dx;
+    step.dy = dy;
+    step.scale = s;
     return true;
 }
 
+namespace {
+
 // Resamples image j by the chained shift and scale into the geometry of the last image.
-void Resample(const EdfGeometry& g, EdfImagePlane& plane, int32_t shiftX, int32_t shiftY, double scale) {
+void Resample(const EdfGeometry& g, EdfImagePlane& plane, int32_t shiftX, int32_t shiftY, double scale,
+              EdfWorkerPool& pool) {
     const int32_t pw = g.paddedWidth, ph = g.paddedHeight, b = g.border;
     const EdfImagePlane old = plane;
     std::fill(plane.begin(), plane.end(), kEdfMarkerMirrored << kAlignMarkerShift);
@@ -209,42 +215,44 @@ void Resample(const EdfGeometry& g, EdfImagePlane& plane, int32_t shiftX, int32_
     std::vector<Tap> columns(static_cast<size_t>(pw));
     for (int32_t x = 0; x < pw; ++x)
         columns[size_t(x)] = tap(x, shiftX, pw, b + g.width - 2);
-    for (int32_t y = b; y < b + g.height; ++y) {
-        const Tap row = tap(y, shiftY, ph, b + g.height - 2);
-        for (int32_t x = b; x < b + g.width; ++x) {
-            const Tap& col = columns[size_t(x)];
-            const size_t at = size_t(row.whole) * pw + col.whole;
-            const uint32_t cells[4] = {old[at], old[at + 1], old[at + pw], old[at + pw + 1]};
-            const int64_t fx = col.fraction, fy = row.fraction;
-            const int64_t weights[4] = {(kFraction - fx) * (kFraction - fy), fx * (kFraction - fy),
-                                        (kFraction - fx) * fy, fx * fy};
-            uint32_t out = 0, marker = 0;
-            for (int k = 0; k < 3; ++k) {
-                int64_t sum = 0;
-                for (int t = 0; t < 4; ++t)
-                    sum += weights[t] * Channel(cells[t], k);
-                out |= uint32_t(std::min<int64_t>(sum / kFractionSquared, kFullByte)) << (8 * k);
+    pool.Run([&](int worker, int workers) {
+        for (int32_t y = b + worker; y < b + g.height; y += workers) {
+            const Tap row = tap(y, shiftY, ph, b + g.height - 2);
+            for (int32_t x = b; x < b + g.width; ++x) {
+                const Tap& col = columns[size_t(x)];
+                const size_t at = size_t(row.whole) * pw + col.whole;
+                const uint32_t cells[4] = {old[at], old[at + 1], old[at + pw], old[at + pw + 1]};
+                const int64_t fx = col.fraction, fy = row.fraction;
+                const int64_t weights[4] = {(kFraction - fx) * (kFraction - fy), fx * (kFraction - fy),
+                                            (kFraction - fx) * fy, fx * fy};
+                uint32_t out = 0, marker = 0;
+                for (int k = 0; k < 3; ++k) {
+                    int64_t sum = 0;
+                    for (int t = 0; t < 4; ++t)
+                        sum += weights[t] * EdfChannel(cells[t], k);
+                    out |= uint32_t(std::min<int64_t>(sum / kFractionSquared, kFullByte)) << (8 * k);
+                }
+                for (uint32_t cell : cells)
+                    marker |= cell >> kAlignMarkerShift;
+                if (row.outside || col.outside) marker |= kEdfMarkerMirrored;
+                plane[size_t(y) * pw + x] = out | marker << kAlignMarkerShift;
             }
-            for (uint32_t cell : cells)
-                marker |= cell >> kAlignMarkerShift;
-            if (row.outside || col.outside) marker |= kEdfMarkerMirrored;
-            plane[size_t(y) * pw + x] = out | marker << kAlignMarkerShift;
         }
-    }
+    });
     MirrorEdfBorder(g, plane);
 }
 
 }  // namespace
 
 std::vector<EdfStep> AlignEdfShiftScale(const EdfGeometry& g, std::vector<EdfImagePlane>& images,
-                                        const std::atomic<int32_t>& run) {
-    EqualizeBrightness(g, images);
+                                        EdfWorkerPool& pool, const std::atomic<int32_t>& run) {
+    EqualizeEdfBrightness(g, images);
     if (run.load(std::memory_order_relaxed) == 0) return {};
     std::vector<EdfStep> steps(images.size());
-    std::vector<Level> reference = BuildPyramid(g, images[0]);
+    std::vector<EdfLevel> reference = BuildEdfSearchPyramid(g, images[0], pool);
     for (size_t i = 1; i < images.size(); ++i) {
-        std::vector<Level> moving = BuildPyramid(g, images[i]);
-        if (!Search(moving, reference, steps[i], run)) return {};
+        std::vector<EdfLevel> moving = BuildEdfSearchPyramid(g, images[i], pool);
+        if (!SearchEdfShiftScale(moving, reference, steps[i], pool, run)) return {};
         reference = std::move(moving);
     }
     for (size_t j = images.size() - 1; j-- > 0;) {
@@ -256,7 +264,7 @@ std::vector<EdfStep> AlignEdfShiftScale(const EdfGeometry& g, std::vector<EdfIma
             scale *= steps[k].scale;
         }
         if (shiftX != 0 || shiftY != 0 || std::abs(scale - 1) > kUnchangedScale)
-            Resample(g, images[j], shiftX, shiftY, scale);
+            Resample(g, images[j], shiftX, shiftY, scale, pool);
     }
     for (EdfImagePlane& plane : images)
         MirrorEdfBorder(g, plane);

@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/pixwork/Pixwork.h"
 
@@ -85,9 +88,13 @@ void RunEdfImageJob(const void* const* images, uint64_t count, int32_t width, in
                            context, kFullSpan, run))
                 callback(intptr_t(result), uint32_t(width), uint32_t(height), context, 0);
             return;
-        default:
+        default: {
+            const EdfGeometry g = EdfGeometry::For(width, height);
             RunEdfPyramidImageJob(pixels, width, height, static_cast<uint8_t*>(result), jobWord, params,
-                                  callback, context, run);
+                                  callback, context, run,
+                                  EdfWorkersFor(size_t(count), width, height, g.paddedWidth, g.paddedHeight,
+                                                std::thread::hardware_concurrency()));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
 
 namespace {
@@ -63,56 +64,64 @@ int32_t RoundedDivide(int32_t v, int32_t d) {
 }
 
 // S: 5 by 5 box mean of level a (running sum along each row).
-void BoxBlur(const EdfGeometry& g, const int32_t* a, int l, int32_t* s) {
+void BoxBlur(const EdfGeometry& g, const int32_t* a, int l, int32_t* s, EdfWorkerPool& pool) {
     const int32_t w = g.w[l], h = g.h[l];
-    for (int32_t r = kBoxRadius; r < h - kBoxRadius; ++r) {
-        auto column = [&](int32_t c) {
+    pool.Run([&](int worker, int workers) {
+        for (int32_t r = kBoxRadius + worker; r < h - kBoxRadius; r += workers) {
+            auto column = [&](int32_t c) {
+                int32_t sum = 0;
+                for (int dy = -kBoxRadius; dy <= kBoxRadius; ++dy)
+                    sum += a[int64_t(r + dy) * w + c];
+                return sum;
+            };
             int32_t sum = 0;
-            for (int dy = -kBoxRadius; dy <= kBoxRadius; ++dy)
-                sum += a[int64_t(r + dy) * w + c];
-            return sum;
-        };
-        int32_t sum = 0;
-        for (int32_t c = 0; c < 2 * kBoxRadius; ++c)
-            sum += column(c);
-        for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c) {
-            sum += column(c + kBoxRadius);
-            s[int64_t(r) * w + c] = (sum + kBoxCells / 2) / kBoxCells;
-            sum -= column(c - kBoxRadius);
+            for (int32_t c = 0; c < 2 * kBoxRadius; ++c)
+                sum += column(c);
+            for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c) {
+                sum += column(c + kBoxRadius);
+                s[int64_t(r) * w + c] = (sum + kBoxCells / 2) / kBoxCells;
+                sum -= column(c - kBoxRadius);
+            }
         }
-    }
+    });
 }
 
 // One step of a pyramid: level l in `a` becomes its residual, level l + 1 goes to `next` (and to
 // its copy region when `copy` is set); `energy` squares the residual and reduces without blurring.
 void DecomposeLevel(const EdfGeometry& g, int32_t* a, int l, int32_t* next, int32_t* copy, int32_t* s,
-                    bool energy) {
+                    bool energy, EdfWorkerPool& pool) {
     const int32_t w = g.w[l], h = g.h[l], nw = g.w[l + 1], nh = g.h[l + 1];
     if (energy)
         std::memcpy(s, a, sizeof(int32_t) * g.LevelSize(l));
     else
-        BoxBlur(g, a, l, s);
-    for (int32_t y = 2; y < nh - 2; ++y)
-        for (int32_t x = 2; x < nw - 2; ++x) {
-            const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-            const int32_t t = (s[top] + s[top + 1] + s[top + w] + s[top + w + 1]) / 4;
-            next[int64_t(y) * nw + x] = t;
-            if (copy) copy[int64_t(y) * nw + x] = t;
-        }
+        BoxBlur(g, a, l, s, pool);
+    pool.Run([&](int worker, int workers) {
+        for (int32_t y = 2 + worker; y < nh - 2; y += workers)
+            for (int32_t x = 2; x < nw - 2; ++x) {
+                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
+                const int32_t t = (s[top] + s[top + 1] + s[top + w] + s[top + w + 1]) / 4;
+                next[int64_t(y) * nw + x] = t;
+                if (copy) copy[int64_t(y) * nw + x] = t;
+            }
+    });
     if (copy) FillEdfLevelBorder(g, copy, l + 1);
     FillEdfLevelBorder(g, next, l + 1);
-    for (int32_t y = 2; y < nh - 2; ++y)
-        for (int32_t x = 2; x < nw - 2; ++x) {
-            const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-            s[top] = s[top + 1] = s[top + w] = s[top + w + 1] = next[int64_t(y) * nw + x];
-        }
+    pool.Run([&](int worker, int workers) {
+        for (int32_t y = 2 + worker; y < nh - 2; y += workers)
+            for (int32_t x = 2; x < nw - 2; ++x) {
+                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
+                s[top] = s[top + 1] = s[top + w] = s[top + w + 1] = next[int64_t(y) * nw + x];
+            }
+    });
     FillEdfLevelBorder(g, s, l);
-    for (int32_t r = 1; r < h - 1; ++r)
-        for (int32_t c = 1; c < w - 1; ++c) {
-            int32_t& v = a[int64_t(r) * w + c];
-            v -= Kernel(kDifference, s, w, r, c) / kChannelScale;
-            if (energy) v *= v;
-        }
+    pool.Run([&](int worker, int workers) {
+        for (int32_t r = 1 + worker; r < h - 1; r += workers)
+            for (int32_t c = 1; c < w - 1; ++c) {
+                int32_t& v = a[int64_t(r) * w + c];
+                v -= Kernel(kDifference, s, w, r, c) / kChannelScale;
+                if (energy) v *= v;
+            }
+    });
     FillLevelEdge(g, a, l);
 }
 
@@ -176,18 +185,21 @@ void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane) {
     }
 }
 
-void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0) {
+void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+                   EdfWorkerPool& pool) {
     const int32_t w0 = g.w[0];
-    for (int32_t r = 0; r < g.paddedHeight; ++r)
-        for (int32_t c = 0; c < g.paddedWidth; ++c) {
-            const uint32_t cell = image[size_t(r) * g.paddedWidth + c];
-            int32_t v;
-            if (channel < 0)
-                v = int32_t((cell & 0xFF) + (cell >> 8 & 0xFF) + (cell >> 16 & 0xFF)) / kChannelsPerCell;
-            else
-                v = int32_t(cell >> (8 * channel) & 0xFF) << kChannelShift;
-            level0[int64_t(r + 2) * w0 + c + 2] = v;
-        }
+    pool.Run([&](int worker, int workers) {
+        for (int32_t r = worker; r < g.paddedHeight; r += workers)
+            for (int32_t c = 0; c < g.paddedWidth; ++c) {
+                const uint32_t cell = image[size_t(r) * g.paddedWidth + c];
+                int32_t v;
+                if (channel < 0)
+                    v = int32_t((cell & 0xFF) + (cell >> 8 & 0xFF) + (cell >> 16 & 0xFF)) / kChannelsPerCell;
+                else
+                    v = int32_t(cell >> (8 * channel) & 0xFF) << kChannelShift;
+                level0[int64_t(r + 2) * w0 + c + 2] = v;
+            }
+    });
     FillEdfLevelBorder(g, level0, 0);
 }
 
@@ -212,31 +224,38 @@ void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
         copyRow(r, source);
 }
 
-void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch) {
+void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
+                            EdfWorkerPool& pool) {
     int32_t* copy = pyramid + g.total;
-    DecomposeLevel(g, level0, 0, pyramid + g.offset[1], copy + g.offset[1], scratch, false);
+    DecomposeLevel(g, level0, 0, pyramid + g.offset[1], copy + g.offset[1], scratch, false, pool);
     for (int l = 1; l <= g.last; ++l)
         DecomposeLevel(g, pyramid + g.offset[l], l, pyramid + g.offset[l + 1], copy + g.offset[l + 1],
-                       scratch, false);
+                       scratch, false, pool);
 }
 
-void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch) {
-    DecomposeLevel(g, level0, 0, pyramid + g.offset[1], nullptr, scratch, true);
+void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
+                          EdfWorkerPool& pool) {
+    DecomposeLevel(g, level0, 0, pyramid + g.offset[1], nullptr, scratch, true, pool);
     for (int l = 1; l <= g.last; ++l)
-        DecomposeLevel(g, pyramid + g.offset[l], l, pyramid + g.offset[l + 1], nullptr, scratch, true);
+        DecomposeLevel(g, pyramid + g.offset[l], l, pyramid + g.offset[l + 1], nullptr, scratch, true, pool);
 }
 
-void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded) {
+void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
+                    EdfWorkerPool& pool) {
     const int32_t w = g.w[a - 1], h = g.h[a - 1], cw = g.w[a], ch = g.h[a];
-    for (int32_t y = 2; y < ch - 2; ++y)
-        for (int32_t x = 2; x < cw - 2; ++x) {
-            const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-            e[top] = e[top + 1] = e[top + w] = e[top + w + 1] = level[int64_t(y) * cw + x];
-        }
+    pool.Run([&](int worker, int workers) {
+        for (int32_t y = 2 + worker; y < ch - 2; y += workers)
+            for (int32_t x = 2; x < cw - 2; ++x) {
+                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
+                e[top] = e[top + 1] = e[top + w] = e[top + w + 1] = level[int64_t(y) * cw + x];
+            }
+    });
     FillEdfLevelBorder(g, e, a - 1);
-    for (int32_t r = 1; r < h - 1; ++r)
-        for (int32_t c = 1; c < w - 1; ++c)
-            u[int64_t(r) * w + c] = rounded ? RoundedDivide(Kernel(kBinomial, e, w, r, c), kChannelScale)
-                                            : Kernel(kBinomial, e, w, r, c) / kChannelScale;
+    pool.Run([&](int worker, int workers) {
+        for (int32_t r = 1 + worker; r < h - 1; r += workers)
+            for (int32_t c = 1; c < w - 1; ++c)
+                u[int64_t(r) * w + c] = rounded ? RoundedDivide(Kernel(kBinomial, e, w, r, c), kChannelScale)
+                                                : Kernel(kBinomial, e, w, r, c) / kChannelScale;
+    });
     FillLevelEdge(g, u, a - 1);
 }

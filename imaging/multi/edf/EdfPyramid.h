@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+class EdfWorkerPool;
+
 // Geometry of the padded image planes and of their pyramid levels. Level 0 is the padded image with
 // a two-sample border; each further level halves the interior and keeps the border. Levels 1 to
 // last + 1 are packed one after another in a pyramid plane, which holds three regions of `total`
@@ -38,21 +40,25 @@ void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePla
 void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane);
 
 // Level 0 of one channel (0 blue, 1 green, 2 red) times 16, or of the luminance (channel -1).
-void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0);
+void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+                   EdfWorkerPool& pool);
 
 // The Laplacian pyramid of the channel in `level0` (left holding its residual) into `pyramid`:
 // residuals of levels 1 to last, the Gaussian base at last + 1, Gaussian copies in the copy region.
-void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch);
+// The rows of every step are shared among the pool's workers.
+void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
+                            EdfWorkerPool& pool);
 
 // The focus energy (squared luminance detail) of levels 0 (in `level0`, which holds the
 // luminance on entry) to last (in `pyramid`).
-void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch);
+void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
+                          EdfWorkerPool& pool);
 
 // Expands level a into the size of level a - 1 with the binomial kernel: `out` (level a - 1).
 // `rounded` rounds the kernel's division where samples are in 8-bit units, as truncating there
 // would darken every level of the collapse.
 void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* work, int32_t* out,
-                    bool rounded);
+                    bool rounded, EdfWorkerPool& pool);
 
 // Fills the two-sample (three on a raised side) border of a level from its interior.
 void FillEdfLevelBorder(const EdfGeometry& g, int32_t* level, int l);

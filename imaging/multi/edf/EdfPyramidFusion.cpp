@@ -8,10 +8,13 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+#include <thread>
 
 #include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfPyramid.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {
@@ -33,7 +36,8 @@ constexpr int32_t kFineSpan = 12;  // the foreground weight fades over these lev
 constexpr int kMaxFocusBaseGap = 4;
 constexpr int kWeightedBaseGap = 2;
 constexpr int32_t kWeightedBaseSpan = 8;
-enum Param { kBrightness = 0, kForeground = 1, kBackground = 2 };
+enum Param { kBrightness = 0, kForeground = 1, kBackground = 2, kMaxAngle = 5 };
+constexpr int32_t kRotationAlignment = 2;
 
 class Fusion {
   public:
@@ -79,14 +83,22 @@ class Fusion {
         return true;
     }
 
-    void Align() { AlignEdfShiftScale(g_, images_, run_); }
+    // Once every image is in its plane.
+    void StartWorkers(int workers) { pool_.emplace(workers); }
+
+    void Align(int32_t mode, int32_t maxAngle) {
+        if (mode == kRotationAlignment)
+            AlignEdfRotation(g_, images_, maxAngle, *pool_, run_);
+        else
+            AlignEdfShiftScale(g_, images_, *pool_, run_);
+    }
 
     void Step(size_t i) {
-        LoadEdfLevel0(g_, images_[i], -1, luminance_.data());
-        BuildEdfFocusPyramid(g_, luminance_.data(), energyPyramid_.data(), scratch_.data());
+        LoadEdfLevel0(g_, images_[i], -1, luminance_.data(), *pool_);
+        BuildEdfFocusPyramid(g_, luminance_.data(), energyPyramid_.data(), scratch_.data(), *pool_);
         for (int c = 0; c < kChannels; ++c) {
-            LoadEdfLevel0(g_, images_[i], c, channel_.data());
-            BuildEdfChannelPyramid(g_, channel_.data(), channelPyramid_.data(), scratch_.data());
+            LoadEdfLevel0(g_, images_[i], c, channel_.data(), *pool_);
+            BuildEdfChannelPyramid(g_, channel_.data(), channelPyramid_.data(), scratch_.data(), *pool_);
             if (weighted_)
                 Accumulate(c);
             else
@@ -123,19 +135,41 @@ class Fusion {
         const int32_t* coefficient = channelPyramid_.data();
         const int32_t* energy = energyPyramid_.data();
         const int64_t t = g_.total;
-        for (int l = g_.last; l >= 1; --l)
-            for (int64_t k = g_.offset[l]; k < g_.offset[l] + g_.LevelSize(l); ++k) {
+        int32_t* base = base_[c].data();
+        int32_t* baseEnergy = baseEnergy_[c].data();
+        ForEachSample(
+            [&](int64_t k) {
                 if (std::abs(energy[k]) > std::abs(q[k])) {
                     p[k] = coefficient[k];
                     q[k] = energy[k];
                 }
                 p[t + k] = coefficient[t + k];
+            },
+            [&](int64_t k) {
+                if (std::abs(luminance_[size_t(k)]) > std::abs(baseEnergy[k])) {
+                    base[k] = channel_[size_t(k)];
+                    baseEnergy[k] = luminance_[size_t(k)];
+                }
+            });
+    }
+
+    // Runs `pyramidSample` on every sample of levels 1 to last and `baseSample` on every sample of
+    // level 0, the rows of each level shared among the workers.
+    template <typename PyramidSample, typename BaseSample>
+    void ForEachSample(const PyramidSample& pyramidSample, const BaseSample& baseSample) {
+        pool_->Run([&](int worker, int workers) {
+            for (int l = g_.last; l >= 1; --l)
+                for (int32_t r = worker; r < g_.h[l]; r += workers) {
+                    const int64_t row = g_.offset[l] + int64_t(r) * g_.w[l];
+                    for (int64_t k = row; k < row + g_.w[l]; ++k)
+                        pyramidSample(k);
+                }
+            for (int32_t r = worker; r < g_.h[0]; r += workers) {
+                const int64_t row = int64_t(r) * g_.w[0];
+                for (int64_t k = row; k < row + g_.w[0]; ++k)
+                    baseSample(k);
             }
-        for (size_t k = 0; k < base_[c].size(); ++k)
-            if (std::abs(luminance_[k]) > std::abs(baseEnergy_[c][k])) {
-                base_[c][k] = channel_[k];
-                baseEnergy_[c][k] = luminance_[k];
-            }
+        });
     }
 
     // Method 1: per sample, sums of energy times coefficient and of energy.
@@ -144,13 +178,16 @@ class Fusion {
         const int32_t* coefficient = channelPyramid_.data();
         const int32_t* energy = energyPyramid_.data();
         const int64_t t = g_.total;
-        for (int l = g_.last; l >= 1; --l)
-            for (int64_t k = g_.offset[l]; k < g_.offset[l] + g_.LevelSize(l); ++k) {
+        int32_t* base = base_[c].data();
+        int32_t* baseEnergy = baseEnergy_[c].data();
+        ForEachSample(
+            [&](int64_t k) {
                 AccumulateEdfSample(p[k], p[2 * t + k], energy[k], coefficient[k]);
                 p[t + k] = (coefficient[t + k] + kCoefficientHalf) >> kCoefficientShift;
-            }
-        for (size_t k = 0; k < base_[c].size(); ++k)
-            AccumulateEdfSample(base_[c][k], baseEnergy_[c][k], luminance_[k], channel_[k]);
+            },
+            [&](int64_t k) {
+                AccumulateEdfSample(base[k], baseEnergy[k], luminance_[size_t(k)], channel_[size_t(k)]);
+            });
     }
 
     EdfSamples Collapse(int c) {
@@ -176,7 +213,7 @@ class Fusion {
     // Level a into destination d of level a - 1, with its weight sums (method 1).
     void Expand(const int32_t* level, int a, int32_t* d, const int32_t* weights) {
         int32_t* u = scratch_.data();
-        ExpandEdfLevel(g_, level, a, work_.data(), u, weighted_);
+        ExpandEdfLevel(g_, level, a, work_.data(), u, weighted_, *pool_);
         const int32_t detail =
             a <= kFineLevels ? kPercent + (foreground_ - kPercent) * (kFineSpan - a) / kFineSpan : kPercent;
         const int last = g_.last;
@@ -186,18 +223,20 @@ class Fusion {
         if (weighted_ && std::abs(a - last) >= kWeightedBaseGap)
             base = kPercent + (background_ - kPercent) * a / (kWeightedBaseSpan * last);
         const int64_t n = g_.LevelSize(a - 1);
-        for (int64_t k = 0; k < n; ++k) {
-            if (!weighted_) {
-                d[k] = a != 1 ? base * u[k] / kPercent + detail * d[k] / kPercent
-                              : detail * d[k] / kPercent + u[k];
-                continue;
+        pool_->Run([&](int worker, int workers) {
+            for (int64_t k = n * worker / workers; k < n * (worker + 1) / workers; ++k) {
+                if (!weighted_) {
+                    d[k] = a != 1 ? base * u[k] / kPercent + detail * d[k] / kPercent
+                                  : detail * d[k] / kPercent + u[k];
+                    continue;
+                }
+                const int32_t divisor = int32_t(int64_t(weights[k]) * kPercent / detail);
+                if (a != 1)
+                    d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[k] / kPercent;
+                else
+                    d[k] = divisor != 0 ? d[k] / divisor + u[k] : u[k];
             }
-            const int32_t divisor = int32_t(int64_t(weights[k]) * kPercent / detail);
-            if (a != 1)
-                d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[k] / kPercent;
-            else
-                d[k] = divisor != 0 ? d[k] / divisor + u[k] : u[k];
-        }
+        });
     }
 
     EdfCallback callback_;
@@ -206,6 +245,7 @@ class Fusion {
     bool weighted_;
     EdfGeometry g_;
     std::vector<EdfImagePlane> images_;
+    std::optional<EdfWorkerPool> pool_;
     EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_, collapse_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
@@ -213,12 +253,14 @@ class Fusion {
 };
 
 // Steps 3 to 8 of a job once its images are loaded; false when it ended with an error.
-bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result) {
+bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result, int workers) {
     if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
+    f.StartWorkers(workers);
     f.Report(0, kLoaded);
     int32_t base = kLoaded;
-    if ((jobWord >> kEdfAlignShift & kEdfAlignMask) != 0) {
-        f.Align();
+    const int32_t alignment = jobWord >> kEdfAlignShift & kEdfAlignMask;
+    if (alignment != 0) {
+        f.Align(alignment, params.values[kMaxAngle]);
         if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
         f.Report(0, kAligned);
         base = kAligned;
@@ -254,7 +296,7 @@ void AccumulateEdfSample(int32_t& sum, int32_t& weightSum, int32_t energy, int32
 
 void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t width, int32_t height,
                            uint8_t* result, int32_t jobWord, const EdfParams& params, EdfCallback callback,
-                           uint64_t context, const std::atomic<int32_t>& run) {
+                           uint64_t context, const std::atomic<int32_t>& run, int workers) {
     Fusion f(callback, context, run, (jobWord & kEdfMethodMask) == kEdfMethodWeighted);
     const size_t count = images.size();
     if (!f.Allocate(width, height, count)) return;
@@ -266,7 +308,7 @@ void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t wi
         if (f.Cancelled()) return f.Report(0, kEdfCancelled);
         f.Report(0, 2 + kLoadedSpan * int32_t(i) / int32_t(count));
     }
-    if (Fuse(f, count, jobWord, params, result))
+    if (Fuse(f, count, jobWord, params, result, workers))
         callback(intptr_t(result), uint32_t(width), uint32_t(height), context, 0);
 }
 
@@ -297,7 +339,10 @@ void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, 
     }
     const auto width = uint32_t(f.Geometry().width), height = uint32_t(f.Geometry().height);
     std::vector<uint8_t> fused(EdfRowLength(int(width)) * height);
-    if (!Fuse(f, size_t(count), jobWord, params, fused.data())) return;
+    const EdfGeometry& g = f.Geometry();
+    const int workers = EdfWorkersFor(size_t(count), g.width, g.height, g.paddedWidth, g.paddedHeight,
+                                      std::thread::hardware_concurrency());
+    if (!Fuse(f, size_t(count), jobWord, params, fused.data(), workers)) return;
     auto* buffer = static_cast<uint8_t*>(callback(0, width, height, context, kEdfAskResult));
     if (!buffer) return f.Report(0, kEdfNoMemory);
     std::memcpy(buffer, &first, sizeof first);

@@ -7,9 +7,11 @@
 
 #include "imaging/multi/EdfEngine.h"
 
+// An image job of method 0 or 1 whose pixel loops `workers` threads share (0: all inline).
 void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t width, int32_t height,
                            uint8_t* result, int32_t jobWord, const EdfParams& params, EdfCallback callback,
-                           uint64_t context, const std::atomic<int32_t>& run);
+                           uint64_t context, const std::atomic<int32_t>& run, int workers);
+// A file job of method 0 or 1, with the workers its size and the machine allow.
 void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, const EdfParams& params,
                           EdfCallback callback, uint64_t context, const std::atomic<int32_t>& run);
 

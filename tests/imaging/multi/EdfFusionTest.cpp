@@ -11,6 +11,7 @@
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
 #include "platform/pixwork/Pixwork.h"
 #include "tests/imaging/multi/FocusSeries.h"
@@ -167,7 +168,8 @@ TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
     StoreEdfImagePlane(g, still.data, planes[0]);
     StoreEdfImagePlane(g, moved.data, planes[1]);
     std::atomic<int32_t> run{1};
-    const std::vector<EdfStep> steps = AlignEdfShiftScale(g, planes, run);
+    EdfWorkerPool inlineOnly;
+    const std::vector<EdfStep> steps = AlignEdfShiftScale(g, planes, inlineOnly, run);
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1].dx, -7);
     EXPECT_EQ(steps[1].dy, 5);
@@ -184,6 +186,104 @@ TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
             samples += 3;
         }
     EXPECT_LE(difference / samples, 1.0);
+}
+
+// Mean absolute difference of the planes' colours inside the image, `margin` cells in from its edge.
+double PlaneDifference(const EdfGeometry& g, const EdfImagePlane& a, const EdfImagePlane& b, int32_t margin) {
+    double difference = 0;
+    int samples = 0;
+    for (int32_t r = g.border + margin; r < g.border + g.height - margin; ++r)
+        for (int32_t c = g.border + margin; c < g.border + g.width - margin; ++c) {
+            const uint32_t x = a[size_t(r) * g.paddedWidth + c], y = b[size_t(r) * g.paddedWidth + c];
+            for (int k = 0; k < 3; ++k)
+                difference += std::abs(int(x >> (8 * k) & 0xFF) - int(y >> (8 * k) & 0xFF));
+            samples += 3;
+        }
+    return difference / samples;
+}
+
+TEST(EdfFusion, RotationAlignmentTurnsEveryFrameBackOntoTheLast) {
+    constexpr int kWidth = 512, kHeight = 384, kMargin = 32;
+    constexpr int32_t kMaxAngleTenths = 30;
+    constexpr double kDegree = 3.14159265358979 / 180;
+    // Frames turned by 2.5 and 1.5 degrees (and shifted a little) about the picture's centre; the
+    // last is the scene as it is.
+    const double turns[] = {2.5, 1.5, 0.0};
+    cv::Mat scene;
+    cv::GaussianBlur(TexturedPicture(kWidth, kHeight), scene, cv::Size(), 1.5);
+    const EdfGeometry g = EdfGeometry::For(kWidth, kHeight);
+    std::vector<EdfImagePlane> planes(3);
+    for (size_t i = 0; i < 3; ++i) {
+        cv::Mat turned;
+        cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(kWidth / 2.0f, kHeight / 2.0f), turns[i], 1.0);
+        m.at<double>(0, 2) += double(i == 0) * 3;
+        cv::warpAffine(scene, turned, m, scene.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        StoreEdfImagePlane(g, turned.data, planes[i]);
+    }
+    const std::vector<EdfImagePlane> unaligned = planes;
+    std::atomic<int32_t> run{1};
+    EdfWorkerPool inlineOnly;
+    const std::vector<EdfStep> steps = AlignEdfRotation(g, planes, kMaxAngleTenths, inlineOnly, run);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_NEAR(std::abs(steps[1].angle), 1.0 * kDegree, 0.2 * kDegree);
+    EXPECT_NEAR(std::abs(steps[2].angle), 1.5 * kDegree, 0.2 * kDegree);
+    EXPECT_EQ(planes[2], unaligned[2]);  // the last frame is the geometry every other one takes
+    for (size_t i = 0; i < 2; ++i) {
+        const double before = PlaneDifference(g, unaligned[i], unaligned[2], kMargin);
+        const double after = PlaneDifference(g, planes[i], planes[2], kMargin);
+        EXPECT_LE(after, 4.0) << "frame " << i;
+        EXPECT_LE(after * 3, before) << "frame " << i;
+    }
+}
+
+TEST(EdfFusion, JobsGetTwoOrFourWorkersOnlyWhenLargeEnough) {
+    struct Case {
+        size_t images;
+        int32_t side, padded;
+        unsigned processors;
+        int workers;
+    };
+    const Case cases[] = {
+        {4, 2048, 2304, 8, 4},  // five shares of 4194304 cells
+        {4, 1024, 1152, 8, 0},  // one share
+        {3, 2048, 2304, 8, 0},  // too few images
+        {5, 2048, 2304, 3, 2},  // three processors give an even two
+        {4, 2048, 2304, 1, 0},  // one processor
+        {40, 100, 112, 8, 0},   // many small images
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EdfWorkersFor(c.images, c.side, c.side, c.padded, c.padded, c.processors), c.workers)
+            << c.images << " images of " << c.side << " on " << c.processors;
+    EXPECT_EQ(EdfWorkerPool(3).count(), 2);  // an odd worker is left out
+    EXPECT_EQ(EdfWorkerPool(1).count(), 0);
+    EdfWorkerPool none;
+    int calls = 0;
+    none.Run([&](int k, int n) { calls += k == 0 && n == 1; });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EdfFusion, JobsOnWorkersGiveTheSameImageAsOneThread) {
+    const auto slices = Slices(TexturedPicture(320, 240));
+    std::vector<const uint8_t*> images;
+    for (const cv::Mat& slice : slices)
+        images.push_back(slice.data);
+    constexpr int32_t kShiftScale = 1 << kEdfAlignShift, kRotation = 2 << kEdfAlignShift;
+    for (const int32_t jobWord :
+         {kEdfMethodMaxFocus, kEdfMethodWeighted | kShiftScale, kEdfMethodMaxFocus | kRotation}) {
+        SCOPED_TRACE(jobWord);
+        std::vector<cv::Mat> fused;
+        for (const int workers : {0, 2, 4}) {
+            JobLog log;
+            std::atomic<int32_t> run{1};
+            log.run = &run;
+            fused.emplace_back(240, 320, CV_8UC3, cv::Scalar::all(0));
+            RunEdfPyramidImageJob(images, 320, 240, fused.back().data, jobWord, Params(100, 100, 100), Record,
+                                  uint64_t(&log), run, workers);
+            ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+        }
+        EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
+        EXPECT_EQ(cv::norm(fused[0], fused[2], cv::NORM_INF), 0);
+    }
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
