@@ -28,6 +28,7 @@
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
 #include "camera/optics/AutofocusGroup.h"
+#include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/trigger/TriggerGroup.h"
@@ -179,14 +180,15 @@ void CCameraPane::LayoutGroups() {
     const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
     // Driver cameras with a filter wheel listed beside them.
     const bool wheel = driverLayout && state_.caps[CapFw];
-    // Network cameras with a focus motor and a distance scale.
+    // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
+    const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
                        (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
-                       (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0);
+                       (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -273,6 +275,7 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
+    if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (driverLayout) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);
@@ -351,6 +354,9 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
     if (para == 25)
         for (CCameraBaseDlg* group : Groups())
             if (auto* focus = dynamic_cast<CCameraAfDlg*>(group)) focus->OnNetParaChanged(para, value);
+    if (para == 25 || para == 41)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* zoom = dynamic_cast<CCameraAfdmDlg*>(group)) zoom->OnNetParaChanged(para, value);
     if (para == 15)
         for (CCameraBaseDlg* group : Groups())
             if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))

@@ -1,5 +1,5 @@
-// The autofocus group of a network camera in a real pane: the mirrored slider and its step buttons, the
-// typed distance and step, the modes, and the camera's own focus reports.
+// The autofocus and the autofocus-and-zoom groups of network cameras in a real pane: the mirrored sliders
+// and their step buttons, the typed distance, step and zoom, the modes, Reset, and the camera's reports.
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -10,6 +10,7 @@
 
 #include "camera/EntryChecks.h"
 #include "camera/optics/AutofocusGroup.h"
+#include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FocusEntryDialogs.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
@@ -40,6 +41,7 @@ int32_t FocusNetPut(void* camera, uint32_t para, int32_t value) {
 
 using SentList = std::vector<std::pair<uint32_t, int32_t>>;
 constexpr uint32_t kDistanceFocusFlag = 0x100;
+constexpr uint32_t kZoomLensFlag = 0x8000;
 
 }  // namespace
 
@@ -51,8 +53,10 @@ class AutofocusGroupTest : public PaneCameraFixture {
         PaneCameraFixture::TearDown();
     }
 
-    // A camera with focus steps 0..1000 over 0..2000 micrometres, at `focus`, in mode `mode`.
-    CCameraAfDlg* AttachFocusCamera(uint32_t flags, int32_t focus, int32_t mode) {
+    // A camera with focus steps 0..1000 (default 500) over 0..2000 micrometres, at `focus`, in mode `mode`,
+    // and a zoom of 1.0X to 4.0X at 1.5X.
+    template <class Group = CCameraAfDlg>
+    Group* AttachFocusCamera(uint32_t flags, int32_t focus, int32_t mode) {
         info_ = NetCameraInfo{};
         info_.flags = flags;
         for (NetCameraParam& p : info_.params)
@@ -60,7 +64,8 @@ class AutofocusGroupTest : public PaneCameraFixture {
         info_.params[25] = NetCameraParam{0, 0, 1000, 500};
         info_.params[26] = NetCameraParam{0, 0, 3, 0};
         info_.params[29] = NetCameraParam{0, 0, 2000, 0};
-        net_.values = {{25, focus}, {26, mode}};
+        info_.params[41] = NetCameraParam{0, 10, 40, 15};
+        net_.values = {{25, focus}, {26, mode}, {41, 15}};
         static const NetParaCalls calls{&FocusNetGet, &FocusNetPut};
         frame_ = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(20, 20), wxSize(640, 760));
         pane_ = new CCameraPane(frame_, "", 0);
@@ -76,7 +81,7 @@ class AutofocusGroupTest : public PaneCameraFixture {
         frame_->Layout();
         GuiSettle(kGuiStepSettleRounds);
         net_.sent.clear();
-        return ShowPaneGroup<CCameraAfDlg>(pane_);
+        return ShowPaneGroup<Group>(pane_);
     }
 
     static wxString Label(wxWindow* group, int id) { return group->FindWindow(id)->GetLabel(); }
@@ -178,4 +183,71 @@ TEST_F(AutofocusGroupTest, AutoHandsTheFocusToTheCameraAndManualTakesItBack) {
     EXPECT_EQ(net_.sent, (SentList{{26, 0}, {26, 2}, {26, 3}}));
     EXPECT_TRUE(FindControl<wxRadioButton>(group, kAfManual)->GetValue());
     EXPECT_TRUE(group->IsAfRunning());
+}
+
+TEST_F(AutofocusGroupTest, ZoomSliderPutsTheLargestZoomOnTopAndZoomChangesShowAuto) {
+    auto* group = AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 500, 0);
+    ASSERT_NE(group, nullptr);
+    auto* zoom = FindControl<wxSlider>(group, kAfzZoomSlider);
+    EXPECT_EQ(zoom->GetMin(), 10);
+    EXPECT_EQ(zoom->GetMax(), 40);
+    EXPECT_EQ(zoom->GetValue(), 35);
+    EXPECT_EQ(Label(group, kAfzZoomValue), "1.5X");
+    EXPECT_EQ(Label(group, kAfzFocusValue), "500");
+    EXPECT_TRUE(FindControl<wxRadioButton>(group, kAfzManual)->GetValue());
+
+    // A zoom step while Manual is selected: the display turns to Auto, no mode goes to the camera.
+    ClickControl(group->FindWindow(kAfzZoomUp));
+    GuiWaitFor([&] { return !net_.sent.empty(); });
+    EXPECT_EQ(net_.sent, (SentList{{41, 16}}));
+    EXPECT_EQ(Label(group, kAfzZoomValue), "1.6X");
+    EXPECT_TRUE(FindControl<wxRadioButton>(group, kAfzAuto)->GetValue());
+    EXPECT_FALSE(group->FindWindow(kAfzFocusSlider)->IsEnabled());
+
+    PaneDialogDriver driver;
+    CZoomDlg* dialog = nullptr;
+    driver.Run({[&] { return (dialog = PaneDialogDriver::OpenDialog<CZoomDlg>()) != nullptr; },
+                [&] { return PaneDialogDriver::Type(dialog, kFocusEntryField, "4.1")(); },
+                [&] { return driver.Click(dialog, wxID_OK)(); }, driver.CloseMessage(),
+                [&] { return PaneDialogDriver::Type(dialog, kFocusEntryField, "2.55")(); },
+                [&] { return driver.Click(dialog, wxID_OK)(); }});
+    ClickControl(group->FindWindow(kAfzZoomValue));
+    GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CZoomDlg>(); });
+    EXPECT_EQ(driver.messages, std::vector<std::string>{lingo_string_utf8("ids_outofrange")});
+    EXPECT_EQ(net_.sent, (SentList{{41, 16}, {41, 25}}));
+    EXPECT_EQ(Label(group, kAfzZoomValue), "2.5X");
+    EXPECT_EQ(zoom->GetValue(), 25);
+
+    // The camera reports the largest zoom: the slider's top; "+" there sends nothing.
+    pane_->OnNetParaChanged(41, 40);
+    EXPECT_EQ(zoom->GetValue(), 10);
+    net_.sent.clear();
+    ClickControl(group->FindWindow(kAfzZoomUp));
+    GuiSettle(kGuiStepSettleRounds);
+    EXPECT_TRUE(net_.sent.empty());
+}
+
+TEST_F(AutofocusGroupTest, ResetKeepsTheGroupDisabledUntilTheFocusReachesItsDefault) {
+    auto* group = AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 200, 0);
+    ASSERT_NE(group, nullptr);
+    ClickControl(group->FindWindow(kAfzZoomUp));
+    GuiWaitFor([&] { return !net_.sent.empty(); });
+    net_.sent.clear();
+    ClickControl(group->FindWindow(kAfzReset));
+    GuiWaitFor([&] { return !net_.sent.empty(); });
+    EXPECT_EQ(net_.sent, (SentList{{26, 3}}));
+    EXPECT_EQ(Label(group, kAfzZoomValue), "1.5X");
+    const std::vector<int> all{kAfzFocusSlider, kAfzFocusUp, kAfzFocusDown, kAfzFocusValue,
+                               kAfzZoomSlider,  kAfzZoomUp,  kAfzZoomDown,  kAfzZoomValue,
+                               kAfzAuto,        kAfzManual,  kAfzOnce,      kAfzReset};
+    for (int id : all)
+        EXPECT_FALSE(group->FindWindow(id)->IsEnabled()) << id;
+    pane_->OnNetParaChanged(25, 300);
+    EXPECT_TRUE(group->IsResetPending());
+    EXPECT_FALSE(group->FindWindow(kAfzReset)->IsEnabled());
+    pane_->OnNetParaChanged(25, 500);
+    EXPECT_FALSE(group->IsResetPending());
+    EXPECT_TRUE(FindControl<wxRadioButton>(group, kAfzManual)->GetValue());
+    for (int id : all)
+        EXPECT_TRUE(group->FindWindow(id)->IsEnabled()) << id;
 }
