@@ -32,6 +32,7 @@ uint32_t SimDevice::focusMotorOut(const usb::UsbSetup& s, const uint8_t* data) {
     for (uint32_t i = 0; i < usb::kFocusValueBytes; ++i)
         word |= uint32_t{data[i]} << (8 * i);
     focusMotorPosition_ = std::clamp(static_cast<int32_t>(word), kMotorSmallest, kMotorLargest);
+    queueEvent({usb::kFocusReportEvent});
     return usb::kOk;
 }
 

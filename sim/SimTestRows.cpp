@@ -60,7 +60,7 @@ void RegisterSimFocusMotorRow(ModelTable& table, const ModelEntry& plain) {
     row.pid[0] = kSimFocusMotorPid;
     row.pid[1] = 0;
     row.pid[2] = 0;
-    row.flag |= ModelFlag::kFocusMotor;
+    row.flag |= ModelFlag::kFocusMotor | ModelFlag::kEvent;
     row.flag &= ~ModelFlag::kLens;
     table.Register(row, nullptr);
 }

@@ -15,5 +15,7 @@ inline constexpr uint16_t kFocusReadPosition = 0;
 inline constexpr uint16_t kFocusReadMotor = 1;
 inline constexpr uint32_t kFocusValueBytes = 4;
 inline constexpr uint32_t kFocusMotorWords = 7;
+// The device event a camera sends on its event pipe after each move of the motor.
+inline constexpr uint8_t kFocusReportEvent = 5;
 
 }  // namespace usb

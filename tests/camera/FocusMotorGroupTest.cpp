@@ -2,6 +2,7 @@
 // focus position option, and the slider and step buttons driven like a user.
 #include <wx/slider.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "camera/optics/FocusMotorGroup.h"
@@ -16,6 +17,12 @@ const ModelInfo* FocusMotorRow() {
     sim::RegisterSimTestRowsIfAsked();
     const ModelEntry* row = ModelTable::Instance().Find(kVendorFamily, sim::kSimFocusMotorPid);
     return row ? &row->info : nullptr;
+}
+
+std::atomic<int> focusReports{0};
+
+void CountFocusReports(uint32_t event, void*) {
+    if (event == ZENVOYCAM_EVENT_FOCUSPOS) ++focusReports;
 }
 
 }  // namespace
@@ -78,4 +85,21 @@ TEST_F(FocusMotorGroupTest, StepsMoveTheMotorWithinItsRangeAndStopAtTheEnds) {
     // The motor refuses positions beyond its travel by staying at its end.
     ASSERT_EQ(camera_->put_Option(ZENVOYCAM_OPTION_FOCUSPOS, 5000), 0);
     EXPECT_EQ(FocusPosition(), 1000);
+}
+
+TEST_F(FocusMotorGroupTest, EveryMoveOfTheMotorIsReportedOnce) {
+    OpenCamera(FocusMotorRow());
+    ASSERT_EQ(camera_->put_Option(ZENVOYCAM_OPTION_EVENT_HARDWARE, 1), 0);
+    focusReports = 0;
+    ASSERT_EQ(camera_->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, CountFocusReports,
+                             nullptr, nullptr, nullptr, 0),
+              0);
+    int moves = 0;
+    for (int32_t position : {300, 700, 100, 999}) {
+        ASSERT_EQ(camera_->put_Option(ZENVOYCAM_OPTION_FOCUSPOS, position), 0);
+        ++moves;
+        EXPECT_TRUE(GuiWaitFor([&] { return focusReports.load() >= moves; })) << position;
+        EXPECT_EQ(focusReports.load(), moves) << position;
+    }
+    EXPECT_EQ(FocusPosition(), 999);
 }

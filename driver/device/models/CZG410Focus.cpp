@@ -27,6 +27,11 @@ HRESULT CZG410Focus::GetFocusPos(int32_t* position) {
     return ReadFocusWords(usb::kFocusReadPosition, position, 1);
 }
 
+uint16_t CZG410Focus::GetFocusPosition() {
+    int32_t position = 0;
+    return Succeeded(GetFocusPos(&position)) ? static_cast<uint16_t>(position) : 0;
+}
+
 HRESULT CZG410Focus::GetFocusMotor(int32_t* record) {
     return ReadFocusWords(usb::kFocusReadMotor, record, usb::kFocusMotorWords);
 }

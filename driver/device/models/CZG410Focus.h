@@ -11,6 +11,7 @@ class CZG410Focus : public CZG410 {
 
     HRESULT SetFocusPos(int32_t position) override;
     HRESULT GetFocusPos(int32_t* position) override;
+    uint16_t GetFocusPosition() override;
     HRESULT GetFocusMotor(int32_t* record) override;
 
   private:
