@@ -78,6 +78,7 @@ class AutofocusGroupTest : public PaneCameraFixture {
         frame_->Show();
         frame_->Raise();
         pane_->SetCamera(&net_, &net_, CameraNetwork, 0, nullptr);
+        pane_->CollapseAllGroups(false);
         frame_->Layout();
         GuiSettle(kGuiStepSettleRounds);
         net_.sent.clear();
@@ -106,6 +107,8 @@ TEST_F(AutofocusGroupTest, SliderPutsTheLargestStepOnTopAndStepsStopAtTheEnds) {
     EXPECT_EQ(Label(group, kAfStepMaximum), "1000");
     EXPECT_EQ(Label(group, kAfDistanceMaximum), "2.00mm");
     EXPECT_EQ(Label(group, kAfDistanceMinimum), "0.00mm");
+    GuiScreenshot(frame_);
+    EXPECT_TRUE(SaveWindowShot(frame_, "autofocus-group.png"));
 
     ClickControl(group->FindWindow(kAfStepUp));
     GuiWaitFor([&] { return !net_.sent.empty(); });

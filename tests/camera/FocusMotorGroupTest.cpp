@@ -66,6 +66,8 @@ TEST_F(FocusMotorGroupTest, StepsMoveTheMotorWithinItsRangeAndStopAtTheEnds) {
     EXPECT_EQ(slider->GetMin(), 0);
     EXPECT_EQ(slider->GetMax(), 1000);
     EXPECT_EQ(slider->GetValue(), 0);
+    GuiScreenshot(frame_);
+    EXPECT_TRUE(SaveWindowShot(frame_, "focus-motor-group.png"));
 
     // Medium "-" then Fine "+" puts the motor 2 above the smallest; Coarse "+" brings it to the smallest.
     ClickStep(group, kMotorMediumDown, 3);
