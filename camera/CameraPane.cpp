@@ -27,7 +27,10 @@
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/optics/AutofocusGroup.h"
+#include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
+#include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
@@ -178,12 +181,18 @@ void CCameraPane::LayoutGroups() {
     const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
     // Driver cameras with a filter wheel listed beside them.
     const bool wheel = driverLayout && state_.caps[CapFw];
+    // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
+    const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
+    const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
+    // Driver cameras with a focus motor and no lens controller.
+    const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
                        (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
-                       (uvcLayout ? 1 << 24 : 0);
+                       (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
+                       (focusMotor ? 1 << 30 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -270,6 +279,9 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
+    if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
+    if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
+    if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
     if (driverLayout) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);
         addGroup("ids_roi", roiGroup_);
@@ -344,6 +356,12 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
         if (auto* uvcWhiteBalance = dynamic_cast<CCameraWBUvcDlg*>(group))
             uvcWhiteBalance->OnNetParaChanged(para, value);
     }
+    if (para == 25)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* focus = dynamic_cast<CCameraAfDlg*>(group)) focus->OnNetParaChanged(para, value);
+    if (para == 25 || para == 41)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* zoom = dynamic_cast<CCameraAfdmDlg*>(group)) zoom->OnNetParaChanged(para, value);
     if (para == 15)
         for (CCameraBaseDlg* group : Groups())
             if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))

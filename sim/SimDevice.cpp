@@ -130,7 +130,7 @@ uint32_t SimDevice::submitRead(uint64_t generation, const void* owner, uint8_t e
     }
     std::lock_guard lock(mutex_);
     if (!plugged_ || generation != generation_) return usb::kErrDeviceFailure;
-    if (identity_.lens && endpoint == kLensEventPipe) {
+    if ((identity_.lens || identity_.focusMotor) && endpoint == kLensEventPipe) {
         read.done = false;
         eventReads_.push_back({&read, owner, endpoint});
         serveEventReads();

@@ -154,6 +154,9 @@ class SimDevice {
     // directions of each line for code 1 and the triggers taken for the counter codes.
     uint32_t ioLineIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
     uint32_t ioLineOut(const usb::UsbSetup& setup, const uint8_t* data);
+    // The focus motor (SimFocusMotor.cpp): moves within its travel, answers its position and description.
+    uint32_t focusMotorIn(const usb::UsbSetup& setup, uint8_t* data, uint32_t* transferred);
+    uint32_t focusMotorOut(const usb::UsbSetup& setup, const uint8_t* data);
     void applyRegister(uint16_t address, uint16_t value);
     // Fills the level-range figures of the long trailer (SimLevelRange.cpp).
     void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
@@ -187,6 +190,7 @@ class SimDevice {
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> uart_;
     std::map<uint32_t, uint32_t> ioValues_;  // by line << 16 | write code
+    int32_t focusMotorPosition_ = 0;
     uint32_t triggersTaken_ = 0;
     std::map<uint8_t, std::vector<uint8_t>> flash_;
     uint8_t flashBank_ = 255;

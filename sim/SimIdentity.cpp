@@ -16,11 +16,8 @@ uint16_t chipIdOf(const char* code) {
         const char* code;
         uint16_t id;
     };
-    static constexpr Chip kChips[] = {{"ZG410", 0x410C},
-                                      {"ZG410IO", 0x410C},
-                                      {"ZC620", 0x620C},
-                                      {"FwUpdater", 0x331B},
-                                      {"LEDLIGHTSOURCE", 0x326A}};
+    static constexpr Chip kChips[] = {{"ZG410", 0x410C}, {"ZG410IO", 0x410C},   {"ZG410FM", 0x410C},
+                                      {"ZC620", 0x620C}, {"FwUpdater", 0x331B}, {"LEDLIGHTSOURCE", 0x326A}};
     for (const Chip& chip : kChips) {
         if (code && std::strcmp(code, chip.code) == 0) return chip.id;
     }
@@ -59,6 +56,7 @@ std::optional<SimIdentity> SimIdentityFor(uint16_t vendorId, uint16_t productId)
     if (m.flag & ModelFlag::kLevelRangeHardware) id.trailerBytes = kLevelTrailerBytes;
     if (m.maxBitDepth > 8) id.sampleBits = m.maxBitDepth;
     id.ioLines = m.ioctrol;
+    id.focusMotor = (m.flag & ModelFlag::kFocusMotor) != 0;
     return id;
 }
 

@@ -34,6 +34,7 @@ struct SimIdentity {
     uint32_t trailerBytes = 68;
     uint8_t sampleBits = 12;  // significant bits of the 16-bit samples
     uint32_t ioLines = 0;     // programmable I/O lines; with any, the UART and the exposure-active output too
+    bool focusMotor = false;  // a focus motor moved by its own vendor requests
 };
 
 // Identity of every product id the driver's model table knows (its shipped rows and any row a test

@@ -51,6 +51,20 @@ void RegisterSimIoLinesRow(ModelTable& table, const ModelEntry& plain) {
     table.Register(row, nullptr);
 }
 
+// The ZG410 with a focus motor; its own code gives it the device class that drives the motor.
+void RegisterSimFocusMotorRow(ModelTable& table, const ModelEntry& plain) {
+    if (table.Find(kVendorFamily, kSimFocusMotorPid)) return;
+    ModelInfo row = plain.info;
+    row.name = u"ZG410 with focus motor (simulated)";
+    row.code = "ZG410FM";
+    row.pid[0] = kSimFocusMotorPid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.flag |= ModelFlag::kFocusMotor | ModelFlag::kEvent;
+    row.flag &= ~ModelFlag::kLens;
+    table.Register(row, nullptr);
+}
+
 }  // namespace
 
 void RegisterSimTestRowsIfAsked() {
@@ -62,6 +76,8 @@ void RegisterSimTestRowsIfAsked() {
     RegisterSimStillsRow(table, *plain);
     plain = table.Find(kVendorFamily, kSimZg410Pid);
     RegisterSimIoLinesRow(table, *plain);
+    plain = table.Find(kVendorFamily, kSimZg410Pid);
+    RegisterSimFocusMotorRow(table, *plain);
     if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
     // Registering may have moved the table's entries.
     plain = table.Find(kVendorFamily, kSimZg410Pid);

@@ -16,6 +16,10 @@ inline constexpr uint16_t kSimStillsPid = 0x7F35;
 // and an exposure-active output; its device class answers the I/O control codes.
 inline constexpr uint16_t kSimIoLinesPid = 0x7F36;
 
+// A ZG410 with a focus motor over positions 0 to 1000 (0 to 2000 micrometres) and no lens
+// controller; its device class moves the motor.
+inline constexpr uint16_t kSimFocusMotorPid = 0x7F37;
+
 // Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's, with I/O
 // lines for the I/O-lines row.
 void RegisterSimTestRowsIfAsked();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/usb/FocusMotorRequests.h"
 #include "platform/usb/IoLineRequests.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
@@ -74,6 +75,8 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
         }
         case usb::kRequestIoRead:
             return ioLineIn(s, data, transferred);
+        case usb::kRequestFocusRead:
+            return focusMotorIn(s, data, transferred);
         case 0xEF: {
             uint32_t rc = eepromAccess(true, s.value, data, s.length);
             if (rc == usb::kOk && transferred) *transferred = s.length;
@@ -134,6 +137,8 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
             return flashOut(s, data);
         case usb::kRequestIoWrite:
             return ioLineOut(s, data);
+        case usb::kRequestFocusWrite:
+            return focusMotorOut(s, data);
         case 0xEC:
             if (data) uart_.insert(uart_.end(), data, data + s.length);
             return usb::kOk;

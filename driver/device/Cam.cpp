@@ -348,6 +348,10 @@ HRESULT Cam::GetFocusPos(int32_t* position) {
     return NotImplemented();
 }
 
+uint16_t Cam::GetFocusPosition() {
+    return 0;
+}
+
 HRESULT Cam::SetExposurePreDelay(uint32_t us) {
     return NotImplemented();
 }

@@ -154,6 +154,8 @@ class Cam {
     // Sensor and readout controls that the option codes forward; no device class of this library has them.
     virtual HRESULT SetFocusPos(int32_t position);
     virtual HRESULT GetFocusPos(int32_t* position);
+    // The focus motor's position a focus report announces; 0 without a motor.
+    virtual uint16_t GetFocusPosition();
     virtual HRESULT SetExposurePreDelay(uint32_t us);
     virtual HRESULT SetExposurePostDelay(uint32_t us);
     virtual HRESULT SetLinePreDelay(uint32_t us);

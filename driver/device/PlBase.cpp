@@ -11,6 +11,7 @@
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
 #include "driver/pipeline/PipelineCfg.h"
+#include "platform/usb/FocusMotorRequests.h"
 
 namespace {
 
@@ -155,6 +156,11 @@ void PlBase::SetRealTime(int32_t value) {
 }
 
 void PlBase::SetReservedEeprom(uint32_t, uint32_t) {}
+
+HRESULT PlBase::GetFocusMotor(int32_t* record) {
+    std::fill_n(record, usb::kFocusMotorWords, 0);
+    return S_OK;
+}
 
 void PlBase::PlbFirstOpen1() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "PlbFirstOpen1");

@@ -51,6 +51,9 @@ class PlBase : public Preset {
     virtual void SetThreadPriority(int32_t priority);
     virtual void SetRealTime(int32_t realTime);
     virtual void SetReservedEeprom(uint32_t length, uint32_t address);
+    // Fills the focus motor's seven words (largest and smallest position, then the distance range);
+    // zeros for a device without a readable motor.
+    virtual HRESULT GetFocusMotor(int32_t* record);
 
     // First part of the first open, right after the device was opened.
     void PlbFirstOpen1();

@@ -101,6 +101,7 @@ typedef struct ZenvoycamRect {
 #define ZENVOYCAM_EVENT_STILLIMAGE 0x0005
 #define ZENVOYCAM_EVENT_ERROR 0x0080
 #define ZENVOYCAM_EVENT_DISCONNECTED 0x0081
+#define ZENVOYCAM_EVENT_FOCUSPOS 0x0084
 
 /* Callbacks. Every return value is ignored. `header` describes the delivered image as a bitmap header. */
 typedef void (*ZenvoycamEventCallback)(uint32_t event, void* context);

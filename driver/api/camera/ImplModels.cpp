@@ -13,6 +13,7 @@
 #include "driver/device/models/CZC620.h"
 #include "driver/device/models/CZF100.h"
 #include "driver/device/models/CZG410.h"
+#include "driver/device/models/CZG410Focus.h"
 #include "driver/device/models/CZG410Io.h"
 
 class ImplZG410 final : public ImplUsb<CZG410> {
@@ -21,6 +22,11 @@ class ImplZG410 final : public ImplUsb<CZG410> {
 };
 
 class ImplZG410Io final : public ImplUsb<CZG410Io> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplZG410Focus final : public ImplUsb<CZG410Focus> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -71,6 +77,7 @@ void RegisterCameraClasses() {
     std::call_once(once, [] {
         ModelTable::Instance().SetFactory("ZG410", NewCamera<ImplZG410>);
         ModelTable::Instance().SetFactory("ZG410IO", NewCamera<ImplZG410Io>);
+        ModelTable::Instance().SetFactory("ZG410FM", NewCamera<ImplZG410Focus>);
         ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
         ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
         ModelTable::Instance().SetFactory("FILTERWHEEL", NewCamera<ImplFILTERWHEEL>);

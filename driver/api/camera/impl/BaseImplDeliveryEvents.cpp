@@ -106,6 +106,16 @@ void BaseImpl::thread_event() {
             autofocus->OnEvent(record, static_cast<uint32_t>(hr));
             continue;
         }
+        if (model->flag & ModelFlag::kFocusMotor) {
+            // Every other record of a camera with a focus motor reports a move.
+            const uint16_t position = device->GetFocusPosition();
+            if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: CheckFocusPos, %hu", "thread_event", position);
+            if (position != focusPosition) {
+                focusPosition = position;
+                EvtCallback(EventCode::kFocusPosition, 0, nullptr);
+            }
+            continue;
+        }
         uint32_t value = 0;
         std::memcpy(&value, record + 1, sizeof value);
         switch (event) {

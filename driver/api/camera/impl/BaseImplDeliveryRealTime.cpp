@@ -57,10 +57,9 @@ int32_t BaseImpl::get_SelfTrigger(void* setting) {
     return S_OK;
 }
 
-// Seven 32-bit values; no parameter layer of this library reads a focus motor, so they are zeros.
+// Seven 32-bit values, as the parameter layer reads them.
 int32_t BaseImpl::get_FocusMotor(void* motor) {
     if (!(model->flag & kFocusMotorFlag)) return E_NOTIMPL;
     if (motor == nullptr) return E_POINTER;
-    std::memset(motor, 0, 7 * sizeof(int32_t));
-    return S_OK;
+    return params->GetFocusMotor(static_cast<int32_t*>(motor));
 }

@@ -53,6 +53,7 @@ void BaseImpl::StartThreads() {
         callbackThread = std::thread(&BaseImpl::thread_callback, this);
     }
     if (!(model->flag & ModelFlag::kNonCamera) && hardwareEvents && (model->flag & ModelFlag::kEvent)) {
+        if (model->flag & ModelFlag::kFocusMotor) focusPosition = device->GetFocusPosition();
         eventThread = std::thread(&BaseImpl::thread_event, this);
     }
 }
