@@ -370,6 +370,7 @@ void CScopeView::OnImageModified(bool redraw) {
     if (!redraw) return;
     m_document.MarkImageModified();
     Refresh(false);
+    UpdateHistogramPane(true);
 }
 
 void CScopeView::InvalidateDisplayCache() {

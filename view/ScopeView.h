@@ -95,6 +95,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // Appends the colours along that line to `sink`: the samples' full scale, 0 without samples, -1
     // without a profile object. `outSlot` goes to the capture engine for live views.
     int32_t GetProfileSamples(std::vector<ProfileSample>& sink, void** outSlot);
+    // Hands the image's histogram to a shown histogram pane, or a live driver camera to follow; a
+    // hidden pane (or no request) is emptied or let go of the camera.
+    void UpdateHistogramPane(bool refresh);
     virtual bool ShouldDrawImage() const { return true; }
     virtual void OnZoomChanged() {}
     virtual void OnScrollPositionChanged(bool force);

@@ -15,6 +15,7 @@
 #include "app/images/ExportRender.h"
 #include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
+#include "imaging/analysis/HistogramPane.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
@@ -221,6 +222,7 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     if (!event.GetActive()) return;
     UndoHistories::Instance().ShowUndoHistory(view_);
     SetActiveLayerSet(view_);
+    view_->UpdateHistogramPane(true);
     // The toolbar's zoom box shows the zoom of the picture now in front, as the status bar does.
     if (const std::optional<ZoomRatio> live = LiveZoom())
         UpdateToolbarZoom(*live);
@@ -230,6 +232,7 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
 
 void ClearViewPanes() {
     UndoHistories::Instance().ShowUndoHistory(nullptr);
+    FeedHistogramPane(0, false, nullptr);
     if (ShownLayerSet()) SetActiveLayerSet(nullptr);
 }
 

@@ -1,0 +1,26 @@
+// ScopeViewHistogram.cpp - what the view hands the histogram pane: its image's histogram, or the live
+// driver camera whose histograms the pane follows.
+#include "imaging/analysis/HistogramPane.h"
+#include "imaging/analysis/ImageHistogram.h"
+#include "view/ScopeView.h"
+#include "view/ViewFrameHost.h"
+
+void CScopeView::UpdateHistogramPane(bool refresh) {
+    CHistogramPane* pane = ApplicationHistogramPane();
+    if (!pane) return;
+    const bool wanted = refresh && pane->IsShown();
+    if (IsLive()) {
+        void* camera = m_frame ? m_frame->HistogramCamera() : nullptr;
+        if (!camera) return;
+        pane->AttachCamera(static_cast<ICam*>(camera),
+                           wanted ? CHistogramPane::kCameraDriver : CHistogramPane::kCameraNone);
+        return;
+    }
+    if (!wanted) {
+        FeedHistogramPane(0, false, nullptr);
+        return;
+    }
+    const ImageHistogram histogram = ComputeImageHistogram(m_image.get());
+    FeedHistogramPane(histogram.bits, histogram.mono,
+                      histogram.counts.empty() ? nullptr : histogram.counts.data());
+}
