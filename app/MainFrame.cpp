@@ -466,6 +466,11 @@ void CMainFrame::BuildPanes() {
             frame->View()->UpdateHistogramPane(true);
     };
     AddDockPane(histogramPane_, CHistogramPane::kPaneId, "ids_histogram", wxAUI_DOCK_BOTTOM, 1);
+    // The pane's vertical toolbar shows all its buttons.
+    const int toolbarHeight = histogramPane_->ToolBar()->GetBestSize().y;
+    manager_.GetPane(histogramPane_)
+        .BestSize(ScaleX(this, kPaneWidth), std::max(kPaneHeight / 4, toolbarHeight))
+        .MinSize(60, toolbarHeight);
 }
 
 void CMainFrame::ShowFirstLayout() {

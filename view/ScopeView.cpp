@@ -53,6 +53,7 @@ CScopeView::~CScopeView() {
     NotifyCompareViewsDestroyed(this);
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
+    ForgetHistogramView(this);
     UnregisterScopeView(this);
     ViewProfile* profile = GetViewEnvironment().profile;
     if (m_kind == LiveCamera && GetViewEnvironment().astronomy && profile && m_overlayCentre.x >= 0 &&
@@ -362,6 +363,7 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
         if (m_frame) m_frame->UpdateToolbarZoom(m_model.Zoom());
     }
     Refresh(false);
+    RefreshHistogramPane();
 }
 
 void CScopeView::OnImageModified(bool redraw) {
@@ -370,7 +372,7 @@ void CScopeView::OnImageModified(bool redraw) {
     if (!redraw) return;
     m_document.MarkImageModified();
     Refresh(false);
-    UpdateHistogramPane(true);
+    RefreshHistogramPane();
 }
 
 void CScopeView::InvalidateDisplayCache() {

@@ -97,7 +97,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     int32_t GetProfileSamples(std::vector<ProfileSample>& sink, void** outSlot);
     // Hands the image's histogram to a shown histogram pane, or a live driver camera to follow; a
     // hidden pane (or no request) is emptied or let go of the camera.
+    // Called on activation: the view becomes the one whose image changes reach the pane.
     void UpdateHistogramPane(bool refresh);
+    // After the image changed: the pane follows when this is the view it shows.
+    void RefreshHistogramPane();
     virtual bool ShouldDrawImage() const { return true; }
     virtual void OnZoomChanged() {}
     virtual void OnScrollPositionChanged(bool force);
@@ -535,3 +538,6 @@ void FillRectExcluding(wxDC& dc, const wxBrush& brush, const ViewRect& area, con
 
 // The colour around the image.
 wxColour GetViewBackgroundColor();
+
+// A view going away stops being the one whose image changes reach the histogram pane.
+void ForgetHistogramView(const CScopeView* view);

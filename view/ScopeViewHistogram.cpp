@@ -5,7 +5,23 @@
 #include "view/ScopeView.h"
 #include "view/ViewFrameHost.h"
 
+namespace {
+
+// The view last activated: image changes of other views leave the pane alone.
+const CScopeView* g_histogramView = nullptr;
+
+}  // namespace
+
+void ForgetHistogramView(const CScopeView* view) {
+    if (g_histogramView == view) g_histogramView = nullptr;
+}
+
+void CScopeView::RefreshHistogramPane() {
+    if (g_histogramView == this) UpdateHistogramPane(true);
+}
+
 void CScopeView::UpdateHistogramPane(bool refresh) {
+    g_histogramView = this;
     CHistogramPane* pane = ApplicationHistogramPane();
     if (!pane) return;
     const bool wanted = refresh && pane->IsShown();

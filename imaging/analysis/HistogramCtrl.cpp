@@ -159,6 +159,7 @@ void CHistogramCtrl::OnPaint(wxPaintEvent&) {
     dc.Clear();
     const wxRect plot = PlotRect();
     const uint32_t* counts = pool_.TakeCurrent();
+    shownStatistics_.clear();
     if (counts && plot.width >= FromDIP(kMinCurveWidth)) {
         bool drawn = false;
         DrawCurves(dc, plot, counts, drawn);
@@ -176,10 +177,9 @@ void CHistogramCtrl::OnPaint(wxPaintEvent&) {
                                                 int64_t(plot.width) * zoomX_));
                     hover.linear = linear;
                 }
-                const std::string line =
-                    FormatHistogramStatistics(counts, pool_.Bins(), pool_.Channels(), hover);
-                dc.DrawLabel(wxString::FromUTF8(line), wxRect(0, 0, GetClientSize().x, bandHeight_),
-                             wxALIGN_CENTER);
+                shownStatistics_ = FormatHistogramStatistics(counts, pool_.Bins(), pool_.Channels(), hover);
+                dc.DrawLabel(wxString::FromUTF8(shownStatistics_),
+                             wxRect(0, 0, GetClientSize().x, bandHeight_), wxALIGN_CENTER);
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "imaging/analysis/HistogramPool.h"
 
@@ -34,6 +35,9 @@ class CHistogramCtrl : public wxWindow {
     void ZoomOut(bool xAxis);
     void ResetZoom();
 
+    // The statistics line as last drawn; empty while none is shown.
+    const std::string& ShownStatistics() const { return shownStatistics_; }
+
     bool linear = true;
     bool statisticsShown = false;
 
@@ -58,4 +62,5 @@ class CHistogramCtrl : public wxWindow {
     wxPoint dragStart_;
     int dragOffsetX_ = 0, dragOffsetY_ = 0;
     wxPoint mouse_{INT_MIN, INT_MIN};
+    std::string shownStatistics_;
 };

@@ -173,7 +173,9 @@ void CHistogramPane::AttachCamera(ICam* camera, int cameraKind) {
     if (cameraKind == kCameraDriver && camera) {
         // The callback on a camera attached before goes first, so it never feeds this control again.
         if (camera_ && camera_ != camera) InstallCallback(false);
+        const bool again = camera_ == camera;
         camera_ = camera;
+        if (again) return InstallCallback(IsShown() && !paused_);
         int32_t deep = 0;
         if (camera->get_Option(ZENVOYCAM_OPTION_BITDEPTH, &deep) >= 0)
             control_->Reset(deep ? 16 : 8, false, true);
