@@ -117,6 +117,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindMeasureFileCommands();
     BindImageCommands();
     BindFilterCommands();
+    BindLevelCommands();
     BindFileCommands();
     BindCompareCommand();
     BindSerCommands();

@@ -410,6 +410,12 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     // The same for an operation about to be recorded: the objects' points from before go with its step.
     void FollowPicture(const PointMap& map);
     void RunAdjustDialog(int command);
+    // Binary and Range: their dialogs preview on the view's image; OK records one step.
+    void BindLevelCommands();
+    void RunBinaryCommand();
+    void RunRangeCommand();
+    // Restores the image the command started from and shows it.
+    void ShowPreviewImage(DibBuffer image);
     void RunColorChannelCommand(bool extract);
     void RunRotateCommand(int angle);
     void RunImageSizeCommand();

@@ -16,6 +16,8 @@
 #include "imaging/analysis/HistogramPool.h"
 #include "imaging/analysis/HistogramStatistics.h"
 #include "imaging/analysis/ImageHistogram.h"
+#include "imaging/analysis/LevelDialogs.h"
+#include "imaging/analysis/LevelRequests.h"
 #include "imaging/ops/DibAccess.h"
 #include "platform/picfile/DibLayout.h"
 
@@ -236,4 +238,30 @@ TEST(ImageHistogramTest, GreyPicturesGiveOneChannelAndDeepSamplesStayInTheirBins
     ASSERT_EQ(d.counts.size(), 4096u);
     EXPECT_EQ(d.counts[4095], 10u);
     EXPECT_EQ(ComputeImageHistogram(nullptr).bits, 0);
+}
+
+TEST(LevelRangeTest, StretchesLevelsAndReadsEditTextsAtFullWidth) {
+    std::vector<uint8_t> image = RgbImage(2, 1, 10, 130, 250);
+    ASSERT_TRUE(DibApplyRange(image.data(), 10, 250));
+    const uint8_t* p = image.data() + sizeof(BitmapInfoHeader);
+    EXPECT_EQ(p[2], 0);
+    EXPECT_EQ(p[1], 127);
+    EXPECT_EQ(p[0], 255);
+    // Equal levels still stretch: high goes up by one.
+    std::vector<uint8_t> flat = RgbImage(1, 1, 100, 101, 99);
+    ASSERT_TRUE(DibApplyRange(flat.data(), 100, 100));
+    EXPECT_EQ(flat[sizeof(BitmapInfoHeader) + 2], 0);
+    EXPECT_EQ(flat[sizeof(BitmapInfoHeader) + 1], 255);
+
+    struct {
+        const char* text;
+        bool taken;
+        int value;
+    } const cases[] = {
+        {"-1", false, 0}, {"300", false, 0}, {"", false, 0}, {"12a", true, 12}, {"255", true, 255}};
+    for (const auto& c : cases) {
+        int value = -7;
+        EXPECT_EQ(ParseLevelText(c.text, &value), c.taken) << c.text;
+        if (c.taken) EXPECT_EQ(value, c.value) << c.text;
+    }
 }
