@@ -1,11 +1,12 @@
-// ScopeViewLevelCommands.cpp - the Binary and Range commands: their dialogs preview every change on the
-// view's image from a copy of the image they started with; OK records one undo step, Cancel puts the
-// copy back.
+// ScopeViewLevelCommands.cpp - the Binary and Range commands, whose dialogs preview every change on the
+// view's image from a copy of the image they started with (OK records one undo step, Cancel puts the
+// copy back), and the Histogram command, whose dialog only reads the image.
 #include <cstdio>
 #include <string>
 
 #include "commands/CommandNames.h"
 #include "files/PackedDib.h"
+#include "imaging/analysis/HisDlg.h"
 #include "imaging/analysis/LevelDialogs.h"
 #include "imaging/ops/DibTone.h"
 #include "platform/lingo/Lingo.h"
@@ -105,4 +106,16 @@ void CScopeView::BindLevelCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { RunBinaryCommand(); }, kCmdBinary);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunRangeCommand(); }, kCmdRange);
+    // The histogram dialog only reads the image.
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && !IsLive()); },
+        kCmdHistogramDialog);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!CanProcessImage() || IsLive()) return;
+            CHisDlg dialog(wxGetTopLevelParent(this), m_image.get());
+            dialog.ShowModal();
+        },
+        kCmdHistogramDialog);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChromeFrameFixture.h"
+#include "imaging/analysis/HisDlg.h"
 #include "imaging/analysis/LevelDialogs.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/UndoHistory.h"
@@ -53,7 +54,8 @@ int TopLeftSample(const CScopeView* view) {
 
 // Runs `body` on the dialog of type Dialog once it is shown; other dialogs are cancelled.
 template <class Dialog>
-std::unique_ptr<DialogAnswers> AnswerLevelDialog(FrameDialogAnswers& answers, std::function<void(wxDialog*)> body) {
+std::unique_ptr<DialogAnswers> AnswerLevelDialog(FrameDialogAnswers& answers,
+                                                 std::function<void(wxDialog*)> body) {
     return std::make_unique<DialogAnswers>(answers, [body](wxDialog* dialog) {
         if (!dynamic_cast<Dialog*>(dialog)) return int(wxID_CANCEL);
         return RunOnceShown(dialog, body);
@@ -116,4 +118,30 @@ TEST_F(LevelDialogsFrameTest, RangeInvertThenOkRecordsOnlyTheRange) {
     EXPECT_TRUE(inverted);
     EXPECT_EQ(TopLeftSample(view), (10 - 5) * 255 / 250);
     EXPECT_EQ(LastStepTitle(view), "Range: 5 255");
+}
+
+TEST_F(LevelDialogsFrameTest, HistogramDialogCountsLuminanceAndReadsADraggedRange) {
+    const std::string path = folder_.File("grey107.png");
+    ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC3, cv::Scalar::all(107))));
+    main_->imageFrames().OpenPath(path);
+    GuiSettle();
+    ASSERT_FALSE(ScopeViewList().empty());
+    int luminance106 = -1, luminance107 = -1;
+    std::string range;
+    const auto person = AnswerLevelDialog<CHisDlg>(answers_, [&](wxDialog* dialog) {
+        auto* his = static_cast<CHisDlg*>(dialog);
+        luminance106 = his->Counts().counts[HisCounts::kLuminance][106];
+        luminance107 = his->Counts().counts[HisCounts::kLuminance][107];
+        wxWindow* chart = FindControl(dialog, CHisDlg::kChartId);
+        const int inner = chart->GetClientSize().x - 2;
+        const auto at = [&](int level) {
+            return chart->ClientToScreen(wxPoint((level * inner + 254) / 255, chart->GetClientSize().y / 2));
+        };
+        DragUntil(at(100), at(150), [his] { return his->LastRange() == "100...150"; }, {.nudge = {0, 0}});
+        range = his->LastRange();
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Histogram..."}));
+    EXPECT_EQ(luminance106, 30 * 40);
+    EXPECT_EQ(luminance107, 0);
+    EXPECT_EQ(range, "100...150");
 }
