@@ -414,6 +414,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void BindLevelCommands();
     void RunBinaryCommand();
     void RunRangeCommand();
+    void RunPseudoColorCommand();
     // Restores the image the command started from and shows it.
     void ShowPreviewImage(DibBuffer image);
     void RunColorChannelCommand(bool extract);

@@ -1,6 +1,6 @@
 // ScopeViewLevelCommands.cpp - the Binary and Range commands, whose dialogs preview every change on the
 // view's image from a copy of the image they started with (OK records one undo step, Cancel puts the
-// copy back), and the Histogram command, whose dialog only reads the image.
+// copy back), the Pseudo Color command, and the Histogram command, whose dialog only reads the image.
 #include <cstdio>
 #include <string>
 
@@ -8,12 +8,20 @@
 #include "files/PackedDib.h"
 #include "imaging/analysis/HisDlg.h"
 #include "imaging/analysis/LevelDialogs.h"
+#include "imaging/analysis/PseudoColorDlg.h"
 #include "imaging/ops/DibTone.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 #include "view/UndoHistory.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
+
+// The depths the pseudo colour recolours: palette, 24- and 32-bit, and deep colour.
+bool PseudoColorDepth(int bits) {
+    return (bits >= 1 && bits <= 8) || bits == 24 || bits == 30 || bits == 32 || bits == 33 || bits == 36 ||
+           bits == 42 || bits == 48;
+}
 
 std::string LevelStepTitle(const char* format, const char* key, int first, int second = 0) {
     char title[256];
@@ -96,6 +104,27 @@ void CScopeView::RunRangeCommand() {
     OnImageModified(true);
 }
 
+void CScopeView::RunPseudoColorCommand() {
+    if (!CanProcessImage() || IsLive() || !PseudoColorDepth(DibHeader(m_image.get())->biBitCount)) return;
+    BeforeImageChange();
+    PseudoColorProfile profile;
+    if (ViewProfile* stored = GetViewEnvironment().profile) {
+        profile.read = [stored](const char* name, int def) {
+            return int(stored->ReadInt("PseudoColorDlg", name).value_or(def));
+        };
+        profile.write = [stored](const char* name, int value) {
+            stored->WriteInt("PseudoColorDlg", name, value);
+        };
+    }
+    CPseudoColorDlg dialog(wxGetTopLevelParent(this), m_image, profile, [this] {
+        InvalidateDisplayCache();
+        UpdateImageLayout(0);
+    });
+    if (dialog.ShowModal() != wxID_OK) return;
+    PushImageStep(lingo_string_utf8("ids_pdpseudocolor"));
+    OnImageModified(true);
+}
+
 void CScopeView::BindLevelCommands() {
     const auto enabled = [this](wxUpdateUIEvent& e) {
         e.Enable(CanProcessImage() && !IsLive() && !IsDeepRgbImage());
@@ -118,4 +147,13 @@ void CScopeView::BindLevelCommands() {
             dialog.ShowModal();
         },
         kCmdHistogramDialog);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(CanProcessImage() && !IsLive() &&
+                     PseudoColorDepth(DibHeader(m_image.get())->biBitCount));
+        },
+        kCmdPseudoColor);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunPseudoColorCommand(); }, kCmdPseudoColor);
 }

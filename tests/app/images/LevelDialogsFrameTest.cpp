@@ -9,6 +9,7 @@
 #include "ChromeFrameFixture.h"
 #include "imaging/analysis/HisDlg.h"
 #include "imaging/analysis/LevelDialogs.h"
+#include "imaging/analysis/PseudoColorDlg.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/UndoHistory.h"
 
@@ -144,4 +145,27 @@ TEST_F(LevelDialogsFrameTest, HistogramDialogCountsLuminanceAndReadsADraggedRang
     EXPECT_EQ(luminance106, 30 * 40);
     EXPECT_EQ(luminance107, 0);
     EXPECT_EQ(range, "100...150");
+}
+
+TEST_F(LevelDialogsFrameTest, PseudoColorTakesTheStoredMapAndOkRecordsOneStep) {
+    profile_.WriteInt("PseudoColorDlg", "Enable", 40);
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    int selection = -1;
+    const auto person = AnswerLevelDialog<CPseudoColorDlg>(answers_, [&selection](wxDialog* dialog) {
+        selection = static_cast<CPseudoColorDlg*>(dialog)->Selection();
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Pseudo Color..."}));
+    EXPECT_EQ(selection, 26);
+    // The blue map: the dark half is dark blue, nothing red or green.
+    const uint8_t* dib = view->Image();
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    const uint8_t* topLeft = DibPixels(dib) + DibStride(h) * size_t(h.biHeight - 1);
+    EXPECT_NEAR(topLeft[0], 10, 1);
+    EXPECT_EQ(topLeft[1], 0);
+    EXPECT_EQ(topLeft[2], 0);
+    EXPECT_EQ(LastStepTitle(view), "Pseudo Color");
+    EXPECT_EQ(profile_.GetInt("PseudoColorDlg", "Enable", 0), 26);
 }

@@ -12,12 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "imaging/analysis/Colormaps.h"
 #include "imaging/analysis/HistogramLevels.h"
 #include "imaging/analysis/HistogramPool.h"
 #include "imaging/analysis/HistogramStatistics.h"
 #include "imaging/analysis/ImageHistogram.h"
 #include "imaging/analysis/LevelDialogs.h"
 #include "imaging/analysis/LevelRequests.h"
+#include "imaging/analysis/PseudoColorDlg.h"
 #include "imaging/ops/DibAccess.h"
 #include "platform/picfile/DibLayout.h"
 
@@ -264,4 +266,34 @@ TEST(LevelRangeTest, StretchesLevelsAndReadsEditTextsAtFullWidth) {
         EXPECT_EQ(ParseLevelText(c.text, &value), c.taken) << c.text;
         if (c.taken) EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+TEST(PseudoColorTest, RedMapKeepsTheLevelInRedAndDeepSamplesStayInTheRamp) {
+    for (int level : {0, 1, 128, 254, 255}) {
+        std::vector<uint8_t> grey = RgbImage(1, 1, uint8_t(level), uint8_t(level), uint8_t(level));
+        ASSERT_TRUE(ApplyPseudoColor(grey.data(), 24, 0, 0));
+        const uint8_t* p = grey.data() + sizeof(BitmapInfoHeader);
+        EXPECT_NEAR(p[2], level, 1) << level;
+        EXPECT_EQ(p[1], 0);
+        EXPECT_EQ(p[0], 0);
+        if (level == 0 || level == 255) EXPECT_EQ(p[2], level);
+    }
+    // A 36-bit image whose samples run past 12 bits takes the ramp's last entry: pure blue at 4095.
+    std::vector<uint8_t> deep = DeepImage(3, 2, 0xFFFF);
+    reinterpret_cast<BitmapInfoHeader*>(deep.data())->biBitCount = 36;
+    ASSERT_TRUE(ApplyPseudoColor(deep.data(), 26, 0, 0));
+    const auto* s = reinterpret_cast<const uint16_t*>(deep.data() + sizeof(BitmapInfoHeader));
+    EXPECT_EQ(s[0], 4095);
+    EXPECT_EQ(s[1], 0);
+    EXPECT_EQ(s[2], 0);
+    // The two-colour gradient runs from the start to the end colour; unknown maps give nothing.
+    const ColorRamp ramp = BuildColorRamp(-1, 256, 255, 0x0000FF, 0x4080FF);
+    ASSERT_EQ(ramp.r.size(), 256u);
+    EXPECT_EQ(ramp.r[0], 255);
+    EXPECT_EQ(ramp.g[0], 0);
+    EXPECT_EQ(ramp.g[255], 128);
+    EXPECT_EQ(ramp.b[255], 64);
+    EXPECT_TRUE(BuildColorRamp(27, 256, 255, 0, 0).empty());
+    EXPECT_EQ(GetColormapNames().size(), 26u);
+    EXPECT_EQ(BuildColorRamp(1, 256, 255, 0, 0).r[255], 255);
 }
