@@ -26,6 +26,7 @@
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -258,6 +259,7 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
     if (driverLayout) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);
         addGroup("ids_roi", roiGroup_);
