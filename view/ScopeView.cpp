@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "imaging/analysis/ProfileDlg.h"
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
@@ -54,6 +55,7 @@ CScopeView::~CScopeView() {
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
     ForgetHistogramView(this);
+    ProfileDlgViewGone(this);
     UnregisterScopeView(this);
     ViewProfile* profile = GetViewEnvironment().profile;
     if (m_kind == LiveCamera && GetViewEnvironment().astronomy && profile && m_overlayCentre.x >= 0 &&
@@ -365,6 +367,7 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
     }
     Refresh(false);
     RefreshHistogramPane();
+    ProfileDlgRefreshIfTracking(this);
 }
 
 void CScopeView::OnImageModified(bool redraw) {
@@ -374,6 +377,7 @@ void CScopeView::OnImageModified(bool redraw) {
     m_document.MarkImageModified();
     Refresh(false);
     RefreshHistogramPane();
+    ProfileDlgRefreshIfTracking(this);
 }
 
 void CScopeView::InvalidateDisplayCache() {
@@ -386,6 +390,7 @@ void CScopeView::OnLayersModified() {
     static uint64_t versions = 0;
     m_objectsVersion = ++versions;
     m_document.MarkLayersModified();
+    ProfileDlgRefreshIfTracking(this);
 }
 
 void CScopeView::UpdateFrameTitle() {

@@ -97,7 +97,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     int32_t GetProfileSamples(std::vector<ProfileSample>& sink, void** outSlot);
     // Hands the image's histogram to a shown histogram pane, or a live driver camera to follow; a
     // hidden pane (or no request) is emptied or let go of the camera.
-    // Called on activation: the view becomes the one whose image changes reach the pane.
+    // Called on activation: the histogram pane and the profile window follow this view.
+    void OnActivateView();
+    // The view becomes the one whose image changes reach the histogram pane.
     void UpdateHistogramPane(bool refresh);
     // After the image changed: the pane follows when this is the view it shows.
     void RefreshHistogramPane();
@@ -415,6 +417,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost 
     void RunBinaryCommand();
     void RunRangeCommand();
     void RunPseudoColorCommand();
+    // Profile...: the profile window shows this view's line.
+    void RunProfileCommand();
     // Restores the image the command started from and shows it.
     void ShowPreviewImage(DibBuffer image);
     void RunColorChannelCommand(bool extract);

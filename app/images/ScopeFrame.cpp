@@ -222,7 +222,7 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     if (!event.GetActive()) return;
     UndoHistories::Instance().ShowUndoHistory(view_);
     SetActiveLayerSet(view_);
-    view_->UpdateHistogramPane(true);
+    view_->OnActivateView();
     // The toolbar's zoom box shows the zoom of the picture now in front, as the status bar does.
     if (const std::optional<ZoomRatio> live = LiveZoom())
         UpdateToolbarZoom(*live);

@@ -1,6 +1,7 @@
 // ScopeViewLevelCommands.cpp - the Binary and Range commands, whose dialogs preview every change on the
 // view's image from a copy of the image they started with (OK records one undo step, Cancel puts the
-// copy back), the Pseudo Color command, and the Histogram command, whose dialog only reads the image.
+// copy back), the Pseudo Color and Profile commands, and the Histogram command, whose dialog only reads the
+// image.
 #include <cstdio>
 #include <string>
 
@@ -156,4 +157,8 @@ void CScopeView::BindLevelCommands() {
         kCmdPseudoColor);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunPseudoColorCommand(); }, kCmdPseudoColor);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HasImage() || IsLive()); }, kCmdProfile);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunProfileCommand(); }, kCmdProfile);
 }

@@ -19,6 +19,8 @@
 #include "imaging/analysis/ImageHistogram.h"
 #include "imaging/analysis/LevelDialogs.h"
 #include "imaging/analysis/LevelRequests.h"
+#include "imaging/analysis/ProfileDlg.h"
+#include "imaging/analysis/ProfileGraph.h"
 #include "imaging/analysis/PseudoColorDlg.h"
 #include "imaging/ops/DibAccess.h"
 #include "platform/picfile/DibLayout.h"
@@ -296,4 +298,52 @@ TEST(PseudoColorTest, RedMapKeepsTheLevelInRedAndDeepSamplesStayInTheRamp) {
     EXPECT_TRUE(BuildColorRamp(27, 256, 255, 0, 0).empty());
     EXPECT_EQ(GetColormapNames().size(), 26u);
     EXPECT_EQ(BuildColorRamp(1, 256, 255, 0, 0).r[255], 255);
+}
+
+TEST(ProfileGraphTest, ZoomStepsRestAtTheNarrowestRangeAndLongProfilesAreRefused) {
+    GraphRange range;
+    ASSERT_TRUE(range.SetShape(1001, 255));
+    ASSERT_TRUE(range.UpdateTickSteps(600, 300, 96));
+    while (range.CanZoomIn(true))
+        range.ZoomIn(true);
+    EXPECT_EQ(range.first, 495);
+    EXPECT_EQ(range.last, 505);
+    GraphRange hundred;
+    ASSERT_TRUE(hundred.SetShape(100, 255));
+    hundred.UpdateTickSteps(600, 300, 96);
+    while (hundred.CanZoomIn(true))
+        hundred.ZoomIn(true);
+    EXPECT_EQ(hundred.first, 46);
+    EXPECT_EQ(hundred.last, 52);
+    EXPECT_FALSE(range.SetShape(GraphRange::kMaxSamples + 1, 255));
+    EXPECT_EQ(range.count, 1001);
+    // Zooming out of the full value range leaves it.
+    GraphRange values;
+    values.SetShape(10, 255);
+    values.UpdateTickSteps(600, 300, 96);
+    values.ZoomOut(false);
+    EXPECT_EQ(values.low, 0);
+    EXPECT_EQ(values.high, 255);
+    EXPECT_FALSE(values.CanZoomOut(false));
+    // A 10-bit profile zoomed high on its values, then an 8-bit one: the low end stays below the high.
+    GraphRange deep;
+    deep.SetShape(50, 1023);
+    deep.UpdateTickSteps(600, 300, 96);
+    for (int i = 0; i < 6; ++i)
+        deep.ZoomIn(false);
+    deep.Pan(deep, 0, 400, 600, 300);
+    ASSERT_GT(deep.low, 255);
+    ASSERT_TRUE(deep.SetShape(60, 255));
+    EXPECT_LT(deep.low, deep.high);
+    EXPECT_EQ(deep.high, 255);
+}
+
+TEST(ProfileExportTest, GreyLuminanceTruncatesAndChosenColumnsAreTabSeparated) {
+    const bool all[4] = {true, true, true, true};
+    EXPECT_EQ(ProfileExportText({{1, 1, 1}, {128, 128, 128}, {255, 255, 255}}, 255, false, all),
+              "0\r\n127\r\n255\r\n");
+    EXPECT_EQ(ProfileExportText({{65535, 65535, 65535}}, 65535, false, all), "65534\r\n");
+    const bool redAndBrightness[4] = {true, false, false, true};
+    EXPECT_EQ(ProfileExportText({{10, 60, 200}}, 255, true, redAndBrightness), "10\t61\r\n");
+    EXPECT_EQ(ProfileLuminance({10, 60, 200}, 255), int((0.587 * 60 + 0.299 * 10) + 0.114 * 200));
 }
