@@ -215,9 +215,9 @@ void CCameraHistogramDlg::OnGroupExpandChanged() {
 void CCameraHistogramDlg::InstallCallback(bool deliver) {
     IInternal* internal = InternalOf(DriverCamera());
     // The callback goes with mode 0: the driver keeps delivering a mode once asked for until it has none.
-    const bool taken = internal && internal->put_HistogramCallback(deliver ? &LiveHistogramCallback : nullptr,
-                                                                   deliver ? this : nullptr,
-                                                                   deliver ? kDeliverEveryFrame : kDeliverNone) >= 0;
+    const bool taken = internal && internal->put_HistogramCallback(
+                                       deliver ? &LiveHistogramCallback : nullptr, deliver ? this : nullptr,
+                                       deliver ? kDeliverEveryFrame : kDeliverNone) >= 0;
     delivering_ = deliver && taken;
     if (deliver) return;
     // A call already running finishes before the group may go away.
