@@ -1,10 +1,13 @@
 // CameraHistogramGroupTest.cpp - the live histogram group: its level rules, and on the simulated ZG410
-// the curves while the group is open, none while it is folded, and levels typed into its edits.
+// the curves while the group is open, none while it is folded, and levels typed into its edits; the
+// histogram pane on the same camera.
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "camera/levels/CameraHistogramDlg.h"
+#include "imaging/analysis/HistogramCtrl.h"
+#include "imaging/analysis/HistogramPane.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 #include "tests/support/GuiHarness.h"
@@ -121,4 +124,32 @@ TEST_F(CameraHistogramGroupTest, CurvesFlowWhileOpenAndEnterInLeftSetsTheLevelRa
     EXPECT_EQ(driver_.messages.front(), lingo_string_utf8("ids_outofrange"));
     camera_->get_LevelRange(low, high);
     EXPECT_EQ(low[0], 20);
+}
+
+// The histogram pane on the same driver camera: the live 8-bit curves arrive; letting go of the camera
+// empties the pane.
+TEST_F(CameraHistogramGroupTest, HistogramPaneShowsTheCamerasLiveHistograms) {
+    OpenCamera(&ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info);
+    ASSERT_GE(camera_->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 0), 0);
+    StartPull();
+    frame_ = new wxFrame(nullptr, wxID_ANY, "histogram", wxPoint(20, 20), wxSize(600, 300));
+    auto* pane = new CHistogramPane(frame_, HistogramPaneProfile{});
+    frame_->Show();
+    GuiSettle();
+    pane->AttachCamera(camera_, CHistogramPane::kCameraDriver);
+    CHistogramCtrl* control = pane->Control();
+    const auto shows = [&](int bits) {
+        return GuiWaitFor(
+            [&] {
+                PullFrame();
+                control->Refresh();
+                control->Update();
+                return control->HasHistogram() && control->Bits() == bits;
+            },
+            kGuiLongWaitMilliseconds);
+    };
+    ASSERT_TRUE(shows(8));
+    EXPECT_EQ(control->Pool().Bins(), 256u);
+    pane->AttachCamera(nullptr, CHistogramPane::kCameraNone);
+    EXPECT_FALSE(control->HasHistogram());
 }
