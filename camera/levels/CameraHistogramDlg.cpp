@@ -36,7 +36,8 @@ wxString LiveText(const char* key) {
 }
 
 void LiveHistogramCallback(const float* histograms[4], void* context) {
-    static_cast<CCameraHistogramDlg*>(context)->OnCameraHistogram(histograms);
+    // A call racing the callback's removal may come without its context.
+    if (context) static_cast<CCameraHistogramDlg*>(context)->OnCameraHistogram(histograms);
 }
 
 IInternal* InternalOf(ICam* camera) {

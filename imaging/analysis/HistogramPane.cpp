@@ -47,7 +47,8 @@ constexpr PaneButton kButtons[] = {
 };
 
 void CameraHistogramCallback(const uint32_t* counts, uint32_t flags, void* context) {
-    static_cast<CHistogramCtrl*>(context)->OnCameraHistogram(counts, flags);
+    // A call racing the callback's removal may come without its context.
+    if (context) static_cast<CHistogramCtrl*>(context)->OnCameraHistogram(counts, flags);
 }
 
 }  // namespace

@@ -126,9 +126,9 @@ TEST_F(CameraHistogramGroupTest, CurvesFlowWhileOpenAndEnterInLeftSetsTheLevelRa
     EXPECT_EQ(low[0], 20);
 }
 
-// The histogram pane on the same driver camera: the live 8-bit curves arrive; letting go of the camera
-// empties the pane.
-TEST_F(CameraHistogramGroupTest, HistogramPaneShowsTheCamerasLiveHistograms) {
+// The histogram pane on the same driver camera: the live curves arrive, follow a switch from 8 to 12
+// bits, and letting go of the camera (while it streams) empties the pane.
+TEST_F(CameraHistogramGroupTest, HistogramPaneFollowsTheCameraAcrossABitDepthSwitch) {
     OpenCamera(&ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info);
     ASSERT_GE(camera_->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 0), 0);
     StartPull();
@@ -150,6 +150,13 @@ TEST_F(CameraHistogramGroupTest, HistogramPaneShowsTheCamerasLiveHistograms) {
     };
     ASSERT_TRUE(shows(8));
     EXPECT_EQ(control->Pool().Bins(), 256u);
+    // From 8 to 12 bits (with the stream restarted, as the program switches it): one histogram of the
+    // old shape is dropped, then 4096 bins show.
+    camera_->Stop(0);
+    ASSERT_GE(camera_->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 1), 0);
+    StartPull();
+    ASSERT_TRUE(shows(12));
+    EXPECT_EQ(control->Pool().Bins(), 4096u);
     pane->AttachCamera(nullptr, CHistogramPane::kCameraNone);
     EXPECT_FALSE(control->HasHistogram());
 }
