@@ -214,6 +214,8 @@ void CCameraHistogramDlg::OnGroupExpandChanged() {
 }
 
 void CCameraHistogramDlg::InstallCallback(bool deliver) {
+    // Nothing to remove when nothing was installed: the camera may be closed by now.
+    if (!deliver && !delivering_) return;
     IInternal* internal = InternalOf(DriverCamera());
     // The callback goes with mode 0: the driver keeps delivering a mode once asked for until it has none.
     const bool taken = internal && internal->put_HistogramCallback(
