@@ -34,6 +34,7 @@
 #include "app/chrome/UndoPane.h"
 #include "app/chrome/WaitDialog.h"
 #include "app/images/BatchSave.h"
+#include "app/images/ScopeFrame.h"
 #include "app/live/DeviceChangeTimers.h"
 #include "app/live/EngineeringDialogs.h"
 #include "app/live/LiveFolderCommands.h"
@@ -461,8 +462,20 @@ void CMainFrame::BuildPanes() {
                                 lingo_string_utf8("ids_properties")});
         GetSheetExportOptions().csvUtf8 = profile_.GetInt("Settings", "CSVUTF8", 0) != 0;
     }
-    histogramPane_ = new CHistogramPane(this);
+    histogramPane_ = new CHistogramPane(
+        this, HistogramPaneProfile{
+                  [this](const char* name, int def) { return profile_.GetInt("Histogram", name, def); },
+                  [this](const char* name, int value) { profile_.WriteInt("Histogram", name, value); }});
+    histogramPane_->refreshFromView = [this] {
+        if (auto* frame = dynamic_cast<CScopeFrame*>(GetActiveChild()); frame && frame->View())
+            frame->View()->UpdateHistogramPane(true);
+    };
     AddDockPane(histogramPane_, CHistogramPane::kPaneId, "ids_histogram", wxAUI_DOCK_BOTTOM, 1);
+    // The pane's vertical toolbar shows all its buttons.
+    const int toolbarHeight = histogramPane_->ToolBar()->GetBestSize().y;
+    manager_.GetPane(histogramPane_)
+        .BestSize(ScaleX(this, kPaneWidth), std::max(kPaneHeight / 4, toolbarHeight))
+        .MinSize(60, toolbarHeight);
 }
 
 void CMainFrame::ShowFirstLayout() {

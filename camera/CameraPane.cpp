@@ -27,6 +27,7 @@
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
@@ -282,6 +283,7 @@ void CCameraPane::LayoutGroups() {
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
     if (driverLayout) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);
         addGroup("ids_roi", roiGroup_);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "imaging/analysis/ProfileDlg.h"
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/objects/Geometry.h"
 #include "view/DibImage.h"
@@ -55,6 +56,8 @@ CScopeView::~CScopeView() {
     NotifyCompareViewsDestroyed(this);
     FreeImage();
     UndoHistories::Instance().DeleteUndoHistory(this);
+    ForgetHistogramView(this);
+    ProfileDlgViewGone(this);
     UnregisterScopeView(this);
     ViewProfile* profile = GetViewEnvironment().profile;
     if (m_kind == LiveCamera && GetViewEnvironment().astronomy && profile && m_overlayCentre.x >= 0 &&
@@ -120,6 +123,7 @@ bool CScopeView::Create(wxWindow* parent) {
     BindCountCommands();
     BindFilterCommands();
     BindSurfacePlotCommand();
+    BindLevelCommands();
     BindFileCommands();
     BindCompareCommand();
     BindSerCommands();
@@ -368,6 +372,8 @@ void CScopeView::UpdateImageLayout(unsigned flags) {
     }
     Refresh(false);
     EndSegmentation();
+    RefreshHistogramPane();
+    ProfileDlgRefreshIfTracking(this);
 }
 
 void CScopeView::OnImageModified(bool redraw) {
@@ -377,6 +383,8 @@ void CScopeView::OnImageModified(bool redraw) {
     m_document.MarkImageModified();
     Refresh(false);
     EndSegmentation();
+    RefreshHistogramPane();
+    ProfileDlgRefreshIfTracking(this);
 }
 
 void CScopeView::InvalidateDisplayCache() {
@@ -389,6 +397,7 @@ void CScopeView::OnLayersModified() {
     static uint64_t versions = 0;
     m_objectsVersion = ++versions;
     m_document.MarkLayersModified();
+    ProfileDlgRefreshIfTracking(this);
 }
 
 void CScopeView::UpdateFrameTitle() {

@@ -98,6 +98,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // Appends the colours along that line to `sink`: the samples' full scale, 0 without samples, -1
     // without a profile object. `outSlot` goes to the capture engine for live views.
     int32_t GetProfileSamples(std::vector<ProfileSample>& sink, void** outSlot);
+    // Hands the image's histogram to a shown histogram pane, or a live driver camera to follow; a
+    // hidden pane (or no request) is emptied or let go of the camera.
+    // Called on activation: the histogram pane and the profile window follow this view.
+    void OnActivateView();
+    // The view becomes the one whose image changes reach the histogram pane.
+    void UpdateHistogramPane(bool refresh);
+    // After the image changed: the pane follows when this is the view it shows.
+    void RefreshHistogramPane();
     virtual bool ShouldDrawImage() const { return true; }
     virtual void OnZoomChanged() {}
     virtual void OnScrollPositionChanged(bool force);
@@ -457,6 +465,15 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // The same for an operation about to be recorded: the objects' points from before go with its step.
     void FollowPicture(const PointMap& map);
     void RunAdjustDialog(int command);
+    // Binary and Range: their dialogs preview on the view's image; OK records one step.
+    void BindLevelCommands();
+    void RunBinaryCommand();
+    void RunRangeCommand();
+    void RunPseudoColorCommand();
+    // Profile...: the profile window shows this view's line.
+    void RunProfileCommand();
+    // Restores the image the command started from and shows it.
+    void ShowPreviewImage(DibBuffer image);
     void RunColorChannelCommand(bool extract);
     void RunRotateCommand(int angle);
     void RunImageSizeCommand();
@@ -592,3 +609,6 @@ void FillRectExcluding(wxDC& dc, const wxBrush& brush, const ViewRect& area, con
 
 // The colour around the image.
 wxColour GetViewBackgroundColor();
+
+// A view going away stops being the one whose image changes reach the histogram pane.
+void ForgetHistogramView(const CScopeView* view);

@@ -1,12 +1,14 @@
-// ScopeViewProfile.cpp - the colour samples along the selected line for the profile window: from the
-// view's image, or for live views from the capture engine's latest frame.
+// ScopeViewProfile.cpp - the colour samples along the selected line for the profile window (from the
+// view's image, or for live views from the capture engine's latest frame) and the window following the view.
 #include <algorithm>
 #include <array>
 
+#include "imaging/analysis/ProfileDlg.h"
 #include "imaging/ops/ProfileSampling.h"
 #include "measure/objects/ObjectGeometry.h"
 #include "platform/framehub/FramehubSamples.h"
 #include "view/ScopeView.h"
+#include "view/ViewEnvironment.h"
 #include "view/ViewFrameHost.h"
 
 namespace {
@@ -70,4 +72,27 @@ int32_t CScopeView::GetProfileSamples(std::vector<ProfileSample>& sink, void** o
     for (int32_t i = 0; i < count; ++i)
         sink.push_back({samples[3 * size_t(i)], samples[3 * size_t(i) + 1], samples[3 * size_t(i) + 2]});
     return fullScale;
+}
+
+void CScopeView::OnActivateView() {
+    UpdateHistogramPane(true);
+    ProfileDlgFollowView(this, IsLive());
+    ProfileDlgRefreshIfTracking(this);
+}
+
+void CScopeView::RunProfileCommand() {
+    if (!HasImage() && !IsLive()) return;
+    ProfileDlgHost host;
+    host.samples = [](void* view, std::vector<ProfileSample>& samples, uint64_t& tag) {
+        void* slot = nullptr;
+        const int32_t maximum = static_cast<CScopeView*>(view)->GetProfileSamples(samples, &slot);
+        tag = uint64_t(reinterpret_cast<uintptr_t>(slot));
+        return maximum;
+    };
+    host.openImage = [](DibBuffer picture) {
+        if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(picture));
+    };
+    ShowProfileDialog(wxGetTopLevelParent(this), host, true);
+    ProfileDlgFollowView(this, IsLive());
+    ProfileDlgRefreshIfTracking(this);
 }

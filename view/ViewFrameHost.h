@@ -50,6 +50,8 @@ class ViewFrameHost {
     virtual bool LivePixelAt(ViewPoint picture, uint8_t* rgb) { return false; }
     // The capture engine's handle of a live frame, whose latest frame the profile samples; null for others.
     virtual FramehubHandle ProfileCaptureHandle() const { return nullptr; }
+    // The driver camera of a live frame, whose own histograms the histogram pane follows; null for others.
+    virtual void* HistogramCamera() const { return nullptr; }
     // The zoom of the frame's live video; none while the frame shows no live video.
     virtual std::optional<ZoomRatio> LiveZoom() const { return std::nullopt; }
     // A zoom the user chose for the live video; `fit` fits the video into the window instead.

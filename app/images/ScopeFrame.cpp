@@ -16,6 +16,7 @@
 #include "app/images/ExportRender.h"
 #include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
+#include "imaging/analysis/HistogramPane.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/lingo/Lingo.h"
 #include "records/dbframe/DbInsertCommand.h"
@@ -232,6 +233,7 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     UndoHistories::Instance().ShowUndoHistory(view_);
     SetActiveLayerSet(view_);
     view_->ActivateCountResults();
+    view_->OnActivateView();
     // The toolbar's zoom box shows the zoom of the picture now in front, as the status bar does.
     if (const std::optional<ZoomRatio> live = LiveZoom())
         UpdateToolbarZoom(*live);
@@ -241,6 +243,7 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
 
 void ClearViewPanes() {
     UndoHistories::Instance().ShowUndoHistory(nullptr);
+    FeedHistogramPane(0, false, nullptr);
     if (ShownLayerSet()) SetActiveLayerSet(nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
 #include "files/ImageDocument.h"
+#include "imaging/analysis/HistogramPane.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
@@ -322,6 +323,10 @@ void CVideoFrame::ReadLiveGeometry() {
 }
 
 void CVideoFrame::DetachCamera() {
+    // The histogram pane lets go of the camera while it is still open: its callback goes with it.
+    if (CHistogramPane* histogram = ApplicationHistogramPane();
+        histogram && camera_ && histogram->camera() == camera_)
+        histogram->AttachCamera(nullptr, CHistogramPane::kCameraNone);
     camera_ = nullptr;
     if (CCameraPane* pane = VideoCameraPane()) pane->SetCamera(nullptr, nullptr, 0, 0, nullptr);
 }

@@ -33,6 +33,7 @@ class CVideoFrame : public CScopeFrame {
 
     FramehubHandle CaptureHandle() const { return capture_; }
     FramehubHandle ProfileCaptureHandle() const override { return capture_; }
+    void* HistogramCamera() const override { return camera_; }
     // The driver camera object of a driver camera, else null.
     void* Camera() const { return camera_; }
     const LiveSourceDescriptor& Source() const { return source_; }

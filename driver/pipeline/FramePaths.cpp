@@ -218,7 +218,9 @@ void DeliverHistogram(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
     HistogramPublish(job);
     p.histThisFrame = false;
-    if (p.histCallback) p.histCallback(p.histOut[0], p.histOut[1], p.histOut[2], p.histOut[3], p.histContext);
+    // Read once: the program may remove the callback while a frame is counted.
+    const auto callback = p.histCallback;
+    if (callback) callback(p.histOut[0], p.histOut[1], p.histOut[2], p.histOut[3], p.histContext);
 }
 
 // The histogram-V2 stage, unless its rate limiter holds this frame back.

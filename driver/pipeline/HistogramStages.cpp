@@ -54,7 +54,10 @@ void HistogramPublish(FrameJob<T>& job) {
 template <typename T>
 void HistogramV2(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
-    if (!p.hist2Callback || !job.picture) return;
+    // Read once: the program may remove the callback while a frame is counted.
+    const auto callback = p.hist2Callback;
+    void* const context = p.hist2Context;
+    if (!callback || !job.picture) return;
     const uint32_t levels = 1u << p.bitDepth;
     const bool mono = p.comp < 3;
     std::vector<uint32_t> counts(mono ? levels : 3 * levels, 0);
@@ -73,7 +76,7 @@ void HistogramV2(FrameJob<T>& job) {
             ++counts[2 * levels + std::min<uint32_t>(px[blue], top)];
         }
     }
-    p.hist2Callback(counts.data(), p.bitDepth | (mono ? 0x8000u : 0u), p.hist2Context);
+    callback(counts.data(), p.bitDepth | (mono ? 0x8000u : 0u), context);
 }
 
 template <typename T>

@@ -15,7 +15,10 @@ static void ForwardDisplayHistogram(const float* h0, const float* h1, const floa
                                     void* context) {
     auto* camera = static_cast<BaseImpl*>(context);
     const float* tables[4] = {h0, h1, h2, h3};
-    if (camera->histogramCallback) camera->histogramCallback(tables, camera->histogramContext);
+    // Read once: the program may remove the callback while a frame is counted.
+    const ZenvoycamHistogramCallback callback = camera->histogramCallback;
+    void* const callbackContext = camera->histogramContext;
+    if (callback) callback(tables, callbackContext);
 }
 
 int32_t BaseImpl::GetHistogram(ZenvoycamHistogramCallback callback, void* context) {

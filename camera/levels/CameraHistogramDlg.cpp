@@ -1,0 +1,315 @@
+// CameraHistogramDlg.cpp - the live histogram group of the camera pane.
+#include "camera/levels/CameraHistogramDlg.h"
+
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "camera/EntryChecks.h"
+#include "driver/include/zenvoycam.h"
+#include "platform/lingo/Lingo.h"
+
+namespace {
+
+constexpr int kLevelDigits = 3;
+constexpr int kLiveGap = 4;
+constexpr int kGraphHeight = 110;
+constexpr uint64_t kModelFlagLevelRange = uint64_t(1) << 41;
+constexpr uint16_t kRangeManual = 0;
+constexpr uint16_t kRangeOnce = 1;
+constexpr uint16_t kRangeContinuous = 2;
+constexpr uint16_t kRangeFull = 0xFFFE;
+constexpr uint32_t kDeliverEveryFrame = 3;
+constexpr uint32_t kDeliverNone = 0;
+constexpr int kModeDisabled = 0, kModeManual = 1, kModeOnce = 2, kModeContinuous = 3;
+constexpr uint32_t kLiveRunRecording = 0x1, kLiveRunRestarted = 0x2;
+constexpr auto kInFlightPoll = std::chrono::milliseconds(1);
+
+wxString LiveText(const char* key) {
+    return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+void LiveHistogramCallback(const float* histograms[4], void* context) {
+    // A call racing the callback's removal may come without its context.
+    if (context) static_cast<CCameraHistogramDlg*>(context)->OnCameraHistogram(histograms);
+}
+
+IInternal* InternalOf(ICam* camera) {
+    void* internal = nullptr;
+    if (!camera || camera->QueryInterface(ZenvoycamIid::Internal, &internal) < 0) return nullptr;
+    return static_cast<IInternal*>(internal);
+}
+
+}  // namespace
+
+CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupContext& context)
+    : CCameraBaseDlg(parent, context) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    graph_ = new CHistogramGraph(this, kLiveHistGraph, 8, this);
+    graph_->SetMinSize(FromDIP(wxSize(-1, kGraphHeight)));
+    column->Add(graph_, 0, wxEXPAND | wxALL, kLiveGap);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    channel_ = new wxChoice(this, kLiveHistChannel);
+    scale_ = new wxChoice(this, kLiveHistScale);
+    mode_ = new wxChoice(this, kLiveHistMode);
+    for (wxChoice* list : {channel_, scale_, mode_})
+        lists->Add(list, 1, wxRIGHT, kLiveGap);
+    column->Add(lists, 0, wxEXPAND | wxLEFT | wxRIGHT, kLiveGap);
+    auto* edits = new wxBoxSizer(wxHORIZONTAL);
+    const auto addEdit = [&](const char* label, int editId, int spinId, wxTextCtrl** edit,
+                             wxSpinButton** spin) {
+        edits->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kLiveGap);
+        *edit = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, FromDIP(wxSize(48, -1)),
+                               wxTE_PROCESS_ENTER);
+        (*edit)->SetMaxLength(kLevelDigits);
+        *spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+        (*spin)->SetRange(0, int(kLiveLevelTop));
+        edits->Add(*edit, 0, wxALIGN_CENTER_VERTICAL);
+        edits->Add(*spin, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kLiveGap);
+    };
+    addEdit("Left:", kLiveHistLowEdit, kLiveHistLowSpin, &lowEdit_, &lowSpin_);
+    addEdit("Right:", kLiveHistHighEdit, kLiveHistHighSpin, &highEdit_, &highSpin_);
+    column->Add(edits, 0, wxALL, kLiveGap);
+    SetSizer(column);
+    lowEdit_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EnterLevel(true); });
+    highEdit_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EnterLevel(false); });
+    const auto spun = [this](bool low, int position) {
+        (low ? lowEdit_ : highEdit_)->ChangeValue(wxString::Format("%d", position));
+        EnterLevel(low);
+    };
+    lowSpin_->Bind(wxEVT_SPIN, [spun](wxSpinEvent& e) { spun(true, e.GetPosition()); });
+    highSpin_->Bind(wxEVT_SPIN, [spun](wxSpinEvent& e) { spun(false, e.GetPosition()); });
+    channel_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+        if (graph_->greyLevelsOnly) {
+            graph_->channel = kLiveAllColours - 1;
+        } else if (e.GetSelection() >= 0) {
+            graph_->channel = uint8_t(e.GetSelection() == 3 ? kLiveAllColours : e.GetSelection());
+        }
+        graph_->Refresh();
+    });
+    scale_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+        WriteProfileInt("CameraHistogram", "Type", e.GetSelection());
+        graph_->linear = e.GetSelection() == 0;
+        graph_->Refresh();
+    });
+    mode_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+        const int entry = e.GetSelection();
+        if (entry == kModeDisabled) {
+            EnableLevelControls(false);
+            ApplyLevelRange(LiveLevels{}, true);
+        } else if (entry == kModeManual) {
+            EnableLevelControls(true);
+            ApplyLevelRange(levels_, false);
+        } else if (entry == kModeContinuous) {
+            EnableLevelControls(false);
+            if (ICam* camera = DriverCamera(); camera && HardwareLevelRange())
+                camera->put_LevelRangeV2(kRangeContinuous, nullptr, nullptr, nullptr);
+        } else if (entry == kModeOnce) {
+            ICam* camera = DriverCamera();
+            if (!camera) return;
+            if (HardwareLevelRange()) {
+                camera->put_LevelRangeV2(kRangeOnce, nullptr, nullptr, nullptr);
+                EnableLevelControls(false);
+                return;
+            }
+            camera->LevelRangeAuto();
+            if (ReadLevelRange(levels_)) ShowLevels();
+            graph_->Refresh();
+            EnableLevelControls(true);
+        }
+    });
+}
+
+CCameraHistogramDlg::~CCameraHistogramDlg() {
+    InstallCallback(false);
+}
+
+bool CCameraHistogramDlg::HardwareLevelRange() const {
+    return (State().model.flag & kModelFlagLevelRange) != 0;
+}
+
+void CCameraHistogramDlg::InitTexts() {
+    scale_->Append(LiveText("ids_linear"));
+    scale_->Append(LiveText("ids_log"));
+    const int type = ProfileInt("CameraHistogram", "Type", 0);
+    graph_->linear = type == 0;
+    scale_->SetSelection(type ? 1 : 0);
+}
+
+void CCameraHistogramDlg::FillChannelList(bool colour) {
+    channel_->Clear();
+    if (colour) {
+        for (const char* key : {"ids_blue", "ids_green", "ids_red", "ids_rgb"})
+            channel_->Append(LiveText(key));
+        channel_->SetSelection(3);
+    } else {
+        channel_->Append(LiveText("ids_gray"));
+        channel_->SetSelection(0);
+    }
+}
+
+void CCameraHistogramDlg::EnableLevelControls(bool on) {
+    EnableItems({kLiveHistLowEdit, kLiveHistHighEdit, kLiveHistLowSpin, kLiveHistHighSpin}, on);
+    graph_->levelsEditable = on;
+    graph_->Refresh();
+}
+
+void CCameraHistogramDlg::UpdateControls() {
+    ICam* camera = DriverCamera();
+    EnableItems({kLiveHistLowEdit, kLiveHistHighEdit, kLiveHistLowSpin, kLiveHistHighSpin, kLiveHistChannel,
+                 kLiveHistScale, kLiveHistMode},
+                camera != nullptr);
+    if (!camera) {
+        graph_->levelsEditable = false;
+        graph_->curveVisible = false;
+        graph_->Refresh();
+        InstallCallback(false);
+        return;
+    }
+    mode_->Clear();
+    for (const char* key : {"ids_dis", "ids_mau", "ids_once"})
+        mode_->Append(LiveText(key));
+    if (HardwareLevelRange()) mode_->Append(LiveText("ids_cont"));
+    OnGroupExpandChanged();
+    RefreshValues(false);
+}
+
+void CCameraHistogramDlg::RefreshValues(bool) {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    bool levelsOn = true;
+    if (HardwareLevelRange()) {
+        uint16_t mode = kRangeManual;
+        ZenvoycamRect rect{};
+        uint16_t low[4], high[4];
+        camera->get_LevelRangeV2(&mode, &rect, low, high);
+        mode_->SetSelection(mode == kRangeContinuous ? kModeContinuous
+                            : mode == kRangeFull     ? kModeDisabled
+                                                     : kModeManual);
+        levelsOn = mode == kRangeManual;
+    } else {
+        mode_->SetSelection(kModeManual);
+    }
+    const bool colour = State().caps[CapColorMode] != 0;
+    graph_->curveVisible = true;
+    graph_->greyLevelsOnly = !colour;
+    graph_->channel = uint8_t(colour ? kLiveAllColours : kLiveAllColours - 1);
+    FillChannelList(colour);
+    EnableLevelControls(levelsOn);
+    if (ReadLevelRange(levels_)) ShowLevels();
+}
+
+void CCameraHistogramDlg::OnRunModeChanged(uint32_t changed, uint32_t) {
+    if (DriverCamera() && (changed & (kLiveRunRecording | kLiveRunRestarted))) OnGroupExpandChanged();
+}
+
+void CCameraHistogramDlg::OnGroupExpandChanged() {
+    InstallCallback(DriverCamera() != nullptr && IsShown());
+}
+
+void CCameraHistogramDlg::InstallCallback(bool deliver) {
+    // Nothing to remove when nothing was installed: the camera may be closed by now.
+    if (!deliver && !delivering_) return;
+    IInternal* internal = InternalOf(DriverCamera());
+    // The callback goes with mode 0: the driver keeps delivering a mode once asked for until it has none.
+    const bool taken = internal && internal->put_HistogramCallback(
+                                       deliver ? &LiveHistogramCallback : nullptr, deliver ? this : nullptr,
+                                       deliver ? kDeliverEveryFrame : kDeliverNone) >= 0;
+    delivering_ = deliver && taken;
+    if (deliver) return;
+    // A call already running finishes before the group may go away.
+    while (inFlight_.load() != 0)
+        std::this_thread::sleep_for(kInFlightPoll);
+}
+
+void CCameraHistogramDlg::OnCameraHistogram(const float* histograms[4]) {
+    ++inFlight_;
+    const int target = NextLiveBuffer(pending_.load());
+    {
+        std::lock_guard<std::mutex> guard(bufferLock_[target]);
+        for (int k = 0; k < kHistograms; ++k)
+            std::memcpy(buffers_[target][k], histograms[k], sizeof buffers_[target][k]);
+    }
+    pending_ |= 1u << target;
+    QueueGroupCall(
+        Token(),
+        [](CCameraBaseDlg& group, intptr_t index) {
+            static_cast<CCameraHistogramDlg&>(group).ShowBuffer(int(index));
+        },
+        target);
+    --inFlight_;
+}
+
+void CCameraHistogramDlg::ShowBuffer(int index) {
+    if (index < 0 || index > 1) return;
+    {
+        // The buffer is never shown while the camera thread fills it.
+        std::lock_guard<std::mutex> guard(bufferLock_[index]);
+        graph_->SetHistogram(&buffers_[index][0][0]);
+    }
+    pending_ &= ~(1u << index);
+    ++shownCount_;
+}
+
+bool CCameraHistogramDlg::ReadLevelRange(LiveLevels& levels) const {
+    ICam* camera = DriverCamera();
+    if (!camera) return false;
+    if (HardwareLevelRange()) {
+        uint16_t mode = 0;
+        ZenvoycamRect rect{};
+        return camera->get_LevelRangeV2(&mode, &rect, levels.low, levels.high) >= 0;
+    }
+    return camera->get_LevelRange(levels.low, levels.high) >= 0;
+}
+
+void CCameraHistogramDlg::ApplyLevelRange(const LiveLevels& levels, bool full) const {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    if (HardwareLevelRange())
+        camera->put_LevelRangeV2(full ? kRangeFull : kRangeManual, nullptr, levels.low, levels.high);
+    else
+        camera->put_LevelRange(levels.low, levels.high);
+}
+
+void CCameraHistogramDlg::ShowLevels() {
+    unsigned low = 0, high = 0;
+    ShownLiveLevels(levels_, graph_->channel, &low, &high);
+    const auto write = [](wxTextCtrl* edit, unsigned value) {
+        const wxString text = wxString::Format("%u", value);
+        if (edit->GetValue() != text) edit->ChangeValue(text);
+    };
+    write(lowEdit_, low);
+    write(highEdit_, high);
+}
+
+void CCameraHistogramDlg::EnterLevel(bool lowEdit) {
+    if (!DriverCamera()) return;
+    uint32_t value = 0;
+    // The whole text is read: "-1", "300" or "12a" are refused with a message, never wrapped.
+    if (!GetDlgItemUIntChecked(this, lowEdit ? kLiveHistLowEdit : kLiveHistHighEdit, &value, 0,
+                               kLiveLevelTop))
+        return;
+    const LiveLevels before = levels_;
+    TypeLiveLevel(levels_, graph_->channel, lowEdit, value);
+    ApplyLevelRange(levels_, false);
+    ShowLevels();
+    if (!(before == levels_)) graph_->Refresh();
+}
+
+void CCameraHistogramDlg::GetLevels(uint16_t low[4], uint16_t high[4]) {
+    std::memcpy(low, levels_.low, sizeof levels_.low);
+    std::memcpy(high, levels_.high, sizeof levels_.high);
+}
+
+void CCameraHistogramDlg::SetLevels(uint16_t low[4], uint16_t high[4]) {
+    std::memcpy(levels_.low, low, sizeof levels_.low);
+    std::memcpy(levels_.high, high, sizeof levels_.high);
+    ShowLevels();
+    ApplyLevelRange(levels_, false);
+}

@@ -1,0 +1,171 @@
+// LevelDialogsFrameTest.cpp - Image > Binary... and Process > Range... in the real main frame: the
+// dialogs preview on the view's image, OK records one step, Cancel leaves the image as it was.
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <vector>
+
+#include "ChromeFrameFixture.h"
+#include "imaging/analysis/HisDlg.h"
+#include "imaging/analysis/LevelDialogs.h"
+#include "imaging/analysis/PseudoColorDlg.h"
+#include "platform/picfile/DibLayout.h"
+#include "view/UndoHistory.h"
+
+namespace {
+
+class LevelDialogsFrameTest : public ChromeFrameTest {
+  protected:
+    void SetUp() override { StartMainFrame(); }
+
+    // Left half 10, right half 200, grey.
+    CScopeView* OpenHalves() {
+        cv::Mat picture(40, 60, CV_8UC3, cv::Scalar::all(10));
+        picture(cv::Rect(30, 0, 30, 40)).setTo(cv::Scalar::all(200));
+        const std::string path = folder_.File("halves.png");
+        EXPECT_TRUE(cv::imwrite(path, picture));
+        main_->imageFrames().OpenPath(path);
+        GuiSettle();
+        return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
+    }
+
+    static std::vector<uint8_t> BlockOf(const CScopeView* view) {
+        const uint8_t* dib = view->Image();
+        return {dib, dib + DibBlockSize(*DibHeader(dib))};
+    }
+
+    static std::string LastStepTitle(const CScopeView* view) {
+        UndoHistory* history = UndoHistories::Instance().FindUndoHistory(view);
+        return history && !history->entries.empty() ? history->entries.back().title : std::string();
+    }
+
+    static size_t StepCount(const CScopeView* view) {
+        UndoHistory* history = UndoHistories::Instance().FindUndoHistory(view);
+        return history ? history->entries.size() : 0;
+    }
+};
+
+// The first sample of the picture's top-left pixel.
+int TopLeftSample(const CScopeView* view) {
+    const uint8_t* dib = view->Image();
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    return DibPixels(dib)[DibStride(h) * size_t(h.biHeight - 1)];
+}
+
+// Runs `body` on the dialog of type Dialog once it is shown; other dialogs are cancelled.
+template <class Dialog>
+std::unique_ptr<DialogAnswers> AnswerLevelDialog(FrameDialogAnswers& answers,
+                                                 std::function<void(wxDialog*)> body) {
+    return std::make_unique<DialogAnswers>(answers, [body](wxDialog* dialog) {
+        if (!dynamic_cast<Dialog*>(dialog)) return int(wxID_CANCEL);
+        return RunOnceShown(dialog, body);
+    });
+}
+
+}  // namespace
+
+TEST_F(LevelDialogsFrameTest, BinaryOpensAtTheAutomaticThresholdAndOkRecordsIt) {
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    wxString shown;
+    const auto person = AnswerLevelDialog<CThresholdDlg>(answers_, [&shown](wxDialog* dialog) {
+        shown = FindControl<wxTextCtrl>(dialog, CThresholdDlg::kEditId)->GetValue();
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Binary..."}));
+    ASSERT_TRUE(GuiWaitFor([view] { return DibHeader(view->Image())->biBitCount == 1; }));
+    EXPECT_EQ(shown, "199");
+    EXPECT_EQ(LastStepTitle(view), "Binary: 199");
+}
+
+TEST_F(LevelDialogsFrameTest, BinaryCancelledLeavesTheImageBytesUnchanged) {
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> before = BlockOf(view);
+    const size_t steps = StepCount(view);
+    bool previewed = false;
+    const auto person = AnswerLevelDialog<CThresholdDlg>(answers_, [&previewed, view](wxDialog* dialog) {
+        previewed = DibHeader(view->Image())->biBitCount == 1;
+        ClickControl(FindControl(dialog, wxID_CANCEL));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Binary..."}));
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(BlockOf(view), before);
+    EXPECT_LE(StepCount(view), steps + 1);
+    EXPECT_EQ(LastStepTitle(view).find("Binary"), std::string::npos);
+}
+
+TEST_F(LevelDialogsFrameTest, RangeInvertThenOkRecordsOnlyTheRange) {
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    bool inverted = false;
+    const auto person = AnswerLevelDialog<CRangeDlg>(answers_, [&inverted, view](wxDialog* dialog) {
+        ClickControl(FindControl(dialog, CRangeDlg::kInvertId));
+        inverted = GuiWaitFor([view] { return TopLeftSample(view) == 255 - 10; });
+        // The low level as a user types it.
+        auto* low = FindControl<wxTextCtrl>(dialog, CRangeDlg::kLowEditId);
+        ClickControl(low);
+        low->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Char('5');
+        GuiWaitFor([view] { return TopLeftSample(view) == (10 - 5) * 255 / 250; });
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Range..."}));
+    EXPECT_TRUE(inverted);
+    EXPECT_EQ(TopLeftSample(view), (10 - 5) * 255 / 250);
+    EXPECT_EQ(LastStepTitle(view), "Range: 5 255");
+}
+
+TEST_F(LevelDialogsFrameTest, HistogramDialogCountsLuminanceAndReadsADraggedRange) {
+    const std::string path = folder_.File("grey107.png");
+    ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC3, cv::Scalar::all(107))));
+    main_->imageFrames().OpenPath(path);
+    GuiSettle();
+    ASSERT_FALSE(ScopeViewList().empty());
+    int luminance106 = -1, luminance107 = -1;
+    std::string range;
+    const auto person = AnswerLevelDialog<CHisDlg>(answers_, [&](wxDialog* dialog) {
+        auto* his = static_cast<CHisDlg*>(dialog);
+        luminance106 = his->Counts().counts[HisCounts::kLuminance][106];
+        luminance107 = his->Counts().counts[HisCounts::kLuminance][107];
+        wxWindow* chart = FindControl(dialog, CHisDlg::kChartId);
+        const int inner = chart->GetClientSize().x - 2;
+        const auto at = [&](int level) {
+            return chart->ClientToScreen(wxPoint((level * inner + 254) / 255, chart->GetClientSize().y / 2));
+        };
+        DragUntil(at(100), at(150), [his] { return his->LastRange() == "100...150"; }, {.nudge = {0, 0}});
+        range = his->LastRange();
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Histogram..."}));
+    EXPECT_EQ(luminance106, 30 * 40);
+    EXPECT_EQ(luminance107, 0);
+    EXPECT_EQ(range, "100...150");
+}
+
+TEST_F(LevelDialogsFrameTest, PseudoColorTakesTheStoredMapAndOkRecordsOneStep) {
+    profile_.WriteInt("PseudoColorDlg", "Enable", 40);
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    int selection = -1;
+    const auto person = AnswerLevelDialog<CPseudoColorDlg>(answers_, [&selection](wxDialog* dialog) {
+        selection = static_cast<CPseudoColorDlg*>(dialog)->Selection();
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Pseudo Color..."}));
+    EXPECT_EQ(selection, 26);
+    // The blue map: the dark half is dark blue, nothing red or green.
+    const uint8_t* dib = view->Image();
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    const uint8_t* topLeft = DibPixels(dib) + DibStride(h) * size_t(h.biHeight - 1);
+    EXPECT_NEAR(topLeft[0], 10, 1);
+    EXPECT_EQ(topLeft[1], 0);
+    EXPECT_EQ(topLeft[2], 0);
+    EXPECT_EQ(LastStepTitle(view), "Pseudo Color");
+    EXPECT_EQ(profile_.GetInt("PseudoColorDlg", "Enable", 0), 26);
+}
