@@ -15,7 +15,7 @@ namespace {
 // Network cameras whose device flags carry a focus motor with a distance scale.
 constexpr uint32_t kNetDistanceFocusFlag = 0x100;
 constexpr int kFirstRepeatMilliseconds = 1000;
-enum AfMode : int32_t { kModeManual = 0, kModeAuto = 1, kModeOnce = 2, kModeConjugate = 3 };
+enum AfMode : int32_t { kFocusManual = 0, kFocusAuto = 1, kFocusOnce = 2, kFocusConjugate = 3 };
 
 wxString MillimetreText(int micrometres) {
     return wxString::Format("%.2fmm", static_cast<double>(micrometres) / kMicrometresPerMillimetre);
@@ -67,18 +67,18 @@ CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
     SetSizer(columns);
 
     auto_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-        SendMode(kModeAuto);
+        SendMode(kFocusAuto);
         afRunning_ = true;
         EnableFocusControls(false);
     });
     manual_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-        SendMode(kModeManual);
+        SendMode(kFocusManual);
         afRunning_ = false;
         EnableFocusControls(true);
     });
-    once_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendMode(kModeOnce); });
+    once_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendMode(kFocusOnce); });
     conjugate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        SendMode(kModeConjugate);
+        SendMode(kFocusConjugate);
         afRunning_ = true;
         manual_->SetValue(true);
         EnableFocusControls(true);
@@ -186,7 +186,7 @@ void CCameraAfDlg::UpdateControls() {
     slider_->SetRange(ranges_.minimum, ranges_.maximum);
     int32_t mode = Para(kModePara)->defaultValue;
     GetPara(kModePara, &mode);
-    const bool autoMode = mode == kModeAuto;
+    const bool autoMode = mode == kFocusAuto;
     EnableFocusControls(!autoMode);
     (autoMode ? auto_ : manual_)->SetValue(true);
     EnableItems({kAfConjugate, kAfAuto, kAfManual}, true);
