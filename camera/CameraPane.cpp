@@ -270,7 +270,8 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
-    if (driverLayout) {
+    // Of the engine's devices only the sam family's layout has the ROI group.
+    if (driverLayout || engineType == kDeviceEngineSam) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);
         addGroup("ids_roi", roiGroup_);
     }
