@@ -20,6 +20,8 @@ namespace {
 constexpr uint32_t kRoiRunModeBits = 0xE9B;
 constexpr uint32_t kRoiBusyBits = 0xE19;
 constexpr uint32_t kRoiNewVideoSize = 0x2;
+// The engine family bits (his, sam) of the devices that take an ROI.
+constexpr uint32_t kRoiEngineFamilies = 0x2 | 0x8;
 constexpr int kRoiMenuMaxPresets = kCmdLastRoiPreset - kCmdFirstRoiPreset + 1;
 
 RoiGroupLink& TheRoiGroupLink() {
@@ -87,7 +89,7 @@ bool CCameraRoiDlg::TriggerRunning() const {
 
 void CCameraRoiDlg::UpdateControls() {
     const int kind = State().kind;
-    const bool engineRoi = kind == CameraEngine && (State().family == 2 || State().family == 3);
+    const bool engineRoi = kind == CameraEngine && (State().family & kRoiEngineFamilies) != 0;
     const bool driverRoi =
         kind == CameraDriver && TheLiveVideoGeometry().roiAreaAvailable && !TriggerRunning();
     EnableItems({kRoiSizeButton, kRoiApply, kRoiMaximum}, driverRoi || engineRoi);
@@ -99,7 +101,7 @@ void CCameraRoiDlg::UpdateControls() {
 void CCameraRoiDlg::OnRunModeChanged(uint32_t runMode, uint32_t bits) {
     const int kind = State().kind;
     if ((kind != CameraDriver && kind != CameraEngine) || (bits & kRoiRunModeBits) == 0) return;
-    const bool engineRoi = kind == CameraEngine && (State().family == 2 || State().family == 3);
+    const bool engineRoi = kind == CameraEngine && (State().family & kRoiEngineFamilies) != 0;
     const bool free = engineRoi || (TheLiveVideoGeometry().roiAreaAvailable && !TriggerRunning() &&
                                     (runMode & kRoiBusyBits) == 0);
     EnableItems({kRoiApply, kRoiMaximum}, free);

@@ -15,6 +15,8 @@ void CVideoFrame::SyncEngineLiveAreas() {
     const LiveRect area = DefaultLiveArea(video);
     const LiveAreaCamera camera{3, nullptr, capture_, family};
     liveAreas_.rect[kAreaWhiteBalance] = area;
+    liveAreas_.rect[kAreaRoiSelection] = video;
+    liveAreas_.shown[kAreaRoiSelection] = g.roiAreaAvailable;
     ApplyWbArea(camera, g, CameraTransform{}, area);
     if (family & 0x8) {
         liveAreas_.rect[kAreaAutoExposure] = area;

@@ -7,6 +7,7 @@
 #include "capture/CameraKind.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -21,11 +22,43 @@ void StoreLiveRoiState(LiveVideoGeometry& g, int width, int height, int x, int y
     g.roiY = roi ? y : 0;
 }
 
+// The engine's mirror bits.
+constexpr uint32_t kRoiMirrorLeftRight = 1;
+constexpr uint32_t kRoiMirrorTopBottom = 2;
+
 }  // namespace
+
+bool CVideoFrame::RoiCamera() const {
+    return capture_ && ((source_.kind == CameraDriver && camera_) || source_.kind == CameraEngine);
+}
+
+bool CVideoFrame::ReadCameraRoi(int* x, int* y, int* width, int* height) const {
+    if (source_.kind == CameraEngine) {
+        int32_t ex = 0, ey = 0, ew = 0, eh = 0;
+        if (framehub_get_roi(capture_, &ex, &ey, &ew, &eh) < 0) return false;
+        *x = ex, *y = ey, *width = ew, *height = eh;
+        return true;
+    }
+    uint32_t dx = 0, dy = 0, dw = 0, dh = 0;
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
+    if (!camera || camera->get_Roi(&dx, &dy, &dw, &dh) < 0) return false;
+    *x = int(dx), *y = int(dy), *width = int(dw), *height = int(dh);
+    return true;
+}
+
+void CVideoFrame::WriteCameraRoi(int x, int y, int width, int height) {
+    if (source_.kind == CameraEngine) {
+        framehub_put_roi(capture_, x, y, width, height);
+        return;
+    }
+    if (auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr)
+        camera->put_Roi(static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(width),
+                        static_cast<uint32_t>(height));
+}
 
 bool CVideoFrame::RoiSelection(LiveRect* selection) const {
     const bool shown = liveAreas_.shown[kAreaRoiSelection] && TheLiveVideoGeometry().roiAreaAvailable;
-    if (!capture_ || !shown || !camera_ || source_.kind != CameraDriver) return false;
+    if (!shown || !RoiCamera()) return false;
     *selection = liveAreas_.rect[kAreaRoiSelection];
     return true;
 }
@@ -36,13 +69,20 @@ void CVideoFrame::SetRoiSelection(const LiveRect& selection) {
 }
 
 void CVideoFrame::SetLiveRoi(bool set) {
-    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
-    if (!capture_ || !camera) return;
+    if (!RoiCamera()) return;
     LiveVideoGeometry& g = TheLiveVideoGeometry();
     if (set) {
-        int32_t h = 0, v = 0;
-        const bool hflip = camera->get_HFlip(&h) >= 0 && h != 0;
-        const bool vflip = camera->get_VFlip(&v) >= 0 && v != 0;
+        bool hflip = false, vflip = false;
+        if (source_.kind == CameraEngine) {
+            const uint32_t bits = framehub_get_flip(capture_);
+            hflip = (bits & kRoiMirrorLeftRight) != 0;
+            vflip = (bits & kRoiMirrorTopBottom) != 0;
+        } else {
+            auto* camera = static_cast<ICam*>(camera_);
+            int32_t h = 0, v = 0;
+            hflip = camera->get_HFlip(&h) >= 0 && h != 0;
+            vflip = camera->get_VFlip(&v) >= 0 && v != 0;
+        }
         LiveIntRect rect{};
         if (!RoiFromSelection(g, hflip, vflip, liveAreas_.rect[kAreaRoiSelection], &rect)) {
             wxGenericMessageDialog box(this, wxString::FromUTF8(lingo_string_utf8("ids_roitosmall")),
@@ -57,15 +97,15 @@ void CVideoFrame::SetLiveRoi(bool set) {
     if (!g.roiActive) return;
     const int oldWidth = GetVideoWidth(g), oldHeight = GetVideoHeight(g);
     StoreLiveRoiState(g, g.videoWidth, g.videoHeight, 0, 0);
-    if (GetVideoWidth(g) != oldWidth || GetVideoHeight(g) != oldHeight)
+    // The engine learns the new size from its own device.
+    if (source_.kind == CameraDriver && (GetVideoWidth(g) != oldWidth || GetVideoHeight(g) != oldHeight))
         framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
-    camera->put_Roi(0, 0, 0, 0);
+    WriteCameraRoi(0, 0, 0, 0);
     AfterLiveRoiChange();
 }
 
 void CVideoFrame::ApplyLiveRoi(const LiveIntRect& rect) {
-    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
-    if (!capture_ || !camera) return;
+    if (!RoiCamera()) return;
     LiveVideoGeometry& g = TheLiveVideoGeometry();
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     int left = rect.left, top = rect.top;
@@ -75,25 +115,21 @@ void CVideoFrame::ApplyLiveRoi(const LiveIntRect& rect) {
         width = g.videoWidth;
         height = g.videoHeight;
     }
-    uint32_t x = 0, y = 0, w = 0, h = 0;
-    if (camera->get_Roi(&x, &y, &w, &h) >= 0 && int(x) == left && int(y) == top && int(w) == width &&
-        int(h) == height)
-        return;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (ReadCameraRoi(&x, &y, &w, &h) && x == left && y == top && w == width && h == height) return;
     const int oldWidth = GetVideoWidth(g), oldHeight = GetVideoHeight(g);
     StoreLiveRoiState(g, width, height, left, top);
-    if (GetVideoWidth(g) != oldWidth || GetVideoHeight(g) != oldHeight)
+    if (source_.kind == CameraDriver && (GetVideoWidth(g) != oldWidth || GetVideoHeight(g) != oldHeight))
         framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
-    camera->put_Roi(static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(width),
-                    static_cast<uint32_t>(height));
+    WriteCameraRoi(left, top, width, height);
     AfterLiveRoiChange();
 }
 
 void CVideoFrame::RefreshLiveRoiState() {
     LiveVideoGeometry& g = TheLiveVideoGeometry();
-    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
-    uint32_t x = 0, y = 0, w = 0, h = 0;
-    if (camera && camera->get_Roi(&x, &y, &w, &h) >= 0 && w && h)
-        StoreLiveRoiState(g, int(w), int(h), int(x), int(y));
+    int x = 0, y = 0, w = 0, h = 0;
+    if (RoiCamera() && ReadCameraRoi(&x, &y, &w, &h) && w && h)
+        StoreLiveRoiState(g, w, h, x, y);
     else
         StoreLiveRoiState(g, g.videoWidth, g.videoHeight, 0, 0);
 }

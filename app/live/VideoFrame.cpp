@@ -33,6 +33,9 @@ CVideoFrame* activeVideoFrame = nullptr;
 
 constexpr int kVideoFrontQueueDefault = 2;
 constexpr int kVideoBackQueueDefault = 2;
+// The engine family bits of the devices that take an ROI.
+constexpr uint32_t kEngineRoiHis = 0x2;
+constexpr uint32_t kEngineRoiSam = 0x8;
 
 std::u16string VideoFileNamePart(const std::u16string& path) {
     const auto slash = path.find_last_of(u"/\\");
@@ -243,6 +246,10 @@ void CVideoFrame::PerformOpening() {
                                         ? ProbeEngineFamily(capture_, source_.family)
                                         : EngineFamilyProbe{};
     const uint32_t family = probe.flags;
+    // Engine devices of the sam family, and his devices of a known version, take an ROI.
+    if (source_.kind == CameraEngine && capture_)
+        TheLiveVideoGeometry().roiAreaAvailable =
+            (family & kEngineRoiSam) || ((family & kEngineRoiHis) && probe.hisVersion > 0);
     // A his device's auto-focus zone grid, and the zone it focuses on now.
     engineZoneColumns_ = probe.zoneColumns;
     engineZoneRows_ = probe.zoneRows;

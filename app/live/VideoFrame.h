@@ -51,6 +51,9 @@ class CVideoFrame : public CScopeFrame {
     void SetRoiSelection(const LiveRect& selection);
     // Applies the ROI selection as the camera's ROI (true), or returns to the full frame (false).
     void SetLiveRoi(bool set);
+    // A camera whose ROI the frame sets: a driver camera or an engine device. Its ROI read and written the
+    // camera's way; four zeros written return to the whole frame.
+    bool RoiCamera() const;
     // Applies a sensor rectangle as the camera's ROI; the whole video clears the ROI.
     void ApplyLiveRoi(const LiveIntRect& rect);
     // A driver camera's digital binning (option 23, the factor in its low four bits) and rotation (0, 90,
@@ -169,6 +172,8 @@ class CVideoFrame : public CScopeFrame {
     void SendLiveArea(int area, bool atRelease);
     // Stores the camera's ROI into the live geometry.
     void RefreshLiveRoiState();
+    bool ReadCameraRoi(int* x, int* y, int* width, int* height) const;
+    void WriteCameraRoi(int x, int y, int width, int height);
     // After the displayed size changed: areas, zoom, rulers, status pane, and with `calibrate` the live
     // calibration and scale bar.
     void AfterLiveGeometryChange(bool calibrate);

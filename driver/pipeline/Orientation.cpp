@@ -74,17 +74,20 @@ void RotateQuarter(T* frame, T* scratch, int width, int height, int comp, Source
     }
 }
 
+// Output frames run top-down (row 0 is shown at the top), so a quarter turn clockwise as shown puts the
+// left column on the top row: output row r, column c comes from input row height - 1 - c, column r.
 template <typename T>
 void Rotate90T(T* frame, T* scratch, int width, int height, int comp) {
-    RotateQuarter(frame, scratch, width, height, comp, [width](int r, int c) {
-        return std::pair{c, width - 1 - r};
+    RotateQuarter(frame, scratch, width, height, comp, [height](int r, int c) {
+        return std::pair{height - 1 - c, r};
     });
 }
 
+// A quarter turn counter-clockwise as shown: output row r, column c from input row c, column width - 1 - r.
 template <typename T>
 void Rotate270T(T* frame, T* scratch, int width, int height, int comp) {
-    RotateQuarter(frame, scratch, width, height, comp, [height](int r, int c) {
-        return std::pair{height - 1 - c, r};
+    RotateQuarter(frame, scratch, width, height, comp, [width](int r, int c) {
+        return std::pair{c, width - 1 - r};
     });
 }
 

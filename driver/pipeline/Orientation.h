@@ -26,9 +26,9 @@ void FlipRows16(int width, int height, uint16_t* frame, int comp);
 // size, in either orientation.
 size_t RotateScratchBytes(int maxWidth, int maxHeight, int width, int height, int comp, size_t sampleBytes);
 
-// 90 and 270 degrees: the frame is copied to the scratch buffer (at least width x height padded) and
-// written back height pixels wide and width rows high, with the padding of that new width; the frame
-// buffer must hold the larger of the two layouts.
+// 90 and 270 degrees, clockwise and counter-clockwise as the top-down frame is shown: the frame is copied to
+// the scratch buffer (at least width x height padded) and written back height pixels wide and width rows
+// high, with the padding of that new width; the frame buffer must hold the larger of the two layouts.
 void Rotate90_8(uint8_t* frame, uint8_t* scratch, int width, int height, int comp);
 void Rotate90_16(uint16_t* frame, uint16_t* scratch, int width, int height, int comp);
 void Rotate270_8(uint8_t* frame, uint8_t* scratch, int width, int height, int comp);

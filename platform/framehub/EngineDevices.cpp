@@ -280,6 +280,7 @@ bool EngineDevice::PutVideoSize(EngineSize size) {
     if (std::find(videoSizes_.begin(), videoSizes_.end(), size) == videoSizes_.end()) return false;
     std::lock_guard lock(lock_);
     videoSize_ = size;
+    roiX_ = roiY_ = roiWidth_ = roiHeight_ = 0;
     return true;
 }
 
@@ -294,9 +295,11 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
     double level[3];
     uint32_t events = 0;
     EngineSize frame;
+    EngineFrameShape shape;
     {
         std::lock_guard lock(lock_);
         frame = videoSize_;
+        shape = {roiX_, roiY_, roiWidth_, roiHeight_, flip_, negative_};
         events = RunAutomatics() | buttons_.exchange(0);
         double factor[3];
         WhiteBalanceFactors(factor);
@@ -304,7 +307,6 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
         for (int c = 0; c < 3; ++c)
             level[c] = std::clamp(green * kEngineSceneTint[c] * factor[c], 0.0, 255.0);
     }
-    *size = frame;
     const int width = frame.width, height = frame.height;
     const int stride = EngineRowStride(width);
     buffer.assign(static_cast<size_t>(stride) * height, 0);
@@ -318,6 +320,7 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
                     row[x * 3 + c] = static_cast<uint8_t>(std::lround(bgr[c] * light));
             }
         }
+        *size = ShapeEngineFrame(buffer, frame, shape);
         return events;
     }
     // A dark mark moves along the middle row band, so successive frames differ.
@@ -335,6 +338,7 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
             }
         }
     }
+    *size = ShapeEngineFrame(buffer, frame, shape);
     return events;
 }
 

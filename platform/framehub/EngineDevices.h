@@ -27,6 +27,18 @@ struct EngineSize {
     bool operator==(const EngineSize&) const = default;
 };
 
+// What a device does to a rendered frame: the region it cuts out (width 0: none), its mirrors (bit 0
+// left-right, bit 1 top-bottom) and the negative.
+struct EngineFrameShape {
+    int32_t roiX = 0, roiY = 0, roiWidth = 0, roiHeight = 0;
+    uint32_t flip = 0;
+    bool negative = false;
+};
+
+// Applies `shape` to a rendered 24-bit frame of `full` size (rows padded to 4 bytes) in place; the size of
+// the result.
+EngineSize ShapeEngineFrame(std::vector<uint8_t>& buffer, EngineSize full, const EngineFrameShape& shape);
+
 class EngineDevice final : public IVideoProcAmp {
   public:
     // The first and default video size.
@@ -59,10 +71,23 @@ class EngineDevice final : public IVideoProcAmp {
     bool PutVideoSize(EngineSize size);
     bool PutStillSize(EngineSize size);
 
+    // The region of interest of the video frames; all four zero for the whole frame. E_INVALIDARG for an
+    // empty region or one that leaves the video frame; a new video size returns to the whole frame.
+    int32_t PutRoi(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The region the frames show: the whole video frame without a region of interest.
+    void GetRoi(int32_t* x, int32_t* y, int32_t* width, int32_t* height) const;
+    // Mirrors of the frames, bit 0 left-right and bit 1 top-bottom; only the bits in `mask` change.
+    void PutFlip(uint32_t bits, uint32_t mask);
+    uint32_t Flip() const;
+    // The negative turns every sample v into 255 - v.
+    void PutNegative(bool on);
+    bool Negative() const;
+
     // Renders the next frame at the video size (24-bit BGR, top row first, rows padded to 4 bytes) after
-    // running the automatic exposure and white balance once. Returns the camera event bits the engine reports
-    // for it: 0x1 when a sam device's automatic white balance changed its gains, 0x10 and 0x400 after its
-    // capture or record button was pressed.
+    // running the automatic exposure and white balance once, then cuts out the region of interest and
+    // applies the mirrors and the negative; `size` is the size of what was delivered. Returns the camera
+    // event bits the engine reports for it: 0x1 when a sam device's automatic white balance changed its
+    // gains, 0x10 and 0x400 after its capture or record button was pressed.
     uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber, EngineSize* size);
     // The capture and record buttons on the device's body (any thread).
     void PressCaptureButton() { buttons_.fetch_or(0x10); }
@@ -106,6 +131,10 @@ class EngineDevice final : public IVideoProcAmp {
     bool wbOnceDone_ = false;
     std::vector<EngineSize> videoSizes_, stillSizes_;
     EngineSize videoSize_{kWidth, kHeight}, stillSize_{kWidth, kHeight};
+    // The region of interest (width 0: the whole frame), the mirror bits and the negative.
+    int32_t roiX_ = 0, roiY_ = 0, roiWidth_ = 0, roiHeight_ = 0;
+    uint32_t flip_ = 0;
+    bool negative_ = false;
     // ZENVOYCAM_SIM_SCENE=even when the device was made: an evenly lit surface whose light falls off
     // towards the corners, without the mark, for flat-field calibration.
     bool evenScene_ = false;

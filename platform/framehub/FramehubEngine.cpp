@@ -34,6 +34,11 @@ int32_t FamilyRange(FramehubHandle handle, int family, int32_t property, int32_t
     return device ? device->Range(property, minimum, maximum, defaultValue) : kFamilyCallNotImpl;
 }
 
+// The engine's own device behind a live handle, of any family.
+EngineDevice* OwnDevice(FramehubHandle handle) {
+    return handle && handle->Kind() == 3 ? handle->Engine() : nullptr;
+}
+
 }  // namespace
 
 int32_t framehub_get_fbs(FramehubHandle handle, int32_t property, int32_t* value) {
@@ -88,4 +93,40 @@ int32_t framehub_put_sam(FramehubHandle handle, int32_t property, int32_t value)
 int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* minimum, int32_t* maximum,
                            int32_t* defaultValue) {
     return FamilyRange(handle, kEngineSam, property, minimum, maximum, defaultValue);
+}
+
+int32_t framehub_put_roi(FramehubHandle handle, int32_t x, int32_t y, int32_t width, int32_t height) {
+    EngineDevice* device = OwnDevice(handle);
+    return device ? device->PutRoi(x, y, width, height) : kFamilyCallNotImpl;
+}
+
+int32_t framehub_get_roi(FramehubHandle handle, int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    EngineDevice* device = OwnDevice(handle);
+    if (!device) return kFamilyCallNotImpl;
+    device->GetRoi(x, y, width, height);
+    return 0;
+}
+
+uint32_t framehub_get_flip(FramehubHandle handle) {
+    EngineDevice* device = OwnDevice(handle);
+    return device ? device->Flip() : 0;
+}
+
+int32_t framehub_put_flip(FramehubHandle handle, uint32_t bits, uint32_t mask) {
+    EngineDevice* device = OwnDevice(handle);
+    if (!device) return kFamilyCallNotImpl;
+    device->PutFlip(bits, mask);
+    return 0;
+}
+
+int32_t framehub_get_negative(FramehubHandle handle) {
+    EngineDevice* device = OwnDevice(handle);
+    return device && device->Negative() ? 1 : 0;
+}
+
+int32_t framehub_put_negative(FramehubHandle handle, int32_t on) {
+    EngineDevice* device = OwnDevice(handle);
+    if (!device) return kFamilyCallNotImpl;
+    device->PutNegative(on != 0);
+    return 0;
 }

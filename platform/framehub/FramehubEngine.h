@@ -1,4 +1,5 @@
-// FramehubEngine.h - property calls of the engine's own device families (fbs, his, sam).
+// FramehubEngine.h - property calls of the engine's own device families (fbs, his, sam), and the region of
+// interest, mirrors and negative of its own devices.
 #pragma once
 
 // Each family numbers its properties its own way; every call takes the live handle of an opened
@@ -21,3 +22,18 @@ int32_t framehub_get_sam(FramehubHandle handle, int32_t property, int32_t* value
 int32_t framehub_put_sam(FramehubHandle handle, int32_t property, int32_t value);
 int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* minimum, int32_t* maximum,
                            int32_t* defaultValue);
+
+// The region of interest of an engine device's video (x, y, width, height; four zeros for the whole
+// frame): HRESULTs, E_NOTIMPL for a handle without an engine device of its own, E_INVALIDARG for a region
+// outside the video frame. Reading gives the whole frame while there is no region.
+int32_t framehub_put_roi(FramehubHandle handle, int32_t x, int32_t y, int32_t width, int32_t height);
+int32_t framehub_get_roi(FramehubHandle handle, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+
+// Mirror bits of an engine device (1 left-right, 2 top-bottom; 0 without one); writing changes only the
+// bits in `mask`.
+uint32_t framehub_get_flip(FramehubHandle handle);
+int32_t framehub_put_flip(FramehubHandle handle, uint32_t bits, uint32_t mask);
+
+// The negative of an engine device: 0 or 1 (0 without one), and an HRESULT for writing it.
+int32_t framehub_get_negative(FramehubHandle handle);
+int32_t framehub_put_negative(FramehubHandle handle, int32_t on);

@@ -2,15 +2,18 @@
 // real main window: its video shows, the pane attaches it as device type 14 with the family's exposure
 // and white-balance groups, and its white-balance area reaches the device. A his camera of version 40
 // takes the focus zone the user clicks; the current objective calibrates its video and rulers, and Gray
-// Calibration measures the middle of its latest frame.
+// Calibration measures the middle of its latest frame. A sam camera's ROI group sets the device's region.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/spinctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
@@ -20,6 +23,8 @@
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RoiDialogs.h"
+#include "camera/RoiGroup.h"
 #include "camera/engine/EngineExposureGroup.h"
 #include "camera/engine/EngineWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
@@ -30,8 +35,10 @@
 #include "platform/framehub/FramehubDialogs.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/LiveSession.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/camera/PaneDialogDriver.h"
 #include "view/ScopeRuler.h"
 #include "view/ScopeView.h"
 
@@ -266,6 +273,89 @@ TEST_F(LiveEngineDeviceTest, TheSourcePaneOpensTheEngineDevicesPropertyDialog) {
     EXPECT_EQ(answer.title, "Simulated fbs camera - Properties");
     ASSERT_EQ(device->Get(12, &exposure), 0);
     EXPECT_EQ(exposure, 40);
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The ROI group of a sam device: the size button's dialog sets the selection, Apply makes it the engine
+// device's region and the live video takes its size, Maximum brings the whole frame back; with the
+// device's left-right mirror on, the displayed selection maps to the mirrored region.
+TEST_F(LiveEngineDeviceTest, SamDeviceTakesTheRoiGroupsRegionThroughTheEngine) {
+    CVideoFrame* live = OpenCamera("Simulated sam camera");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    FramehubHandle handle = live->CaptureHandle();
+    CCameraRoiDlg* group = frame_->cameraPane()->RoiGroup();
+    ASSERT_NE(group, nullptr);
+    frame_->SetSize(1200, 1000);
+    GiveCameraPaneRoom(wxSize(300, 700));
+    auto scrollTo = [](wxWindow* window) {
+        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
+            int unitX = 0, unitY = 1, x = 0, y = 0;
+            area->GetScrollPixelsPerUnit(&unitX, &unitY);
+            area->GetViewStart(&x, &y);
+            area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
+            GuiSettle(10);
+        }
+    };
+    wxWindow* caption = frame_->cameraPane()->GroupCaption(group);
+    ASSERT_NE(caption, nullptr);
+    scrollTo(caption);
+    for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
+        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
+        GuiWaitFor([group] { return group->IsShown(); }, 2000);
+    }
+    ASSERT_TRUE(group->IsShown());
+    scrollTo(group);
+    wxWindow* sizeButton = group->FindWindow(kRoiSizeButton);
+    ASSERT_TRUE(sizeButton->IsEnabled());
+    ASSERT_TRUE(group->FindWindow(kRoiApply)->IsEnabled());
+    EXPECT_FALSE(group->FindWindow(kRoiPreset)->IsEnabled());
+
+    // The selection 64, 120, 320 x 240 entered in the size dialog and applied.
+    auto selectAndApply = [&] {
+        PaneDialogDriver driver;
+        auto inDialog = [](std::function<PaneDialogDriver::Step(wxDialog*)> make) -> PaneDialogDriver::Step {
+            return [make] {
+                auto* dialog = PaneDialogDriver::OpenDialog<CRoiDlg>();
+                return dialog && make(dialog)();
+            };
+        };
+        driver.Run({inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiXOffsetEdit, "64"); }),
+                    inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiYOffsetEdit, "120"); }),
+                    inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiWidthEdit, "320"); }),
+                    inDialog([](wxDialog* d) { return PaneDialogDriver::Type(d, kRoiHeightEdit, "240"); }),
+                    inDialog([&driver](wxDialog* d) { return driver.Click(d, wxID_OK); })});
+        PaneDialogDriver::ClickButton(sizeButton);
+        if (!GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CRoiDlg>(); }, 10000))
+            return false;
+        PaneDialogDriver::ClickButton(group->FindWindow(kRoiApply));
+        return GuiWaitFor([] { return GetVideoWidth() == 320 && GetVideoHeight() == 240; }, 5000);
+    };
+    auto region = [handle] {
+        int32_t x = -1, y = -1, w = -1, h = -1;
+        framehub_get_roi(handle, &x, &y, &w, &h);
+        return std::vector<int32_t>{x, y, w, h};
+    };
+    auto frameWidth = [handle] {
+        int width = 0;
+        handle->ReadLatestFrame([&](const LiveFrame& f) { width = f.width; });
+        return width;
+    };
+    ASSERT_TRUE(selectAndApply());
+    EXPECT_EQ(region(), std::vector<int32_t>({64, 120, 320, 240}));
+    EXPECT_TRUE(GuiWaitFor([&] { return frameWidth() == 320; }, 5000));
+    EXPECT_TRUE(TheLiveVideoGeometry().roiActive);
+
+    PaneDialogDriver::ClickButton(group->FindWindow(kRoiMaximum));
+    ASSERT_TRUE(GuiWaitFor([] { return GetVideoWidth() == EngineDevice::kWidth; }, 5000));
+    EXPECT_EQ(region(), std::vector<int32_t>({0, 0, EngineDevice::kWidth, EngineDevice::kHeight}));
+    EXPECT_TRUE(GuiWaitFor([&] { return frameWidth() == EngineDevice::kWidth; }, 5000));
+
+    // Mirrored left to right, the columns 64 to 384 shown are the device's columns 256 to 576.
+    ASSERT_EQ(framehub_put_flip(handle, 1, 1), 0);
+    ASSERT_TRUE(selectAndApply());
+    EXPECT_EQ(region(), std::vector<int32_t>({256, 120, 320, 240}));
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

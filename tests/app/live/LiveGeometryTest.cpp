@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
-#include <cmath>
 #include <string>
 
 #include "LiveFrameFixture.h"
@@ -128,8 +127,9 @@ TEST_F(LiveGeometryTest, BinningRotationAndFlipReshapeTheLivePicture) {
     EXPECT_NEAR(shown.x, expected.x, kPlaceTolerance);
     EXPECT_NEAR(shown.y, expected.y, kPlaceTolerance);
 
-    // Rotation by 90 degrees: width and height swap and the picture turns by a quarter, the flipped
-    // ellipse's distance from the left edge becoming its distance from the top or the bottom edge.
+    // Rotation by 90 degrees: width and height swap and the picture turns a quarter clockwise, the flipped
+    // ellipse landing where the live geometry maps it (its distance from the left edge becoming its
+    // distance from the top edge).
     live->SetLiveRotation(90, false);
     EXPECT_EQ(g.rotation, 90);
     EXPECT_EQ(GetVideoWidth(), sensorHeight / 2 / 2 * 2);
@@ -137,12 +137,10 @@ TEST_F(LiveGeometryTest, BinningRotationAndFlipReshapeTheLivePicture) {
     const wxImage turned = LivePicture(live);
     EXPECT_EQ(turned.GetWidth(), GetVideoWidth());
     shown = RedCentre(turned);
-    const bool quarterTurn = std::abs(shown.y - expected.x) < kPlaceTolerance ||
-                             std::abs(shown.y - (1 - expected.x)) < kPlaceTolerance;
-    EXPECT_TRUE(quarterTurn) << shown.x << ", " << shown.y;
-    EXPECT_TRUE(std::abs(shown.x - expected.y) < kPlaceTolerance ||
-                std::abs(shown.x - (1 - expected.y)) < kPlaceTolerance)
-        << shown.x << ", " << shown.y;
+    const Place turnedPlace = Expected(sensor, true);
+    EXPECT_NEAR(turnedPlace.y, expected.x, kPlaceTolerance);
+    EXPECT_NEAR(shown.x, turnedPlace.x, kPlaceTolerance);
+    EXPECT_NEAR(shown.y, turnedPlace.y, kPlaceTolerance);
     EXPECT_TRUE(SizePaneShows(GetVideoWidth(), GetVideoHeight())) << SizePaneText();
     frame_->Raise();
     GuiSettle(10);

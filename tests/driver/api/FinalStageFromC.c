@@ -62,14 +62,16 @@ static void Mirrored(const Frame* b, int row, int col, int* sr, int* sc) {
     *sc = b->width - 1 - col;
 }
 
+/* A quarter turn clockwise as the top-down frame is shown: the left column becomes the top row. */
 static void Turned90(const Frame* b, int row, int col, int* sr, int* sc) {
-    *sr = col;
-    *sc = b->width - 1 - row;
-}
-
-static void Turned270(const Frame* b, int row, int col, int* sr, int* sc) {
     *sr = b->height - 1 - col;
     *sc = row;
+}
+
+/* A quarter turn counter-clockwise: the right column becomes the top row. */
+static void Turned270(const Frame* b, int row, int col, int* sr, int* sc) {
+    *sr = col;
+    *sc = b->width - 1 - row;
 }
 
 static HZenvoycam OpenFirst(void) {
@@ -108,6 +110,8 @@ int main(void) {
     Frame turned = Pull(h);
     CHECK(turned.width == kRoiH && turned.height == kRoiW);
     CHECK(Mismatches(&turned, &plain, Turned90) == 0);
+    /* The scene's top-left corner now shows at the top right. */
+    CHECK(memcmp(Pixel(&turned, 0, turned.width - 1), Pixel(&plain, 0, 0), 3) == 0);
     CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_ROTATE, 270) == 0);
     Frame back = Pull(h);
     CHECK(back.width == kRoiH && back.height == kRoiW);

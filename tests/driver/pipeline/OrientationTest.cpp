@@ -77,10 +77,12 @@ TEST(Orientation, QuarterTurnsRoundTripAndRepad) {
     const auto original = Numbered<uint8_t>(w, h, 1, room);
     auto frame = original;
     std::vector<uint8_t> scratch(room);
+    // Clockwise as the top-down frame is shown: the top-left corner goes to the top right.
     Rotate90_8(frame.data(), scratch.data(), w, h, 1);
+    EXPECT_EQ(*At(frame, h, 1, 0, h - 1), *At(original, w, 1, 0, 0));
     for (int r = 0; r < w; ++r)
         for (int c = 0; c < h; ++c)
-            ASSERT_EQ(*At(frame, h, 1, r, c), *At(original, w, 1, c, w - 1 - r)) << r << ", " << c;
+            ASSERT_EQ(*At(frame, h, 1, r, c), *At(original, w, 1, h - 1 - c, r)) << r << ", " << c;
     Rotate270_8(frame.data(), scratch.data(), h, w, 1);
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
@@ -94,7 +96,7 @@ TEST(Orientation, QuarterTurnsRoundTripAndRepad) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 7; ++c)
             for (int k = 0; k < 4; ++k)
-                ASSERT_EQ(At(turned, 7, 4, r, c)[k], At(deep, 3, 4, 6 - c, r)[k]);
+                ASSERT_EQ(At(turned, 7, 4, r, c)[k], At(deep, 3, 4, c, 2 - r)[k]);
     Rotate90_16(turned.data(), scratch16.data(), 7, 3, 4);
     EXPECT_EQ(turned, deep);
 }

@@ -1,5 +1,6 @@
 // The engine's simulated fbs, his and sam devices: listed only when switched on, the family calls
-// refuse other families and bad values, and their frames follow exposure and white balance.
+// refuse other families and bad values, their frames follow exposure and white balance, and their
+// region of interest, mirrors and negative shape the frames.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -153,4 +154,65 @@ TEST_F(FramehubEngineDevices, FramesFollowExposureAndTheAutomaticWhiteBalance) {
     // The balance changed the gains once, which the engine reported with event bit 1.
     std::lock_guard lock(engineEventsLock);
     EXPECT_EQ(engineEvents, std::vector<intptr_t>{1});
+}
+
+TEST_F(FramehubEngineDevices, RegionMirrorsAndNegativeShapeTheFrames) {
+    FramehubHandle his = Open(u"engine:his5", 2);
+    ASSERT_NE(his, nullptr);
+    ASSERT_EQ(framehub_put_his(his, 16, 0), 0);  // manual white balance: frames of one number agree
+    EngineDevice* device = his->Engine();
+    ASSERT_NE(device, nullptr);
+    constexpr uint32_t kFrameNumber = 3;  // puts the dark mark inside the region below
+    std::vector<uint8_t> plain, again, shaped;
+    EngineSize full{}, size{};
+    device->Render(plain, kFrameNumber, &full);
+    device->Render(again, kFrameNumber, &size);
+    ASSERT_EQ(plain, again);
+
+    // A region outside the frame is refused and changes nothing; a fitting one is what the frames show.
+    int32_t x = -1, y = -1, w = -1, h = -1;
+    EXPECT_EQ(framehub_put_roi(his, 400, 0, 320, 240), kTestInvalidArg);
+    EXPECT_EQ(framehub_put_roi(his, -2, 0, 320, 240), kTestInvalidArg);
+    EXPECT_EQ(framehub_put_roi(his, 16, 120, 0, 240), kTestInvalidArg);
+    ASSERT_EQ(framehub_get_roi(his, &x, &y, &w, &h), 0);
+    EXPECT_EQ((std::array<int32_t, 4>{x, y, w, h}), (std::array<int32_t, 4>{0, 0, full.width, full.height}));
+    ASSERT_EQ(framehub_put_roi(his, 16, 120, 320, 240), 0);
+    ASSERT_EQ(framehub_get_roi(his, &x, &y, &w, &h), 0);
+    EXPECT_EQ((std::array<int32_t, 4>{x, y, w, h}), (std::array<int32_t, 4>{16, 120, 320, 240}));
+
+    // Both mirrors and the negative on top of the region, each pixel checked against the plain frame.
+    EXPECT_EQ(framehub_put_flip(his, 1, 1), 0);
+    EXPECT_EQ(framehub_put_flip(his, 2, 2), 0);
+    EXPECT_EQ(framehub_get_flip(his), 3u);
+    EXPECT_EQ(framehub_put_negative(his, 1), 0);
+    EXPECT_EQ(framehub_get_negative(his), 1);
+    device->Render(shaped, kFrameNumber, &size);
+    ASSERT_EQ(size, (EngineSize{320, 240}));
+    const size_t fullStride = (full.width * 3 + 3) / 4 * 4, stride = (size.width * 3 + 3) / 4 * 4;
+    ASSERT_EQ(shaped.size(), stride * size.height);
+    long wrong = 0, dark = 0;
+    for (int row = 0; row < size.height; ++row)
+        for (int col = 0; col < size.width; ++col)
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t source =
+                    plain[(120 + size.height - 1 - row) * fullStride + (16 + size.width - 1 - col) * 3 + c];
+                const uint8_t shown = shaped[row * stride + col * 3 + c];
+                wrong += shown != 255 - source;
+                dark += source < plain[c];  // the mark is darker than the surface
+            }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(dark, 0);
+
+    // Only the masked bit changes; four zeros return to the whole frame.
+    EXPECT_EQ(framehub_put_flip(his, 0, 1), 0);
+    EXPECT_EQ(framehub_get_flip(his), 2u);
+    ASSERT_EQ(framehub_put_roi(his, 0, 0, 0, 0), 0);
+    device->Render(shaped, kFrameNumber, &size);
+    EXPECT_EQ(size, full);
+
+    // Handles without an engine device of their own.
+    EXPECT_EQ(framehub_put_roi(nullptr, 0, 0, 0, 0), kTestNotImpl);
+    EXPECT_EQ(framehub_get_flip(nullptr), 0u);
+    EXPECT_EQ(framehub_get_negative(nullptr), 0);
+    EXPECT_EQ(framehub_put_negative(nullptr, 1), kTestNotImpl);
 }
