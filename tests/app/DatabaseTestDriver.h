@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -43,24 +44,21 @@ class DbDialogDriver : public DialogAnswers {
     std::deque<Step> steps_;
 };
 
-// A click into the edit, its text selected, and the text typed over it.
+// A click into the edit, its text selected, and the text typed over it; again when a dialog that has
+// only just come up lost the keys, as a loaded machine can make it.
 inline void TypeInto(wxWindow* root, int id, const std::string& text) {
     auto* edit = FindControl<wxTextCtrl>(root, id);
     ASSERT_TRUE(edit) << id;
-    // A dialog that has only just come up may not take the first click's focus on a loaded machine.
-    ASSERT_TRUE(GuiWaitFor(
-        [&] {
-            if (!edit->HasFocus()) ClickControl(edit);
-            return edit->HasFocus();
-        },
-        kGuiLongWaitMilliseconds))
-        << id;
-    edit->SelectAll();
-    wxUIActionSimulator keys;
-    keys.Text(text.c_str());
-    GuiSettle();
-    ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; }, kGuiLongWaitMilliseconds))
-        << edit->GetValue();
+    const auto typed = [&] { return edit->GetValue().utf8_string() == text; };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuiGestureMilliseconds);
+    do {
+        ClickControl(edit);
+        edit->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text.c_str());
+        GuiSettle();
+    } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
+    ASSERT_TRUE(typed()) << edit->GetValue();
 }
 
 // The choice's entry chosen as its list reports the choice.
