@@ -24,6 +24,7 @@ class CCurve3Dlg : public wxDialog {
 
     CCurve3Dlg(wxWindow* parent, CurveState& state);
     CCurve3Ctrl* Curve() const { return curve_; }
+    const CurveState& State() const { return state_; }
 
   private:
     void ChooseChannel(int channel);
