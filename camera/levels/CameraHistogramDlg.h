@@ -1,5 +1,6 @@
-// CameraHistogramDlg.h - the camera pane's live histogram group: the driver camera's histograms while
-// the group is open, and the camera's level range set by hand, once or continuously.
+// CameraHistogramDlg.h - the camera pane's live histogram group: the histograms of a driver camera or of
+// the capture engine's sam device while the group is open, and the camera's level range set by hand, once
+// or continuously.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include "camera/CameraGroup.h"
 #include "camera/levels/LiveLevelRules.h"
 #include "imaging/analysis/HistogramGraph.h"
+#include "platform/framehub/Framehub.h"
 
 class wxChoice;
 class wxSpinButton;
@@ -34,6 +36,7 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     ~CCameraHistogramDlg() override;
 
     void InitTexts() override;
+    void OnCameraOpened() override;
     void UpdateControls() override;
     void RefreshValues(bool) override;
     void OnRunModeChanged(uint32_t changed, uint32_t mode) override;
@@ -44,6 +47,8 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
 
     // Camera thread: four histograms of 256 values (luminance, red, green, blue).
     void OnCameraHistogram(const float* histograms[4]);
+    // User-interface thread: the driver camera switched between colour and monochrome.
+    void OnChromeChanged();
     // User-interface thread: shows a filled buffer and frees it.
     void ShowBuffer(int index);
     // Enter in a level edit: its text read whole, applied as the camera's level range.
@@ -58,6 +63,11 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     int ShownCount() const { return shownCount_; }
 
   private:
+    // The capture engine's sam device of the pane, or null.
+    FramehubHandle SamDevice() const;
+    bool Served() const { return DriverCamera() || SamDevice(); }
+    // Shows a colour or a monochrome camera's channels and clears the curves.
+    void ShowChrome(bool colour);
     bool HardwareLevelRange() const;
     bool ReadLevelRange(LiveLevels& levels) const;
     void ApplyLevelRange(const LiveLevels& levels, bool full) const;
@@ -76,6 +86,8 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     wxSpinButton* highSpin_ = nullptr;
     LiveLevels levels_;
     bool delivering_ = false;
+    // The camera whose chrome callback this group installed.
+    ICam* chromeCamera_ = nullptr;
     int shownCount_ = 0;
     // Bits 0 and 1: buffer 0 or 1 is filled and waits to be shown.
     std::atomic<uint32_t> pending_ = 0;
