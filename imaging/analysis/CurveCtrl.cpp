@@ -13,7 +13,7 @@ constexpr int kCurvePointHalf = 2;
 const wxColour kCurveGridColour(128, 128, 128);
 // The pen of each channel: all, red, green, blue.
 const wxColour kCurvePens[kCurveChannels] = {*wxBLACK, wxColour(255, 0, 0), wxColour(0, 255, 0),
-                                                  wxColour(0, 0, 255)};
+                                             wxColour(0, 0, 255)};
 
 }  // namespace
 
