@@ -137,6 +137,26 @@ TEST_F(LevelDialogsFrameTest, CurveFreehandStrokeFromTenToTwentyRewritesTenToNin
     EXPECT_EQ(LastStepTitle(view), "Curve");
 }
 
+TEST_F(LevelDialogsFrameTest, CurveOnAGreyImageKeepsTheMasterChannel) {
+    const std::string path = folder_.File("grey8.png");
+    ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC1, cv::Scalar(90))));
+    main_->imageFrames().OpenPath(path);
+    GuiSettle();
+    ASSERT_FALSE(ScopeViewList().empty());
+    bool grey = false;
+    int channel = -1;
+    const auto person = AnswerLevelDialog<CCurve3Dlg>(answers_, [&](wxDialog* window) {
+        auto* dialog = static_cast<CCurve3Dlg*>(window);
+        grey = dialog->State().grey;
+        ClickControl(FindControl(dialog, CCurve3Dlg::kChannelIds[1]));
+        GuiSettle();
+        channel = dialog->State().channel;
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Curve..."}));
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(channel, 0);
+}
+
 TEST_F(LevelDialogsFrameTest, BinaryOpensAtTheAutomaticThresholdAndOkRecordsIt) {
     CScopeView* view = OpenHalves();
     ASSERT_NE(view, nullptr);
