@@ -168,8 +168,9 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
 }
 
 CCameraHistogramDlg::~CCameraHistogramDlg() {
+    // The chrome callback stays with the camera: it only queues a call, which is dropped once the group is
+    // gone, and the camera may be closed by now.
     InstallCallback(false);
-    if (chromeCamera_ && chromeCamera_ == DriverCamera()) chromeCamera_->put_ChromeCallback(nullptr, nullptr);
 }
 
 FramehubHandle CCameraHistogramDlg::SamDevice() const {
@@ -180,12 +181,6 @@ FramehubHandle CCameraHistogramDlg::SamDevice() const {
 
 bool CCameraHistogramDlg::HardwareLevelRange() const {
     return DriverCamera() && (State().model.flag & kModelFlagLevelRange) != 0;
-}
-
-void CCameraHistogramDlg::OnCameraOpened() {
-    // A new camera: the callback of the last one goes.
-    if (ICam* camera = DriverCamera()) camera->put_ChromeCallback(nullptr, nullptr);
-    chromeCamera_ = nullptr;
 }
 
 void CCameraHistogramDlg::ShowChrome(bool colour) {
@@ -250,7 +245,6 @@ void CCameraHistogramDlg::UpdateControls() {
     if (HardwareLevelRange()) mode_->Append(LiveText("ids_cont"));
     if (camera) {
         camera->put_ChromeCallback(&ChromeChangedCallback, reinterpret_cast<void*>(Token()));
-        chromeCamera_ = camera;
     } else {
         // The engine's sam devices are colour cameras.
         mode_->SetSelection(kModeManual);

@@ -36,7 +36,6 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     ~CCameraHistogramDlg() override;
 
     void InitTexts() override;
-    void OnCameraOpened() override;
     void UpdateControls() override;
     void RefreshValues(bool) override;
     void OnRunModeChanged(uint32_t changed, uint32_t mode) override;
@@ -86,8 +85,6 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     wxSpinButton* highSpin_ = nullptr;
     LiveLevels levels_;
     bool delivering_ = false;
-    // The camera whose chrome callback this group installed.
-    ICam* chromeCamera_ = nullptr;
     int shownCount_ = 0;
     // Bits 0 and 1: buffer 0 or 1 is filled and waits to be shown.
     std::atomic<uint32_t> pending_ = 0;
