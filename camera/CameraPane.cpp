@@ -283,7 +283,8 @@ void CCameraPane::LayoutGroups() {
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
-    if (driverLayout) addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
+    if (driverLayout || engineType == kDeviceEngineSam)
+        addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
     // Of the engine's devices only the sam family's layout has the ROI group.
     if (driverLayout || engineType == kDeviceEngineSam) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);

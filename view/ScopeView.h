@@ -465,8 +465,9 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // The same for an operation about to be recorded: the objects' points from before go with its step.
     void FollowPicture(const PointMap& map);
     void RunAdjustDialog(int command);
-    // Binary and Range: their dialogs preview on the view's image; OK records one step.
+    // Curve, Binary and Range: their dialogs preview on the view's image; OK records one step.
     void BindLevelCommands();
+    void RunCurveCommand();
     void RunBinaryCommand();
     void RunRangeCommand();
     void RunPseudoColorCommand();

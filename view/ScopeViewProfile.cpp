@@ -7,7 +7,9 @@
 #include "imaging/ops/ProfileSampling.h"
 #include "measure/objects/ObjectGeometry.h"
 #include "platform/framehub/FramehubSamples.h"
+#include "view/DibClipboard.h"
 #include "view/ScopeView.h"
+#include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
 #include "view/ViewFrameHost.h"
 
@@ -92,6 +94,8 @@ void CScopeView::RunProfileCommand() {
     host.openImage = [](DibBuffer picture) {
         if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(picture));
     };
+    host.openFile = [](const std::string& path) { SpawnProgram({FolderOpenerProgram(), path}); };
+    host.copyPicture = [](const uint8_t* dib) { CopyDibToClipboard(dib); };
     ShowProfileDialog(wxGetTopLevelParent(this), host, true);
     ProfileDlgFollowView(this, IsLive());
     ProfileDlgRefreshIfTracking(this);

@@ -238,6 +238,11 @@ void CVideoFrame::PerformOpening() {
             auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
             TheLiveVideoGeometry().roiAreaAvailable = camera && camera->get_Roi(&x, &y, &w, &h) >= 0;
             if (liveCapture_) liveCapture_->OnSourceOpened();
+            // The astronomy window has no still views to follow: its histogram pane shows the camera
+            // just opened (a driver camera's live histograms; any other source empties it).
+            if (CHistogramPane* histogram = ApplicationHistogramPane(); histogram && state_.astronomy())
+                histogram->AttachCamera(source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr,
+                                        source_.kind);
             StartTemperatureReadout();
             StartKeepAwake();
         }

@@ -13,6 +13,7 @@
 
 #include "camera/EntryChecks.h"
 #include "driver/include/zenvoycam.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -30,6 +31,11 @@ constexpr uint32_t kDeliverNone = 0;
 constexpr int kModeDisabled = 0, kModeManual = 1, kModeOnce = 2, kModeContinuous = 3;
 constexpr uint32_t kLiveRunRecording = 0x1, kLiveRunRestarted = 0x2;
 constexpr auto kInFlightPoll = std::chrono::milliseconds(1);
+// The family bit of the capture engine's sam devices.
+constexpr uint32_t kSamFamilyFlag = 0x8;
+constexpr int kLevelBits = 8;
+constexpr uint32_t kLevelByte = 0xFF;
+constexpr int32_t kSamLevelOnce = 0;
 
 wxString LiveText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -38,6 +44,38 @@ wxString LiveText(const char* key) {
 void LiveHistogramCallback(const float* histograms[4], void* context) {
     // A call racing the callback's removal may come without its context.
     if (context) static_cast<CCameraHistogramDlg*>(context)->OnCameraHistogram(histograms);
+}
+
+void SamHistogramCallback(const uint32_t* counts[4], void* context) {
+    if (!context) return;
+    float histograms[CCameraHistogramDlg::kHistograms][CCameraHistogramDlg::kHistogramBins];
+    const float* rows[CCameraHistogramDlg::kHistograms];
+    for (int k = 0; k < CCameraHistogramDlg::kHistograms; ++k) {
+        for (int i = 0; i < CCameraHistogramDlg::kHistogramBins; ++i)
+            histograms[k][i] = float(counts[k][i]);
+        rows[k] = histograms[k];
+    }
+    static_cast<CCameraHistogramDlg*>(context)->OnCameraHistogram(rows);
+}
+
+// The camera may switch colour and monochrome on any thread; the group, if still there, follows.
+void ChromeChangedCallback(void* context) {
+    QueueGroupCall(
+        reinterpret_cast<uintptr_t>(context),
+        [](CCameraBaseDlg& group, intptr_t) { static_cast<CCameraHistogramDlg&>(group).OnChromeChanged(); },
+        0);
+}
+
+uint32_t PackLevels(const uint16_t levels[4]) {
+    uint32_t packed = 0;
+    for (int i = 0; i < 4; ++i)
+        packed |= (uint32_t(levels[i]) & kLevelByte) << (kLevelBits * i);
+    return packed;
+}
+
+void UnpackLevels(uint32_t packed, uint16_t levels[4]) {
+    for (int i = 0; i < 4; ++i)
+        levels[i] = uint16_t((packed >> (kLevelBits * i)) & kLevelByte);
 }
 
 IInternal* InternalOf(ICam* camera) {
@@ -112,13 +150,16 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
                 camera->put_LevelRangeV2(kRangeContinuous, nullptr, nullptr, nullptr);
         } else if (entry == kModeOnce) {
             ICam* camera = DriverCamera();
-            if (!camera) return;
-            if (HardwareLevelRange()) {
+            if (!camera && !SamDevice()) return;
+            if (camera && HardwareLevelRange()) {
                 camera->put_LevelRangeV2(kRangeOnce, nullptr, nullptr, nullptr);
                 EnableLevelControls(false);
                 return;
             }
-            camera->LevelRangeAuto();
+            if (camera)
+                camera->LevelRangeAuto();
+            else
+                framehub_put_sam(SamDevice(), kSamAutoLevel, kSamLevelOnce);
             if (ReadLevelRange(levels_)) ShowLevels();
             graph_->Refresh();
             EnableLevelControls(true);
@@ -127,11 +168,36 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
 }
 
 CCameraHistogramDlg::~CCameraHistogramDlg() {
+    // The chrome callback stays with the camera: it only queues a call, which is dropped once the group is
+    // gone, and the camera may be closed by now.
     InstallCallback(false);
 }
 
+FramehubHandle CCameraHistogramDlg::SamDevice() const {
+    return State().kind == CameraEngine && (State().family & kSamFamilyFlag)
+               ? static_cast<FramehubHandle>(State().captureHandle)
+               : nullptr;
+}
+
 bool CCameraHistogramDlg::HardwareLevelRange() const {
-    return (State().model.flag & kModelFlagLevelRange) != 0;
+    return DriverCamera() && (State().model.flag & kModelFlagLevelRange) != 0;
+}
+
+void CCameraHistogramDlg::ShowChrome(bool colour) {
+    graph_->greyLevelsOnly = !colour;
+    graph_->channel = uint8_t(colour ? kLiveAllColours : kLiveAllColours - 1);
+    static const float kNoCounts[kHistograms * kHistogramBins] = {};
+    graph_->SetHistogram(kNoCounts);
+    FillChannelList(colour);
+}
+
+void CCameraHistogramDlg::OnChromeChanged() {
+    ICam* camera = DriverCamera();
+    if (!camera) return;
+    int32_t mono = 1;
+    if (State().caps[CapColorMode]) camera->get_Chrome(&mono);
+    ShowChrome(mono == 0);
+    ShowLevels();
 }
 
 void CCameraHistogramDlg::InitTexts() {
@@ -162,10 +228,11 @@ void CCameraHistogramDlg::EnableLevelControls(bool on) {
 
 void CCameraHistogramDlg::UpdateControls() {
     ICam* camera = DriverCamera();
+    FramehubHandle sam = SamDevice();
     EnableItems({kLiveHistLowEdit, kLiveHistHighEdit, kLiveHistLowSpin, kLiveHistHighSpin, kLiveHistChannel,
                  kLiveHistScale, kLiveHistMode},
-                camera != nullptr);
-    if (!camera) {
+                camera || sam);
+    if (!camera && !sam) {
         graph_->levelsEditable = false;
         graph_->curveVisible = false;
         graph_->Refresh();
@@ -176,11 +243,26 @@ void CCameraHistogramDlg::UpdateControls() {
     for (const char* key : {"ids_dis", "ids_mau", "ids_once"})
         mode_->Append(LiveText(key));
     if (HardwareLevelRange()) mode_->Append(LiveText("ids_cont"));
+    if (camera) {
+        camera->put_ChromeCallback(&ChromeChangedCallback, reinterpret_cast<void*>(Token()));
+    } else {
+        // The engine's sam devices are colour cameras.
+        mode_->SetSelection(kModeManual);
+        graph_->curveVisible = true;
+        ShowChrome(true);
+        EnableLevelControls(true);
+    }
     OnGroupExpandChanged();
     RefreshValues(false);
 }
 
 void CCameraHistogramDlg::RefreshValues(bool) {
+    if (SamDevice()) {
+        // The device's range arrives with the engine's next notification.
+        levels_ = LiveLevels{};
+        ShowLevels();
+        return;
+    }
     ICam* camera = DriverCamera();
     if (!camera) return;
     bool levelsOn = true;
@@ -196,31 +278,36 @@ void CCameraHistogramDlg::RefreshValues(bool) {
     } else {
         mode_->SetSelection(kModeManual);
     }
-    const bool colour = State().caps[CapColorMode] != 0;
+    int32_t mono = 1;
+    if (State().caps[CapColorMode]) camera->get_Chrome(&mono);
     graph_->curveVisible = true;
-    graph_->greyLevelsOnly = !colour;
-    graph_->channel = uint8_t(colour ? kLiveAllColours : kLiveAllColours - 1);
-    FillChannelList(colour);
+    ShowChrome(mono == 0);
     EnableLevelControls(levelsOn);
     if (ReadLevelRange(levels_)) ShowLevels();
 }
 
 void CCameraHistogramDlg::OnRunModeChanged(uint32_t changed, uint32_t) {
-    if (DriverCamera() && (changed & (kLiveRunRecording | kLiveRunRestarted))) OnGroupExpandChanged();
+    if (Served() && (changed & (kLiveRunRecording | kLiveRunRestarted))) OnGroupExpandChanged();
 }
 
 void CCameraHistogramDlg::OnGroupExpandChanged() {
-    InstallCallback(DriverCamera() != nullptr && IsShown());
+    InstallCallback(Served() && IsShown());
 }
 
 void CCameraHistogramDlg::InstallCallback(bool deliver) {
     // Nothing to remove when nothing was installed: the camera may be closed by now.
     if (!deliver && !delivering_) return;
-    IInternal* internal = InternalOf(DriverCamera());
-    // The callback goes with mode 0: the driver keeps delivering a mode once asked for until it has none.
-    const bool taken = internal && internal->put_HistogramCallback(
-                                       deliver ? &LiveHistogramCallback : nullptr, deliver ? this : nullptr,
-                                       deliver ? kDeliverEveryFrame : kDeliverNone) >= 0;
+    bool taken = false;
+    if (FramehubHandle sam = SamDevice()) {
+        // Removing waits in the engine for a call under way.
+        taken =
+            framehub_hist_sam(sam, deliver ? &SamHistogramCallback : nullptr, deliver ? this : nullptr) >= 0;
+    } else if (IInternal* internal = InternalOf(DriverCamera())) {
+        // The callback goes with mode 0: the driver keeps delivering a mode once asked for until it has none.
+        taken = internal->put_HistogramCallback(deliver ? &LiveHistogramCallback : nullptr,
+                                                deliver ? this : nullptr,
+                                                deliver ? kDeliverEveryFrame : kDeliverNone) >= 0;
+    }
     delivering_ = deliver && taken;
     if (deliver) return;
     // A call already running finishes before the group may go away.
@@ -258,6 +345,14 @@ void CCameraHistogramDlg::ShowBuffer(int index) {
 }
 
 bool CCameraHistogramDlg::ReadLevelRange(LiveLevels& levels) const {
+    if (FramehubHandle sam = SamDevice()) {
+        int32_t low = 0, high = 0;
+        framehub_get_sam(sam, kSamLevelLow, &low);
+        framehub_get_sam(sam, kSamLevelHigh, &high);
+        UnpackLevels(uint32_t(low), levels.low);
+        UnpackLevels(uint32_t(high), levels.high);
+        return true;
+    }
     ICam* camera = DriverCamera();
     if (!camera) return false;
     if (HardwareLevelRange()) {
@@ -269,6 +364,11 @@ bool CCameraHistogramDlg::ReadLevelRange(LiveLevels& levels) const {
 }
 
 void CCameraHistogramDlg::ApplyLevelRange(const LiveLevels& levels, bool full) const {
+    if (FramehubHandle sam = SamDevice()) {
+        framehub_put_sam(sam, kSamLevelLow, int32_t(PackLevels(levels.low)));
+        framehub_put_sam(sam, kSamLevelHigh, int32_t(PackLevels(levels.high)));
+        return;
+    }
     ICam* camera = DriverCamera();
     if (!camera) return;
     if (HardwareLevelRange())
@@ -289,7 +389,7 @@ void CCameraHistogramDlg::ShowLevels() {
 }
 
 void CCameraHistogramDlg::EnterLevel(bool lowEdit) {
-    if (!DriverCamera()) return;
+    if (!Served()) return;
     uint32_t value = 0;
     // The whole text is read: "-1", "300" or "12a" are refused with a message, never wrapped.
     if (!GetDlgItemUIntChecked(this, lowEdit ? kLiveHistLowEdit : kLiveHistHighEdit, &value, 0,

@@ -1,5 +1,6 @@
-// CameraHistogramDlg.h - the camera pane's live histogram group: the driver camera's histograms while
-// the group is open, and the camera's level range set by hand, once or continuously.
+// CameraHistogramDlg.h - the camera pane's live histogram group: the histograms of a driver camera or of
+// the capture engine's sam device while the group is open, and the camera's level range set by hand, once
+// or continuously.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include "camera/CameraGroup.h"
 #include "camera/levels/LiveLevelRules.h"
 #include "imaging/analysis/HistogramGraph.h"
+#include "platform/framehub/Framehub.h"
 
 class wxChoice;
 class wxSpinButton;
@@ -44,6 +46,8 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
 
     // Camera thread: four histograms of 256 values (luminance, red, green, blue).
     void OnCameraHistogram(const float* histograms[4]);
+    // User-interface thread: the driver camera switched between colour and monochrome.
+    void OnChromeChanged();
     // User-interface thread: shows a filled buffer and frees it.
     void ShowBuffer(int index);
     // Enter in a level edit: its text read whole, applied as the camera's level range.
@@ -58,6 +62,11 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     int ShownCount() const { return shownCount_; }
 
   private:
+    // The capture engine's sam device of the pane, or null.
+    FramehubHandle SamDevice() const;
+    bool Served() const { return DriverCamera() || SamDevice(); }
+    // Shows a colour or a monochrome camera's channels and clears the curves.
+    void ShowChrome(bool colour);
     bool HardwareLevelRange() const;
     bool ReadLevelRange(LiveLevels& levels) const;
     void ApplyLevelRange(const LiveLevels& levels, bool full) const;

@@ -4,7 +4,6 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/clipbrd.h>
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -13,13 +12,22 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <unistd.h>
+#include <wx/utils.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "commands/CommandNames.h"
 #include "imaging/analysis/ProfileGraph.h"
+#include "imaging/analysis/WindowCapture.h"
 #include "imaging/ops/PddllKey.h"
 #include "platform/lingo/LingoDialog.h"
+#include "platform/office/NumberWorkbook.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace {
@@ -56,7 +64,9 @@ constexpr ProfileButton kProfileButtons[] = {
     {kCmdGraphCapture, "", "ids_capture", wxART_NEW, false},
     {kCmdGraphSaveAs, "", "ids_saveas", wxART_FILE_SAVE_AS, false},
     {0, nullptr, nullptr, nullptr, false},
+    {kCmdGraphExportExcel, "", "ids_exportexcel", wxART_EXECUTABLE_FILE, false},
     {kCmdGraphExport, "", "ids_export", wxART_REPORT_VIEW, false},
+    {kCmdGraphProfileLog, "", "ids_mexport", wxART_LIST_VIEW, true},
     {0, nullptr, nullptr, nullptr, false},
     {kCmdGraphBackground, "", "ids_background", wxART_TIP, false},
     {kCmdGraphStatistics, "", "ids_stat", wxART_INFORMATION, true},
@@ -112,6 +122,31 @@ std::string ProfileExportText(const std::vector<ProfileSample>& samples, int max
         text += "\r\n";
     }
     return text;
+}
+
+std::vector<std::vector<int64_t>> ProfileExportRows(const std::vector<ProfileSample>& samples, int maximum,
+                                                    bool coloured) {
+    std::vector<std::vector<int64_t>> rows;
+    rows.reserve(samples.size());
+    for (const ProfileSample& s : samples) {
+        if (coloured)
+            rows.push_back({s.red, s.green, s.blue, ProfileLuminance(s, maximum)});
+        else
+            rows.push_back({ProfileLuminance(s, maximum)});
+    }
+    return rows;
+}
+
+std::string ProfileLogRecord(const std::tm& local, int milliseconds, uint64_t tag,
+                             const std::vector<ProfileSample>& samples, int maximum) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds);
+    std::string line = stamp;
+    if (tag != 0) line += ", " + std::to_string(tag);
+    for (size_t i = 0; i < samples.size(); ++i)
+        line += (i == 0 ? ": " : ",") + std::to_string(ProfileLuminance(samples[i], maximum));
+    return line + "\r\n";
 }
 
 CChannelDlg::CChannelDlg(wxWindow* parent) : wxDialog(parent, kChannelDialogId, "Select Color") {
@@ -180,15 +215,25 @@ CProfileDlg::CProfileDlg(wxWindow* owner, ProfileDlgHost host, bool statistics)
             UpdateToolbarState();
         },
         kCmdGraphZoomReset);
-    toolbar_->Bind(
-        wxEVT_TOOL, [this](wxCommandEvent&) { OnCopy(); }, kCmdGraphCopy);
+    // Copy and Capture take the chart as the screen shows it.
     toolbar_->Bind(
         wxEVT_TOOL,
         [this](wxCommandEvent&) {
-            if (DibBuffer picture = graph_->RenderToDib(); picture && host_.openImage)
+            if (DibBuffer picture = CaptureWindowToDib(graph_); picture && host_.copyPicture)
+                host_.copyPicture(picture.get());
+        },
+        kCmdGraphCopy);
+    toolbar_->Bind(
+        wxEVT_TOOL,
+        [this](wxCommandEvent&) {
+            if (DibBuffer picture = CaptureWindowToDib(graph_); picture && host_.openImage)
                 host_.openImage(std::move(picture));
         },
         kCmdGraphCapture);
+    toolbar_->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { OnExportExcel(); }, kCmdGraphExportExcel);
+    toolbar_->Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { OnToggleLog(); }, kCmdGraphProfileLog);
     toolbar_->Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { OnSaveAs(); }, kCmdGraphSaveAs);
     toolbar_->Bind(
@@ -218,13 +263,21 @@ CProfileDlg::CProfileDlg(wxWindow* owner, ProfileDlgHost host, bool statistics)
 }
 
 CProfileDlg::~CProfileDlg() {
+    CloseLog();
     if (g_profileDlg == this) g_profileDlg = nullptr;
 }
 
 void CProfileDlg::OnClose() {
     // Closing hides the one window; the tip may show again at the next opening.
     tipPending_ = true;
+    CloseLog();
     Hide();
+}
+
+void CProfileDlg::CloseLog() {
+    if (log_) std::fclose(log_);
+    log_ = nullptr;
+    logged_ = nullptr;
 }
 
 void CProfileDlg::FollowView(void* view, bool live) {
@@ -235,6 +288,7 @@ void CProfileDlg::FollowView(void* view, bool live) {
 }
 
 void CProfileDlg::ForgetView(const void* view) {
+    if (logged_ == view) CloseLog();
     if (tracked_ != view) return;
     tracked_ = nullptr;
     UpdateToolbarState();
@@ -261,6 +315,7 @@ void CProfileDlg::RefreshFromView() {
     }
     tipPending_ = false;
     if (SetGraphRgbSamples(*graph_, samples, unsigned(maximum), tag)) UpdateToolbarState();
+    LogProfile();
 }
 
 void CProfileDlg::UpdateToolbarState() {
@@ -271,6 +326,11 @@ void CProfileDlg::UpdateToolbarState() {
     toolbar_->EnableTool(kCmdGraphZoomOutY, graph_->CanZoomOut(false));
     toolbar_->EnableTool(kCmdGraphZoomReset, present);
     toolbar_->EnableTool(kCmdGraphExport, present);
+    toolbar_->EnableTool(kCmdGraphExportExcel, present);
+    // The log follows a live view; it stays with the view that started it.
+    const bool ownLog = log_ && logged_ == tracked_;
+    toolbar_->EnableTool(kCmdGraphProfileLog, log_ ? ownLog : present && tracked_ && live_);
+    toolbar_->ToggleTool(kCmdGraphProfileLog, ownLog);
     toolbar_->ToggleTool(kCmdGraphStatistics, graph_->IsStatisticsShown());
 }
 
@@ -298,6 +358,60 @@ void CProfileDlg::OnExport() {
     ExportText(name.GetFullPath().utf8_string(), columns);
 }
 
+void CProfileDlg::OnExportExcel() {
+    if (!graph_->HasSamples()) return;
+    wxBusyCursor wait;
+    int maximum = 0;
+    const std::vector<ProfileSample> samples = graph_->GetSamples(&maximum, nullptr);
+    // A new workbook in the temporary folder, opened in the desktop's spreadsheet program.
+    std::string path = (std::filesystem::temp_directory_path() / "profile-XXXXXX.xlsx").string();
+    const int held = ::mkstemps(path.data(), int(std::strlen(".xlsx")));
+    if (held < 0 || (::close(held),
+                     !SaveNumberWorkbook(path, ProfileExportRows(samples, maximum, graph_->IsColoured())))) {
+        if (held >= 0) std::remove(path.c_str());
+        wxMessageBox(ProfileText("ids_filewriteerror"), GetTitle(), wxOK | wxICON_WARNING, this);
+        return;
+    }
+    if (host_.openFile) host_.openFile(path);
+}
+
+void CProfileDlg::OnToggleLog() {
+    if (log_) {
+        if (logged_ == tracked_) CloseLog();
+        UpdateToolbarState();
+        return;
+    }
+    if (!tracked_ || !live_) return;
+    wxFileDialog dialog(this, wxString(), wxString(), wxString(), TextFilesFilter(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt()) name.SetExt("txt");
+    // A file that cannot be opened starts no log, without a message.
+    log_ = std::fopen(name.GetFullPath().utf8_string().c_str(), "wb");
+    if (!log_) return;
+    logged_ = tracked_;
+    UpdateToolbarState();
+    LogProfile();
+}
+
+void CProfileDlg::LogProfile() {
+    if (!log_ || logged_ != tracked_) return;
+    int maximum = 0;
+    uint64_t tag = 0;
+    const std::vector<ProfileSample> samples = graph_->GetSamples(&maximum, &tag);
+    if (samples.empty()) return;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const int milliseconds =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    const std::string record = ProfileLogRecord(local, milliseconds, tag, samples, maximum);
+    std::fwrite(record.data(), 1, record.size(), log_);
+    std::fflush(log_);
+}
+
 void CProfileDlg::OnSaveAs() {
     const wxString filter =
         wxString::Format("PNG Files|*.png|Bitmap Files|*.bmp|%s|*.*", ProfileText("ids_allfiles"));
@@ -317,21 +431,6 @@ void CProfileDlg::OnSaveAs() {
             image.SetRGB(x, y, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     }
     image.SaveFile(name.GetFullPath());
-}
-
-void CProfileDlg::OnCopy() {
-    const DibBuffer dib = graph_->RenderToDib();
-    if (!dib || !wxTheClipboard->Open()) return;
-    const BitmapInfoHeader& h = *reinterpret_cast<const BitmapInfoHeader*>(dib.get());
-    wxImage image(h.biWidth, h.biHeight);
-    const size_t stride = (size_t(h.biWidth) * 3 + 3) & ~size_t(3);
-    for (int y = 0; y < h.biHeight; ++y) {
-        const uint8_t* row = dib.get() + sizeof(BitmapInfoHeader) + stride * size_t(h.biHeight - 1 - y);
-        for (int x = 0; x < h.biWidth; ++x)
-            image.SetRGB(x, y, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    }
-    wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
-    wxTheClipboard->Close();
 }
 
 CProfileDlg* ProfileDialog() {

@@ -12,14 +12,20 @@
 #include "imaging/ops/ProfileSampling.h"
 #include "platform/picfile/DibLayout.h"
 
+#include <cstdio>
+#include <ctime>
+
 class CGraphImpl;
 class wxToolBar;
 
 // What the window asks of the program: a view's samples (the full scale, 0 without samples, -1 without
-// a line), and opening a picture as a new image window.
+// a line), opening a picture as a new image window, a file in the desktop's program for it, and putting
+// a picture on the clipboard.
 struct ProfileDlgHost {
     std::function<int32_t(void* view, std::vector<ProfileSample>& samples, uint64_t& tag)> samples;
     std::function<void(DibBuffer)> openImage;
+    std::function<void(const std::string& path)> openFile;
+    std::function<void(const uint8_t* dib)> copyPicture;
 };
 
 // The luminance of an exported sample: trunc((0.587 G + 0.299 R) + 0.114 B), at most the full scale.
@@ -28,6 +34,15 @@ int ProfileLuminance(const ProfileSample& sample, int maximum);
 // tab, or the luminance alone, one line per sample ended by CR LF.
 std::string ProfileExportText(const std::vector<ProfileSample>& samples, int maximum, bool coloured,
                               const bool columns[4]);
+
+// The cells of the workbook export: red, green, blue and luminance of a colour profile, the luminance
+// alone of a grey one, one row per sample.
+std::vector<std::vector<int64_t>> ProfileExportRows(const std::vector<ProfileSample>& samples, int maximum,
+                                                    bool coloured);
+// One line of the profile log: local time with milliseconds, the frame's tag when not 0, and the
+// luminance of every sample, ended by CR LF.
+std::string ProfileLogRecord(const std::tm& local, int milliseconds, uint64_t tag,
+                             const std::vector<ProfileSample>& samples, int maximum);
 
 class CProfileDlg : public wxDialog {
   public:
@@ -44,18 +59,24 @@ class CProfileDlg : public wxDialog {
     wxToolBar* ToolBar() const { return toolbar_; }
     // Writes the text export of the chart's samples with the chosen columns; false when nothing was written.
     bool ExportText(const std::string& path, const bool columns[4]) const;
+    bool Logging() const { return log_ != nullptr; }
 
   private:
     void UpdateToolbarState();
     void OnExport();
+    void OnExportExcel();
     void OnSaveAs();
-    void OnCopy();
+    void OnToggleLog();
+    void LogProfile();
+    void CloseLog();
     void OnClose();
 
     ProfileDlgHost host_;
     CGraphImpl* graph_ = nullptr;
     wxToolBar* toolbar_ = nullptr;
     void* tracked_ = nullptr;
+    void* logged_ = nullptr;
+    std::FILE* log_ = nullptr;
     bool live_ = false;
     bool tipPending_ = true;
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "imaging/analysis/WindowCapture.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -430,28 +431,7 @@ DibBuffer CGraphImpl::RenderToDib() {
         wxMemoryDC dc(bitmap);
         Draw(dc, size);
     }
-    const wxImage image = bitmap.ConvertToImage();
-    const size_t stride = (size_t(size.x) * 3 + 3) & ~size_t(3);
-    const size_t bytes = sizeof(BitmapInfoHeader) + stride * size_t(size.y);
-    DibBuffer dib(static_cast<uint8_t*>(std::calloc(1, bytes)));
-    if (!dib) return nullptr;
-    auto* h = reinterpret_cast<BitmapInfoHeader*>(dib.get());
-    h->biSize = sizeof(BitmapInfoHeader);
-    h->biWidth = size.x;
-    h->biHeight = size.y;
-    h->biPlanes = 1;
-    h->biBitCount = 24;
-    const unsigned char* rgb = image.GetData();
-    for (int y = 0; y < size.y; ++y) {
-        uint8_t* row = dib.get() + sizeof(BitmapInfoHeader) + stride * size_t(size.y - 1 - y);
-        for (int x = 0; x < size.x; ++x) {
-            const unsigned char* p = rgb + (size_t(y) * size_t(size.x) + size_t(x)) * 3;
-            row[3 * x] = p[2];
-            row[3 * x + 1] = p[1];
-            row[3 * x + 2] = p[0];
-        }
-    }
-    return dib;
+    return DibFromImage(bitmap.ConvertToImage());
 }
 
 bool SetGraphRgbSamples(CGraphImpl& graph, const std::vector<ProfileSample>& samples, unsigned maximum,

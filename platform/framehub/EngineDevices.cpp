@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
@@ -18,6 +21,10 @@ constexpr double kEngineSceneTint[3] = {1.3, 1.0, 0.75};  // red, green, blue
 constexpr double kEngineCornerTangent = 0.54;
 // The side of the dark mark that moves through the other scene.
 constexpr int kEngineMark = 24;
+// Every level at full range: 0 low and 255 high in all four bytes.
+constexpr uint32_t kSamFullHigh = 0xFFFFFFFFu;
+// The automatic level clips this many thousandths of the samples at either end.
+constexpr uint64_t kSamClipScale = 1000, kSamClipLow = 5, kSamClipHigh = 995;
 
 // cos^4 of the field angle at (x, y) of a width x height frame.
 double EngineFallOff(int x, int y, int width, int height) {
@@ -110,6 +117,11 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(18, 1, 255, 128);
         Define(19, 1, 255, 64);
         Define(20, 1, 255, 128);
+        // The level range: writing 0 to 25 levels once; 26 and 27 hold the low and the high level of blue,
+        // green, red and luminance, a byte each from the lowest.
+        Define(kSamAutoLevel, 0, 1, 1);
+        Define(kSamLevelLow, INT32_MIN, INT32_MAX, 0);
+        Define(kSamLevelHigh, INT32_MIN, INT32_MAX, static_cast<int32_t>(kSamFullHigh));
     }
     // The amplifier gives the older his devices' picture ranges (their values are his properties) and
     // holds the sam devices' picture controls.
@@ -166,6 +178,11 @@ int32_t EngineDevice::Put(int32_t property, int32_t value) {
     const auto it = table_.find(property);
     if (it == table_.end() || it->second.readOnly || !InRange(property, it->second, value))
         return kEngineInvalidArg;
+    if (family_ == kEngineSam && property == kSamAutoLevel) {
+        // A request, not a setting: the property keeps reading 1.
+        if (value == 0) AutoSamLevels();
+        return 0;
+    }
     it->second.value = value;
     if ((family_ == kEngineSam && property == 13) || (family_ == kEngineFbs && property == 8) ||
         (family_ == kEngineHis && property == 16))
@@ -321,6 +338,7 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
             }
         }
         *size = ShapeEngineFrame(buffer, frame, shape);
+        if (family_ == kEngineSam) ApplySamLevels(buffer, *size);
         return events;
     }
     // A dark mark moves along the middle row band, so successive frames differ.
@@ -339,7 +357,60 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
         }
     }
     *size = ShapeEngineFrame(buffer, frame, shape);
+    if (family_ == kEngineSam) ApplySamLevels(buffer, *size);
     return events;
+}
+
+void EngineDevice::ApplySamLevels(std::vector<uint8_t>& buffer, EngineSize size) {
+    const size_t stride = static_cast<size_t>(EngineRowStride(size.width));
+    std::lock_guard lock(lock_);
+    std::memset(lastCounts_, 0, sizeof lastCounts_);
+    for (int y = 0; y < size.height; ++y) {
+        const uint8_t* row = buffer.data() + stride * static_cast<size_t>(y);
+        for (int x = 0; x < size.width * 3; ++x)
+            ++lastCounts_[x % 3][row[x]];
+    }
+    const auto low = static_cast<uint32_t>(At(kSamLevelLow));
+    const auto high = static_cast<uint32_t>(At(kSamLevelHigh));
+    if (low == 0 && high == kSamFullHigh) return;
+    uint8_t map[3][256];
+    for (int c = 0; c < 3; ++c) {
+        const int lo = static_cast<int>((low >> (8 * c)) & 0xFF);
+        const int hi = std::max(lo + 1, static_cast<int>((high >> (8 * c)) & 0xFF));
+        for (int v = 0; v < 256; ++v)
+            map[c][v] = static_cast<uint8_t>(std::clamp((v - lo) * 255 / (hi - lo), 0, 255));
+    }
+    for (int y = 0; y < size.height; ++y) {
+        uint8_t* row = buffer.data() + stride * static_cast<size_t>(y);
+        for (int x = 0; x < size.width * 3; ++x)
+            row[x] = map[x % 3][row[x]];
+    }
+}
+
+void EngineDevice::AutoSamLevels() {
+    uint32_t low = 0, high = 0;
+    for (int c = 0; c < 3; ++c) {
+        uint64_t total = 0;
+        for (uint32_t n : lastCounts_[c])
+            total += n;
+        uint64_t sum = 0;
+        int lo = -1, hi = 255;
+        for (int v = 0; v < 256; ++v) {
+            sum += lastCounts_[c][v];
+            if (lo < 0 && sum * kSamClipScale > total * kSamClipLow) lo = v;
+            if (sum * kSamClipScale >= total * kSamClipHigh) {
+                hi = v;
+                break;
+            }
+        }
+        lo = std::max(lo, 0);
+        hi = std::max(hi, lo + 1);
+        low |= static_cast<uint32_t>(lo) << (8 * c);
+        high |= static_cast<uint32_t>(std::min(hi, 255)) << (8 * c);
+    }
+    // The luminance byte stays full range.
+    At(kSamLevelLow) = static_cast<int32_t>(low);
+    At(kSamLevelHigh) = static_cast<int32_t>(high | 0xFF000000u);
 }
 
 int32_t EngineDevice::getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,

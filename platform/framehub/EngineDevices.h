@@ -120,6 +120,11 @@ class EngineDevice final : public IVideoProcAmp {
     double Brightness() const;
     // The event bits of what the automatics changed.
     uint32_t RunAutomatics();
+    // A sam device's level range: counts the shaped frame's blue, green and red for the next automatic
+    // level, then stretches each channel's low to high level onto the full range.
+    void ApplySamLevels(std::vector<uint8_t>& buffer, EngineSize size);
+    // Sets the sam level range from the last frame's counts (0.5 % clipped at either end).
+    void AutoSamLevels();
 
     std::u16string id_, name_;
     int family_;
@@ -139,6 +144,8 @@ class EngineDevice final : public IVideoProcAmp {
     // towards the corners, without the mark, for flat-field calibration.
     bool evenScene_ = false;
     std::atomic<uint32_t> buttons_{0};
+    // Blue, green and red counts of the last frame before its level stretch.
+    uint32_t lastCounts_[3][256] = {};
 };
 
 // The simulated devices, created at the first call and kept for the process, so their properties

@@ -71,6 +71,12 @@ int32_t framehub_get_sam(FramehubHandle handle, int32_t property, int32_t* value
     return FamilyGet(handle, kEngineSam, property, value);
 }
 
+int32_t framehub_hist_sam(FramehubHandle handle, FramehubHistogramCallback callback, void* context) {
+    if (!FamilyDevice(handle, kEngineSam)) return kFamilyCallNotImpl;
+    handle->SetHistogramCallback(callback, callback ? context : nullptr);
+    return 0;
+}
+
 int32_t framehub_put_sam(FramehubHandle handle, int32_t property, int32_t value) {
     if (!FamilyDevice(handle, kEngineSam) || (property != kSamFlatStatus && property != kSamFlatOnce))
         return FamilyPut(handle, kEngineSam, property, value);

@@ -22,6 +22,15 @@ int32_t framehub_get_sam(FramehubHandle handle, int32_t property, int32_t* value
 int32_t framehub_put_sam(FramehubHandle handle, int32_t property, int32_t value);
 int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* minimum, int32_t* maximum,
                            int32_t* defaultValue);
+// The level range of a sam device: writing 0 to kSamAutoLevel levels once from the latest frame; the low
+// and the high levels hold blue, green, red and luminance, a byte each from the lowest.
+enum SamLevelProperty : int32_t { kSamAutoLevel = 25, kSamLevelLow = 26, kSamLevelHigh = 27 };
+
+// The live histograms of a sam device: four arrays of 256 counts (luminance, red, green, blue) handed to the
+// callback on the engine's thread with every frame; a null callback removes it, after a call in progress
+// has ended. E_NOTIMPL for any other handle.
+using FramehubHistogramCallback = void (*)(const uint32_t* histograms[4], void* context);
+int32_t framehub_hist_sam(FramehubHandle handle, FramehubHistogramCallback callback, void* context);
 
 // The region of interest of an engine device's video (x, y, width, height; four zeros for the whole
 // frame): HRESULTs, E_NOTIMPL for a handle without an engine device of its own, E_INVALIDARG for a region

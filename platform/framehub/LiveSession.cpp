@@ -189,6 +189,7 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
         *width = size.width;
         *height = size.height;
+        if (engine_->Family() == kEngineSam) DeliverHistograms(buffer, size.width, size.height);
         return true;
     }
     int32_t w = 0, h = 0;
@@ -215,6 +216,29 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     *width = static_cast<int>(info.width);
     *height = static_cast<int>(info.height);
     return true;
+}
+
+void LiveSession::DeliverHistograms(const std::vector<uint8_t>& buffer, int width, int height) {
+    std::lock_guard lock(histogramLock_);
+    if (!histogramCallback_ || width <= 0 || height <= 0) return;
+    const size_t stride = static_cast<size_t>(LiveRowStride(width));
+    if (buffer.size() < stride * static_cast<size_t>(height)) return;
+    // Luminance, red, green and blue, as the callback hands them on; luminance weights in thousandths.
+    constexpr int kBins = 256;
+    constexpr int kRedWeight = 299, kGreenWeight = 587, kBlueWeight = 114, kWeightSum = 1000;
+    uint32_t counts[4][kBins] = {};
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = buffer.data() + stride * static_cast<size_t>(y);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t blue = row[3 * x], green = row[3 * x + 1], red = row[3 * x + 2];
+            ++counts[0][(kRedWeight * red + kGreenWeight * green + kBlueWeight * blue) / kWeightSum];
+            ++counts[1][red];
+            ++counts[2][green];
+            ++counts[3][blue];
+        }
+    }
+    const uint32_t* histograms[4] = {counts[0], counts[1], counts[2], counts[3]};
+    histogramCallback_(histograms, histogramContext_);
 }
 
 double LiveSession::MeasuredFrameRate() {

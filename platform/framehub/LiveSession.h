@@ -108,6 +108,13 @@ class LiveSession {
         callback_ = callback;
         callbackContext_ = context;
     }
+    // Called on the engine thread with the luminance, red, green and blue counts of every frame of a sam
+    // device; null removes it, waiting for a call in progress to end.
+    void SetHistogramCallback(void (*callback)(const uint32_t* histograms[4], void* context), void* context) {
+        std::lock_guard lock(histogramLock_);
+        histogramCallback_ = callback;
+        histogramContext_ = context;
+    }
     // Whether every delivered frame is wanted (capture-every-frame time-lapse).
     void SetEveryFrame(bool on) { everyFrame_.store(on); }
     bool EveryFrame() const { return everyFrame_.load(); }
@@ -179,6 +186,8 @@ class LiveSession {
     bool NextFileFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     // The next frame of the source into `buffer`; false when none came.
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
+    // Counts a 24-bit frame's levels for the histogram callback, when there is one.
+    void DeliverHistograms(const std::vector<uint8_t>& buffer, int width, int height);
     bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
     // Engine thread: takes an awaited still from the camera, or gives up on it after its time-out.
     void CollectStill();
@@ -226,6 +235,9 @@ class LiveSession {
     std::mutex callbackLock_;
     void (*callback_)(void*) = nullptr;
     void* callbackContext_ = nullptr;
+    std::mutex histogramLock_;
+    void (*histogramCallback_)(const uint32_t* histograms[4], void* context) = nullptr;
+    void* histogramContext_ = nullptr;
     std::atomic<bool> everyFrame_{false};
     std::atomic<int64_t> videoDuration_{0};
     std::atomic<int64_t> videoPosition_{0};

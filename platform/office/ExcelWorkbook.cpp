@@ -15,15 +15,8 @@ constexpr int kLettersInAlphabet = 26;
 // The most rows a worksheet has.
 constexpr int kMaxSheetRow = 1048576;
 
-std::string ColumnLetters(int column) {
-    std::string letters;
-    for (; column > 0; column = (column - 1) / kLettersInAlphabet)
-        letters.insert(letters.begin(), char('A' + (column - 1) % kLettersInAlphabet));
-    return letters;
-}
-
 std::string Address(int row, int column) {
-    return ColumnLetters(column) + std::to_string(row);
+    return ExcelColumnLetters(column) + std::to_string(row);
 }
 
 // Splits "B12" into column 2 and row 12; false for anything else.
@@ -72,6 +65,13 @@ std::string ShiftRange(const std::string& range, int row, int count) {
 }
 
 }  // namespace
+
+std::string ExcelColumnLetters(int column) {
+    std::string letters;
+    for (; column > 0; column = (column - 1) / kLettersInAlphabet)
+        letters.insert(letters.begin(), char('A' + (column - 1) % kLettersInAlphabet));
+    return letters;
+}
 
 int ExcelColumnNumber(const std::string& letters) {
     if (letters.empty() || letters.size() > 3) return 0;

@@ -71,5 +71,7 @@ class ExcelWorkbook {
     std::unique_ptr<std::vector<std::string>> sharedStrings_;
 };
 
+// "A" for 1, "Z" for 26, "AA" for 27.
+std::string ExcelColumnLetters(int column);
 // "A" = 1 ... "Z" = 26, "AA" = 27; 0 for a text that is no column.
 int ExcelColumnNumber(const std::string& letters);

@@ -126,6 +126,24 @@ TEST_F(CameraHistogramGroupTest, CurvesFlowWhileOpenAndEnterInLeftSetsTheLevelRa
     EXPECT_EQ(low[0], 20);
 }
 
+// The camera switching between colour and monochrome: the group's channel list and shown channel follow.
+TEST_F(CameraHistogramGroupTest, ColourAndMonochromeSwitchesRefillTheChannelList) {
+    OpenCamera(&ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info);
+    StartPull();
+    ShowPane();
+    auto* group = ShowPaneGroup<CCameraHistogramDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* channels = FindControl<wxChoice>(group, kLiveHistChannel);
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->GetCount(), 4u);
+    ASSERT_GE(camera_->put_Chrome(1), 0);
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return channels->GetCount() == 1 && group->Channel() == kLiveAllColours - 1; }));
+    EXPECT_EQ(channels->GetString(0), wxString::FromUTF8(lingo_string_utf8("ids_gray")));
+    ASSERT_GE(camera_->put_Chrome(0), 0);
+    ASSERT_TRUE(GuiWaitFor([&] { return channels->GetCount() == 4 && group->Channel() == kLiveAllColours; }));
+}
+
 // The histogram pane on the same driver camera: the live curves arrive, follow a switch from 8 to 12
 // bits, and letting go of the camera (while it streams) empties the pane.
 TEST_F(CameraHistogramGroupTest, HistogramPaneFollowsTheCameraAcrossABitDepthSwitch) {

@@ -1,12 +1,13 @@
-// ScopeViewLevelCommands.cpp - the Binary and Range commands, whose dialogs preview every change on the
-// view's image from a copy of the image they started with (OK records one undo step, Cancel puts the
-// copy back), the Pseudo Color and Profile commands, and the Histogram command, whose dialog only reads the
-// image.
+// ScopeViewLevelCommands.cpp - the Curve, Binary and Range commands, whose dialogs preview every change on
+// the view's image from a copy of the image they started with (OK records one undo step, Cancel puts the
+// copy back; Curve's Apply records a step too), the Pseudo Color and Profile commands, and the Histogram
+// command, whose dialog only reads the image.
 #include <cstdio>
 #include <string>
 
 #include "commands/CommandNames.h"
 #include "files/PackedDib.h"
+#include "imaging/analysis/CurveDlg.h"
 #include "imaging/analysis/HisDlg.h"
 #include "imaging/analysis/LevelDialogs.h"
 #include "imaging/analysis/PseudoColorDlg.h"
@@ -37,6 +38,44 @@ void CScopeView::ShowPreviewImage(DibBuffer image) {
     m_image = std::move(image);
     InvalidateDisplayCache();
     UpdateImageLayout(0);
+}
+
+void CScopeView::RunCurveCommand() {
+    if (!CanProcessImage() || IsLive() || IsDeepRgbImage()) return;
+    BeforeImageChange();
+    const DibBuffer saved = CopyDib(m_image.get());
+    if (!saved) return;
+    const std::string title = lingo_string_utf8("ids_pdcurve");
+    const auto curved = [&saved](const CurveState& state) {
+        DibBuffer copy = CopyDib(saved.get());
+        return copy && DibApplyCurve(copy.get(), state.Tables()) ? std::move(copy) : DibBuffer();
+    };
+    bool applied = false;
+    CurveState state;
+    state.grey = IsGreyLevelImage(saved.get());
+    state.preview = [this, &curved](CurveState& s) { ShowPreviewImage(curved(s)); };
+    // Apply records a step; later previews and OK still start from the image before the dialog.
+    state.apply = [this, &curved, &applied, &title](CurveState& s) {
+        DibBuffer result = curved(s);
+        if (!result) return;
+        ShowPreviewImage(std::move(result));
+        PushImageStep(title);
+        applied = true;
+    };
+    CCurve3Dlg dialog(wxGetTopLevelParent(this), state);
+    if (dialog.ShowModal() == wxID_OK) {
+        if (DibBuffer result = curved(state)) {
+            ShowPreviewImage(std::move(result));
+            PushImageStep(title);
+            applied = true;
+        }
+    } else if (applied) {
+        // Cancel after Apply shows the applied step again.
+        UndoHistories::Instance().RestoreUndoSnapshot(this);
+    } else {
+        ShowPreviewImage(CopyDib(saved.get()));
+    }
+    if (applied) OnImageModified(true);
 }
 
 void CScopeView::RunBinaryCommand() {
@@ -130,8 +169,11 @@ void CScopeView::BindLevelCommands() {
     const auto enabled = [this](wxUpdateUIEvent& e) {
         e.Enable(CanProcessImage() && !IsLive() && !IsDeepRgbImage());
     };
+    Bind(wxEVT_UPDATE_UI, enabled, kCmdCurve);
     Bind(wxEVT_UPDATE_UI, enabled, kCmdBinary);
     Bind(wxEVT_UPDATE_UI, enabled, kCmdRange);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunCurveCommand(); }, kCmdCurve);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunBinaryCommand(); }, kCmdBinary);
     Bind(

@@ -1,5 +1,6 @@
-// LevelDialogsFrameTest.cpp - Image > Binary... and Process > Range... in the real main frame: the
-// dialogs preview on the view's image, OK records one step, Cancel leaves the image as it was.
+// LevelDialogsFrameTest.cpp - Image > Binary..., Process > Range... and Process > Curve... in the real main
+// frame: the dialogs preview on the view's image, OK records one step, Cancel leaves the image as it was
+// (or as Curve's Apply recorded it).
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "ChromeFrameFixture.h"
+#include "imaging/analysis/CurveCtrl.h"
+#include "imaging/analysis/CurveDlg.h"
 #include "imaging/analysis/HisDlg.h"
 #include "imaging/analysis/LevelDialogs.h"
 #include "imaging/analysis/PseudoColorDlg.h"
@@ -63,7 +66,96 @@ std::unique_ptr<DialogAnswers> AnswerLevelDialog(FrameDialogAnswers& answers,
     });
 }
 
+// Clicks the curve editor where it shows input level `input` at output level `output`.
+void ClickCurveAt(CCurve3Dlg* dialog, int input, int output) {
+    CCurve3Ctrl* curve = dialog->Curve();
+    ClickAt(curve->ClientToScreen(curve->ClientPointOf(input, output)));
+}
+
 }  // namespace
+
+// A point clicked onto the curve at input 10 (the dark half) lifts it to 60; Apply records that, Cancel
+// after it keeps it and its one step, OK after it records a second step.
+class CurveApplyTest : public LevelDialogsFrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CurveApplyTest, ApplyThenCancelKeepsOneStepApplyThenOkTwo) {
+    const bool ok = GetParam();
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    const size_t steps = StepCount(view);
+    size_t points = 0;
+    int previewed = -1;
+    size_t afterApply = 0;
+    const auto person = AnswerLevelDialog<CCurve3Dlg>(answers_, [&, view](wxDialog* window) {
+        auto* dialog = static_cast<CCurve3Dlg*>(window);
+        ClickCurveAt(dialog, 20, 70);
+        GuiWaitFor([view] { return TopLeftSample(view) != 10; });
+        points = dialog->State().points[0].size();
+        previewed = TopLeftSample(view);
+        SaveWindowShot(dialog, "curve-dialog.png");
+        ClickControl(FindControl(dialog, CCurve3Dlg::kApplyId));
+        GuiWaitFor([&] { return StepCount(view) == steps + 1; });
+        afterApply = StepCount(view);
+        ClickControl(FindControl(dialog, ok ? int(wxID_OK) : int(wxID_CANCEL)));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Curve..."}));
+    EXPECT_EQ(points, 3u);
+    EXPECT_GT(previewed, 10);
+    EXPECT_EQ(afterApply, steps + 1);
+    EXPECT_EQ(StepCount(view), steps + (ok ? 2 : 1));
+    EXPECT_EQ(LastStepTitle(view), "Curve");
+    EXPECT_EQ(TopLeftSample(view), previewed);
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelOrOk, CurveApplyTest, ::testing::Bool());
+
+TEST_F(LevelDialogsFrameTest, CurveFreehandStrokeFromTenToTwentyRewritesTenToNineteen) {
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    std::array<int, kLevelBins> drawn{};
+    const auto person = AnswerLevelDialog<CCurve3Dlg>(answers_, [&drawn](wxDialog* window) {
+        auto* dialog = static_cast<CCurve3Dlg*>(window);
+        ClickControl(FindControl(dialog, CCurve3Dlg::kFreehandModeId));
+        GuiWaitFor([dialog] { return dialog->State().mode == CurveState::kFreehandMode; });
+        CCurve3Ctrl* curve = dialog->Curve();
+        const auto& table = dialog->State().freehand[0];
+        DragUntil(curve->ClientToScreen(curve->ClientPointOf(10, 50)),
+                  curve->ClientToScreen(curve->ClientPointOf(20, 100)), [&table] { return table[19] == 95; },
+                  {.nudge = {0, 0}});
+        drawn = table;
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Curve..."}));
+    EXPECT_EQ(drawn[9], 9);
+    for (int i = 10; i < 20; ++i)
+        EXPECT_EQ(drawn[size_t(i)], 50 + 5 * (i - 10)) << i;
+    EXPECT_EQ(drawn[20], 20);
+    // OK applies the hand-drawn table: the dark half's level 10 becomes 50.
+    EXPECT_EQ(TopLeftSample(view), 50);
+    EXPECT_EQ(LastStepTitle(view), "Curve");
+}
+
+TEST_F(LevelDialogsFrameTest, CurveOnAGreyImageKeepsTheMasterChannel) {
+    const std::string path = folder_.File("grey8.png");
+    ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC1, cv::Scalar(90))));
+    main_->imageFrames().OpenPath(path);
+    GuiSettle();
+    ASSERT_FALSE(ScopeViewList().empty());
+    bool grey = false;
+    int channel = -1;
+    const auto person = AnswerLevelDialog<CCurve3Dlg>(answers_, [&](wxDialog* window) {
+        auto* dialog = static_cast<CCurve3Dlg*>(window);
+        grey = dialog->State().grey;
+        ClickControl(FindControl(dialog, CCurve3Dlg::kChannelIds[1]));
+        GuiSettle();
+        channel = dialog->State().channel;
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Curve..."}));
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(channel, 0);
+}
 
 TEST_F(LevelDialogsFrameTest, BinaryOpensAtTheAutomaticThresholdAndOkRecordsIt) {
     CScopeView* view = OpenHalves();

@@ -7,7 +7,9 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "camera/engine/EngineWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/EngineDevices.h"
@@ -273,6 +276,56 @@ TEST_F(LiveEngineDeviceTest, TheSourcePaneOpensTheEngineDevicesPropertyDialog) {
     EXPECT_EQ(answer.title, "Simulated fbs camera - Properties");
     ASSERT_EQ(device->Get(12, &exposure), 0);
     EXPECT_EQ(exposure, 40);
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The live histogram group of a sam device: the engine's curves while the group is open and none while it
+// is folded, and a low level typed with Enter becomes the device's level range.
+TEST_F(LiveEngineDeviceTest, SamDeviceHistogramGroupShowsTheEnginesCurvesAndSetsItsLevels) {
+    CVideoFrame* live = OpenCamera("Simulated sam camera");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    FramehubHandle handle = live->CaptureHandle();
+    GiveCameraPaneRoom(wxSize(300, 700));
+    auto* group = OpenPaneGroup<CCameraHistogramDlg>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->Delivering());
+    ASSERT_TRUE(GuiWaitFor([group] { return group->ShownCount() > 0; }, 5000));
+    EXPECT_TRUE(group->Graph()->curveVisible);
+    EXPECT_EQ(group->Channel(), kLiveAllColours);
+    SaveWindowShot(frame_->cameraPane(), "sam-histogram-group.png");
+
+    // Folded by its caption the group gets nothing more; opened again the curves come back.
+    wxWindow* caption = frame_->cameraPane()->GroupCaption(group);
+    ClickAt(caption->GetScreenRect().GetPosition() + wxPoint(40, caption->GetSize().y / 2));
+    ASSERT_TRUE(GuiWaitFor([group] { return !group->IsShown(); }));
+    EXPECT_FALSE(group->Delivering());
+    ASSERT_TRUE(LiveFramesDrawn(live, 3, 5000));
+    GuiSettle();
+    const int folded = group->ShownCount();
+    ASSERT_TRUE(LiveFramesDrawn(live, 3, 5000));
+    GuiSettle();
+    EXPECT_EQ(group->ShownCount(), folded);
+    group = OpenPaneGroup<CCameraHistogramDlg>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->Delivering());
+    ASSERT_TRUE(GuiWaitFor([group, folded] { return group->ShownCount() > folded; }, 5000));
+
+    // "Left:" 20 and Enter: blue, green and red start at 20.
+    auto* left = FindControl<wxTextCtrl>(group, kLiveHistLowEdit);
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(left->IsEnabled());
+    ClickControl(left);
+    left->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text("20");
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(GuiWaitFor([handle] {
+        int32_t low = 0;
+        return framehub_get_sam(handle, kSamLevelLow, &low) >= 0 && (uint32_t(low) & 0xFFFFFFu) == 0x141414u;
+    }));
+    EXPECT_EQ(group->Levels().low[0], 20);
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

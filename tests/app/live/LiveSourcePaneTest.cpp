@@ -30,6 +30,8 @@
 #include "app/live/TimeLapseWizard.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "imaging/analysis/HistogramCtrl.h"
+#include "imaging/analysis/HistogramPane.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -260,6 +262,33 @@ TEST_F(LiveSourcePaneTest, OpensTheFolderOfWhatTheLiveFrameCaptures) {
     EXPECT_EQ(opened[2], scratch_.File("films"));
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start/Stop Record..."));
     EXPECT_TRUE(GuiWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
+}
+
+// The astronomy window's histogram pane takes the camera the window opens and shows its live histograms;
+// closing the camera empties it. The window's Process menu carries the level dialogs, not Profile.
+TEST_F(LiveSourcePaneTest, AstronomyWindowHistogramPaneFollowsTheOpenedCamera) {
+    OpenMainFrame(true);
+    wxMenuBar* bar = frame_->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int process = bar->FindMenu("Process");
+    ASSERT_NE(process, wxNOT_FOUND);
+    for (const char* label : {"Curve...", "Range...", "Histogram...", "Pseudo Color..."})
+        EXPECT_NE(bar->GetMenu(size_t(process))->FindItem(label), wxNOT_FOUND) << label;
+    EXPECT_EQ(bar->GetMenu(size_t(process))->FindItem("Profile..."), wxNOT_FOUND);
+
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    CHistogramPane* pane = ApplicationHistogramPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(live->HistogramCamera(), nullptr);
+    EXPECT_EQ(pane->camera(), live->HistogramCamera());
+    if (!pane->IsShownOnScreen()) ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Histogram"}));
+    EXPECT_TRUE(GuiWaitFor([pane] { return pane->Control()->HasHistogram(); }, 10000));
+    SaveWindowShot(frame_, "astronomy-histogram-pane.png");
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+    EXPECT_EQ(pane->camera(), nullptr);
+    EXPECT_FALSE(pane->Control()->HasHistogram());
 }
 
 // The pane names the camera; a quick save is named there for 10 s and then the camera again; a recording

@@ -347,3 +347,19 @@ TEST(ProfileExportTest, GreyLuminanceTruncatesAndChosenColumnsAreTabSeparated) {
     EXPECT_EQ(ProfileExportText({{10, 60, 200}}, 255, true, redAndBrightness), "10\t61\r\n");
     EXPECT_EQ(ProfileLuminance({10, 60, 200}, 255), int((0.587 * 60 + 0.299 * 10) + 0.114 * 200));
 }
+
+TEST(ProfileExportTest, WorkbookRowsAndLogRecordsCarryTheLuminance) {
+    EXPECT_EQ(ProfileExportRows({{10, 60, 200}, {1, 1, 1}}, 255, true),
+              (std::vector<std::vector<int64_t>>{{10, 60, 200, 61}, {1, 1, 1, 0}}));
+    EXPECT_EQ(ProfileExportRows({{128, 128, 128}}, 255, false), (std::vector<std::vector<int64_t>>{{127}}));
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 15;
+    local.tm_hour = 2;
+    local.tm_min = 5;
+    local.tm_sec = 9;
+    const std::vector<ProfileSample> samples = {{10, 60, 200}, {255, 255, 255}};
+    EXPECT_EQ(ProfileLogRecord(local, 7, 0, samples, 255), "20261215T02:05:09.007: 61,255\r\n");
+    EXPECT_EQ(ProfileLogRecord(local, 7, 42, samples, 255), "20261215T02:05:09.007, 42: 61,255\r\n");
+}

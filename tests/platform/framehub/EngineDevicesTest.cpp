@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -154,6 +155,61 @@ TEST_F(FramehubEngineDevices, FramesFollowExposureAndTheAutomaticWhiteBalance) {
     // The balance changed the gains once, which the engine reported with event bit 1.
     std::lock_guard lock(engineEventsLock);
     EXPECT_EQ(engineEvents, std::vector<intptr_t>{1});
+}
+
+// Counts of the histogram callback: how many calls, and the pixels the last luminance histogram held.
+struct SamHistogramCalls {
+    std::atomic<int> calls{0};
+    std::atomic<uint64_t> pixels{0};
+};
+
+TEST_F(FramehubEngineDevices, SamLevelRangeStretchesTheFramesAndItsHistogramsReachTheCallback) {
+    FramehubHandle sam = Open(u"engine:sam", 3);
+    ASSERT_NE(sam, nullptr);
+    ASSERT_EQ(framehub_put_sam(sam, 13, 0), 0);  // manual white balance: a steady picture
+    SamHistogramCalls seen;
+    ASSERT_EQ(framehub_hist_sam(
+                  sam,
+                  [](const uint32_t* histograms[4], void* context) {
+                      uint64_t pixels = 0;
+                      for (int i = 0; i < 256; ++i)
+                          pixels += histograms[0][i];
+                      auto* calls = static_cast<SamHistogramCalls*>(context);
+                      calls->pixels = pixels;
+                      ++calls->calls;
+                  },
+                  &seen),
+              0);
+    ASSERT_EQ(framehub_start(sam, 0, 0, 0), 0);
+    ASSERT_TRUE(WaitFrames(sam, 2));
+    EXPECT_GT(seen.calls.load(), 0);
+    EXPECT_EQ(seen.pixels.load(), uint64_t(EngineDevice::kWidth) * EngineDevice::kHeight);
+    const auto full = Means(sam);
+
+    // Blue, green and red stretched from 0..127 onto the full range; the luminance byte stays full.
+    ASSERT_EQ(framehub_put_sam(sam, kSamLevelHigh, int32_t(0xFF7F7F7Fu)), 0);
+    FramehubInfo info{};
+    framehub_info(sam, &info);
+    ASSERT_TRUE(WaitFrames(sam, info.framesReceived + 2));
+    const auto stretched = Means(sam);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(stretched[size_t(c)], std::min(255.0, double(int(full[size_t(c)]) * 255 / 127))) << c;
+
+    // One automatic level: a range from the last frame, and the request still reads 1.
+    ASSERT_EQ(framehub_put_sam(sam, kSamAutoLevel, 0), 0);
+    int32_t once = 0, high = -1;
+    EXPECT_EQ(framehub_get_sam(sam, kSamAutoLevel, &once), 0);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(framehub_get_sam(sam, kSamLevelHigh, &high), 0);
+    EXPECT_NE(uint32_t(high) & 0xFFFFFFu, 0x7F7F7Fu);
+
+    // Removed, the callback is called no more.
+    ASSERT_EQ(framehub_hist_sam(sam, nullptr, nullptr), 0);
+    const int calls = seen.calls.load();
+    framehub_info(sam, &info);
+    ASSERT_TRUE(WaitFrames(sam, info.framesReceived + 2));
+    EXPECT_EQ(seen.calls.load(), calls);
+    EXPECT_EQ(framehub_hist_sam(Open(u"engine:his5", 2), nullptr, nullptr), kTestNotImpl);
 }
 
 TEST_F(FramehubEngineDevices, RegionMirrorsAndNegativeShapeTheFrames) {
