@@ -4,6 +4,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/SystemErrorMessage.h"
 #include "app/images/ExportOptionsDlg.h"
 #include "app/images/ExportRender.h"
 #include "files/SettingsStore.h"
@@ -67,6 +68,7 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
     ReportSource source;
     source.programFolder = programFolder;
     source.currentTemplate = settings.GetString("Settings", "Report", ReportTemplateApplication());
+    source.office = {FolderOpenerProgram(), SpawnProgram};
     ReportOutcome outcome;
     {
         wxBusyCursor busy;
@@ -74,15 +76,19 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
     }
     switch (outcome.kind) {
         case ReportOutcome::kNothing:
-            break;
         case ReportOutcome::kFilled:
-            SpawnProgram({FolderOpenerProgram(), outcome.path});
             break;
         case ReportOutcome::kDenied:
             Warn(parent, lingo_string_utf8("ids_reportdenied") + "\n" + outcome.path);
             break;
         case ReportOutcome::kDamaged:
             Warn(parent, lingo_string_utf8("ids_reportdamaged") + "\n" + outcome.path);
+            break;
+        case ReportOutcome::kNoApplication:
+            Warn(parent, lingo_string_utf8(outcome.excel ? "ids_noexcel" : "ids_noword"));
+            break;
+        case ReportOutcome::kOfficeError:
+            ShowSystemErrorMessage(parent, outcome.code);
             break;
         case ReportOutcome::kSystemError:
             Warn(parent, outcome.message);

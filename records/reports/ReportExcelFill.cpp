@@ -1,8 +1,8 @@
 // ReportExcelFill.cpp - the Excel fill: text placeholders, pictures, and the table rows of the first sheet.
 #include "records/reports/ReportExcelFill.h"
 
+#include "platform/office/Dispatch.h"
 #include "platform/office/ExcelWorkbook.h"
-#include "platform/office/OfficePackage.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
 
@@ -72,24 +72,39 @@ void ExpandRow(ExcelSheet& sheet, int row, const ReportRequest& request) {
     }
 }
 
+void FillWorkbook(ExcelWorkbook& workbook, ExcelSheet& sheet, const ReportRequest& request) {
+    for (const auto& [find, replacement] : DateUnitReplacements(request))
+        workbook.ActiveSheet().ReplaceAll(find, replacement);
+    ReplacePictures(sheet, request);
+    if (request.RowCount() == 0) return;
+    for (const auto& [find, replacement] : TableCellReplacements(request.tables))
+        workbook.ActiveSheet().ReplaceAll(find, replacement);
+    // From the last row up, so that rows inserted below never meet the scan again.
+    for (int row = kScanRows; row >= 1; --row)
+        ExpandRow(sheet, row, request);
+}
+
 }  // namespace
 
-bool FillExcelReport(const std::string& path, const ReportRequest& request) {
-    std::optional<OfficePackage> package = OfficePackage::Open(path);
-    if (!package) return false;
-    std::optional<ExcelWorkbook> workbook = ExcelWorkbook::Load(*package);
-    if (!workbook) return false;
-    for (const auto& [find, replacement] : DateUnitReplacements(request))
-        workbook->ActiveSheet().ReplaceAll(find, replacement);
-    ExcelSheet& sheet = workbook->FirstSheet();
-    ReplacePictures(sheet, request);
-    if (request.RowCount() > 0) {
-        for (const auto& [find, replacement] : TableCellReplacements(request.tables))
-            workbook->ActiveSheet().ReplaceAll(find, replacement);
-        // From the last row up, so that rows inserted below never meet the scan again.
-        for (int row = kScanRows; row >= 1; --row)
-            ExpandRow(sheet, row, request);
+HRESULT FillExcelReport(const std::string& path, const ReportRequest& request, const OfficeHost& host) {
+    DispatchPtr excel;
+    if (const HRESULT hr = CreateOfficeApplication("Excel.Application", host, excel); hr < 0) return hr;
+    DispatchPutBool(*excel, "DisplayAlerts", false);
+    DispatchPtr workbooks, workbook, worksheets, worksheet, cell;
+    HRESULT hr = DispatchGetObject("Workbooks", *excel, workbooks);
+    if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, workbook, *workbooks, "Open", {path});
+    if (hr >= 0) hr = DispatchGetObject("Worksheets", *workbook, worksheets);
+    if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1));
+    if (hr >= 0) {
+        FillWorkbook(*ExcelWorkbookOf(*workbook), *ExcelSheetOf(*worksheet), request);
+        if (DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("A1")) >= 0)
+            DispatchCallMethod(nullptr, "Select", *cell);
+        hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *workbook, "Save");
     }
-    workbook->Store();
-    return package->Save(path);
+    if (hr >= 0) {
+        DispatchPutBool(*excel, "DisplayAlerts", false);
+        hr = DispatchPutBool(*excel, "Visible", true);
+    }
+    if (hr < 0) DispatchCallMethod(nullptr, "Quit", *excel);
+    return hr;
 }

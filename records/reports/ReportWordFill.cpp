@@ -1,7 +1,7 @@
 // ReportWordFill.cpp - the Word fill: text placeholders, pictures, and table rows and columns.
 #include "records/reports/ReportWordFill.h"
 
-#include "platform/office/OfficePackage.h"
+#include "platform/office/Dispatch.h"
 #include "platform/office/WordDocument.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
@@ -110,21 +110,29 @@ void FillTables(WordDocument& document, const ReportRequest& request) {
             ExpandRow(table, row, request);
 }
 
+void FillDocument(WordDocument& document, const ReportRequest& request) {
+    for (const auto& [find, replacement] : DateUnitReplacements(request))
+        document.ReplaceAll(find, replacement);
+    ReplacePictures(document, request);
+    if (request.RowCount() == 0) return;
+    for (const auto& [find, replacement] : TableCellReplacements(request.tables))
+        document.ReplaceAll(find, replacement);
+    FillTables(document, request);
+}
+
 }  // namespace
 
-bool FillWordReport(const std::string& path, const ReportRequest& request) {
-    std::optional<OfficePackage> package = OfficePackage::Open(path);
-    if (!package) return false;
-    std::optional<WordDocument> document = WordDocument::Load(*package);
-    if (!document) return false;
-    for (const auto& [find, replacement] : DateUnitReplacements(request))
-        document->ReplaceAll(find, replacement);
-    ReplacePictures(*document, request);
-    if (request.RowCount() > 0) {
-        for (const auto& [find, replacement] : TableCellReplacements(request.tables))
-            document->ReplaceAll(find, replacement);
-        FillTables(*document, request);
+HRESULT FillWordReport(const std::string& path, const ReportRequest& request, const OfficeHost& host) {
+    DispatchPtr word;
+    if (const HRESULT hr = CreateOfficeApplication("Word.Application", host, word); hr < 0) return hr;
+    DispatchPtr documents, document;
+    HRESULT hr = DispatchGetObject("Documents", *word, documents);
+    if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path});
+    if (hr >= 0) {
+        FillDocument(*WordDocumentOf(*document), request);
+        hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *document, "Save");
     }
-    document->Store();
-    return package->Save(path);
+    if (hr >= 0) hr = DispatchPutBool(*word, "Visible", true);
+    if (hr < 0) DispatchCallMethod(nullptr, "Quit", *word);
+    return hr;
 }

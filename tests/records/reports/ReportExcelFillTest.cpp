@@ -30,7 +30,7 @@ TEST_F(ReportExcelFillTest, InsertedRowsMoveCellsMergesAndPicturesDown) {
                {"A7", "on {{D}}.{{m}}.{{YYYY}}!"},
                {"A129", "{{MT}}"}},
               "A3:B4");
-    ASSERT_TRUE(FillExcelReport(path_, request_));
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
     // The new rows carry the placeholder row's cell formats; row 129 lies outside the scan.
     EXPECT_EQ(XlsxSheet(path_),
               "2: A2=r1c1/1 B2=r1c2/\n"
@@ -52,7 +52,7 @@ TEST_F(ReportExcelFillTest, TableAndHeaderOfOneRowBothExpandAndStopAtColumnZ) {
                       {"G2", "{{MH}}"},
                       {"A3", "{{MT.1.1}}"},
                       {"A4", "{{MT.1.-1.5}}"}});
-    ASSERT_TRUE(FillExcelReport(path_, request_));
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
     // One measurement row inserts nothing.
     EXPECT_EQ(XlsxSheet(path_),
               "1: X1=r1c1/1 Y1=r1c2/ Z1=r1c3/\n"
@@ -65,7 +65,7 @@ TEST_F(ReportExcelFillTest, TableAndHeaderOfOneRowBothExpandAndStopAtColumnZ) {
 TEST_F(ReportExcelFillTest, PictureFitsItsBoxAtItsCorner) {
     request_.images.push_back(TestImage(400, 400));
     WriteXlsx(path_, {{"A1", "x"}});
-    ASSERT_TRUE(FillExcelReport(path_, request_));
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
     EXPECT_EQ(XlsxSheet(path_),
               "1: A1=x/1\n"
               "picture 39 100.0 100.0 \n");
