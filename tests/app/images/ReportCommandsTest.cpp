@@ -110,12 +110,15 @@ class ReportCommandsTest : public ChromeFrameTest {
         return out + "/" + fs::path(path).stem().string() + "." + format.substr(0, format.find(':'));
     }
 
-    // Runs the menu item with the export options confirmed as they stand.
-    bool ClickReportItem(const wxString& label) {
+    // Runs the menu item with the export options confirmed as they stand; the messages shown go to
+    // `messages` when given.
+    bool ClickReportItem(const wxString& label, std::vector<std::string>* messages = nullptr) {
         DialogAnswers confirm(answers_, [](wxDialog* dialog) {
             return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
         });
-        return ClickFrameMenuLabelled(main_, label);
+        const bool clicked = ClickFrameMenuLabelled(main_, label);
+        if (messages) *messages = confirm.messages;
+        return clicked;
     }
 
     std::string record_ = folder_.File("opened.txt");
@@ -246,4 +249,26 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->GetItemLabelText(), wxString::FromUTF8(lingo_string_utf8("ids_none")));
     EXPECT_FALSE(items[0]->IsEnabled());
+}
+
+TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExcel) {
+    InstallDefaults();
+    StartMainFrame();
+    SetReportProgramFolder(BuildPath("bin"));
+    ASSERT_NE(MeasuredImage(), nullptr);
+    // The desktop's opener looked up on a PATH that does not hold it.
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    fs::create_directories(folder_.File("empty"));
+    setenv("VIREON_FOLDER_OPENER", "vireon-missing-opener", 1);
+    setenv("PATH", folder_.File("empty").c_str(), 1);
+    std::vector<std::string> word, excel;
+    const bool clicked = ClickReportItem("Current Report", &word) && ClickReportItem("Vireon.xlsx", &excel);
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(word, std::vector<std::string>{lingo_string_utf8("ids_noword")});
+    EXPECT_EQ(excel, std::vector<std::string>{lingo_string_utf8("ids_noexcel")});
+    // No copy is left behind and nothing was opened.
+    EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
+    EXPECT_TRUE(Opened().empty());
 }
