@@ -17,11 +17,11 @@
 
 namespace {
 
-// The image of the active image frame, or null.
+// The view of the active image or live frame when it can give a report now, or null.
 CScopeView* ActiveReportView(CMainFrame& main) {
     auto* frame = dynamic_cast<CScopeFrame*>(main.GetActiveChild());
     CScopeView* view = frame ? frame->View() : nullptr;
-    return view && view->HasSource() ? view : nullptr;
+    return view && view->CanReport() ? view : nullptr;
 }
 
 std::vector<wxString> ReportItemLabels(const std::vector<std::string>& names) {

@@ -38,7 +38,7 @@
 #include "app/chrome/UndoPane.h"
 #include "app/images/BatchSave.h"
 #include "app/images/BatchSaveDlg.h"
-#include "app/images/ExportOptionsDlg.h"
+#include "view/ExportOptionsDlg.h"
 #include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "measure/layers/CurrentTool.h"

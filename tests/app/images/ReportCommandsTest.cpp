@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
-#include "app/images/ExportOptionsDlg.h"
+#include "view/ExportOptionsDlg.h"
 #include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/shapes/Rect.h"

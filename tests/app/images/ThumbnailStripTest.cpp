@@ -12,7 +12,7 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/images/BrowseCommand.h"
 #include "app/images/CompareFrame.h"
-#include "app/images/ExportOptionsDlg.h"
+#include "view/ExportOptionsDlg.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
