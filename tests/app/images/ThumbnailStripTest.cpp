@@ -12,7 +12,6 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/images/BrowseCommand.h"
 #include "app/images/CompareFrame.h"
-#include "view/ExportOptionsDlg.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
@@ -25,6 +24,7 @@
 #include "tests/app/images/StitchWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/records/reports/ReportFixture.h"
+#include "view/ExportOptionsDlg.h"
 
 namespace {
 
@@ -518,12 +518,17 @@ TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTa
     ASSERT_NE(view, nullptr);
     Click(view, 0);
     Click(view, 1, true);
+    // The label font is asked once for both images.
+    int asked = 0;
     {
-        DialogAnswers confirm(answers_, [](wxDialog* dialog) {
-            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        DialogAnswers confirm(answers_, [&asked](wxDialog* dialog) {
+            if (!dynamic_cast<CExportOptionsDlg*>(dialog)) return int(wxID_CANCEL);
+            ++asked;
+            return int(wxID_OK);
         });
         ASSERT_TRUE(StripChoose(view, "Current Report"));
     }
+    EXPECT_EQ(asked, 1);
     ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record); }, kGuiLongWaitMilliseconds))
         << testing::PrintToString(answers_.messages);
     // The template is also in the Report submenu.
