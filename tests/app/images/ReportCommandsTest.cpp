@@ -1,19 +1,26 @@
 // ReportCommandsTest.cpp - File > Current Report and the Report submenu on a real main frame, the
 // reports read back by LibreOffice and poppler.
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/propdlg.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
-#include "view/ExportOptionsDlg.h"
+#include "app/prefs/ReportPage.h"
 #include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/shapes/Rect.h"
 #include "records/ReportTemplates.h"
 #include "view/CommandIds.h"
+#include "view/ExportOptionsDlg.h"
+#include "view/NameDlg.h"
 #include "view/ScopeView.h"
 
 namespace fs = std::filesystem;
@@ -271,4 +278,61 @@ TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExce
     // No copy is left behind and nothing was opened.
     EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
     EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(ReportCommandsTest, PreferencesReportClonesATemplateAndOpensTheCopyForEditing) {
+    StartMainFrame();
+    SetReportProgramFolder(BuildPath("bin"));
+    std::vector<std::string> listed;
+    // The person picks the "Report" page, clones the selected template as "a/b" and then "a.", and
+    // closes the sheet.
+    DialogAnswers person(answers_, [&](wxDialog* dialog) -> int {
+        if (dynamic_cast<CReportNameDlg*>(dialog))
+            return RunOnceShown(dialog, [](wxDialog* names) {
+                auto* edit = static_cast<wxTextCtrl*>(names->FindWindow(CNameDlg::kNameEditId));
+                for (const char* name : {"a/b", "a."}) {
+                    edit->SetValue(name);
+                    ClickControl(names->FindWindow(wxID_OK));
+                    GuiSettle();
+                }
+            });
+        if (!dynamic_cast<wxPropertySheetDialog*>(dialog)) return wxID_CANCEL;
+        return RunOnceShown(dialog, [&](wxDialog* sheet) {
+            auto* book = dynamic_cast<wxListbook*>(static_cast<wxPropertySheetDialog*>(sheet)->GetBookCtrl());
+            ASSERT_NE(book, nullptr);
+            wxListView* pages = book->GetListView();
+            for (long row = 0; row < pages->GetItemCount(); ++row) {
+                if (pages->GetItemText(row) != "Report") continue;
+                wxRect rect;
+                pages->GetItemRect(row, rect);
+                ClickAt(pages->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+            }
+            // Control numbers repeat between pages: the Report page's own are looked up in it.
+            std::function<CReportPage*(wxWindow*)> reportPage = [&](wxWindow* window) -> CReportPage* {
+                if (auto* page = dynamic_cast<CReportPage*>(window)) return page;
+                for (wxWindow* child : window->GetChildren())
+                    if (CReportPage* page = reportPage(child)) return page;
+                return nullptr;
+            };
+            CReportPage* page = nullptr;
+            ASSERT_TRUE(GuiWaitFor([&] {
+                page = reportPage(sheet);
+                return page && page->IsShownOnScreen();
+            }));
+            wxWindow* clone = page->FindWindow(CReportPage::kCloneButton);
+            // The defaults were put in the empty folder when the page opened.
+            auto* list = static_cast<wxChoice*>(page->FindWindow(CReportPage::kTemplateList));
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                listed.push_back(fs::path(list->GetString(i).utf8_string()).filename().string());
+            ClickControl(clone);
+            GuiWaitFor([&] { return !Opened().empty(); }, kGuiLongWaitMilliseconds);
+            ClickControl(sheet->FindWindow(wxID_CANCEL));
+        });
+    });
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Preferences..."));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Vireon.docx", "Vireon.xlsx"}));
+    EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_filenr")});
+    EXPECT_TRUE(fs::exists(templates_ + "/a.docx"));
+    EXPECT_FALSE(fs::exists(templates_ + "/a"));
+    EXPECT_EQ(Opened(), std::vector<std::string>{"1 " + templates_ + "/a.docx"});
 }
