@@ -280,6 +280,22 @@ TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExce
     EXPECT_TRUE(Opened().empty());
 }
 
+TEST_F(ReportCommandsTest, ADamagedCurrentTemplateGivesOneMessageAndStaysUntouched) {
+    fs::create_directories(templates_);
+    const std::string shipped = ReadText(BuildPath("mso/Vireon.docx"));
+    const std::string damaged = templates_ + "/Vireon.docx";
+    std::ofstream(damaged, std::ios::binary) << shipped.substr(0, shipped.size() / 2);
+    StartMainFrame();
+    SetReportProgramFolder(BuildPath("bin"));
+    ASSERT_NE(MeasuredImage(), nullptr);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(ClickReportItem("Current Report", &messages));
+    EXPECT_EQ(messages, std::vector<std::string>{lingo_string_utf8("ids_reportdamaged") + "\n" + damaged});
+    EXPECT_EQ(ReadText(damaged), shipped.substr(0, shipped.size() / 2));
+    EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
+    EXPECT_TRUE(Opened().empty());
+}
+
 TEST_F(ReportCommandsTest, PreferencesReportClonesATemplateAndOpensTheCopyForEditing) {
     StartMainFrame();
     SetReportProgramFolder(BuildPath("bin"));
