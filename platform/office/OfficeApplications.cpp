@@ -9,6 +9,7 @@
 
 #include "platform/office/DispatchMembers.h"
 #include "platform/office/ExcelWorkbook.h"
+#include "platform/office/OfficeFind.h"
 #include "platform/office/OfficePackage.h"
 #include "platform/office/WordDocument.h"
 
@@ -141,7 +142,18 @@ class OfficeApplication : public MemberDispatch, public std::enable_shared_from_
             files_.clear();
             return HRESULT(0);
         });
-        if (word) return;
+        if (word) {
+            Member("Selection", kGet, [this](const DispatchCall& call) {
+                call.Return(
+                    MakeWordSelection([self = shared_from_this()] { return self->ActiveDocument(); }));
+                return HRESULT(0);
+            });
+            return;
+        }
+        Member("Cells", kGet, [this](const DispatchCall& call) {
+            call.Return(MakeExcelCells([self = shared_from_this()] { return self->ActiveSheet(); }));
+            return HRESULT(0);
+        });
         // No prompt or user of ours can be waiting: both settings are taken as given.
         Member("DisplayAlerts", kPut, [](const DispatchCall&) { return HRESULT(0); });
         Member("UserControl", kPut, [](const DispatchCall&) { return HRESULT(0); });
@@ -182,6 +194,16 @@ class OfficeApplication : public MemberDispatch, public std::enable_shared_from_
         files_.push_back(file);
         call.Return(DispatchPtr(file));
         return 0;
+    }
+
+    // The file opened last is the active one.
+    WordDocument* ActiveDocument() {
+        auto* document = files_.empty() ? nullptr : dynamic_cast<WordDocumentObject*>(files_.back().get());
+        return document && document->model ? &*document->model : nullptr;
+    }
+    ExcelSheet* ActiveSheet() {
+        auto* book = files_.empty() ? nullptr : dynamic_cast<ExcelWorkbookObject*>(files_.back().get());
+        return book && book->model ? &book->model->ActiveSheet() : nullptr;
     }
 
     // Each open file not shown yet goes to the desktop's program, as it stands on disk.
@@ -228,11 +250,6 @@ HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& hos
 
 WordDocument* WordDocumentOf(DispatchObject& document) {
     auto* object = dynamic_cast<WordDocumentObject*>(&document);
-    return object && object->model ? &*object->model : nullptr;
-}
-
-ExcelWorkbook* ExcelWorkbookOf(DispatchObject& workbook) {
-    auto* object = dynamic_cast<ExcelWorkbookObject*>(&workbook);
     return object && object->model ? &*object->model : nullptr;
 }
 

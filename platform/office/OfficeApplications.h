@@ -8,7 +8,6 @@
 #include "platform/office/Dispatch.h"
 
 class ExcelSheet;
-class ExcelWorkbook;
 class WordDocument;
 
 // How the applications show documents to the user: the desktop's program that opens a file, and
@@ -18,17 +17,16 @@ struct OfficeHost {
     std::function<bool(const std::vector<std::string>& argv)> start;
 };
 
-// A new application over our own .docx and .xlsx model. Word: Documents (Open, Count), Visible,
-// Quit; a document's Save. Excel: Workbooks (Open), DisplayAlerts, UserControl, Visible, Quit; a
-// workbook's Worksheets (Item 1, the first sheet) and Save; a worksheet's Range and its Select.
+// A new application over our own .docx and .xlsx model. Word: Documents (Open, Count), Selection
+// (Find on the document opened last), Visible, Quit; a document's Save. Excel: Workbooks (Open),
+// Cells (of the active sheet of the workbook opened last), DisplayAlerts, UserControl, Visible,
+// Quit; a workbook's Worksheets (Item 1, the first sheet) and Save; a worksheet's Range and Select.
 // Visible true shows every open document with the host's opener. CO_E_CLASSSTRING for another
 // program id, or when the opener is not found: then no program can show the documents.
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out);
 
-// The model behind an object that Documents.Open, Workbooks.Open or Worksheets.Item gave; null for
-// any other object.
+// The model behind an object that Documents.Open or Worksheets.Item gave; null for any other object.
 WordDocument* WordDocumentOf(DispatchObject& document);
-ExcelWorkbook* ExcelWorkbookOf(DispatchObject& workbook);
 ExcelSheet* ExcelSheetOf(DispatchObject& worksheet);
 
 // True when `program` names an executable file, or one found on PATH.

@@ -5,6 +5,7 @@
 #include "platform/office/ExcelWorkbook.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
+#include "records/reports/ReportReplace.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ void ExpandRow(ExcelSheet& sheet, int row, const ReportRequest& request) {
     }
 }
 
-void FillWorkbook(ExcelWorkbook& workbook, ExcelSheet& sheet, const ReportRequest& request) {
+void FillWorkbook(DispatchObject& excel, ExcelSheet& sheet, const ReportRequest& request) {
     for (const auto& [find, replacement] : DateUnitReplacements(request))
-        workbook.ActiveSheet().ReplaceAll(find, replacement);
+        ExcelReplaceAll(excel, find, replacement);
     ReplacePictures(sheet, request);
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
-        workbook.ActiveSheet().ReplaceAll(find, replacement);
+        ExcelReplaceAll(excel, find, replacement);
     // From the last row up, so that rows inserted below never meet the scan again.
     for (int row = kScanRows; row >= 1; --row)
         ExpandRow(sheet, row, request);
@@ -96,7 +97,7 @@ HRESULT FillExcelReport(const std::string& path, const ReportRequest& request, c
     if (hr >= 0) hr = DispatchGetObject("Worksheets", *workbook, worksheets);
     if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1));
     if (hr >= 0) {
-        FillWorkbook(*ExcelWorkbookOf(*workbook), *ExcelSheetOf(*worksheet), request);
+        FillWorkbook(*excel, *ExcelSheetOf(*worksheet), request);
         if (DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("A1")) >= 0)
             DispatchCallMethod(nullptr, "Select", *cell);
         hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *workbook, "Save");

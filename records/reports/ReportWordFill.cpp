@@ -5,6 +5,7 @@
 #include "platform/office/WordDocument.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
+#include "records/reports/ReportReplace.h"
 
 namespace {
 
@@ -110,13 +111,13 @@ void FillTables(WordDocument& document, const ReportRequest& request) {
             ExpandRow(table, row, request);
 }
 
-void FillDocument(WordDocument& document, const ReportRequest& request) {
+void FillDocument(DispatchObject& word, WordDocument& document, const ReportRequest& request) {
     for (const auto& [find, replacement] : DateUnitReplacements(request))
-        document.ReplaceAll(find, replacement);
+        WordReplaceAll(word, find, replacement);
     ReplacePictures(document, request);
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
-        document.ReplaceAll(find, replacement);
+        WordReplaceAll(word, find, replacement);
     FillTables(document, request);
 }
 
@@ -129,7 +130,7 @@ HRESULT FillWordReport(const std::string& path, const ReportRequest& request, co
     HRESULT hr = DispatchGetObject("Documents", *word, documents);
     if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path});
     if (hr >= 0) {
-        FillDocument(*WordDocumentOf(*document), request);
+        FillDocument(*word, *WordDocumentOf(*document), request);
         hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *document, "Save");
     }
     if (hr >= 0) hr = DispatchPutBool(*word, "Visible", true);
