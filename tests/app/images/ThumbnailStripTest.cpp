@@ -547,6 +547,25 @@ TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTa
         firstCells.push_back(row.substr(0, row.find('|')));
     EXPECT_EQ(std::count(firstCells.begin(), firstCells.end(), "1"), 2) << body;
     EXPECT_EQ(std::count(firstCells.begin(), firstCells.end(), "2"), 1) << body;
+
+    // While the thumbnail window is active, the main menu's Current Report reports its selection too.
+    {
+        DialogAnswers confirm(answers_, [](wxDialog* dialog) {
+            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        });
+        ASSERT_EQ(main_->GetActiveChild(), view->GetParent());
+        ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Current Report"));
+    }
+    std::string second;
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            std::ifstream reread(record);
+            std::string line;
+            return std::getline(reread, line) && std::getline(reread, second);
+        },
+        kGuiLongWaitMilliseconds));
+    EXPECT_NE(second, path);
+    EXPECT_EQ(report_test::DocxPictures(second), report_test::DocxPictures(path));
     unsetenv("VIREON_FOLDER_OPENER");
     unsetenv("TMPDIR");
 }
