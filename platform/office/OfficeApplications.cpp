@@ -11,6 +11,7 @@
 #include "platform/office/ExcelWorkbook.h"
 #include "platform/office/OfficeFind.h"
 #include "platform/office/OfficePackage.h"
+#include "platform/office/OfficeShapes.h"
 #include "platform/office/WordDocument.h"
 
 namespace {
@@ -45,9 +46,15 @@ class OpenFile : public MemberDispatch {
     std::unique_ptr<OfficePackage> package_;
 };
 
-class WordDocumentObject : public OpenFile {
+class WordDocumentObject : public OpenFile, public std::enable_shared_from_this<WordDocumentObject> {
   public:
     explicit WordDocumentObject(std::string path) : OpenFile(std::move(path)) {
+        for (bool inlineShapes : {true, false})
+            Member(inlineShapes ? "InlineShapes" : "Shapes", kGet,
+                   [this, inlineShapes](const DispatchCall& call) {
+                       call.Return(MakeWordShapes(shared_from_this(), *model, inlineShapes));
+                       return HRESULT(0);
+                   });
         Member("Save", kMethod, [this](const DispatchCall&) { return Save([this] { model->Store(); }); });
         Member("FullName", kGet, [this](const DispatchCall& call) {
             call.Return(Path());
@@ -81,6 +88,10 @@ class WorksheetObject : public MemberDispatch, public std::enable_shared_from_th
         Member("Range", kGet, [this](const DispatchCall& call) {
             if (!call.Arg(0)) return DISP_E_BADPARAMCOUNT;
             call.Return(DispatchPtr(std::make_shared<RangeObject>(shared_from_this())));
+            return HRESULT(0);
+        });
+        Member("Shapes", kGet, [this](const DispatchCall& call) {
+            call.Return(MakeExcelShapes(shared_from_this(), *this->sheet));
             return HRESULT(0);
         });
     }

@@ -18,9 +18,10 @@ struct OfficeHost {
 };
 
 // A new application over our own .docx and .xlsx model. Word: Documents (Open, Count), Selection
-// (Find on the document opened last), Visible, Quit; a document's Save. Excel: Workbooks (Open),
-// Cells (of the active sheet of the workbook opened last), DisplayAlerts, UserControl, Visible,
-// Quit; a workbook's Worksheets (Item 1, the first sheet) and Save; a worksheet's Range and Select.
+// (Find on the document opened last), Visible, Quit; a document's InlineShapes, Shapes and Save.
+// Excel: Workbooks (Open), Cells (of the active sheet of the workbook opened last), DisplayAlerts,
+// UserControl, Visible, Quit; a workbook's Worksheets (Item 1, the first sheet) and Save; a
+// worksheet's Range (with Select) and Shapes.
 // Visible true shows every open document with the host's opener. CO_E_CLASSSTRING for another
 // program id, or when the opener is not found: then no program can show the documents.
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out);

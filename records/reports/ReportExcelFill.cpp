@@ -3,6 +3,7 @@
 
 #include "platform/office/Dispatch.h"
 #include "platform/office/ExcelWorkbook.h"
+#include "platform/office/OfficeShapes.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
 #include "records/reports/ReportReplace.h"
@@ -13,23 +14,21 @@ namespace {
 constexpr int kScanRows = 128;
 constexpr int kScanColumns = 26;
 
-void ReplacePictures(ExcelSheet& sheet, const ReportRequest& request) {
-    std::vector<ExcelPicture> slots;
+void ReplacePictures(DispatchObject& worksheet, ExcelSheet& sheet, const ReportRequest& request) {
+    std::vector<PictureSlot> slots;
+    ReplacePicturePlaceholders(worksheet, "Shapes", kShapePicture, slots);
     std::vector<int> numbers;
-    for (ExcelPicture& picture : sheet.Pictures()) {
-        const std::optional<int> number = PictureNumber(picture.title, picture.alternativeText);
-        if (!number || picture.width <= 0 || picture.height <= 0) continue;
-        slots.push_back(picture);
-        numbers.push_back(*number);
-    }
+    for (const PictureSlot& slot : slots)
+        numbers.push_back(slot.number);
     const std::vector<int> images = AssignPictures(numbers, request.images.size());
     for (size_t j = 0; j < slots.size(); ++j) {
-        if (images[j] < 0) continue;
+        const ExcelPicture* picture = ExcelPictureOf(*slots[j].shape);
+        if (images[j] < 0 || !picture) continue;
         const uint8_t* dib = request.images[size_t(images[j])].get();
         const std::string png = EncodeReportPng(dib);
         if (png.empty()) continue;
         const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
-        sheet.ReplacePicture(slots[j], png, size.width, size.height);
+        sheet.ReplacePicture(*picture, png, size.width, size.height);
     }
 }
 
@@ -73,10 +72,11 @@ void ExpandRow(ExcelSheet& sheet, int row, const ReportRequest& request) {
     }
 }
 
-void FillWorkbook(DispatchObject& excel, ExcelSheet& sheet, const ReportRequest& request) {
+void FillWorkbook(DispatchObject& excel, DispatchObject& worksheet, ExcelSheet& sheet,
+                  const ReportRequest& request) {
     for (const auto& [find, replacement] : DateUnitReplacements(request))
         ExcelReplaceAll(excel, find, replacement);
-    ReplacePictures(sheet, request);
+    ReplacePictures(worksheet, sheet, request);
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
         ExcelReplaceAll(excel, find, replacement);
@@ -97,7 +97,7 @@ HRESULT FillExcelReport(const std::string& path, const ReportRequest& request, c
     if (hr >= 0) hr = DispatchGetObject("Worksheets", *workbook, worksheets);
     if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1));
     if (hr >= 0) {
-        FillWorkbook(*excel, *ExcelSheetOf(*worksheet), request);
+        FillWorkbook(*excel, *worksheet, *ExcelSheetOf(*worksheet), request);
         if (DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("A1")) >= 0)
             DispatchCallMethod(nullptr, "Select", *cell);
         hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *workbook, "Save");

@@ -2,6 +2,7 @@
 #include "records/reports/ReportWordFill.h"
 
 #include "platform/office/Dispatch.h"
+#include "platform/office/OfficeShapes.h"
 #include "platform/office/WordDocument.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
@@ -18,25 +19,23 @@ std::string StripCellEnd(std::string text) {
     return text;
 }
 
-void ReplacePictures(WordDocument& document, const ReportRequest& request) {
-    std::vector<WordPicture> slots;
+// Pictures in line with the text are found before floating ones.
+void ReplacePictures(DispatchObject& holder, WordDocument& document, const ReportRequest& request) {
+    std::vector<PictureSlot> slots;
+    ReplacePicturePlaceholders(holder, "InlineShapes", kInlineShapePicture, slots);
+    ReplacePicturePlaceholders(holder, "Shapes", kShapePicture, slots);
     std::vector<int> numbers;
-    // Pictures in line with the text are found before floating ones.
-    for (bool inlinePictures : {true, false})
-        for (WordPicture& picture : document.Pictures(inlinePictures)) {
-            const std::optional<int> number = PictureNumber(picture.title, picture.alternativeText);
-            if (!number || picture.width <= 0 || picture.height <= 0) continue;
-            slots.push_back(picture);
-            numbers.push_back(*number);
-        }
+    for (const PictureSlot& slot : slots)
+        numbers.push_back(slot.number);
     const std::vector<int> images = AssignPictures(numbers, request.images.size());
     for (size_t j = 0; j < slots.size(); ++j) {
-        if (images[j] < 0) continue;
+        const WordPicture* picture = WordPictureOf(*slots[j].shape);
+        if (images[j] < 0 || !picture) continue;
         const uint8_t* dib = request.images[size_t(images[j])].get();
         const std::string png = EncodeReportPng(dib);
         if (png.empty()) continue;
         const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
-        document.ReplacePicture(slots[j], png, size.width, size.height);
+        document.ReplacePicture(*picture, png, size.width, size.height);
     }
 }
 
@@ -111,10 +110,11 @@ void FillTables(WordDocument& document, const ReportRequest& request) {
             ExpandRow(table, row, request);
 }
 
-void FillDocument(DispatchObject& word, WordDocument& document, const ReportRequest& request) {
+void FillDocument(DispatchObject& word, DispatchObject& holder, WordDocument& document,
+                  const ReportRequest& request) {
     for (const auto& [find, replacement] : DateUnitReplacements(request))
         WordReplaceAll(word, find, replacement);
-    ReplacePictures(document, request);
+    ReplacePictures(holder, document, request);
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
         WordReplaceAll(word, find, replacement);
@@ -130,7 +130,7 @@ HRESULT FillWordReport(const std::string& path, const ReportRequest& request, co
     HRESULT hr = DispatchGetObject("Documents", *word, documents);
     if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path});
     if (hr >= 0) {
-        FillDocument(*word, *WordDocumentOf(*document), request);
+        FillDocument(*word, *document, *WordDocumentOf(*document), request);
         hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *document, "Save");
     }
     if (hr >= 0) hr = DispatchPutBool(*word, "Visible", true);

@@ -8,6 +8,7 @@
 #include "platform/office/Dispatch.h"
 #include "platform/office/DispatchMembers.h"
 #include "platform/office/OfficeApplications.h"
+#include "platform/office/OfficeShapes.h"
 
 using namespace report_test;
 namespace fs = std::filesystem;
@@ -89,6 +90,18 @@ TEST_F(OfficeDispatchTest, ApplicationsOpenShowAndQuitTheirDocuments) {
     fs::copy_file(BuildPath("mso/Vireon.docx"), path);
     ASSERT_EQ(DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path}), 0);
     ASSERT_NE(WordDocumentOf(*document), nullptr);
+    // The shipped template's one picture is in line with the text.
+    DispatchPtr shapes, shape;
+    ASSERT_EQ(DispatchGetObject("InlineShapes", *document, shapes), 0);
+    EXPECT_EQ(DispatchInvokeObject(DISPATCH_METHOD, shape, *shapes, "Item", {2}), DISP_E_BADINDEX);
+    ASSERT_EQ(DispatchInvokeObject(DISPATCH_METHOD, shape, *shapes, "Item", {1}), 0);
+    ASSERT_EQ(DispatchGetPropertyByName(*shape, "Type", value), 0);
+    EXPECT_EQ(VariantInt(value), kInlineShapePicture);
+    ASSERT_EQ(DispatchGetPropertyByName(*shape, "Title", value), 0);
+    EXPECT_EQ(VariantText(value), "{{IP}}");
+    ASSERT_EQ(DispatchGetObject("Shapes", *document, shapes), 0);
+    ASSERT_EQ(DispatchGetPropertyByName(*shapes, "Count", value), 0);
+    EXPECT_EQ(VariantInt(value), 0);
     ASSERT_EQ(DispatchGetPropertyByName(*documents, "Count", value), 0);
     EXPECT_EQ(VariantInt(value), 1);
     EXPECT_EQ(DispatchPutBool(*app, "Visible", false), 0);
