@@ -33,7 +33,7 @@ class OpenFile : public MemberDispatch {
         store();
         return package_->Save(path_) ? 0 : STG_E_WRITEFAULT;
     }
-    // The package, or nullopt when the file is no package at all.
+    // The package, or null when the file is no package at all.
     OfficePackage* Load() {
         std::optional<OfficePackage> package = OfficePackage::Open(path_);
         if (!package) return nullptr;
@@ -56,10 +56,6 @@ class WordDocumentObject : public OpenFile, public std::enable_shared_from_this<
                        return HRESULT(0);
                    });
         Member("Save", kMethod, [this](const DispatchCall&) { return Save([this] { model->Store(); }); });
-        Member("FullName", kGet, [this](const DispatchCall& call) {
-            call.Return(Path());
-            return HRESULT(0);
-        });
     }
     bool Open() {
         OfficePackage* package = Load();
