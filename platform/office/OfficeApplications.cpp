@@ -65,8 +65,6 @@ class WordDocumentObject : public OpenFile, public std::enable_shared_from_this<
     std::optional<WordDocument> model;
 };
 
-class ExcelWorkbookObject;
-
 class RangeObject : public MemberDispatch {
   public:
     explicit RangeObject(DispatchPtr sheet) : sheet_(std::move(sheet)) {
