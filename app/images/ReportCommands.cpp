@@ -85,7 +85,7 @@ void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWi
 
 void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<std::string>& name,
                    wxWindow* parent, const std::string& programFolder) {
-    // The label font is asked once, for the first image that has rows.
+    // The label font is asked once, for the first image that has rows of pixels.
     auto first = std::find_if(views.begin(), views.end(), [](CScopeView* view) {
         return view->Image() && DibHeight(*DibHeader(view->Image())) > 0;
     });
@@ -98,10 +98,8 @@ void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<st
     if (asked && options.ShowModal() != wxID_OK) return;
     ReportRequest request;
     for (CScopeView* view : views) {
-        // Without the shown dialog each view takes the stored options without asking again.
-        CExportOptionsDlg stored(parent, settings,
-                                 view->Image() ? int(DibHeight(*DibHeader(view->Image()))) : 0);
-        DibBuffer image = view->RenderForExport(asked ? &options : &stored);
+        // Without the shown dialog each view takes the stored options: none of them asks.
+        DibBuffer image = view->RenderForExport(asked ? &options : nullptr);
         if (!image) continue;
         request.images.push_back(std::move(image));
         view->CollectMeasurements(request.tables);
