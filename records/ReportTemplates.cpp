@@ -148,3 +148,5 @@ void InstallDefaultReportTemplates(const std::string& programFolder, const std::
                       copyError);
     }
 }
+
+void ClearOfficeAutoRecover(bool) {}

@@ -29,5 +29,10 @@ void FindReportTemplates(std::vector<std::string>& names, const std::string& mas
 // the hexadecimal digits spell; a name that does not decode, or decodes to a path, is not copied.
 void InstallDefaultReportTemplates(const std::string& programFolder, const std::string& mask);
 
+// Clears what the office applications left for recovery under the application's name: Word's
+// (`word`) or Excel's. Our applications work on the files themselves and keep no recovery copies,
+// so nothing is left to delete.
+void ClearOfficeAutoRecover(bool word);
+
 // The stored name of a default template file; nullopt when it is not to be copied.
 std::optional<std::string> DefaultTemplateTargetName(const std::string& fileName);

@@ -24,6 +24,7 @@
 #include "imaging/ops/ProfileSampling.h"
 #include "measure/layers/LayerSet.h"
 #include "platform/picfile/DibLayout.h"
+#include "records/reports/ReportRequest.h"
 #include "view/DisplayCache.h"
 #include "view/LayerSetStore.h"
 #include "view/UndoHistory.h"
@@ -36,6 +37,7 @@
 class CalibrationHost;
 class CCalibrateDlg;
 class CCountAutoDlg;
+class CExportOptionsDlg;
 
 // The image view of every child frame: it owns the still image and its display cache, keeps the zoom
 // and scroll state and paints the picture with its overlays. Live kinds stand for the video that the
@@ -92,6 +94,17 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
 
     virtual bool CanProcessImage() const;
     virtual bool HasImage() const { return m_image != nullptr; }
+
+    // A report can be made now: a live view's picture can be grabbed, or a still view holds an image.
+    bool CanReport() const;
+    // The image with its measurement layers drawn in, for reports: a still view's image, or a live
+    // view's picture of the moment. The label font of `options` when given; otherwise the stored
+    // export options, asked first when "ShowDlg" is on and a layer holds an object. Null when the
+    // user cancels or there is no image to be had.
+    DibBuffer RenderForExport(const CExportOptionsDlg* options);
+    // Appends the view's report table: the included sheet columns of the rows of all its layers, in
+    // layer order, and whether it is calibrated.
+    void CollectMeasurements(std::vector<ReportTable>& tables);
     // The profile window's line: exactly one selected object, a straight line or a chain of points
     // (the first selected becomes the focused one).
     bool HasProfileObject();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/framehub/Framehub.h"
+#include "platform/picfile/DibLayout.h"
 #include "view/geometry/ViewGeometry.h"
 #include "view/geometry/ZoomSteps.h"
 
@@ -52,6 +53,10 @@ class ViewFrameHost {
     virtual FramehubHandle ProfileCaptureHandle() const { return nullptr; }
     // The driver camera of a live frame, whose own histograms the histogram pane follows; null for others.
     virtual void* HistogramCamera() const { return nullptr; }
+    // Whether the live picture of the moment can be grabbed, and the grab: a 24-bit image of the
+    // whole frame, null when there is none.
+    virtual bool CanGrabLivePicture() const { return false; }
+    virtual DibBuffer GrabLivePicture() { return nullptr; }
     // The zoom of the frame's live video; none while the frame shows no live video.
     virtual std::optional<ZoomRatio> LiveZoom() const { return std::nullopt; }
     // A zoom the user chose for the live video; `fit` fits the video into the window instead.

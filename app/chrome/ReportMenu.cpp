@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/images/ReportCommands.h"
 #include "app/images/ScopeFrame.h"
+#include "browse/ThumbnailStrip.h"
 #include "commands/CommandNames.h"
 #include "platform/lingo/Lingo.h"
 #include "records/ReportTemplates.h"
@@ -17,11 +18,22 @@
 
 namespace {
 
-// The image of the active image frame, or null.
+// The view of the active image or live frame when it can give a report now, or null.
 CScopeView* ActiveReportView(CMainFrame& main) {
     auto* frame = dynamic_cast<CScopeFrame*>(main.GetActiveChild());
     CScopeView* view = frame ? frame->View() : nullptr;
-    return view && view->HasSource() ? view : nullptr;
+    return view && view->CanReport() ? view : nullptr;
+}
+
+// The thumbnail view of the active thumbnail frame when items are selected, or null.
+CThumbnailView* ActiveReportStrip(CMainFrame& main) {
+    auto* frame = dynamic_cast<CThumbnailFrame*>(main.GetActiveChild());
+    CThumbnailView* view = frame ? frame->view() : nullptr;
+    return view && view->CountSelected() > 0 ? view : nullptr;
+}
+
+bool ReportEnabled(CMainFrame& main) {
+    return ActiveReportView(main) || ActiveReportStrip(main);
 }
 
 std::vector<wxString> ReportItemLabels(const std::vector<std::string>& names) {
@@ -48,7 +60,10 @@ bool ReportMenuShows(const wxMenu& menu, const std::vector<wxString>& labels, bo
 }
 
 void OpenReport(CMainFrame& main, const std::optional<std::string>& name) {
-    if (CScopeView* view = ActiveReportView(main)) ReportOfView(*view, name, &main, ReportProgramFolder());
+    if (CScopeView* view = ActiveReportView(main))
+        ReportOfView(*view, name, &main, ReportProgramFolder());
+    else if (CThumbnailView* strip = ActiveReportStrip(main))
+        ReportOfViews(strip->ReportSet(), name, &main, ReportProgramFolder());
 }
 
 }  // namespace
@@ -81,7 +96,7 @@ void InstallReportMenus(CMainFrame& main) {
     // The templates the submenu listed when it was last built.
     auto listed = std::make_shared<size_t>(0);
     auto refill = [&main, submenu, listed] {
-        if (submenu) *listed = FillReportMenu(*submenu, ActiveReportView(main) != nullptr);
+        if (submenu) *listed = FillReportMenu(*submenu, ReportEnabled(main));
     };
     refill();
     GetViewEnvironment().reportOfViews = [&main](std::vector<CScopeView*> views,
@@ -99,8 +114,7 @@ void InstallReportMenus(CMainFrame& main) {
     main.Bind(
         wxEVT_MENU, [&main](wxCommandEvent&) { OpenReport(main, std::nullopt); }, kCmdCurrentReport);
     main.Bind(
-        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(ActiveReportView(main) != nullptr); },
-        kCmdCurrentReport);
+        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(ReportEnabled(main)); }, kCmdCurrentReport);
     main.Bind(
         wxEVT_MENU,
         [&main](wxCommandEvent& event) {
@@ -111,6 +125,6 @@ void InstallReportMenus(CMainFrame& main) {
         },
         WxCommandId(kCmdFirstReportTemplate), WxCommandId(kCmdLastReportTemplate));
     main.Bind(
-        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(ActiveReportView(main) != nullptr); },
+        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(ReportEnabled(main)); },
         WxCommandId(kCmdFirstReportTemplate), WxCommandId(kCmdLastReportTemplate));
 }

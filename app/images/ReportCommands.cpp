@@ -4,16 +4,18 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include "app/images/ExportOptionsDlg.h"
-#include "app/images/ExportRender.h"
+#include <algorithm>
+
+#include "app/SystemErrorMessage.h"
 #include "files/SettingsStore.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
-#include "measure/layers/sheet/SheetRowTable.h"
+#include "measure/layers/sheet/SheetColumns.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "records/ReportTemplates.h"
 #include "records/reports/ReportGenerate.h"
+#include "view/ExportOptionsDlg.h"
 #include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
 
@@ -24,31 +26,6 @@ void Warn(wxWindow* parent, const std::string& text) {
 }
 
 }  // namespace
-
-DibBuffer RenderForExport(CScopeView& view, wxWindow* parent) {
-    if (!view.Image()) return nullptr;
-    SettingsStore& settings = view.Document().Context().settings;
-    CExportOptionsDlg options(parent, settings, int(DibHeight(*DibHeader(view.Image()))));
-    if (settings.GetInt("ExportOptions", "ShowDlg", 1) != 0 && view.Layers().GetObjectCount() > 0 &&
-        options.ShowModal() != wxID_OK)
-        return nullptr;
-    return BurnLayersIntoDib(view, options.FontHeight(), options.FontWeight());
-}
-
-void CollectMeasurements(CScopeView& view, std::vector<ReportTable>& tables) {
-    SheetRowTable rows;
-    BuildAllSheetRows(view.Layers(), rows);
-    const ColumnTable& columns = GetColumnTable();
-    ReportTable table;
-    table.calibrated = rows.calibrated != 0;
-    for (const SheetRow& row : rows.rows) {
-        std::vector<std::string> cells;
-        for (int position = 0; position < kSheetColumnCount; ++position)
-            if (columns.IsShown(position)) cells.push_back(Utf16ToUtf8(row.cells[position]));
-        table.rows.push_back(std::move(cells));
-    }
-    tables.push_back(std::move(table));
-}
 
 void DescribeReportColumns(ReportRequest& request) {
     const ColumnTable& columns = GetColumnTable();
@@ -67,6 +44,7 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
     ReportSource source;
     source.programFolder = programFolder;
     source.currentTemplate = settings.GetString("Settings", "Report", ReportTemplateApplication());
+    source.office = {FolderOpenerProgram(), SpawnProgram};
     ReportOutcome outcome;
     {
         wxBusyCursor busy;
@@ -74,15 +52,19 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
     }
     switch (outcome.kind) {
         case ReportOutcome::kNothing:
-            break;
         case ReportOutcome::kFilled:
-            SpawnProgram({FolderOpenerProgram(), outcome.path});
             break;
         case ReportOutcome::kDenied:
             Warn(parent, lingo_string_utf8("ids_reportdenied") + "\n" + outcome.path);
             break;
         case ReportOutcome::kDamaged:
             Warn(parent, lingo_string_utf8("ids_reportdamaged") + "\n" + outcome.path);
+            break;
+        case ReportOutcome::kNoApplication:
+            Warn(parent, lingo_string_utf8(outcome.excel ? "ids_noexcel" : "ids_noword"));
+            break;
+        case ReportOutcome::kOfficeError:
+            ShowSystemErrorMessage(parent, outcome.code);
             break;
         case ReportOutcome::kSystemError:
             Warn(parent, outcome.message);
@@ -93,26 +75,38 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
 void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWindow* parent,
                   const std::string& programFolder) {
     ReportRequest request;
-    DibBuffer image = RenderForExport(view, parent);
+    DibBuffer image = view.RenderForExport(nullptr);
     if (!image) return;
     request.images.push_back(std::move(image));
-    CollectMeasurements(view, request.tables);
+    view.CollectMeasurements(request.tables);
     DescribeReportColumns(request);
     RunReport(request, name, parent, view.Document().Context().settings, programFolder);
 }
 
 void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<std::string>& name,
                    wxWindow* parent, const std::string& programFolder) {
-    if (views.empty()) return;
+    // The label font is asked once, for the first image that has rows of pixels.
+    auto first = std::find_if(views.begin(), views.end(), [](CScopeView* view) {
+        return view->Image() && DibHeight(*DibHeader(view->Image())) > 0;
+    });
+    if (first == views.end()) return;
+    SettingsStore& settings = (*first)->Document().Context().settings;
+    CExportOptionsDlg options(parent, settings, int(DibHeight(*DibHeader((*first)->Image()))));
+    const bool measured = std::any_of(views.begin(), views.end(),
+                                      [](CScopeView* view) { return view->Layers().GetObjectCount() > 0; });
+    const bool asked = measured && settings.GetInt("ExportOptions", "ShowDlg", 1) != 0;
+    if (asked && options.ShowModal() != wxID_OK) return;
     ReportRequest request;
     for (CScopeView* view : views) {
-        DibBuffer image = RenderForExport(*view, parent);
-        if (!image) return;
+        // Without the shown dialog each view takes the stored options: none of them asks.
+        DibBuffer image = view->RenderForExport(asked ? &options : nullptr);
+        if (!image) continue;
         request.images.push_back(std::move(image));
-        CollectMeasurements(*view, request.tables);
+        view->CollectMeasurements(request.tables);
     }
+    if (request.images.empty()) return;
     DescribeReportColumns(request);
-    RunReport(request, name, parent, views.front()->Document().Context().settings, programFolder);
+    RunReport(request, name, parent, settings, programFolder);
 }
 
 std::vector<std::string> ReportTemplateList() {

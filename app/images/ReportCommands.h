@@ -10,11 +10,6 @@ class CScopeView;
 class SettingsStore;
 class wxWindow;
 
-// The view's image with its measurements drawn in (the export options asked when the profile says
-// so); null when the user cancels or there is no image.
-DibBuffer RenderForExport(CScopeView& view, wxWindow* parent);
-// Appends the view's table: the rows of all its layers and whether it is calibrated.
-void CollectMeasurements(CScopeView& view, std::vector<ReportTable>& tables);
 // Captions and unit texts of the current measurement settings.
 void DescribeReportColumns(ReportRequest& request);
 
@@ -28,7 +23,7 @@ void ReportOfView(CScopeView& view, const std::optional<std::string>& name, wxWi
                   const std::string& programFolder);
 
 // One report of the views' images and tables, in their order, with the template `name` (none: the
-// current template).
+// current template); the label font asked once when a view holds a measurement.
 void ReportOfViews(const std::vector<CScopeView*>& views, const std::optional<std::string>& name,
                    wxWindow* parent, const std::string& programFolder);
 

@@ -12,8 +12,6 @@
 #include "app/chrome/CommandIcons.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/TabCloseButton.h"
-#include "app/images/ExportOptionsDlg.h"
-#include "app/images/ExportRender.h"
 #include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "imaging/analysis/HistogramPane.h"
@@ -22,8 +20,10 @@
 #include "records/dbframe/DbInsertCommand.h"
 #include "view/CommandIds.h"
 #include "view/DibClipboard.h"
+#include "view/ExportOptionsDlg.h"
 #include "view/UndoHistory.h"
 #include "view/ViewEnvironment.h"
+#include "view/dib/ExportRender.h"
 
 namespace {
 

@@ -27,8 +27,6 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "app/chrome/ToolbarControls.h"
-#include "app/images/ExportOptionsDlg.h"
-#include "app/images/ExportRender.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/CaptureFolders.h"
 #include "app/live/LiveGrid.h"
@@ -70,10 +68,12 @@
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "view/CommandIds.h"
+#include "view/ExportOptionsDlg.h"
 #include "view/LayerSetStore.h"
 #include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
+#include "view/dib/ExportRender.h"
 #include "view/geometry/GridGeometry.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "app/images/BrowseCommand.h"
 #include "app/live/LiveAreaDraw.h"
 #include "app/live/LiveCameraCaps.h"
+#include "app/live/LiveCapture.h"
 #include "camera/CameraPane.h"
 #include "camera/RoiGroup.h"
 #include "camera/engine/EngineFamily.h"
@@ -413,4 +414,12 @@ void CVideoFrame::SyncLiveAreasFromCamera() {
     CCameraPane* pane = VideoCameraPane();
     if (pane && pane->RoiGroup() && TheLiveVideoGeometry().roiAreaAvailable)
         pane->RoiGroup()->ShowSelectionSize();
+}
+
+bool CVideoFrame::CanGrabLivePicture() const {
+    return capture_ && framehub_can_grab(capture_, 0);
+}
+
+DibBuffer CVideoFrame::GrabLivePicture() {
+    return liveCapture_ ? liveCapture_->GrabFrame(false, 0, nullptr, false) : nullptr;
 }

@@ -34,6 +34,9 @@ class CVideoFrame : public CScopeFrame {
     FramehubHandle CaptureHandle() const { return capture_; }
     FramehubHandle ProfileCaptureHandle() const override { return capture_; }
     void* HistogramCamera() const override { return camera_; }
+    // ViewFrameHost: the live picture for reports, in RGB24.
+    bool CanGrabLivePicture() const override;
+    DibBuffer GrabLivePicture() override;
     // The driver camera object of a driver camera, else null.
     void* Camera() const { return camera_; }
     const LiveSourceDescriptor& Source() const { return source_; }

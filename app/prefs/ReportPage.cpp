@@ -14,11 +14,13 @@
 #include <filesystem>
 
 #include "app/Profile.h"
+#include "app/SystemErrorMessage.h"
 #include "app/chrome/LookTexts.h"
 #include "app/images/ReportCommands.h"
 #include "platform/lingo/Lingo.h"
 #include "records/ReportTemplates.h"
 #include "records/reports/ReportGenerate.h"
+#include "records/reports/ReportTemplateEdit.h"
 #include "view/SpawnProgram.h"
 
 namespace fs = std::filesystem;
@@ -42,9 +44,25 @@ void InstallDefaults() {
     InstallDefaultReportTemplates(ReportProgramFolder(), kXlsxMask);
 }
 
-// A template opens for editing in the desktop's program for its kind.
-void OpenTemplate(const std::string& path) {
-    SpawnProgram({FolderOpenerProgram(), path});
+void ClearAutoRecover() {
+    ClearOfficeAutoRecover(true);
+    ClearOfficeAutoRecover(false);
+}
+
+// A template opens for editing in the office application of its kind.
+void OpenTemplate(wxWindow* parent, const std::string& path) {
+    HRESULT hr;
+    {
+        wxBusyCursor busy;
+        hr = OpenReportTemplate(path, {FolderOpenerProgram(), SpawnProgram});
+    }
+    if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG) {
+        const char* key = HasReportExtension(path, ".xlsx") ? "ids_noexcel" : "ids_noword";
+        wxMessageBox(wxString::FromUTF8(lingo_string_utf8(key)), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_WARNING, parent);
+    } else if (hr < 0) {
+        ShowSystemErrorMessage(parent, hr);
+    }
 }
 
 bool Ask(wxWindow* parent, const char* key) {
@@ -116,6 +134,7 @@ void CReportPage::BuildPage() {
     SetSizer(column);
     if (TemplatePaths().empty()) {
         wxBusyCursor busy;
+        ClearAutoRecover();
         InstallDefaults();
     }
     FillTemplateList();
@@ -156,8 +175,11 @@ bool CReportPage::OnApply() {
 void CReportPage::OnEdit() {
     const std::string path = SelectedPath();
     if (path.empty()) return;
-    wxBusyCursor busy;
-    OpenTemplate(path);
+    {
+        wxBusyCursor busy;
+        ClearAutoRecover();
+    }
+    OpenTemplate(this, path);
 }
 
 void CReportPage::OnClone() {
@@ -174,7 +196,7 @@ void CReportPage::OnClone() {
         std::error_code error;
         if (fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error)) {
             list_->Append(wxString::FromUTF8(copy));
-            OpenTemplate(copy);
+            OpenTemplate(this, copy);
         } else {
             wxMessageBox(wxString::FromUTF8(error.message()), wxTheApp->GetAppDisplayName(),
                          wxOK | wxICON_WARNING, this);
@@ -198,6 +220,7 @@ void CReportPage::OnReset() {
     if (!Ask(this, "ids_reportresall")) return;
     {
         wxBusyCursor busy;
+        ClearAutoRecover();
         for (const std::string& path : TemplatePaths()) {
             std::error_code error;
             fs::remove(path, error);

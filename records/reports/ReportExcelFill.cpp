@@ -1,10 +1,12 @@
 // ReportExcelFill.cpp - the Excel fill: text placeholders, pictures, and the table rows of the first sheet.
 #include "records/reports/ReportExcelFill.h"
 
+#include "platform/office/Dispatch.h"
 #include "platform/office/ExcelWorkbook.h"
-#include "platform/office/OfficePackage.h"
+#include "platform/office/OfficeShapes.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
+#include "records/reports/ReportReplace.h"
 
 namespace {
 
@@ -12,23 +14,21 @@ namespace {
 constexpr int kScanRows = 128;
 constexpr int kScanColumns = 26;
 
-void ReplacePictures(ExcelSheet& sheet, const ReportRequest& request) {
-    std::vector<ExcelPicture> slots;
+void ReplacePictures(DispatchObject& worksheet, ExcelSheet& sheet, const ReportRequest& request) {
+    std::vector<PictureSlot> slots;
+    ReplacePicturePlaceholders(worksheet, "Shapes", kShapePicture, slots);
     std::vector<int> numbers;
-    for (ExcelPicture& picture : sheet.Pictures()) {
-        const std::optional<int> number = PictureNumber(picture.title, picture.alternativeText);
-        if (!number || picture.width <= 0 || picture.height <= 0) continue;
-        slots.push_back(picture);
-        numbers.push_back(*number);
-    }
+    for (const PictureSlot& slot : slots)
+        numbers.push_back(slot.number);
     const std::vector<int> images = AssignPictures(numbers, request.images.size());
     for (size_t j = 0; j < slots.size(); ++j) {
-        if (images[j] < 0) continue;
+        const ExcelPicture* picture = ExcelPictureOf(*slots[j].shape);
+        if (images[j] < 0 || !picture) continue;
         const uint8_t* dib = request.images[size_t(images[j])].get();
         const std::string png = EncodeReportPng(dib);
         if (png.empty()) continue;
         const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
-        sheet.ReplacePicture(slots[j], png, size.width, size.height);
+        sheet.ReplacePicture(*picture, png, size.width, size.height);
     }
 }
 
@@ -72,24 +72,40 @@ void ExpandRow(ExcelSheet& sheet, int row, const ReportRequest& request) {
     }
 }
 
+void FillWorkbook(DispatchObject& excel, DispatchObject& worksheet, ExcelSheet& sheet,
+                  const ReportRequest& request) {
+    for (const auto& [find, replacement] : DateUnitReplacements(request))
+        ExcelReplaceAll(excel, find, replacement);
+    ReplacePictures(worksheet, sheet, request);
+    if (request.RowCount() == 0) return;
+    for (const auto& [find, replacement] : TableCellReplacements(request.tables))
+        ExcelReplaceAll(excel, find, replacement);
+    // From the last row up, so that rows inserted below never meet the scan again.
+    for (int row = kScanRows; row >= 1; --row)
+        ExpandRow(sheet, row, request);
+}
+
 }  // namespace
 
-bool FillExcelReport(const std::string& path, const ReportRequest& request) {
-    std::optional<OfficePackage> package = OfficePackage::Open(path);
-    if (!package) return false;
-    std::optional<ExcelWorkbook> workbook = ExcelWorkbook::Load(*package);
-    if (!workbook) return false;
-    for (const auto& [find, replacement] : DateUnitReplacements(request))
-        workbook->ActiveSheet().ReplaceAll(find, replacement);
-    ExcelSheet& sheet = workbook->FirstSheet();
-    ReplacePictures(sheet, request);
-    if (request.RowCount() > 0) {
-        for (const auto& [find, replacement] : TableCellReplacements(request.tables))
-            workbook->ActiveSheet().ReplaceAll(find, replacement);
-        // From the last row up, so that rows inserted below never meet the scan again.
-        for (int row = kScanRows; row >= 1; --row)
-            ExpandRow(sheet, row, request);
+HRESULT FillExcelReport(const std::string& path, const ReportRequest& request, const OfficeHost& host) {
+    DispatchPtr excel;
+    if (const HRESULT hr = CreateOfficeApplication("Excel.Application", host, excel); hr < 0) return hr;
+    DispatchPutBool(*excel, "DisplayAlerts", false);
+    DispatchPtr workbooks, workbook, worksheets, worksheet, cell;
+    HRESULT hr = DispatchGetObject("Workbooks", *excel, workbooks);
+    if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, workbook, *workbooks, "Open", {path});
+    if (hr >= 0) hr = DispatchGetObject("Worksheets", *workbook, worksheets);
+    if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1));
+    if (hr >= 0) {
+        FillWorkbook(*excel, *worksheet, *ExcelSheetOf(*worksheet), request);
+        if (DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("A1")) >= 0)
+            DispatchCallMethod(nullptr, "Select", *cell);
+        hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *workbook, "Save");
     }
-    workbook->Store();
-    return package->Save(path);
+    if (hr >= 0) {
+        DispatchPutBool(*excel, "DisplayAlerts", false);
+        hr = DispatchPutBool(*excel, "Visible", true);
+    }
+    if (hr < 0) DispatchCallMethod(nullptr, "Quit", *excel);
+    return hr;
 }

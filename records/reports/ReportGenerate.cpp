@@ -83,6 +83,8 @@ ReportOutcome GenerateReport(const ReportRequest& request, const std::optional<s
     if (!folder) return outcome;
     std::string file = name ? *name : source.currentTemplate;
     if (file.empty()) {
+        ClearOfficeAutoRecover(true);
+        ClearOfficeAutoRecover(false);
         InstallDefaults(source);
         file = FirstTemplate();
         if (file.empty()) return outcome;
@@ -104,12 +106,17 @@ ReportOutcome GenerateReport(const ReportRequest& request, const std::optional<s
         outcome.message = SystemText(error);
         return outcome;
     }
-    const bool filled = excel ? FillExcelReport(copy, request) : FillWordReport(copy, request);
-    if (!filled) {
-        // The copy of a damaged template is of no use; the template itself was never touched.
+    const HRESULT hr =
+        excel ? FillExcelReport(copy, request, source.office) : FillWordReport(copy, request, source.office);
+    outcome.excel = excel;
+    if (hr < 0) {
+        // An unfilled copy is of no use; the template itself was never touched.
         unlink(copy.c_str());
-        outcome.kind = ReportOutcome::kDamaged;
         outcome.path = path;
+        outcome.code = hr;
+        outcome.kind = hr == STG_E_DOCFILECORRUPT                            ? ReportOutcome::kDamaged
+                       : hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG ? ReportOutcome::kNoApplication
+                                                                             : ReportOutcome::kOfficeError;
         return outcome;
     }
     outcome.kind = ReportOutcome::kFilled;

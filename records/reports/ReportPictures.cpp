@@ -20,6 +20,35 @@ std::optional<int> PictureNumber(const std::string& title, const std::string& al
     return int(number);
 }
 
+namespace {
+
+// A property read by name; the empty value when it cannot be read.
+Variant Property(DispatchObject& object, const char* name) {
+    Variant value;
+    if (DispatchGetPropertyByName(object, name, value) < 0) return {};
+    return value;
+}
+
+}  // namespace
+
+void ReplacePicturePlaceholders(DispatchObject& holder, const std::string& collection, int32_t type,
+                                std::vector<PictureSlot>& slots) {
+    DispatchPtr shapes;
+    if (DispatchGetObject(collection, holder, shapes) < 0 || !shapes) return;
+    const int32_t count = VariantInt(Property(*shapes, "Count"));
+    for (int32_t i = 1; i <= count; ++i) {
+        DispatchPtr shape;
+        if (DispatchInvokeObject(DISPATCH_METHOD, shape, *shapes, "Item", {i}) < 0 || !shape) continue;
+        if (VariantInt(Property(*shape, "Type")) != type) continue;
+        const std::optional<int> number = PictureNumber(VariantText(Property(*shape, "Title")),
+                                                        VariantText(Property(*shape, "AlternativeText")));
+        if (!number) continue;
+        PictureSlot slot{shape, VariantFloat(Property(*shape, "Width")),
+                         VariantFloat(Property(*shape, "Height")), *number};
+        if (slot.width > 0 && slot.height > 0) slots.push_back(std::move(slot));
+    }
+}
+
 std::vector<int> AssignPictures(const std::vector<int>& numbers, size_t imageCount) {
     const bool inOrder = std::any_of(numbers.begin(), numbers.end(), [](int n) { return n == 0; });
     std::vector<int> images;

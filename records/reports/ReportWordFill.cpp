@@ -1,10 +1,12 @@
 // ReportWordFill.cpp - the Word fill: text placeholders, pictures, and table rows and columns.
 #include "records/reports/ReportWordFill.h"
 
-#include "platform/office/OfficePackage.h"
+#include "platform/office/Dispatch.h"
+#include "platform/office/OfficeShapes.h"
 #include "platform/office/WordDocument.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
+#include "records/reports/ReportReplace.h"
 
 namespace {
 
@@ -17,25 +19,23 @@ std::string StripCellEnd(std::string text) {
     return text;
 }
 
-void ReplacePictures(WordDocument& document, const ReportRequest& request) {
-    std::vector<WordPicture> slots;
+// Pictures in line with the text are found before floating ones.
+void ReplacePictures(DispatchObject& holder, WordDocument& document, const ReportRequest& request) {
+    std::vector<PictureSlot> slots;
+    ReplacePicturePlaceholders(holder, "InlineShapes", kInlineShapePicture, slots);
+    ReplacePicturePlaceholders(holder, "Shapes", kShapePicture, slots);
     std::vector<int> numbers;
-    // Pictures in line with the text are found before floating ones.
-    for (bool inlinePictures : {true, false})
-        for (WordPicture& picture : document.Pictures(inlinePictures)) {
-            const std::optional<int> number = PictureNumber(picture.title, picture.alternativeText);
-            if (!number || picture.width <= 0 || picture.height <= 0) continue;
-            slots.push_back(picture);
-            numbers.push_back(*number);
-        }
+    for (const PictureSlot& slot : slots)
+        numbers.push_back(slot.number);
     const std::vector<int> images = AssignPictures(numbers, request.images.size());
     for (size_t j = 0; j < slots.size(); ++j) {
-        if (images[j] < 0) continue;
+        const WordPicture* picture = WordPictureOf(*slots[j].shape);
+        if (images[j] < 0 || !picture) continue;
         const uint8_t* dib = request.images[size_t(images[j])].get();
         const std::string png = EncodeReportPng(dib);
         if (png.empty()) continue;
         const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
-        document.ReplacePicture(slots[j], png, size.width, size.height);
+        document.ReplacePicture(*picture, png, size.width, size.height);
     }
 }
 
@@ -110,21 +110,30 @@ void FillTables(WordDocument& document, const ReportRequest& request) {
             ExpandRow(table, row, request);
 }
 
+void FillDocument(DispatchObject& word, DispatchObject& holder, WordDocument& document,
+                  const ReportRequest& request) {
+    for (const auto& [find, replacement] : DateUnitReplacements(request))
+        WordReplaceAll(word, find, replacement);
+    ReplacePictures(holder, document, request);
+    if (request.RowCount() == 0) return;
+    for (const auto& [find, replacement] : TableCellReplacements(request.tables))
+        WordReplaceAll(word, find, replacement);
+    FillTables(document, request);
+}
+
 }  // namespace
 
-bool FillWordReport(const std::string& path, const ReportRequest& request) {
-    std::optional<OfficePackage> package = OfficePackage::Open(path);
-    if (!package) return false;
-    std::optional<WordDocument> document = WordDocument::Load(*package);
-    if (!document) return false;
-    for (const auto& [find, replacement] : DateUnitReplacements(request))
-        document->ReplaceAll(find, replacement);
-    ReplacePictures(*document, request);
-    if (request.RowCount() > 0) {
-        for (const auto& [find, replacement] : TableCellReplacements(request.tables))
-            document->ReplaceAll(find, replacement);
-        FillTables(*document, request);
+HRESULT FillWordReport(const std::string& path, const ReportRequest& request, const OfficeHost& host) {
+    DispatchPtr word;
+    if (const HRESULT hr = CreateOfficeApplication("Word.Application", host, word); hr < 0) return hr;
+    DispatchPtr documents, document;
+    HRESULT hr = DispatchGetObject("Documents", *word, documents);
+    if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path});
+    if (hr >= 0) {
+        FillDocument(*word, *document, *WordDocumentOf(*document), request);
+        hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *document, "Save");
     }
-    document->Store();
-    return package->Save(path);
+    if (hr >= 0) hr = DispatchPutBool(*word, "Visible", true);
+    if (hr < 0) DispatchCallMethod(nullptr, "Quit", *word);
+    return hr;
 }

@@ -38,7 +38,6 @@
 #include "app/chrome/UndoPane.h"
 #include "app/images/BatchSave.h"
 #include "app/images/BatchSaveDlg.h"
-#include "app/images/ExportOptionsDlg.h"
 #include "commands/CommandNames.h"
 #include "files/FileTexts.h"
 #include "measure/layers/CurrentTool.h"
@@ -48,6 +47,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
 #include "view/DibClipboard.h"
+#include "view/ExportOptionsDlg.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 

@@ -1,19 +1,26 @@
 // ReportCommandsTest.cpp - File > Current Report and the Report submenu on a real main frame, the
 // reports read back by LibreOffice and poppler.
+#include <wx/listbook.h>
+#include <wx/listctrl.h>
+#include <wx/propdlg.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
-#include "app/images/ExportOptionsDlg.h"
+#include "app/prefs/ReportPage.h"
 #include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/shapes/Rect.h"
 #include "records/ReportTemplates.h"
 #include "view/CommandIds.h"
+#include "view/ExportOptionsDlg.h"
+#include "view/NameDlg.h"
 #include "view/ScopeView.h"
 
 namespace fs = std::filesystem;
@@ -110,12 +117,15 @@ class ReportCommandsTest : public ChromeFrameTest {
         return out + "/" + fs::path(path).stem().string() + "." + format.substr(0, format.find(':'));
     }
 
-    // Runs the menu item with the export options confirmed as they stand.
-    bool ClickReportItem(const wxString& label) {
+    // Runs the menu item with the export options confirmed as they stand; the messages shown go to
+    // `messages` when given.
+    bool ClickReportItem(const wxString& label, std::vector<std::string>* messages = nullptr) {
         DialogAnswers confirm(answers_, [](wxDialog* dialog) {
             return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
         });
-        return ClickFrameMenuLabelled(main_, label);
+        const bool clicked = ClickFrameMenuLabelled(main_, label);
+        if (messages) *messages = confirm.messages;
+        return clicked;
     }
 
     std::string record_ = folder_.File("opened.txt");
@@ -246,4 +256,99 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->GetItemLabelText(), wxString::FromUTF8(lingo_string_utf8("ids_none")));
     EXPECT_FALSE(items[0]->IsEnabled());
+}
+
+TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExcel) {
+    InstallDefaults();
+    StartMainFrame();
+    SetReportProgramFolder(BuildPath("bin"));
+    ASSERT_NE(MeasuredImage(), nullptr);
+    // The desktop's opener looked up on a PATH that does not hold it.
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    fs::create_directories(folder_.File("empty"));
+    setenv("VIREON_FOLDER_OPENER", "vireon-missing-opener", 1);
+    setenv("PATH", folder_.File("empty").c_str(), 1);
+    std::vector<std::string> word, excel;
+    const bool clicked = ClickReportItem("Current Report", &word) && ClickReportItem("Vireon.xlsx", &excel);
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(word, std::vector<std::string>{lingo_string_utf8("ids_noword")});
+    EXPECT_EQ(excel, std::vector<std::string>{lingo_string_utf8("ids_noexcel")});
+    // No copy is left behind and nothing was opened.
+    EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
+    EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(ReportCommandsTest, ADamagedCurrentTemplateGivesOneMessageAndStaysUntouched) {
+    fs::create_directories(templates_);
+    const std::string shipped = ReadText(BuildPath("mso/Vireon.docx"));
+    const std::string damaged = templates_ + "/Vireon.docx";
+    std::ofstream(damaged, std::ios::binary) << shipped.substr(0, shipped.size() / 2);
+    StartMainFrame();
+    SetReportProgramFolder(BuildPath("bin"));
+    ASSERT_NE(MeasuredImage(), nullptr);
+    std::vector<std::string> messages;
+    ASSERT_TRUE(ClickReportItem("Current Report", &messages));
+    EXPECT_EQ(messages, std::vector<std::string>{lingo_string_utf8("ids_reportdamaged") + "\n" + damaged});
+    EXPECT_EQ(ReadText(damaged), shipped.substr(0, shipped.size() / 2));
+    EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
+    EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(ReportCommandsTest, PreferencesReportClonesATemplateAndOpensTheCopyForEditing) {
+    StartMainFrame();
+    SetReportProgramFolder(BuildPath("bin"));
+    std::vector<std::string> listed;
+    // The person picks the "Report" page, clones the selected template as "a/b" and then "a.", and
+    // closes the sheet.
+    DialogAnswers person(answers_, [&](wxDialog* dialog) -> int {
+        if (dynamic_cast<CReportNameDlg*>(dialog))
+            return RunOnceShown(dialog, [](wxDialog* names) {
+                auto* edit = static_cast<wxTextCtrl*>(names->FindWindow(CNameDlg::kNameEditId));
+                for (const char* name : {"a/b", "a."}) {
+                    edit->SetValue(name);
+                    ClickControl(names->FindWindow(wxID_OK));
+                    GuiSettle();
+                }
+            });
+        if (!dynamic_cast<wxPropertySheetDialog*>(dialog)) return wxID_CANCEL;
+        return RunOnceShown(dialog, [&](wxDialog* sheet) {
+            auto* book = dynamic_cast<wxListbook*>(static_cast<wxPropertySheetDialog*>(sheet)->GetBookCtrl());
+            ASSERT_NE(book, nullptr);
+            wxListView* pages = book->GetListView();
+            for (long row = 0; row < pages->GetItemCount(); ++row) {
+                if (pages->GetItemText(row) != "Report") continue;
+                wxRect rect;
+                pages->GetItemRect(row, rect);
+                ClickAt(pages->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+            }
+            // Control numbers repeat between pages: the Report page's own are looked up in it.
+            std::function<CReportPage*(wxWindow*)> reportPage = [&](wxWindow* window) -> CReportPage* {
+                if (auto* page = dynamic_cast<CReportPage*>(window)) return page;
+                for (wxWindow* child : window->GetChildren())
+                    if (CReportPage* page = reportPage(child)) return page;
+                return nullptr;
+            };
+            CReportPage* page = nullptr;
+            ASSERT_TRUE(GuiWaitFor([&] {
+                page = reportPage(sheet);
+                return page && page->IsShownOnScreen();
+            }));
+            wxWindow* clone = page->FindWindow(CReportPage::kCloneButton);
+            // The defaults were put in the empty folder when the page opened.
+            auto* list = static_cast<wxChoice*>(page->FindWindow(CReportPage::kTemplateList));
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                listed.push_back(fs::path(list->GetString(i).utf8_string()).filename().string());
+            ClickControl(clone);
+            GuiWaitFor([&] { return !Opened().empty(); }, kGuiLongWaitMilliseconds);
+            ClickControl(sheet->FindWindow(wxID_CANCEL));
+        });
+    });
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Preferences..."));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Vireon.docx", "Vireon.xlsx"}));
+    EXPECT_EQ(person.messages, std::vector<std::string>{lingo_string_utf8("ids_filenr")});
+    EXPECT_TRUE(fs::exists(templates_ + "/a.docx"));
+    EXPECT_FALSE(fs::exists(templates_ + "/a"));
+    EXPECT_EQ(Opened(), std::vector<std::string>{"1 " + templates_ + "/a.docx"});
 }

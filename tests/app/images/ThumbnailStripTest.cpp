@@ -12,7 +12,6 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/images/BrowseCommand.h"
 #include "app/images/CompareFrame.h"
-#include "app/images/ExportOptionsDlg.h"
 #include "browse/BrowseFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "files/FileTexts.h"
@@ -25,6 +24,7 @@
 #include "tests/app/images/StitchWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/records/reports/ReportFixture.h"
+#include "view/ExportOptionsDlg.h"
 
 namespace {
 
@@ -518,12 +518,17 @@ TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTa
     ASSERT_NE(view, nullptr);
     Click(view, 0);
     Click(view, 1, true);
+    // The label font is asked once for both images.
+    int asked = 0;
     {
-        DialogAnswers confirm(answers_, [](wxDialog* dialog) {
-            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        DialogAnswers confirm(answers_, [&asked](wxDialog* dialog) {
+            if (!dynamic_cast<CExportOptionsDlg*>(dialog)) return int(wxID_CANCEL);
+            ++asked;
+            return int(wxID_OK);
         });
         ASSERT_TRUE(StripChoose(view, "Current Report"));
     }
+    EXPECT_EQ(asked, 1);
     ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record); }, kGuiLongWaitMilliseconds))
         << testing::PrintToString(answers_.messages);
     // The template is also in the Report submenu.
@@ -542,6 +547,25 @@ TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTa
         firstCells.push_back(row.substr(0, row.find('|')));
     EXPECT_EQ(std::count(firstCells.begin(), firstCells.end(), "1"), 2) << body;
     EXPECT_EQ(std::count(firstCells.begin(), firstCells.end(), "2"), 1) << body;
+
+    // While the thumbnail window is active, the main menu's Current Report reports its selection too.
+    {
+        DialogAnswers confirm(answers_, [](wxDialog* dialog) {
+            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        });
+        ASSERT_EQ(main_->GetActiveChild(), view->GetParent());
+        ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Current Report"));
+    }
+    std::string second;
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            std::ifstream reread(record);
+            std::string line;
+            return std::getline(reread, line) && std::getline(reread, second);
+        },
+        kGuiLongWaitMilliseconds));
+    EXPECT_NE(second, path);
+    EXPECT_EQ(report_test::DocxPictures(second), report_test::DocxPictures(path));
     unsetenv("VIREON_FOLDER_OPENER");
     unsetenv("TMPDIR");
 }

@@ -65,8 +65,10 @@ extern "C" {
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "platform/videofile/VideoFileReader.h"
+#include "records/ReportTemplates.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneGroupAccess.h"
+#include "tests/records/reports/ReportFixture.h"
 #include "tests/support/GuiHarness.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
@@ -153,6 +155,40 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
     EXPECT_EQ(frame_->cameraPane()->State().kind, CameraNone);
     EXPECT_EQ(frame_->cameraPane()->State().captureHandle, nullptr);
     EXPECT_EQ(GetVideoWidth(), 0);
+}
+
+// Current Report on the live frame fills the template with the picture of the moment.
+TEST_F(LiveFrameTest, CurrentReportOfTheLiveFrameHoldsItsPictureOfTheMoment) {
+    TestFolder folder("live-report");
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    std::filesystem::create_directories(folder / "tmp");
+    setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    const std::string record = (folder / "opened.txt").string();
+    const std::string opener = (folder / "opener.sh").string();
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
+    SetReportTemplateOwner("Calvexa", "Vireon");
+    report_test::WriteDocx(*ReportTemplateFolder() + "/Vireon.docx",
+                           report_test::Picture("{{IP}}", "", 160, 90));
+
+    CVideoFrame* live = OpenCamera(0, 1);
+    ASSERT_NE(live, nullptr);
+    // The video at 1920 x 1080, drawing again.
+    SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    ASSERT_TRUE(LiveFramesDrawn(live, info.framesDrawn + 3, 5000));
+    DialogAnswers person;
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Current Report"));
+    ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record); }, kGuiLongWaitMilliseconds))
+        << testing::PrintToString(person.messages);
+    std::ifstream opened(record);
+    std::string path;
+    std::getline(opened, path);
+    EXPECT_EQ(report_test::DocxPictures(path), "inline   160.0 90.0 1920 1080\n");
+    unsetenv("VIREON_FOLDER_OPENER");
+    unsetenv("TMPDIR");
 }
 
 // The thumbnail window shows the live camera first, captioned with its name, and draws each new frame

@@ -112,6 +112,22 @@ TEST_F(ReportPageTest, DeleteNeedsASecondTemplateAndResetBringsTheDefaultsBack) 
     EXPECT_TRUE(page->FindWindow(CReportPage::kDeleteButton)->IsEnabled());
 }
 
+TEST_F(ReportPageTest, EditOpensTheTemplateOrSaysItsApplicationIsMissing) {
+    CReportPage* page = ShowPage();
+    DialogAnswers person;
+    Click(page, CReportPage::kEditButton);
+    ASSERT_TRUE(GuiWaitFor([&] { return !Opened().empty(); }));
+    EXPECT_EQ(Opened(), std::vector<std::string>{folder_ + "/Vireon.docx"});
+    setenv("VIREON_FOLDER_OPENER", scratch_.File("missing-opener").c_str(), 1);
+    Click(page, CReportPage::kEditButton);
+    auto* list = static_cast<wxChoice*>(page->FindWindow(CReportPage::kTemplateList));
+    list->SetStringSelection(wxString::FromUTF8(folder_ + "/Vireon.xlsx"));
+    Click(page, CReportPage::kEditButton);
+    EXPECT_EQ(person.messages,
+              (std::vector<std::string>{lingo_string_utf8("ids_noword"), lingo_string_utf8("ids_noexcel")}));
+    EXPECT_EQ(Opened().size(), 1u);
+}
+
 TEST(ReportCloneName, TheKindsExtensionIsAddedOnce) {
     const struct {
         const char* name;

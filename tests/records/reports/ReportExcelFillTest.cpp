@@ -30,7 +30,7 @@ TEST_F(ReportExcelFillTest, InsertedRowsMoveCellsMergesAndPicturesDown) {
                {"A7", "on {{D}}.{{m}}.{{YYYY}}!"},
                {"A129", "{{MT}}"}},
               "A3:B4");
-    ASSERT_TRUE(FillExcelReport(path_, request_));
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
     // The new rows carry the placeholder row's cell formats; row 129 lies outside the scan.
     EXPECT_EQ(XlsxSheet(path_),
               "2: A2=r1c1/1 B2=r1c2/\n"
@@ -52,7 +52,7 @@ TEST_F(ReportExcelFillTest, TableAndHeaderOfOneRowBothExpandAndStopAtColumnZ) {
                       {"G2", "{{MH}}"},
                       {"A3", "{{MT.1.1}}"},
                       {"A4", "{{MT.1.-1.5}}"}});
-    ASSERT_TRUE(FillExcelReport(path_, request_));
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
     // One measurement row inserts nothing.
     EXPECT_EQ(XlsxSheet(path_),
               "1: X1=r1c1/1 Y1=r1c2/ Z1=r1c3/\n"
@@ -65,8 +65,45 @@ TEST_F(ReportExcelFillTest, TableAndHeaderOfOneRowBothExpandAndStopAtColumnZ) {
 TEST_F(ReportExcelFillTest, PictureFitsItsBoxAtItsCorner) {
     request_.images.push_back(TestImage(400, 400));
     WriteXlsx(path_, {{"A1", "x"}});
-    ASSERT_TRUE(FillExcelReport(path_, request_));
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
     EXPECT_EQ(XlsxSheet(path_),
               "1: A1=x/1\n"
               "picture 39 100.0 100.0 \n");
+}
+
+TEST_F(ReportExcelFillTest, TextPlaceholdersGoToTheActiveSheetAndTablesToTheFirst) {
+    request_.tables = {TestTable(2, 1)};
+    request_.now = LocalTime(2005, 3, 7, 8, 9, 4);
+    WriteXlsx(path_, {{"A1", "{{YYYY}} {{MT.1.1.1}}"}, {"A2", "{{MT}}"}});
+    // A second sheet, the one the workbook opens on.
+    OfficePackage package = OfficePackage::Open(path_).value();
+    package.Write("xl/worksheets/sheet2.xml",
+                  "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                  "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>{{YYYY}} {{MT.1.-1.1}}</t></is></c></row>"
+                  "</sheetData></worksheet>");
+    std::string workbook = package.Read("xl/workbook.xml");
+    workbook.replace(workbook.find("activeTab=\"0\""), 13, "activeTab=\"1\"");
+    workbook.insert(workbook.find("</sheets>"), "<sheet name=\"Second\" sheetId=\"2\" r:id=\"rId9\"/>");
+    package.Write("xl/workbook.xml", workbook);
+    std::string relationships = package.Read("xl/_rels/workbook.xml.rels");
+    relationships.insert(
+        relationships.find("</Relationships>"),
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>");
+    package.Write("xl/_rels/workbook.xml.rels", relationships);
+    ASSERT_TRUE(package.Save(path_));
+
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
+    EXPECT_EQ(XlsxSheet(path_),
+              "1: A1={{YYYY}} {{MT.1.1.1}}/1\n"
+              "2: A2=r1c1/1\n"
+              "3: A3=r2c1/1\n"
+              "picture 40 - - {{IP}}\n");
+    EXPECT_EQ(Python("import sys,zipfile\n"
+                     "import xml.etree.ElementTree as E\n"
+                     "S=\"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
+                     "r=E.fromstring(zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet2.xml\"))\n"
+                     "print(\"\".join(t.text for t in r.iter(S+\"t\")))\n",
+                     path_),
+              "2005 r2c1\n");
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/lingo/Lingo.h"
+#include "platform/office/OfficeApplications.h"
 #include "platform/office/OfficePackage.h"
 #include "platform/picfile/DibLayout.h"
 #include "records/ReportTemplates.h"
@@ -138,6 +139,11 @@ inline std::string DocxPictures(const std::string& path) {
         "  print(d.tag[len(P):],p.get(\"title\",\"\"),p.get(\"descr\",\"\"),int(e.get(\"cx\"))/12700,"
         "int(e.get(\"cy\"))/12700,w,h)\n",
         path);
+}
+
+// Shows the filled documents to nobody: the opener is a program that is there, and nothing starts.
+inline OfficeHost QuietHost() {
+    return {"true", [](const std::vector<std::string>&) { return true; }};
 }
 
 // A 24-bit image of a flat colour.

@@ -43,6 +43,10 @@ class ReportGenerateTest : public ::testing::Test {
         request_.tables = {TestTable(2, 3, false)};
         request_.captions = {"#", "Name", "Length"};
         request_.pixelUnit = {"Pixel", "px"};
+        source_.office = {"true", [this](const std::vector<std::string>& argv) {
+                              shown_.push_back(argv);
+                              return true;
+                          }};
     }
 
     void TearDown() override {
@@ -64,6 +68,8 @@ class ReportGenerateTest : public ::testing::Test {
     std::string savedTmp_;
     ReportSource source_;
     ReportRequest request_;
+    // The command lines the office applications started to show their documents.
+    std::vector<std::vector<std::string>> shown_;
 };
 
 }  // namespace
@@ -83,6 +89,7 @@ TEST_F(ReportGenerateTest, AMissingTemplateInstallsTheDefaultsAndANameWithoutExt
     const std::string body = DocxBody(outcome.path);
     EXPECT_EQ(body.find("{{"), std::string::npos) << body;
     EXPECT_NE(body.find("r2c3"), std::string::npos) << body;
+    EXPECT_EQ(shown_, (std::vector<std::vector<std::string>>{{"true", outcome.path}}));
 }
 
 TEST_F(ReportGenerateTest, AnEmptyCurrentTemplateTakesTheFirstAndANamedExcelTemplateIsExcel) {
@@ -123,6 +130,33 @@ TEST_F(ReportGenerateTest, DamagedTemplatesFailWithOneMessageAndStayUntouched) {
         EXPECT_EQ(ReadBytes(templates_ / name), before);
         EXPECT_TRUE(Copies().empty());
     }
+}
+
+TEST_F(ReportGenerateTest, WithoutTheProgramThatShowsReportsWordOrExcelIsMissing) {
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    fs::create_directories(folder_ / "empty");
+    for (const std::string& opener : {std::string("true"), (folder_ / "missing-opener").string()}) {
+        // A name looked up on a PATH without it, and a path that is not there.
+        setenv("PATH", (folder_ / "empty").c_str(), 1);
+        source_.office.opener = opener;
+        for (const char* name : {"Vireon.docx", "Vireon.xlsx"}) {
+            SCOPED_TRACE(opener + " " + name);
+            const ReportOutcome outcome = GenerateReport(request_, std::string(name), source_);
+            EXPECT_EQ(outcome.kind, ReportOutcome::kNoApplication);
+            EXPECT_EQ(outcome.code, CO_E_CLASSSTRING);
+            EXPECT_EQ(outcome.excel, fs::path(name).extension() == ".xlsx");
+            EXPECT_TRUE(Copies().empty());
+        }
+        setenv("PATH", savedPath.c_str(), 1);
+    }
+    EXPECT_TRUE(shown_.empty());
+    // An opener that cannot be started fails the report after the fill, with the application's code.
+    source_.office = {"true", [](const std::vector<std::string>&) { return false; }};
+    const ReportOutcome outcome = GenerateReport(request_, std::string("Vireon.docx"), source_);
+    EXPECT_EQ(outcome.kind, ReportOutcome::kOfficeError);
+    EXPECT_EQ(outcome.code, CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_TRUE(Copies().empty());
 }
 
 TEST_F(ReportGenerateTest, WithoutATemporaryFolderTheSystemSaysWhy) {

@@ -17,7 +17,7 @@ class ReportWordFillTest : public ::testing::Test {
     std::string Fill(const std::string& body) {
         const std::string path = (folder_ / "report.docx").string();
         WriteDocx(path, body);
-        EXPECT_TRUE(FillWordReport(path, request_));
+        EXPECT_EQ(FillWordReport(path, request_, QuietHost()), 0);
         return DocxBody(path);
     }
 
@@ -86,7 +86,7 @@ TEST_F(ReportWordFillTest, NumberedPicturesTakeTheirImagesAndTheRestStay) {
     const std::string path = (folder_ / "pictures.docx").string();
     WriteDocx(path, Picture("{{IP2}}", "", 100, 100) + Picture("{{IP1}}", "", 100, 100) +
                         Picture("{{IP3}}", "", 100, 100));
-    ASSERT_TRUE(FillWordReport(path, request_));
+    ASSERT_EQ(FillWordReport(path, request_, QuietHost()), 0);
     EXPECT_EQ(DocxPictures(path),
               "inline   100.0 100.0 30 30\n"
               "inline   100.0 50.0 40 20\n"
@@ -99,7 +99,7 @@ TEST_F(ReportWordFillTest, AnUnnumberedPictureTakesTheImagesInOrderInlineFirst) 
     const std::string path = (folder_ / "pictures.docx").string();
     WriteDocx(path, Picture("{{IP}}", "", 90, 90, false) + Picture("{{IP5}}", "", 90, 90) +
                         Picture("{{IP}}", "", 90, 90));
-    ASSERT_TRUE(FillWordReport(path, request_));
+    ASSERT_EQ(FillWordReport(path, request_, QuietHost()), 0);
     EXPECT_EQ(DocxPictures(path),
               "anchor   90.0 30.0 30 10\n"
               "inline   90.0 90.0 10 10\n"
@@ -111,7 +111,7 @@ TEST_F(ReportWordFillTest, PictureFitsItsBoxAndTitlesDecide) {
     const std::string path = (folder_ / "pictures.docx").string();
     WriteDocx(path, Picture("", "{{IP1}}", 200, 100) + Picture("Logo", "{{IP1}}", 50, 50) +
                         Picture("{{IP1}}", "", 0, 50));
-    ASSERT_TRUE(FillWordReport(path, request_));
+    ASSERT_EQ(FillWordReport(path, request_, QuietHost()), 0);
     EXPECT_EQ(DocxPictures(path),
               "inline   100.0 100.0 400 400\n"
               "inline Logo {{IP1}} 50.0 50.0 16 12\n"

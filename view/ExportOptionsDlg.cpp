@@ -1,5 +1,5 @@
 // ExportOptionsDlg.cpp - the export label options: slider, weight list, Defaults and the stored values.
-#include "app/images/ExportOptionsDlg.h"
+#include "view/ExportOptionsDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>

@@ -1,5 +1,5 @@
 // ExportRender.cpp - rendering a still image with its measurement layers into a new 24-bit image.
-#include "app/images/ExportRender.h"
+#include "view/dib/ExportRender.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>

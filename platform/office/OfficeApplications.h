@@ -1,0 +1,34 @@
+// OfficeApplications.h - "Word.Application" and "Excel.Application": our documents, reached by member name.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/office/Dispatch.h"
+
+class ExcelSheet;
+class WordDocument;
+
+// How the applications show documents to the user: the desktop's program that opens a file, and
+// the way to start it with its arguments.
+struct OfficeHost {
+    std::string opener;
+    std::function<bool(const std::vector<std::string>& argv)> start;
+};
+
+// A new application over our own .docx and .xlsx model. Word: Documents (Open, Count), Selection
+// (Find on the document opened last), Visible, Quit; a document's InlineShapes, Shapes and Save.
+// Excel: Workbooks (Open), Cells (of the active sheet of the workbook opened last), DisplayAlerts,
+// UserControl, Visible, Quit; a workbook's Worksheets (Item 1, the first sheet) and Save; a
+// worksheet's Range (with Select) and Shapes.
+// Visible true shows every open document with the host's opener. CO_E_CLASSSTRING for another
+// program id, or when the opener is not found: then no program can show the documents.
+HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out);
+
+// The model behind an object that Documents.Open or Worksheets.Item gave; null for any other object.
+WordDocument* WordDocumentOf(DispatchObject& document);
+ExcelSheet* ExcelSheetOf(DispatchObject& worksheet);
+
+// True when `program` names an executable file, or one found on PATH.
+bool ProgramFound(const std::string& program);
