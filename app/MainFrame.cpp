@@ -151,7 +151,7 @@ bool IsGridModeCommand(int command) {
 bool IsCheckMenuCommand(int command) {
     return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
            command == kCmdPipette || IsReticleKindCommand(command) || IsGridModeCommand(command) ||
-           command == kCmdFreeze;
+           command == kCmdFreeze || command == kCmdRealtime;
 }
 
 wxString PaneName(int paneId) {
