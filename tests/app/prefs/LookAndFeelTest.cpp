@@ -350,6 +350,38 @@ TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
     EXPECT_EQ(ExchangeCursorStyle(&before), 1);
 }
 
+// The export question, BMP for captures, the camera pane's capture buttons and the external program, set
+// on the Misc page and kept where Quick Save, the export and the next start read them.
+TEST_F(PreferencesSheetTest, TheMiscPageSetsTheExportQuestionBmpCaptureButtonsAndExternalProgram) {
+    profile_.WriteInt("CameraSidebar", "button", 2);
+    StartMainFrame();
+    driver_.step = [&](wxDialog* dialog) {
+        ShowSheetPage(dialog, 7);
+        CMiscPage* misc = SheetPage<CMiscPage>(dialog);
+        CTreeOptionsCtrl* tree = misc->Tree();
+        const wxTreeItemId buttons = misc->FindItem("Capture Buttons");
+        int shown = -1;
+        wxTreeItemId radio;
+        ASSERT_TRUE(tree->GetSelectedRadio(buttons, shown, radio));
+        EXPECT_EQ(tree->GetItemText(radio), "Quick Save + Record");
+        ToggleOption(tree, ChildWithLabel(tree, buttons, "Snap + Quick Save"));
+        ToggleOption(tree, misc->FindItem("Ask for the export options"));
+        ToggleOption(tree, misc->FindItem("Use the .bmp extension"));
+        ClickOption(tree, misc->FindItem("Program"));
+        ASSERT_NE(tree->Editor(), nullptr);
+        TypeInto(tree->Editor(), "/usr/bin/true");
+        ClickControl(dialog->FindWindow(wxID_OK));
+    };
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Setup", "Preferences..."}));
+    GuiSettle();
+    EXPECT_TRUE(driver_.messages.empty());
+    EXPECT_EQ(profile_.ReadInt("CameraSidebar", "button"), 1);
+    EXPECT_EQ(profile_.ReadInt("ExportOptions", "ShowDlg"), 0);
+    EXPECT_EQ(profile_.ReadInt("Auto", "BMP"), 1);
+    EXPECT_EQ(profile_.GetString("Settings", "External"), "/usr/bin/true");
+    EXPECT_EQ(state_.general.external, "/usr/bin/true");
+}
+
 class InterfaceStyleTest : public LookFrameTest {
   protected:
     // Whether the colour fills at least a third of the caption strip above the first shown pane.
