@@ -177,7 +177,9 @@ void CMiscPage::BuildTree() {
         const wxTreeItemId exportGroup = tree_->InsertGroupItem(LookText("ids_exportmea"), 0, root);
         AddProfileCheck("ids_exportshowdlg", exportGroup, "ExportOptions", "ShowDlg", 1);
         const wxTreeItemId external = tree_->InsertGroupItem(LookText("ids_external"), 0, root);
-        external_ = tree_->InsertEditItem(LookText("ids_exe"), 0, external, false);
+        // Programs carry no extension here: the browse dialog lists every file.
+        external_ =
+            tree_->InsertFileEditItem(LookText("ids_exe"), 0, external, LookText("ids_allfiles") + "|*");
         tree_->SetItemValueText(external_, wxString::FromUTF8(general.external));
     }
     const wxTreeItemId grey = tree_->InsertGroupItem(LookText("ids_toolbargray"), 0, root);

@@ -4,6 +4,7 @@
 #include <wx/aui/dockart.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -12,6 +13,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -354,6 +356,9 @@ TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
 // on the Misc page and kept where Quick Save, the export and the next start read them.
 TEST_F(PreferencesSheetTest, TheMiscPageSetsTheExportQuestionBmpCaptureButtonsAndExternalProgram) {
     profile_.WriteInt("CameraSidebar", "button", 2);
+    FrameScratchFolder folder;
+    const std::string program = folder.File("viewer.sh");
+    std::ofstream(program) << "#!/bin/sh\n";
     StartMainFrame();
     driver_.step = [&](wxDialog* dialog) {
         ShowSheetPage(dialog, 7);
@@ -367,9 +372,19 @@ TEST_F(PreferencesSheetTest, TheMiscPageSetsTheExportQuestionBmpCaptureButtonsAn
         ToggleOption(tree, ChildWithLabel(tree, buttons, "Snap + Quick Save"));
         ToggleOption(tree, misc->FindItem("Ask for the export options"));
         ToggleOption(tree, misc->FindItem("Use the .bmp extension"));
+        // The program is picked through the item's browse button.
         ClickOption(tree, misc->FindItem("Program"));
+        ASSERT_NE(tree->BrowseButton(), nullptr);
+        driver_.step = [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            ASSERT_NE(files, nullptr);
+            files->SetPath(wxString::FromUTF8(program));
+            ASSERT_TRUE(GuiWaitFor([&] { return files->GetPath().utf8_string() == program; }));
+            files->EndModal(wxID_OK);
+        };
+        ClickControl(tree->BrowseButton());
         ASSERT_NE(tree->Editor(), nullptr);
-        TypeInto(tree->Editor(), "/usr/bin/true");
+        EXPECT_EQ(tree->Editor()->GetValue(), program);
         ClickControl(dialog->FindWindow(wxID_OK));
     };
     ASSERT_TRUE(ClickFrameMenu(main_, {"Setup", "Preferences..."}));
@@ -378,8 +393,8 @@ TEST_F(PreferencesSheetTest, TheMiscPageSetsTheExportQuestionBmpCaptureButtonsAn
     EXPECT_EQ(profile_.ReadInt("CameraSidebar", "button"), 1);
     EXPECT_EQ(profile_.ReadInt("ExportOptions", "ShowDlg"), 0);
     EXPECT_EQ(profile_.ReadInt("Auto", "BMP"), 1);
-    EXPECT_EQ(profile_.GetString("Settings", "External"), "/usr/bin/true");
-    EXPECT_EQ(state_.general.external, "/usr/bin/true");
+    EXPECT_EQ(profile_.GetString("Settings", "External"), program);
+    EXPECT_EQ(state_.general.external, program);
 }
 
 class InterfaceStyleTest : public LookFrameTest {
