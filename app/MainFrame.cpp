@@ -266,6 +266,8 @@ bool CMainFrame::LoadFrame(int resource) {
         [](void* handle) { return framehub_enum_name(static_cast<FramehubHandle>(handle)) != 0; });
     cameraPane_->SetCamerasRenamedHandler(
         [this] { PostFrameMessage(this, DeviceChangeTimers::kFirstTimer, 0, 0); });
+    // Groups built for a camera opened later take the style chosen since start-up.
+    cameraPane_->SetGroupSkin(SkinWindowTree);
     liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kCmdOpen));
