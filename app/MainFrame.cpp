@@ -490,7 +490,7 @@ void CMainFrame::ShowFirstLayout() {
 }
 
 wxWindow* CMainFrame::FindPane(int paneId) const {
-    const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(manager_).GetPane(PaneName(paneId));
+    const wxAuiPaneInfo& info = const_cast<CDockManager&>(manager_).GetPane(PaneName(paneId));
     return info.IsOk() ? info.window : nullptr;
 }
 

@@ -426,6 +426,30 @@ class InterfaceStyleTest : public LookFrameTest {
     }
 };
 
+// The pointer on a docking pane's close button shows "Close" as the frame's tooltip; elsewhere on the
+// caption there is none.
+TEST_F(InterfaceStyleTest, APanesCloseButtonNamesItselfInATooltip) {
+    StartMainFrame();
+    main_->Raise();
+    GuiSettle();
+    wxAuiPaneInfoArray& panes = main_->dockManager().GetAllPanes();
+    wxWindow* pane = nullptr;
+    for (size_t i = 0; i < panes.GetCount() && !pane; ++i)
+        if (panes.Item(i).IsShown() && panes.Item(i).dock_direction != wxAUI_DOCK_CENTER)
+            pane = panes.Item(i).window;
+    ASSERT_NE(pane, nullptr);
+    wxAuiDockArt* art = main_->dockManager().GetArtProvider();
+    const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const int button = art->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
+    const wxRect rect = pane->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(rect.GetRight() - button / 2, rect.y - caption / 2));
+    EXPECT_TRUE(GuiWaitFor(
+        [&] { return main_->GetToolTipText() == wxString::FromUTF8(lingo_string_utf8("ids_close")); }));
+    mouse.MouseMove(wxPoint(rect.x + button, rect.y - caption / 2));
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->GetToolTipText().empty(); }));
+}
+
 TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
     StartMainFrame();
     wxAuiDockArt* art = nullptr;
