@@ -151,7 +151,7 @@ bool IsGridModeCommand(int command) {
 bool IsCheckMenuCommand(int command) {
     return PaneForCommand(command) || IsCheckToolCommand(command) || IsMeasureTypeCommand(command) ||
            command == kCmdPipette || IsReticleKindCommand(command) || IsGridModeCommand(command) ||
-           command == kCmdFreeze;
+           command == kCmdFreeze || command == kCmdRealtime;
 }
 
 wxString PaneName(int paneId) {
@@ -266,6 +266,8 @@ bool CMainFrame::LoadFrame(int resource) {
         [](void* handle) { return framehub_enum_name(static_cast<FramehubHandle>(handle)) != 0; });
     cameraPane_->SetCamerasRenamedHandler(
         [this] { PostFrameMessage(this, DeviceChangeTimers::kFirstTimer, 0, 0); });
+    // Groups built for a camera opened later take the style chosen since start-up.
+    cameraPane_->SetGroupSkin(SkinWindowTree);
     liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kCmdOpen));
@@ -488,7 +490,7 @@ void CMainFrame::ShowFirstLayout() {
 }
 
 wxWindow* CMainFrame::FindPane(int paneId) const {
-    const wxAuiPaneInfo& info = const_cast<wxAuiManager&>(manager_).GetPane(PaneName(paneId));
+    const wxAuiPaneInfo& info = const_cast<CDockManager&>(manager_).GetPane(PaneName(paneId));
     return info.IsOk() ? info.window : nullptr;
 }
 

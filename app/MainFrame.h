@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrameModel.h"
+#include "app/chrome/DockManager.h"
 #include "app/images/ImageFrames.h"
 
 class wxDropTarget;
@@ -117,7 +118,7 @@ class CMainFrame : public wxMDIParentFrame {
     Profile& profile_;
     MainFramePaths paths_;
     std::optional<std::string> help_;
-    wxAuiManager manager_;
+    CDockManager manager_;
     CaptureEngineTexts engineTexts_;
     bool engineStarted_ = false;
     // The toolbar resource has both the freeze button and its resume image.

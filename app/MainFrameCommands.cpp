@@ -24,6 +24,7 @@
 #include "app/images/BatchSaveDlg.h"
 #include "app/images/CompareFrame.h"
 #include "app/live/EngineeringDialogs.h"
+#include "app/live/LiveCameraCaps.h"
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "app/live/VideoOverlaySheet.h"
@@ -197,6 +198,18 @@ void CMainFrame::BindImageCommands() {
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdGridSettings));
     BindVideoOverlayCommand(*this, state_.astronomy());
+    // Realtime is a standing setting: always offered, checked while on, handed to a live driver camera.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) { ToggleRealtime(imageFrames().settings(), ActiveDriverCamera()); },
+        kCmdRealtime);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(true);
+            e.Check(RealtimeSetting(imageFrames().settings()));
+        },
+        kCmdRealtime);
     // Ctrl+P in the frame's own table as well: the menu's shortcut does not reach it from every window.
     std::vector<wxAcceleratorEntry> keys = EngineeringAccelerators();
     keys.emplace_back(wxACCEL_CTRL, 'P', kCmdPreferences);

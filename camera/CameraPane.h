@@ -117,6 +117,8 @@ class CCameraPane : public wxPanel {
     void SetDeviceNameProbe(std::function<bool(void* captureHandle)> probe) { nameProbe_ = std::move(probe); }
     // Called after the user renamed the attached camera, so the camera list is enumerated again.
     void SetCamerasRenamedHandler(std::function<void()> handler) { onCamerasRenamed_ = std::move(handler); }
+    // Gives each group dialog the interface style's colours as it is created.
+    void SetGroupSkin(std::function<void(wxWindow* group)> skin) { skinGroup_ = std::move(skin); }
 
     // Collapsing and expanding the groups (CameraPaneGroups.cpp). A collapsed group shows only its
     // caption. Task-group indices count the camera list as 0, so the first group is 1.
@@ -179,6 +181,7 @@ class CCameraPane : public wxPanel {
     std::function<bool(void*, NetCameraInfo*)> netDeviceReader_;
     std::function<void()> onCamerasRenamed_;
     std::function<bool(void*)> nameProbe_;
+    std::function<void(wxWindow*)> skinGroup_;
     NetParaCalls net_;
     GigeCalls gige_;
     wxScrolledWindow* groupArea_ = nullptr;

@@ -78,6 +78,7 @@ void CCameraPane::AddGroup(const char* caption, CCameraBaseDlg* group) {
     group->InitTexts();
     group->InitControls();
     group->UpdateControls();
+    if (skinGroup_) skinGroup_(group);
 }
 
 int CCameraPane::GroupNumberAt(int index) const {

@@ -21,6 +21,7 @@
 #include "app/SystemErrorMessage.h"
 #include "app/chrome/LookTexts.h"
 #include "app/live/VideoFrame.h"
+#include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 
@@ -97,7 +98,8 @@ std::vector<uint8_t> FillVenReqBuffer(const std::string& text, uint32_t length) 
 
 ICam* ActiveDriverCamera() {
     CVideoFrame* live = ActiveVideoFrame();
-    return live ? static_cast<ICam*>(live->Camera()) : nullptr;
+    // A network camera's interface is the network library's, no driver camera.
+    return live && live->Source().kind == CameraDriver ? static_cast<ICam*>(live->Camera()) : nullptr;
 }
 
 CSecretDlg::CSecretDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Secret") {

@@ -23,6 +23,16 @@ LiveCameraCaps& TheLiveCameraCaps() {
     return caps;
 }
 
+bool RealtimeSetting(const SettingsStore& settings) {
+    return settings.GetInt("Settings", "RealTime", 1) != 0;
+}
+
+void ToggleRealtime(SettingsStore& settings, ICam* camera) {
+    const bool on = !RealtimeSetting(settings);
+    settings.WriteInt("Settings", "RealTime", on ? 1 : 0);
+    if (camera) camera->put_RealTime(on ? 1 : 0);
+}
+
 void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const SettingsStore& settings,
                               bool astronomy, LiveCameraCaps& caps) {
     caps = LiveCameraCaps{};
@@ -30,7 +40,7 @@ void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const
     if (settings.GetInt("Settings", "AeSheet", 1) == 0)
         for (uint32_t option : kCapsAeOptions)
             camera->put_Option(option, 0);
-    camera->put_RealTime(settings.GetInt("Settings", "RealTime", 1) != 0 ? 1 : 0);
+    camera->put_RealTime(RealtimeSetting(settings) ? 1 : 0);
     int32_t value = 0;
     caps.hasGlobalReset = camera->get_Option(ZENVOYCAM_OPTION_GLOBAL_RESET, &value) != kCapsNotImplemented;
     if (model && model->ioctrol != 0 && (model->flag & kCapsTriggerFlags)) {

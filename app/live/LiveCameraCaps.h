@@ -26,5 +26,10 @@ LiveCameraCaps& TheLiveCameraCaps();
 // Applies the stored settings to a driver camera that has just started (Settings\AeSheet 0 switches
 // the auto-exposure damping and over-exposure policy off, Settings\RealTime, the light frequency of
 // astronomy mode) and probes its features into `caps`.
+// Settings\RealTime (default on): the real-time mode a driver camera takes when it opens.
+bool RealtimeSetting(const SettingsStore& settings);
+// Realtime: the setting turned over and handed to the live driver camera, when there is one.
+void ToggleRealtime(SettingsStore& settings, ICam* camera);
+
 void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const SettingsStore& settings,
                               bool astronomy, LiveCameraCaps& caps);

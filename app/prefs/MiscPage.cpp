@@ -173,6 +173,15 @@ void CMiscPage::BuildTree() {
     backEnd_ =
         tree_->InsertSpinEditItem(MiscRangeLabel("ids_bend", "%.0f", 2, 1024, 3), 0, queue, true, 2, 1024);
     tree_->SetItemValueText(backEnd_, wxString::Format("%d", general.backEnd));
+    if (!astronomy_) {
+        const wxTreeItemId exportGroup = tree_->InsertGroupItem(LookText("ids_exportmea"), 0, root);
+        AddProfileCheck("ids_exportshowdlg", exportGroup, "ExportOptions", "ShowDlg", 1);
+        const wxTreeItemId external = tree_->InsertGroupItem(LookText("ids_external"), 0, root);
+        // Programs carry no extension here: the browse dialog lists every file.
+        external_ =
+            tree_->InsertFileEditItem(LookText("ids_exe"), 0, external, LookText("ids_allfiles") + "|*");
+        tree_->SetItemValueText(external_, wxString::FromUTF8(general.external));
+    }
     const wxTreeItemId grey = tree_->InsertGroupItem(LookText("ids_toolbargray"), 0, root);
     tree_->EnableCheckItem(tree_->InsertCheckItem(LookText("ids_mean"), grey, true), false);
     const int greyFlags = profile_.GetInt("Settings", "GreyCalibration", 0);
@@ -187,6 +196,8 @@ void CMiscPage::BuildTree() {
     if (!astronomy_) {
         const wxTreeItemId tft = tree_->InsertGroupItem(LookText("ids_misctft"), 0, root);
         remindItem_ = tree_->InsertCheckItem(LookText("ids_misctftremind"), tft, remindSave_);
+        // Quick Save and the capture forms read it each time they name a file.
+        AddProfileCheck("ids_miscbmp", tft, "Auto", "BMP", 0);
         AddProfileCheck("ids_csvutf8", tft, "Settings", "CSVUTF8", 0);
     }
     const wxTreeItemId stamp = tree_->InsertGroupItem(LookText("ids_timestamp"), 0, root);
@@ -329,6 +340,8 @@ bool CMiscPage::SaveExchange() {
     }
     clearRecent_ = Checked(clearRecentItem_);
     saveCurrentDirectory_ = Checked(saveDirectoryItem_);
+    if (external_.IsOk())
+        general.external = tree_->GetItemValueText(external_).Trim(true).Trim(false).utf8_string();
     general.dblclickFolders = Checked(dblclickFolders_);
     if (measurePane_.IsOk()) general.autoMeasurePane = Checked(measurePane_);
     general.autoFoldersPane = Checked(foldersPane_);
@@ -397,6 +410,17 @@ bool CMiscPage::OnKillActive() {
 void CMiscPage::AddCameraGroupItems(wxTreeItemId root) {
     const wxTreeItemId pane = tree_->InsertGroupItem(
         astronomy_ ? MiscPair("ids_shcsidebar", "ids_tecam") : LookText("ids_camsidebar"), 0, root);
+    if (!astronomy_) {
+        const auto both = [](const char* first, const char* second) {
+            return LookText(first) + " + " + LookText(second);
+        };
+        const wxTreeItemId buttons =
+            tree_->InsertGroupItem(MiscPair("ids_camsidebarbtn", "ids_miscte"), 0, pane);
+        AddProfileRadio(buttons,
+                        {both("ids_snap", "ids_record"), both("ids_snap", "ids_quicksave"),
+                         both("ids_quicksave", "ids_record")},
+                        "CameraSidebar", "button", state_.general.cameraSidebarButton, 0, 2, 0);
+    }
     const wxTreeItemId groups =
         astronomy_ ? pane : tree_->InsertGroupItem(MiscPair("ids_shsidebar", "ids_tecam"), 0, pane);
     const int hiddenMode = astronomy_ ? 1 : 2;
@@ -439,6 +463,7 @@ bool CMiscPage::OnApply() {
     profile_.WriteInt("Settings", "AutoFoldersPane", general.autoFoldersPane);
     profile_.WriteInt("Settings", "StartupCameraPane", general.startupCameraPane);
     profile_.WriteString("Settings", "LanguageName", language_);
+    if (!astronomy_) profile_.WriteString("Settings", "External", general.external);
     if (astronomy_)
         profile_.WriteInt("Settings", "FousNew", focusNew_);
     else

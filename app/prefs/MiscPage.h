@@ -76,6 +76,7 @@ class CMiscPage : public CPreferencePage {
     wxTreeItemId whiteBalance_, gamma_, tecMode_, tecMin_, tecFan_, tempUnit_, aeSheet_;
     wxTreeItemId measurePane_, foldersPane_, dblclickFolders_, cameraPaneStartup_;
     wxTreeItemId videoInterp_, imageInterp_, frontEnd_, backEnd_;
+    wxTreeItemId external_;
     wxTreeItemId greySum_, greyStdDev_, fullScreenToolbarItem_, fullScreenFitItem_, ctrlZoom_;
     // The camera pane's group switches: each item with its group number and the state it started in.
     struct CameraGroupSwitch {

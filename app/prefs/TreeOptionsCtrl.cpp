@@ -1,7 +1,10 @@
 // TreeOptionsCtrl.cpp - the options tree: glyphs, check cascade, radio groups, in-place value editing.
 #include "app/prefs/TreeOptionsCtrl.h"
 
+#include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -16,6 +19,8 @@ wxDEFINE_EVENT(EVT_TREE_OPTION_CHANGED, wxCommandEvent);
 namespace {
 
 const wxString kTreeValueSeparator = ": ";
+// The browse button's width where the tree cannot measure its caption.
+constexpr int kBrowseWidthUnmeasured = 20;
 
 // State images: check box off, on, semi; radio off, on; each also disabled.
 enum TreeGlyph {
@@ -164,6 +169,15 @@ wxTreeItemId CTreeOptionsCtrl::InsertSpinEditItem(const wxString& text, int imag
     record->kind = kTreeOptionSpinEdit;
     record->spinMin = min;
     record->spinMax = max;
+    return item;
+}
+
+wxTreeItemId CTreeOptionsCtrl::InsertFileEditItem(const wxString& text, int image, wxTreeItemId parent,
+                                                  const wxString& filter) {
+    const wxTreeItemId item = InsertEditItem(text, image, parent, false);
+    TreeOptionItem* record = Record(item);
+    record->kind = kTreeOptionFileEdit;
+    record->fileFilter = filter;
     return item;
 }
 
@@ -354,7 +368,9 @@ void CTreeOptionsCtrl::StripValueText(wxTreeItemId item) {
 
 void CTreeOptionsCtrl::OpenEditor(wxTreeItemId item) {
     const TreeOptionItem* record = Record(item);
-    if (!record || (record->kind != kTreeOptionEditBox && record->kind != kTreeOptionSpinEdit)) return;
+    if (!record || (record->kind != kTreeOptionEditBox && record->kind != kTreeOptionSpinEdit &&
+                    record->kind != kTreeOptionFileEdit))
+        return;
     const wxString value = GetItemValueText(item);
     StripValueText(item);
     wxRect label;
@@ -364,10 +380,17 @@ void CTreeOptionsCtrl::OpenEditor(wxTreeItemId item) {
     }
     const int right = GetClientSize().x - 2;
     const int spinWidth = record->kind == kTreeOptionSpinEdit ? 18 : 0;
+    int browseWidth = 0;
+    if (record->kind == kTreeOptionFileEdit) {
+        wxClientDC dc(this);
+        browseWidth =
+            dc.IsOk() ? dc.GetTextExtent("    ").x + dc.GetTextExtent("...").x : kBrowseWidthUnmeasured;
+    }
     const int height = std::max(label.height, 20);
     const wxPoint at(label.GetRight() + 2, label.y);
     creatingEditor_ = true;
-    edit_ = new wxTextCtrl(this, 101, value, at, wxSize(std::max(40, right - at.x - spinWidth), height));
+    edit_ = new wxTextCtrl(this, 101, value, at,
+                           wxSize(std::max(40, right - at.x - spinWidth - browseWidth), height));
     if (record->digitsOnly) edit_->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (!creatingEditor_) NotifyParentOfChange(0x300, edited_);
@@ -385,8 +408,21 @@ void CTreeOptionsCtrl::OpenEditor(wxTreeItemId item) {
             edit_->SetValue(wxString::Format("%d", event.GetPosition()));
         });
     }
+    if (record->kind == kTreeOptionFileEdit) {
+        browse_ = new wxButton(this, 103, "...", wxPoint(at.x + edit_->GetSize().x, at.y),
+                               wxSize(browseWidth, height), wxBU_EXACTFIT);
+        browse_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseForFile(); });
+    }
     creatingEditor_ = false;
     edit_->SetFocus();
+}
+
+void CTreeOptionsCtrl::BrowseForFile() {
+    const TreeOptionItem* record = Record(edited_);
+    if (!edit_ || !record) return;
+    wxFileDialog dialog(this, wxEmptyString, wxEmptyString, edit_->GetValue(), record->fileFilter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK && edit_) edit_->SetValue(dialog.GetPath());
 }
 
 void CTreeOptionsCtrl::CommitAndCloseEditor() {
@@ -401,9 +437,12 @@ void CTreeOptionsCtrl::CloseEditors() {
     // The edit is forgotten before it goes, so that no change of it is reported while it dies.
     wxTextCtrl* edit = edit_;
     wxSpinButton* spin = spin_;
+    wxButton* browse = browse_;
     edit_ = nullptr;
     spin_ = nullptr;
+    browse_ = nullptr;
     edited_ = wxTreeItemId();
     if (edit) edit->Destroy();
     if (spin) spin->Destroy();
+    if (browse) browse->Destroy();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class wxButton;
 class wxSpinButton;
 class wxTextCtrl;
 
@@ -14,6 +15,7 @@ enum TreeOptionKind {
     kTreeOptionUnknown = 0,
     kTreeOptionGroup = 1,
     kTreeOptionSpinEdit = 2,
+    kTreeOptionFileEdit = 3,
     kTreeOptionCheck = 7,
     kTreeOptionRadio = 8,
     kTreeOptionEditBox = 10,
@@ -29,6 +31,7 @@ struct TreeOptionItem : wxTreeItemData {
     bool digitsOnly = false;  // the value edit takes digits only
     int spinMin = 0;          // spin range of an edit with spin
     int spinMax = 100;
+    wxString fileFilter;  // the browse dialog's filter of a file path item
 };
 
 // Sent to the parent on every user change; the int is 0 for a check or radio change, 0x300 for
@@ -50,6 +53,9 @@ class CTreeOptionsCtrl : public wxTreeCtrl {
     // ... or by an edit with a spin over min..max.
     wxTreeItemId InsertSpinEditItem(const wxString& text, int image, wxTreeItemId parent, bool digitsOnly,
                                     int min, int max);
+    // ... or by an edit with a browse button at the row's end that picks a file through `filter`.
+    wxTreeItemId InsertFileEditItem(const wxString& text, int image, wxTreeItemId parent,
+                                    const wxString& filter);
 
     bool SetItemChecked(wxTreeItemId item, bool checked);
     bool GetItemChecked(wxTreeItemId item, bool& checked) const;
@@ -70,6 +76,7 @@ class CTreeOptionsCtrl : public wxTreeCtrl {
     void CloseEditors();
     wxTextCtrl* Editor() const { return edit_; }
     wxSpinButton* Spin() const { return spin_; }
+    wxButton* BrowseButton() const { return browse_; }
     wxTreeItemId EditedItem() const { return edited_; }
 
     TreeOptionItem* Record(wxTreeItemId item) const;
@@ -83,10 +90,12 @@ class CTreeOptionsCtrl : public wxTreeCtrl {
     void ActivateOption(wxTreeItemId item);
     void StripValueText(wxTreeItemId item);
     void OpenEditor(wxTreeItemId item);
+    void BrowseForFile();
     void NotifyParentOfChange(int code, wxTreeItemId item);
 
     wxTextCtrl* edit_ = nullptr;
     wxSpinButton* spin_ = nullptr;
+    wxButton* browse_ = nullptr;
     wxTreeItemId edited_;
     bool creatingEditor_ = false;
 };

@@ -97,27 +97,13 @@ struct ZoomPresetCommand {
     int percent;  // negative: a fit mode
 };
 
-constexpr ZoomPresetCommand kZoomPresetCommands[] = {{kCmdZoom10, 10},
-                                                     {kCmdZoom20, 20},
-                                                     {kCmdZoomPreset20, 20},
-                                                     {kCmdZoom25, 25},
-                                                     {kCmdZoomPreset25, 25},
-                                                     {kCmdZoomPreset33, 33},
-                                                     {kCmdZoom50, 50},
-                                                     {kCmdZoomPreset50, 50},
-                                                     {kCmdZoom75, 75},
-                                                     {kCmdZoom100, 100},
-                                                     {230, 100},
-                                                     {kCmdActualSize, 100},
-                                                     {kCmdZoom150, 150},
-                                                     {kCmdZoom200, 200},
-                                                     {kCmdZoom300, 300},
-                                                     {kCmdZoom400, 400},
-                                                     {kCmdFitToWidth, -1},
-                                                     {kCmdFitToHeight, -2},
-                                                     {kCmdFitToWindow, -3},
-                                                     {kCmdBestFit, -3},
-                                                     {kCmdZoomPresetFit, -3}};
+constexpr ZoomPresetCommand kZoomPresetCommands[] = {
+    {kCmdZoom10, 10},       {kCmdZoom20, 20},       {kCmdZoomPreset20, 20},   {kCmdZoom25, 25},
+    {kCmdZoomPreset25, 25}, {kCmdZoomPreset33, 33}, {kCmdZoom50, 50},         {kCmdZoomPreset50, 50},
+    {kCmdZoom75, 75},       {kCmdZoom100, 100},     {kCmdZoomPreset100, 100}, {kCmdActualSize, 100},
+    {kCmdZoom150, 150},     {kCmdZoom200, 200},     {kCmdZoom300, 300},       {kCmdZoom400, 400},
+    {kCmdFitToWidth, -1},   {kCmdFitToHeight, -2},  {kCmdFitToWindow, -3},    {kCmdBestFit, -3},
+    {kCmdZoomPresetFit, -3}};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // measuring tool's fresh look at the pointer when Shift or Ctrl changes.
 #include <wx/utils.h>
 
+#include "commands/CommandNames.h"
 #include "measure/layers/MouseTool.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
@@ -12,10 +13,12 @@ namespace {
 // The toolkit's key values of the right-hand Ctrl and Shift, which pick the line's second end.
 constexpr uint32_t kRawRightControl = 0xFFE4;
 constexpr uint32_t kRawRightShift = 0xFFE2;
-// Zoom of the Ctrl+digit keys in percent; negative is the fit mode of Fit Window.
+// The keypad star's zoom: the fit mode of Fit Window.
 constexpr int kFitWindow = -3;
-constexpr std::pair<int, int> kDigitZooms[] = {{'0', kFitWindow}, {'1', 100}, {'2', 50},
-                                               {'3', 33},         {'4', 25},  {'5', 20}};
+// The zoom command of each Ctrl+digit key, on the main keys and the keypad alike.
+constexpr std::pair<int, int> kDigitZoomCommands[] = {{'0', kCmdZoomPresetFit}, {'1', kCmdZoomPreset100},
+                                                      {'2', kCmdZoomPreset50},  {'3', kCmdZoomPreset33},
+                                                      {'4', kCmdZoomPreset25},  {'5', kCmdZoomPreset20}};
 
 bool IsModifierKey(int key) {
     return key == WXK_SHIFT || key == WXK_CONTROL;
@@ -73,9 +76,11 @@ bool CScopeView::ZoomKey(const wxKeyEvent& e) {
         if (CommandZoom()) ZoomOut();
         return true;
     }
-    for (const auto& [digit, percent] : kDigitZooms) {
-        if (key != digit) continue;
-        SetZoomPercent(percent);
+    for (const auto& [digit, command] : kDigitZoomCommands) {
+        if (key != digit && key != WXK_NUMPAD0 + (digit - '0')) continue;
+        wxCommandEvent chosen(wxEVT_MENU, command);
+        chosen.SetEventObject(this);
+        ProcessWindowEvent(chosen);
         return true;
     }
     return false;

@@ -19,27 +19,13 @@ struct ComparePresetCommand {
     int percent;  // negative: a fit mode
 };
 
-constexpr ComparePresetCommand kComparePresets[] = {{230, 100},
-                                                    {kCmdActualSize, 100},
-                                                    {kCmdZoom100, 100},
-                                                    {kCmdZoomPreset50, 50},
-                                                    {kCmdZoom50, 50},
-                                                    {kCmdZoomPreset33, 33},
-                                                    {kCmdZoomPreset25, 25},
-                                                    {kCmdZoom25, 25},
-                                                    {kCmdZoomPreset20, 20},
-                                                    {kCmdZoom20, 20},
-                                                    {kCmdZoom10, 10},
-                                                    {kCmdZoom75, 75},
-                                                    {kCmdZoom150, 150},
-                                                    {kCmdZoom200, 200},
-                                                    {kCmdZoom300, 300},
-                                                    {kCmdZoom400, 400},
-                                                    {kCmdFitToWidth, -1},
-                                                    {kCmdFitToHeight, -2},
-                                                    {kCmdBestFit, -3},
-                                                    {kCmdFitToWindow, -3},
-                                                    {kCmdZoomPresetFit, -3}};
+constexpr ComparePresetCommand kComparePresets[] = {
+    {kCmdZoomPreset100, 100}, {kCmdActualSize, 100},  {kCmdZoom100, 100},     {kCmdZoomPreset50, 50},
+    {kCmdZoom50, 50},         {kCmdZoomPreset33, 33}, {kCmdZoomPreset25, 25}, {kCmdZoom25, 25},
+    {kCmdZoomPreset20, 20},   {kCmdZoom20, 20},       {kCmdZoom10, 10},       {kCmdZoom75, 75},
+    {kCmdZoom150, 150},       {kCmdZoom200, 200},     {kCmdZoom300, 300},     {kCmdZoom400, 400},
+    {kCmdFitToWidth, -1},     {kCmdFitToHeight, -2},  {kCmdBestFit, -3},      {kCmdFitToWindow, -3},
+    {kCmdZoomPresetFit, -3}};
 
 uint32_t ColourToCompareRef(const wxColour& colour) {
     return uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;

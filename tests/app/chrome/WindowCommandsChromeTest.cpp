@@ -13,12 +13,13 @@ class WindowCommandsChromeTest : public ChromeFrameTest {
   protected:
     // Images opened from files, then captured ones that were never named nor saved.
     void OpenImages(int files, int captured) {
+        const size_t before = ScopeViewList().size();
         for (int i = 0; i < files; ++i)
             ASSERT_NE(OpenPicture(160, 120, "file" + std::to_string(i) + ".png"), nullptr);
         for (int i = 0; i < captured; ++i)
             ASSERT_NE(main_->imageFrames().NewCapturedImageFrame(AllocateDib(120, 90, 24), {}), nullptr);
         GuiSettle();
-        ASSERT_EQ(ScopeViewList().size(), size_t(files + captured));
+        ASSERT_EQ(ScopeViewList().size(), before + size_t(files + captured));
     }
 
     size_t OpenViews() {
@@ -30,17 +31,36 @@ class WindowCommandsChromeTest : public ChromeFrameTest {
 TEST_F(WindowCommandsChromeTest, CloseAllTemporaryImagesLeavesTheFilesAndIsGreyedAfterwards) {
     StartMainFrame();
     EXPECT_FALSE(FrameMenuItem(main_, {"Window", "Close All Temporary Images"})->IsEnabled());
-    OpenImages(3, 2);
+    OpenImages(3, 0);
+    // A pasted image came from no camera: it is no temporary image and stays.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Copy"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Paste as New File"}));
+    ASSERT_EQ(OpenViews(), 4u);
+    CScopeView* pasted = ScopeViewList().back();
+    EXPECT_FALSE(FrameMenuItem(main_, {"Window", "Close All Temporary Images"})->IsEnabled());
+    OpenImages(0, 2);
     // The two captures were never saved: one question for both, answered No to All.
     PromptSaveAnswerHook hook(answers_, kPromptButtonNoToAll);
     ASSERT_TRUE(ClickFrameMenu(main_, {"Window", "Close All Temporary Images"}));
-    ASSERT_TRUE(GuiWaitFor([this] { return OpenViews() == 3; }));
+    ASSERT_TRUE(GuiWaitFor([this] { return OpenViews() == 4; }));
     for (CScopeView* view : ScopeViewList())
-        EXPECT_TRUE(view->Document().IsFileBacked());
+        EXPECT_TRUE(view == pasted || view->Document().IsFileBacked());
     EXPECT_FALSE(FrameMenuItem(main_, {"Window", "Close All Temporary Images"})->IsEnabled());
     EXPECT_EQ(hook.prompts, 1);
     EXPECT_TRUE(answers_.messages.empty());
     EXPECT_TRUE(SaveWindowShot(main_, "window-close-temporary.png"));
+}
+
+// The document area is one strip of tabs: the tab-group commands stand in the Window menu, greyed.
+TEST_F(WindowCommandsChromeTest, TheTabGroupCommandsAreListedGreyed) {
+    StartMainFrame();
+    OpenImages(2, 0);
+    for (const char* label : {"New Horizontal Tab Group", "New Vertical Tab Group", "Move to Next Tab Group",
+                              "Move to Previous Tab Group"}) {
+        wxMenuItem* item = FrameMenuItem(main_, {"Window", label});
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_FALSE(item->IsEnabled()) << label;
+    }
 }
 
 TEST_F(WindowCommandsChromeTest, CloseAllAsksTheOneModifiedImageOnceAndSavesItOnYes) {

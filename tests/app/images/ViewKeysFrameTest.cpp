@@ -46,6 +46,13 @@ TEST_F(ViewKeysFrameTest, KeypadKeysZoomByTheViewsSteps) {
     ASSERT_TRUE(GuiWaitFor([this] { return view_->Zoom().num < view_->Zoom().den; }));
     Type('2', wxMOD_CONTROL);
     EXPECT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 2); }));
+    // Ctrl with a keypad digit picks the same zoom as the main key (the keypad's digits need Num Lock).
+    Type(WXK_NUMLOCK);
+    Type(WXK_NUMPAD1, wxMOD_CONTROL);
+    EXPECT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 1); }));
+    Type(WXK_NUMPAD4, wxMOD_CONTROL);
+    EXPECT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 4); }));
+    Type(WXK_NUMLOCK);
 }
 
 TEST_F(ViewKeysFrameTest, ArrowsWithCtrlOrShiftMoveTheFirstEndOfTheCalibrationLineByOnePixel) {

@@ -1023,6 +1023,32 @@ TEST_F(LiveFrameTest, FreezeStopsTheFrameCounterUntilChosenAgain) {
     ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
+// File > Realtime: the stored switch turned over from the menu, taken by the next camera opened and handed at
+// once to the camera that is live.
+TEST_F(LiveFrameTest, RealtimeTurnsTheSettingOverAndReachesTheLiveCamera) {
+    auto realtime = [this] { return FrameMenuItem(frame_, {"File", "Realtime"}); };
+    ASSERT_NE(realtime(), nullptr);
+    EXPECT_TRUE(realtime()->IsChecked());
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Realtime"}));
+    EXPECT_EQ(profile_.GetInt("Settings", "RealTime", -1), 0);
+    EXPECT_FALSE(realtime()->IsChecked());
+
+    CVideoFrame* live = OpenCamera(0);
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    int32_t value = -1;
+    ASSERT_GE(camera->get_RealTime(&value), 0);
+    EXPECT_EQ(value, 0);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Realtime"}));
+    ASSERT_GE(camera->get_RealTime(&value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(profile_.GetInt("Settings", "RealTime", -1), 1);
+    EXPECT_TRUE(realtime()->IsChecked());
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
 // The ROI group of the live ZG410: the size button's dialog sets the selection, Apply makes it the camera's
 // ROI and the live video takes its size; Maximum brings the full frame back.
 TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {

@@ -3,10 +3,12 @@
 // the pane at the next camera the pane attaches and comes back when switched on again.
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/stattext.h>
 
 #include <string>
 
 #include "LiveFrameFixture.h"
+#include "app/chrome/InterfaceStyles.h"
 #include "app/prefs/MiscPage.h"
 #include "app/prefs/PreferencesSheet.h"
 #include "app/prefs/TreeOptionsCtrl.h"
@@ -126,6 +128,28 @@ TEST_F(LiveGroupSwitchTest, HiddenByTheProductAndSwitchedByTheUser) {
     EXPECT_TRUE(PaneListsNumber(kWhiteBalanceGroup));
     // The product's hidden group stays hidden meanwhile.
     EXPECT_FALSE(PaneShows<CCameraHSBDlg>());
+}
+
+// A style chosen after start-up reaches the groups the pane builds for a camera opened later.
+TEST_F(LiveGroupSwitchTest, GroupsBuiltAfterAStyleChangeTakeItsColours) {
+    ApplyInterfaceStyle(frame_, &frame_->dockManager(), kUiStyleSilver);
+    CVideoFrame* live = OpenCamera(0, 1);
+    ASSERT_NE(live, nullptr);
+    ASSERT_FALSE(frame_->cameraPane()->Groups().empty());
+    size_t texts = 0;
+    for (CCameraBaseDlg* group : frame_->cameraPane()->Groups()) {
+        EXPECT_EQ(RefFromColour(group->GetBackgroundColour()), GetDialogBackColor());
+        for (wxWindow* child : group->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+                EXPECT_EQ(RefFromColour(text->GetForegroundColour()), GetDialogTextColor());
+                ++texts;
+            }
+    }
+    EXPECT_GT(texts, 0u);
+    frame_->Raise();
+    GuiSettle(10);
+    SaveWindowShot(frame_->cameraPane(), "camera-pane-silver.png");
+    ApplyInterfaceStyle(frame_, &frame_->dockManager(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <wx/aui/dockart.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -12,6 +13,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -350,6 +352,51 @@ TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
     EXPECT_EQ(ExchangeCursorStyle(&before), 1);
 }
 
+// The export question, BMP for captures, the camera pane's capture buttons and the external program, set
+// on the Misc page and kept where Quick Save, the export and the next start read them.
+TEST_F(PreferencesSheetTest, TheMiscPageSetsTheExportQuestionBmpCaptureButtonsAndExternalProgram) {
+    profile_.WriteInt("CameraSidebar", "button", 2);
+    FrameScratchFolder folder;
+    const std::string program = folder.File("viewer.sh");
+    std::ofstream(program) << "#!/bin/sh\n";
+    StartMainFrame();
+    driver_.step = [&](wxDialog* dialog) {
+        ShowSheetPage(dialog, 7);
+        CMiscPage* misc = SheetPage<CMiscPage>(dialog);
+        CTreeOptionsCtrl* tree = misc->Tree();
+        const wxTreeItemId buttons = misc->FindItem("Capture Buttons");
+        int shown = -1;
+        wxTreeItemId radio;
+        ASSERT_TRUE(tree->GetSelectedRadio(buttons, shown, radio));
+        EXPECT_EQ(tree->GetItemText(radio), "Quick Save + Record");
+        ToggleOption(tree, ChildWithLabel(tree, buttons, "Snap + Quick Save"));
+        ToggleOption(tree, misc->FindItem("Ask for the export options"));
+        ToggleOption(tree, misc->FindItem("Use the .bmp extension"));
+        // The program is picked through the item's browse button.
+        ClickOption(tree, misc->FindItem("Program"));
+        ASSERT_NE(tree->BrowseButton(), nullptr);
+        driver_.step = [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            ASSERT_NE(files, nullptr);
+            files->SetPath(wxString::FromUTF8(program));
+            ASSERT_TRUE(GuiWaitFor([&] { return files->GetPath().utf8_string() == program; }));
+            files->EndModal(wxID_OK);
+        };
+        ClickControl(tree->BrowseButton());
+        ASSERT_NE(tree->Editor(), nullptr);
+        EXPECT_EQ(tree->Editor()->GetValue(), program);
+        ClickControl(dialog->FindWindow(wxID_OK));
+    };
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Setup", "Preferences..."}));
+    GuiSettle();
+    EXPECT_TRUE(driver_.messages.empty());
+    EXPECT_EQ(profile_.ReadInt("CameraSidebar", "button"), 1);
+    EXPECT_EQ(profile_.ReadInt("ExportOptions", "ShowDlg"), 0);
+    EXPECT_EQ(profile_.ReadInt("Auto", "BMP"), 1);
+    EXPECT_EQ(profile_.GetString("Settings", "External"), program);
+    EXPECT_EQ(state_.general.external, program);
+}
+
 class InterfaceStyleTest : public LookFrameTest {
   protected:
     // Whether the colour fills at least a third of the caption strip above the first shown pane.
@@ -378,6 +425,30 @@ class InterfaceStyleTest : public LookFrameTest {
         return matching * 3 >= height * 60;
     }
 };
+
+// The pointer on a docking pane's close button shows "Close" as the frame's tooltip; elsewhere on the
+// caption there is none.
+TEST_F(InterfaceStyleTest, APanesCloseButtonNamesItselfInATooltip) {
+    StartMainFrame();
+    main_->Raise();
+    GuiSettle();
+    wxAuiPaneInfoArray& panes = main_->dockManager().GetAllPanes();
+    wxWindow* pane = nullptr;
+    for (size_t i = 0; i < panes.GetCount() && !pane; ++i)
+        if (panes.Item(i).IsShown() && panes.Item(i).dock_direction != wxAUI_DOCK_CENTER)
+            pane = panes.Item(i).window;
+    ASSERT_NE(pane, nullptr);
+    wxAuiDockArt* art = main_->dockManager().GetArtProvider();
+    const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const int button = art->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
+    const wxRect rect = pane->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(rect.GetRight() - button / 2, rect.y - caption / 2));
+    EXPECT_TRUE(GuiWaitFor(
+        [&] { return main_->GetToolTipText() == wxString::FromUTF8(lingo_string_utf8("ids_close")); }));
+    mouse.MouseMove(wxPoint(rect.x + button, rect.y - caption / 2));
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->GetToolTipText().empty(); }));
+}
 
 TEST_F(InterfaceStyleTest, DarkLookAtRunTimeAndBackToLightAndSystemColours) {
     StartMainFrame();
