@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "count/CountAutoDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/picfile/DibLayout.h"
@@ -85,8 +86,7 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // The counting options dialog and the preset store come later; until then both stay off.
-    optionsButton->Disable();
+    // Presets come with the preset store.
     preset->Disable();
     ok_ = ok;
 
@@ -130,6 +130,10 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
         });
     }
     nameEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
+    // New options take effect at the next count, not in the preview.
+    optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (owner_ && RunCountOptionDlg(this, owner_->View(), colour_, options_)) UpdateOk();
+    });
     plus_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SelectPipette(true); });
     minus_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SelectPipette(false); });
     average_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {

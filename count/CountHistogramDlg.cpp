@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "count/CountAutoDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/picfile/DibLayout.h"
@@ -78,8 +79,7 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // The counting options dialog and the preset store come later; until then both stay off.
-    optionsButton->Disable();
+    // Presets come with the preset store.
     preset->Disable();
     ok_ = ok;
 
@@ -169,6 +169,11 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
         graph_->Refresh();
     });
     nameEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ok_->Enable(); });
+    optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (!owner_ || !RunCountOptionDlg(this, owner_->View(), colour_, options_)) return;
+        ok_->Enable();
+        UpdateRange();
+    });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
     Bind(
