@@ -18,11 +18,13 @@
 #include "app/ProductConfig.h"
 #include "app/chrome/UndoPane.h"
 #include "app/images/LayerSetEvents.h"
+#include "app/images/ViewSetup.h"
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountColorCubeDlg.h"
 #include "count/CountHistogramDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountResultPane.h"
 #include "count/CountStatistics.h"
@@ -102,6 +104,8 @@ class CountAutoTest : public ::testing::Test {
         registry::SetUserConfigRoot(folder_.File("config"));
         ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
         ApplyProductDefaults(state_.config);
+        // The views read and write the fixture's profile.
+        ConfigureViewEnvironment(state_, profile_);
         main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         ASSERT_TRUE(main_->LoadFrame(128));
         main_->SetSize(0, 0, 1500, 950);
@@ -122,6 +126,7 @@ class CountAutoTest : public ::testing::Test {
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;
+        ReleaseViewEnvironment();
         GetViewEnvironment().counting = {};
         SetCurrentLengthUnit(0);
         registry::SetUserConfigRoot("");
@@ -520,4 +525,62 @@ TEST_F(CountAutoTest, HeaderClicksSortTheObjectRowsAndASecondClickReverses) {
     EXPECT_EQ(PaneCell(0, 0), "8");
     EXPECT_EQ(PaneCell(8, 0), "Total");
     EXPECT_TRUE(SaveWindowShot(main_, "count-auto-sorted-pane.png"));
+}
+
+TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategories) {
+    // The limits are labelled with the pixel unit's localised name.
+    InitBuiltInLengthUnits();
+    CScopeView* view = Open(BlobImage(), "blobs-options.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    wxWindow* options = dialog->FindWindow(CCountAutoDlg::kOptionsId);
+    EXPECT_FALSE(options->IsEnabled());
+    CCountAutoListCtrl* list = dialog->List();
+    dialog->Raise();
+    const wxRect cell = list->CellRect(0, CCountAutoListCtrl::kNameColumn);
+    ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return options->IsEnabled(); }));
+
+    // In the dialog: a minimum that is no number is refused and the dialog stays; 5000 is taken.
+    bool refused = false, labelled = false;
+    DialogAnswers inner(answers_, [&](wxDialog* shown) {
+        if (!dynamic_cast<CCountOptionDlg*>(shown)) return int(wxID_CANCEL);
+        return RunOnceShown(shown, [&](wxDialog* optionDlg) {
+            labelled =
+                FindControl<wxCheckBox>(optionDlg, CCountOptionDlg::kAreaId)->GetLabel() == "Area (Pixel)";
+            wxWindow* ok = optionDlg->FindWindow(wxID_OK);
+            if (ok->IsEnabled()) return;
+            auto* minimum = FindControl<wxTextCtrl>(optionDlg, CCountOptionDlg::kMinAreaId);
+            const auto typeMinimum = [&](const char* text) {
+                ClickControl(minimum);
+                minimum->SetFocus();
+                minimum->SelectAll();
+                wxUIActionSimulator().Text(text);
+                GuiWaitFor([&] { return minimum->GetValue() == text; });
+            };
+            typeMinimum("12a");
+            if (!GuiWaitFor([&] { return ok->IsEnabled(); })) return;
+            ClickControl(ok);
+            if (!GuiWaitFor([&] { return !inner.messages.empty(); })) return;
+            refused = optionDlg->IsModal() && inner.messages.back() == "Please enter a valid value.";
+            typeMinimum("5000");
+            ClickControl(ok);
+            GuiWaitFor([&] { return !optionDlg->IsModal(); });
+        });
+    });
+    ClickControl(options);
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].options.minArea == 5000; },
+                           kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(labelled);
+    EXPECT_EQ(view->CountCategories()[0].options.strminArea, u"5000");
+    // Two rectangles of 8000 and 10000 pixels are left, with their total and average.
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 4; })) << PaneRows();
+    EXPECT_EQ(PaneCell(1, 4), "10000.00");
+    EXPECT_EQ(profile_.ReadInt("CountOption", "area"), 1);
+    EXPECT_EQ(profile_.ReadInt("CountOption", "ocolor"), 0x0000FF);
+    EXPECT_EQ(profile_.ReadInt("CountOption", "color"), 0x00FF00);
+    EXPECT_EQ(view->ToolWindowsClosable(), true);
 }
