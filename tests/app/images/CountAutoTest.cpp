@@ -183,6 +183,38 @@ class CountAutoTest : public ::testing::Test {
         ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
     }
 
+    // View > Object Count until the pane's list is on the screen.
+    wxListCtrl* ShowPane() {
+        wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
+        if (!paneItem) return nullptr;
+        if (!paneItem->IsChecked()) ClickMenuItem(paneItem);
+        wxListCtrl* list = g_countResultPane->List();
+        if (!GuiWaitFor([&] { return list->IsShownOnScreen(); })) return nullptr;
+        main_->Raise();
+        GuiSettle();
+        return list;
+    }
+
+    // A click on a header of the pane's list until the list took it: a window of another test on the
+    // shared display may cover the pane for a moment (as for buttons), so ours is raised and the click
+    // made again.
+    bool ClickPaneHeader(int column, const std::function<bool()>& taken) {
+        wxListCtrl* list = g_countResultPane->List();
+        for (int attempt = 0; attempt < 3 && !taken(); ++attempt) {
+            main_->Raise();
+            GuiSettle();
+            int left = 0;
+            for (int c = 0; c < column; ++c)
+                left += list->GetColumnWidth(c);
+            // Alternate places, so that two clicks are never one double click.
+            const int width = list->GetColumnWidth(column);
+            const int x = left + (++headerClicks_ % 2 ? width / 4 : 3 * width / 4);
+            ClickAt(list->GetScreenPosition() + wxPoint(x, list->GetCharHeight()));
+            GuiWaitFor(taken);
+        }
+        return taken();
+    }
+
     int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
 
     wxString PaneCell(long row, int column) { return g_countResultPane->List()->GetItemText(row, column); }
@@ -201,6 +233,7 @@ class CountAutoTest : public ::testing::Test {
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
     FrameDialogAnswers answers_;
+    int headerClicks_ = 0;
 };
 
 TEST_F(CountAutoTest, OtsuBrightCountsTheBlobsIntoThePaneAndUndoRestoresThePixels) {
@@ -488,30 +521,10 @@ TEST_F(CountAutoTest, HeaderClicksSortTheObjectRowsAndASecondClickReverses) {
     ASSERT_NE(view, nullptr);
     ASSERT_NE(CountOtsuBright(view), nullptr);
     ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
-    wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
-    ASSERT_NE(paneItem, nullptr);
-    if (!paneItem->IsChecked()) ClickMenuItem(paneItem);
-    wxListCtrl* list = g_countResultPane->List();
-    ASSERT_TRUE(GuiWaitFor([&] { return list->IsShownOnScreen(); }));
-    main_->Raise();
-    GuiSettle();
-    // A click on a header until the list took it: a window of another test on the shared display may
-    // cover the pane for a moment (as for buttons), so ours is raised and the click made again.
-    int clicks = 0;
+    wxListCtrl* list = ShowPane();
+    ASSERT_NE(list, nullptr);
     const auto clickHeader = [&](int column, const std::function<bool()>& taken) {
-        for (int attempt = 0; attempt < 3 && !taken(); ++attempt) {
-            main_->Raise();
-            GuiSettle();
-            int left = 0;
-            for (int c = 0; c < column; ++c)
-                left += list->GetColumnWidth(c);
-            // Alternate places, so that two clicks are never one double click.
-            const int width = list->GetColumnWidth(column);
-            const int x = left + (++clicks % 2 ? width / 4 : 3 * width / 4);
-            ClickAt(list->GetScreenPosition() + wxPoint(x, list->GetCharHeight()));
-            GuiWaitFor(taken);
-        }
-        return taken();
+        return ClickPaneHeader(column, taken);
     };
     ASSERT_TRUE(clickHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
     EXPECT_EQ(PaneCell(0, 4), "100.00");
@@ -583,4 +596,53 @@ TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategori
     EXPECT_EQ(profile_.ReadInt("CountOption", "ocolor"), 0x0000FF);
     EXPECT_EQ(profile_.ReadInt("CountOption", "color"), 0x00FF00);
     EXPECT_EQ(view->ToolWindowsClosable(), true);
+}
+
+TEST_F(CountAutoTest, ThePaneKeepsColumnWidthsAndTheSortOfEachRowKind) {
+    CScopeView* view = Open(BlobImage(), "blobs-widths.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    wxListCtrl* list = ShowPane();
+    ASSERT_NE(list, nullptr);
+    // Without stored widths every column has the same share.
+    const int equal = list->GetColumnWidth(0);
+    for (int c = 1; c < list->GetColumnCount(); ++c)
+        EXPECT_NEAR(list->GetColumnWidth(c), equal, 1) << c;
+
+    // The divider after the first column dragged to the right: the shares are kept for 7 columns.
+    const auto stored = [&] { return profile_.ReadBinary("Workspace", "CountResult7"); };
+    const wxPoint divider = list->GetScreenPosition() + wxPoint(equal - 1, list->GetCharHeight());
+    ASSERT_TRUE(DragUntil(divider, divider + wxPoint(60, 0), [&] { return stored().has_value(); }));
+    const int widened = list->GetColumnWidth(0);
+    const int second = list->GetColumnWidth(1);
+    EXPECT_GT(widened, equal + 30);
+    ASSERT_EQ(stored()->size(), 7 * sizeof(double));
+    double share = 0;
+    std::memcpy(&share, stored()->data(), sizeof share);
+    EXPECT_NEAR(share * list->GetClientSize().x, widened, 1);
+
+    // Object rows sorted by area, largest first.
+    ASSERT_TRUE(ClickPaneHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
+    ASSERT_TRUE(ClickPaneHeader(4, [&] { return !g_countResultPane->SortAscending(); }));
+    EXPECT_EQ(PaneCell(0, 4), "10000.00");
+
+    // Class rows have their own columns, widths and sort.
+    g_countResultPane->ShowObjectRows(false);
+    GuiSettle();
+    ASSERT_EQ(list->GetColumnCount(), 10);
+    EXPECT_EQ(g_countResultPane->SortColumn(), -1);
+    EXPECT_NEAR(list->GetColumnWidth(0), list->GetColumnWidth(9), 1);
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-class-rows.png"));
+
+    // Back to object rows: their widths (scaled to the room left beside the scroll bar) and their
+    // sort return.
+    g_countResultPane->ShowObjectRows(true);
+    GuiSettle();
+    ASSERT_EQ(list->GetColumnCount(), 7);
+    EXPECT_NEAR(double(list->GetColumnWidth(0)) / list->GetColumnWidth(1), double(widened) / second, 0.02);
+    EXPECT_EQ(g_countResultPane->SortColumn(), 4);
+    EXPECT_FALSE(g_countResultPane->SortAscending());
+    EXPECT_EQ(PaneCell(0, 4), "10000.00");
+    EXPECT_EQ(PaneCell(7, 4), "100.00");
 }
