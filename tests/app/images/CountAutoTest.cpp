@@ -215,6 +215,17 @@ class CountAutoTest : public ::testing::Test {
         return taken();
     }
 
+    // A text typed over an edit's text, then Enter.
+    void TypeAndEnter(wxTextCtrl* edit, const char* text) {
+        ClickControl(edit);
+        edit->SetFocus();
+        edit->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text);
+        keys.Char(WXK_RETURN);
+        GuiSettle();
+    }
+
     int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
 
     wxString PaneCell(long row, int column) { return g_countResultPane->List()->GetItemText(row, column); }
@@ -415,15 +426,7 @@ TEST_F(CountAutoTest, NewRgbHistogramStartsAtTheChannelThresholdsAndTypedBoundsA
     auto* lower = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kLowerId);
     ASSERT_NE(lower, nullptr);
 
-    const auto typeBound = [&](const char* text) {
-        ClickControl(lower);
-        lower->SetFocus();
-        lower->SelectAll();
-        wxUIActionSimulator keys;
-        keys.Text(text);
-        keys.Char(WXK_RETURN);
-        GuiSettle();
-    };
+    const auto typeBound = [&](const char* text) { TypeAndEnter(lower, text); };
     typeBound("12a");
     EXPECT_EQ(page->Low()[0], 0);
     const int channel = page->Graph()->SelectedChannel();
@@ -645,4 +648,81 @@ TEST_F(CountAutoTest, ThePaneKeepsColumnWidthsAndTheSortOfEachRowKind) {
     EXPECT_FALSE(g_countResultPane->SortAscending());
     EXPECT_EQ(PaneCell(0, 4), "10000.00");
     EXPECT_EQ(PaneCell(7, 4), "100.00");
+}
+
+TEST_F(CountAutoTest, HsvHistogramPageCountsTheObjectsOfOneHue) {
+    // The four smaller rectangles red, the four larger blue, on dark grey.
+    cv::Mat picture(600, 800, CV_8UC3, cv::Scalar::all(40));
+    const cv::Rect red[] = {{10, 10, 10, 10}, {50, 10, 20, 15}, {100, 10, 40, 25}, {200, 20, 50, 40}};
+    const cv::Rect blue[] = {
+        {300, 100, 60, 50}, {400, 200, 80, 60}, {550, 300, 100, 80}, {100, 400, 100, 100}};
+    for (const cv::Rect& r : red)
+        picture(r).setTo(cv::Scalar(0, 0, 200));
+    for (const cv::Rect& r : blue)
+        picture(r).setTo(cv::Scalar(200, 0, 0));
+    CScopeView* view = Open(picture, "blobs-hsv.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(
+        AddFromMenu(dialog, "HSV Histogram...", [&] { return dialog->HistogramDialog() != nullptr; }));
+    CCountHistogramDlg* page = dialog->HistogramDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    page->Raise();
+    GuiSettle();
+    EXPECT_FALSE(page->Rgb());
+
+    // A new category starts with each channel's Otsu value (hue, saturation, value) as its upper bound.
+    cv::Mat hsv, ignored;
+    cv::cvtColor(picture, hsv, cv::COLOR_BGR2HSV_FULL);
+    std::array<uint16_t, 3> thresholds{};
+    for (int c = 0; c < 3; ++c) {
+        cv::Mat channel;
+        cv::extractChannel(hsv, channel, c);
+        thresholds[size_t(c)] = uint16_t(cv::threshold(channel, ignored, 0, 255, cv::THRESH_OTSU));
+    }
+    EXPECT_EQ(page->High(), thresholds);
+    EXPECT_EQ(page->Low(), (std::array<uint16_t, 3>{0, 0, 0}));
+
+    // Blue: hue 150 to 190, saturated, bright. The channel list as the toolkit reports a choice.
+    auto* channels = FindControl<wxChoice>(page, CCountHistogramDlg::kChannelId);
+    auto* lower = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kLowerId);
+    auto* upper = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kUpperId);
+    ASSERT_TRUE(channels && lower && upper);
+    EXPECT_EQ(channels->GetString(0), "Hue");
+    const struct {
+        int channel;
+        const char* low;
+        const char* high;
+    } bounds[] = {{0, "150", "190"}, {1, "128", "255"}, {2, "100", "255"}};
+    for (const auto& b : bounds) {
+        channels->SetSelection(b.channel);
+        wxCommandEvent chosen(wxEVT_CHOICE, channels->GetId());
+        chosen.SetEventObject(channels);
+        chosen.SetInt(b.channel);
+        channels->ProcessWindowEvent(chosen);
+        page->Raise();
+        TypeAndEnter(upper, b.high);
+        TypeAndEnter(lower, b.low);
+        ASSERT_TRUE(GuiWaitFor([&] { return page->Low()[size_t(b.channel)] == std::stoi(b.low); }))
+            << b.channel;
+        EXPECT_EQ(page->High()[size_t(b.channel)], std::stoi(b.high));
+    }
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-hsv-histogram.png"));
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories().size() == 1u; }));
+    // The value in the r slots, the saturation in the g slots, the hue in the b slots.
+    const SegmentParams& params = view->CountCategories()[0].params;
+    EXPECT_EQ(params.method, kSegmHsvHistogram);
+    EXPECT_EQ(params.range, (ColorRange{100, 255, 128, 255, 150, 190}));
+    // The four blue rectangles are counted, the red ones, the speck and the ground are not.
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 6; })) << PaneRows();
+    std::vector<std::string> areas;
+    for (long row = 0; row < 4; ++row)
+        areas.push_back(PaneCell(row, 4).ToStdString());
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, (std::vector<std::string>{"10000.00", "3000.00", "4800.00", "8000.00"}));
 }
