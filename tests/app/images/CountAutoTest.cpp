@@ -2,6 +2,7 @@
 // menu, an Otsu category added through its menu and page, the objects in the count result pane, the
 // labels in the image, the image commands greyed during the run and undo back to before it.
 #include <gtest/gtest.h>
+#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -350,6 +351,13 @@ TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->GetValue(), "10");
     EXPECT_FALSE(page->FindWindow(wxID_OK)->IsEnabled());
+    // Both pipettes show their drawings; the plus one is pressed.
+    auto* plus = FindControl<wxToggleButton>(page, CCountColorCubeDlg::kPlusId);
+    auto* minus = FindControl<wxToggleButton>(page, CCountColorCubeDlg::kMinusId);
+    ASSERT_TRUE(plus && minus);
+    EXPECT_TRUE(plus->GetBitmap().IsOk());
+    EXPECT_TRUE(minus->GetBitmap().IsOk());
+    EXPECT_TRUE(plus->GetValue());
 
     // A tolerance that is no number is refused and the last one stays.
     // The page is a modeless window: it takes the keyboard once raised, as under a window manager.
