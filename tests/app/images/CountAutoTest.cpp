@@ -30,6 +30,7 @@
 #include "count/CountResultPane.h"
 #include "count/CountStatistics.h"
 #include "files/TextServices.h"
+#include "imaging/analysis/HistogramLevels.h"
 #include "imaging/ops/PddllKey.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LengthUnits.h"
@@ -437,7 +438,7 @@ TEST_F(CountAutoTest, NewRgbHistogramStartsAtTheChannelThresholdsAndTypedBoundsA
     const auto typeBound = [&](const char* text) { TypeAndEnter(lower, text); };
     typeBound("12a");
     EXPECT_EQ(page->Low()[0], 0);
-    const int channel = page->Graph()->SelectedChannel();
+    const int channel = page->Graph()->channel;
     typeBound("300");
     ASSERT_TRUE(GuiWaitFor([&] { return page->High()[size_t(channel)] == 255; }));
     EXPECT_EQ(page->Low()[size_t(channel)], threshold);
@@ -704,13 +705,29 @@ TEST_F(CountAutoTest, HsvHistogramPageCountsTheObjectsOfOneHue) {
         const char* low;
         const char* high;
     } bounds[] = {{0, "150", "190"}, {1, "128", "255"}, {2, "100", "255"}};
-    for (const auto& b : bounds) {
-        channels->SetSelection(b.channel);
+    const auto chooseChannel = [&](int channel) {
+        channels->SetSelection(channel);
         wxCommandEvent chosen(wxEVT_CHOICE, channels->GetId());
         chosen.SetEventObject(channels);
-        chosen.SetInt(b.channel);
+        chosen.SetInt(channel);
         channels->ProcessWindowEvent(chosen);
         page->Raise();
+        GuiSettle();
+    };
+    // The hue's upper line dragged on the graph takes the bound along.
+    chooseChannel(0);
+    CHistogramGraph* graph = page->Graph();
+    const wxRect plot = graph->PlotRect();
+    const auto atLevel = [&](int level) {
+        return graph->ClientToScreen(
+            wxPoint(LevelX(level, plot.x, plot.width, graph->MaxValue()), plot.y + plot.height / 2));
+    };
+    constexpr int kDraggedHue = 200;
+    ASSERT_TRUE(DragUntil(atLevel(thresholds[0]), atLevel(kDraggedHue),
+                          [&] { return page->High()[0] != thresholds[0]; }));
+    EXPECT_NEAR(page->High()[0], kDraggedHue, 2);
+    for (const auto& b : bounds) {
+        chooseChannel(b.channel);
         TypeAndEnter(upper, b.high);
         TypeAndEnter(lower, b.low);
         ASSERT_TRUE(GuiWaitFor([&] { return page->Low()[size_t(b.channel)] == std::stoi(b.low); }))
