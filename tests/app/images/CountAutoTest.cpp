@@ -751,3 +751,22 @@ TEST_F(CountAutoTest, HsvHistogramPageCountsTheObjectsOfOneHue) {
     std::sort(areas.begin(), areas.end());
     EXPECT_EQ(areas, (std::vector<std::string>{"10000.00", "3000.00", "4800.00", "8000.00"}));
 }
+
+TEST_F(CountAutoTest, TwoObjectsOfASmallImageShowTheirSharesTotalAndAverage) {
+    // 40 x 25 pixels, 1000 in all: objects of 100 and 300 pixels.
+    cv::Mat picture(25, 40, CV_8UC3, cv::Scalar::all(40));
+    picture(cv::Rect(2, 2, 10, 10)).setTo(cv::Scalar::all(200));
+    picture(cv::Rect(16, 5, 20, 15)).setTo(cv::Scalar::all(200));
+    CScopeView* view = Open(picture, "two-objects.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 4; })) << PaneRows();
+    constexpr int kShareColumn = 5;
+    EXPECT_EQ(PaneCell(0, kShareColumn), "10.00");
+    EXPECT_EQ(PaneCell(1, kShareColumn), "30.00");
+    EXPECT_EQ(PaneCell(2, 0), "Total");
+    EXPECT_EQ(PaneCell(2, kShareColumn), "40.00");
+    EXPECT_EQ(PaneCell(3, 0), "Average");
+    EXPECT_EQ(PaneCell(3, kShareColumn), "20.00");
+    EXPECT_EQ(PaneCell(3, 4), "200.00");
+}
