@@ -100,6 +100,8 @@ void CCountResultPane::ApplyRowKind() {
     if (!view_) return;
     const SortState remembered = showObjects_ ? objectSort_ : classSort_;
     Sort(remembered.column, remembered.ascending);
+    // Objects highlighted from object rows are let go with them.
+    view_->ShowSelectedSegments({});
 }
 
 void CCountResultPane::FollowRowKind() {
