@@ -92,11 +92,15 @@ void CCountResultPane::ShowObjectRows(bool objects) {
     ApplyRowKind();
 }
 
-void CCountResultPane::ApplyRowKind() {
+void CCountResultPane::SwitchColumns() {
     SaveColumnWidths();
     columnsKind_ = CurrentRowKind();
     SetupColumns(columnsKind_);
     RestoreColumnWidths(true);
+}
+
+void CCountResultPane::ApplyRowKind() {
+    SwitchColumns();
     if (!view_) return;
     const SortState remembered = showObjects_ ? objectSort_ : classSort_;
     Sort(remembered.column, remembered.ascending);
@@ -105,14 +109,10 @@ void CCountResultPane::ApplyRowKind() {
 }
 
 void CCountResultPane::FollowRowKind() {
-    if (CurrentRowKind() == columnsKind_) {
+    if (CurrentRowKind() == columnsKind_)
         SetupColumns(columnsKind_);
-        return;
-    }
-    SaveColumnWidths();
-    columnsKind_ = CurrentRowKind();
-    SetupColumns(columnsKind_);
-    RestoreColumnWidths(true);
+    else
+        SwitchColumns();
 }
 
 std::string CCountResultPane::WidthValueName() const {

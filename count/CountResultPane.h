@@ -73,6 +73,8 @@ class CCountResultPane : public wxPanel {
     void SetupColumns(RowKind kind);
     // Columns for the row kind in force; a change of kind keeps and restores widths on the way.
     void FollowRowKind();
+    // The widths of the old columns kept, the columns of the kind in force with their stored widths.
+    void SwitchColumns();
     std::string WidthValueName() const;
     void FillAreaFraction(double c, int decimals);
     void FillObjects(double c, int decimals);
