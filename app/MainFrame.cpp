@@ -454,7 +454,13 @@ void CMainFrame::BuildPanes() {
     undoPane_ = new CUrImplPane(this);
     AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 2);
     if (!state_.astronomy()) {
-        countPane_ = new CCountResultPane(this, state_.countResultObjects);
+        countPane_ = new CCountResultPane(
+            this, state_.countResultObjects,
+            CountResultWidthStore{
+                [this](const std::string& name) { return profile_.ReadBinary("Workspace", name); },
+                [this](const std::string& name, std::vector<uint8_t> value) {
+                    profile_.WriteBinary("Workspace", name, std::move(value));
+                }});
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
         // The measurement panes stand in a row under the pictures, leaving the left side's height to
         // the camera pane.

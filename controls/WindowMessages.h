@@ -30,8 +30,6 @@ constexpr int kMsgDeviceListChanged = 1426;
 constexpr int kMsgMagnificationChanged = 1138;
 // The length unit changed (wParam its code): to the main frame and its children.
 constexpr int kMsgLengthUnitsChanged = 1230;
-// A counting run ended: to the main frame.
-constexpr int kMsgCountResult = 1231;
 // The command states of the toolbars and menus are refreshed.
 constexpr int kMsgRefreshCommandStates = 1145;
 // Close every child frame but the sender.

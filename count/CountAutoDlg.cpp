@@ -9,6 +9,7 @@
 #include "count/CountAutoListCtrl.h"
 #include "count/CountColorCubeDlg.h"
 #include "count/CountHistogramDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
@@ -57,7 +58,7 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     edit_ = new wxButton(this, kEditId, "Edit...");
     options_ = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Options and presets come with the counting options dialog and the preset store.
+    // Presets come with the preset store.
     preset->Disable();
     delete_->Disable();
     edit_->Disable();
@@ -77,6 +78,7 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     add->Bind(wxEVT_BUTTON, &CCountAutoDlg::OnAddButton, this);
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
     edit_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(); });
+    options_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelectedOptions(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
@@ -161,6 +163,21 @@ void CCountAutoDlg::SelectionChanged() {
     const bool one = row >= 0 && size_t(row) < view_->CountCategories().size();
     delete_->Enable(one);
     edit_->Enable(one);
+    options_->Enable(one);
+}
+
+void CCountAutoDlg::EditSelectedOptions() {
+    const int row = SelectedRow();
+    auto& categories = view_->CountCategories();
+    if (row < 0 || size_t(row) >= categories.size()) return;
+    uint32_t colour = categories[size_t(row)].colour;
+    CountOptions options = categories[size_t(row)].options;
+    if (!RunCountOptionDlg(this, view_, colour, options) || viewGone_ || size_t(row) >= categories.size())
+        return;
+    categories[size_t(row)].colour = colour;
+    categories[size_t(row)].options = options;
+    list_->RowsWindow()->RefreshRow(size_t(row));
+    PostRecount();
 }
 
 void CCountAutoDlg::EditSelected() {

@@ -50,6 +50,8 @@ class CCountAutoDlg : public wxDialog {
     void Add(int command);
     void EditSelected();
     void DeleteSelected();
+    // The counting options of the selected category, changed in a modal dialog, then a recount.
+    void EditSelectedOptions();
     // Called by the Otsu and watershed page after its window is gone.
     void ApplyOtsuResult(bool accepted);
     void ApplyColorCubeResult(bool accepted);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/SvgBitmap.h"
 #include "count/CountAutoDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/picfile/DibLayout.h"
@@ -20,6 +22,9 @@ namespace {
 
 constexpr const char* kSection = "CountColorCubeDlg";
 constexpr int kDefaultAverage = 1;
+constexpr int kSmallIcon = 16;
+constexpr int kPlusPipetteIcon = 492;
+constexpr int kMinusPipetteIcon = 493;
 constexpr int kLargestAverage = 2;
 constexpr const char* kToleranceNames[] = {"tr%d", "tg%d", "tb%d"};
 constexpr const char* kChannelLabels[] = {"R:", "G:", "B:"};
@@ -63,6 +68,11 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
     nameEdit_ = new wxTextCtrl(this, kNameId, wxString());
     plus_ = new wxToggleButton(this, kPlusId, "+");
     minus_ = new wxToggleButton(this, kMinusId, wxString::FromUTF8("\xE2\x88\x92"));
+    // The pipettes at small-icon size beside their signs; without the drawings the signs alone.
+    const wxSize icon = FromDIP(wxSize(kSmallIcon, kSmallIcon));
+    for (auto [button, drawing] : {std::pair(plus_, kPlusPipetteIcon), std::pair(minus_, kMinusPipetteIcon)})
+        if (const wxBitmap bitmap = LoadSvgResourceBitmap(drawing, icon.x, icon.y); bitmap.IsOk())
+            button->SetBitmap(bitmap);
     average_ = new wxChoice(this, kAverageId);
     average_->Append({"1*1", "3*3", "5*5"});
     readout_ = new wxStaticText(this, kReadoutId, "RGB:");
@@ -85,8 +95,7 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // The counting options dialog and the preset store come later; until then both stay off.
-    optionsButton->Disable();
+    // Presets come with the preset store.
     preset->Disable();
     ok_ = ok;
 
@@ -130,6 +139,10 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
         });
     }
     nameEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });
+    // New options take effect at the next count, not in the preview.
+    optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (owner_ && RunCountOptionDlg(this, owner_->View(), colour_, options_)) UpdateOk();
+    });
     plus_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SelectPipette(true); });
     minus_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SelectPipette(false); });
     average_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {

@@ -5,10 +5,13 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
 
 #include "count/CountAutoDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/picfile/DibLayout.h"
@@ -19,6 +22,8 @@ namespace {
 constexpr const char* kHistogramSection = "CountHistogramDlg";
 constexpr int kHistogramChannels = 3;
 constexpr int kLastChannel = 2;
+constexpr int kGraphWidth = 256;
+constexpr int kGraphHeight = 120;
 constexpr const char* kRgbChannelKeys[kHistogramChannels] = {"ids_blue", "ids_green", "ids_red"};
 constexpr const char* kHsvChannelKeys[kHistogramChannels] = {"ids_hue", "ids_sat", "ids_counthisv"};
 
@@ -62,7 +67,8 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
     depth_ = CountDepthOf(image ? DibHeader(image)->biBitCount : 0);
     const int32_t levels = depth_.channelMax + 1;
 
-    graph_ = new CCountHistogramGraph(this, kGraphId, levels, this);
+    graph_ = new CHistogramGraph(this, kGraphId, std::bit_width(uint32_t(depth_.channelMax)), this);
+    graph_->SetMinSize(FromDIP(wxSize(kGraphWidth, kGraphHeight)));
     lower_ = new wxTextCtrl(this, kLowerId, wxString(), wxDefaultPosition, FromDIP(wxSize(64, -1)),
                             wxTE_PROCESS_ENTER);
     lowerSpin_ = new wxSpinButton(this, kLowerSpinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -78,8 +84,7 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // The counting options dialog and the preset store come later; until then both stay off.
-    optionsButton->Disable();
+    // Presets come with the preset store.
     preset->Disable();
     ok_ = ok;
 
@@ -121,9 +126,9 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
         channel_->Append(ChannelText(key));
     scale_->Append(ChannelText("ids_linear"));
     scale_->Append(ChannelText("ids_log"));
-    graph_->SetLinear(view->ReadCountProfile(kHistogramSection, "Log").value_or(1) == 0);
-    graph_->SetShowAll(view->ReadCountProfile(kHistogramSection, "ShowAll").value_or(1) != 0);
-    scale_->SetSelection(graph_->Linear() ? 0 : 1);
+    graph_->linear = view->ReadCountProfile(kHistogramSection, "Log").value_or(1) == 0;
+    graph_->allChannels = view->ReadCountProfile(kHistogramSection, "ShowAll").value_or(1) != 0;
+    scale_->SetSelection(graph_->linear ? 0 : 1);
 
     std::vector<uint32_t> counts(size_t(levels) * kHistogramChannels, 0);
     std::array<int32_t, 3> starts{};
@@ -136,14 +141,18 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
             for (size_t c = 0; c < kHistogramChannels; ++c)
                 high_[kLastChannel - c] = uint16_t(starts[c]);
     }
-    graph_->SetInteractive(true);
-    graph_->SetHistogram(counts);
+    graph_->levelsEditable = true;
+    graph_->curveVisible = true;
+    // The graph takes a luminance block (none here) before the three channel blocks, in the same order.
+    std::vector<float> curves(size_t(levels) * kGraphLevelSlots, 0.0f);
+    std::copy(counts.begin(), counts.end(), curves.begin() + levels);
+    graph_->SetHistogram(curves.data());
     const int selected = int(std::clamp<int64_t>(
         view->ReadCountProfile(kHistogramSection, rgb_ ? "RgbChannel" : "HsvChannel").value_or(0), 0,
         kLastChannel));
-    graph_->SetSelectedChannel(selected);
+    graph_->channel = uint8_t(selected);
     channel_->SetSelection(selected);
-    showAll_->SetValue(graph_->ShowAll());
+    showAll_->SetValue(graph_->allChannels);
     ShowPixelValue(-1, -1, -1);
     nameEdit_->SetValue(wxString::FromUTF8(registry::Utf16ToUtf8(name_)));
     UpdateRange();
@@ -161,14 +170,19 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
     });
     channel_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectChannel(channel_->GetSelection()); });
     scale_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        graph_->SetLinear(scale_->GetSelection() == 0);
+        graph_->linear = scale_->GetSelection() == 0;
         graph_->Refresh();
     });
     showAll_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        graph_->SetShowAll(showAll_->GetValue());
+        graph_->allChannels = showAll_->GetValue();
         graph_->Refresh();
     });
     nameEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ok_->Enable(); });
+    optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (!owner_ || !RunCountOptionDlg(this, owner_->View(), colour_, options_)) return;
+        ok_->Enable();
+        UpdateRange();
+    });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
     Bind(
@@ -180,16 +194,20 @@ CCountHistogramDlg::~CCountHistogramDlg() {
     if (CCountAutoDlg* owner = std::exchange(owner_, nullptr)) owner->ApplyHistogramResult(false);
 }
 
-void CCountHistogramDlg::GetRange(std::array<uint16_t, 3>& low, std::array<uint16_t, 3>& high) const {
-    low = low_;
-    high = high_;
+void CCountHistogramDlg::GetLevels(uint16_t low[kGraphLevelSlots], uint16_t high[kGraphLevelSlots]) {
+    std::copy(low_.begin(), low_.end(), low);
+    std::copy(high_.begin(), high_.end(), high);
+    low[kGraphLuminance] = 0;
+    high[kGraphLuminance] = uint16_t(depth_.channelMax);
 }
 
-void CCountHistogramDlg::OnRangeChanged(const std::array<uint16_t, 3>& low,
-                                        const std::array<uint16_t, 3>& high, int32_t) {
-    if (low == low_ && high == high_) return;
-    low_ = low;
-    high_ = high;
+void CCountHistogramDlg::SetLevels(uint16_t low[kGraphLevelSlots], uint16_t high[kGraphLevelSlots]) {
+    std::array<uint16_t, 3> newLow{}, newHigh{};
+    std::copy(low, low + newLow.size(), newLow.begin());
+    std::copy(high, high + newHigh.size(), newHigh.begin());
+    if (newLow == low_ && newHigh == high_) return;
+    low_ = newLow;
+    high_ = newHigh;
     ok_->Enable();
     UpdateRange();
 }
@@ -216,7 +234,7 @@ SegmentParams CCountHistogramDlg::GetMethodRecord() const {
 }
 
 void CCountHistogramDlg::UpdateRange() {
-    const size_t c = size_t(graph_->SelectedChannel());
+    const size_t c = size_t(graph_->channel);
     SetUIntIfChanged(lower_, low_[c]);
     SetUIntIfChanged(upper_, high_[c]);
     lowerSpin_->SetValue(low_[c]);
@@ -229,7 +247,7 @@ void CCountHistogramDlg::UpdateRange() {
 void CCountHistogramDlg::ApplyEditedBound(bool lower) {
     const std::optional<int64_t> value = BoundNumber((lower ? lower_ : upper_)->GetValue());
     if (!value) return;
-    const size_t c = size_t(graph_->SelectedChannel());
+    const size_t c = size_t(graph_->channel);
     if (!EditChannelBound(lower, *value, depth_.channelMax, low_[c], high_[c])) return;
     ok_->Enable();
     UpdateRange();
@@ -238,7 +256,7 @@ void CCountHistogramDlg::ApplyEditedBound(bool lower) {
 
 void CCountHistogramDlg::SelectChannel(int channel) {
     if (channel < 0 || channel > kLastChannel) return;
-    graph_->SetSelectedChannel(channel);
+    graph_->channel = uint8_t(channel);
     graph_->Refresh();
     if (owner_)
         owner_->View()->WriteCountProfile(kHistogramSection, rgb_ ? "RgbChannel" : "HsvChannel", channel);
@@ -248,8 +266,8 @@ void CCountHistogramDlg::SelectChannel(int channel) {
 
 void CCountHistogramDlg::Finish(bool accepted) {
     if (accepted) {
-        owner_->View()->WriteCountProfile(kHistogramSection, "ShowAll", graph_->ShowAll() ? 1 : 0);
-        owner_->View()->WriteCountProfile(kHistogramSection, "Log", graph_->Linear() ? 0 : 1);
+        owner_->View()->WriteCountProfile(kHistogramSection, "ShowAll", graph_->allChannels ? 1 : 0);
+        owner_->View()->WriteCountProfile(kHistogramSection, "Log", graph_->linear ? 0 : 1);
         wxString text = nameEdit_->GetValue();
         text.Trim(true).Trim(false);
         name_ = registry::Utf8ToUtf16(text.utf8_string());

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "count/CountCategory.h"
-#include "count/CountHistogramGraph.h"
+#include "imaging/analysis/HistogramGraph.h"
 
 class CCountAutoDlg;
 
-class CCountHistogramDlg : public wxDialog, public ICountHistogramOwner {
+class CCountHistogramDlg : public wxDialog, public IHistogramGraph {
   public:
     static constexpr int kGraphId = 1060;
     static constexpr int kLowerId = 1226;
@@ -39,10 +39,9 @@ class CCountHistogramDlg : public wxDialog, public ICountHistogramOwner {
                        const CountOptions& options);
     ~CCountHistogramDlg() override;
 
-    // ICountHistogramOwner
-    void GetRange(std::array<uint16_t, 3>& low, std::array<uint16_t, 3>& high) const override;
-    void OnRangeChanged(const std::array<uint16_t, 3>& low, const std::array<uint16_t, 3>& high,
-                        int32_t maximum) override;
+    // IHistogramGraph: the bounds of channels 0 to 2 are the graph's levels.
+    void GetLevels(uint16_t low[kGraphLevelSlots], uint16_t high[kGraphLevelSlots]) override;
+    void SetLevels(uint16_t low[kGraphLevelSlots], uint16_t high[kGraphLevelSlots]) override;
 
     // The values under the cursor (first negative: none).
     void ShowPixelValue(int32_t a, int32_t b, int32_t c);
@@ -55,7 +54,7 @@ class CCountHistogramDlg : public wxDialog, public ICountHistogramOwner {
     const CountOptions& Options() const { return options_; }
     const std::array<uint16_t, 3>& Low() const { return low_; }
     const std::array<uint16_t, 3>& High() const { return high_; }
-    CCountHistogramGraph* Graph() const { return graph_; }
+    CHistogramGraph* Graph() const { return graph_; }
     void ForgetOwner() { owner_ = nullptr; }
 
   private:
@@ -73,7 +72,7 @@ class CCountHistogramDlg : public wxDialog, public ICountHistogramOwner {
     std::u16string name_;
     uint32_t colour_;
     CountOptions options_;
-    CCountHistogramGraph* graph_;
+    CHistogramGraph* graph_;
     wxTextCtrl* lower_;
     wxTextCtrl* upper_;
     wxSpinButton* lowerSpin_;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "count/CountAutoDlg.h"
+#include "count/CountOptionDlg.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/pixwork/PixworkSegm.h"
 #include "platform/registry/Utf16Text.h"
@@ -38,8 +39,7 @@ CCountOtsuDlg::CCountOtsuDlg(CCountAutoDlg* owner, int method, int index, const 
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // The counting options dialog and the preset store come later; until then both stay off.
-    optionsButton->Disable();
+    // Presets come with the preset store.
     preset->Disable();
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -65,6 +65,9 @@ CCountOtsuDlg::CCountOtsuDlg(CCountAutoDlg* owner, int method, int index, const 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(false); });
+    optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (owner_) RunCountOptionDlg(this, owner_->View(), colour_, options_);
+    });
 }
 
 CCountOtsuDlg::~CCountOtsuDlg() {

@@ -2,10 +2,13 @@
 // per category and the rows of objects, categories or area fractions in the current length unit.
 #include "count/CountResultPane.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "count/CountViewHost.h"
@@ -16,6 +19,11 @@ namespace {
 
 constexpr int kAreaFractionScene = 2;
 constexpr double kPercent = 100.0;
+// Column widths: the list's margin, the narrowest column (pixels at 96 DPI) and the smallest share
+// taken from the profile.
+constexpr int kWidthMargin = 16;
+constexpr int kNarrowestColumn = 8;
+constexpr double kSmallestShare = 0.001;
 
 wxString Lingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -29,8 +37,8 @@ wxString Joined(const char* first, const char* second) {
 
 CCountResultPane* g_countResultPane = nullptr;
 
-CCountResultPane::CCountResultPane(wxWindow* parent, bool showObjects)
-    : wxPanel(parent, kPaneId), showObjects_(showObjects) {
+CCountResultPane::CCountResultPane(wxWindow* parent, bool showObjects, CountResultWidthStore widths)
+    : wxPanel(parent, kPaneId), showObjects_(showObjects), widthStore_(std::move(widths)) {
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list_, 1, wxEXPAND);
@@ -41,7 +49,17 @@ CCountResultPane::CCountResultPane(wxWindow* parent, bool showObjects)
         const int column = e.GetColumn();
         Sort(column, column == sortColumn_ ? !ascending_ : true);
     });
-    SetupColumns(CurrentRowKind());
+    list_->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& e) {
+        e.Skip();
+        // The header reports the drag before the column takes its new width.
+        CallAfter([this] { SaveColumnWidths(); });
+    });
+    list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        if (wxGetTopLevelParent(this)->IsShown()) RestoreColumnWidths(false);
+    });
+    columnsKind_ = CurrentRowKind();
+    SetupColumns(columnsKind_);
     g_countResultPane = this;
 }
 
@@ -66,6 +84,76 @@ void CCountResultPane::Attach(CountViewHost* view) {
 CCountResultPane::RowKind CCountResultPane::CurrentRowKind() const {
     if (view_ && view_->CountScene() == kAreaFractionScene) return RowKind::AreaFraction;
     return showObjects_ ? RowKind::Objects : RowKind::Classes;
+}
+
+void CCountResultPane::ShowObjectRows(bool objects) {
+    if (objects == showObjects_) return;
+    showObjects_ = objects;
+    ApplyRowKind();
+}
+
+void CCountResultPane::SwitchColumns() {
+    SaveColumnWidths();
+    columnsKind_ = CurrentRowKind();
+    SetupColumns(columnsKind_);
+    RestoreColumnWidths(true);
+}
+
+void CCountResultPane::ApplyRowKind() {
+    SwitchColumns();
+    if (!view_) return;
+    const SortState remembered = showObjects_ ? objectSort_ : classSort_;
+    Sort(remembered.column, remembered.ascending);
+    // Objects highlighted from object rows are let go with them.
+    view_->ShowSelectedSegments({});
+}
+
+void CCountResultPane::FollowRowKind() {
+    if (CurrentRowKind() == columnsKind_)
+        SetupColumns(columnsKind_);
+    else
+        SwitchColumns();
+}
+
+std::string CCountResultPane::WidthValueName() const {
+    return "CountResult" + std::to_string(list_->GetColumnCount());
+}
+
+void CCountResultPane::SaveColumnWidths() {
+    if (!widthsApplied_ || !widthStore_.write) return;
+    const int width = list_->GetClientSize().x;
+    if (width <= FromDIP(kWidthMargin)) return;
+    std::vector<uint8_t> value;
+    for (int c = 0; c < list_->GetColumnCount(); ++c) {
+        const double share = double(list_->GetColumnWidth(c)) / width;
+        uint8_t bytes[sizeof share];
+        std::memcpy(bytes, &share, sizeof share);
+        value.insert(value.end(), bytes, bytes + sizeof share);
+    }
+    widthStore_.write(WidthValueName(), std::move(value));
+}
+
+void CCountResultPane::RestoreColumnWidths(bool force) {
+    const int width = list_->GetClientSize().x;
+    if (!force && width == lastClientWidth_) return;
+    const int available = width - FromDIP(kWidthMargin) - wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    if (available <= 0) return;
+    const int columns = list_->GetColumnCount();
+    std::optional<std::vector<uint8_t>> stored;
+    if (widthStore_.read) stored = widthStore_.read(WidthValueName());
+    // A value of another size counts as none: every column the same share.
+    if (stored && stored->size() != size_t(columns) * sizeof(double)) stored.reset();
+    for (int c = 0; c < columns; ++c) {
+        double share = 1.0 / columns;
+        if (stored) {
+            double kept = 0;
+            std::memcpy(&kept, stored->data() + size_t(c) * sizeof kept, sizeof kept);
+            if (std::isfinite(kept) && kept >= kSmallestShare) share = kept;
+        }
+        list_->SetColumnWidth(c, std::max(int(std::lround(share * available)), FromDIP(kNarrowestColumn)));
+    }
+    lastClientWidth_ = width;
+    widthsApplied_ = true;
 }
 
 void CCountResultPane::SetupColumns(RowKind kind) {
@@ -120,6 +208,7 @@ void CCountResultPane::UpdateResults() {
 void CCountResultPane::Sort(int column, bool ascending) {
     sortColumn_ = column;
     ascending_ = ascending;
+    (showObjects_ ? objectSort_ : classSort_) = {column, ascending};
     list_->ShowSortIndicator(column < 0 ? -1 : column, ascending);
     SortDisplayRows();
     FillList();
@@ -203,8 +292,8 @@ void CCountResultPane::FillList() {
     filling_ = true;
     list_->Freeze();
     list_->DeleteAllItems();
-    const RowKind kind = CurrentRowKind();
-    SetupColumns(kind);
+    FollowRowKind();
+    const RowKind kind = columnsKind_;
     if (view_ && !objects_.empty()) {
         const double c = view_->CountUnitsPerPixel();
         const int decimals = view_->CountDecimals();

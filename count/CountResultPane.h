@@ -4,12 +4,23 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "count/CountStatistics.h"
 #include "platform/pixwork/PixworkSegm.h"
 
 class CountViewHost;
+
+// Where the pane keeps its column widths between runs: binary values by name (profile section
+// "Workspace"); either may be empty, and nothing is kept.
+struct CountResultWidthStore {
+    std::function<std::optional<std::vector<uint8_t>>(const std::string& name)> read;
+    std::function<void(const std::string& name, std::vector<uint8_t> value)> write;
+};
 
 // The count results docking pane: one row per counted object (with total and average rows), per
 // category with its statistics, or per region with its share of the area in the area-fraction scene.
@@ -22,7 +33,7 @@ class CCountResultPane : public wxPanel {
     static constexpr long kAverageRow = -2;
 
     // showObjects: CountResult\Object, object rows (true) or class rows (false).
-    CCountResultPane(wxWindow* parent, bool showObjects);
+    CCountResultPane(wxWindow* parent, bool showObjects, CountResultWidthStore widths = {});
     ~CCountResultPane() override;
 
     bool showsObjects() const { return showObjects_; }
@@ -42,11 +53,29 @@ class CCountResultPane : public wxPanel {
     void Sort(int column, bool ascending);
     int SortColumn() const { return sortColumn_; }
     bool SortAscending() const { return ascending_; }
+    // Object rows (true) or class rows; each kind comes back with its own last sort and column widths.
+    void ShowObjectRows(bool objects);
+    // The row kind in force after a switch or a scene change: widths saved for the old columns, the
+    // new columns with their stored widths, and the new kind's last sort.
+    void ApplyRowKind();
+    // Column widths as shares of the list's width, kept per column count.
+    void SaveColumnWidths();
+    // Only when forced or the list's width changed since the last time.
+    void RestoreColumnWidths(bool force);
 
   private:
     enum class RowKind { AreaFraction, Objects, Classes };
+    struct SortState {
+        int column = -1;
+        bool ascending = true;
+    };
     RowKind CurrentRowKind() const;
     void SetupColumns(RowKind kind);
+    // Columns for the row kind in force; a change of kind keeps and restores widths on the way.
+    void FollowRowKind();
+    // The widths of the old columns kept, the columns of the kind in force with their stored widths.
+    void SwitchColumns();
+    std::string WidthValueName() const;
     void FillAreaFraction(double c, int decimals);
     void FillObjects(double c, int decimals);
     void FillClasses(double c, int decimals);
@@ -68,7 +97,13 @@ class CCountResultPane : public wxPanel {
     std::vector<CountClassStats> displayClasses_;
     int sortColumn_ = -1;
     bool ascending_ = true;
+    SortState objectSort_;
+    SortState classSort_;
     bool filling_ = false;
+    RowKind columnsKind_;
+    CountResultWidthStore widthStore_;
+    bool widthsApplied_ = false;
+    int lastClientWidth_ = -1;
 };
 
 // The pane of the main frame while it exists; set by its constructor.

@@ -50,6 +50,8 @@ class CountViewHost {
     virtual int CountDecimals() const = 0;
     // 2 is the area-fraction scene.
     virtual int CountScene() const = 0;
+    // The name of the pixel unit, in which the counting limits are given.
+    virtual std::u16string CountPixelUnitName() const = 0;
     // The objects the user selected in the result pane changed.
     virtual void ShowSelectedSegments(const std::vector<int32_t>& ids) = 0;
 };

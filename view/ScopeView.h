@@ -356,6 +356,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // The channel values under a client point for the open colour-cube page; -1 each without one.
     std::array<int32_t, 3> SegmentAtPoint(ViewPoint client);
     double CountUnitsPerPixel() const override;
+    std::u16string CountPixelUnitName() const override;
     int CountDecimals() const override;
     int CountScene() const override;
     void ShowSelectedSegments(const std::vector<int32_t>& ids) override;

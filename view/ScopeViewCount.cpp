@@ -203,6 +203,10 @@ double CScopeView::CountUnitsPerPixel() const {
     return ToCurrentUnitLength(1.0, m_layers.calibration.resolution);
 }
 
+std::u16string CScopeView::CountPixelUnitName() const {
+    return LengthUnits()[0].name;
+}
+
 int CScopeView::CountDecimals() const {
     return GetMeasureSettings().decimals;
 }

@@ -2,6 +2,7 @@
 // menu, an Otsu category added through its menu and page, the objects in the count result pane, the
 // labels in the image, the image commands greyed during the run and undo back to before it.
 #include <gtest/gtest.h>
+#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -18,15 +19,18 @@
 #include "app/ProductConfig.h"
 #include "app/chrome/UndoPane.h"
 #include "app/images/LayerSetEvents.h"
+#include "app/images/ViewSetup.h"
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountColorCubeDlg.h"
 #include "count/CountHistogramDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountResultPane.h"
 #include "count/CountStatistics.h"
 #include "files/TextServices.h"
+#include "imaging/analysis/HistogramLevels.h"
 #include "imaging/ops/PddllKey.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LengthUnits.h"
@@ -102,6 +106,8 @@ class CountAutoTest : public ::testing::Test {
         registry::SetUserConfigRoot(folder_.File("config"));
         ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
         ApplyProductDefaults(state_.config);
+        // The views read and write the fixture's profile.
+        ConfigureViewEnvironment(state_, profile_);
         main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
         ASSERT_TRUE(main_->LoadFrame(128));
         main_->SetSize(0, 0, 1500, 950);
@@ -122,6 +128,7 @@ class CountAutoTest : public ::testing::Test {
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;
+        ReleaseViewEnvironment();
         GetViewEnvironment().counting = {};
         SetCurrentLengthUnit(0);
         registry::SetUserConfigRoot("");
@@ -178,6 +185,49 @@ class CountAutoTest : public ::testing::Test {
         ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
     }
 
+    // View > Object Count until the pane's list is on the screen.
+    wxListCtrl* ShowPane() {
+        wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
+        if (!paneItem) return nullptr;
+        if (!paneItem->IsChecked()) ClickMenuItem(paneItem);
+        wxListCtrl* list = g_countResultPane->List();
+        if (!GuiWaitFor([&] { return list->IsShownOnScreen(); })) return nullptr;
+        main_->Raise();
+        GuiSettle();
+        return list;
+    }
+
+    // A click on a header of the pane's list until the list took it: a window of another test on the
+    // shared display may cover the pane for a moment (as for buttons), so ours is raised and the click
+    // made again.
+    bool ClickPaneHeader(int column, const std::function<bool()>& taken) {
+        wxListCtrl* list = g_countResultPane->List();
+        for (int attempt = 0; attempt < 3 && !taken(); ++attempt) {
+            main_->Raise();
+            GuiSettle();
+            int left = 0;
+            for (int c = 0; c < column; ++c)
+                left += list->GetColumnWidth(c);
+            // Alternate places, so that two clicks are never one double click.
+            const int width = list->GetColumnWidth(column);
+            const int x = left + (++headerClicks_ % 2 ? width / 4 : 3 * width / 4);
+            ClickAt(list->GetScreenPosition() + wxPoint(x, list->GetCharHeight()));
+            GuiWaitFor(taken);
+        }
+        return taken();
+    }
+
+    // A text typed over an edit's text, then Enter.
+    void TypeAndEnter(wxTextCtrl* edit, const char* text) {
+        ClickControl(edit);
+        edit->SetFocus();
+        edit->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text);
+        keys.Char(WXK_RETURN);
+        GuiSettle();
+    }
+
     int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
 
     wxString PaneCell(long row, int column) { return g_countResultPane->List()->GetItemText(row, column); }
@@ -196,6 +246,7 @@ class CountAutoTest : public ::testing::Test {
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
     FrameDialogAnswers answers_;
+    int headerClicks_ = 0;
 };
 
 TEST_F(CountAutoTest, OtsuBrightCountsTheBlobsIntoThePaneAndUndoRestoresThePixels) {
@@ -301,6 +352,13 @@ TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->GetValue(), "10");
     EXPECT_FALSE(page->FindWindow(wxID_OK)->IsEnabled());
+    // Both pipettes show their drawings; the plus one is pressed.
+    auto* plus = FindControl<wxToggleButton>(page, CCountColorCubeDlg::kPlusId);
+    auto* minus = FindControl<wxToggleButton>(page, CCountColorCubeDlg::kMinusId);
+    ASSERT_TRUE(plus && minus);
+    EXPECT_TRUE(plus->GetBitmap().IsOk());
+    EXPECT_TRUE(minus->GetBitmap().IsOk());
+    EXPECT_TRUE(plus->GetValue());
 
     // A tolerance that is no number is refused and the last one stays.
     // The page is a modeless window: it takes the keyboard once raised, as under a window manager.
@@ -377,18 +435,10 @@ TEST_F(CountAutoTest, NewRgbHistogramStartsAtTheChannelThresholdsAndTypedBoundsA
     auto* lower = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kLowerId);
     ASSERT_NE(lower, nullptr);
 
-    const auto typeBound = [&](const char* text) {
-        ClickControl(lower);
-        lower->SetFocus();
-        lower->SelectAll();
-        wxUIActionSimulator keys;
-        keys.Text(text);
-        keys.Char(WXK_RETURN);
-        GuiSettle();
-    };
+    const auto typeBound = [&](const char* text) { TypeAndEnter(lower, text); };
     typeBound("12a");
     EXPECT_EQ(page->Low()[0], 0);
-    const int channel = page->Graph()->SelectedChannel();
+    const int channel = page->Graph()->channel;
     typeBound("300");
     ASSERT_TRUE(GuiWaitFor([&] { return page->High()[size_t(channel)] == 255; }));
     EXPECT_EQ(page->Low()[size_t(channel)], threshold);
@@ -483,30 +533,10 @@ TEST_F(CountAutoTest, HeaderClicksSortTheObjectRowsAndASecondClickReverses) {
     ASSERT_NE(view, nullptr);
     ASSERT_NE(CountOtsuBright(view), nullptr);
     ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
-    wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
-    ASSERT_NE(paneItem, nullptr);
-    if (!paneItem->IsChecked()) ClickMenuItem(paneItem);
-    wxListCtrl* list = g_countResultPane->List();
-    ASSERT_TRUE(GuiWaitFor([&] { return list->IsShownOnScreen(); }));
-    main_->Raise();
-    GuiSettle();
-    // A click on a header until the list took it: a window of another test on the shared display may
-    // cover the pane for a moment (as for buttons), so ours is raised and the click made again.
-    int clicks = 0;
+    wxListCtrl* list = ShowPane();
+    ASSERT_NE(list, nullptr);
     const auto clickHeader = [&](int column, const std::function<bool()>& taken) {
-        for (int attempt = 0; attempt < 3 && !taken(); ++attempt) {
-            main_->Raise();
-            GuiSettle();
-            int left = 0;
-            for (int c = 0; c < column; ++c)
-                left += list->GetColumnWidth(c);
-            // Alternate places, so that two clicks are never one double click.
-            const int width = list->GetColumnWidth(column);
-            const int x = left + (++clicks % 2 ? width / 4 : 3 * width / 4);
-            ClickAt(list->GetScreenPosition() + wxPoint(x, list->GetCharHeight()));
-            GuiWaitFor(taken);
-        }
-        return taken();
+        return ClickPaneHeader(column, taken);
     };
     ASSERT_TRUE(clickHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
     EXPECT_EQ(PaneCell(0, 4), "100.00");
@@ -520,4 +550,223 @@ TEST_F(CountAutoTest, HeaderClicksSortTheObjectRowsAndASecondClickReverses) {
     EXPECT_EQ(PaneCell(0, 0), "8");
     EXPECT_EQ(PaneCell(8, 0), "Total");
     EXPECT_TRUE(SaveWindowShot(main_, "count-auto-sorted-pane.png"));
+}
+
+TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategories) {
+    // The limits are labelled with the pixel unit's localised name.
+    InitBuiltInLengthUnits();
+    CScopeView* view = Open(BlobImage(), "blobs-options.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    wxWindow* options = dialog->FindWindow(CCountAutoDlg::kOptionsId);
+    EXPECT_FALSE(options->IsEnabled());
+    CCountAutoListCtrl* list = dialog->List();
+    dialog->Raise();
+    const wxRect cell = list->CellRect(0, CCountAutoListCtrl::kNameColumn);
+    ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return options->IsEnabled(); }));
+
+    // In the dialog: a minimum that is no number is refused and the dialog stays; 5000 is taken.
+    bool refused = false, labelled = false;
+    DialogAnswers inner(answers_, [&](wxDialog* shown) {
+        if (!dynamic_cast<CCountOptionDlg*>(shown)) return int(wxID_CANCEL);
+        return RunOnceShown(shown, [&](wxDialog* optionDlg) {
+            labelled =
+                FindControl<wxCheckBox>(optionDlg, CCountOptionDlg::kAreaId)->GetLabel() == "Area (Pixel)";
+            wxWindow* ok = optionDlg->FindWindow(wxID_OK);
+            if (ok->IsEnabled()) return;
+            auto* minimum = FindControl<wxTextCtrl>(optionDlg, CCountOptionDlg::kMinAreaId);
+            const auto typeMinimum = [&](const char* text) {
+                ClickControl(minimum);
+                minimum->SetFocus();
+                minimum->SelectAll();
+                wxUIActionSimulator().Text(text);
+                GuiWaitFor([&] { return minimum->GetValue() == text; });
+            };
+            typeMinimum("12a");
+            if (!GuiWaitFor([&] { return ok->IsEnabled(); })) return;
+            ClickControl(ok);
+            if (!GuiWaitFor([&] { return !inner.messages.empty(); })) return;
+            refused = optionDlg->IsModal() && inner.messages.back() == "Please enter a valid value.";
+            typeMinimum("5000");
+            ClickControl(ok);
+            GuiWaitFor([&] { return !optionDlg->IsModal(); });
+        });
+    });
+    ClickControl(options);
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].options.minArea == 5000; },
+                           kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(labelled);
+    EXPECT_EQ(view->CountCategories()[0].options.strminArea, u"5000");
+    // Two rectangles of 8000 and 10000 pixels are left, with their total and average.
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 4; })) << PaneRows();
+    EXPECT_EQ(PaneCell(1, 4), "10000.00");
+    EXPECT_EQ(profile_.ReadInt("CountOption", "area"), 1);
+    EXPECT_EQ(profile_.ReadInt("CountOption", "ocolor"), 0x0000FF);
+    EXPECT_EQ(profile_.ReadInt("CountOption", "color"), 0x00FF00);
+    EXPECT_EQ(view->ToolWindowsClosable(), true);
+}
+
+TEST_F(CountAutoTest, ThePaneKeepsColumnWidthsAndTheSortOfEachRowKind) {
+    CScopeView* view = Open(BlobImage(), "blobs-widths.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
+    wxListCtrl* list = ShowPane();
+    ASSERT_NE(list, nullptr);
+    // Without stored widths every column has the same share.
+    const int equal = list->GetColumnWidth(0);
+    for (int c = 1; c < list->GetColumnCount(); ++c)
+        EXPECT_NEAR(list->GetColumnWidth(c), equal, 1) << c;
+
+    // The divider after the first column dragged to the right: the shares are kept for 7 columns.
+    const auto stored = [&] { return profile_.ReadBinary("Workspace", "CountResult7"); };
+    const wxPoint divider = list->GetScreenPosition() + wxPoint(equal - 1, list->GetCharHeight());
+    ASSERT_TRUE(DragUntil(divider, divider + wxPoint(60, 0), [&] { return stored().has_value(); }));
+    const int widened = list->GetColumnWidth(0);
+    const int second = list->GetColumnWidth(1);
+    EXPECT_GT(widened, equal + 30);
+    ASSERT_EQ(stored()->size(), 7 * sizeof(double));
+    double share = 0;
+    std::memcpy(&share, stored()->data(), sizeof share);
+    EXPECT_NEAR(share * list->GetClientSize().x, widened, 1);
+
+    // Object rows sorted by area, largest first.
+    ASSERT_TRUE(ClickPaneHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
+    ASSERT_TRUE(ClickPaneHeader(4, [&] { return !g_countResultPane->SortAscending(); }));
+    EXPECT_EQ(PaneCell(0, 4), "10000.00");
+
+    // Class rows have their own columns, widths and sort.
+    g_countResultPane->ShowObjectRows(false);
+    GuiSettle();
+    ASSERT_EQ(list->GetColumnCount(), 10);
+    EXPECT_EQ(g_countResultPane->SortColumn(), -1);
+    EXPECT_NEAR(list->GetColumnWidth(0), list->GetColumnWidth(9), 1);
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-class-rows.png"));
+
+    // Back to object rows: their widths (scaled to the room left beside the scroll bar) and their
+    // sort return.
+    g_countResultPane->ShowObjectRows(true);
+    GuiSettle();
+    ASSERT_EQ(list->GetColumnCount(), 7);
+    EXPECT_NEAR(double(list->GetColumnWidth(0)) / list->GetColumnWidth(1), double(widened) / second, 0.02);
+    EXPECT_EQ(g_countResultPane->SortColumn(), 4);
+    EXPECT_FALSE(g_countResultPane->SortAscending());
+    EXPECT_EQ(PaneCell(0, 4), "10000.00");
+    EXPECT_EQ(PaneCell(7, 4), "100.00");
+}
+
+TEST_F(CountAutoTest, HsvHistogramPageCountsTheObjectsOfOneHue) {
+    // The four smaller rectangles red, the four larger blue, on dark grey.
+    cv::Mat picture(600, 800, CV_8UC3, cv::Scalar::all(40));
+    const cv::Rect red[] = {{10, 10, 10, 10}, {50, 10, 20, 15}, {100, 10, 40, 25}, {200, 20, 50, 40}};
+    const cv::Rect blue[] = {
+        {300, 100, 60, 50}, {400, 200, 80, 60}, {550, 300, 100, 80}, {100, 400, 100, 100}};
+    for (const cv::Rect& r : red)
+        picture(r).setTo(cv::Scalar(0, 0, 200));
+    for (const cv::Rect& r : blue)
+        picture(r).setTo(cv::Scalar(200, 0, 0));
+    CScopeView* view = Open(picture, "blobs-hsv.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAuto(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(
+        AddFromMenu(dialog, "HSV Histogram...", [&] { return dialog->HistogramDialog() != nullptr; }));
+    CCountHistogramDlg* page = dialog->HistogramDialog();
+    ASSERT_TRUE(GuiWaitFor([&] { return page->IsShownOnScreen(); }));
+    page->Move(dialog->GetScreenRect().GetLeft(), dialog->GetScreenRect().GetBottom() + 10);
+    page->Raise();
+    GuiSettle();
+    EXPECT_FALSE(page->Rgb());
+
+    // A new category starts with each channel's Otsu value (hue, saturation, value) as its upper bound.
+    cv::Mat hsv, ignored;
+    cv::cvtColor(picture, hsv, cv::COLOR_BGR2HSV_FULL);
+    std::array<uint16_t, 3> thresholds{};
+    for (int c = 0; c < 3; ++c) {
+        cv::Mat channel;
+        cv::extractChannel(hsv, channel, c);
+        thresholds[size_t(c)] = uint16_t(cv::threshold(channel, ignored, 0, 255, cv::THRESH_OTSU));
+    }
+    EXPECT_EQ(page->High(), thresholds);
+    EXPECT_EQ(page->Low(), (std::array<uint16_t, 3>{0, 0, 0}));
+
+    // Blue: hue 150 to 190, saturated, bright. The channel list as the toolkit reports a choice.
+    auto* channels = FindControl<wxChoice>(page, CCountHistogramDlg::kChannelId);
+    auto* lower = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kLowerId);
+    auto* upper = FindControl<wxTextCtrl>(page, CCountHistogramDlg::kUpperId);
+    ASSERT_TRUE(channels && lower && upper);
+    EXPECT_EQ(channels->GetString(0), "Hue");
+    const struct {
+        int channel;
+        const char* low;
+        const char* high;
+    } bounds[] = {{0, "150", "190"}, {1, "128", "255"}, {2, "100", "255"}};
+    const auto chooseChannel = [&](int channel) {
+        channels->SetSelection(channel);
+        wxCommandEvent chosen(wxEVT_CHOICE, channels->GetId());
+        chosen.SetEventObject(channels);
+        chosen.SetInt(channel);
+        channels->ProcessWindowEvent(chosen);
+        page->Raise();
+        GuiSettle();
+    };
+    // The hue's upper line dragged on the graph takes the bound along.
+    chooseChannel(0);
+    CHistogramGraph* graph = page->Graph();
+    const wxRect plot = graph->PlotRect();
+    const auto atLevel = [&](int level) {
+        return graph->ClientToScreen(
+            wxPoint(LevelX(level, plot.x, plot.width, graph->MaxValue()), plot.y + plot.height / 2));
+    };
+    constexpr int kDraggedHue = 200;
+    ASSERT_TRUE(DragUntil(atLevel(thresholds[0]), atLevel(kDraggedHue),
+                          [&] { return page->High()[0] != thresholds[0]; }));
+    EXPECT_NEAR(page->High()[0], kDraggedHue, 2);
+    for (const auto& b : bounds) {
+        chooseChannel(b.channel);
+        TypeAndEnter(upper, b.high);
+        TypeAndEnter(lower, b.low);
+        ASSERT_TRUE(GuiWaitFor([&] { return page->Low()[size_t(b.channel)] == std::stoi(b.low); }))
+            << b.channel;
+        EXPECT_EQ(page->High()[size_t(b.channel)], std::stoi(b.high));
+    }
+    EXPECT_TRUE(SaveWindowShot(main_, "count-auto-hsv-histogram.png"));
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories().size() == 1u; }));
+    // The value in the r slots, the saturation in the g slots, the hue in the b slots.
+    const SegmentParams& params = view->CountCategories()[0].params;
+    EXPECT_EQ(params.method, kSegmHsvHistogram);
+    EXPECT_EQ(params.range, (ColorRange{100, 255, 128, 255, 150, 190}));
+    // The four blue rectangles are counted, the red ones, the speck and the ground are not.
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 6; })) << PaneRows();
+    std::vector<std::string> areas;
+    for (long row = 0; row < 4; ++row)
+        areas.push_back(PaneCell(row, 4).ToStdString());
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, (std::vector<std::string>{"10000.00", "3000.00", "4800.00", "8000.00"}));
+}
+
+TEST_F(CountAutoTest, TwoObjectsOfASmallImageShowTheirSharesTotalAndAverage) {
+    // 40 x 25 pixels, 1000 in all: objects of 100 and 300 pixels.
+    cv::Mat picture(25, 40, CV_8UC3, cv::Scalar::all(40));
+    picture(cv::Rect(2, 2, 10, 10)).setTo(cv::Scalar::all(200));
+    picture(cv::Rect(16, 5, 20, 15)).setTo(cv::Scalar::all(200));
+    CScopeView* view = Open(picture, "two-objects.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 4; })) << PaneRows();
+    constexpr int kShareColumn = 5;
+    EXPECT_EQ(PaneCell(0, kShareColumn), "10.00");
+    EXPECT_EQ(PaneCell(1, kShareColumn), "30.00");
+    EXPECT_EQ(PaneCell(2, 0), "Total");
+    EXPECT_EQ(PaneCell(2, kShareColumn), "40.00");
+    EXPECT_EQ(PaneCell(3, 0), "Average");
+    EXPECT_EQ(PaneCell(3, kShareColumn), "20.00");
+    EXPECT_EQ(PaneCell(3, 4), "200.00");
 }

@@ -645,6 +645,15 @@ TEST_F(LiveTriggerTest, BadTimesAndCountsAreToldAndWriteNothing) {
 
 // The message the preferences post after the shown groups changed: the next attachment of the same
 // camera stores the switches and rebuilds once.
+TEST_F(LiveFrameTest, ALiveViewLeavesAutomaticCountingGreyed) {
+    CVideoFrame* live = OpenCamera(0, 1);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(live->View()->IsLive());
+    wxMenuItem* item = FrameMenuItem(frame_, {"Process", "Segmentation & Count", "Auto..."});
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsEnabled());
+}
+
 TEST_F(LiveFrameTest, RebuildMessageMakesTheNextAttachmentRebuildOnce) {
     CCameraPane* pane = frame_->cameraPane();
     ZenvoycamModelV2 model{};
