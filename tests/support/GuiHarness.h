@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -22,6 +20,7 @@
 #include <wx/utils.h>
 
 #include "tests/app/GtkProbe.h"
+#include "tests/support/ScreenGrab.h"
 
 #include <algorithm>
 #include <chrono>
@@ -507,17 +506,6 @@ inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGe
         GuiWaitFor(reached, kLateMovesMilliseconds);
     }
     return reached();
-}
-
-// What the screen shows of the window now.
-inline wxImage ScreenImageOf(wxWindow* window) {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
 }
 
 // What the screen shows of the window, drawn afresh.
