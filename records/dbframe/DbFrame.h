@@ -116,6 +116,8 @@ class CDbFrame : public wxMDIChildFrame {
     void OnAddColumn();
     void OnModifyColumn();
     void OnDeleteColumn();
+    // Reads the column model again and replaces this window with a new one, after the running command.
+    void ReconnectLater();
     // The list's header and the find columns after a caption change of column `index`.
     void ApplyCaption(size_t index);
 

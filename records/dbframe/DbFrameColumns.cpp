@@ -31,14 +31,14 @@ std::unique_ptr<wxMenu> CDbFrame::BuildColumnMenu() {
 
 void CDbFrame::OnHeaderRightClick(wxListEvent& event) {
     m_nClickColumn = event.GetColumn();
-    const int index = ColumnIndexOfSubItem(m_nClickColumn);
     std::unique_ptr<wxMenu> menu = BuildColumnMenu();
-    menu->Enable(kCmdSheetHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns &&
-                                          m_nClickColumn >= 0 &&
-                                          m_nClickColumn < m_wndList->GetColumnCount());
-    menu->Enable(kCmdDbColumnModify, index >= 0);
-    menu->Enable(kCmdDbColumnDelete, index >= int(kDbFirstUserColumn));
     PopupMenu(menu.get());
+}
+
+void CDbFrame::ReconnectLater() {
+    // The reconnection replaces this window, so it runs once the command has left it.
+    wxWindow* main = GetParent();
+    main->CallAfter([main] { ReconnectDb(main); });
 }
 
 void CDbFrame::BindColumnCommands() {
@@ -52,6 +52,26 @@ void CDbFrame::BindColumnCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { OnModifyColumn(); }, kCmdDbColumnModify);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteColumn(); }, kCmdDbColumnDelete);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(m_wndList->GetColumnCount() >= kMinimumShownColumns && m_nClickColumn >= 0 &&
+                     m_nClickColumn < m_wndList->GetColumnCount());
+        },
+        kCmdSheetHideColumn);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdSheetSelectColumns);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(DbConnection() != nullptr); }, kCmdDbColumnAdd);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ColumnIndexOfSubItem(m_nClickColumn) >= 0); },
+        kCmdDbColumnModify);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(ColumnIndexOfSubItem(m_nClickColumn) >= int(kDbFirstUserColumn));
+        },
+        kCmdDbColumnDelete);
 }
 
 void CDbFrame::ApplyCaption(size_t index) {
@@ -82,8 +102,7 @@ void CDbFrame::OnAddColumn() {
             return;
         }
     }
-    // The new column model comes with the reconnection, which replaces this window: the last step.
-    ReconnectDb(GetParent());
+    ReconnectLater();
 }
 
 void CDbFrame::OnModifyColumn() {
@@ -134,7 +153,7 @@ void CDbFrame::OnModifyColumn() {
             column.indexed = wanted.indexed;
         }
     }
-    if (reconnect) ReconnectDb(GetParent());
+    if (reconnect) ReconnectLater();
 }
 
 void CDbFrame::OnDeleteColumn() {
@@ -151,5 +170,5 @@ void CDbFrame::OnDeleteColumn() {
             return;
         }
     }
-    ReconnectDb(GetParent());
+    ReconnectLater();
 }

@@ -88,9 +88,7 @@ std::unique_ptr<wxMenu> CDbFrame::BuildRowMenu(bool fileColumn) {
     }
     menu->Append(kCmdDbOpenImage, DbText("ids_dbmopenimage"));
     menu->AppendSeparator();
-    // The reports come with their own commands; until then the item stays greyed.
     menu->Append(kCmdCurrentReport, DbText("ids_dbmreport"));
-    menu->Enable(kCmdCurrentReport, false);
     menu->AppendSeparator();
     menu->Append(WxCommandId(kCmdCopy), DbText("ids_dbmcopy"));
     if (!fileColumn) menu->Append(kCmdDelete, DbText("ids_dbmdelete"));
@@ -121,16 +119,7 @@ void CDbFrame::OnListRightClick(long row, int subItem) {
     if (!db || row < 0 || row >= m_wndList->GetItemCount() || index < 0) return;
     m_nClickRow = row;
     m_nClickColumn = subItem;
-    const bool fileColumn = db->Columns()[size_t(index)].type == DbType::kFile;
-    std::unique_ptr<wxMenu> menu = BuildRowMenu(fileColumn);
-    const bool hasFile = ClickCellHasFile();
-    if (fileColumn) {
-        for (const int command : {kCmdDbFileOpen, kCmdDbFileSaveAs, kCmdDbFileDelete})
-            menu->Enable(command, hasFile);
-    }
-    menu->Enable(kCmdDbOpenImage,
-                 m_wndList->GetSelectedItemCount() == 1 &&
-                     m_cellKeys.count("CIMAGE" + std::to_string(m_wndList->GetItemData(row))));
+    std::unique_ptr<wxMenu> menu = BuildRowMenu(db->Columns()[size_t(index)].type == DbType::kFile);
     PopupMenu(menu.get());
 }
 
@@ -145,6 +134,22 @@ void CDbFrame::BindCellCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteCellFile(); }, kCmdDbFileDelete);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnReplaceCellFile(); }, kCmdDbFileModify);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) {
+            e.Enable(m_wndList->GetSelectedItemCount() == 1 && m_nClickRow >= 0 &&
+                     m_nClickRow < m_wndList->GetItemCount() &&
+                     m_cellKeys.count("CIMAGE" + std::to_string(m_wndList->GetItemData(m_nClickRow))) > 0);
+        },
+        kCmdDbOpenImage);
+    for (const int command : {kCmdDbFileOpen, kCmdDbFileSaveAs, kCmdDbFileDelete})
+        Bind(
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickCellHasFile()); }, command);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickCellIsFileColumn()); }, kCmdDbFileModify);
+    // The reports come with their own commands; until then the item stays greyed.
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, kCmdCurrentReport);
 }
 
 void CDbFrame::OpenCellFile(long row, int subItem) {
