@@ -283,9 +283,19 @@ TEST_P(DatabaseCellsColumnsTest, ColumnsAddedIndexedUnindexedAndDeletedOnTheServ
         ClickButton(dialog, wxID_OK);
     });
     PickColumnCommand("Sample", "Add...");
-    EXPECT_TRUE(
-        GuiWaitFor([&] { return driver_.messages.size() == messages + 1; }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(GuiWaitFor([&] { return driver_.messages.size() == messages + 1; }, kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
     EXPECT_EQ(state(), "0\n0\n0\n");
+
+    // Hide takes the column out of the list and keeps that in its configuration row.
+    const int shown = g_pDbFrame->List()->GetColumnCount();
+    PickColumnCommand("Sample", "Hide");
+    EXPECT_TRUE(GuiWaitFor([&] { return g_pDbFrame->List()->GetColumnCount() == shown - 1; }));
+    EXPECT_EQ(SubItem("Sample"), -1);
+    EXPECT_EQ(Client(std::string("SELECT CVISIBLE FROM TBCFGPZ WHERE CID = '") +
+                     (Pg() ? "sample" : "Sample") + "';"),
+              "0\n");
+    SaveWindowShot(main_, std::string("database-columns-") + TestDbServerName(GetParam()) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseCellsColumnsTest,
