@@ -13,6 +13,7 @@
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
 #include "GtkProbe.h"
+#include "app/chrome/StatusBarLayouts.h"
 #include "commands/CommandNames.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr int kTodayRecords = 25;
 constexpr int kOldRecords = 2;
 constexpr int kRowsPerPage = 10;
+// The main status bar's panes of the database window.
+constexpr int kTotalPane = 563;
+constexpr int kPagePane = 566;
 
 class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamInterface<TestDbServer> {
   protected:
@@ -147,8 +151,14 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     EXPECT_EQ(g_pDbFrame->TotalText(), "Total: 25/27");
     EXPECT_FALSE(Enabled(kCmdDbFirstPage));
     EXPECT_FALSE(Enabled(kCmdDbPreviousPage));
+    // The main status bar shows the same while the window is active.
+    g_pDbFrame->Activate();
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->statusBar()->PaneText(kPagePane) == "Page: 1/3"; }))
+        << main_->statusBar()->PaneText(kPagePane);
+    EXPECT_EQ(main_->statusBar()->PaneText(kTotalPane), "Total: 25/27");
     Press(kCmdDbNextPage, "Page: 2/3");
     EXPECT_EQ(Rows(), 10);
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->statusBar()->PaneText(kPagePane) == "Page: 2/3"; }));
     Press(kCmdDbLastPage, "Page: 3/3");
     EXPECT_EQ(Rows(), 5);
     EXPECT_FALSE(Enabled(kCmdDbNextPage));
