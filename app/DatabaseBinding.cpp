@@ -24,6 +24,7 @@
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbInsertCommand.h"
 #include "view/ScopeView.h"
+#include "view/SpawnProgram.h"
 
 namespace {
 
@@ -125,7 +126,14 @@ void BindImageDatabase(CMainFrame& main, Profile& profile) {
         PostFrameMessage(&main, message, wParam, 0);
     };
     environment.openImage = [&main](const DbImageFile& file) { OpenStoredImage(main, file); };
+    environment.openFile = [](const std::string& path) {
+        return SpawnProgram({FolderOpenerProgram(), path});
+    };
     InstallDatabaseCommands(main);
+}
+
+void SetDatabaseTempFolder(const std::string& folder) {
+    GetDbEnvironment().tempFolder = folder;
 }
 
 void UnbindImageDatabase() {

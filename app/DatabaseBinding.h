@@ -1,6 +1,7 @@
 // DatabaseBinding.h - ties the image database's commands and windows to the main frame and the profile.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class CMainFrame;
@@ -12,6 +13,8 @@ class wxWindow;
 // main frame's messages. The connection ends with UnbindImageDatabase.
 void BindImageDatabase(CMainFrame& main, Profile& profile);
 void UnbindImageDatabase();
+// The program's private temporary folder, under which the database's file copies are made.
+void SetDatabaseTempFolder(const std::string& folder);
 
 // Insert into Database of still images: a copy of each view's image in its own format becomes one
 // image of a new record. False when nothing was stored.

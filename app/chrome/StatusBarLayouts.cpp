@@ -27,6 +27,8 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
 #include "view/CommandIds.h"
 #include "view/ResolutionInput.h"
 #include "view/SpawnProgram.h"
@@ -49,6 +51,9 @@ constexpr int kLiveLayout = 2;
 constexpr int kVideoSizePane = 147;
 constexpr int kSourcePane = 140;
 constexpr int kVideoPropertyPane = 173;
+constexpr int kDbLayout = 8;
+constexpr int kDbTotalPane = 563;
+constexpr int kDbPagePane = 566;
 
 struct LayoutMessage {
     int message;
@@ -172,7 +177,7 @@ std::vector<StatusPaneSpec> StatusLayoutPanes(int layout, bool astronomy) {
         case 7:
             return {{kZoomPane, 0, 200, 0, nullptr, true}, {kSizePane, 0, 200, 0, nullptr}};
         case 8:
-            return {{566, 0, 200, 0, nullptr, true}, {563, 0, 200, 0, nullptr}};
+            return {{kDbPagePane, 0, 200, 0, nullptr, true}, {kDbTotalPane, 0, 200, 0, nullptr}};
         default:
             return {};
     }
@@ -451,6 +456,15 @@ void MainStatusBar::OnIdle(wxIdleEvent& event) {
     if (layout_ == 1) UpdateImagePanes();
     if (layout_ == kCompareLayout) UpdateComparePanes();
     if (layout_ == kLiveLayout) UpdateLivePanes();
+    if (layout_ == kDbLayout) UpdateDatabasePanes();
+}
+
+void MainStatusBar::UpdateDatabasePanes() {
+    // The database window's page and record counts while it is the active window.
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(main_);
+    const bool active = g_pDbFrame && parent && parent->GetActiveChild() == g_pDbFrame;
+    SetPaneText(kDbPagePane, active ? g_pDbFrame->PageText() : wxString());
+    SetPaneText(kDbTotalPane, active ? g_pDbFrame->TotalText() : wxString());
 }
 
 void MainStatusBar::UpdateLivePanes() {

@@ -76,6 +76,7 @@ class MainStatusBar : public wxStatusBar {
     // The comparison's zoom and image size while its frame is active.
     void UpdateComparePanes();
     void UpdateLivePanes();
+    void UpdateDatabasePanes();
     int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
 
     wxFrame* main_;

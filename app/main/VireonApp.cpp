@@ -4,6 +4,7 @@
 #include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 
+#include "app/DatabaseBinding.h"
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/UpdateChecker.h"
@@ -64,6 +65,7 @@ bool VireonApp::OnInit() {
         startup_->Shutdown(state_);
         return Fail({1, {}});
     }
+    SetDatabaseTempFolder(startup_->tempFolder().path());
     SetTopWindow(frame);
     frame->Maximize();
     frame->Show();

@@ -204,19 +204,23 @@ std::string BuildCreateMainTable(const std::vector<DbColumn>& columns, DbmsKind 
             break;
     }
     sql += ", CIMAGE " + DbSqlTypeName(DbType::kText, kind);
-    for (size_t i = kDbFirstUserColumn; i < columns.size(); ++i) {
-        const DbColumn& column = columns[i];
-        const std::string name = QuoteDbIdentifier(column.id, kind);
-        if (column.type == DbType::kFixed) {
-            sql += ", " + name + " DECIMAL(" + std::to_string(kDbFixedPrecision) + ", " +
-                   std::to_string(column.decimals) + ")";
-        } else if (column.type == DbType::kFile) {
-            sql += ", " + name + " " + DbKeyTextType(kind);
-        } else {
-            sql += ", " + name + " " + DbSqlTypeName(column.type, kind);
-        }
-    }
+    for (size_t i = kDbFirstUserColumn; i < columns.size(); ++i)
+        sql += ", " + DbColumnDefinition(columns[i], kind);
     return sql + ")";
+}
+
+std::string DbColumnDefinition(const DbColumn& column, DbmsKind kind) {
+    const std::string name = QuoteDbIdentifier(column.id, kind);
+    if (column.type == DbType::kFixed)
+        return name + " DECIMAL(" + std::to_string(kDbFixedPrecision) + ", " +
+               std::to_string(column.decimals) + ")";
+    if (column.type == DbType::kFile) return name + " " + DbKeyTextType(kind);
+    return name + " " + DbSqlTypeName(column.type, kind);
+}
+
+std::string BuildDropIndex(const std::string& id, DbmsKind kind) {
+    if (kind == kDbmsPostgreSql || kind == kDbmsOracle) return "DROP INDEX " + DbIndexName(id, kind);
+    return "DROP INDEX " + DbIndexName(id, kind) + " ON TBMAINZY";
 }
 
 std::string BuildCreateConfigTable(DbmsKind kind) {

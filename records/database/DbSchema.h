@@ -109,6 +109,9 @@ std::string BuildCreateConfigTable(DbmsKind kind);
 std::string BuildCreateFileTable(DbmsKind kind);
 std::string BuildCreateSequence(DbmsKind kind);  // empty where the system has no sequence
 std::string BuildCreateIndex(const std::string& id, DbmsKind kind);
+std::string BuildDropIndex(const std::string& id, DbmsKind kind);
+// A user column's quoted name and SQL type, as CREATE TABLE and ALTER TABLE ADD write it.
+std::string DbColumnDefinition(const DbColumn& column, DbmsKind kind);
 DbStatement BuildVersionRowInsert();
 DbStatement BuildColumnConfigInsert(const DbColumn& column, size_t position, DbmsKind kind);
 // The statements that remove the schema, in order (the database itself stays).

@@ -8,11 +8,11 @@ constexpr int kMySqlDatabaseExists = 1007;
 constexpr int kSqlServerDatabaseExists = 1801;
 constexpr const char* kPostgreSqlDuplicateDatabase = "42P04";
 
+}  // namespace
+
 bool CommitsDdlItself(DbmsKind kind) {
     return kind == kDbmsMySql || kind == kDbmsOracle;
 }
-
-}  // namespace
 
 DbTransactionGuard::~DbTransactionGuard() {
     if (begun_) connection_.Rollback();

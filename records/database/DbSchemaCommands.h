@@ -23,6 +23,10 @@ class DbTransactionGuard {
     bool begun_ = false;
 };
 
+// Whether the system commits each DDL statement itself (MySQL family, Oracle), so that a transaction
+// cannot take back what it made.
+bool CommitsDdlItself(DbmsKind kind);
+
 // Creates the database named in the settings unless the server says it exists already (nothing on Oracle,
 // whose database is the service of the connection string). The error of a failed connection or creation.
 std::optional<OdbcError> CreateDatabaseIfMissing(const DbConnectSettings& settings);

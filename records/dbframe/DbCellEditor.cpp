@@ -53,7 +53,21 @@ CDbCellEditor::CDbCellEditor(CDbFrame& frame) : m_frame(frame), m_list(frame.Lis
     for (wxWindow* child : m_list->GetChildren()) {
         child->Bind(wxEVT_LEFT_DOWN, &CDbCellEditor::OnLeftDown, this);
         child->Bind(wxEVT_LEFT_DCLICK, &CDbCellEditor::OnLeftDoubleClick, this);
+        child->Bind(wxEVT_RIGHT_DOWN, &CDbCellEditor::OnRightDown, this);
     }
+}
+
+void CDbCellEditor::OnRightDown(wxMouseEvent& event) {
+    event.Skip();
+    m_rows = RowWindowOf(m_list);
+    if (event.GetEventObject() != m_rows) return;
+    int flags = 0;
+    const long row = m_list->HitTest(event.GetPosition(), flags);
+    const int subItem = SubItemAt(m_list, m_rows, event.GetPosition());
+    if (row < 0 || subItem < 0) return;
+    End(true);
+    // The list selects the row first.
+    m_frame.CallAfter([this, row, subItem] { m_frame.OnListRightClick(row, subItem); });
 }
 
 void CDbCellEditor::OnLeftDown(wxMouseEvent& event) {
@@ -84,7 +98,10 @@ void CDbCellEditor::OnLeftDoubleClick(wxMouseEvent& event) {
     if (!db || row < 0) return;
     const int index = m_frame.ColumnIndexOfSubItem(int(subItem));
     if (IsEditableDbColumn(db->Columns(), index)) return;
-    if (index >= 0 && db->Columns()[size_t(index)].type == DbType::kFile) return;
+    if (index >= 0 && db->Columns()[size_t(index)].type == DbType::kFile) {
+        m_frame.CallAfter([this, row, subItem] { m_frame.OpenCellFile(row, int(subItem)); });
+        return;
+    }
     m_frame.CallAfter([this, row] { m_frame.OpenRecordImages(row); });
 }
 

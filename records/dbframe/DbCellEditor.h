@@ -26,6 +26,7 @@ class CDbCellEditor {
   private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDoubleClick(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     // Writes the value of a cell; true with the text the cell shows then.
     bool UpdateCell(long row, int subItem, const DbInsertValue& value, std::string& shown);
 

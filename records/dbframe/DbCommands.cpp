@@ -56,6 +56,18 @@ void ReopenDbFrame() {
     if (g_pDb && g_pDb->IsOpen()) OpenDbFrame();
 }
 
+void ReconnectDb(wxWindow* parent) {
+    if (!g_pDb || !g_pDb->IsOpen()) return;
+    std::vector<DbNotice> notices;
+    const bool ready = g_pDb->LoadColumns(notices);
+    ShowDbNotices(notices, parent);
+    if (!ready) {
+        OnDbDisconnect();
+        return;
+    }
+    ReopenDbFrame();
+}
+
 void OnDbConnect(wxWindow* parent) {
     if (g_pDb && g_pDb->IsOpen()) {
         OpenDbFrame();

@@ -13,5 +13,8 @@ void OnDbDrop(wxWindow* parent);
 void OnDbNew(wxWindow* parent);
 // Closes the database window and opens it again on the same connection.
 void ReopenDbFrame();
+// Reads the column model of the open connection again and opens the database window anew; a model
+// that cannot be read ends the connection after its warnings.
+void ReconnectDb(wxWindow* parent);
 // Connects with the profile's settings and opens no frame; Connect opens it later.
 void OnDbAutoConnect(wxWindow* parent);

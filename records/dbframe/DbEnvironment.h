@@ -34,6 +34,10 @@ struct DbEnvironment {
     std::function<void(int message, intptr_t wParam)> postToMain;
     // Opens a stored image in an image window, titled with its stored name.
     std::function<void(const DbImageFile& file)> openImage;
+    // Hands a file to the desktop, which opens it with the program it chooses; false when that failed.
+    std::function<bool(const std::string& path)> openFile;
+    // The program's private temporary folder; empty leaves the system's.
+    std::string tempFolder;
 };
 
 DbEnvironment& GetDbEnvironment();

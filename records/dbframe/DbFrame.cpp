@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kFrameListMargin = 8;  // at 96 dots per inch
 constexpr int kFrameWidth = 900, kFrameHeight = 560;
-// Columns the list needs at least before one can be hidden.
-constexpr int kMinimumShownColumns = 3;
 
 }  // namespace
 
@@ -46,10 +44,8 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
     m_wndList->Bind(wxEVT_LIST_COL_CLICK, &CDbFrame::OnColumnClick, this);
     m_wndList->Bind(wxEVT_LIST_COL_END_DRAG, &CDbFrame::OnColumnResized, this);
     m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnHideColumn(); }, kCmdSheetHideColumn);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnSelectColumns(); }, kCmdSheetSelectColumns);
+    BindCellCommands();
+    BindColumnCommands();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -220,16 +216,6 @@ void CDbFrame::OnColumnResized(wxListEvent& event) {
     const auto share = int(int64_t(pixels) * kDbFullWidth / usable);
     db->Columns()[size_t(index)].width = share;
     SaveColumnValue("CWIDTH", share, size_t(index));
-}
-
-void CDbFrame::OnHeaderRightClick(wxListEvent& event) {
-    m_nClickColumn = event.GetColumn();
-    wxMenu menu;
-    menu.Append(kCmdSheetHideColumn, "&Hide");
-    menu.Append(kCmdSheetSelectColumns, "&Select...");
-    menu.Enable(kCmdSheetHideColumn, m_wndList->GetColumnCount() >= kMinimumShownColumns &&
-                                         m_nClickColumn >= 0 && m_nClickColumn < m_wndList->GetColumnCount());
-    PopupMenu(&menu);
 }
 
 void CDbFrame::OnHideColumn() {

@@ -6,6 +6,7 @@
 #include <wx/datectrl.h>
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
@@ -58,6 +59,14 @@ class CDbFrame : public wxMDIChildFrame {
 
     // Opens the images of the record in row `row` in image windows.
     void OpenRecordImages(long row);
+    // Opens the file of a file cell with the desktop's program, after asking, from a copy under its base
+    // name in a fresh private folder.
+    void OpenCellFile(long row, int subItem);
+    // A right click on a cell: its row menu (the file menu for a file column) for that cell.
+    void OnListRightClick(long row, int subItem);
+    // The menus of a right click on a row and on the header, as they are shown.
+    static std::unique_ptr<wxMenu> BuildRowMenu(bool fileColumn);
+    static std::unique_ptr<wxMenu> BuildColumnMenu();
     CDbCellEditor& CellEditor() const { return *m_editor; }
 
     wxToolBar* ToolBar() const { return m_wndToolBar; }
@@ -94,6 +103,23 @@ class CDbFrame : public wxMDIChildFrame {
     void OnHeaderRightClick(wxListEvent& event);
     void OnHideColumn();
     void SaveColumnValue(const char* field, int value, size_t index);
+    // The row menu's and the header menu's commands with their enabling rules.
+    void BindCellCommands();
+    void BindColumnCommands();
+    // The key of a cell in m_cellKeys: the column id (CIMAGE for the images) and the record id.
+    std::string CellKey(long row, int subItem) const;
+    bool ClickCellHasFile() const;
+    bool ClickCellIsFileColumn() const;
+    void OnSaveCellFileAs();
+    void OnDeleteCellFile();
+    void OnReplaceCellFile();
+    void OnAddColumn();
+    void OnModifyColumn();
+    void OnDeleteColumn();
+    // Reads the column model again and replaces this window with a new one, after the running command.
+    void ReconnectLater();
+    // The list's header and the find columns after a caption change of column `index`.
+    void ApplyCaption(size_t index);
 
     wxListCtrl* m_wndList = nullptr;
     wxToolBar* m_wndToolBar = nullptr;
@@ -115,6 +141,7 @@ class CDbFrame : public wxMDIChildFrame {
     std::string m_strTimeTo;
     int64_t m_nPage = 0;
     DbSortOrder m_order;
+    long m_nClickRow = -1;
     int m_nClickColumn = -1;
     std::map<std::string, std::string> m_cellKeys;
     std::unique_ptr<CDbCellEditor> m_editor;

@@ -12,6 +12,8 @@
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
+#include "GtkProbe.h"
+#include "app/chrome/StatusBarLayouts.h"
 #include "commands/CommandNames.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
@@ -28,6 +30,9 @@ namespace {
 constexpr int kTodayRecords = 25;
 constexpr int kOldRecords = 2;
 constexpr int kRowsPerPage = 10;
+// The main status bar's panes of the database window.
+constexpr int kTotalPane = 563;
+constexpr int kPagePane = 566;
 
 class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamInterface<TestDbServer> {
   protected:
@@ -93,15 +98,15 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
         ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == kRowsPerPage; }));
     }
 
-    // A toolbar button pressed, as the toolbar reports a click.
-    void Press(int tool) {
+    // A mouse click on an enabled button of the window's toolbar; the list shows the page it asked for.
+    void Press(int tool, const char* page) {
         wxToolBar* bar = g_pDbFrame->ToolBar();
         bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         ASSERT_TRUE(bar->GetToolEnabled(tool)) << tool;
-        wxCommandEvent press(wxEVT_TOOL, tool);
-        press.SetEventObject(bar);
-        bar->ProcessWindowEvent(press);
-        GuiSettle();
+        const wxRect button = ToolScreenRect(*bar, tool);
+        ASSERT_FALSE(button.IsEmpty()) << tool;
+        ClickAt(button.GetPosition() + button.GetSize() / 2);
+        EXPECT_TRUE(GuiWaitFor([&] { return g_pDbFrame->PageText() == page; })) << g_pDbFrame->PageText();
     }
     bool Enabled(int tool) {
         g_pDbFrame->ToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -146,14 +151,18 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     EXPECT_EQ(g_pDbFrame->TotalText(), "Total: 25/27");
     EXPECT_FALSE(Enabled(kCmdDbFirstPage));
     EXPECT_FALSE(Enabled(kCmdDbPreviousPage));
-    Press(kCmdDbNextPage);
+    // The main status bar shows the same while the window is active.
+    g_pDbFrame->Activate();
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->statusBar()->PaneText(kPagePane) == "Page: 1/3"; }))
+        << main_->statusBar()->PaneText(kPagePane);
+    EXPECT_EQ(main_->statusBar()->PaneText(kTotalPane), "Total: 25/27");
+    Press(kCmdDbNextPage, "Page: 2/3");
     EXPECT_EQ(Rows(), 10);
-    EXPECT_EQ(g_pDbFrame->PageText(), "Page: 2/3");
-    Press(kCmdDbLastPage);
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->statusBar()->PaneText(kPagePane) == "Page: 2/3"; }));
+    Press(kCmdDbLastPage, "Page: 3/3");
     EXPECT_EQ(Rows(), 5);
-    EXPECT_EQ(g_pDbFrame->PageText(), "Page: 3/3");
     EXPECT_FALSE(Enabled(kCmdDbNextPage));
-    Press(kCmdDbFirstPage);
+    Press(kCmdDbFirstPage, "Page: 1/3");
     EXPECT_EQ(Rows(), 10);
     // Go to page: 2 goes, 0, 4 and a word stay where they are.
     for (const auto& [typed, page] :

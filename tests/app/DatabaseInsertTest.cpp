@@ -11,8 +11,10 @@
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
+#include "GtkProbe.h"
 #include "app/images/BrowseCommand.h"
 #include "browse/ThumbnailStrip.h"
+#include "commands/CommandNames.h"
 #include "platform/picfile/DibLayout.h"
 #include "records/database/DbImageFiles.h"
 #include "records/database/DbSchemaCommands.h"
@@ -25,8 +27,6 @@
 #include "tests/records/database/TestDbServers.h"
 
 namespace {
-
-constexpr int kToolThumbnails = 31476;
 
 // The grid's item of a column, found by its caption.
 wxPGProperty* Item(wxPropertyGrid* grid, const char* caption) {
@@ -244,13 +244,14 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
     // Three selected thumbnails become the images of one record.
     OpenPicture(200, 150, "b.png");
     OpenPicture(200, 150, "c.png");
+    // The toolbar's Thumbnails button clicked.
     wxToolBar* tools = main_->GetToolBar();
     tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    wxCommandEvent press(wxEVT_TOOL, kToolThumbnails);
-    press.SetEventObject(tools);
-    tools->ProcessWindowEvent(press);
-    GuiSettle();
-    ASSERT_TRUE(CurrentThumbnailFrame());
+    ASSERT_TRUE(tools->GetToolEnabled(kCmdThumbnails));
+    const wxRect button = ToolScreenRect(*tools, kCmdThumbnails);
+    ASSERT_FALSE(button.IsEmpty());
+    ClickAt(button.GetPosition() + button.GetSize() / 2);
+    ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }));
     CThumbnailView* strip = CurrentThumbnailFrame()->view();
     strip->SyncWithViews();
     ASSERT_EQ(strip->ItemCount(), 3u);

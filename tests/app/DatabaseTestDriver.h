@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -21,14 +22,16 @@
 class DbDialogDriver : public DialogAnswers {
   public:
     using Step = std::function<void(wxDialog*)>;
-    // Answers in place of the fixture's answers, which would cancel the dialogs first.
-    explicit DbDialogDriver(wxModalDialogHook& outer)
-        : DialogAnswers(outer, [this](wxDialog* dialog) { return Drive(dialog); }) {}
+    // Answers in place of the fixture's answers, which would cancel the dialogs first; file dialogs are
+    // still answered by them.
+    explicit DbDialogDriver(DialogAnswers& outer)
+        : DialogAnswers(outer, [this](wxDialog* dialog) { return Drive(dialog); }), files_(outer) {}
 
     void Then(Step step) { steps_.push_back(std::move(step)); }
 
   private:
     int Drive(wxDialog* dialog) {
+        if (dynamic_cast<wxFileDialog*>(dialog)) return files_.Enter(dialog);
         // With nothing else to do the person waits for the connection; any other dialog is cancelled.
         if (steps_.empty()) return dialog->FindWindow(kDbConnectWaitText) ? wxID_NONE : wxID_CANCEL;
         Step step = std::move(steps_.front());
@@ -42,6 +45,7 @@ class DbDialogDriver : public DialogAnswers {
     }
 
     std::deque<Step> steps_;
+    DialogAnswers& files_;
 };
 
 // A click into the edit, its text selected, and the text typed over it; again when a dialog that has
