@@ -53,6 +53,7 @@ constexpr int kMsgRebuildAtNextAttach = 1524;
 // Live opening requests and reports, with a record (see LiveMessages.h).
 constexpr int kMsgOpenDevice = 1149;         // to a live frame: open the source
 constexpr int kMsgOpenFileOrUrl = 1150;      // to a live frame: open a file (kind 4) or stream (kind 6)
+constexpr int kMsgOpenBroadcast = 1158;      // to a live frame: open a broadcast (kind 5)
 constexpr int kMsgOpenDeviceRequest = 1427;  // to the main frame: make a live frame for the source
 constexpr int kMsgOpenVideoRequest = 1428;   // to the main frame: a video file (kind 4) or stream (kind 6)
 constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting failed

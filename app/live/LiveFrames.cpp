@@ -72,6 +72,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     main_.Bind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     BindOpenVideo();
     BindOpenUrl();
+    BindOpenBroadcast();
     BindFolderCommands();
     BindHotKeys();
     main_.Bind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);

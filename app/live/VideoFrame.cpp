@@ -116,7 +116,8 @@ bool CVideoFrame::TryBefore(wxEvent& event) {
 }
 
 void CVideoFrame::OnLiveRecord(LiveRecordEvent& event) {
-    if (event.Message() != kMsgOpenDevice && event.Message() != kMsgOpenFileOrUrl) {
+    if (event.Message() != kMsgOpenDevice && event.Message() != kMsgOpenFileOrUrl &&
+        event.Message() != kMsgOpenBroadcast) {
         event.Skip();
         return;
     }
