@@ -55,6 +55,10 @@ CCameraPane::CCameraPane(wxWindow* parent, const std::string& layoutText, int bu
     Bind(wxEVT_CONTEXT_MENU, &CCameraPane::OnPaneMenu, this);
     FillDeviceList({});
     LayoutGroups();
+    focusTimer_.SetOwner(this, kFocusTimer);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { RefreshFocusPosition(); }, kFocusTimer);
+    focusTimer_.Start(kFocusTimerMilliseconds);
 }
 
 void CCameraPane::AttachProfile(SettingsStore& store, bool astronomy) {

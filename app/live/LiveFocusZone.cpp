@@ -108,9 +108,14 @@ void CVideoFrame::DrawFocusZone(wxDC& dc, int left, int top) {
 }
 
 void CVideoFrame::DrawFocusStatus(wxDC& dc) {
-    const CameraState* state = FocusZoneNetCamera(source_.kind);
-    if (!state || !(state->netInfo.flags & 0x18100)) return;
-    const char* key = NetFocusStateKey(state->focusPosition);
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    if (!pane || !capture_ || pane->State().kind != source_.kind) return;
+    const uint32_t netFlags = source_.kind == CameraNetwork ? pane->State().netInfo.flags : 0;
+    const bool engineFocusArea = source_.kind == CameraEngine && SupportsFocusArea();
+    // A camera that shows no state is not asked for one.
+    if (!FocusStatusKey(source_.kind, netFlags, engineHisVersion_, engineFocusArea, 1)) return;
+    const char* key =
+        FocusStatusKey(source_.kind, netFlags, engineHisVersion_, engineFocusArea, pane->GetFocusPosition());
     if (!key) return;
     const wxString text = wxString::FromUTF8(lingo_string_utf8(key));
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));

@@ -254,6 +254,7 @@ void CVideoFrame::PerformOpening() {
     // A his device's auto-focus zone grid, and the zone it focuses on now.
     engineZoneColumns_ = probe.zoneColumns;
     engineZoneRows_ = probe.zoneRows;
+    engineHisVersion_ = probe.hisVersion;
     focusZone_ = probe.zoneIndex;
     if (CCameraPane* pane = VideoCameraPane())
         pane->SetCamera(capture_, source_.kind <= 2 ? camera_ : nullptr, source_.kind, family,

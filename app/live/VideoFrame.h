@@ -244,6 +244,7 @@ class CVideoFrame : public CScopeFrame {
     int focusZone_ = -1;
     // The auto-focus zone grid of an engine device that has one (his from version 40).
     int engineZoneColumns_ = 0, engineZoneRows_ = 0;
+    int engineHisVersion_ = 0;
     bool greyCalibration_ = false;
     // The displayed video size the grey-calibration area was laid out for.
     int greyLaidWidth_ = 0, greyLaidHeight_ = 0;

@@ -254,3 +254,21 @@ TEST_F(AutofocusGroupTest, ResetKeepsTheGroupDisabledUntilTheFocusReachesItsDefa
     for (int id : all)
         EXPECT_TRUE(group->FindWindow(id)->IsEnabled()) << id;
 }
+
+TEST_F(AutofocusGroupTest, FocusStateIsTheCamerasWhileItsFocusGroupIsOpen) {
+    constexpr uint32_t kFocusStatePara = 28;
+    auto* group = AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 500, 0);
+    ASSERT_NE(group, nullptr);
+    net_.values[kFocusStatePara] = 2;
+    EXPECT_FALSE(pane_->IsFocusGroupCollapsed());
+    EXPECT_EQ(pane_->GetFocusPosition(), 2u);
+    ClickControl(pane_->GroupCaption(group));
+    ASSERT_TRUE(GuiWaitFor([&] { return pane_->IsFocusGroupCollapsed(); }));
+    EXPECT_EQ(pane_->GetFocusPosition(), 0u);
+    ClickControl(pane_->GroupCaption(group));
+    ASSERT_TRUE(GuiWaitFor([&] { return !pane_->IsFocusGroupCollapsed(); }));
+    EXPECT_EQ(pane_->GetFocusPosition(), 2u);
+    // A camera that cannot say gives no state.
+    net_.values.erase(kFocusStatePara);
+    EXPECT_EQ(pane_->GetFocusPosition(), 0u);
+}
