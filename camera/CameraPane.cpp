@@ -33,6 +33,8 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/MiscUvcNetGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -287,6 +289,8 @@ void CCameraPane::LayoutGroups() {
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
+    // Every layout mirrors the picture.
+    addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
     // Of the engine's devices only the sam family's layout has the ROI group.
     if (driverLayout || engineType == kDeviceEngineSam) {
@@ -304,6 +308,8 @@ void CCameraPane::LayoutGroups() {
         if (engineType == 12 || engineType == 14)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
+    if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
+        addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));

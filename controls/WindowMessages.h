@@ -60,7 +60,7 @@ constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting fail
 // Live messages without a record.
 constexpr int kMsgPerformOpening = 1130;
 constexpr int kMsgResolutionChanged = 1153;   // wParam the resolution index, lParam 0 video, else still
-constexpr int kMsgFlipChanged = 1154;         // wParam bit 0 horizontal, else vertical
+constexpr int kMsgFlipChanged = 1154;         // wParam 1 horizontal, 2 vertical, 0 read again
 constexpr int kMsgHardwareBinChanged = 1184;  // wParam x, lParam y
 // Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.
 constexpr int kMsgOverlaySettingsChanged = 1926;

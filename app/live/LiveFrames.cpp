@@ -149,6 +149,10 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                          [] {
                              CVideoFrame* live = ActiveVideoFrame();
                              return live && framehub_frecording(live->CaptureHandle());
+                         },
+                         [](int which) {
+                             if (CVideoFrame* live = ActiveVideoFrame())
+                                 PostFrameMessage(live, kMsgFlipChanged, which, 0);
                          }});
     ConnectRoiGroupToLiveFrames();
     ConnectCountdownToLiveFrames();

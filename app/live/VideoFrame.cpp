@@ -148,7 +148,13 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
             OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
             break;
         case kMsgFlipChanged:
-            OnFlipChanged((event.WParam() & 1) != 0);
+            // 0: the flip group read the camera again, nothing was mirrored.
+            if (event.WParam() == 0) {
+                SyncLiveAreasFromCamera();
+                View()->Refresh(false);
+            } else {
+                OnFlipChanged((event.WParam() & 1) != 0);
+            }
             break;
         case kMsgHardwareBinChanged:
             OnHardwareBinChanged(static_cast<int>(event.WParam()), static_cast<int>(event.LParam()));
