@@ -333,7 +333,9 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
 }
 
 bool CCameraPane::IsIspEnabled() const {
-    return captureGroup_ && state_.captureHandle && captureGroup_->NeedsStillCapture();
+    if (!state_.captureHandle) return false;
+    if (triggerGroup_) return triggerGroup_->IsIspEnabled();
+    return captureGroup_ && captureGroup_->NeedsStillCapture();
 }
 
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
