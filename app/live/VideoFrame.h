@@ -83,6 +83,8 @@ class CVideoFrame : public CScopeFrame {
     bool LivePixelAt(ViewPoint picture, uint8_t* rgb) override;
     // The focus zone last picked (-1 none).
     int FocusZone() const { return focusZone_; }
+    // The focus state the view shows in its top-right corner; empty when it shows none (LiveFocusZone.cpp).
+    wxString FocusStatusText() const;
     // Message 1152: shows or hides a measuring area the camera has (LiveAreaState.cpp).
     void OnLiveAreaState(bool show, int area);
     // Whether the grey calibration of area 4 is switched on, and its caption (LiveCalibrateGrey.cpp).
