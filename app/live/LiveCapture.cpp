@@ -843,10 +843,10 @@ void LiveCapture::ToggleBroadcast() {
                 wxString::Format("%s\n0x%08x", wxString::FromUTF8(LiveText("ids_broadcastfail")), hr),
                 wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &frame_);
     }
-    SetRunModeRecording();
+    SetRunModeFromEngine();
 }
 
-void LiveCapture::SetRunModeRecording() {
+void LiveCapture::SetRunModeFromEngine() {
     const bool recording = framehub_frecording(frame_.CaptureHandle());
     const bool broadcasting = framehub_fbroadcasting(frame_.CaptureHandle());
     if (g_mainFrame && g_mainFrame->cameraPane()) {
@@ -884,7 +884,7 @@ bool LiveCapture::StartRecording(bool allowRename) {
                                                target->frameLimit) >= 0;
     // Nothing was recorded: the file that could not be made is named.
     if (!started) ShowVideoFailure(target->path);
-    SetRunModeRecording();
+    SetRunModeFromEngine();
     return started;
 }
 
@@ -925,7 +925,7 @@ void LiveCapture::ToggleVideoRecording(bool quick) {
         // No end report follows a recording that did not start: a batch counts it here and goes on.
         ContinueBatchRecording();
     }
-    SetRunModeRecording();
+    SetRunModeFromEngine();
 }
 
 bool LiveCapture::BatchAllowed() const {
@@ -938,7 +938,7 @@ void LiveCapture::ToggleBatchRecording() {
         batchTimer_.Stop();
         if (frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle()))
             framehub_stop_record(frame_.CaptureHandle());
-        SetRunModeRecording();
+        SetRunModeFromEngine();
         return;
     }
     if (!BatchAllowed()) return;
@@ -975,7 +975,7 @@ void LiveCapture::ContinueBatchRecording() {
 void LiveCapture::OnRecordEnded() {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return;
-    SetRunModeRecording();
+    SetRunModeFromEngine();
     if (framehub_record_failed(handle)) {
         // A file that cannot be written ends the batch too.
         batch_ = false;
@@ -1165,7 +1165,7 @@ void LiveCapture::OnStatusTimer(wxTimerEvent&) {
 void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
     event.Skip();
     if (event.Message() == kMsgRecordState) {
-        SetRunModeRecording();
+        SetRunModeFromEngine();
         if (event.WParam() == 1) OnRecordEnded();
     }
     if (event.Message() == kMsgCaptureDone) OnStillArrived(int(event.LParam()), event.WParam() == 0);

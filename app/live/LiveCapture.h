@@ -134,7 +134,8 @@ class LiveCapture : public wxEvtHandler {
     void OnUpdate(wxUpdateUIEvent& event);
     void OnViewMessage(FrameMessageEvent& event);
     void OnStatusTimer(wxTimerEvent& event);
-    void SetRunModeRecording();
+    // The pane's run-mode bits of recording (0x1) and broadcasting (0x10) as the engine reports them.
+    void SetRunModeFromEngine();
     struct SourcePaneText {
         std::string text;
         bool tip = false;  // a readout, repeated as the pane's tooltip
