@@ -381,6 +381,8 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
         for (CCameraBaseDlg* group : Groups())
             if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))
                 bandwidth->OnNetParaChanged(para, value);
+    for (CCameraBaseDlg* group : Groups())
+        if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

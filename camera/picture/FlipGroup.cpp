@@ -93,6 +93,8 @@ void CCameraFlipDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
     if (State().kind == CameraEngine && (bits & kRunModeVideoRestarted)) UpdateControls();
 }
 
-void CCameraFlipDlg::ShowFlip(bool horizontal, bool on) {
-    (horizontal ? horizontal_ : vertical_)->SetValue(on);
+void CCameraFlipDlg::OnNetParaChanged(int para, int32_t value) {
+    if (para != int(kNetParaVerticalFlip) && para != int(kNetParaHorizontalFlip)) return;
+    (para == int(kNetParaHorizontalFlip) ? horizontal_ : vertical_)->SetValue(value != 0);
+    if (IsNetwork() && ParaSupported(int(kNetParaVerticalFlip))) TellLiveFrame(kFlipNoticeVertical);
 }

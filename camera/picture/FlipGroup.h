@@ -22,8 +22,9 @@ class CCameraFlipDlg : public CCameraBaseDlg {
     void UpdateControls() override;
     void RefreshValues(bool) override;
     void OnRunModeChanged(uint32_t runMode, uint32_t bits) override;
-    // The camera mirrored its picture itself (a network camera's report): the box follows.
-    void ShowFlip(bool horizontal, bool on);
+    // A network camera reported its vertical (36) or horizontal (37) flip: the box follows, and the live
+    // frame hears of it while the camera has the vertical parameter.
+    void OnNetParaChanged(int para, int32_t value);
 
   private:
     void Write(bool horizontal, bool on);
