@@ -33,6 +33,8 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/MiscUvcNetGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -55,6 +57,10 @@ CCameraPane::CCameraPane(wxWindow* parent, const std::string& layoutText, int bu
     Bind(wxEVT_CONTEXT_MENU, &CCameraPane::OnPaneMenu, this);
     FillDeviceList({});
     LayoutGroups();
+    focusTimer_.SetOwner(this, kFocusTimer);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { RefreshFocusPosition(); }, kFocusTimer);
+    focusTimer_.Start(kFocusTimerMilliseconds);
 }
 
 void CCameraPane::AttachProfile(SettingsStore& store, bool astronomy) {
@@ -283,6 +289,8 @@ void CCameraPane::LayoutGroups() {
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
+    // Every layout mirrors the picture.
+    addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
     if (driverLayout || engineType == kDeviceEngineSam)
         addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
     // Of the engine's devices only the sam family's layout has the ROI group.
@@ -301,6 +309,8 @@ void CCameraPane::LayoutGroups() {
         if (engineType == 12 || engineType == 14)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
+    if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
+        addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
@@ -324,7 +334,9 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
 }
 
 bool CCameraPane::IsIspEnabled() const {
-    return captureGroup_ && state_.captureHandle && captureGroup_->NeedsStillCapture();
+    if (!state_.captureHandle) return false;
+    if (triggerGroup_) return triggerGroup_->IsIspEnabled();
+    return captureGroup_ && captureGroup_->NeedsStillCapture();
 }
 
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
@@ -370,6 +382,8 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
         for (CCameraBaseDlg* group : Groups())
             if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))
                 bandwidth->OnNetParaChanged(para, value);
+    for (CCameraBaseDlg* group : Groups())
+        if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

@@ -3,6 +3,7 @@
 
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ class SettingsStore;
 class CCameraPane : public wxPanel {
   public:
     static constexpr int kPaneId = 407;
+    // Timer 1 reads the focus state every second.
+    static constexpr int kFocusTimer = 1;
+    static constexpr int kFocusTimerMilliseconds = 1000;
 
     // layoutText: the configuration's "camerasidebar" text; button: CameraSidebar\button (0..2).
     CCameraPane(wxWindow* parent, const std::string& layoutText, int button);
@@ -152,6 +156,17 @@ class CCameraPane : public wxPanel {
     };
     int TrackedCollapsed(TrackedGroup which) const { return tracked_[which]; }
 
+    // The focus state the live view shows (CameraPaneGroups.cpp). Every second, and when a group is
+    // collapsed or expanded, an engine device's or a network camera's state is read into focusPosition
+    // while its first focus group is expanded (or it has none).
+    void RefreshFocusPosition();
+    // The state decided by the first expanded focus group (zoom-and-focus, then auto focus): a network
+    // camera's parameter 28, a driver camera's autofocus state option, an engine device's focusPosition;
+    // 0 with none expanded or a failed read.
+    uint32_t GetFocusPosition();
+    // Whether the first focus group is collapsed; false when there is none.
+    bool IsFocusGroupCollapsed() const;
+
   private:
     // The live view's white-balance area of a network camera with the three modes: shown while its
     // group's "ROI" is selected (and, with `whenExpanded`, the group is expanded).
@@ -196,6 +211,9 @@ class CCameraPane : public wxPanel {
         CCameraBaseDlg* group;
     };
     std::vector<GroupSlot> groupSlots_;
+    // The focus groups in the order they decide, with their task-group indices (0: not shown).
+    int FirstFocusGroupIndex() const;
+    wxTimer focusTimer_;
     int tracked_[kTrackedGroups] = {1, 1, 1, 1, 1, 1, 1};
     CCameraExposureBaseDlg* exposureGroup_ = nullptr;
     CCameraTriggerDlg* triggerGroup_ = nullptr;

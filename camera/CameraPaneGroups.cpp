@@ -12,7 +12,12 @@
 #include "camera/CameraGroupSwitches.h"
 #include "camera/CameraPane.h"
 #include "camera/LiveAreaState.h"
+#include "camera/optics/AutofocusGroup.h"
+#include "camera/optics/AutofocusZoomGroup.h"
+#include "capture/CameraKind.h"
+#include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -222,4 +227,71 @@ void CCameraPane::OnGroupsCollapsedChanged() {
     }
     for (CCameraBaseDlg* group : Groups())
         group->OnGroupExpandChanged();
+    RefreshFocusPosition();
+}
+
+namespace {
+
+// The network parameter and his property that hold the autofocus state.
+constexpr uint32_t kNetParaFocusState = 28;
+constexpr int32_t kHisFocusState = 36;
+// Family bits of engine devices with a focus state: the three kinds of focus group, and each group's own.
+constexpr uint32_t kFamilyFocusStates = 0x40 | 0x80 | 0x200;
+constexpr uint32_t kFamilyZoomFocusState = 0x82;
+constexpr uint32_t kFamilyAutoFocusState = 0x42;
+constexpr uint32_t kNetZoomFocusFlag = 0x8000;
+
+}  // namespace
+
+int CCameraPane::FirstFocusGroupIndex() const {
+    for (int index = 1; index <= GroupCount(); ++index) {
+        CCameraBaseDlg* group = groupSlots_[size_t(index) - 1].group;
+        if (dynamic_cast<CCameraAfdmDlg*>(group) || dynamic_cast<CCameraAfDlg*>(group)) return index;
+    }
+    return 0;
+}
+
+bool CCameraPane::IsFocusGroupCollapsed() const {
+    const int index = FirstFocusGroupIndex();
+    return index > 0 && IsGroupCollapsed(index);
+}
+
+void CCameraPane::RefreshFocusPosition() {
+    if (state_.kind != CameraEngine || !(state_.family & kFamilyFocusStates) || !state_.captureHandle) return;
+    const int index = FirstFocusGroupIndex();
+    if (index > 0 && IsGroupCollapsed(index)) return;
+    int32_t value = 0;
+    if (framehub_get_his(static_cast<FramehubHandle>(state_.captureHandle), kHisFocusState, &value) >= 0)
+        state_.focusPosition = value;
+}
+
+uint32_t CCameraPane::GetFocusPosition() {
+    auto engineState = [this]() -> uint32_t {
+        if (state_.focusPosition == -1) RefreshFocusPosition();
+        return state_.focusPosition > 0 ? uint32_t(state_.focusPosition) : 0;
+    };
+    auto netState = [this]() -> uint32_t {
+        int32_t value = 0;
+        if (!net_.get || !state_.camera || net_.get(state_.camera, kNetParaFocusState, &value) < 0) return 0;
+        return value > 0 ? uint32_t(value) : 0;
+    };
+    for (int index = 1; index <= GroupCount(); ++index) {
+        CCameraBaseDlg* group = groupSlots_[size_t(index) - 1].group;
+        const bool zoomFocus = dynamic_cast<CCameraAfdmDlg*>(group) != nullptr;
+        if ((!zoomFocus && !dynamic_cast<CCameraAfDlg*>(group)) || IsGroupCollapsed(index)) continue;
+        if (state_.kind == CameraNetwork)
+            return !zoomFocus || (state_.netInfo.flags & kNetZoomFocusFlag) ? netState() : 0;
+        if (state_.kind == CameraEngine)
+            return state_.family & (zoomFocus ? kFamilyZoomFocusState : kFamilyAutoFocusState) ? engineState()
+                                                                                               : 0;
+        if (state_.kind == CameraDriver && !zoomFocus && state_.camera) {
+            int32_t value = 0;
+            return static_cast<ICam*>(state_.camera)->get_Option(ZENVOYCAM_OPTION_AFSTATE, &value) >= 0 &&
+                           value > 0
+                       ? uint32_t(value)
+                       : 0;
+        }
+        return 0;
+    }
+    return 0;
 }

@@ -326,10 +326,11 @@ void CCameraPreviewDlg::FillCaptureFormats() {
 
 bool CCameraPreviewDlg::NeedsStillCapture() const {
     ICam* camera = DriverCamera();
+    // RAW pictures through the camera's own image processor, when the engine passes them on.
     if (camera && captureFormat_ == 1 && (State().model.flag & kModelFlagIsp)) {
         int32_t isp = 0;
         camera->query_Feature("supportenisp", &isp);
-        if (isp) return true;
+        if (isp && framehub_en_isp(static_cast<FramehubHandle>(State().captureHandle))) return true;
     }
     if (stillFlags_ & kStillSingle) {
         if (still_->GetSelection() > 0) return false;

@@ -34,6 +34,8 @@ struct CaptureGroupLink {
     std::function<void(int mode, int state)> trigger{};
     // Whether the live frame records.
     std::function<bool()> recording{};
+    // Message 1154: the flip group mirrored the picture (1 horizontally, 2 vertically, 0 after a refresh).
+    std::function<void(int which)> flip{};
 };
 void SetCaptureGroupLink(CaptureGroupLink link);
 // The link in use; the trigger group reaches the live frame through it as well.

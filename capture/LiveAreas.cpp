@@ -2,7 +2,10 @@
 #include "capture/LiveAreas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include "capture/CameraKind.h"
 
 namespace {
 
@@ -135,4 +138,21 @@ const char* NetFocusStateKey(int code) {
     static const char* const keys[] = {"ids_affocused", "ids_affocusing", "ids_afdefocus", "ids_up",
                                        "ids_down"};
     return code >= 1 && code <= 5 ? keys[code - 1] : nullptr;
+}
+
+const char* FocusResultKey(int code) {
+    static const char* const keys[] = {"ids_affocused", "ids_afdefocus", "ids_tooclose", "ids_toofar"};
+    constexpr int kFocusingFirst = 5, kFocusingLast = 8;
+    if (code >= 1 && code <= 4) return keys[code - 1];
+    return code >= kFocusingFirst && code <= kFocusingLast ? "ids_affocusing" : nullptr;
+}
+
+const char* FocusStatusKey(int kind, uint32_t netFlags, int hisVersion, bool focusArea, uint32_t code) {
+    constexpr uint32_t kNetFocusStateFlags = 0x18100;
+    constexpr int kHisFocusStateVersion = 40;
+    const int state = code <= uint32_t(INT32_MAX) ? int(code) : 0;
+    if (kind == CameraNetwork) return netFlags & kNetFocusStateFlags ? NetFocusStateKey(state) : nullptr;
+    if (kind != CameraEngine) return nullptr;
+    if (focusArea) return FocusResultKey(state);
+    return hisVersion >= kHisFocusStateVersion ? NetFocusStateKey(state) : nullptr;
 }

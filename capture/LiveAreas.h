@@ -48,6 +48,14 @@ int NetFocusZoneColumns(uint32_t grid);
 int NetFocusZoneRows(uint32_t grid);
 // The text key of a network camera's focus state (1 focused ... 5 down), or null.
 const char* NetFocusStateKey(int code);
+// The text key of an autofocus result: 1 focused, 2 defocused, 3 too close, 4 too far, 5 to 8 focusing;
+// null for other codes.
+const char* FocusResultKey(int code);
+// The text key of the live view's focus status for the autofocus state `code`: a network camera whose
+// flags have any of 0x18100, and an engine device with a his version of 40 or more, read it as a state
+// (NetFocusStateKey); an engine device with a focus area as a result (FocusResultKey); other cameras show
+// none.
+const char* FocusStatusKey(int kind, uint32_t netFlags, int hisVersion, bool focusArea, uint32_t code);
 // The outline of the selected zone in client pixels (picture at left, top); false when there is none to
 // draw: no selection, no grid, or 3000 ms or more since the selection.
 bool FocusZoneOutline(int index, int columns, int rows, int64_t elapsedMs, const LiveVideoGeometry& g,

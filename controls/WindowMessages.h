@@ -51,13 +51,14 @@ constexpr int kMsgRebuildAtNextAttach = 1524;
 // Live opening requests and reports, with a record (see LiveMessages.h).
 constexpr int kMsgOpenDevice = 1149;         // to a live frame: open the source
 constexpr int kMsgOpenFileOrUrl = 1150;      // to a live frame: open a file (kind 4) or stream (kind 6)
+constexpr int kMsgOpenBroadcast = 1158;      // to a live frame: open a broadcast (kind 5)
 constexpr int kMsgOpenDeviceRequest = 1427;  // to the main frame: make a live frame for the source
 constexpr int kMsgOpenVideoRequest = 1428;   // to the main frame: a video file (kind 4) or stream (kind 6)
 constexpr int kMsgOpenFailed = 1429;         // to the main frame: starting failed
 // Live messages without a record.
 constexpr int kMsgPerformOpening = 1130;
 constexpr int kMsgResolutionChanged = 1153;   // wParam the resolution index, lParam 0 video, else still
-constexpr int kMsgFlipChanged = 1154;         // wParam bit 0 horizontal, else vertical
+constexpr int kMsgFlipChanged = 1154;         // wParam 1 horizontal, 2 vertical, 0 read again
 constexpr int kMsgHardwareBinChanged = 1184;  // wParam x, lParam y
 // Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.
 constexpr int kMsgOverlaySettingsChanged = 1926;

@@ -1,12 +1,14 @@
 // LiveCapture - Capture Image, Save As and Quick Save of the live frame, and video recording.
 #include "app/live/LiveCapture.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/pen.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -63,6 +65,7 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubAvi.h"
+#include "platform/framehub/FramehubBroadcast.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -81,6 +84,7 @@ namespace {
 constexpr int kLiveSaveAs = WxCommandId(kCmdSaveAs);
 constexpr int kLiveSave = WxCommandId(kCmdSave);
 constexpr uint32_t kRunModeRecording = 0x1;
+constexpr uint32_t kRunModeBroadcasting = 0x10;
 constexpr uint32_t kRunModeStillPending = 0x4;
 
 std::string LiveText(const char* key) {
@@ -283,7 +287,7 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
         },
         kNoticeTimer);
     for (int id : {kCmdCaptureImage, kCmdStartStopRecord, kLiveSaveAs, kLiveSave, kCmdQuickSave,
-                   kCmdTimeLapse, kCmdBatchRecord}) {
+                   kCmdTimeLapse, kCmdBatchRecord, kCmdStartStopBroadcast}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
     }
@@ -483,7 +487,9 @@ bool LiveCapture::CanGrab() const {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return false;
     // A still cannot be taken while the video goes into a file or a series.
-    if ((timeLapse_ || batch_ || framehub_frecording(handle)) && NeedsStillCapture()) return false;
+    if ((timeLapse_ || batch_ || framehub_frecording(handle) || framehub_fbroadcasting(handle)) &&
+        NeedsStillCapture())
+        return false;
     return framehub_can_grab(handle, 0);
 }
 
@@ -813,13 +819,40 @@ bool LiveCapture::BurnMeasurementsToSave(DibBuffer& dib) {
 bool LiveCapture::RecordingAllowed() const {
     FramehubHandle handle = frame_.CaptureHandle();
     return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle) && !timeLapse_ &&
-           !stillPending_;
+           !stillPending_ && !framehub_fbroadcasting(handle);
 }
 
-void LiveCapture::SetRunModeRecording() {
+bool LiveCapture::BroadcastAllowed() const {
+    FramehubHandle handle = frame_.CaptureHandle();
+    const int kind = frame_.Source().kind;
+    return handle && frame_.Kind() == LiveCamera && framehub_fpreviewing(handle) && !stillPending_ &&
+           !batch_ && !timeLapse_ && !framehub_frecording(handle) &&
+           (kind == CameraDriver || kind == CameraEngine);
+}
+
+void LiveCapture::ToggleBroadcast() {
+    FramehubHandle handle = frame_.CaptureHandle();
+    if (!handle) return;
+    if (framehub_fbroadcasting(handle)) {
+        wxBusyCursor wait;
+        framehub_stop_broadcast(handle);
+    } else if (BroadcastAllowed()) {
+        const int32_t hr = framehub_start_broadcast(handle, &frame_);
+        if (hr < 0)
+            wxMessageBox(
+                wxString::Format("%s\n0x%08x", wxString::FromUTF8(LiveText("ids_broadcastfail")), hr),
+                wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &frame_);
+    }
+    SetRunModeFromEngine();
+}
+
+void LiveCapture::SetRunModeFromEngine() {
     const bool recording = framehub_frecording(frame_.CaptureHandle());
-    if (g_mainFrame && g_mainFrame->cameraPane())
+    const bool broadcasting = framehub_fbroadcasting(frame_.CaptureHandle());
+    if (g_mainFrame && g_mainFrame->cameraPane()) {
         g_mainFrame->cameraPane()->SetRunMode(recording, kRunModeRecording);
+        g_mainFrame->cameraPane()->SetRunMode(broadcasting, kRunModeBroadcasting);
+    }
 }
 
 std::optional<RecordTarget> LiveCapture::NextRecordTarget(bool allowRename) {
@@ -851,7 +884,7 @@ bool LiveCapture::StartRecording(bool allowRename) {
                                                target->frameLimit) >= 0;
     // Nothing was recorded: the file that could not be made is named.
     if (!started) ShowVideoFailure(target->path);
-    SetRunModeRecording();
+    SetRunModeFromEngine();
     return started;
 }
 
@@ -892,7 +925,7 @@ void LiveCapture::ToggleVideoRecording(bool quick) {
         // No end report follows a recording that did not start: a batch counts it here and goes on.
         ContinueBatchRecording();
     }
-    SetRunModeRecording();
+    SetRunModeFromEngine();
 }
 
 bool LiveCapture::BatchAllowed() const {
@@ -905,7 +938,7 @@ void LiveCapture::ToggleBatchRecording() {
         batchTimer_.Stop();
         if (frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle()))
             framehub_stop_record(frame_.CaptureHandle());
-        SetRunModeRecording();
+        SetRunModeFromEngine();
         return;
     }
     if (!BatchAllowed()) return;
@@ -942,7 +975,7 @@ void LiveCapture::ContinueBatchRecording() {
 void LiveCapture::OnRecordEnded() {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return;
-    SetRunModeRecording();
+    SetRunModeFromEngine();
     if (framehub_record_failed(handle)) {
         // A file that cannot be written ends the batch too.
         batch_ = false;
@@ -1131,7 +1164,10 @@ void LiveCapture::OnStatusTimer(wxTimerEvent&) {
 
 void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
     event.Skip();
-    if (event.Message() == kMsgRecordState && event.WParam() == 1) OnRecordEnded();
+    if (event.Message() == kMsgRecordState) {
+        SetRunModeFromEngine();
+        if (event.WParam() == 1) OnRecordEnded();
+    }
     if (event.Message() == kMsgCaptureDone) OnStillArrived(int(event.LParam()), event.WParam() == 0);
 }
 
@@ -1142,6 +1178,9 @@ void LiveCapture::OnCommand(wxCommandEvent& event) {
                 GrabStill(0);
             else
                 CaptureImage();
+            break;
+        case kCmdStartStopBroadcast:
+            ToggleBroadcast();
             break;
         case kCmdStartStopRecord:
             ToggleVideoRecording();
@@ -1180,6 +1219,15 @@ void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
         event.Enable(recording || RecordingAllowed());
         return;
     }
+    if (event.GetId() == kCmdStartStopBroadcast) {
+        const bool broadcasting = frame_.CaptureHandle() && framehub_fbroadcasting(frame_.CaptureHandle());
+        const bool allowed = broadcasting || BroadcastAllowed();
+        if (dynamic_cast<wxMenu*>(event.GetEventObject()))
+            event.SetText(wxString::FromUTF8(
+                LiveText(allowed && broadcasting ? "ids_stopbroadcast" : "ids_startbroadcast")));
+        event.Enable(allowed);
+        return;
+    }
     if (event.GetId() == kCmdBatchRecord) {
         event.Enable(batch_ || BatchAllowed());
         return;
@@ -1192,7 +1240,8 @@ void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
             event.SetText(wxString::FromUTF8(LiveText(key)) + "\tF7");
         }
         const bool recording = frame_.CaptureHandle() && framehub_frecording(frame_.CaptureHandle());
-        event.Enable(timeLapse_ || (CanGrab() && !recording && !ProgramAviQueue().IsOpen()));
+        const bool broadcasting = frame_.CaptureHandle() && framehub_fbroadcasting(frame_.CaptureHandle());
+        event.Enable(timeLapse_ || (CanGrab() && !recording && !broadcasting && !ProgramAviQueue().IsOpen()));
         return;
     }
     event.Enable(CanGrab());

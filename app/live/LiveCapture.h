@@ -96,6 +96,11 @@ class LiveCapture : public wxEvtHandler {
     bool BatchRunning() const { return batch_; }
     wxTimer& BatchTimer() { return batchTimer_; }
     bool RecordingAllowed() const;
+    // Start/Stop Broadcast: the engine asks for the address and sends the live video there; a failed
+    // start is shown with its code. Only a previewing driver camera or engine device broadcasts, and
+    // not while it records, takes a still, or runs a batch or a time-lapse.
+    void ToggleBroadcast();
+    bool BroadcastAllowed() const;
     // The view's record-state message: a recording ended.
     void OnRecordEnded();
     // The source pane's text: what runs and how far it is, the quick-save notice, the captures waiting to
@@ -129,7 +134,8 @@ class LiveCapture : public wxEvtHandler {
     void OnUpdate(wxUpdateUIEvent& event);
     void OnViewMessage(FrameMessageEvent& event);
     void OnStatusTimer(wxTimerEvent& event);
-    void SetRunModeRecording();
+    // The pane's run-mode bits of recording (0x1) and broadcasting (0x10) as the engine reports them.
+    void SetRunModeFromEngine();
     struct SourcePaneText {
         std::string text;
         bool tip = false;  // a readout, repeated as the pane's tooltip

@@ -107,12 +107,21 @@ void CVideoFrame::DrawFocusZone(wxDC& dc, int left, int top) {
     dc.DrawText(label, r.left, firstRow ? r.top : r.top - dc.GetTextExtent(label).y);
 }
 
+wxString CVideoFrame::FocusStatusText() const {
+    CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+    if (!pane || !capture_ || pane->State().kind != source_.kind) return {};
+    const uint32_t netFlags = source_.kind == CameraNetwork ? pane->State().netInfo.flags : 0;
+    const bool engineFocusArea = source_.kind == CameraEngine && SupportsFocusArea();
+    // A camera that shows no state is not asked for one.
+    if (!FocusStatusKey(source_.kind, netFlags, engineHisVersion_, engineFocusArea, 1)) return {};
+    const char* key =
+        FocusStatusKey(source_.kind, netFlags, engineHisVersion_, engineFocusArea, pane->GetFocusPosition());
+    return key ? wxString::FromUTF8(lingo_string_utf8(key)) : wxString();
+}
+
 void CVideoFrame::DrawFocusStatus(wxDC& dc) {
-    const CameraState* state = FocusZoneNetCamera(source_.kind);
-    if (!state || !(state->netInfo.flags & 0x18100)) return;
-    const char* key = NetFocusStateKey(state->focusPosition);
-    if (!key) return;
-    const wxString text = wxString::FromUTF8(lingo_string_utf8(key));
+    const wxString text = FocusStatusText();
+    if (text.empty()) return;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     dc.SetTextForeground(wxColour(255, 0, 0));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

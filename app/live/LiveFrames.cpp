@@ -72,6 +72,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     main_.Bind(EVT_LIVE_RECORD, &LiveFrames::OnLiveRecord, this);
     BindOpenVideo();
     BindOpenUrl();
+    BindOpenBroadcast();
     BindFolderCommands();
     BindHotKeys();
     main_.Bind(EVT_FRAME_MESSAGE, &LiveFrames::OnFrameMessage, this);
@@ -148,6 +149,10 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                          [] {
                              CVideoFrame* live = ActiveVideoFrame();
                              return live && framehub_frecording(live->CaptureHandle());
+                         },
+                         [](int which) {
+                             if (CVideoFrame* live = ActiveVideoFrame())
+                                 PostFrameMessage(live, kMsgFlipChanged, which, 0);
                          }});
     ConnectRoiGroupToLiveFrames();
     ConnectCountdownToLiveFrames();

@@ -43,6 +43,9 @@ class LiveFrames {
     void BindOpenVideo();
     // Open URL (Ctrl+Alt+Shift+U): the URL dialog, then the stream in a new live frame.
     void BindOpenUrl();
+    // Open Broadcast: the engine's broadcast dialog, then the broadcast in a new live frame; and Start/Stop
+    // Broadcast while no live frame takes it.
+    void BindOpenBroadcast();
     // Open Image Folder and Open Record Folder (Ctrl+I and Ctrl+R in astronomy mode).
     void BindFolderCommands();
     // Activate Video Window (F6) and the Ctrl+Shift+Alt keys F6, F8 (capture) and F4 (quick save) that

@@ -117,7 +117,8 @@ bool CVideoFrame::TryBefore(wxEvent& event) {
 }
 
 void CVideoFrame::OnLiveRecord(LiveRecordEvent& event) {
-    if (event.Message() != kMsgOpenDevice && event.Message() != kMsgOpenFileOrUrl) {
+    if (event.Message() != kMsgOpenDevice && event.Message() != kMsgOpenFileOrUrl &&
+        event.Message() != kMsgOpenBroadcast) {
         event.Skip();
         return;
     }
@@ -148,7 +149,13 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
             OnOverlaySettingsChanged(static_cast<int>(event.WParam()));
             break;
         case kMsgFlipChanged:
-            OnFlipChanged((event.WParam() & 1) != 0);
+            // 0: the flip group read the camera again, nothing was mirrored.
+            if (event.WParam() == 0) {
+                SyncLiveAreasFromCamera();
+                View()->Refresh(false);
+            } else {
+                OnFlipChanged((event.WParam() & 1) != 0);
+            }
             break;
         case kMsgHardwareBinChanged:
             OnHardwareBinChanged(static_cast<int>(event.WParam()), static_cast<int>(event.LParam()));
@@ -259,6 +266,7 @@ void CVideoFrame::PerformOpening() {
     // A his device's auto-focus zone grid, and the zone it focuses on now.
     engineZoneColumns_ = probe.zoneColumns;
     engineZoneRows_ = probe.zoneRows;
+    engineHisVersion_ = probe.hisVersion;
     focusZone_ = probe.zoneIndex;
     if (CCameraPane* pane = VideoCameraPane())
         pane->SetCamera(capture_, source_.kind <= 2 ? camera_ : nullptr, source_.kind, family,

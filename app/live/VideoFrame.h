@@ -86,6 +86,8 @@ class CVideoFrame : public CScopeFrame {
     bool LivePixelAt(ViewPoint picture, uint8_t* rgb) override;
     // The focus zone last picked (-1 none).
     int FocusZone() const { return focusZone_; }
+    // The focus state the view shows in its top-right corner; empty when it shows none (LiveFocusZone.cpp).
+    wxString FocusStatusText() const;
     // Message 1152: shows or hides a measuring area the camera has (LiveAreaState.cpp).
     void OnLiveAreaState(bool show, int area);
     // Whether the grey calibration of area 4 is switched on, and its caption (LiveCalibrateGrey.cpp).
@@ -247,6 +249,7 @@ class CVideoFrame : public CScopeFrame {
     int focusZone_ = -1;
     // The auto-focus zone grid of an engine device that has one (his from version 40).
     int engineZoneColumns_ = 0, engineZoneRows_ = 0;
+    int engineHisVersion_ = 0;
     bool greyCalibration_ = false;
     // The displayed video size the grey-calibration area was laid out for.
     int greyLaidWidth_ = 0, greyLaidHeight_ = 0;

@@ -31,6 +31,7 @@
 #include "camera/trigger/TriggerLink.h"
 #include "camera/trigger/TriggerSheet.h"
 #include "commands/CommandNames.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -988,7 +989,7 @@ bool CCameraTriggerDlg::IsIspEnabled() const {
     if (captureFormat_ == 1 && (ModelFlags() & kTrigFlagIsp)) {
         int32_t isp = 0;
         camera->query_Feature("supportenisp", &isp);
-        if (isp) return true;
+        if (isp && framehub_en_isp(static_cast<FramehubHandle>(State().captureHandle))) return true;
     }
     if (!HasStillSizes() || AppTriggerSession().mode != kTriggerVideo) return false;
     int32_t w = 0, h = 0, sw = 0, sh = 0;

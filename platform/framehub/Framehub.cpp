@@ -12,6 +12,7 @@
 
 #include "platform/framehub/DriverDeviceSource.h"
 #include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubBroadcast.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
@@ -19,6 +20,7 @@
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/UvcDevice.h"
 #include "platform/registry/Utf16Text.h"
+#include "platform/videofile/VideoStreamSender.h"
 
 namespace {
 
@@ -200,6 +202,13 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpol
         if (session->Network().Open(network, source->id) < 0) return nullptr;
         return session.release();
     }
+    if (source->kind == 5) {
+        // A broadcast: only an address the broadcast dialog takes, received on that address alone.
+        // Anything else fails at the start as a refused address.
+        const auto address = ParseBroadcastAddress(registry::Utf16ToUtf8(source->id));
+        session->SetVideoTarget(address ? BroadcastReceiveUrl(*address) : std::string());
+        return session.release();
+    }
     if (source->kind == 6) {
         // A URL stream: the address is checked and opened at the start.
         session->SetVideoTarget(registry::Utf16ToUtf8(source->id));
@@ -257,6 +266,7 @@ int32_t framehub_stop(FramehubHandle handle, int32_t event) {
 
 void framehub_free(FramehubHandle handle) {
     FramehubForgetRecording(handle);
+    FramehubForgetBroadcast(handle);
     framehub_forget_water(handle);
     framehub_forget_markers(handle);
     delete handle;

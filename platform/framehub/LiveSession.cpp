@@ -41,7 +41,7 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
         return 0;
     }
     if (IsVideoSource()) {
-        hr = reader_.Open(target_, kind_ == 6);
+        hr = reader_.Open(target_, kind_ != 4);
         videoDuration_.store(kind_ == 4 && hr >= 0 ? reader_.Duration() : 0);
         videoPosition_.store(0);
     } else if (kind_ == 3) {
@@ -276,6 +276,7 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
                                                     std::chrono::steady_clock::now().time_since_epoch())
                                                     .count());
         if (sink_) sink_(latest_);
+        if (broadcastSink_) broadcastSink_(latest_);
     }
     ++framesReceived_;
     {

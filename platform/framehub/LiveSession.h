@@ -101,6 +101,11 @@ class LiveSession {
         std::lock_guard lock(frameLock_);
         sink_ = std::move(sink);
     }
+    // The same for the broadcast, which runs beside a recording's sink.
+    void SetBroadcastSink(std::function<void(const LiveFrame&)> sink) {
+        std::lock_guard lock(frameLock_);
+        broadcastSink_ = std::move(sink);
+    }
     // Called on the engine thread after every new frame, outside the frame lock; null removes it.
     // Removing waits for a call in progress to end.
     void SetFrameCallback(void (*callback)(void*), void* context) {
@@ -151,7 +156,7 @@ class LiveSession {
         return true;
     }
 
-    // Kinds 4 (file) and 6 (URL stream): what to open at the start.
+    // Kinds 4 (file), 5 (broadcast) and 6 (URL stream): what to open at the start.
     void SetVideoTarget(std::string target) { target_ = std::move(target); }
     // Kind 4: the file's length and the time of the frame shown, in 100-nanosecond units (0 unknown).
     int64_t VideoDuration() const { return videoDuration_.load(); }
@@ -188,7 +193,7 @@ class LiveSession {
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     // Counts a 24-bit frame's levels for the histogram callback, when there is one.
     void DeliverHistograms(const std::vector<uint8_t>& buffer, int width, int height);
-    bool IsVideoSource() const { return kind_ == 4 || kind_ == 6; }
+    bool IsVideoSource() const { return kind_ == 4 || kind_ == 5 || kind_ == 6; }
     // Engine thread: takes an awaited still from the camera, or gives up on it after its time-out.
     void CollectStill();
     // Engine thread, kind 4: moves to a position asked for and shows its frame; false when none was asked.
@@ -232,6 +237,7 @@ class LiveSession {
     std::chrono::steady_clock::time_point stillDeadline_;  // the same
     std::vector<uint8_t> stillBuffer_;
     std::function<void(const LiveFrame&)> sink_;
+    std::function<void(const LiveFrame&)> broadcastSink_;
     std::mutex callbackLock_;
     void (*callback_)(void*) = nullptr;
     void* callbackContext_ = nullptr;

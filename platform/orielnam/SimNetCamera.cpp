@@ -62,6 +62,10 @@ constexpr uint32_t kSimNetTakesStills = 0x8;
 constexpr uint32_t kSimNetWbAreaFirst = 32, kSimNetWbAreaLast = 35;
 constexpr uint32_t kSimNetWbModePara = 12;
 constexpr uint32_t kSimNetStillGrey = 128, kSimNetStillNegative = 131;
+// A camera with a motorised zoom lens reports its autofocus state (1 focused .. 5 down), focused here.
+constexpr uint32_t kSimNetZoomLens = 0x8000;
+constexpr uint32_t kSimNetFocusStatePara = 28;
+constexpr int32_t kSimNetFocused = 1, kSimNetFocusStateLast = 5;
 
 // The size an environment variable asks for ("<width>x<height>", each 16..4096); unchanged otherwise.
 void SimNetPictureSize(int* width, int* height, const char* variable = "ORIELNAM_SIM_SIZE") {
@@ -95,6 +99,11 @@ SimNetCamera::SimNetCamera() {
     }
     for (const auto& p : kSimNetParams)
         std::memcpy(record_ + kSimNetParamsOffset + p.code * sizeof(SimNetParam), &p.param, sizeof p.param);
+    if (flags_ & kSimNetZoomLens) {
+        const SimNetParam state{0, kSimNetFocused, kSimNetFocusStateLast, kSimNetFocused};
+        std::memcpy(record_ + kSimNetParamsOffset + kSimNetFocusStatePara * sizeof(SimNetParam), &state,
+                    sizeof state);
+    }
     // A camera with a white-balance area of its own: the area's parameters and the mode's wider range.
     for (const uint32_t code : {kSimNetWbModePara, kSimNetWbAreaFirst, kSimNetWbAreaFirst + 1,
                                 kSimNetWbAreaFirst + 2, kSimNetWbAreaLast}) {
@@ -114,6 +123,10 @@ bool SimNetCamera::FindParam(uint32_t para, Param* out) const {
             if (para == kSimNetWbModePara && (flags_ & kSimNetOwnWbArea)) out->maximum = 2;
             return true;
         }
+    if (para == kSimNetFocusStatePara && (flags_ & kSimNetZoomLens)) {
+        *out = {kSimNetFocused, kSimNetFocusStateLast, kSimNetFocused};
+        return true;
+    }
     // The picture switches applied to stills: grey, top-bottom flip, left-right flip, negative.
     if (para >= kSimNetStillGrey && para <= kSimNetStillNegative) {
         *out = {0, 1, 0};

@@ -1,5 +1,6 @@
 // The autofocus and the autofocus-and-zoom groups of network cameras in a real pane: the mirrored sliders
 // and their step buttons, the typed distance, step and zoom, the modes, Reset, and the camera's reports.
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -12,6 +13,7 @@
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FocusEntryDialogs.h"
+#include "camera/picture/FlipGroup.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
@@ -253,4 +255,43 @@ TEST_F(AutofocusGroupTest, ResetKeepsTheGroupDisabledUntilTheFocusReachesItsDefa
     EXPECT_TRUE(FindControl<wxRadioButton>(group, kAfzManual)->GetValue());
     for (int id : all)
         EXPECT_TRUE(group->FindWindow(id)->IsEnabled()) << id;
+}
+
+TEST_F(AutofocusGroupTest, FocusStateIsTheCamerasWhileItsFocusGroupIsOpen) {
+    constexpr uint32_t kFocusStatePara = 28;
+    auto* group = AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 500, 0);
+    ASSERT_NE(group, nullptr);
+    net_.values[kFocusStatePara] = 2;
+    EXPECT_FALSE(pane_->IsFocusGroupCollapsed());
+    EXPECT_EQ(pane_->GetFocusPosition(), 2u);
+    ClickControl(pane_->GroupCaption(group));
+    ASSERT_TRUE(GuiWaitFor([&] { return pane_->IsFocusGroupCollapsed(); }));
+    EXPECT_EQ(pane_->GetFocusPosition(), 0u);
+    ClickControl(pane_->GroupCaption(group));
+    ASSERT_TRUE(GuiWaitFor([&] { return !pane_->IsFocusGroupCollapsed(); }));
+    EXPECT_EQ(pane_->GetFocusPosition(), 2u);
+    // A camera that cannot say gives no state.
+    net_.values.erase(kFocusStatePara);
+    EXPECT_EQ(pane_->GetFocusPosition(), 0u);
+}
+
+// The flip group of the same pane: the camera's own flip reports tick its boxes.
+TEST_F(AutofocusGroupTest, NetworkFlipReportsTickTheFlipBoxes) {
+    ASSERT_NE(AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 500, 0), nullptr);
+    // The camera's record offers both flip parameters from its next attachment.
+    info_.params[36] = NetCameraParam{0, 0, 1, 0};
+    info_.params[37] = NetCameraParam{0, 0, 1, 0};
+    pane_->SetCamera(&net_, &net_, CameraNetwork, 0, nullptr);
+    auto* flip = ShowPaneGroup<CCameraFlipDlg>(pane_);
+    ASSERT_NE(flip, nullptr);
+    auto* horizontal = static_cast<wxCheckBox*>(flip->FindWindow(kFlipHorizontal));
+    auto* vertical = static_cast<wxCheckBox*>(flip->FindWindow(kFlipVertical));
+    EXPECT_TRUE(horizontal->IsEnabled());
+    pane_->OnNetParaChanged(37, 1);
+    EXPECT_TRUE(horizontal->GetValue());
+    EXPECT_FALSE(vertical->GetValue());
+    pane_->OnNetParaChanged(36, 1);
+    EXPECT_TRUE(vertical->GetValue());
+    pane_->OnNetParaChanged(37, 0);
+    EXPECT_FALSE(horizontal->GetValue());
 }

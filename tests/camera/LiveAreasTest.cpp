@@ -1,5 +1,6 @@
 // The live measuring areas: their defaults inside the ROI, their reading back from the driver's camera
 // object on the simulated ZG410, and the focus zone a click selects with its three-second outline.
+#include "capture/CameraKind.h"
 #include "capture/LiveAreas.h"
 #include "capture/LiveReticle.h"
 
@@ -108,3 +109,36 @@ TEST_F(LiveAreasCameraTest, AreaOutsideTheRoiIsReplacedByItsDefault) {
 }
 
 }  // namespace
+
+TEST(LiveFocusZone, StatusTextReadsTheStateCodeAsTheCameraKindSays) {
+    struct Case {
+        int kind;
+        uint32_t netFlags;
+        int hisVersion;
+        bool focusArea;
+        uint32_t code;
+        const char* key;  // null: nothing shown
+    };
+    const Case cases[] = {
+        {CameraNetwork, 0x100, 0, false, 1, "ids_affocused"},
+        {CameraNetwork, 0x8000, 0, false, 2, "ids_affocusing"},
+        {CameraNetwork, 0x10000, 0, false, 5, "ids_down"},
+        {CameraNetwork, 0x10000, 0, false, 6, nullptr},
+        {CameraNetwork, 0x10000, 0, false, 0, nullptr},
+        {CameraNetwork, 0x800, 0, false, 1, nullptr},  // no focus flag
+        {CameraEngine, 0, 40, false, 3, "ids_afdefocus"},
+        {CameraEngine, 0, 39, false, 3, nullptr},  // too old a his device
+        {CameraEngine, 0, 0, true, 2, "ids_afdefocus"},
+        {CameraEngine, 0, 0, true, 3, "ids_tooclose"},
+        {CameraEngine, 0, 0, true, 4, "ids_toofar"},
+        {CameraEngine, 0, 0, true, 8, "ids_affocusing"},
+        {CameraEngine, 0, 0, true, 9, nullptr},
+        {CameraEngine, 0, 0, true, 0xFFFFFFFF, nullptr},
+        {CameraDriver, 0x18100, 40, true, 1, nullptr},
+        {CameraBroadcast, 0x18100, 40, false, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* key = FocusStatusKey(c.kind, c.netFlags, c.hisVersion, c.focusArea, c.code);
+        EXPECT_STREQ(key, c.key) << c.kind << " " << c.code;
+    }
+}

@@ -84,6 +84,7 @@ TEST_F(TriggerModelRowsTest, StillSizesGoToTheLiveFrameAndDecideWhetherSnapNeeds
     // The still size differs from the video's: in video mode Snap takes a still through the camera, so
     // it waits while a time-lapse runs, and the still list waits too.
     EXPECT_TRUE(group_->IsIspEnabled());
+    EXPECT_TRUE(pane_->IsIspEnabled()) << "the pane asks the trigger group";
     pane_->SetRunMode(true, 0x8);
     EXPECT_FALSE(Item<wxButton>(kCaptureSnap)->IsEnabled());
     EXPECT_FALSE(still->IsEnabled());

@@ -32,6 +32,8 @@
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
 #include "camera/levels/CameraHistogramDlg.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/MiscUvcNetGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/EngineDevices.h"
@@ -85,6 +87,33 @@ class LiveEngineDeviceTest : public LiveFrameFixture {
         frame_->Raise();
         GuiSettle(5);
         ClickAt(point);
+    }
+
+    // The group of type G in the pane, opened by a click on its caption after scrolling it into sight.
+    template <class G>
+    G* OpenPaneGroup() {
+        G* group = nullptr;
+        for (CCameraBaseDlg* each : frame_->cameraPane()->Groups())
+            if (!group) group = dynamic_cast<G*>(each);
+        wxWindow* caption = group ? frame_->cameraPane()->GroupCaption(group) : nullptr;
+        if (!caption) return nullptr;
+        auto scrollTo = [](wxWindow* window) {
+            if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
+                int unitX = 0, unitY = 1, x = 0, y = 0;
+                area->GetScrollPixelsPerUnit(&unitX, &unitY);
+                area->GetViewStart(&x, &y);
+                area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
+                GuiSettle(10);
+            }
+        };
+        scrollTo(caption);
+        for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
+            ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
+            GuiWaitFor([group] { return group->IsShown(); }, 2000);
+        }
+        if (!group->IsShown()) return nullptr;
+        scrollTo(group);
+        return group;
     }
 
     wxImage Screenshot(wxWindow* window) {
@@ -409,6 +438,54 @@ TEST_F(LiveEngineDeviceTest, SamDeviceTakesTheRoiGroupsRegionThroughTheEngine) {
     ASSERT_EQ(framehub_put_flip(handle, 1, 1), 0);
     ASSERT_TRUE(selectAndApply());
     EXPECT_EQ(region(), std::vector<int32_t>({256, 120, 320, 240}));
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+namespace {
+
+double MeanGrey(const wxImage& image) {
+    double sum = 0;
+    const unsigned char* rgb = image.GetData();
+    const size_t count = size_t(image.GetWidth()) * size_t(image.GetHeight()) * 3;
+    for (size_t i = 0; i < count; ++i)
+        sum += rgb[i];
+    return sum / double(count);
+}
+
+}  // namespace
+
+TEST_F(LiveEngineDeviceTest, HisDeviceMirrorsAndInvertsFromTheFlipAndMiscBoxes) {
+    CVideoFrame* live = OpenCamera("Simulated his camera 12");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    FramehubHandle handle = live->CaptureHandle();
+    frame_->SetSize(1200, 1000);
+    GiveCameraPaneRoom(wxSize(300, 700));
+
+    auto* flip = OpenPaneGroup<CCameraFlipDlg>();
+    ASSERT_NE(flip, nullptr);
+    wxWindow* horizontal = flip->FindWindow(kFlipHorizontal);
+    ASSERT_TRUE(horizontal->IsEnabled());
+    ClickControl(horizontal);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_get_flip(handle) == 1u; }, 3000));
+    ClickControl(flip->FindWindow(kFlipVertical));
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_get_flip(handle) == 3u; }, 3000));
+    ClickControl(horizontal);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_get_flip(handle) == 2u; }, 3000));
+
+    auto* misc = OpenPaneGroup<CCameraMiscUvcNetDlg>();
+    ASSERT_NE(misc, nullptr);
+    wxWindow* negative = misc->FindWindow(kMiscNegative);
+    ASSERT_TRUE(negative->IsEnabled());
+    const double before = MeanGrey(EngineDrawnVideo(handle));
+    ASSERT_GT(std::abs(before - 127.5), 30) << "a picture its negative tells apart";
+    ClickControl(negative);
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_negative(handle) == 1; }, 3000));
+    // Frames made before the click may still be shown: the picture turns over within a few.
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return std::abs(MeanGrey(EngineDrawnVideo(handle)) - (255 - before)) < 20; }, 5000))
+        << before;
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

@@ -1,0 +1,36 @@
+// FlipGroup.h - the flip group of the camera pane: the live picture mirrored left-right and top-bottom.
+#pragma once
+
+#include <cstdint>
+
+#include "camera/CameraGroup.h"
+
+class wxCheckBox;
+
+enum FlipGroupId : int {
+    kFlipHorizontal = 1396,
+    kFlipVertical = 1398,
+};
+
+// Mirrors the picture of a driver camera (its flip calls), a network camera (parameters 37 and 36) or an
+// engine device (the engine's flip bits); every change is announced to the live frame, which mirrors the
+// areas the camera does not.
+class CCameraFlipDlg : public CCameraBaseDlg {
+  public:
+    CCameraFlipDlg(wxWindow* parent, const CameraGroupContext& context);
+
+    void UpdateControls() override;
+    void RefreshValues(bool) override;
+    void OnRunModeChanged(uint32_t runMode, uint32_t bits) override;
+    // A network camera reported its vertical (36) or horizontal (37) flip: the box follows, and the live
+    // frame hears of it while the camera has the vertical parameter.
+    void OnNetParaChanged(int para, int32_t value);
+
+  private:
+    void Write(bool horizontal, bool on);
+    // Whether the camera's state was read; false leaves the boxes as they are.
+    bool Read(bool horizontal, bool* on) const;
+
+    wxCheckBox* horizontal_;
+    wxCheckBox* vertical_;
+};

@@ -1,0 +1,181 @@
+// LiveBroadcastTest.cpp - Start/Stop Broadcast of the live ZG410 and Open Broadcast of a stream, from the
+// menus.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "LiveFrameFixture.h"
+#include "platform/framehub/FramehubBroadcast.h"
+#include "platform/videofile/VideoStreamSender.h"
+
+namespace {
+
+constexpr uint32_t kRunModeBroadcasting = 0x10;
+constexpr int kProbeMilliseconds = 60000;
+constexpr int kLiveWidth = 1920;
+constexpr int kSentWidth = 320;
+constexpr int kSentHeight = 240;
+constexpr int kSentFrameMs = 40;
+
+int FreeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    const bool bound = bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+                       getsockname(s, reinterpret_cast<sockaddr*>(&at), &size) == 0;
+    close(s);
+    return bound ? ntohs(at.sin_port) : 0;
+}
+
+// The first line ffprobe writes about the stream's video: "codec,width,height".
+std::string ProbeStream(const std::string& address) {
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 '" +
+        address + "?timeout=10000000&localaddr=127.0.0.1'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (size_t got = fread(chunk, 1, sizeof chunk, pipe))
+            out.append(chunk, got);
+        pclose(pipe);
+    }
+    return out.substr(0, out.find('\n'));
+}
+
+// Types `address` into the engine's broadcast dialog and presses OK.
+void TypeAddressAndConfirm(wxDialog* dialog, const std::string& address) {
+    auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("address", dialog));
+    ASSERT_NE(field, nullptr);
+    ClickControl(field);
+    field->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);
+    keys.Text(address.c_str());
+    ASSERT_TRUE(GuiWaitFor([&] { return field->GetValue() == address; }, 5000)) << address;
+    ClickControl(dialog->FindWindow(wxID_OK));
+    GuiSettle();
+}
+
+// Sends an evenly grey picture to the address until destroyed.
+class StreamSender {
+  public:
+    explicit StreamSender(const std::string& address) {
+        const auto parsed = ParseBroadcastAddress(address);
+        if (!parsed || !sender_.Open(*parsed, kSentWidth, kSentHeight)) return;
+        thread_ = std::thread([this] {
+            std::vector<uint8_t> picture(size_t(kSentWidth) * 3 * kSentHeight, 128);
+            for (int64_t frame = 0; !stop_.load(); ++frame) {
+                sender_.Write(picture.data(), kSentWidth * 3, frame * kSentFrameMs * 1000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(kSentFrameMs));
+            }
+        });
+    }
+    ~StreamSender() {
+        stop_.store(true);
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Sending() const { return thread_.joinable(); }
+
+  private:
+    VideoStreamSender sender_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Each test takes one screenshot: later grabs of the screen in the same process showed the first again.
+class LiveBroadcastTest : public LiveFrameFixture {};
+
+}  // namespace
+
+TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
+    OpenMainFrame();
+    CVideoFrame* live = OpenCamera(wxString("410"), 2);
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    // The second resolution, 1920 x 1080, keeps the encoder ahead of the camera on a busy machine.
+    SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+    int width = 0, height = 0;
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            return framehub_video_size(handle, &width, &height) && width == kLiveWidth &&
+                   framehub_can_grab(handle, 0);
+        },
+        10000));
+    // Frames of the old size may still be under way.
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(handle, &info));
+    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + 3, 10000));
+    const std::string address = "udp://127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Open Broadcast...", true)) << "a live frame is active";
+
+    // A first address that would reach every interface is refused and the dialog stays open.
+    DialogAnswers answers([&](wxDialog* dialog) {
+        return RunOnceShown(dialog, [&](wxDialog* shown) {
+            TypeAddressAndConfirm(shown, "udp://0.0.0.0:5000");
+            EXPECT_TRUE(shown->IsModal());
+            TypeAddressAndConfirm(shown, address);
+        });
+    });
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start Broadcast..."));
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_fbroadcasting(handle); }, 5000));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Stop Broadcast", true));
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start/Stop Record...", true))
+        << "no recording while broadcasting";
+    EXPECT_NE(frame_->cameraPane()->State().runMode & kRunModeBroadcasting, 0u);
+
+    auto probe = std::async(std::launch::async, ProbeStream, address);
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return probe.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                   kProbeMilliseconds));
+    EXPECT_EQ(probe.get(), "h264," + std::to_string(width & ~1) + "," + std::to_string(height & ~1));
+    GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-broadcast-running.png",
+                                   wxBITMAP_TYPE_PNG);
+
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stop Broadcast"));
+    EXPECT_TRUE(GuiWaitFor([&] { return !framehub_fbroadcasting(handle); }, 5000));
+    EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true));
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return (frame_->cameraPane()->State().runMode & kRunModeBroadcasting) == 0; }));
+
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true)) << "no live frame";
+}
+
+TEST_F(LiveBroadcastTest, OpenBroadcastShowsTheStreamOfTheAddressInALiveFrame) {
+    OpenMainFrame();
+    const std::string address = "udp://127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    int width = 0, height = 0;
+    DialogAnswers answers;
+    // A stream another sender sends to the address opens in a live frame of its own.
+    StreamSender sender(address);
+    ASSERT_TRUE(sender.Sending());
+    answers.other = [&](wxDialog* dialog) {
+        return RunOnceShown(dialog, [&](wxDialog* shown) { TypeAddressAndConfirm(shown, address); });
+    };
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Open Broadcast..."));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 15000));
+    CVideoFrame* shown = ActiveVideoFrame();
+    EXPECT_EQ(shown->Source().kind, int(CameraBroadcast));
+    EXPECT_TRUE(shown->GetTitle().Contains(wxString::FromUTF8(address))) << shown->GetTitle();
+    EXPECT_TRUE(LiveFramesDrawn(shown, 2, 15000));
+    ASSERT_TRUE(framehub_video_size(shown->CaptureHandle(), &width, &height));
+    EXPECT_EQ(width, kSentWidth);
+    EXPECT_EQ(height, kSentHeight);
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true)) << "a broadcast is not sent on";
+    GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-broadcast-opened.png",
+                                   wxBITMAP_TYPE_PNG);
+    shown->Close(true);
+    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
+}
