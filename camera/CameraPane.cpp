@@ -33,6 +33,7 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -301,6 +302,7 @@ void CCameraPane::LayoutGroups() {
         if (engineType == 12 || engineType == 14)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
+    if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
