@@ -66,8 +66,7 @@ CCameraLiveStackDlg::CCameraLiveStackDlg(wxWindow* parent, const CameraGroupCont
     auto* numberRow = new wxBoxSizer(wxHORIZONTAL);
     numberRow->AddStretchSpacer();
     numberRow->Add(new wxStaticText(this, wxID_ANY, "Number:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    number_ = new wxTextCtrl(this, kStackNumber, "", wxDefaultPosition, wxSize(FromDIP(40), -1),
-                             wxTE_PROCESS_ENTER);
+    number_ = new wxTextCtrl(this, kStackNumber, "", wxDefaultPosition, wxSize(FromDIP(40), -1));
     spin_ = new wxSpinButton(this, kStackNumberSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     numberRow->Add(number_, 0, wxALIGN_CENTER_VERTICAL);
     numberRow->Add(spin_, 0, wxALIGN_CENTER_VERTICAL);
@@ -112,15 +111,9 @@ CCameraLiveStackDlg::CCameraLiveStackDlg(wxWindow* parent, const CameraGroupCont
     for (wxRadioButton* type : {planet_, deepSky_})
         type->Bind(wxEVT_RADIOBUTTON,
                    [this](wxCommandEvent&) { WriteProfileInt(kStackSection, "Type", deepSky_->GetValue()); });
-    number_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyStackNumber(); });
-    // The message box is shown once the focus has settled elsewhere.
-    number_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        CallAfter([this] { ApplyStackNumber(); });
-    });
+    // The number is locked while a stack runs, so it is taken when the next stack starts.
     spin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
         number_->ChangeValue(wxString::Format("%d", event.GetPosition()));
-        ApplyStackNumber();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (!stack_) return;

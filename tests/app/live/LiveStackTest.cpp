@@ -5,10 +5,13 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "LiveFrameFixture.h"
 #include "camera/CameraPane.h"
@@ -86,7 +89,8 @@ class LiveStackTest : public LiveFrameFixture {
     }
 };
 
-// Averaging ten frames without alignment lowers the live view's noise on a flat patch to at most 0.45 of
+// A number of 0 at Enable is refused with its range and the stack still starts. Averaging ten frames
+// without alignment lowers the live view's noise on a flat patch to at most 0.45 of
 // one frame's (a tenth of the variance would give 0.32); closing the camera while it stacks unhooks the
 // stacker before the capture goes, so no frame or result reaches the group after.
 TEST_F(LiveStackTest, AverageOfTenFramesQuietsTheLiveViewAndClosingTheCameraStopsIt) {
@@ -128,9 +132,22 @@ TEST_F(LiveStackTest, AverageOfTenFramesQuietsTheLiveViewAndClosingTheCameraStop
     ASSERT_NO_FATAL_FAILURE(ClickUntil(FindControl<wxCheckBox>(group, kStackAlign), false));
     EXPECT_EQ(profile_.GetInt("LiveStack", "Mode", -1), 1);
     EXPECT_EQ(profile_.GetInt("LiveStack", "Align", -1), 0);
-    EXPECT_EQ(FindControl<wxTextCtrl>(group, kStackNumber)->GetValue(), "10");
+    auto* number = FindControl<wxTextCtrl>(group, kStackNumber);
+    EXPECT_EQ(number->GetValue(), "10");
 
+    // A number of 0 is refused once, with the range, and the stack starts with its own ten frames.
+    ClickControl(number);
+    number->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);
+    keys.Text("0");
+    GuiSettle();
+    ASSERT_EQ(number->GetValue(), "0");
+    DialogAnswers answers;
     ASSERT_NO_FATAL_FAILURE(ClickUntil(enable, true));
+    GuiSettle();
+    EXPECT_EQ(answers.messages, std::vector<std::string>{"Please enter an integer between 1 and 99."});
+    EXPECT_EQ(profile_.GetInt("LiveStack", "Number", -1), -1) << "a refused number is not stored";
     ASSERT_TRUE(group->Running());
     EXPECT_TRUE(frame_->cameraPane()->State().runMode & kRunModeLiveStack);
     EXPECT_FALSE(FindControl<wxWindow>(group, kStackAverage)->IsEnabled()) << "settings lock while stacking";
