@@ -35,6 +35,7 @@
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
+#include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -311,6 +312,7 @@ void CCameraPane::LayoutGroups() {
     }
     if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
+    if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));

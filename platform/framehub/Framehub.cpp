@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int32_t kFramehubInvalidArg = static_cast<int32_t>(0x80070057);
+
 struct EngineState {
     CaptureEngineInit record{};
     std::u16string company, application, version, driverLibrary, networkLibrary;
@@ -383,4 +385,18 @@ bool framehub_info(FramehubHandle handle, FramehubInfo* info) {
     info->framesDrawn = handle->FramesDrawn();
     handle->DisplaySize(&info->displayWidth, &info->displayHeight);
     return true;
+}
+
+int32_t framehub_frame_inout(FramehubHandle handle, FramehubFrameInput input, void* context,
+                             FramehubFrameOutputSlot* slot) {
+    if (!handle) return kFramehubInvalidArg;
+    if (!input) {
+        handle->SetFrameInput(nullptr, nullptr);
+        if (slot) *slot = FramehubFrameOutputSlot{};
+        return 0;
+    }
+    if (!slot) return kFramehubInvalidArg;
+    *slot = FramehubFrameOutputSlot{&LiveSession::ProcessedFrame, handle};
+    handle->SetFrameInput(input, context);
+    return 0;
 }

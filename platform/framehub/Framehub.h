@@ -106,6 +106,21 @@ void framehub_put_size(FramehubHandle handle, int width, int height);
 void framehub_put_trigger(FramehubHandle handle, int mode, int state);
 bool framehub_get_trigger(FramehubHandle handle, int* mode, int* state);
 
+// A processing step in the live frame path. The input callback gets every new frame (24-bit BGR rows,
+// top row first, padded to 4 bytes) on the engine thread, in place of showing it; the step hands its
+// results to the output function of the slot, from any thread, and those are shown instead.
+using FramehubFrameInput = void (*)(void* context, const uint8_t* bits, int32_t width, int32_t height);
+using FramehubFrameOutput = void (*)(void* context, const uint8_t* bits, int32_t width, int32_t height,
+                                     const uint8_t* result);
+struct FramehubFrameOutputSlot {
+    FramehubFrameOutput output;
+    void* context;
+};
+// Hooks `input` into the frame path and fills `slot` with the engine's output function; with null
+// arguments unhooks, after a call of the input in progress has returned. An HRESULT.
+int32_t framehub_frame_inout(FramehubHandle handle, FramehubFrameInput input, void* context,
+                             FramehubFrameOutputSlot* slot);
+
 struct FramehubInfo {
     uint64_t framesReceived;
     uint64_t framesDrawn;

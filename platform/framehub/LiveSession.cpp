@@ -265,6 +265,27 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         const uint32_t events = correction_.Process(buffer.data(), width, height, LiveRowStride(width));
         if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
     }
+    ++framesReceived_;
+    {
+        // A processing step takes the frame; what it makes of it comes back through ProcessedFrame.
+        std::lock_guard lock(inputLock_);
+        if (input_) {
+            input_(inputContext_, buffer.data(), width, height);
+            return;
+        }
+    }
+    PublishFrame(buffer, width, height);
+}
+
+void LiveSession::ProcessedFrame(void* context, const uint8_t*, int32_t width, int32_t height,
+                                 const uint8_t* result) {
+    if (!context || !result || width <= 0 || height <= 0) return;
+    auto* session = static_cast<LiveSession*>(context);
+    std::vector<uint8_t> copy(result, result + static_cast<size_t>(LiveRowStride(width)) * height);
+    session->PublishFrame(copy, width, height);
+}
+
+void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int height) {
     {
         std::lock_guard lock(frameLock_);
         latest_.pixels.swap(buffer);
@@ -278,7 +299,6 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         if (sink_) sink_(latest_);
         if (broadcastSink_) broadcastSink_(latest_);
     }
-    ++framesReceived_;
     {
         std::lock_guard lock(callbackLock_);
         if (callback_) callback_(callbackContext_);

@@ -120,6 +120,17 @@ class LiveSession {
         histogramCallback_ = callback;
         histogramContext_ = context;
     }
+    // Hands every new frame to `input` (engine thread) instead of showing it; null removes it, waiting for
+    // a call in progress to end.
+    void SetFrameInput(void (*input)(void*, const uint8_t*, int32_t, int32_t), void* context) {
+        std::lock_guard lock(inputLock_);
+        input_ = input;
+        inputContext_ = context;
+    }
+    // The engine's output function: a processed frame of the input's size (`result`, same layout) is
+    // shown as the latest frame. Any thread; the context is the session.
+    static void ProcessedFrame(void* context, const uint8_t* bits, int32_t width, int32_t height,
+                               const uint8_t* result);
     // Whether every delivered frame is wanted (capture-every-frame time-lapse).
     void SetEveryFrame(bool on) { everyFrame_.store(on); }
     bool EveryFrame() const { return everyFrame_.load(); }
@@ -182,6 +193,8 @@ class LiveSession {
     // Makes `buffer` the latest frame (taking its storage) and announces it; while frozen only when
     // `evenFrozen` (the frame a paused file was sought to).
     void StoreFrame(std::vector<uint8_t>& buffer, int width, int height, bool evenFrozen = false);
+    // Makes `buffer` the latest frame (taking its storage) and announces it to the view.
+    void PublishFrame(std::vector<uint8_t>& buffer, int width, int height);
     static void NetworkPushed(void* context, const void* frame, int32_t size);
     static void NetworkChanged(void* context, uint32_t para, int32_t value);
     // The driver's camera events, on a thread of the driver: only queued for the view.
@@ -241,6 +254,9 @@ class LiveSession {
     std::mutex callbackLock_;
     void (*callback_)(void*) = nullptr;
     void* callbackContext_ = nullptr;
+    std::mutex inputLock_;
+    void (*input_)(void*, const uint8_t*, int32_t, int32_t) = nullptr;
+    void* inputContext_ = nullptr;
     std::mutex histogramLock_;
     void (*histogramCallback_)(const uint32_t* histograms[4], void* context) = nullptr;
     void* histogramContext_ = nullptr;

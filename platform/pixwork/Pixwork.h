@@ -81,3 +81,27 @@ int32_t pwx_bm3d(uint8_t* image, float strength, int blockSize, int searchWindow
 // A grey version of a 24-bit image that keeps the contrast between colours of equal luminance, as a
 // new 24-bit image block (free with std::free); null with a negative `status` on failure.
 uint8_t* pwx_decolor(const uint8_t* image, int32_t* status);
+
+// Live stacking: frames (24-bit BGR rows of width by height, padded to 4 bytes) handed in with
+// pixwork_livestack_add are stacked on the stack's own thread, which hands each result to the callback:
+// kind 0 with the stacked frame (same layout) in `result`; 1 a frame with nothing to align on, 2 a deep-sky
+// frame without stars, 3 a frame that matches no shift, each without a result. The stack holds the mean of
+// its frames up to the number; past it each new frame weighs one number-th.
+struct PixworkLiveStack;
+using PixworkLiveStackResult = void (*)(void* context, const uint8_t* bits, int32_t width, int32_t height,
+                                        int32_t kind, const uint8_t* result);
+// Mode 1 additive (the sum, saturated), 2 average; type 1 planet, 2 deep sky. Null for other codes or
+// without a callback.
+PixworkLiveStack* pixwork_livestack_new(int mode, int type, PixworkLiveStackResult callback, void* context);
+// Alignment of every frame to the stack's first, on (1) or off (0); on by default.
+void pixwork_livestack_setalign(PixworkLiveStack* stack, int align);
+// Frames to stack, 1..99 (others ignored); 10 by default.
+void pixwork_livestack_setnum(PixworkLiveStack* stack, int number);
+// Starts the stack's thread with an empty stack; 0, or negative when it runs already.
+int32_t pixwork_livestack_start(PixworkLiveStack* stack);
+// Copies the frame in for stacking; a frame still waiting is replaced. 0, negative when not running.
+int32_t pixwork_livestack_add(PixworkLiveStack* stack, const uint8_t* bits, int32_t width, int32_t height);
+// Stops the thread after the result in progress; no callback comes after it returns.
+void pixwork_livestack_stop(PixworkLiveStack* stack);
+// Stops the stack when running and frees it; null is ignored.
+void pixwork_livestack_delete(PixworkLiveStack* stack);
