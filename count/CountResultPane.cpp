@@ -32,8 +32,9 @@ CCountResultPane* g_countResultPane = nullptr;
 CCountResultPane::CCountResultPane(wxWindow* parent, bool showObjects)
     : wxPanel(parent, kPaneId), showObjects_(showObjects) {
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(list_, 1, wxEXPAND);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(BuildToolbar(), 0, wxEXPAND);
+    sizer->Add(list_, 1, wxEXPAND | wxALL, 1);
     SetSizer(sizer);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CCountResultPane::OnItemChanged, this);
     list_->Bind(wxEVT_LIST_ITEM_DESELECTED, &CCountResultPane::OnItemChanged, this);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "count/CountExportTable.h"
 #include "count/CountStatistics.h"
 #include "platform/pixwork/PixworkSegm.h"
 
@@ -42,8 +43,15 @@ class CCountResultPane : public wxPanel {
     void Sort(int column, bool ascending);
     int SortColumn() const { return sortColumn_; }
     bool SortAscending() const { return ascending_; }
+    // Whether a view is attached and the rows of the kind in force are not empty: the exports' gate.
+    bool HasExportRows() const;
+    // The rows the exports write, in display order.
+    CountExportTable ExportTable() const;
 
   private:
+    // The column of command buttons at the pane's left edge, and their states.
+    wxSizer* BuildToolbar();
+    void UpdateToolbar();
     enum class RowKind { AreaFraction, Objects, Classes };
     RowKind CurrentRowKind() const;
     void SetupColumns(RowKind kind);

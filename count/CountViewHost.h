@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "count/CountCategory.h"
+#include "count/CountExportTable.h"
 #include "platform/pixwork/PixworkSegm.h"
 
 class wxWindow;
@@ -52,4 +53,8 @@ class CountViewHost {
     virtual int CountScene() const = 0;
     // The objects the user selected in the result pane changed.
     virtual void ShowSelectedSegments(const std::vector<int32_t>& ids) = 0;
+    // The result pane's rows to a CSV file the user names, or into a new workbook with a picture of
+    // the image, opened for the user.
+    virtual void ExportCountCsv(const CountExportTable& table) = 0;
+    virtual void ExportCountExcel(const CountExportTable& table) = 0;
 };

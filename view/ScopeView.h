@@ -346,6 +346,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     int CountDecimals() const override;
     int CountScene() const override;
     void ShowSelectedSegments(const std::vector<int32_t>& ids) override;
+    void ExportCountCsv(const CountExportTable& table) override;
+    void ExportCountExcel(const CountExportTable& table) override;
 
   private:
     friend class ViewCalibrationHost;
