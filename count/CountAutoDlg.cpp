@@ -57,8 +57,7 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     edit_ = new wxButton(this, kEditId, "Edit...");
     options_ = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Options and presets come with the counting options dialog and the preset store.
-    preset->Disable();
+    // Options come with the counting options dialog.
     delete_->Disable();
     edit_->Disable();
     options_->Disable();
@@ -75,6 +74,7 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     SetSize(FromDIP(wxSize(420, 200)));
 
     add->Bind(wxEVT_BUTTON, &CCountAutoDlg::OnAddButton, this);
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
     edit_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });

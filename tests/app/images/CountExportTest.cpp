@@ -2,177 +2,20 @@
 // started from the pane, the rows exported as CSV and as a workbook with a picture of the image, read
 // back by python's csv and zipfile and by the office suite; the field rules and deep images.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <wx/bmpbuttn.h>
+#include <wx/filedlg.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 
-#include "ChromeFrameFixture.h"
-#include "commands/CommandNames.h"
-#include "count/CountAutoDlg.h"
-#include "count/CountOtsuDlg.h"
-#include "count/CountResultPane.h"
-#include "imaging/ops/PddllKey.h"
-#include "measure/layers/sheet/SheetExport.h"
+#include "CountFrameFixture.h"
 #include "platform/picfile/DibLayout.h"
-#include "platform/registry/RegKey.h"
 #include "view/CountExports.h"
 
-namespace {
-
+using namespace countframe;
 namespace fs = std::filesystem;
 
-// Eight separate rectangles, grey 200 on 40, in a 600 x 300 picture.
-cv::Mat EightRectangles() {
-    cv::Mat picture(300, 600, CV_8UC3, cv::Scalar::all(40));
-    const cv::Rect rects[] = {{10, 10, 10, 10},   {50, 10, 20, 15},   {100, 10, 40, 25},
-                              {200, 20, 50, 40},  {300, 100, 60, 50}, {400, 150, 80, 60},
-                              {500, 200, 60, 60}, {100, 200, 100, 80}};
-    for (const cv::Rect& r : rects)
-        picture(r).setTo(cv::Scalar::all(200));
-    return picture;
-}
-
-std::string RunPython(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-// The sheet export's reader: "csv" through python's csv, "office" through the office suite's converter.
-nlohmann::json ReadBack(const char* kind, const std::string& path) {
-    const std::string script = std::string(SourcePath("tests/measure/layers")) + "/read_sheet_export.py";
-    return nlohmann::json::parse(RunPython("python3 '" + script + "' " + kind + " '" + path + "'"), nullptr,
-                                 false);
-}
-
-nlohmann::json ReadDrawing(const std::string& path) {
-    return nlohmann::json::parse(RunPython("python3 '" + std::string(SourcePath("tests/app/images")) +
-                                           "/read_count_drawing.py' '" + path + "'"),
-                                 nullptr, false);
-}
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The texts of an office conversion's row.
-std::vector<std::string> OfficeTexts(const nlohmann::json& row) {
-    std::vector<std::string> texts;
-    for (const auto& field : row)
-        texts.push_back(field[1].get<std::string>());
-    return texts;
-}
-
-// A workbook's picture, two-thirds of its pixel size in points, in EMU (12700 per point).
-constexpr int64_t kEmuPerPoint = 12700;
-
-}  // namespace
-
-class CountExportTest : public ChromeFrameTest {
-  protected:
-    void SetUp() override {
-        registry::SetUserConfigRoot(folder_.File("config"));
-        ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
-        fs::create_directories(folder_.File("tmp"));
-        ::setenv("TMPDIR", folder_.File("tmp").c_str(), 1);
-        std::ofstream(opener_) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened_ << "'\n";
-        fs::permissions(opener_, fs::perms::owner_all);
-        ::setenv("VIREON_FOLDER_OPENER", opener_.c_str(), 1);
-        StartMainFrame();
-    }
-
-    void TearDown() override {
-        ChromeFrameTest::TearDown();
-        GetSheetExportOptions() = {};
-        GetViewEnvironment().counting = {};
-        ::unsetenv("VIREON_FOLDER_OPENER");
-        ::unsetenv("TMPDIR");
-        registry::SetUserConfigRoot("");
-    }
-
-    // The picture opened at 100% and the pane shown beside it.
-    CScopeView* Open(const cv::Mat& picture, const std::string& name) {
-        const std::string path = folder_.File(name);
-        EXPECT_TRUE(cv::imwrite(path, picture));
-        main_->imageFrames().OpenPath(path);
-        GuiSettle();
-        if (ScopeViewList().empty()) return nullptr;
-        CScopeView* view = ScopeViewList().back();
-        ClickFrameMenu(main_, {"View", "Zoom", "100%"});
-        wxMenuItem* paneItem = FrameMenuItem(main_, {"View", "Object Count"});
-        if (paneItem && !paneItem->IsChecked()) ClickMenuItem(paneItem);
-        main_->Raise();
-        GuiSettle();
-        return view;
-    }
-
-    wxWindow* PaneButton(int command) {
-        return g_countResultPane ? g_countResultPane->FindWindow(command) : nullptr;
-    }
-
-    bool PressPaneButton(int command) {
-        wxWindow* button = PaneButton(command);
-        if (!button || !GuiWaitFor([&] {
-                g_countResultPane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-                return button->IsShownOnScreen() && button->IsEnabled();
-            }))
-            return false;
-        return ClickButtonUntilPressed(button);
-    }
-
-    // The pane's Auto button, then Add > "OTSU Bright..." and OK on its page.
-    CCountAutoDlg* CountOtsuBright(CScopeView* view) {
-        if (!PressPaneButton(kCmdCountAuto)) return nullptr;
-        CCountAutoDlg* dialog = view->CountAutoDialog();
-        if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
-        dialog->Move(view->GetScreenRect().GetRight() - dialog->GetSize().x, view->GetScreenRect().GetTop());
-        GuiSettle();
-        PopupMenuTypist typist(PopupMenuKeys(CCountAutoDlg::BuildAddMenu().get(), {"OTSU Bright..."}));
-        dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-        ClickControl(dialog->FindWindow(CCountAutoDlg::kAddId));
-        GuiWaitFor([&] { return typist.typed && dialog->OtsuDialog(); }, kGuiLongWaitMilliseconds);
-        dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-        CCountOtsuDlg* page = dialog->OtsuDialog();
-        if (!page || !GuiWaitFor([&] { return page->IsShownOnScreen(); })) return nullptr;
-        ClickControl(page->FindWindow(wxID_OK));
-        GuiWaitFor([&] { return !dialog->OtsuDialog() && !view->CountCategories().empty(); });
-        return dialog;
-    }
-
-    int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }
-    std::string PaneCell(long row, int column) {
-        return g_countResultPane->List()->GetItemText(row, column).utf8_string();
-    }
-
-    // The paths the folder opener was given.
-    std::vector<std::string> Opened() {
-        std::vector<std::string> paths;
-        std::ifstream lines(opened_);
-        for (std::string line; std::getline(lines, line);)
-            paths.push_back(line);
-        return paths;
-    }
-
-    const std::string opener_ = folder_.File("opener.sh");
-    const std::string opened_ = folder_.File("opened.txt");
-};
+class CountExportTest : public CountFrameTest {};
 
 TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithThePicture) {
     CScopeView* view = Open(EightRectangles(), "rectangles.png");
