@@ -50,7 +50,8 @@ CCountPresetManagerDlg::CCountPresetManagerDlg(wxWindow* parent, CountViewHost* 
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, FromDIP(wxSize(kListWidth, kListHeight)),
                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     list_->AppendColumn(ManagerText("ids_index"), wxLIST_FORMAT_LEFT, FromDIP(kIndexColumnWidth));
-    list_->AppendColumn(ManagerText("ids_name"), wxLIST_FORMAT_LEFT, FromDIP(kListWidth - kIndexColumnWidth) - 8);
+    list_->AppendColumn(ManagerText("ids_name"), wxLIST_FORMAT_LEFT,
+                        FromDIP(kListWidth - kIndexColumnWidth) - 8);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (const auto& [id, label] : {std::pair{kRenameId, "Rename..."}, std::pair{kRemoveId, "Remove"},
                                     std::pair{kImportId, "Import..."}, std::pair{kExportId, "Export..."}})

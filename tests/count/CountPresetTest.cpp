@@ -4,9 +4,9 @@
 
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "count/CountPresetBlob.h"
 #include "count/ManualPresetContainer.h"
