@@ -453,6 +453,10 @@ void CMainFrame::BuildPanes() {
     AddDockPane(undoPane_, CUrImplPane::kPaneId, "ids_undoredo", wxAUI_DOCK_LEFT, 2);
     if (!state_.astronomy()) {
         countPane_ = new CCountResultPane(this, state_.countResultObjects);
+        countPane_->SetRowKindStore([this](bool objects) {
+            state_.countResultObjects = objects;
+            profile_.WriteInt("CountResult", "Object", objects ? 1 : 0);
+        });
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
         // The measurement panes stand in a row under the pictures, leaving the left side's height to
         // the camera pane.

@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
+#include <utility>
+
 #include "commands/CommandNames.h"
 #include "count/CountResultPane.h"
 #include "count/CountViewHost.h"
@@ -32,6 +34,7 @@ constexpr CountPaneButton kCountPaneButtons[] = {
 };
 
 constexpr int kButtonsPerRow = 2;
+constexpr int kAreaFractionSceneNumber = 2;
 
 void EnableButton(wxWindow* pane, int command, bool enable) {
     if (wxWindow* button = pane->FindWindow(command); button && button->IsEnabled() != enable)
@@ -73,8 +76,22 @@ wxSizer* CCountResultPane::BuildToolbar() {
             if (HasExportRows()) view_->ExportCountExcel(ExportTable());
         },
         kCmdCountExportExcel);
+    Bind(
+        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowRows(true); }, kCmdCountObjectRows);
+    Bind(
+        wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowRows(false); }, kCmdCountClassRows);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { UpdateToolbar(); });
     return column;
+}
+
+void CCountResultPane::ShowRows(bool objects) {
+    if (objects != showObjects_) {
+        showObjects_ = objects;
+        if (rowKindStore_) rowKindStore_(objects);
+        SortDisplayRows();
+        FillList();
+    }
+    UpdateToolbar();
 }
 
 void CCountResultPane::UpdateToolbar() {
@@ -86,6 +103,16 @@ void CCountResultPane::UpdateToolbar() {
         autoEnabled = state.GetSetEnabled() && state.GetEnabled();
     }
     EnableButton(this, kCmdCountAuto, autoEnabled);
+    // The area-fraction scene has rows of its own kind.
+    const bool rowKinds = !(view_ && view_->CountScene() == kAreaFractionSceneNumber);
+    EnableButton(this, kCmdCountObjectRows, rowKinds);
+    EnableButton(this, kCmdCountClassRows, rowKinds);
+    for (const auto& [command, pressed] :
+         {std::pair{kCmdCountObjectRows, showObjects_}, std::pair{kCmdCountClassRows, !showObjects_}}) {
+        if (auto* toggle = dynamic_cast<wxBitmapToggleButton*>(FindWindow(command));
+            toggle && toggle->GetValue() != pressed)
+            toggle->SetValue(pressed);
+    }
     const bool rows = HasExportRows();
     EnableButton(this, kCmdCountExportExcel, rows);
     EnableButton(this, kCmdCountExportCsv, rows);

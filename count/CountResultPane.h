@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <vector>
 
 #include "count/CountExportTable.h"
@@ -27,6 +28,10 @@ class CCountResultPane : public wxPanel {
     ~CCountResultPane() override;
 
     bool showsObjects() const { return showObjects_; }
+    // Keeps the row kind (CountResult\Object) whenever it is switched.
+    void SetRowKindStore(std::function<void(bool objects)> store) { rowKindStore_ = std::move(store); }
+    // Object rows (true) or class rows: the columns and rows follow, the choice is kept.
+    void ShowRows(bool objects);
     wxListCtrl* List() const { return list_; }
 
     // The view whose results are shown, or none; the list follows at once.
@@ -77,6 +82,7 @@ class CCountResultPane : public wxPanel {
     int sortColumn_ = -1;
     bool ascending_ = true;
     bool filling_ = false;
+    std::function<void(bool)> rowKindStore_;
 };
 
 // The pane of the main frame while it exists; set by its constructor.

@@ -57,18 +57,20 @@ TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithTheP
     // The chosen folder is gone by the time the file is written: the system's text, and no file.
     const std::string gone = folder_.File("gone");
     fs::create_directories(gone);
-    DialogAnswers vanishing(answers_, [&](wxDialog* dialog) {
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files) return int(wxID_CANCEL);
-        files->SetPath(wxString::FromUTF8(gone + "/counts.csv"));
-        GuiWaitFor([files] { return !files->GetPath().empty(); }, kGuiLongWaitMilliseconds);
-        fs::remove_all(gone);
-        return int(wxID_OK);
-    });
-    ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
-    ASSERT_TRUE(GuiWaitFor([&] { return !vanishing.messages.empty(); }));
-    EXPECT_EQ(vanishing.messages.back(), std::strerror(ENOENT));
-    EXPECT_FALSE(fs::exists(gone));
+    {
+        DialogAnswers vanishing(answers_, [&](wxDialog* dialog) {
+            auto* files = dynamic_cast<wxFileDialog*>(dialog);
+            if (!files) return int(wxID_CANCEL);
+            files->SetPath(wxString::FromUTF8(gone + "/counts.csv"));
+            GuiWaitFor([files] { return !files->GetPath().empty(); }, kGuiLongWaitMilliseconds);
+            fs::remove_all(gone);
+            return int(wxID_OK);
+        });
+        ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
+        ASSERT_TRUE(GuiWaitFor([&] { return !vanishing.messages.empty(); }));
+        EXPECT_EQ(vanishing.messages.back(), std::strerror(ENOENT));
+        EXPECT_FALSE(fs::exists(gone));
+    }
 
     ASSERT_TRUE(PressPaneButton(kCmdCountExportExcel));
     ASSERT_TRUE(GuiWaitFor([&] { return Opened().size() == 1; }, kGuiLongWaitMilliseconds));
@@ -98,6 +100,23 @@ TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithTheP
     EXPECT_EQ(pictures[0]["locked"], true);
     EXPECT_EQ(pictures[0]["png"], nlohmann::json::parse(R"(["PNG", 600, 300, 8, 2])"));
     EXPECT_TRUE(SaveWindowShot(main_, "count-export-pane.png"));
+
+    // Class rows: the choice is kept, and a class line has ten fields, the count among them.
+    ASSERT_TRUE(PressPaneToggle(kCmdCountClassRows,
+                                [] { return g_countResultPane->List()->GetColumnCount() == 10; }));
+    EXPECT_EQ(profile_.GetInt("CountResult", "Object", 1), 0);
+    GetSheetExportOptions().csvUtf8 = false;
+    answers_.savePath = folder_.File("classes.csv");
+    ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
+    ASSERT_TRUE(GuiWaitFor([&] { return fs::exists(answers_.savePath); }));
+    const nlohmann::json classes = ReadBack("csv", answers_.savePath);
+    ASSERT_EQ(classes.size(), 1u) << classes.dump();
+    ASSERT_EQ(classes[0].size(), 10u);
+    EXPECT_EQ(classes[0][1], "8");
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(classes[0][size_t(k)], PaneCell(0, k)) << k;
+    ASSERT_TRUE(PressPaneToggle(kCmdCountObjectRows, [&] { return PaneRows() == 10; }));
+    EXPECT_EQ(profile_.GetInt("CountResult", "Object", 0), 1);
 }
 
 // The field rules and the picture without a frame: awkward category names and deep images.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -133,6 +134,23 @@ class CountFrameTest : public ChromeFrameTest {
             }))
             return false;
         return ClickButtonUntilPressed(button);
+    }
+
+    // A toggle of the pane clicked until `done` holds (it sends no button event to wait for).
+    bool PressPaneToggle(int command, const std::function<bool()>& done) {
+        wxWindow* button = PaneButton(command);
+        if (!button || !GuiWaitFor([&] {
+                g_countResultPane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                return button->IsShownOnScreen() && button->IsEnabled();
+            }))
+            return false;
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+            main_->Raise();
+            GuiSettle();
+            ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+            GuiWaitFor(done);
+        }
+        return done();
     }
 
     // The pane's Auto button, then Add > "OTSU Bright..." and OK on its page.
