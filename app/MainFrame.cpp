@@ -461,6 +461,10 @@ void CMainFrame::BuildPanes() {
                 [this](const std::string& name, std::vector<uint8_t> value) {
                     profile_.WriteBinary("Workspace", name, std::move(value));
                 }});
+        countPane_->SetRowKindStore([this](bool objects) {
+            state_.countResultObjects = objects;
+            profile_.WriteInt("CountResult", "Object", objects ? 1 : 0);
+        });
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
         // The measurement panes stand in a row under the pictures, leaving the left side's height to
         // the camera pane.

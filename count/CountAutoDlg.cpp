@@ -58,8 +58,6 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     edit_ = new wxButton(this, kEditId, "Edit...");
     options_ = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Presets come with the preset store.
-    preset->Disable();
     delete_->Disable();
     edit_->Disable();
     options_->Disable();
@@ -76,6 +74,7 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     SetSize(FromDIP(wxSize(420, 200)));
 
     add->Bind(wxEVT_BUTTON, &CCountAutoDlg::OnAddButton, this);
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
     edit_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(); });
     options_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelectedOptions(); });

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "count/CountCategory.h"
+#include "count/CountPresetBlob.h"
 
 class CountViewHost;
 class CCountAutoListCtrl;
@@ -61,6 +62,8 @@ class CCountAutoDlg : public wxDialog {
     // The row selected, -1 none.
     int SelectedRow() const;
     void SelectionChanged();
+    // The Preset button's menu: Save, Management and the stored presets made on images of this depth.
+    std::unique_ptr<wxMenu> BuildPresetMenu();
 
   private:
     void OnAddButton(wxCommandEvent&);
@@ -76,6 +79,12 @@ class CCountAutoDlg : public wxDialog {
     void ForgetMethodPages();
     // The overlay of the categories as last counted, after a method page was left without OK.
     void RestoreLastResult();
+    void OnPresetButton();
+    void SavePreset();
+    void ManagePresets();
+    // The stored presets, read afresh.
+    std::vector<CountAutoSave> StoredPresets() const;
+    void StorePresets(const std::vector<CountAutoSave>& presets);
 
     CountViewHost* view_;
     CCountAutoListCtrl* list_;

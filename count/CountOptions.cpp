@@ -84,6 +84,18 @@ bool ApplyPair(int32_t enabled, std::u16string& minText, std::u16string& maxText
 
 }  // namespace
 
+const nlohmann::json& CountJsonKey(const nlohmann::json& object, const char* key) {
+    return Key(object, key);
+}
+
+int64_t CountJsonInteger(const nlohmann::json& value, int64_t low, int64_t high) {
+    return Integer(value, low, high);
+}
+
+std::u16string CountJsonText(const nlohmann::json& value) {
+    return Text(value);
+}
+
 std::optional<double> ParseLimitText(const std::u16string& text, double empty) {
     const std::u16string trimmed = Trim(text);
     if (trimmed.empty()) return empty;

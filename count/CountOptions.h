@@ -36,6 +36,13 @@ std::optional<double> ParseLimitText(const std::u16string& text, double empty);
 // a text is not a number ("bad format").
 bool ApplyLimitTexts(CountOptions& options);
 
+// The readers' rules for the values of every count preset's JSON: the value under a key that must be
+// there, a number or boolean as an integer within [low, high] (fractions cut off; not finite or out of
+// range is an error), a string as wide text. Each throws std::runtime_error.
+const nlohmann::json& CountJsonKey(const nlohmann::json& object, const char* key);
+int64_t CountJsonInteger(const nlohmann::json& value, int64_t low, int64_t high);
+std::u16string CountJsonText(const nlohmann::json& value);
+
 nlohmann::json WriteCountOptionsJson(const CountOptions& options);
 // Throws std::runtime_error on a missing key, a value of the wrong type, a colour that is no finite
 // 32-bit number and a limit text that is not a number.

@@ -40,8 +40,9 @@ CCountResultPane* g_countResultPane = nullptr;
 CCountResultPane::CCountResultPane(wxWindow* parent, bool showObjects, CountResultWidthStore widths)
     : wxPanel(parent, kPaneId), showObjects_(showObjects), widthStore_(std::move(widths)) {
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(list_, 1, wxEXPAND);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(BuildToolbar(), 0, wxEXPAND);
+    sizer->Add(list_, 1, wxEXPAND | wxALL, 1);
     SetSizer(sizer);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &CCountResultPane::OnItemChanged, this);
     list_->Bind(wxEVT_LIST_ITEM_DESELECTED, &CCountResultPane::OnItemChanged, this);

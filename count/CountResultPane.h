@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "count/CountExportTable.h"
 #include "count/CountStatistics.h"
 #include "platform/pixwork/PixworkSegm.h"
 
@@ -37,6 +38,10 @@ class CCountResultPane : public wxPanel {
     ~CCountResultPane() override;
 
     bool showsObjects() const { return showObjects_; }
+    // Keeps the row kind (CountResult\Object) whenever it is switched.
+    void SetRowKindStore(std::function<void(bool objects)> store) { rowKindStore_ = std::move(store); }
+    // Object rows (true) or class rows: the columns and rows follow, the choice is kept.
+    void ShowRows(bool objects);
     wxListCtrl* List() const { return list_; }
 
     // The view whose results are shown, or none; the list follows at once.
@@ -62,8 +67,15 @@ class CCountResultPane : public wxPanel {
     void SaveColumnWidths();
     // Only when forced or the list's width changed since the last time.
     void RestoreColumnWidths(bool force);
+    // Whether a view is attached and the rows of the kind in force are not empty: the exports' gate.
+    bool HasExportRows() const;
+    // The rows the exports write, in display order.
+    CountExportTable ExportTable() const;
 
   private:
+    // The column of command buttons at the pane's left edge, and their states.
+    wxSizer* BuildToolbar();
+    void UpdateToolbar();
     enum class RowKind { AreaFraction, Objects, Classes };
     struct SortState {
         int column = -1;
@@ -104,6 +116,7 @@ class CCountResultPane : public wxPanel {
     CountResultWidthStore widthStore_;
     bool widthsApplied_ = false;
     int lastClientWidth_ = -1;
+    std::function<void(bool)> rowKindStore_;
 };
 
 // The pane of the main frame while it exists; set by its constructor.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "count/CountCategory.h"
+#include "count/CountExportTable.h"
 #include "platform/pixwork/PixworkSegm.h"
 
 class wxWindow;
@@ -31,6 +32,15 @@ class CountViewHost {
     virtual std::optional<int64_t> ReadCountProfile(const std::string& section,
                                                     const std::string& name) const = 0;
     virtual void WriteCountProfile(const std::string& section, const std::string& name, int64_t value) = 0;
+    // The profile's binary values (the stored presets); none when absent.
+    virtual std::optional<std::vector<uint8_t>> ReadCountProfileBytes(const std::string& section,
+                                                                      const std::string& name) const = 0;
+    virtual void WriteCountProfileBytes(const std::string& section, const std::string& name,
+                                        std::vector<uint8_t> value) = 0;
+    // Asks for a preset name (at most 63 characters, not empty, none of `names` unless it is `initial`
+    // unchanged); none when cancelled.
+    virtual std::optional<std::u16string> AskCountPresetName(wxWindow* parent, const std::u16string& initial,
+                                                             const std::vector<std::u16string>& names) = 0;
     // Clicks and moves over the image pick colours for an open method page (`on`), averaged over
     // (2 * half + 1)^2 pixels.
     virtual void SetPickMode(bool on) = 0;
@@ -54,4 +64,8 @@ class CountViewHost {
     virtual std::u16string CountPixelUnitName() const = 0;
     // The objects the user selected in the result pane changed.
     virtual void ShowSelectedSegments(const std::vector<int32_t>& ids) = 0;
+    // The result pane's rows to a CSV file the user names, or into a new workbook with a picture of
+    // the image, opened for the user.
+    virtual void ExportCountCsv(const CountExportTable& table) = 0;
+    virtual void ExportCountExcel(const CountExportTable& table) = 0;
 };

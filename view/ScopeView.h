@@ -360,6 +360,14 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     int CountDecimals() const override;
     int CountScene() const override;
     void ShowSelectedSegments(const std::vector<int32_t>& ids) override;
+    void ExportCountCsv(const CountExportTable& table) override;
+    void ExportCountExcel(const CountExportTable& table) override;
+    std::optional<std::vector<uint8_t>> ReadCountProfileBytes(const std::string& section,
+                                                              const std::string& name) const override;
+    void WriteCountProfileBytes(const std::string& section, const std::string& name,
+                                std::vector<uint8_t> value) override;
+    std::optional<std::u16string> AskCountPresetName(wxWindow* parent, const std::u16string& initial,
+                                                     const std::vector<std::u16string>& names) override;
 
   private:
     friend class ViewCalibrationHost;
