@@ -1,8 +1,6 @@
 // SurfacePlotTest.cpp - Process > Surface Plot in the real main frame: the plot drawn in its three
 // modes, lit, with axes, turned, tilted and zoomed with the mouse, the kept choices, and the view's
 // image and undo history untouched.
-#include <X11/extensions/XTest.h>
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -33,6 +31,10 @@
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
+
+// Last: the X headers define macros such as None and COUNT that other headers use as names.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 namespace surfaceplottest {
 
