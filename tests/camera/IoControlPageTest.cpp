@@ -402,4 +402,10 @@ TEST_F(IoControlPageTest, AdvancedPageWritesExposureLinesAndTheMix) {
         EXPECT_FALSE(FindControl<wxButton>(group_, id)->IsEnabled()) << id;
 }
 
+// The camera's own list of pixel formats (RAW8 and RAW12) gives the pane the format type of such lists.
+TEST_F(IoControlPageTest, TheDevicesOwnFormatsGiveThePaneItsFormatType) {
+    constexpr int kFormatTypeDeviceList = 3;
+    EXPECT_EQ(pane_->State().caps[CapFormatType], kFormatTypeDeviceList);
+}
+
 }  // namespace
