@@ -15,6 +15,7 @@
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
 #include "camera/NoseConfig.h"
+#include "camera/PixelFormatGroups.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
@@ -187,13 +188,15 @@ void CCameraPane::LayoutGroups() {
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     // Driver cameras with a focus motor and no lens controller.
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
+    // Driver cameras that choose their sample format in one list.
+    const bool pixelFormatList = driverLayout && state_.caps[CapFormatType] == kFormatTypeList;
     const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
                        (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
                        (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
-                       (focusMotor ? 1 << 30 : 0);
+                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 17 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -271,6 +274,11 @@ void CCameraPane::LayoutGroups() {
         addGroup("ids_blackbalance", blackBalanceGroup_);
     }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
+    if (pixelFormatList)
+        addGroup("ids_pxf", new CCameraPixelFormatDlg(groupArea_, context, [this] {
+                     if (captureGroup_) captureGroup_->FillCaptureFormats();
+                     if (triggerGroup_) triggerGroup_->FillCaptureFormats();
+                 }));
     // UVC cameras, UVC-style network cameras and the engine's his and sam devices; fbs has its own.
     if (uvcLayout || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_coloradjust", new CCameraHSBUvcDlg(groupArea_, context));

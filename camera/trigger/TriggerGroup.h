@@ -93,6 +93,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint32_t TimeoutLimitMs() const;
     // The sequencer page applied a plan of `steps` steps.
     void SetSequenceLength(size_t steps);
+    // Refills the capture-format list from the camera's sample format and tells the capture engine.
+    void FillCaptureFormats();
     // The advanced page changed `mix`: the trigger option and the trigger buttons follow it.
     void OnTriggerMixChanged();
     // Whether Snap must take a still through the camera: a RAW capture by the camera's own image
@@ -152,7 +154,6 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // Sends the next trigger of a loop, recording or burst, once the frame's event has returned.
     void SendNextTrigger();
     void FillResolutions();
-    void FillCaptureFormats();
     // Cameras with their own still resolutions (device type 13) show the still-size list.
     bool HasStillSizes() const;
     void EnableSnapResolution();
