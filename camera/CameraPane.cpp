@@ -15,7 +15,6 @@
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
 #include "camera/NoseConfig.h"
-#include "camera/PixelFormatGroups.h"
 #include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
 #include "camera/SpeedGroups.h"
@@ -34,6 +33,8 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/PixelFormatGroups.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -308,6 +309,8 @@ void CCameraPane::LayoutGroups() {
         if (engineType == 12 || engineType == 14)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
+    if (driverLayout || engineType || uvcLayout || IsNetworkCamera(type))
+        addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));

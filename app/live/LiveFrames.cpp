@@ -15,6 +15,7 @@
 #include "camera/RoiGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/FlipGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -152,6 +153,10 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     ConnectRoiGroupToLiveFrames();
     ConnectCountdownToLiveFrames();
     ConnectLiveAreaStateToLiveFrames(main_);
+    // The flip group's changes: the live frame reads its areas again.
+    SetLiveFlipLink([](int changed) {
+        if (CVideoFrame* live = ActiveVideoFrame()) PostFrameMessage(live, kMsgFlipChanged, changed, 0);
+    });
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -160,6 +165,7 @@ LiveFrames::~LiveFrames() {
     SetCaptureGroupLink({});
     SetRoiGroupLink({});
     SetLiveAreaStateLink({});
+    SetLiveFlipLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kTriggerSheetDriverCamera = 1;
-constexpr intptr_t kFlipHorizontal = 1, kFlipVertical = 2;
+constexpr intptr_t kSheetFlipHorizontal = 1, kSheetFlipVertical = 2;
 
 }  // namespace
 
@@ -50,8 +50,8 @@ bool ShowTriggerSheet() {
         CCameraPane* live = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
         if (live && live->TriggerGroup()) live->TriggerGroup()->OnTriggerMixChanged();
         // The live areas are read again, as after a flip either way.
-        PostFrameMessage(frame, kMsgFlipChanged, kFlipHorizontal, 0);
-        PostFrameMessage(frame, kMsgFlipChanged, kFlipVertical, 0);
+        PostFrameMessage(frame, kMsgFlipChanged, kSheetFlipHorizontal, 0);
+        PostFrameMessage(frame, kMsgFlipChanged, kSheetFlipVertical, 0);
     });
     sheet.ShowModal();
     return true;

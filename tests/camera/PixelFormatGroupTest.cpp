@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "camera/CaptureGroup.h"
-#include "camera/PixelFormatGroups.h"
+#include "camera/picture/PixelFormatGroups.h"
 #include "tests/camera/IoLinesModel.h"
 #include "tests/camera/PaneCameraFixture.h"
 

@@ -1,6 +1,6 @@
 // PixelFormatGroups.cpp - the pixel-format flag table, and the list group: its entries in order and the
 // option it writes.
-#include "camera/PixelFormatGroups.h"
+#include "camera/picture/PixelFormatGroups.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
