@@ -33,6 +33,7 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/AntiFlickerGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/trigger/TriggerGroup.h"
@@ -309,6 +310,13 @@ void CCameraPane::LayoutGroups() {
         if (engineType == 12 || engineType == 14)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
+    if (driverLayout)
+        addGroup("ids_power", new CCameraLsDlg(groupArea_, context, [this] {
+                     if (triggerGroup_) triggerGroup_->OnExposureChanged();
+                     // The exposure group's refresh after a switch.
+                     constexpr int kRefreshAfterSwitch = 1;
+                     if (exposureGroup_) exposureGroup_->OnRefresh(kRefreshAfterSwitch);
+                 }));
     if (driverLayout || engineType || uvcLayout || IsNetworkCamera(type))
         addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
