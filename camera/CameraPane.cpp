@@ -36,6 +36,7 @@
 #include "camera/picture/AntiFlickerGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/PixelFormatGroups.h"
+#include "camera/picture/RotateGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -319,6 +320,7 @@ void CCameraPane::LayoutGroups() {
                  }));
     if (driverLayout || engineType || uvcLayout || IsNetworkCamera(type))
         addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_rotate", new CCameraRotateDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));

@@ -16,6 +16,7 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/FlipGroup.h"
+#include "camera/picture/RotateGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -157,6 +158,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     SetLiveFlipLink([](int changed) {
         if (CVideoFrame* live = ActiveVideoFrame()) PostFrameMessage(live, kMsgFlipChanged, changed, 0);
     });
+    SetLiveRotationLink([](int degrees, bool force) {
+        if (CVideoFrame* live = ActiveVideoFrame()) live->SetLiveRotation(degrees, force);
+    });
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -166,6 +170,7 @@ LiveFrames::~LiveFrames() {
     SetRoiGroupLink({});
     SetLiveAreaStateLink({});
     SetLiveFlipLink({});
+    SetLiveRotationLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();
