@@ -33,8 +33,11 @@
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/AntiFlickerGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
+#include "camera/picture/PixelFormatGroups.h"
+#include "camera/picture/RotateGroup.h"
 #include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
@@ -194,13 +197,15 @@ void CCameraPane::LayoutGroups() {
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     // Driver cameras with a focus motor and no lens controller.
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
+    // Driver cameras that choose their sample format in one list.
+    const bool pixelFormatList = driverLayout && state_.caps[CapFormatType] == kFormatTypeList;
     const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
                        (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
                        (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
-                       (focusMotor ? 1 << 30 : 0);
+                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 17 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -278,6 +283,11 @@ void CCameraPane::LayoutGroups() {
         addGroup("ids_blackbalance", blackBalanceGroup_);
     }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
+    if (pixelFormatList)
+        addGroup("ids_pxf", new CCameraPixelFormatDlg(groupArea_, context, [this] {
+                     if (captureGroup_) captureGroup_->FillCaptureFormats();
+                     if (triggerGroup_) triggerGroup_->FillCaptureFormats();
+                 }));
     // UVC cameras, UVC-style network cameras and the engine's his and sam devices; fbs has its own.
     if (uvcLayout || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_coloradjust", new CCameraHSBUvcDlg(groupArea_, context));
@@ -313,6 +323,14 @@ void CCameraPane::LayoutGroups() {
     if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
     if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));
+    if (driverLayout)
+        addGroup("ids_power", new CCameraLsDlg(groupArea_, context, [this] {
+                     if (triggerGroup_) triggerGroup_->OnExposureChanged();
+                     // The exposure group's refresh after a switch.
+                     constexpr int kRefreshAfterSwitch = 1;
+                     if (exposureGroup_) exposureGroup_->OnRefresh(kRefreshAfterSwitch);
+                 }));
+    if (driverLayout) addGroup("ids_rotate", new CCameraRotateDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));

@@ -15,6 +15,7 @@ constexpr uint32_t kCapsUartControl = 41;
 constexpr uint32_t kCapsExpoActiveControl = 47;
 constexpr uint64_t kCapsTriggerFlags = 0x180000;
 constexpr int32_t kCapsAstronomyHz = 2;
+constexpr int kCapsLastBaudIndex = 4;
 
 }  // namespace
 
@@ -51,9 +52,10 @@ void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const
             camera->IoControl(0, kCapsExpoActiveControl, 0, &value) != kCapsNotImplemented;
         caps.hasUart = camera->IoControl(0, kCapsUartControl, 0, &value) != kCapsNotImplemented;
         if (caps.hasUart) {
-            caps.uartEnable = settings.GetInt("Settings", "UartEnable", 0) != 0;
-            caps.uartBaud = std::clamp(settings.GetInt("Settings", "UartBaudrate", 0), 0, 4);
-            caps.uartLineMode = settings.GetInt("Settings", "UartLinemode", 0) != 0;
+            caps.uart.enable = settings.GetInt("Settings", "UartEnable", 0) != 0;
+            caps.uart.baud =
+                std::clamp(settings.GetInt("Settings", "UartBaudrate", 0), 0, kCapsLastBaudIndex);
+            caps.uart.lineMode = settings.GetInt("Settings", "UartLinemode", 0) != 0;
         }
     }
     if (astronomy) camera->put_HZ(kCapsAstronomyHz);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "camera/trigger/IoAdvancedPage.h"
 #include "driver/include/zenvoycam.h"
 
 class SettingsStore;
@@ -15,9 +16,7 @@ struct LiveCameraCaps {
     bool hasExpoActiveMode = false;
     bool hasUart = false;
     bool hasGlobalReset = false;
-    bool uartEnable = false;
-    bool uartLineMode = false;
-    int uartBaud = 0;  // 0..4
+    UartSettings uart;
 };
 
 // The record of the camera opened last.

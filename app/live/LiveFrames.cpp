@@ -15,6 +15,8 @@
 #include "camera/RoiGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/RotateGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -157,6 +159,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     ConnectRoiGroupToLiveFrames();
     ConnectCountdownToLiveFrames();
     ConnectLiveAreaStateToLiveFrames(main_);
+    SetLiveRotationLink([](int degrees, bool force) {
+        if (CVideoFrame* live = ActiveVideoFrame()) live->SetLiveRotation(degrees, force);
+    });
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -165,6 +170,7 @@ LiveFrames::~LiveFrames() {
     SetCaptureGroupLink({});
     SetRoiGroupLink({});
     SetLiveAreaStateLink({});
+    SetLiveRotationLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

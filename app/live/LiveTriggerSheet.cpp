@@ -1,13 +1,16 @@
 // LiveTriggerSheet.cpp - the trigger options sheet of the active live frame's camera.
 #include <wx/bookctrl.h>
 
+#include "app/FrameMessage.h"
 #include "app/MainFrame.h"
+#include "app/live/LiveCameraCaps.h"
 #include "app/live/LiveCapture.h"
 #include "app/live/VideoFrame.h"
 #include "app/prefs/OutputPage.h"
 #include "camera/CameraPane.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "camera/trigger/TriggerSheet.h"
+#include "controls/WindowMessages.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int kTriggerSheetDriverCamera = 1;
+constexpr intptr_t kSheetFlipHorizontal = 1, kSheetFlipVertical = 2;
 
 }  // namespace
 
@@ -42,6 +46,13 @@ bool ShowTriggerSheet() {
             return true;
         });
     }
+    sheet.AddAdvancedPage(&TheLiveCameraCaps().uart, [frame] {
+        CCameraPane* live = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
+        if (live && live->TriggerGroup()) live->TriggerGroup()->OnTriggerMixChanged();
+        // The live areas are read again, as after a flip either way.
+        PostFrameMessage(frame, kMsgFlipChanged, kSheetFlipHorizontal, 0);
+        PostFrameMessage(frame, kMsgFlipChanged, kSheetFlipVertical, 0);
+    });
     sheet.ShowModal();
     return true;
 }

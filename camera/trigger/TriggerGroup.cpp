@@ -42,6 +42,8 @@ constexpr uint32_t kTrigRunModeStill = 0x4, kTrigRunModeBusy = 0xE19, kTrigRunMo
 constexpr int kNextTriggerTimer = 0x7E01, kStepDelayTimer = 0x7E02;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
 constexpr int32_t kTrigNotImpl = static_cast<int32_t>(0x80004001);
+// I/O controls that read the UART's state and the exposure-active output's mode.
+constexpr uint32_t kTrigIoUartEnable = 41, kTrigIoExposureActive = 47;
 constexpr uint16_t kTrigDefaultTarget = 120;
 constexpr int kTrigTargetLabel = 1465;
 // Countdown modes of the live frame: long exposure, triggered exposure, delay.
@@ -273,9 +275,12 @@ void CCameraTriggerDlg::UpdateControls() {
     int32_t answer = 0;
     session.sequencerSupported =
         camera->get_Option(ZENVOYCAM_OPTION_SEQUENCER_ONOFF, &answer) != kTrigNotImpl;
-    session.mixSupported = State().model.ioctrol != 0 &&
-                           (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal)) &&
-                           camera->query_Feature("triggermix", &answer) >= 0 && answer != 0;
+    const bool ioLines =
+        State().model.ioctrol != 0 && (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal));
+    session.mixSupported = ioLines && camera->query_Feature("triggermix", &answer) >= 0 && answer != 0;
+    session.uartSupported = ioLines && camera->IoControl(0, kTrigIoUartEnable, 0, &answer) != kTrigNotImpl;
+    session.exposureActiveSupported =
+        ioLines && camera->IoControl(0, kTrigIoExposureActive, 0, &answer) != kTrigNotImpl;
     filling_ = true;
     source_->Clear();
     const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
@@ -603,6 +608,12 @@ void CCameraTriggerDlg::ShowMultipleCaption() {
     multiple_->SetLabel(session.mode != kTriggerVideo && session.sequencerMode != kSequencerDisabled
                             ? TrigLingo("ids_squ")
                             : captions_[2]);
+}
+
+void CCameraTriggerDlg::OnTriggerMixChanged() {
+    if (!DriverCamera()) return;
+    ApplyTriggerOptions();
+    EnableTriggerInputs();
 }
 
 void CCameraTriggerDlg::SetSequenceLength(size_t steps) {

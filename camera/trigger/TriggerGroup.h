@@ -54,6 +54,9 @@ struct TriggerSession {
     int state = kTriggerIdle;
     bool mix = false;
     bool mixSupported = false;
+    // The camera answers the UART and exposure-active-output I/O controls.
+    bool uartSupported = false;
+    bool exposureActiveSupported = false;
     int64_t lastTriggerTick = 0;
     bool retryEnabled = true;
     // The camera runs a stored plan by itself (hardware sequencer).
@@ -90,6 +93,10 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint32_t TimeoutLimitMs() const;
     // The sequencer page applied a plan of `steps` steps.
     void SetSequenceLength(size_t steps);
+    // Refills the capture-format list from the camera's sample format and tells the capture engine.
+    void FillCaptureFormats();
+    // The advanced page changed `mix`: the trigger option and the trigger buttons follow it.
+    void OnTriggerMixChanged();
     // Whether Snap must take a still through the camera: a RAW capture by the camera's own image
     // processor, or (cameras with still resolutions, video mode) a still size other than the video's.
     bool IsIspEnabled() const;
@@ -147,7 +154,6 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // Sends the next trigger of a loop, recording or burst, once the frame's event has returned.
     void SendNextTrigger();
     void FillResolutions();
-    void FillCaptureFormats();
     // Cameras with their own still resolutions (device type 13) show the still-size list.
     bool HasStillSizes() const;
     void EnableSnapResolution();

@@ -20,6 +20,7 @@
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
+#include "camera/trigger/IoAdvancedPage.h"
 #include "camera/trigger/IoControlPage.h"
 #include "camera/trigger/SequenceStepList.h"
 #include "camera/trigger/TriggerGroup.h"
@@ -482,7 +483,7 @@ void CSequencePage::SaveToLibrary() {
 
 CTriggerSheet::CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16string& modelName,
                              SettingsStore* store, std::function<void(size_t)> sequenceApplied)
-    : store_(store) {
+    : store_(store), camera_(camera) {
     Create(parent, wxID_ANY, SeqLingo("ids_options"));
     CreateButtons(wxOK | wxCANCEL | wxAPPLY);
     wxBookCtrlBase* book = GetBookCtrl();
@@ -513,10 +514,21 @@ void CTriggerSheet::AddOutputPage(wxWindow* page, const wxString& caption, std::
     LayoutDialog();
 }
 
+void CTriggerSheet::AddAdvancedPage(UartSettings* uart, std::function<void()> mixChanged) {
+    const TriggerSession& session = AppTriggerSession();
+    if (!camera_ || !(session.mixSupported || session.uartSupported || session.exposureActiveSupported))
+        return;
+    wxBookCtrlBase* book = GetBookCtrl();
+    advanced_ = new CIoAdvancedPage(book, camera_, store_, uart, std::move(mixChanged));
+    book->AddPage(advanced_, SeqLingo("ids_adv"));
+    LayoutDialog();
+}
+
 bool CTriggerSheet::ApplyPages() {
     if (outputApply_ && !outputApply_()) return false;
     if (!sequence_->Apply()) return false;
     if (ioControl_ && !ioControl_->Apply()) return false;
+    if (advanced_ && !advanced_->Apply()) return false;
     if (store_) store_->WriteInt("IoControl", "Page", GetBookCtrl()->GetSelection());
     return true;
 }

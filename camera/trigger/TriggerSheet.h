@@ -19,7 +19,9 @@
 
 class ICam;
 class SettingsStore;
+class CIoAdvancedPage;
 class CIoControlPage;
+struct UartSettings;
 class CSequenceStepList;
 class wxChoice;
 class wxListCtrl;
@@ -125,6 +127,11 @@ class CTriggerSheet : public wxPropertySheetDialog {
     // Puts a page made on GetBookCtrl() in front of the sequencer page and opens the sheet on the page
     // IoControl\Page names; `apply` runs first on Apply and OK, false keeps the sheet open.
     void AddOutputPage(wxWindow* page, const wxString& caption, std::function<bool()> apply);
+    // Adds the advanced page last when the camera mixes triggers or has a UART or an exposure-active
+    // output; `uart` is the live frame's, `mixChanged` runs after Apply changed the mix.
+    void AddAdvancedPage(UartSettings* uart, std::function<void()> mixChanged);
+    // Null until AddAdvancedPage added the page.
+    CIoAdvancedPage* AdvancedPage() const { return advanced_; }
 
   private:
     bool ApplyPages();
@@ -132,4 +139,6 @@ class CTriggerSheet : public wxPropertySheetDialog {
     std::function<bool()> outputApply_;
     CSequencePage* sequence_ = nullptr;
     CIoControlPage* ioControl_ = nullptr;
+    CIoAdvancedPage* advanced_ = nullptr;
+    ICam* camera_ = nullptr;
 };

@@ -19,6 +19,11 @@ uint64_t Cam::GetCaps() {
     return model && (model->flag & ModelFlag::kDefectHardware) ? 0x10000 : 0;
 }
 
+uint32_t Cam::DevicePixelFormats(const int32_t** codes) {
+    *codes = nullptr;
+    return 0;
+}
+
 HRESULT Cam::bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real) {
     return NotImplemented();
 }

@@ -32,6 +32,9 @@ using CamEventCallback = std::function<void(uint32_t code, uint32_t arg, uint64_
 // The device interface: one operation per device command. The parameter layer and the camera object
 // reach a device only through these operations; a device class overrides what its hardware answers,
 // everything else keeps the default (mostly E_NOTIMPL).
+// The most pixel formats a device lists.
+inline constexpr uint32_t kDevicePixelFormatsMax = 8;
+
 class Cam {
   public:
     Cam(uint8_t* resolutionRef, const ModelInfo* model, CfgStore* store);
@@ -42,6 +45,8 @@ class Cam {
     virtual HRESULT bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real);
     virtual HRESULT bWriteRoi(const CamRect& rect);
     virtual uint64_t GetCaps();
+    // The pixel-format codes the device itself offers, at most kDevicePixelFormatsMax; their count.
+    virtual uint32_t DevicePixelFormats(const int32_t** codes);
     virtual bool IsOpen() = 0;
     virtual HRESULT DeviceReset() = 0;
     virtual HRESULT bIspEn(uint8_t on) = 0;

@@ -3,6 +3,7 @@
 // the device, in order, up to the first bad field.
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -11,32 +12,25 @@
 #include <tuple>
 #include <vector>
 
+#include "camera/EntryChecks.h"
+#include "camera/trigger/IoAdvancedPage.h"
 #include "camera/trigger/IoControlPage.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "camera/trigger/TriggerLink.h"
 #include "camera/trigger/TriggerSheet.h"
 #include "platform/usb/IoLineRequests.h"
+#include "tests/camera/IoLinesModel.h"
 #include "tests/camera/PaneCameraFixture.h"
 
 namespace {
 
-constexpr uint16_t kIoLinesZg410 = 0x7F3B;
-constexpr uint32_t kIoLines = 4;
 constexpr uint32_t kInputActivation = 10;
 constexpr uint32_t kCounterValue = 22;
 constexpr uint32_t kCounterSource = 20;
-
-const ModelInfo* RegisterIoLinesZg410() {
-    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, kIoLinesZg410))
-        return &known->info;
-    ModelInfo row = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
-    row.name = u"ZG410 with I/O lines (test)";
-    row.code = "ZG410IO";
-    row.ioctrol = kIoLines;
-    row.pid[0] = kIoLinesZg410;
-    row.pid[1] = 0;
-    return ModelTable::Instance().Register(row, nullptr);
-}
+constexpr uint32_t kLastIoLineCode = 40;
+constexpr uint8_t kUartOutRequest = 0xEC;
+constexpr uint32_t kUartEnable = 42, kUartLineMode = 46;
+constexpr uint32_t kExposureActiveMode = 48, kExposureEndLine = 52;
 
 using IoWrite = std::tuple<uint32_t, uint32_t, uint32_t>;  // line, code, value
 
@@ -65,6 +59,7 @@ class IoControlPageTest : public PaneCameraFixture {
         TriggerLiveLink link;
         link.showSheet = [this] {
             CTriggerSheet sheet(frame_, camera_, model_->name, &profile_, [](size_t) {});
+            sheet.AddAdvancedPage(&uart_, [this] { group_->OnTriggerMixChanged(); });
             sheet.ShowModal();
             return true;
         };
@@ -78,13 +73,16 @@ class IoControlPageTest : public PaneCameraFixture {
         PaneCameraFixture::TearDown();
     }
 
-    // Opens the sheet from "Options...", shows its I/O page and runs `steps` there; Cancel closes it.
-    void RunOnPage(std::vector<PaneDialogDriver::Step> steps) {
-        std::vector<PaneDialogDriver::Step> all = {[] {
+    // Opens the sheet from "Options...", shows its I/O page (or its advanced page) and runs `steps` there;
+    // Cancel closes it.
+    void RunOnPage(std::vector<PaneDialogDriver::Step> steps, bool advanced = false) {
+        std::vector<PaneDialogDriver::Step> all = {[advanced] {
             auto* sheet = PaneDialogDriver::OpenDialog<CTriggerSheet>();
-            if (!sheet || !sheet->IoControlPage()) return false;
+            if (!sheet || !sheet->IoControlPage() || !sheet->AdvancedPage()) return false;
             wxBookCtrlBase* book = sheet->GetBookCtrl();
-            book->SetSelection(size_t(book->FindPage(sheet->IoControlPage())));
+            wxWindow* page =
+                advanced ? static_cast<wxWindow*>(sheet->AdvancedPage()) : sheet->IoControlPage();
+            book->SetSelection(size_t(book->FindPage(page)));
             GuiSettle(kGuiStepSettleRounds);
             return true;
         }};
@@ -115,10 +113,14 @@ class IoControlPageTest : public PaneCameraFixture {
         };
     }
 
-    std::vector<IoWrite> IoWrites() const {
+    // The writes of I/O controls `first` to `last`; by default those of the I/O line page, which Apply
+    // writes before the advanced page's.
+    std::vector<IoWrite> IoWrites(uint32_t first = 0, uint32_t last = kLastIoLineCode) const {
         std::vector<IoWrite> writes;
         for (const sim::SimRequest& r : sim_.device->requests()) {
-            if (r.in || r.request != usb::kRequestIoWrite || r.data.size() < usb::kIoValueBytes) continue;
+            if (r.in || r.request != usb::kRequestIoWrite || r.data.size() < usb::kIoValueBytes ||
+                r.value < first || r.value > last)
+                continue;
             writes.emplace_back(
                 r.index, r.value,
                 r.data[0] | (r.data[1] << 8) | (r.data[2] << 16) | (uint32_t{r.data[3]} << 24));
@@ -132,7 +134,33 @@ class IoControlPageTest : public PaneCameraFixture {
                std::get<1>(writes.back()) == kCounterSource;
     }
 
+    static CIoAdvancedPage* Advanced() {
+        auto* sheet = PaneDialogDriver::OpenDialog<CTriggerSheet>();
+        return sheet ? sheet->AdvancedPage() : nullptr;
+    }
+
+    // The bytes each UART send carried.
+    std::vector<std::vector<uint8_t>> UartSends() const {
+        std::vector<std::vector<uint8_t>> sends;
+        for (const sim::SimRequest& r : sim_.device->requests())
+            if (!r.in && r.request == kUartOutRequest) sends.push_back(r.data);
+        return sends;
+    }
+
+    static PaneDialogDriver::Step Click(int id) {
+        return [id] {
+            if (PaneDialogDriver::OpenMessage()) return false;
+            PaneDialogDriver::ClickButton(Advanced()->FindWindow(id));
+            return true;
+        };
+    }
+
+    static std::string Rx() {
+        return static_cast<wxTextCtrl*>(Advanced()->FindWindow(kAdvRx))->GetValue().utf8_string();
+    }
+
     CCameraTriggerDlg* group_ = nullptr;
+    UartSettings uart_;
 };
 
 // Four lines; the isolated output shows its fixed direction; output modes enable the strobe or user fields.
@@ -258,6 +286,126 @@ TEST_F(IoControlPageTest, StrobeAndUserValuesGoToLineZero) {
                                             {0, 20, 0}}));
     EXPECT_EQ(user, (std::vector<IoWrite>{
                         {3, 4, 1}, {3, 8, 0}, {3, 32, 3}, {0, 40, 5}, {0, 22, 1}, {0, 30, 0}, {0, 20, 0}}));
+}
+
+// The advanced page comes after the I/O page. A stored baud index past the list shows its last rate, and
+// the page writes the UART settings when it opens. "Tx:" is one hexadecimal byte (its low byte sent), "Recv"
+// shows two looped-back bytes as a little-endian word, or the count when fewer came back.
+TEST_F(IoControlPageTest, AdvancedPageSendsOneUartByteAndReadsTwo) {
+    uart_ = UartSettings{true, false, 7};
+    std::vector<std::string> captions;
+    std::string baud, single, word;
+    std::vector<IoWrite> opened;
+    std::vector<std::vector<uint8_t>> sent, afterBadText;
+    RunOnPage({[&] {
+                   wxBookCtrlBase* book = PaneDialogDriver::OpenDialog<CTriggerSheet>()->GetBookCtrl();
+                   for (size_t i = 0; i < book->GetPageCount(); ++i)
+                       captions.push_back(book->GetPageText(i).utf8_string());
+                   baud = static_cast<wxChoice*>(Advanced()->FindWindow(kAdvBaudRate))->GetStringSelection();
+                   opened = IoWrites(kUartEnable, kUartLineMode);
+                   return PaneDialogDriver::Type(Advanced(), kAdvTx, "1A3")();
+               },
+               Click(kAdvSend), Click(kAdvRecv),
+               [&] {
+                   sent = UartSends();
+                   single = Rx();
+                   if (single.empty()) return false;
+                   return PaneDialogDriver::Type(Advanced(), kAdvTx, "G1")();
+               },
+               Click(kAdvSend), driver_.CloseMessage(),
+               [&] {
+                   afterBadText = UartSends();
+                   return PaneDialogDriver::Type(Advanced(), kAdvTx, "34")();
+               },
+               Click(kAdvSend), [] { return PaneDialogDriver::Type(Advanced(), kAdvTx, "12")(); },
+               Click(kAdvSend), Click(kAdvRecv),
+               [&] {
+                   word = Rx();
+                   if (word == single) return false;
+                   auto* sheet = PaneDialogDriver::OpenDialog<CTriggerSheet>();
+                   sheet->Refresh();
+                   sheet->Update();
+                   GuiSettle(kGuiStepSettleRounds);
+                   return SaveWindowShot(PaneDialogDriver::OpenDialog<CTriggerSheet>(),
+                                         "io_advanced_page.png");
+               }},
+              true);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{lingo_string_utf8("ids_squ"), lingo_string_utf8("ids_ioctrl"),
+                                        lingo_string_utf8("ids_adv")}));
+    EXPECT_EQ(baud, "115200");
+    EXPECT_EQ(opened, (std::vector<IoWrite>{{0, 42, 1}, {0, 44, 4}, {0, 46, 0}}));
+    EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0xA3}}));
+    EXPECT_EQ(single, "00000001");
+    EXPECT_EQ(driver_.messages, (std::vector<std::string>{lingo_string_utf8("ids_inputv")}));
+    EXPECT_EQ(afterBadText, sent);
+    EXPECT_EQ(word, "1234");
+}
+
+// With the whole-exposure mode the start and end lines are disabled and Apply writes only the mode; with
+// the line mode it writes both lines first, and a bad line stops it before any exposure-active write.
+// Unticking "Always enable software trigger" in external mode turns the trigger option from external and
+// software to external alone and disables the software trigger buttons.
+TEST_F(IoControlPageTest, AdvancedPageWritesExposureLinesAndTheMix) {
+    profile_.WriteInt("Settings", "TriggerMix", 1);
+    Choose(group_, kTriggerSource, 1);
+    GuiSettle(kGuiStepSettleRounds);
+    int32_t option = 0;
+    ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_TRIGGER, &option), 0);
+    ASSERT_EQ(option, 3);
+    ASSERT_TRUE(FindControl<wxButton>(group_, kTriggerSingle)->IsEnabled());
+    std::string lowPower;
+    bool linesEnabled = true, mixShown = false;
+    std::vector<IoWrite> whole, lines, badLine;
+    RunOnPage({[&] {
+                   // The I/O page applies first; the device's counter value of 0 would stop it.
+                   static_cast<wxTextCtrl*>(Page()->FindWindow(kIoCounterValue))->ChangeValue("1");
+                   lowPower = DialogFieldText(Advanced(), kAdvLowPower);
+                   mixShown = static_cast<wxCheckBox*>(Advanced()->FindWindow(kAdvMix))->GetValue();
+                   Choose(Advanced(), kAdvExposureActiveMode, 1);
+                   linesEnabled = Advanced()->FindWindow(kAdvStartLine)->IsEnabled();
+                   return true;
+               },
+               Apply(),
+               [&] {
+                   whole = IoWrites(kExposureActiveMode, kExposureEndLine);
+                   if (whole.empty()) return false;
+                   Choose(Advanced(), kAdvExposureActiveMode, 0);
+                   return PaneDialogDriver::Type(Advanced(), kAdvStartLine, "10")() &&
+                          PaneDialogDriver::Type(Advanced(), kAdvEndLine, "20")();
+               },
+               Apply(),
+               [&] {
+                   lines = IoWrites(kExposureActiveMode, kExposureEndLine);
+                   if (lines.size() < 3) return false;
+                   return PaneDialogDriver::Type(Advanced(), kAdvStartLine, "12a")();
+               },
+               Apply(), driver_.CloseMessage(),
+               [&] {
+                   badLine = IoWrites(kExposureActiveMode, kExposureEndLine);
+                   return PaneDialogDriver::Type(Advanced(), kAdvStartLine, "10")();
+               },
+               Click(kAdvMix), Apply()},
+              true);
+    EXPECT_EQ(lowPower, "2000");
+    EXPECT_TRUE(mixShown);
+    EXPECT_FALSE(linesEnabled);
+    EXPECT_EQ(whole, (std::vector<IoWrite>{{0, 48, 1}}));
+    EXPECT_EQ(lines, (std::vector<IoWrite>{{0, 50, 10}, {0, 52, 20}, {0, 48, 0}}));
+    EXPECT_EQ(driver_.messages, (std::vector<std::string>{lingo_string_utf8("ids_inputv")}));
+    EXPECT_TRUE(badLine.empty());
+    ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_TRIGGER, &option), 0);
+    EXPECT_EQ(option, 2);
+    EXPECT_FALSE(AppTriggerSession().mix);
+    EXPECT_EQ(profile_.GetInt("Settings", "TriggerMix", 1), 0);
+    for (int id : {kTriggerSingle, kTriggerLoop, kTriggerMultiple})
+        EXPECT_FALSE(FindControl<wxButton>(group_, id)->IsEnabled()) << id;
+}
+
+// The camera's own list of pixel formats (RAW8 and RAW12) gives the pane the format type of such lists.
+TEST_F(IoControlPageTest, TheDevicesOwnFormatsGiveThePaneItsFormatType) {
+    constexpr int kFormatTypeDeviceList = 3;
+    EXPECT_EQ(pane_->State().caps[CapFormatType], kFormatTypeDeviceList);
 }
 
 }  // namespace

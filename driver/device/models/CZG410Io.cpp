@@ -1,6 +1,8 @@
 // CZG410Io.cpp - the I/O-line requests and capability bits of the ZG410 with I/O lines.
 #include "driver/device/models/CZG410Io.h"
 
+#include <iterator>
+
 #include "platform/usb/IoLineRequests.h"
 
 namespace {
@@ -10,6 +12,8 @@ constexpr uint64_t kCapsExposureActive = uint64_t{1} << 18;
 constexpr uint64_t kCapsUart = uint64_t{1} << 29;
 constexpr uint8_t kDirectionIn = 1;
 constexpr uint8_t kDirectionOut = 0;
+// Pixel-format codes of RAW8 and RAW12.
+constexpr int32_t kDevicePixelFormats[] = {0, 2};
 
 }  // namespace
 
@@ -23,6 +27,11 @@ uint64_t CZG410Io::GetCaps() {
     if (features & usb::kIoFeatureUart) caps |= kCapsUart;
     if (features & usb::kIoFeatureExposureActive) caps |= kCapsExposureActive;
     return caps;
+}
+
+uint32_t CZG410Io::DevicePixelFormats(const int32_t** codes) {
+    *codes = kDevicePixelFormats;
+    return static_cast<uint32_t>(std::size(kDevicePixelFormats));
 }
 
 HRESULT CZG410Io::Control(uint32_t line, uint32_t code, int32_t value, int32_t* out) {

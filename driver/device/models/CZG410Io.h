@@ -11,5 +11,7 @@ class CZG410Io : public CZG410, public CIo {
     CZG410Io(const ModelInfo* model, CfgStore* store, const char16_t* path);
 
     uint64_t GetCaps() override;
+    // RAW8 and RAW12.
+    uint32_t DevicePixelFormats(const int32_t** codes) override;
     HRESULT Control(uint32_t line, uint32_t code, int32_t value, int32_t* out) override;
 };

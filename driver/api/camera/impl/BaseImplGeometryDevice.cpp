@@ -1,5 +1,7 @@
 // Geometry the device class decides: the raw data format, hardware binning, the sensor origin and ROI mode,
 // the device's own pixel-format list; and the raw vendor request and hardware events.
+#include <algorithm>
+
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeliveryHeader.h"
 #include "driver/core/ModelInfo.h"
@@ -16,8 +18,8 @@ int32_t BaseImpl::get_RawFormat(uint32_t* fourcc, uint32_t* bits) {
     return S_OK;
 }
 
-// No device class of this library bins in hardware, takes a sensor origin or a ROI mode, or lists device
-// pixel formats: the binning lists are empty and the rest is not available.
+// No device class of this library bins in hardware or takes a sensor origin or a ROI mode: the binning
+// lists are empty and the rest is not available.
 int32_t BaseImpl::get_BinningNumber() {
     return 0;
 }
@@ -50,8 +52,22 @@ int32_t BaseImpl::get_RoiMode(int32_t*, uint32_t*, uint32_t*) {
     return E_NOTIMPL;
 }
 
-int32_t BaseImpl::get_DevicePixelFormat(int32_t, int32_t*) {
-    return E_NOTIMPL;
+// The index is a signed byte: 255 asks for the count as -1 does.
+constexpr int8_t kDevicePixelFormatCountIndex = -1;
+
+int32_t BaseImpl::get_DevicePixelFormat(int32_t index, int32_t* format) {
+    const int32_t* codes = nullptr;
+    const uint32_t count = std::min(device->DevicePixelFormats(&codes), kDevicePixelFormatsMax);
+    if (count == 0) return E_NOTIMPL;
+    if (format == nullptr) return E_POINTER;
+    const auto i = static_cast<int8_t>(index);
+    if (i == kDevicePixelFormatCountIndex) {
+        *format = static_cast<int32_t>(count);
+        return S_OK;
+    }
+    if (i < 0 || static_cast<uint32_t>(i) >= count) return E_INVALIDARG;
+    *format = codes[i];
+    return S_OK;
 }
 
 int32_t BaseImpl::SetHwEvent(uint16_t type, uint8_t on) {

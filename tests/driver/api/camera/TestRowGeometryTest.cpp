@@ -1,5 +1,5 @@
 // Region, option and still-size behaviour on camera rows of the tests' own: a small frame counted from the
-// bottom, an 8-bit model, a model with still resolutions.
+// bottom, an 8-bit model, a model with still resolutions; the device's own pixel formats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,8 @@ constexpr uint16_t kZg410Pid = 0x14C8;
 constexpr uint16_t kSmallFramePid = 0x7F31;
 constexpr uint16_t kEightBitPid = 0x7F32;
 constexpr uint16_t kRawOffsetPid = 0x7F33;
+constexpr uint16_t kDeviceFormatsPid = 0x7F3C;
+constexpr uint32_t kDeviceFormatsLines = 4;
 
 const ResolutionRow kSmallFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
 
@@ -47,6 +49,21 @@ uint16_t SmallFrameRow() {
 uint16_t EightBitRow() {
     return RegisterTestRow(kEightBitPid, u"ZG410 8-bit (test)",
                            [](ModelInfo& row) { row.flag &= ~ModelFlag::kDeeperThan8; });
+}
+
+// The ZG410 with I/O lines, whose device class lists pixel formats of its own.
+uint16_t DeviceFormatsRow() {
+    if (!ModelTable::Instance().Find(kVendorFamily, kDeviceFormatsPid)) {
+        RegisterCameraClasses();
+        ModelInfo row = ModelTable::Instance().Find(kVendorFamily, kZg410Pid)->info;
+        row.name = u"ZG410 with I/O lines (test)";
+        row.code = "ZG410IO";
+        row.pid[0] = kDeviceFormatsPid;
+        row.pid[1] = 0;
+        row.ioctrol = kDeviceFormatsLines;
+        EXPECT_TRUE(ModelTable::Instance().Register(row, nullptr));
+    }
+    return kDeviceFormatsPid;
 }
 
 uint16_t RawOffsetRow() {
@@ -175,4 +192,30 @@ TEST(TestRowCameras, SoftwareZeroOffsetStopsAtZero) {
     EXPECT_EQ(h->get_Option(ZENVOYCAM_OPTION_ZERO_OFFSET, &value), S_OK);
     EXPECT_EQ(value, 1);
     camera.Close();
+}
+
+// A device without a list of its own answers E_NOTIMPL whatever is asked; one with RAW8 and RAW12 gives
+// their count for index -1 (and its byte 255), their codes in order, and refuses other indexes and a
+// missing output.
+TEST(DevicePixelFormats, TheDeviceListGivesItsCountAndCodes) {
+    {
+        SimulatedHandle plain(kZg410Pid);
+        int32_t format = 0;
+        EXPECT_EQ(plain.handle()->get_DevicePixelFormat(-1, &format), E_NOTIMPL);
+        EXPECT_EQ(plain.handle()->get_DevicePixelFormat(0, nullptr), E_NOTIMPL);
+    }
+    SimulatedHandle camera(DeviceFormatsRow());
+    ICam* h = camera.handle();
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        int32_t index;
+        int32_t result, format;
+    } cases[] = {{-1, S_OK, 2}, {255, S_OK, 2},        {0, S_OK, 0},
+                 {1, S_OK, 2},  {2, E_INVALIDARG, -7}, {-2, E_INVALIDARG, -7}};
+    for (const Case& c : cases) {
+        int32_t format = -7;
+        EXPECT_EQ(h->get_DevicePixelFormat(c.index, &format), c.result) << c.index;
+        EXPECT_EQ(format, c.format) << c.index;
+    }
+    EXPECT_EQ(h->get_DevicePixelFormat(-1, nullptr), E_POINTER);
 }

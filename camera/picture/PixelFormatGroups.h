@@ -1,0 +1,43 @@
+// PixelFormatGroups.h - the model's pixel-format flags and the pane's list of the camera's pixel formats.
+#pragma once
+
+// A driver camera that offers more than two sample formats, or formats of its own device, chooses among
+// them in one list: the formats the model flags name as bit depths, the packed and colour formats, then
+// the device's own formats by name. A change between 8-bit raw, wider raw and other formats changes what
+// a capture may be saved as, so the capture formats are derived again.
+
+#include <cstdint>
+#include <functional>
+
+#include "camera/CameraGroup.h"
+
+class wxChoice;
+
+enum PixelFormatGroupId : int { kPixelFormatList = 1143 };
+
+// The pane's format type of cameras that choose their format in this group's list.
+inline constexpr int kFormatTypeList = 3;
+
+// True when every pixel format the model flags name is a raw format (also when they name none).
+bool IsRawOnlyPixelFormats(uint64_t flags);
+// How many pixel formats the model flags name.
+uint8_t CountPixelFormats(uint64_t flags);
+
+class CCameraPixelFormatDlg : public CCameraBaseDlg {
+  public:
+    // `refillCaptureFormats` derives the capture group's formats again.
+    CCameraPixelFormatDlg(wxWindow* parent, const CameraGroupContext& context,
+                          std::function<void()> refillCaptureFormats);
+
+    void UpdateControls() override;
+    void RefreshValues(bool) override { UpdateControls(); }
+    void OnRunModeChanged(uint32_t set, uint32_t changed) override;
+
+  private:
+    bool Applies() const;
+    void Fill();
+    void OnSelect();
+
+    std::function<void()> refillCaptureFormats_;
+    wxChoice* list_ = nullptr;
+};
