@@ -98,7 +98,13 @@ void ShowComposite(ImageFrames& frames, const uint8_t* result, double resolution
 }
 
 // The user's dye list, else the one that comes with the program; presets kept in the profile.
-void PrepareComposite(CDialogColorComposite& dialog, Profile& profile) {
+void PrepareComposite(CDialogColorComposite& dialog, Profile& profile, ImageFrames& frames) {
+    dialog.SetItemTargets(
+        [&frames](DibBuffer image, double resolution) {
+            if (CScopeView* view = frames.NewImageFrame(std::move(image)); view && resolution > 0)
+                view->SetResolution(resolution);
+        },
+        [] { Windows().output = nullptr; });
     std::vector<std::string> dyeFiles;
     if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
     dyeFiles.push_back(DefaultDyeFile());
@@ -186,7 +192,7 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
         &main, std::move(source),
         [&frames](const uint8_t* result, double resolution) { ShowComposite(frames, result, resolution); });
     Windows().dialog = dialog;
-    PrepareComposite(*dialog, profile);
+    PrepareComposite(*dialog, profile, frames);
     dialog->CentreOnParent();
     dialog->Show();
 }
@@ -253,7 +259,7 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
                 },
                 &SourcesAlive);
             Windows().dialog = dialog;
-            PrepareComposite(*dialog, profile);
+            PrepareComposite(*dialog, profile, frames);
             dialog->CentreOnParent();
             dialog->Show();
         },

@@ -125,6 +125,7 @@ void CDialogColorComposite::BuildWindow() {
     top->Add(new wxButton(this, kAdd, "Add"), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kDye, "Dye..."), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kPreset, "Preset"), 0, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kItem, "Item"), 0, wxALL, kCompositeGap);
 
     all_ = new wxRadioButton(this, kAll, "All", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     auto* selected = new wxRadioButton(this, kSelected, "Selected");
@@ -199,6 +200,8 @@ void CDialogColorComposite::BuildWindow() {
         kDye);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPresetMenu(); }, kPreset);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowItemMenu(); }, kItem);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Move(0, 1); }, kUp);
     Bind(

@@ -43,6 +43,7 @@ class CDialogColorComposite : public wxDialog {
     static constexpr int kOffsetTexts[2] = {1228, 1230};
     static constexpr int kLevelTexts[3] = {1237, 1245, 1308};
     static constexpr int kPreset = 1092;
+    static constexpr int kItem = 1181;
 
     // Where the presets are kept (the profile): the stored bytes, and storing new ones.
     struct PresetStore {
@@ -86,6 +87,10 @@ class CDialogColorComposite : public wxDialog {
     int64_t PendingColour();
 
     ColorComposite& composite() { return composite_; }
+    // Where an exported channel opens (a new image window, which takes the image), and what lets the
+    // result's image window go after "Reset".
+    using OpenImage = std::function<void(DibBuffer image, double resolution)>;
+    void SetItemTargets(OpenImage exportImage, std::function<void()> unlinkOutput);
     // The dyes offered by "Dye..." and named in the list.
     void SetDyes(std::vector<DyeEntry> dyes);
     // Reads the stored presets; "Preset" then saves and loads through the store.
@@ -102,6 +107,11 @@ class CDialogColorComposite : public wxDialog {
     void SetLevel(int index, int level);
     void ChooseDye();
     void ShowPresetMenu();
+    void ShowItemMenu();
+    void ExportSelected();
+    void ResetChannels();
+    // Live: removes channels (all, or the selected one) or turns them back into placeholders.
+    void ForgetLive(bool all, bool remove);
     void SavePreset();
     void LoadPreset(size_t index);
     // Live mode: the colour and camera settings of the first placeholder, under the frame lock.
@@ -119,6 +129,8 @@ class CDialogColorComposite : public wxDialog {
     std::function<bool()> sourcesAlive_;
     std::vector<DyeEntry> dyes_;
     PresetStore presetStore_;
+    OpenImage exportImage_;
+    std::function<void()> unlinkOutput_;
     std::vector<CompositePreset> presets_;
     std::vector<size_t> rows_;     // channel index of each list row
     std::vector<size_t> offered_;  // channel index of each source item

@@ -2,6 +2,7 @@
 // red-green-blue preset loaded, the video tinted in the waiting colour, F8 capturing each channel in turn
 // and the stored exposure put back on the camera.
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -71,6 +72,19 @@ class LiveCompositeTest : public LiveFrameFixture {
             },
             kGuiLongWaitMilliseconds));
         return sums;
+    }
+
+    // Chooses from the "Item" button's menu by typing these keys into it.
+    static void ChooseItem(CDialogColorComposite* dialog, std::vector<int> keys) {
+        PopupMenuTypist typist(std::move(keys));
+        dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        // Above the main window, which the last F8 went to.
+        dialog->Raise();
+        GuiSettle(kGuiStepSettleRounds);
+        ClickControl(dialog->FindWindow(CDialogColorComposite::kItem));
+        EXPECT_TRUE(GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds));
+        dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        GuiSettle();
     }
 
     static void PressF8(wxWindow* focus) {
@@ -152,6 +166,24 @@ TEST_F(LiveCompositeTest, PresetChannelsFollowEachF8WithTintAndStoredExposure) {
     EXPECT_GT(sums.green, 0u);
     EXPECT_GT(sums.blue, 0u);
     EXPECT_TRUE(SaveWindowShot(dialog, "live-composite-window.png"));
+
+    // The item menu: the second channel's image exported opens in a window of its own; "Delete" >
+    // "Image" makes it wait again, in green; "Delete" > "All Items" leaves nothing to add.
+    auto* list = FindControl<wxListCtrl>(dialog, CDialogColorComposite::kList);
+    ASSERT_NE(list, nullptr);
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    GuiSettle();
+    const size_t windows = ScopeViewList().size();
+    ChooseItem(dialog, {WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == windows + 1; }, kGuiLongWaitMilliseconds));
+    ChooseItem(dialog, {WXK_DOWN, WXK_RIGHT, WXK_DOWN, WXK_RETURN});
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->PendingColour() == kGreen; }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(dialog->composite().channels()[1].placeholder);
+    EXPECT_FALSE(dialog->composite().channels()[2].placeholder);
+    EXPECT_TRUE(dialog->FindWindow(CDialogColorComposite::kAdd)->IsEnabled());
+    ChooseItem(dialog, {WXK_DOWN, WXK_RIGHT, WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->composite().channels().empty(); }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(dialog->PendingColour(), -1);
 
     // Closing the live frame takes the composite window with it, before the camera goes.
     wxWeakRef<CDialogColorComposite> alive(dialog);
