@@ -184,6 +184,9 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
             SetCameraExposure(pane(), camera, exposure);
         };
         source.exposureGain = profile.ReadInt(kPresetSection, kExposureGainValue).value_or(1) != 0;
+        source.storeExposureGain = [&profile](bool on) {
+            profile.WriteInt(kPresetSection, kExposureGainValue, on);
+        };
     }
     Windows().output = nullptr;
     Windows().sources.clear();

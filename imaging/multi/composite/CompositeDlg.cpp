@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "imaging/multi/composite/PresetManagerDlg.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -30,7 +31,9 @@ constexpr uint32_t kCompositeWhite = 0xFFFFFF;
 constexpr int kDyeChoice = 1280;
 // The preset menu's own items, numbered above the toolkit's ids.
 constexpr int kSavePresetItem = wxID_HIGHEST + 1;
-constexpr int kFirstPresetItem = kSavePresetItem + 1;
+constexpr int kManagePresetsItem = kSavePresetItem + 1;
+constexpr int kExposureGainItem = kManagePresetsItem + 1;
+constexpr int kFirstPresetItem = kExposureGainItem + 1;
 // More bytes than an empty list's: a stored list worth reading.
 constexpr size_t kEmptyPresetBytes = 32;
 
@@ -425,6 +428,11 @@ void CDialogColorComposite::SetPresetStore(PresetStore store) {
 void CDialogColorComposite::ShowPresetMenu() {
     wxMenu menu;
     const auto& channels = composite_.channels();
+    // Live with a camera whose exposure can be read: whether each channel's exposure goes back on it.
+    if (live_ && liveSource_.readExposure) {
+        menu.AppendCheckItem(kExposureGainItem, "&Exposure && Gain")->Check(liveSource_.exposureGain);
+        menu.AppendSeparator();
+    }
     const bool anyShown = std::any_of(channels.begin(), channels.end(),
                                       [](const CompositeChannel& c) { return c.inList && c.enabled; });
     // A live placeholder has no exposure of its own yet, so a composite that still waits is not saved.
@@ -432,6 +440,7 @@ void CDialogColorComposite::ShowPresetMenu() {
                            return c.inList && c.enabled && c.placeholder;
                        });
     menu.Append(kSavePresetItem, "&Save...")->Enable(presets_.size() < kMostPresets && anyShown && !waits);
+    menu.Append(kManagePresetsItem, "&Management...");
     if (!presets_.empty()) menu.AppendSeparator();
     for (size_t i = 0; i < presets_.size(); ++i) {
         wxString label = wxString::FromUTF8(presets_[i].name);
@@ -442,9 +451,18 @@ void CDialogColorComposite::ShowPresetMenu() {
             ->Enable(live_ || presets_[i].channels.size() == channels.size());
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, FindWindow(kPreset)->GetPosition());
-    if (chosen == kSavePresetItem)
+    if (chosen == kSavePresetItem) {
         SavePreset();
-    else if (chosen >= kFirstPresetItem && size_t(chosen - kFirstPresetItem) < presets_.size())
+    } else if (chosen == kManagePresetsItem) {
+        CPresetManagerDlg manager(this, presets_);
+        if (manager.ShowModal() != wxID_OK) return;
+        if (presetStore_.save) presetStore_.save(SerializeCompositePresets(manager.presets()));
+        SetPresetStore(presetStore_);
+    } else if (chosen == kExposureGainItem) {
+        liveSource_.exposureGain = !liveSource_.exposureGain;
+        if (liveSource_.storeExposureGain) liveSource_.storeExposureGain(liveSource_.exposureGain);
+    }
+    if (chosen >= kFirstPresetItem && size_t(chosen - kFirstPresetItem) < presets_.size())
         LoadPreset(size_t(chosen - kFirstPresetItem));
 }
 

@@ -65,8 +65,9 @@ class CDialogColorComposite : public wxDialog {
         std::function<bool(CompositeExposure&)> readExposure;
         // Puts a channel's exposure on the camera.
         std::function<void(const CompositeExposure&)> applyExposure;
-        // The Exposure & Gain option: stored exposures go back on the camera.
+        // The Exposure & Gain option: stored exposures go back on the camera; and where it is kept.
         bool exposureGain = true;
+        std::function<void(bool)> storeExposureGain;
     };
 
     // `sourcesAlive` tells whether every source image is still there as it was; the window closes

@@ -111,8 +111,9 @@ TEST_F(LiveCompositeTest, PresetChannelsFollowEachF8WithTintAndStoredExposure) {
     EXPECT_EQ(dialog->PendingColour(), -1);
     EXPECT_FALSE(dialog->FindWindow(CDialogColorComposite::kAdd)->IsEnabled());
 
-    // The preset from the "Preset" button's menu: "Save..." is greyed while nothing is listed.
-    PopupMenuTypist typist({WXK_DOWN, WXK_RETURN});
+    // The preset from the "Preset" button's menu.
+    // The menu: "Exposure & Gain", "Save..." (greyed), "Management...", the preset.
+    PopupMenuTypist typist({WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN});
     dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
     ClickControl(dialog->FindWindow(CDialogColorComposite::kPreset));
     ASSERT_TRUE(
