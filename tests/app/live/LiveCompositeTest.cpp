@@ -166,12 +166,18 @@ TEST_F(LiveCompositeTest, PresetChannelsFollowEachF8WithTintAndStoredExposure) {
     EXPECT_GT(sums.red, 0u);
     EXPECT_GT(sums.green, 0u);
     EXPECT_GT(sums.blue, 0u);
-    EXPECT_TRUE(SaveWindowShot(dialog, "live-composite-window.png"));
+    // Each row tells that its channel was captured.
+    auto* rows = FindControl<wxListCtrl>(dialog, CDialogColorComposite::kList);
+    ASSERT_NE(rows, nullptr);
+    for (long row = 0; row < 3; ++row)
+        EXPECT_EQ(rows->GetItemText(row, 2), "Yes") << row;
+    dialog->Raise();
+    EXPECT_TRUE(GuiScreenshot(dialog).SaveFile(std::string(TEST_BINARY_DIR) + "/live-composite-window.png",
+                                               wxBITMAP_TYPE_PNG));
 
     // The item menu: the second channel's image exported opens in a window of its own; "Delete" >
     // "Image" makes it wait again, in green; "Delete" > "All Items" leaves nothing to add.
-    auto* list = FindControl<wxListCtrl>(dialog, CDialogColorComposite::kList);
-    ASSERT_NE(list, nullptr);
+    wxListCtrl* list = rows;
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     GuiSettle();
     const size_t windows = ScopeViewList().size();
