@@ -11,11 +11,15 @@
 
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
+#include "app/live/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/DyeList.h"
 #include "imaging/multi/composite/DyeListDlg.h"
 #include "measure/settings/UserDataPath.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
@@ -27,12 +31,17 @@ constexpr int kCompositeGreyBits = 8;
 constexpr int kCompositeColourBits = 24;
 constexpr const char* kPresetSection = "ColorComposite";
 constexpr const char* kPresetValue = "save";
+constexpr const char* kExposureGainValue = "expo";
+constexpr int kDriverCameraKind = 1;
+constexpr int32_t kCameraUnexpected = static_cast<int32_t>(0x8000FFFF);
 
 // The composite window and the image window that shows its result, while they exist.
 struct CompositeWindows {
     wxWeakRef<CDialogColorComposite> dialog;
     CScopeView* output = nullptr;
     std::vector<std::pair<CScopeView*, const uint8_t*>> sources;
+    // The live frame the live composite captures from, while it does.
+    CVideoFrame* live = nullptr;
 };
 
 CompositeWindows& Windows() {
@@ -46,6 +55,13 @@ CScopeView* ActiveStillView(wxFrame& main) {
     for (CScopeView* view : ScopeViewList())
         if (child && view->GetParent() == child && !view->IsLive() && view->HasImage()) return view;
     return nullptr;
+}
+
+// The active child when it is a live frame with an open capture.
+CVideoFrame* ActiveLiveFrame(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    auto* live = dynamic_cast<CVideoFrame*>(parent ? parent->GetActiveChild() : nullptr);
+    return live && live->CaptureHandle() ? live : nullptr;
 }
 
 bool OutputAlive(CScopeView* view) {
@@ -81,6 +97,109 @@ void ShowComposite(ImageFrames& frames, const uint8_t* result, double resolution
     if (resolution > 0) output->SetResolution(resolution);
 }
 
+// The user's dye list, else the one that comes with the program; presets kept in the profile.
+void PrepareComposite(CDialogColorComposite& dialog, Profile& profile, ImageFrames& frames) {
+    dialog.SetItemTargets(
+        [&frames](DibBuffer image, double resolution) {
+            if (CScopeView* view = frames.NewImageFrame(std::move(image)); view && resolution > 0)
+                view->SetResolution(resolution);
+        },
+        [] { Windows().output = nullptr; });
+    std::vector<std::string> dyeFiles;
+    if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
+    dyeFiles.push_back(DefaultDyeFile());
+    if (auto dyes = ReadDyeList(dyeFiles)) dialog.SetDyes(std::move(dyes->dyes));
+    dialog.SetPresetStore(
+        {[&profile] {
+             return profile.ReadBinary(kPresetSection, kPresetValue).value_or(std::vector<uint8_t>{});
+         },
+         [&profile](std::vector<uint8_t> bytes) {
+             profile.WriteBinary(kPresetSection, kPresetValue, std::move(bytes));
+         }});
+}
+
+// The camera's exposure time (microseconds) and gain unless automatic exposure is on, which keeps them.
+int32_t ReadCameraExposureGain(CVideoFrame& frame, CompositeExposure& exposure) {
+    auto* camera = static_cast<ICam*>(frame.Camera());
+    if (frame.Source().kind != kDriverCameraKind || !camera) return kCameraUnexpected;
+    int32_t automatic = 0;
+    if (int32_t hr = camera->get_AutoExpoEnable(&automatic); hr < 0) return hr;
+    exposure.autoExposure = automatic ? 1 : 0;
+    if (automatic) return 0;
+    uint32_t time = 0;
+    uint16_t gain = 0;
+    if (int32_t hr = camera->get_ExpoTime(&time); hr < 0) return hr;
+    if (int32_t hr = camera->get_ExpoAGain(&gain); hr < 0) return hr;
+    exposure.exposureTime = int32_t(time);
+    exposure.gain = gain;
+    return 0;
+}
+
+// Puts a channel's exposure on the camera through the camera pane's exposure group, so its controls
+// follow; without that group, on the driver camera itself.
+void SetCameraExposure(CCameraPane* pane, ICam* camera, const CompositeExposure& exposure) {
+    if (CCameraExposureBaseDlg* group = pane ? pane->ExposureGroup() : nullptr) {
+        group->ApplyExposure(uint32_t(exposure.exposureTime), uint16_t(exposure.gain),
+                             exposure.autoExposure != 0);
+        return;
+    }
+    if (!camera) return;
+    camera->put_AutoExpoEnable(exposure.autoExposure != 0 ? 1 : 0);
+    if (exposure.autoExposure) return;
+    camera->put_ExpoTime(uint32_t(exposure.exposureTime));
+    camera->put_ExpoAGain(uint16_t(exposure.gain));
+}
+
+// F8 anywhere in the program adds the waiting frame while the live composite is open.
+class LiveCompositeKeys : public wxEventFilter {
+  public:
+    int FilterEvent(wxEvent& event) override {
+        // The event first: the window's own destruction passes through here too.
+        const bool key = event.GetEventType() == wxEVT_KEY_DOWN &&
+                         static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_F8 &&
+                         !static_cast<wxKeyEvent&>(event).HasAnyModifiers();
+        const bool command = event.GetEventType() == wxEVT_MENU && event.GetId() == kCmdCaptureImage;
+        if (!key && !command) return Event_Skip;
+        CDialogColorComposite* dialog = Windows().dialog;
+        if (!dialog || !dialog->IsLive() || dialog->IsBeingDeleted()) return Event_Skip;
+        dialog->CaptureLive();
+        return Event_Processed;
+    }
+};
+
+void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, ImageFrames& frames,
+                       const std::function<CCameraPane*()>& pane) {
+    CDialogColorComposite::LiveSource source;
+    if (!framehub_video_size(live.CaptureHandle(), &source.width, &source.height)) return;
+    FramehubHandle handle = live.CaptureHandle();
+    source.setHook = [handle](CDialogColorComposite::FrameHook hook, void* context) {
+        framehub_frame_pre(handle, hook ? 1 : 0, hook, context);
+    };
+    if (live.Source().kind == kDriverCameraKind) {
+        source.readExposure = [&live](CompositeExposure& exposure) {
+            return ReadCameraExposureGain(live, exposure) >= 0;
+        };
+        auto* camera = static_cast<ICam*>(live.Camera());
+        source.applyExposure = [pane, camera](const CompositeExposure& exposure) {
+            SetCameraExposure(pane(), camera, exposure);
+        };
+        source.exposureGain = profile.ReadInt(kPresetSection, kExposureGainValue).value_or(1) != 0;
+        source.storeExposureGain = [&profile](bool on) {
+            profile.WriteInt(kPresetSection, kExposureGainValue, on);
+        };
+    }
+    Windows().output = nullptr;
+    Windows().sources.clear();
+    Windows().live = &live;
+    auto* dialog = new CDialogColorComposite(
+        &main, std::move(source),
+        [&frames](const uint8_t* result, double resolution) { ShowComposite(frames, result, resolution); });
+    Windows().dialog = dialog;
+    PrepareComposite(*dialog, profile, frames);
+    dialog->CentreOnParent();
+    dialog->Show();
+}
+
 }  // namespace
 
 bool IsCompositeSourceImage(const uint8_t* image) {
@@ -90,22 +209,42 @@ bool IsCompositeSourceImage(const uint8_t* image) {
            IsDeepRgbBitCount(bits);
 }
 
-void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
+void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& profile,
+                               std::function<CCameraPane*()> pane) {
+    static LiveCompositeKeys keys;
+    wxEvtHandler::AddFilter(&keys);
+    main.Bind(wxEVT_DESTROY, [&main](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() == &main) wxEvtHandler::RemoveFilter(&keys);
+    });
+    // The live frame's capture goes after the composite that hooks into its frames.
+    SetLiveCaptureClosing([](CVideoFrame& live) {
+        if (Windows().live != &live) return;
+        if (CDialogColorComposite* dialog = Windows().dialog) dialog->Destroy();
+        Windows().live = nullptr;
+    });
     main.Bind(
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
             CScopeView* view = ActiveStillView(main);
-            e.Enable(!Windows().dialog && view && IsCompositeSourceImage(view->Image()));
+            CVideoFrame* live = ActiveLiveFrame(main);
+            e.Enable(!Windows().dialog && ((view && IsCompositeSourceImage(view->Image())) || live));
         },
         kCmdColorComposite);
     main.Bind(
         wxEVT_MENU,
-        [&main, &frames, &profile](wxCommandEvent&) {
+        [&main, &frames, &profile, pane](wxCommandEvent&) {
+            if (Windows().dialog) return;
+            if (CVideoFrame* live = ActiveLiveFrame(main)) {
+                OpenLiveComposite(main, *live, profile, frames, pane);
+                return;
+            }
             CScopeView* active = ActiveStillView(main);
-            if (Windows().dialog || !active || !IsCompositeSourceImage(active->Image())) return;
+            if (!active || !IsCompositeSourceImage(active->Image())) return;
             const BitmapInfoHeader& size = *DibHeader(active->Image());
             std::vector<CompositeSourceEntry> entries;
             Windows().sources.clear();
+            Windows().live = nullptr;
             for (CScopeView* view : ScopeViewList()) {
                 if (view->IsLive() || !view->HasImage() || !IsCompositeSourceImage(view->Image())) continue;
                 const BitmapInfoHeader& h = *DibHeader(view->Image());
@@ -123,18 +262,7 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
                 },
                 &SourcesAlive);
             Windows().dialog = dialog;
-            // The user's dye list, else the one that comes with the program.
-            std::vector<std::string> dyeFiles;
-            if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
-            dyeFiles.push_back(DefaultDyeFile());
-            if (auto dyes = ReadDyeList(dyeFiles)) dialog->SetDyes(std::move(dyes->dyes));
-            dialog->SetPresetStore(
-                {[&profile] {
-                     return profile.ReadBinary(kPresetSection, kPresetValue).value_or(std::vector<uint8_t>{});
-                 },
-                 [&profile](std::vector<uint8_t> bytes) {
-                     profile.WriteBinary(kPresetSection, kPresetValue, std::move(bytes));
-                 }});
+            PrepareComposite(*dialog, profile, frames);
             dialog->CentreOnParent();
             dialog->Show();
         },

@@ -142,7 +142,7 @@ void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
     BindStitchHdrCommands(*this, *imageFrames_, profile_);
     BindImageStackingCommand(*this, *imageFrames_);
-    BindColorCompositeCommand(*this, *imageFrames_, profile_);
+    BindColorCompositeCommand(*this, *imageFrames_, profile_, [this] { return cameraPane_; });
     BindEditDyeListCommand(*this);
     BindMosaicCommand(*this, *imageFrames_);
     Bind(

@@ -535,6 +535,14 @@ void CCameraExposureBaseDlg::OnNetParaChanged(int para, int32_t value) {
     }
 }
 
+void CCameraExposureBaseDlg::ApplyExposure(uint32_t exposure, uint16_t gain, bool automatic) {
+    if (autoBox_->GetValue() != automatic) {
+        autoBox_->SetValue(automatic);
+        OnAutoExposure();
+    }
+    if (!automatic) SetExposureAndGain(exposure, gain);
+}
+
 void CCameraExposureBaseDlg::SetExposureAndGain(uint32_t exposure, uint16_t gain) {
     ICam* camera = DriverCamera();
     if (exposure >= exposureMin_ && exposure <= exposureMax_) {

@@ -50,6 +50,8 @@ class CCameraExposureBaseDlg : public CCameraBaseDlg {
 
     void OnNetParaChanged(int para, int32_t value);
     void SetExposureAndGain(uint32_t exposure, uint16_t gain);
+    // Automatic exposure on, or off with the time and gain given, as the user would set them here.
+    void ApplyExposure(uint32_t exposure, uint16_t gain, bool automatic);
     void OnAutoExposure();
     // The refresh of the camera's values: 0 after auto exposure changed them, 1 after a switch, 2 after
     // a mains-frequency change of a network camera.

@@ -49,6 +49,19 @@ CCameraPane* VideoCameraPane() {
 
 }  // namespace
 
+namespace {
+
+std::function<void(CVideoFrame&)>& LiveCaptureClosing() {
+    static std::function<void(CVideoFrame&)> closing;
+    return closing;
+}
+
+}  // namespace
+
+void SetLiveCaptureClosing(std::function<void(CVideoFrame&)> closing) {
+    LiveCaptureClosing() = std::move(closing);
+}
+
 CVideoFrame* ActiveVideoFrame() {
     return activeVideoFrame;
 }
@@ -360,6 +373,7 @@ void CVideoFrame::ReleaseCapture() {
         if (liveCapture_->TimeLapseRunning()) liveCapture_->ToggleTimeLapse();
         liveCapture_->OnSourceClosing();
     }
+    if (LiveCaptureClosing()) LiveCaptureClosing()(*this);
     // Joins the engine thread before anything of the view goes away.
     framehub_free(capture_);
     capture_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -277,6 +278,8 @@ class CVideoFrame : public CScopeFrame {
 
 // The one live frame whose camera is open, or null.
 CVideoFrame* ActiveVideoFrame();
+// Called with a live frame just before it lets its capture go, so what hooks into its frames goes first.
+void SetLiveCaptureClosing(std::function<void(CVideoFrame&)> closing);
 void SetActiveVideoFrame(CVideoFrame* frame);
 
 // Lets the camera pane's ROI group reach the active live frame.

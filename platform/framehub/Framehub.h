@@ -48,6 +48,10 @@ struct FramehubSource {
 class LiveSession;
 // An opened live source; null when opening failed.
 using FramehubHandle = LiveSession*;
+// Sees (and may change) every new frame before it is stored and drawn: 24-bit BGR rows, top row first,
+// rows padded to 4 bytes, 8 bits per sample.
+using FramehubFramePreHook = void (*)(void* context, uint8_t* pixels, int width, int height,
+                                      int bitsPerSample);
 
 // How the engine queues its notices (frame event, video size ...) for a window of the program. The
 // engine calls it from its own thread; the program makes it an in-process event for that window.

@@ -269,6 +269,10 @@ void framehub_put_frame_callback(FramehubHandle handle, void (*callback)(void* c
     if (handle) handle->SetFrameCallback(callback, context);
 }
 
+void framehub_frame_pre(FramehubHandle handle, int install, FramehubFramePreHook hook, void* context) {
+    if (handle) handle->SetFramePreHook(install ? hook : nullptr, install ? context : nullptr);
+}
+
 void framehub_control_framerate(FramehubHandle handle, int everyFrame) {
     if (handle) handle->SetEveryFrame(everyFrame != 0);
 }

@@ -45,6 +45,9 @@ bool framehub_can_grab(FramehubHandle handle, int format);
 // The per-frame callback of a live frame: called on the engine's thread after every new frame (never
 // inside the engine's frame lock, so it may grab). Null removes it, waiting for a call in progress.
 void framehub_put_frame_callback(FramehubHandle handle, void (*callback)(void* context), void* context);
+// The hook that sees every new frame of a live frame before it is stored and drawn (install 1), or its
+// removal (install 0), which waits for a call in progress.
+void framehub_frame_pre(FramehubHandle handle, int install, FramehubFramePreHook hook, void* context);
 // 1: every delivered frame is wanted (capture every frame), 0: back to normal pacing.
 void framehub_control_framerate(FramehubHandle handle, int everyFrame);
 

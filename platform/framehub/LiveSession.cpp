@@ -11,6 +11,7 @@ constexpr uint32_t kLiveSessionWaitMs = 200;
 constexpr int32_t kLiveSessionTimeout = static_cast<int32_t>(0x8000000A);  // E_PENDING-like: no frame yet
 constexpr int32_t kLiveSessionUnexpected = static_cast<int32_t>(0x8000FFFF);
 constexpr int kLiveSessionStillSeconds = 20;
+constexpr int kPreHookBitsPerSample = 8;
 
 int LiveRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
@@ -286,6 +287,10 @@ void LiveSession::ProcessedFrame(void* context, const uint8_t*, int32_t width, i
 }
 
 void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int height) {
+    if (buffer.size() >= static_cast<size_t>(LiveRowStride(width)) * static_cast<size_t>(height)) {
+        std::lock_guard lock(preHookLock_);
+        if (preHook_) preHook_(preHookContext_, buffer.data(), width, height, kPreHookBitsPerSample);
+    }
     {
         std::lock_guard lock(frameLock_);
         latest_.pixels.swap(buffer);

@@ -18,6 +18,7 @@
 #include "platform/framehub/DriverCamera.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FieldCorrection.h"
+#include "platform/framehub/Framehub.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/UvcDevice.h"
 #include "platform/videofile/VideoFileReader.h"
@@ -112,6 +113,13 @@ class LiveSession {
         std::lock_guard lock(callbackLock_);
         callback_ = callback;
         callbackContext_ = context;
+    }
+    // Called on the engine thread with every new frame before it is stored; null removes it, waiting
+    // for a call in progress to end.
+    void SetFramePreHook(FramehubFramePreHook hook, void* context) {
+        std::lock_guard lock(preHookLock_);
+        preHook_ = hook;
+        preHookContext_ = context;
     }
     // Called on the engine thread with the luminance, red, green and blue counts of every frame of a sam
     // device; null removes it, waiting for a call in progress to end.
@@ -257,6 +265,9 @@ class LiveSession {
     std::mutex inputLock_;
     void (*input_)(void*, const uint8_t*, int32_t, int32_t) = nullptr;
     void* inputContext_ = nullptr;
+    std::mutex preHookLock_;
+    FramehubFramePreHook preHook_ = nullptr;
+    void* preHookContext_ = nullptr;
     std::mutex histogramLock_;
     void (*histogramCallback_)(const uint32_t* histograms[4], void* context) = nullptr;
     void* histogramContext_ = nullptr;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kCompByteBits = 8;
 constexpr int kCompByteTop = 255;
+constexpr uint32_t kCompWhite = 0xFFFFFF;
 constexpr int kCompDeepStorageBits = 48;
 constexpr int kCompColourStorageBits = 24;
 constexpr int kCompHistogramBins = 256;
@@ -101,16 +102,45 @@ void ColorComposite::OpenForImages(const std::vector<CompositeSourceEntry>& entr
         DibHeader(result_.get())->biBitCount = uint16_t(3 * bitsPerChannel_);
 }
 
+CompositeChannel CompositeChannel::Placeholder(uint32_t colour) {
+    CompositeChannel channel;
+    channel.placeholder = true;
+    channel.inList = true;
+    channel.colour = colour;
+    return channel;
+}
+
+void ColorComposite::OpenForLive(int width, int height) {
+    channels_.clear();
+    levels_ = {};
+    offsetX_ = offsetY_ = 0;
+    autoLevelsPending_ = false;
+    bitsPerChannel_ = kCompByteBits;
+    width_ = width;
+    height_ = height;
+    liveFrame_ = nullptr;
+    result_ = AllocateDib(width_, height_, uint16_t(kCompColourStorageBits));
+}
+
+CompositeChannel* ColorComposite::FirstPlaceholder() {
+    for (CompositeChannel& channel : channels_)
+        if (channel.placeholder) return &channel;
+    return nullptr;
+}
+
 void ColorComposite::Compose() {
     if (!result_) return;
     const BitmapInfoHeader& h = *DibHeader(result_.get());
     std::memset(DibPixels(result_.get()), 0, DibStride(h) * DibHeight(h));
     bool first = true;
+    // Only the first placeholder shows the live frame; the others wait for their turn.
+    const CompositeChannel* waiting = FirstPlaceholder();
     for (const CompositeChannel& channel : channels_) {
         if (!channel.inList || !channel.enabled) continue;
         if (first) resolution_ = channel.resolution;
         first = false;
-        BlendChannel(channel);
+        BlendChannel(channel,
+                     channel.placeholder ? (&channel == waiting ? liveFrame_ : nullptr) : channel.image);
     }
     if (!autoLevelsPending_ && !levels_.Neutral())
         ApplyCompositeLevels(result_.get(), bitsPerChannel_, levels_);
@@ -125,15 +155,15 @@ void ColorComposite::BestFitAll() {
 }
 
 void ColorComposite::BestFitChannel(CompositeChannel& channel) const {
-    if (channel.image) channel.levels = ComputeBestFitLevels(channel.image);
+    if (channel.image && !channel.placeholder) channel.levels = ComputeBestFitLevels(channel.image);
 }
 
-void ColorComposite::BlendChannel(const CompositeChannel& channel) {
-    if (!channel.image) return;
-    const uint8_t* source = channel.image;
+void ColorComposite::BlendChannel(const CompositeChannel& channel, const uint8_t* image) {
+    if (!image) return;
+    const uint8_t* source = image;
     DibBuffer levelled;
     if (!autoLevelsPending_ && !channel.levels.Neutral()) {
-        levelled = CopyChannelImage(channel.image);
+        levelled = CopyChannelImage(image);
         if (!levelled) return;
         ApplyCompositeLevels(levelled.get(), bitsPerChannel_, channel.levels);
         source = levelled.get();
@@ -217,6 +247,31 @@ bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLev
         }
     }
     return true;
+}
+
+void TintImage(uint8_t* rows, int width, int height, int bitsPerSample, uint32_t colour) {
+    if ((colour & kCompWhite) == kCompWhite || width <= 0 || height <= 0) return;
+    const uint32_t factor[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};  // blue first
+    const bool deep = bitsPerSample > kCompByteBits;
+    BitmapInfoHeader shape{};
+    shape.biWidth = width;
+    shape.biBitCount = uint16_t(deep ? kCompDeepStorageBits : kCompColourStorageBits);
+    const size_t stride = DibStride(shape);
+    const uint32_t top = uint32_t(ChannelTop(bitsPerSample));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = rows + size_t(y) * stride;
+        for (size_t i = 0; i < size_t(width) * 3; ++i) {
+            const uint32_t f = factor[i % 3];
+            if (deep) {
+                uint16_t v;
+                std::memcpy(&v, row + i * 2, sizeof v);
+                v = uint16_t(std::min(top, v * f / kCompByteTop));
+                std::memcpy(row + i * 2, &v, sizeof v);
+            } else {
+                row[i] = uint8_t(row[i] * f / kCompByteTop);
+            }
+        }
+    }
 }
 
 bool ComputeLuminanceHistogram(const uint8_t* image, uint32_t (&counts)[256]) {

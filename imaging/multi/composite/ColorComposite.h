@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,21 @@ struct CompositeLevels {
     bool Neutral() const { return brightness == 50 && contrast == 50 && gamma == 50; }
 };
 
-// One channel of the composite. The image belongs to the window it came from.
+// The camera's exposure when a live channel was captured.
+struct CompositeExposure {
+    int32_t autoExposure = 0;
+    int32_t exposureTime = 0;  // microseconds
+    int32_t gain = 0;
+};
+
+// One channel of the composite. The image belongs to the window it came from; a live channel owns
+// the frame it captured, and a placeholder waits for one.
 struct CompositeChannel {
     std::string name;
     const uint8_t* image = nullptr;
+    std::shared_ptr<const std::vector<uint8_t>> captured;
+    bool placeholder = false;
+    CompositeExposure exposure;
     CompositeLevels levels;
     bool inList = false;
     uint32_t colour = 0xFFFFFF;  // red in the lowest byte, then green, then blue
@@ -28,6 +40,13 @@ struct CompositeChannel {
     bool enabled = true;
     double resolution = 0;
     std::string dyeName;
+    // Automatic exposure with no time and gain, or manual with both.
+    bool HasExposureSettings() const {
+        return exposure.autoExposure ? exposure.exposureTime == 0 && exposure.gain == 0
+                                     : exposure.exposureTime != 0 && exposure.gain != 0;
+    }
+    // A live placeholder with the settings of a channel to come; levels neutral, listed and shown.
+    static CompositeChannel Placeholder(uint32_t colour);
 };
 
 // One image offered to the composite: its path (the channel's name is its last component), the image
@@ -44,6 +63,12 @@ class ColorComposite {
     // size, and with the same bit count when either is deep colour (8-bit grey and 24-bit mix). The
     // result is allocated when a channel exists. Entries with an empty path are skipped.
     void OpenForImages(const std::vector<CompositeSourceEntry>& entries);
+    // A live composite of 8-bit channels of the camera's displayed size, with no channel yet.
+    void OpenForLive(int width, int height);
+    // The latest live frame (24-bit), which the first placeholder shows; null: none yet.
+    void SetLiveFrame(const uint8_t* frame) { liveFrame_ = frame; }
+    // The first placeholder, or null.
+    CompositeChannel* FirstPlaceholder();
     // The result anew from the listed, enabled channels, then the global levels.
     void Compose();
     // Best Fit of the whole composite: levels from the unlevelled composition, then composed with them.
@@ -61,7 +86,7 @@ class ColorComposite {
     double resolution() const { return resolution_; }
 
   private:
-    void BlendChannel(const CompositeChannel& channel);
+    void BlendChannel(const CompositeChannel& channel, const uint8_t* image);
 
     std::vector<CompositeChannel> channels_;
     DibBuffer result_;
@@ -73,12 +98,16 @@ class ColorComposite {
     int offsetY_ = 0;
     bool autoLevelsPending_ = false;
     double resolution_ = 0;
+    const uint8_t* liveFrame_ = nullptr;
 };
 
 // Changes an image in place through the level tables of a composite of `bitsPerChannel` bits (8:
 // 8-bit grey or 24-bit images; deeper: three 16-bit samples, clamped to the significant bits first).
 // False for an 8-bit path image of another depth, which stays unchanged.
 bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLevels& levels);
+// Multiplies rows of 8-bit (24-bit pixels) or deeper samples (48-bit pixels, at most 2^bits - 1) by a
+// colour (0x00BBGGRR) in place; white changes nothing.
+void TintImage(uint8_t* rows, int width, int height, int bitsPerSample, uint32_t colour);
 // The levels that stretch the image's luminance range without its darkest and brightest 1 %.
 CompositeLevels ComputeBestFitLevels(const uint8_t* image);
 // The 256-bin luminance histogram (deep samples reduced to 8 bits); false, all 0, for a null image

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "imaging/multi/composite/PresetManagerDlg.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -30,7 +31,9 @@ constexpr uint32_t kCompositeWhite = 0xFFFFFF;
 constexpr int kDyeChoice = 1280;
 // The preset menu's own items, numbered above the toolkit's ids.
 constexpr int kSavePresetItem = wxID_HIGHEST + 1;
-constexpr int kFirstPresetItem = kSavePresetItem + 1;
+constexpr int kManagePresetsItem = kSavePresetItem + 1;
+constexpr int kExposureGainItem = kManagePresetsItem + 1;
+constexpr int kFirstPresetItem = kExposureGainItem + 1;
 // More bytes than an empty list's: a stored list worth reading.
 constexpr size_t kEmptyPresetBytes = 32;
 
@@ -107,6 +110,10 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
       show_(std::move(show)),
       sourcesAlive_(std::move(sourcesAlive)) {
     composite_.OpenForImages(entries);
+    BuildWindow();
+}
+
+void CDialogColorComposite::BuildWindow() {
     sources_ = new wxChoice(this, kSources);
     list_ = new wxListCtrl(this, kList, wxDefaultPosition, wxSize(kCompositeListWidth, kCompositeListHeight),
                            wxLC_REPORT | wxLC_SINGLE_SEL);
@@ -121,6 +128,7 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
     top->Add(new wxButton(this, kAdd, "Add"), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kDye, "Dye..."), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kPreset, "Preset"), 0, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kItem, "Item"), 0, wxALL, kCompositeGap);
 
     all_ = new wxRadioButton(this, kAll, "All", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     auto* selected = new wxRadioButton(this, kSelected, "Selected");
@@ -173,6 +181,10 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
+            if (live_) {
+                CaptureLive();
+                return;
+            }
             const int item = sources_->GetSelection();
             if (item == wxNOT_FOUND) return;
             composite_.channels()[offered_[size_t(item)]].inList = true;
@@ -181,9 +193,18 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
         },
         kAdd);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseDye(); }, kDye);
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (live_)
+                ChooseLiveDye();
+            else
+                ChooseDye();
+        },
+        kDye);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPresetMenu(); }, kPreset);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowItemMenu(); }, kItem);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Move(0, 1); }, kUp);
     Bind(
@@ -195,10 +216,13 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
-            if (all_->GetValue()) {
-                composite_.offsetX() = composite_.offsetY() = 0;
-            } else if (CompositeChannel* c = SelectedChannel()) {
-                c->offsetX = c->offsetY = 0;
+            {
+                std::lock_guard lock(frameLock_);
+                if (all_->GetValue()) {
+                    composite_.offsetX() = composite_.offsetY() = 0;
+                } else if (CompositeChannel* c = SelectedChannel()) {
+                    c->offsetX = c->offsetY = 0;
+                }
             }
             Recompose();
         },
@@ -208,11 +232,17 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
         [this](wxCommandEvent&) {
             wxBusyCursor busy;
             if (all_->GetValue()) {
-                composite_.BestFitAll();
+                {
+                    std::lock_guard lock(frameLock_);
+                    composite_.BestFitAll();
+                    if (composite_.result() && show_) show_(composite_.result(), composite_.resolution());
+                }
                 UpdateControls();
-                if (composite_.result() && show_) show_(composite_.result(), composite_.resolution());
             } else if (CompositeChannel* c = SelectedChannel()) {
-                composite_.BestFitChannel(*c);
+                {
+                    std::lock_guard lock(frameLock_);
+                    composite_.BestFitChannel(*c);
+                }
                 Recompose();
             }
         },
@@ -223,7 +253,10 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
             CompositeLevels& levels =
                 all_->GetValue() ? composite_.levels()
                                  : (SelectedChannel() ? SelectedChannel()->levels : composite_.levels());
-            levels = {};
+            {
+                std::lock_guard lock(frameLock_);
+                levels = {};
+            }
             Recompose();
         },
         kResetLevels);
@@ -241,7 +274,10 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
     auto toggled = [this](wxListEvent& event) {
         const long row = event.GetIndex();
         if (row < 0 || size_t(row) >= rows_.size()) return;
-        composite_.channels()[rows_[size_t(row)]].enabled = list_->IsItemChecked(row);
+        {
+            std::lock_guard lock(frameLock_);
+            composite_.channels()[rows_[size_t(row)]].enabled = list_->IsItemChecked(row);
+        }
         Recompose();
     };
     list_->Bind(wxEVT_LIST_ITEM_CHECKED, toggled);
@@ -281,7 +317,12 @@ void CDialogColorComposite::RefreshList() {
         else if (dyeNames.count(c.colour))
             dye = wxString::FromUTF8(dyeNames.at(c.colour));
         list_->SetItem(row, 1, dye);
-        list_->SetItem(row, 2, wxString::FromUTF8(c.name));
+        // A live channel: captured, the one waiting for the next capture, or one to come.
+        wxString name = wxString::FromUTF8(c.name);
+        if (live_)
+            name = !c.placeholder ? CompositeText("ids_yes", "Yes")
+                                  : (&c == composite_.FirstPlaceholder() ? wxString("*") : wxString());
+        list_->SetItem(row, 2, name);
         list_->SetItemBackgroundColour(row,
                                        ColourOf(c.colour == kCompositeWhite ? kCompositeWhite : c.colour));
         rows_.push_back(i);
@@ -300,9 +341,9 @@ void CDialogColorComposite::UpdateControls() {
     const bool rows = !rows_.empty();
     CompositeChannel* selected = SelectedChannel();
     const bool acts = rows && (all_->GetValue() || selected);
-    sources_->Enable(!sources_->IsEmpty());
-    FindWindow(kAdd)->Enable(!sources_->IsEmpty());
-    FindWindow(kDye)->Enable(selected && !selected->background);
+    sources_->Enable(!live_ && !sources_->IsEmpty());
+    FindWindow(kAdd)->Enable(live_ ? PendingColour() >= 0 : !sources_->IsEmpty());
+    FindWindow(kDye)->Enable(live_ || (selected && !selected->background));
     for (int id : {kUp, kDown, kLeft, kRight, kZeroOffset, kResetLevels, kBestFit})
         FindWindow(id)->Enable(acts);
     for (wxSlider* slider : sliders_)
@@ -321,6 +362,11 @@ void CDialogColorComposite::UpdateControls() {
 }
 
 void CDialogColorComposite::Recompose() {
+    if (live_) {
+        RequestCompose();
+        UpdateControls();
+        return;
+    }
     {
         wxBusyCursor busy;
         composite_.Compose();
@@ -330,12 +376,15 @@ void CDialogColorComposite::Recompose() {
 }
 
 void CDialogColorComposite::Move(int dx, int dy) {
-    if (all_->GetValue()) {
-        composite_.offsetX() += dx;
-        composite_.offsetY() += dy;
-    } else if (CompositeChannel* c = SelectedChannel()) {
-        c->offsetX += dx;
-        c->offsetY += dy;
+    {
+        std::lock_guard lock(frameLock_);
+        if (all_->GetValue()) {
+            composite_.offsetX() += dx;
+            composite_.offsetY() += dy;
+        } else if (CompositeChannel* c = SelectedChannel()) {
+            c->offsetX += dx;
+            c->offsetY += dy;
+        }
     }
     Recompose();
 }
@@ -344,7 +393,10 @@ void CDialogColorComposite::SetLevel(int index, int level) {
     CompositeChannel* selected = SelectedChannel();
     CompositeLevels& levels = all_->GetValue() || !selected ? composite_.levels() : selected->levels;
     int* fields[3] = {&levels.brightness, &levels.contrast, &levels.gamma};
-    *fields[index] = level;
+    {
+        std::lock_guard lock(frameLock_);
+        *fields[index] = level;
+    }
     Recompose();
 }
 
@@ -352,7 +404,14 @@ void CDialogColorComposite::ChooseDye() {
     CompositeChannel* c = SelectedChannel();
     if (!c || c->background) return;
     const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (!SelectDyeColour(this, dyes_, c->colour, c->dyeName)) return;
+    uint32_t colour = c->colour;
+    std::string dyeName = c->dyeName;
+    if (!SelectDyeColour(this, dyes_, colour, dyeName)) return;
+    {
+        std::lock_guard lock(frameLock_);
+        c->colour = colour;
+        c->dyeName = dyeName;
+    }
     RefreshList();
     list_->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     Recompose();
@@ -369,20 +428,41 @@ void CDialogColorComposite::SetPresetStore(PresetStore store) {
 void CDialogColorComposite::ShowPresetMenu() {
     wxMenu menu;
     const auto& channels = composite_.channels();
+    // Live with a camera whose exposure can be read: whether each channel's exposure goes back on it.
+    if (live_ && liveSource_.readExposure) {
+        menu.AppendCheckItem(kExposureGainItem, "&Exposure && Gain")->Check(liveSource_.exposureGain);
+        menu.AppendSeparator();
+    }
     const bool anyShown = std::any_of(channels.begin(), channels.end(),
                                       [](const CompositeChannel& c) { return c.inList && c.enabled; });
-    menu.Append(kSavePresetItem, "&Save...")->Enable(presets_.size() < kMostPresets && anyShown);
+    // A live placeholder has no exposure of its own yet, so a composite that still waits is not saved.
+    const bool waits = live_ && std::any_of(channels.begin(), channels.end(), [](const CompositeChannel& c) {
+                           return c.inList && c.enabled && c.placeholder;
+                       });
+    menu.Append(kSavePresetItem, "&Save...")->Enable(presets_.size() < kMostPresets && anyShown && !waits);
+    menu.Append(kManagePresetsItem, "&Management...");
     if (!presets_.empty()) menu.AppendSeparator();
     for (size_t i = 0; i < presets_.size(); ++i) {
         wxString label = wxString::FromUTF8(presets_[i].name);
         label.Replace("&", "&&");
         // A preset fits the composite it was made of: one channel for each.
-        menu.Append(kFirstPresetItem + int(i), label)->Enable(presets_[i].channels.size() == channels.size());
+        // Live, a preset makes the channels it needs.
+        menu.Append(kFirstPresetItem + int(i), label)
+            ->Enable(live_ || presets_[i].channels.size() == channels.size());
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, FindWindow(kPreset)->GetPosition());
-    if (chosen == kSavePresetItem)
+    if (chosen == kSavePresetItem) {
         SavePreset();
-    else if (chosen >= kFirstPresetItem && size_t(chosen - kFirstPresetItem) < presets_.size())
+    } else if (chosen == kManagePresetsItem) {
+        CPresetManagerDlg manager(this, presets_);
+        if (manager.ShowModal() != wxID_OK) return;
+        if (presetStore_.save) presetStore_.save(SerializeCompositePresets(manager.presets()));
+        SetPresetStore(presetStore_);
+    } else if (chosen == kExposureGainItem) {
+        liveSource_.exposureGain = !liveSource_.exposureGain;
+        if (liveSource_.storeExposureGain) liveSource_.storeExposureGain(liveSource_.exposureGain);
+    }
+    if (chosen >= kFirstPresetItem && size_t(chosen - kFirstPresetItem) < presets_.size())
         LoadPreset(size_t(chosen - kFirstPresetItem));
 }
 
@@ -409,7 +489,8 @@ void CDialogColorComposite::SavePreset() {
     preset.offsetY = composite_.offsetY();
     for (const CompositeChannel& c : composite_.channels())
         preset.channels.push_back({int32_t(c.colour), c.levels.brightness, c.levels.contrast, c.levels.gamma,
-                                   c.offsetX, c.offsetY, c.background, 0, 0, 0, c.dyeName});
+                                   c.offsetX, c.offsetY, c.background, c.exposure.autoExposure,
+                                   c.exposure.exposureTime, c.exposure.gain, c.dyeName});
     presets_.push_back(std::move(preset));
     if (presetStore_.save) presetStore_.save(SerializeCompositePresets(presets_));
 }
@@ -417,6 +498,16 @@ void CDialogColorComposite::SavePreset() {
 void CDialogColorComposite::LoadPreset(size_t index) {
     const CompositePreset& preset = presets_[index];
     auto& channels = composite_.channels();
+    std::unique_lock lock(frameLock_);
+    // Live, every channel waits again, as many as the preset has.
+    if (live_) {
+        for (CompositeChannel& c : channels) {
+            c.placeholder = true;
+            c.captured.reset();
+            c.image = nullptr;
+        }
+        channels.resize(preset.channels.size(), CompositeChannel::Placeholder(kCompositeWhite));
+    }
     if (preset.channels.size() != channels.size()) return;
     composite_.levels() = {preset.brightness, preset.contrast, preset.gamma};
     composite_.offsetX() = preset.offsetX;
@@ -429,8 +520,15 @@ void CDialogColorComposite::LoadPreset(size_t index) {
         c.levels = {p.brightness, p.contrast, p.gamma};
         c.offsetX = p.offsetX;
         c.offsetY = p.offsetY;
+        c.exposure = {p.autoExposure, p.exposureTime, p.gain};
+        c.inList = true;
+        c.enabled = true;
         c.dyeName = p.dyeName;
     }
+    const std::optional<CompositeExposure> exposure =
+        live_ ? UpdatePendingColourLocked() : std::optional<CompositeExposure>();
+    lock.unlock();
+    ApplyExposure(exposure);
     RefreshList();
     Recompose();
 }

@@ -16,6 +16,7 @@
 #include "app/ProductConfig.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/DyeListDlg.h"
+#include "imaging/multi/composite/PresetManagerDlg.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -141,7 +142,7 @@ TEST_F(CompositeCommandTest, GreyChannelsDyedRedGreenBlueAddIntoOneColourImage) 
     EXPECT_GT(profile_.ReadBinary("ColorComposite", "save").value_or(std::vector<uint8_t>{}).size(), 36u);
     Dye(dialog, 0, kBlueSwatch);
     EXPECT_EQ(pixel[2], 0);
-    ChoosePreset(dialog, {WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    ChoosePreset(dialog, {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN});  // past "Management..."
     EXPECT_EQ(pixel[2], 200);
     EXPECT_EQ(pixel[0], 52);
 
@@ -188,6 +189,50 @@ TEST_F(CompositeCommandTest, TheDyeListEditorDeletesAndAddsDyesInTheUsersFile) {
     EXPECT_EQ(saved->dyes[1].name, "C dye");
     EXPECT_EQ(saved->dyes[1].excitation, 546);
     EXPECT_EQ(saved->dyes[1].emission, 647);
+}
+
+TEST_F(CompositeCommandTest, PresetManagementKeepsTheFirst32PresetsAndRemovesOne) {
+    // A stored list of 40 presets, as another program could write it: the first 32 are kept.
+    std::vector<CompositePreset> forty(40);
+    for (size_t i = 0; i < forty.size(); ++i) {
+        forty[i].name = "Preset " + std::to_string(i + 1);
+        forty[i].channels = {{int32_t(0x0000FF), 50, 50, 50, 0, 0, 0, 0, 0, 0, "Red dye"}};
+    }
+    profile_.WriteBinary("ColorComposite", "save", SerializeCompositePresets(forty));
+    OpenGreys({120});
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
+    ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
+    CDialogColorComposite& dialog = *Shown();
+    const std::vector<CompositePreset> first32(forty.begin(), forty.begin() + kMostPresets);
+    EXPECT_EQ(dialog.presets(), first32);
+
+    // In the management dialog: the last preset removed, OK.
+    size_t listed = 0;
+    {
+        DialogAnswers managing(answers_, [&](wxDialog* shown) {
+            if (!dynamic_cast<CPresetManagerDlg*>(shown)) return int(wxID_CANCEL);
+            return RunOnceShown(shown, [&](wxDialog* managerWindow) {
+                auto& manager = *static_cast<CPresetManagerDlg*>(managerWindow);
+                auto* list = FindControl<wxListCtrl>(&manager, CPresetManagerDlg::kList);
+                listed = size_t(list->GetItemCount());
+                list->SetItemState(long(listed) - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                GuiSettle();
+                ClickControl(manager.FindWindow(CPresetManagerDlg::kRemove));
+                GuiWaitFor([&] { return manager.presets().size() + 1 == listed; });
+                ClickButtonUntilPressed(manager.FindWindow(wxID_OK));
+            });
+        });
+        // "Save..." is greyed with no channel listed, so the first item down is "Management...".
+        ChoosePreset(dialog, {WXK_DOWN, WXK_RETURN});
+        EXPECT_TRUE(GuiWaitFor([&] { return dialog.presets().size() == kMostPresets - 1; },
+                               kGuiLongWaitMilliseconds));
+    }
+    EXPECT_EQ(listed, kMostPresets);
+    const std::vector<CompositePreset> kept(forty.begin(), forty.begin() + kMostPresets - 1);
+    EXPECT_EQ(dialog.presets(), kept);
+    const std::vector<uint8_t> stored =
+        profile_.ReadBinary("ColorComposite", "save").value_or(std::vector<uint8_t>{});
+    EXPECT_EQ(ParseCompositePresets(stored.data(), stored.size()), kept);
 }
 
 }  // namespace composite_command_test

@@ -121,4 +121,38 @@ TEST(ColorCompositeTest, DeepChannelsKeepTheirBitsAndClampStrayData) {
     EXPECT_GT(Pixel(composite.result(), 5, 5)[1], 1000);
 }
 
+TEST(ColorCompositeTest, TintMultipliesEachSampleByItsColourComponent) {
+    // Two pixels of 8-bit samples (blue, green, red), rows padded to 8 bytes.
+    std::vector<uint8_t> rows = {255, 100, 10, 255, 255, 255, 0, 0};
+    TintImage(rows.data(), 2, 1, 8, kWhite);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{255, 100, 10, 255, 255, 255, 0, 0}));
+    TintImage(rows.data(), 2, 1, 8, 0x808080);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{128, 50, 5, 128, 128, 128, 0, 0}));
+    TintImage(rows.data(), 2, 1, 8, kGreen);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{0, 50, 0, 0, 128, 0, 0, 0}));
+
+    // 12-bit samples in 16 bits: 4095 by 128 gives 2055; stray data past the bits ends at 4095.
+    std::vector<uint16_t> deep = {4095, 4095, 65535, 0};
+    TintImage(reinterpret_cast<uint8_t*>(deep.data()), 1, 1, 12, 0xFF8080);
+    EXPECT_EQ(deep, (std::vector<uint16_t>{4095, 2055, 4095, 0}));
+}
+
+TEST(ColorCompositeTest, OnlyTheFirstLivePlaceholderShowsTheLiveFrame) {
+    const DibBuffer frame = AllocateDib(kSide, kSide, 24);
+    std::memset(DibPixels(frame.get()), 200, DibStride(*DibHeader(frame.get())) * kSide);
+    ColorComposite composite;
+    composite.OpenForLive(kSide, kSide);
+    composite.SetLiveFrame(frame.get());
+    composite.channels() = {CompositeChannel::Placeholder(kGreen), CompositeChannel::Placeholder(kBlue)};
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 3, 3), (std::vector<int>{0, 200, 0}));
+
+    // Captured, the first keeps its frame; the second now shows the live one.
+    composite.channels()[0].placeholder = false;
+    composite.channels()[0].image = frame.get();
+    EXPECT_EQ(composite.FirstPlaceholder(), &composite.channels()[1]);
+    composite.Compose();
+    EXPECT_EQ(Pixel(composite.result(), 3, 3), (std::vector<int>{200, 200, 0}));
+}
+
 }  // namespace color_composite_test
