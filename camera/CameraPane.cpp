@@ -28,6 +28,7 @@
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
 #include "camera/levels/CameraHistogramDlg.h"
+#include "camera/levels/CameraPseudoDlg.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
@@ -187,8 +188,8 @@ void CCameraPane::LayoutGroups() {
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     // Driver cameras with a focus motor and no lens controller.
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
-    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
-                       (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
+    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) |
+                       (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
@@ -305,6 +306,8 @@ void CCameraPane::LayoutGroups() {
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
     if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
+    // Driver cameras colour their live image in microscope mode only.
+    if (driverLayout && !astronomy_) addGroup("ids_pdpseudocolor", new CCameraPseudoDlg(groupArea_, context));
     groupArea_->FitInside();
     Layout();
 }
