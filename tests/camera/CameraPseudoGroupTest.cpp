@@ -2,8 +2,13 @@
 // two-colour blend picked in its list colours the frames, and the gradient strip's ramps.
 #include <wx/choice.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "camera/levels/CameraPseudoDlg.h"
 #include "controls/ColorControls.h"
+#include "driver/core/Log.h"
 #include "imaging/analysis/GradientStrip.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
@@ -12,6 +17,7 @@
 namespace {
 
 constexpr int kJetMap = 7;
+constexpr int kDebugLog = 2;
 constexpr int kJetEntry = 8;
 constexpr int kCustomEntry = 1;
 constexpr int32_t kStartAutomatic = 0x0000FF;
@@ -83,8 +89,21 @@ TEST_F(CameraPseudoGroupTest, JetAndTheCustomBlendPickedInTheListColourTheLiveFr
     group->RefreshValues(false);
     EXPECT_EQ(list->GetSelection(), kJetEntry);
 
+    // The driver's log shows the order of the writes.
+    const std::string log = std::string(BuildPath("tests/camera")) + "/pseudo-writes.log";
+    ASSERT_GE(LogOpenFile(log), 0);
+    LogSetLevel(kDebugLog);
     PickChoiceWithKeys(list, kCustomEntry);
+    LogSetLevel(0);
     ASSERT_EQ(list->GetSelection(), kCustomEntry);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t startAt = text.find("pseudo color start = 255");
+    const size_t endAt = text.find("pseudo color end = 4227327");
+    const size_t modeAt = text.find("pseudo color enable = -1");
+    ASSERT_NE(modeAt, std::string::npos) << text;
+    EXPECT_LT(startAt, modeAt);
+    EXPECT_LT(endAt, modeAt);
     int32_t start = 0, end = 0;
     ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_START, &start), 0);
     ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_END, &end), 0);
@@ -93,7 +112,11 @@ TEST_F(CameraPseudoGroupTest, JetAndTheCustomBlendPickedInTheListColourTheLiveFr
     EXPECT_EQ(end, kEndAutomatic);
     EXPECT_EQ(mode, kTwoColourMap);
     EXPECT_TRUE(FindControl<CColorButton>(group, kPseudoStartColor)->IsEnabled());
+    // The camera reporting the automatic colours leaves the buttons on their automatic entries.
+    group->RefreshValues(false);
+    EXPECT_EQ(list->GetSelection(), kCustomEntry);
     EXPECT_EQ(FindControl<CColorButton>(group, kPseudoStartColor)->GetColorRef(), kAutomaticColor);
+    EXPECT_EQ(FindControl<CColorButton>(group, kPseudoEndColor)->GetColorRef(), kAutomaticColor);
     // Pure red to orange: red stays full, blue stays low (stored blue, green, red).
     const std::vector<double> blend = CentreMeans();
     EXPECT_GT(blend[2], blend[0] + kColouredSpread);
