@@ -28,6 +28,7 @@
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
 #include "camera/levels/CameraHistogramDlg.h"
+#include "camera/levels/CameraPseudoDlg.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
@@ -199,13 +200,13 @@ void CCameraPane::LayoutGroups() {
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
     const bool pixelFormatList = driverLayout && state_.caps[CapFormatType] == kFormatTypeList;
-    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (exposure ? 1 : 0) |
-                       (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
+    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) |
+                       (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
                        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
                        (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
-                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 17 : 0);
+                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -335,6 +336,8 @@ void CCameraPane::LayoutGroups() {
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
     if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
+    // Driver cameras colour their live image in microscope mode only.
+    if (driverLayout && !astronomy_) addGroup("ids_pdpseudocolor", new CCameraPseudoDlg(groupArea_, context));
     groupArea_->FitInside();
     Layout();
 }

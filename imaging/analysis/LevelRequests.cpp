@@ -2,6 +2,7 @@
 #include "imaging/analysis/LevelRequests.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "imaging/ops/DibAccess.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr double kAutoLowFraction = 0.005;
 constexpr double kAutoHighFraction = 0.995;
 constexpr int kLuminanceChannel = 4;
+constexpr int kRgbBits = 24;
+constexpr size_t kRgbBytes = 3;
 
 }  // namespace
 
@@ -38,55 +41,95 @@ void FillLevelHistograms(const uint8_t* image, bool colour, LevelHistogramTable&
     }
 }
 
-bool DibApplyRange(uint8_t* image, int low, int high) {
-    if (!image) return false;
-    low = std::clamp(low, 0, kTopLevel);
-    high = std::clamp(high, 0, kTopLevel);
-    if (low > high) std::swap(low, high);
-    if (high == low) ++high;
-    uint8_t map[kLevelBins];
+namespace {
+
+// Each byte's place on the stretch of (low, high).
+void StretchMap(int low, int high, uint8_t map[kLevelBins]) {
     for (int v = 0; v < kLevelBins; ++v)
         map[v] = uint8_t(std::clamp((v - low) * kTopLevel / (high - low), 0, kTopLevel));
+}
+
+// The colour table (palette images) or every pixel's blue, green and red (24 bits) through the map.
+void MapLevels(uint8_t* image, const uint8_t map[kLevelBins]) {
     const BitmapInfoHeader& h = *DibHeader(image);
     if (IsPaletteDepth(h.biBitCount)) {
         DibRgbQuad* table = DibColorTable(image);
         for (uint32_t i = 0; i < DibPaletteEntries(image); ++i)
             table[i] = {map[table[i].blue], map[table[i].green], map[table[i].red], table[i].reserved};
-        return true;
+        return;
     }
-    if (h.biBitCount != 24 && h.biBitCount != 32) return false;
-    const size_t bytes = size_t(h.biBitCount / 8);
     for (uint32_t y = 0; y < DibHeight(h); ++y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
-        for (int x = 0; x < h.biWidth; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[size_t(x) * bytes + size_t(c)] = map[row[size_t(x) * bytes + size_t(c)]];
+        for (size_t i = 0; i < size_t(h.biWidth) * kRgbBytes; ++i)
+            row[i] = map[row[i]];
     }
+}
+
+bool IsRangeDepth(const uint8_t* image) {
+    const int bits = DibHeader(image)->biBitCount;
+    return IsPaletteDepth(bits) || bits == kRgbBits;
+}
+
+}  // namespace
+
+bool DibApplyRange(uint8_t* image, int low, int& high) {
+    if (!image || !IsRangeDepth(image)) return false;
+    low = std::clamp(low, 0, kTopLevel);
+    high = std::clamp(high, 0, kTopLevel);
+    if (low > high) std::swap(low, high);
+    if (high == low) ++high;
+    uint8_t map[kLevelBins];
+    StretchMap(low, high, map);
+    MapLevels(image, map);
     return true;
 }
 
 bool DibAutoRange(uint8_t* image, int* low, int* high) {
-    if (!image) return false;
-    uint32_t counts[kLevelBins];
-    if (!DibHistogram(image, counts, kLuminanceChannel)) return false;
+    if (!image || !IsRangeDepth(image)) return false;
+    // Blue, green and red counts: of the colour-table entries, each once, or of the pixels.
+    uint64_t counts[kRgbBytes][kLevelBins] = {};
     uint64_t total = 0;
-    for (uint32_t c : counts)
-        total += c;
-    uint64_t sum = 0;
-    int lo = 0, hi = kTopLevel;
-    bool lowFound = false;
-    for (int i = 0; i < kLevelBins; ++i) {
-        sum += counts[i];
-        if (!lowFound && double(sum) > double(total) * kAutoLowFraction) {
-            lo = i;
-            lowFound = true;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    if (IsPaletteDepth(h.biBitCount)) {
+        const DibRgbQuad* table = DibColorTable(image);
+        for (uint32_t i = 0; i < DibPaletteEntries(image); ++i, ++total) {
+            ++counts[0][table[i].blue];
+            ++counts[1][table[i].green];
+            ++counts[2][table[i].red];
         }
-        if (double(sum) >= double(total) * kAutoHighFraction) {
-            hi = i;
-            break;
+    } else {
+        for (uint32_t y = 0; y < DibHeight(h); ++y) {
+            const uint8_t* row = DibBits(image) + y * DibStride(h);
+            for (size_t x = 0; x < size_t(h.biWidth); ++x, ++total)
+                for (size_t c = 0; c < kRgbBytes; ++c)
+                    ++counts[c][row[x * kRgbBytes + c]];
         }
     }
+    const auto below = uint64_t(std::floor(double(total) * kAutoLowFraction));
+    const auto above = uint64_t(std::floor(double(total) * kAutoHighFraction));
+    int lo = kTopLevel, hi = kTopLevel;
+    for (const uint64_t* channel : counts) {
+        int channelLow = 0, channelHigh = kTopLevel;
+        bool lowFound = false, highFound = false;
+        uint64_t sum = 0;
+        for (int k = 0; k < kLevelBins; ++k) {
+            sum += channel[k];
+            if (!lowFound && sum > below) {
+                channelLow = k;
+                lowFound = true;
+            }
+            if (sum <= above) {
+                channelHigh = k;
+                highFound = true;
+            }
+        }
+        lo = std::min(lo, channelLow);
+        // A channel with no level under the upper share keeps the full top.
+        hi = std::min(hi, highFound ? channelHigh : kTopLevel);
+    }
+    // Levels that meet stretch as a range one level wide.
+    if (!DibApplyRange(image, lo, hi)) return false;
     if (low) *low = lo;
     if (high) *high = hi;
-    return DibAutoLevel(image, kAutoLowFraction, kAutoHighFraction);
+    return true;
 }

@@ -38,9 +38,10 @@ bool IsGreyLevelImage(const uint8_t* image);
 // The luminance histogram and, for colour images, the red, green and blue ones.
 void FillLevelHistograms(const uint8_t* image, bool colour, LevelHistogramTable& histograms);
 
-// Stretches the levels low to high onto 0 to 255 in place (palette or 24-bit pixels); high is raised
-// by one when it equals low.
-bool DibApplyRange(uint8_t* image, int low, int high);
-// Automatic levels in place (each channel clipped at 0.5 % and 99.5 % of the pixels); the limits of
-// the luminance it used go to low and high.
+// Stretches the levels low to high onto 0 to 255 in place (palette entries or 24-bit pixels); when high
+// equals low the caller's high goes up by one. False for a null image and other depths.
+bool DibApplyRange(uint8_t* image, int low, int& high);
+// Automatic levels in place: each of blue, green and red clipped at 0.5 % and 99.5 % of the pixels (of the
+// colour-table entries for palette images); the lowest low and the lowest high are stretched for all
+// three and returned through low and high.
 bool DibAutoRange(uint8_t* image, int* low, int* high);

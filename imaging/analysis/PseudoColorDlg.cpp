@@ -3,7 +3,6 @@
 
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
-#include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "controls/ColorControls.h"
 #include "imaging/analysis/Colormaps.h"
+#include "imaging/analysis/GradientStrip.h"
 #include "imaging/ops/DibAccess.h"
 #include "platform/lingo/LingoDialog.h"
 
@@ -109,21 +109,8 @@ CPseudoColorDlg::CPseudoColorDlg(wxWindow* parent, DibBuffer& image, PseudoColor
     colours->Add(start_, 0, wxRIGHT, kPseudoGap);
     colours->Add(end_, 0);
     content->Add(colours, 0, wxALL, kPseudoGap);
-    strip_ = new wxWindow(this, kStripId);
+    strip_ = new CPddllGradient(this, kStripId);
     strip_->SetMinSize(FromDIP(kStripSize));
-    strip_->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    strip_->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(strip_);
-        const wxSize size = strip_->GetClientSize();
-        const ColorRamp ramp =
-            BuildColorRamp(map_, std::max(2, size.x), kEightBitTop, uint32_t(start_->GetEffectiveColorRef()),
-                           uint32_t(end_->GetEffectiveColorRef()));
-        dc.Clear();
-        for (size_t x = 0; x < ramp.r.size(); ++x) {
-            dc.SetPen(wxPen(wxColour(ramp.r[x], ramp.g[x], ramp.b[x])));
-            dc.DrawLine(int(x), 0, int(x), size.y);
-        }
-    });
     content->Add(strip_, 0, wxEXPAND | wxALL, kPseudoGap);
     content->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, kPseudoGap);
     SetSizerAndFit(content);
@@ -149,7 +136,7 @@ CPseudoColorDlg::CPseudoColorDlg(wxWindow* parent, DibBuffer& image, PseudoColor
     });
     for (CColorButton* button : {start_, end_})
         button->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) {
-            strip_->Refresh();
+            ShowStrip();
             Preview();
         });
     Bind(
@@ -179,6 +166,13 @@ void CPseudoColorDlg::ApplySelection() {
     map_ = selection > 0 ? selection : kTwoColourMapOfDialog;
     start_->Enable(selection <= 0);
     end_->Enable(selection <= 0);
+    ShowStrip();
+}
+
+void CPseudoColorDlg::ShowStrip() {
+    strip_->colorMap = map_;
+    strip_->leftColor = uint32_t(start_->GetEffectiveColorRef());
+    strip_->rightColor = uint32_t(end_->GetEffectiveColorRef());
     strip_->Refresh();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/picfile/DibLayout.h"
 
 class CColorButton;
+class CPddllGradient;
 class wxChoice;
 
 // Recolours every pixel (or palette entry) in place by its luminance index into a ramp of the map;
@@ -40,6 +41,8 @@ class CPseudoColorDlg : public wxDialog {
 
   private:
     void ApplySelection();
+    // The strip shows the chosen map or the blend of the buttons' colours.
+    void ShowStrip();
     void Preview();
     void OnOK();
     void OnCancel();
@@ -48,7 +51,7 @@ class CPseudoColorDlg : public wxDialog {
     DibBuffer saved_;
     PseudoColorProfile profile_;
     std::function<void()> refresh_;
-    wxWindow* strip_ = nullptr;
+    CPddllGradient* strip_ = nullptr;
     CColorButton* start_ = nullptr;
     CColorButton* end_ = nullptr;
     wxChoice* table_ = nullptr;

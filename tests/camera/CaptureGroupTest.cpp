@@ -65,18 +65,6 @@ class CaptureGroupTest : public PaneCameraFixture {
         return FindControl<T>(group_, id);
     }
 
-    // Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
-    static void PickWithKeys(wxChoice* choice, int entry) {
-        choice->SetFocus();
-        GuiSettle(kGuiStepSettleRounds);
-        wxUIActionSimulator keys;
-        const int steps = entry - choice->GetSelection();
-        for (int i = 0; i < std::abs(steps); ++i) {
-            keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
-            GuiSettle(kGuiStepSettleRounds);
-        }
-    }
-
     CCameraPreviewDlg* group_ = nullptr;
     std::vector<std::pair<uint32_t, bool>> sizes;
     std::vector<int> commands;
@@ -100,7 +88,7 @@ TEST_F(CaptureGroupTest, LiveListShowsTheResolutionsAndAChoiceGoesToTheLiveFrame
     EXPECT_EQ(format->GetString(0), "RGB24");
     ASSERT_FALSE(formats.empty());
 
-    PickWithKeys(live, 0);
+    PickChoiceWithKeys(live, 0);
     ASSERT_EQ(live->GetSelection(), 0) << "the keyboard did not reach the list";
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0], std::make_pair(uint32_t{0}, false));
@@ -177,7 +165,7 @@ TEST_F(CaptureGroupStillTest, StillListShowsTheCameraStillSizesAndSnapNeedsTheSt
     EXPECT_TRUE(pane_->IsIspEnabled());
 
     // A still size chosen by the user goes to the live frame as a still resolution.
-    PickWithKeys(still, 1);
+    PickChoiceWithKeys(still, 1);
     ASSERT_EQ(still->GetSelection(), 1) << "the keyboard did not reach the list";
     EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, bool>>{{1, true}}));
     // Once the camera takes it, the still has the video's size and a grab of the live frame serves.

@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
@@ -13,11 +14,24 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/GuiHarness.h"
+
+// Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
+inline void PickChoiceWithKeys(wxChoice* choice, int entry) {
+    choice->SetFocus();
+    GuiSettle(kGuiStepSettleRounds);
+    wxUIActionSimulator keys;
+    const int steps = entry - choice->GetSelection();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+}
 
 // Steps run from a timer while a modal dialog (and any message box it opens) runs its event loop. A step
 // returns false to be tried again at the next tick.

@@ -50,18 +50,6 @@ class TriggerModelRowsTest : public PaneCameraFixture {
     T* Item(int id) const {
         return FindControl<T>(group_, id);
     }
-    // Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
-    static void PickWithKeys(wxChoice* choice, int entry) {
-        choice->SetFocus();
-        GuiSettle(kGuiStepSettleRounds);
-        wxUIActionSimulator keys;
-        const int steps = entry - choice->GetSelection();
-        for (int i = 0; i < std::abs(steps); ++i) {
-            keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
-            GuiSettle(kGuiStepSettleRounds);
-        }
-    }
-
     CCameraTriggerDlg* group_ = nullptr;
     std::vector<std::pair<uint32_t, bool>> sizes;
     std::vector<int> commands;
@@ -93,7 +81,7 @@ TEST_F(TriggerModelRowsTest, StillSizesGoToTheLiveFrameAndDecideWhetherSnapNeeds
     EXPECT_TRUE(still->IsEnabled());
 
     // A new still size goes to the live frame as a still resolution.
-    PickWithKeys(still, 1);
+    PickChoiceWithKeys(still, 1);
     ASSERT_EQ(still->GetSelection(), 1) << "the keyboard did not reach the list";
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0], std::make_pair(uint32_t{1}, true));

@@ -121,7 +121,9 @@ void CScopeView::RunRangeCommand() {
     const auto fresh = [&saved] { return CopyDib(saved.get()); };
     request.preview = [this, &fresh](RangeRequest& r) {
         DibBuffer copy = fresh();
-        if (copy && DibApplyRange(copy.get(), r.low, r.high)) ShowPreviewImage(std::move(copy));
+        // The dialog's own high stays as typed while the user edits.
+        int high = r.high;
+        if (copy && DibApplyRange(copy.get(), r.low, high)) ShowPreviewImage(std::move(copy));
     };
     request.bestFit = [this, &fresh](RangeRequest& r) {
         DibBuffer copy = fresh();

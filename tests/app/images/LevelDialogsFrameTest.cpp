@@ -213,6 +213,27 @@ TEST_F(LevelDialogsFrameTest, RangeInvertThenOkRecordsOnlyTheRange) {
     EXPECT_EQ(LastStepTitle(view), "Range: 5 255");
 }
 
+// Best Fit on the halves (1200 pixels at 10, 1200 at 200): the clip at 0.5 % finds 10, the one at 99.5 %
+// the level below 200; OK records that range and the halves become black and white.
+TEST_F(LevelDialogsFrameTest, RangeBestFitStretchesTheHalvesAndOkRecordsItsLevels) {
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    bool fitted = false;
+    const auto person = AnswerLevelDialog<CRangeDlg>(answers_, [&fitted, view](wxDialog* dialog) {
+        ClickControl(FindControl(dialog, CRangeDlg::kBestFitId));
+        fitted = GuiWaitFor([view] { return TopLeftSample(view) == 0; });
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Range..."}));
+    EXPECT_TRUE(fitted);
+    EXPECT_EQ(TopLeftSample(view), 0);
+    EXPECT_EQ(LastStepTitle(view), "Range: 10 199");
+    const uint8_t* dib = view->Image();
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    EXPECT_EQ(DibPixels(dib)[DibStride(h) * size_t(h.biHeight - 1) + 3 * 59], 255);
+}
+
 TEST_F(LevelDialogsFrameTest, HistogramDialogCountsLuminanceAndReadsADraggedRange) {
     const std::string path = folder_.File("grey107.png");
     ASSERT_TRUE(cv::imwrite(path, cv::Mat(30, 40, CV_8UC3, cv::Scalar::all(107))));

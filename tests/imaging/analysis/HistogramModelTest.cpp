@@ -246,14 +246,17 @@ TEST(ImageHistogramTest, GreyPicturesGiveOneChannelAndDeepSamplesStayInTheirBins
 
 TEST(LevelRangeTest, StretchesLevelsAndReadsEditTextsAtFullWidth) {
     std::vector<uint8_t> image = RgbImage(2, 1, 10, 130, 250);
-    ASSERT_TRUE(DibApplyRange(image.data(), 10, 250));
+    int high = 250;
+    ASSERT_TRUE(DibApplyRange(image.data(), 10, high));
     const uint8_t* p = image.data() + sizeof(BitmapInfoHeader);
     EXPECT_EQ(p[2], 0);
     EXPECT_EQ(p[1], 127);
     EXPECT_EQ(p[0], 255);
     // Equal levels still stretch: high goes up by one.
     std::vector<uint8_t> flat = RgbImage(1, 1, 100, 101, 99);
-    ASSERT_TRUE(DibApplyRange(flat.data(), 100, 100));
+    high = 100;
+    ASSERT_TRUE(DibApplyRange(flat.data(), 100, high));
+    EXPECT_EQ(high, 101);
     EXPECT_EQ(flat[sizeof(BitmapInfoHeader) + 2], 0);
     EXPECT_EQ(flat[sizeof(BitmapInfoHeader) + 1], 255);
 
@@ -268,6 +271,71 @@ TEST(LevelRangeTest, StretchesLevelsAndReadsEditTextsAtFullWidth) {
         EXPECT_EQ(ParseLevelText(c.text, &value), c.taken) << c.text;
         if (c.taken) EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+// Range edges: equal levels raise the caller's high, the full range changes nothing, other depths refuse.
+TEST(LevelRangeTest, EqualLevelsFullRangeAndRefusedDepths) {
+    std::vector<uint8_t> image = RgbImage(1, 1, 51, 50, 49);
+    int high = 50;
+    ASSERT_TRUE(DibApplyRange(image.data(), 50, high));
+    EXPECT_EQ(high, 51);
+    const uint8_t* p = image.data() + sizeof(BitmapInfoHeader);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 255);
+    std::vector<uint8_t> same = RgbImage(3, 2, 7, 128, 250);
+    const std::vector<uint8_t> before = same;
+    high = 255;
+    ASSERT_TRUE(DibApplyRange(same.data(), 0, high));
+    EXPECT_EQ(same, before);
+    DibBuffer wide = AllocateDib(2, 2, 32);
+    ASSERT_TRUE(wide);
+    int low = 0;
+    EXPECT_FALSE(DibApplyRange(wide.get(), 10, high));
+    EXPECT_FALSE(DibAutoRange(wide.get(), &low, &high));
+    EXPECT_FALSE(DibApplyRange(nullptr, 10, high));
+    EXPECT_FALSE(DibAutoRange(nullptr, &low, &high));
+}
+
+// Automatic levels of 200 pixels (0.5 % is 1 pixel, 99.5 % 199): the channels' low points 10, 20, 30 and
+// high points 200, 220, 250 give low 10 and high 200 for all three.
+TEST(LevelRangeTest, AutoRangeTakesTheLowestLowAndTheLowestHighOfTheChannels) {
+    constexpr int kPixels = 200;
+    std::vector<uint8_t> image = RgbImage(kPixels, 1, 100, 100, 100);
+    uint8_t* p = image.data() + sizeof(BitmapInfoHeader);
+    for (int x : {0, 1})
+        p[3 * x] = 10, p[3 * x + 1] = 20, p[3 * x + 2] = 30;
+    // A lone top pixel lies above 99.5 %: the high point is one level below it.
+    p[3 * (kPixels - 1)] = 201, p[3 * (kPixels - 1) + 1] = 221, p[3 * (kPixels - 1) + 2] = 251;
+    int low = -1, high = -1;
+    ASSERT_TRUE(DibAutoRange(image.data(), &low, &high));
+    EXPECT_EQ(low, 10);
+    EXPECT_EQ(high, 200);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[2], 20 * 255 / 190);
+    EXPECT_EQ(p[3 * 5 + 1], 90 * 255 / 190);
+    // Red 251 and blue 201 lie above the common high.
+    EXPECT_EQ(p[3 * (kPixels - 1) + 2], 255);
+    EXPECT_EQ(p[3 * (kPixels - 1)], 255);
+}
+
+// A grey ramp colour table counts its 256 entries, whatever the pixels hold: low 1, high 253.
+TEST(LevelRangeTest, AutoRangeOfAPaletteCountsTheColourTableEntries) {
+    DibBuffer image = AllocateDib(4, 1, 8);
+    ASSERT_TRUE(image);
+    DibRgbQuad* table = DibColorTable(image.get());
+    for (int i = 0; i < 256; ++i)
+        table[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+    uint8_t* pixels = DibBits(image.get());
+    std::fill(pixels, pixels + 4, uint8_t(200));
+    int low = -1, high = -1;
+    ASSERT_TRUE(DibAutoRange(image.get(), &low, &high));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 253);
+    EXPECT_EQ(table[1].red, 0);
+    EXPECT_EQ(table[127].green, 126 * 255 / 252);
+    EXPECT_EQ(table[253].blue, 255);
+    EXPECT_EQ(pixels[0], 200);
 }
 
 TEST(PseudoColorTest, RedMapKeepsTheLevelInRedAndDeepSamplesStayInTheRamp) {

@@ -1,0 +1,38 @@
+// CameraPseudoDlg.h - the camera pane's live pseudo-colour group: a driver camera colours its live image
+// with a two-colour blend or one of the colour maps, previewed in a gradient strip.
+#pragma once
+
+#include "camera/CameraGroup.h"
+
+class CColorButton;
+class CPddllGradient;
+class wxChoice;
+
+enum CameraPseudoId : int {
+    kPseudoMode = 1143,
+    kPseudoEndColor = 1397,
+    kPseudoStartColor = 1349,
+    kPseudoPreview = 1333,
+};
+
+class CCameraPseudoDlg : public CCameraBaseDlg {
+  public:
+    CCameraPseudoDlg(wxWindow* parent, const CameraGroupContext& context);
+
+    void InitControls() override;
+    void UpdateControls() override;
+    void RefreshValues(bool) override;
+
+    const CPddllGradient* Preview() const { return preview_; }
+
+  private:
+    bool Served() const { return State().captureHandle && DriverCamera(); }
+    void PickedColor(bool start);
+    void ModeChosen(int entry);
+    void ShowPreview(int map);
+
+    wxChoice* mode_ = nullptr;
+    CColorButton* start_ = nullptr;
+    CColorButton* end_ = nullptr;
+    CPddllGradient* preview_ = nullptr;
+};
