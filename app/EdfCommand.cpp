@@ -8,6 +8,7 @@
 
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
+#include "app/images/TemporaryImage.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
@@ -59,8 +60,11 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
             if (ActiveChildIsLive(main)) return;
             std::vector<EdfCandidate> candidates;
             std::vector<double> resolutions;
+            // The result is temporary only when every candidate is.
+            bool temporary = true;
             for (CScopeView* view : ScopeViewList()) {
                 if (!GivesEdfSource(view)) continue;
+                temporary = temporary && IsTemporaryImage(view);
                 const double resolution = view->Layers().calibration.resolution;
                 resolutions.push_back(resolution);
                 candidates.push_back({EdfSourceName(view), [view] { return view->Image(); }, resolution});
@@ -80,8 +84,10 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
                 images.push_back(image);
             EdfProgressDlg progress(
                 &main, std::move(images), wizard.Method(), wizard.Alignment(), wizard.Params(),
-                {[&frames, resolution](DibBuffer result) {
-                     CScopeView* view = frames.NewCapturedImageFrame(std::move(result), {}, resolution);
+                {[&frames, resolution, temporary](DibBuffer result) {
+                     CScopeView* view = temporary
+                                            ? frames.NewCapturedImageFrame(std::move(result), {}, resolution)
+                                            : frames.NewImageFrame(std::move(result));
                      if (view && resolution >= kSmallestResolution) view->SetResolution(resolution);
                  },
                  {}});
