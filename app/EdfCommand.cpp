@@ -8,12 +8,12 @@
 
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
-#include "app/images/TemporaryImage.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
@@ -44,6 +44,13 @@ bool ActiveChildIsLive(wxFrame& main) {
 }
 
 }  // namespace
+
+CScopeView* OpenEdfResult(ImageFrames& frames, DibBuffer result, bool temporary, double resolution) {
+    CScopeView* view = temporary ? frames.NewCapturedImageFrame(std::move(result), {}, resolution)
+                                 : frames.NewImageFrame(std::move(result));
+    if (view && resolution >= kSmallestResolution) view->SetResolution(resolution);
+    return view;
+}
 
 void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
@@ -82,15 +89,12 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
             std::vector<const uint8_t*> images;
             for (uint8_t* image : wizard.ChosenImages())
                 images.push_back(image);
-            EdfProgressDlg progress(
-                &main, std::move(images), wizard.Method(), wizard.Alignment(), wizard.Params(),
-                {[&frames, resolution, temporary](DibBuffer result) {
-                     CScopeView* view = temporary
-                                            ? frames.NewCapturedImageFrame(std::move(result), {}, resolution)
-                                            : frames.NewImageFrame(std::move(result));
-                     if (view && resolution >= kSmallestResolution) view->SetResolution(resolution);
-                 },
-                 {}});
+            EdfProgressDlg progress(&main, std::move(images), wizard.Method(), wizard.Alignment(),
+                                    wizard.Params(),
+                                    {[&frames, resolution, temporary](DibBuffer result) {
+                                         OpenEdfResult(frames, std::move(result), temporary, resolution);
+                                     },
+                                     {}});
             progress.ShowModal();
         },
         kCmdFocusStack);

@@ -7,11 +7,11 @@
 #include "app/MainFrame.h"
 #include "app/images/BatchSave.h"
 #include "app/images/ScopeFrame.h"
-#include "app/images/TemporaryImage.h"
 #include "app/images/WindowsDlg.h"
 #include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 

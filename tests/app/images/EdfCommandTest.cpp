@@ -17,7 +17,6 @@
 #include "app/EdfCommand.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
-#include "app/images/TemporaryImage.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "platform/framehub/Framehub.h"
@@ -27,6 +26,7 @@
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
@@ -40,15 +40,6 @@ cv::Mat PictureOf(CScopeView* view) {
     cv::Mat picture;
     cv::flip(rows, picture, 0);
     return picture;
-}
-
-// A 24-bit bottom-up picture block of a BGR picture.
-DibBuffer DibOf(const cv::Mat& picture) {
-    DibBuffer dib = AllocateDib(picture.cols, picture.rows, 24);
-    const BitmapInfoHeader& h = *DibHeader(dib.get());
-    cv::Mat rows(picture.rows, picture.cols, CV_8UC3, DibPixels(dib.get()), DibStride(h));
-    cv::flip(picture, rows, 0);
-    return dib;
 }
 
 class EdfCommandTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 // TemporaryImage.cpp - the test for a temporary image.
-#include "app/images/TemporaryImage.h"
+#include "view/TemporaryImage.h"
 
 #include "view/ScopeView.h"
 
