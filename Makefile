@@ -3,6 +3,7 @@ JOBS     ?= $(shell nproc)
 BUILD    ?= build
 RELEASE  ?= build-release
 FUZZ     ?= build-fuzz
+TSAN     ?= build-tsan
 # Seconds each fuzz target runs.
 FUZZ_SECONDS ?= 30
 GENERATE  = cmake -S . -G Ninja -Wno-dev
@@ -17,7 +18,7 @@ CXX = clang++-16
 endif
 CONFIGURED_CXX = $(shell sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
 
-.PHONY: deps hooks build test check style-check release bench fuzz format clean
+.PHONY: deps hooks build test check style-check release bench fuzz tsan format clean
 
 deps: hooks
 	bash scripts/install-deps.sh
@@ -76,8 +77,16 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
 	bash fuzz/run.sh $(FUZZ)/bin $(FUZZ_SECONDS)
 
+# The focus-stacking engine and its worker threads under ThreadSanitizer, in a build of their own.
+tsan: deps
+	@[ -f $(TSAN)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+		-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+	cmake --build $(TSAN) -j $(JOBS) --target vireon_multi_tests
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" $(TSAN)/bin/vireon_multi_tests --gtest_filter='Edf*'
+
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(FUZZ)
+	rm -rf $(BUILD) $(RELEASE) $(FUZZ) $(TSAN)

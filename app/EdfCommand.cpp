@@ -13,6 +13,7 @@
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ bool ActiveChildIsLive(wxFrame& main) {
 
 }  // namespace
 
+CScopeView* OpenEdfResult(ImageFrames& frames, DibBuffer result, bool temporary, double resolution) {
+    CScopeView* view = temporary ? frames.NewCapturedImageFrame(std::move(result), {}, resolution)
+                                 : frames.NewImageFrame(std::move(result));
+    if (view && resolution >= kSmallestResolution) view->SetResolution(resolution);
+    return view;
+}
+
 void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
         wxEVT_UPDATE_UI,
@@ -59,8 +67,11 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
             if (ActiveChildIsLive(main)) return;
             std::vector<EdfCandidate> candidates;
             std::vector<double> resolutions;
+            // The result is temporary only when every candidate is.
+            bool temporary = true;
             for (CScopeView* view : ScopeViewList()) {
                 if (!GivesEdfSource(view)) continue;
+                temporary = temporary && IsTemporaryImage(view);
                 const double resolution = view->Layers().calibration.resolution;
                 resolutions.push_back(resolution);
                 candidates.push_back({EdfSourceName(view), [view] { return view->Image(); }, resolution});
@@ -78,13 +89,12 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
             std::vector<const uint8_t*> images;
             for (uint8_t* image : wizard.ChosenImages())
                 images.push_back(image);
-            EdfProgressDlg progress(
-                &main, std::move(images), wizard.Method(), wizard.Alignment(), wizard.Params(),
-                {[&frames, resolution](DibBuffer result) {
-                     CScopeView* view = frames.NewCapturedImageFrame(std::move(result), {}, resolution);
-                     if (view && resolution >= kSmallestResolution) view->SetResolution(resolution);
-                 },
-                 {}});
+            EdfProgressDlg progress(&main, std::move(images), wizard.Method(), wizard.Alignment(),
+                                    wizard.Params(),
+                                    {[&frames, resolution, temporary](DibBuffer result) {
+                                         OpenEdfResult(frames, std::move(result), temporary, resolution);
+                                     },
+                                     {}});
             progress.ShowModal();
         },
         kCmdFocusStack);

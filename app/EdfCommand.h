@@ -1,10 +1,11 @@
 // EdfCommand.h - the main frame's focus-stacking command over the open images.
 #pragma once
 
-#include <cmath>
-#include <vector>
+#include "imaging/multi/stacking/CommonResolution.h"
+#include "platform/picfile/DibLayout.h"
 
 class wxFrame;
+class CScopeView;
 class ImageFrames;
 class Profile;
 
@@ -13,11 +14,6 @@ class Profile;
 // new image window, calibrated when every open candidate has the same calibration.
 void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile);
 
-// The calibration of a result fused from images of these calibrations (pixels per metre): the
-// first when all are exactly equal, else 0.
-inline double CommonEdfResolution(const std::vector<double>& resolutions) {
-    if (resolutions.empty()) return 0;
-    for (double r : resolutions)
-        if (std::isnan(r) || r != resolutions.front()) return 0;
-    return resolutions.front();
-}
+// Opens a fused result in a new image window: temporary when the flag is set, calibrated when the
+// resolution is not vanishingly small. Null when no window could be made.
+CScopeView* OpenEdfResult(ImageFrames& frames, DibBuffer result, bool temporary, double resolution);

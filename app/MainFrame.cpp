@@ -215,6 +215,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 CMainFrame::~CMainFrame() {
     if (!state_.astronomy()) UnbindImageDatabase();
     GetViewEnvironment().openNewImage = nullptr;
+    GetViewEnvironment().openResultImage = nullptr;
     GetViewEnvironment().browseFolder = nullptr;
     GetViewEnvironment().openCompare = nullptr;
     GetViewEnvironment().addRecentFile = nullptr;

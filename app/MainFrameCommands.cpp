@@ -227,6 +227,9 @@ void CMainFrame::BindImageCommands() {
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;
     environment.openNewImage = [this](DibBuffer image) { imageFrames_->NewImageFrame(std::move(image)); };
+    environment.openResultImage = [this](DibBuffer image, bool temporary, double pixelsPerMetre) {
+        OpenEdfResult(*imageFrames_, std::move(image), temporary, pixelsPerMetre);
+    };
     environment.openCompare = [this](std::vector<CScopeView*> sources) {
         OpenCompareFrame(this, std::move(sources));
     };

@@ -11,6 +11,7 @@
 #include "commands/CommandNames.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ constexpr int kWindowsDialog = 171;
 CScopeView* FrameView(wxMDIChildFrame* frame) {
     auto* scope = dynamic_cast<CScopeFrame*>(frame);
     return scope ? scope->View() : nullptr;
-}
-
-// A still image that came from a capture and was neither named by the user nor written to a file.
-bool IsTemporaryImage(CScopeView* view) {
-    if (!view || view->IsLive() || !view->HasImage()) return false;
-    const ImageDocument& document = view->Document();
-    return document.IsCaptured() && !document.NameChanged() && !document.IsFileBacked();
 }
 
 // Closes one modified frame as the answer says: saved first for Yes, unasked for No; with no

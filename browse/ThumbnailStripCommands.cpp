@@ -14,6 +14,7 @@
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"
 #include "files/TextServices.h"
+#include "imaging/multi/stacking/CommonResolution.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "imaging/multi/stitch/StitchWizard.h"
@@ -22,6 +23,7 @@
 #include "platform/pixwork/Pixwork.h"
 #include "records/ReportTemplates.h"
 #include "view/ScopeView.h"
+#include "view/TemporaryImage.h"
 #include "view/ViewEnvironment.h"
 
 namespace {
@@ -432,7 +434,12 @@ void CThumbnailView::RunEdf() {
     const std::vector<CScopeView*> set = EdfSet();
     const BitmapInfoHeader& first = *DibHeader(set[0]->Image());
     std::vector<const uint8_t*> images;
+    std::vector<double> resolutions;
+    // The result is temporary only when every image of the set is.
+    bool temporary = true;
     for (CScopeView* view : set) {
+        temporary = temporary && IsTemporaryImage(view);
+        resolutions.push_back(view->Layers().calibration.resolution);
         const BitmapInfoHeader& h = *DibHeader(view->Image());
         // The engine reads every image at the first one's size: another size is refused here.
         if (h.biWidth != first.biWidth || DibHeight(h) != DibHeight(first)) {
@@ -454,13 +461,13 @@ void CThumbnailView::RunEdf() {
                          }};
     EdfWizard wizard(wxGetTopLevelParent(this), kEdfFromStrip, std::move(settings));
     if (!wizard.Run()) return;
-    EdfProgressDlg progress(wxGetTopLevelParent(this), std::move(images), wizard.Method(), wizard.Alignment(),
-                            wizard.Params(),
-                            {[](DibBuffer result) {
-                                 if (GetViewEnvironment().openNewImage)
-                                     GetViewEnvironment().openNewImage(std::move(result));
-                             },
-                             {}});
+    EdfProgressDlg progress(
+        wxGetTopLevelParent(this), std::move(images), wizard.Method(), wizard.Alignment(), wizard.Params(),
+        {[temporary, resolution = CommonEdfResolution(resolutions)](DibBuffer result) {
+             if (GetViewEnvironment().openResultImage)
+                 GetViewEnvironment().openResultImage(std::move(result), temporary, resolution);
+         },
+         {}});
     progress.ShowModal();
 }
 

@@ -63,6 +63,9 @@ struct ViewEnvironment {
                    int bitsPerSample) = nullptr;
     // Opens an image in a new image frame; the image is freed when there is no frame.
     std::function<void(DibBuffer)> openNewImage;
+    // Opens a result made from other images: temporary when all of them were, calibrated with their
+    // common calibration (pixels per metre; 0 for none).
+    std::function<void(DibBuffer, bool temporary, double pixelsPerMetre)> openResultImage;
     // Opens a comparison frame of these views (the first is the one compared with the others).
     std::function<void(std::vector<CScopeView*>)> openCompare;
     // Shows the rulers' menu of units and grids at a screen point; null while no main frame is there.

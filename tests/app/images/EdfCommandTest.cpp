@@ -1,5 +1,5 @@
 // EdfCommandTest.cpp - tests that "ED&F..." over open images walks its wizard and opens the fused
-// image, sharp in every band and calibrated when the sources agree.
+// image, sharp in every band, calibrated when the sources agree and temporary when they all are.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -26,6 +26,7 @@
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
@@ -68,12 +69,13 @@ class EdfCommandTest : public ::testing::Test {
 
     // Opens the pictures as files, each calibrated as given (0: left uncalibrated).
     void OpenSlices(const std::vector<cv::Mat>& slices, const std::vector<double>& resolutions) {
+        const size_t before = ScopeViewList().size();
         for (size_t i = 0; i < slices.size(); ++i) {
             const std::string path = folder_.File("slice" + std::to_string(i) + ".png");
             ASSERT_TRUE(cv::imwrite(path, slices[i]));
             main_->imageFrames().OpenPath(path);
             GuiSettle();
-            ASSERT_EQ(ScopeViewList().size(), i + 1);
+            ASSERT_EQ(ScopeViewList().size(), before + i + 1);
             if (resolutions[i] > 0) ScopeViewList().back()->SetResolution(resolutions[i]);
         }
     }
@@ -91,6 +93,13 @@ class EdfCommandTest : public ::testing::Test {
         ASSERT_TRUE(GuiWaitFor([&] { return wizard.selectPage()->Chosen().size() >= 2; }));
     }
 
+    // Shows the pictures as captured images, as a camera's snapshots arrive.
+    void ShowCaptured(const std::vector<cv::Mat>& slices) {
+        for (const cv::Mat& slice : slices)
+            ASSERT_NE(main_->imageFrames().NewCapturedImageFrame(DibOf(slice), {}), nullptr);
+        GuiSettle();
+    }
+
     AppState state_;
     MemoryProfile profile_;
     CMainFrame* main_ = nullptr;
@@ -106,8 +115,22 @@ TEST_F(EdfCommandTest, FocusSeriesFusesIntoASharpCalibratedImageWindow) {
     ASSERT_NE(fused, nullptr);
     EXPECT_GE(WorstBandSharpness(PictureOf(fused), sharp), 0.8);
     EXPECT_EQ(fused->Layers().calibration.resolution, 1000.0);
+    EXPECT_FALSE(IsTemporaryImage(fused));
     EXPECT_EQ(profile_.GetInt("Edf", "Method", -1), 0);
     EXPECT_TRUE(SaveWindowShot(main_, "edf-fused.png"));
+}
+
+TEST_F(EdfCommandTest, TheResultIsTemporaryOnlyWhenEverySourceIs) {
+    const auto slices = Slices(TexturedPicture(256, 192));
+    ShowCaptured({slices[0], slices[1], slices[2]});
+    CScopeView* fused = FuseOpenImages({AddAll, EdfNext, EdfNext, EdfNext});
+    ASSERT_NE(fused, nullptr);
+    EXPECT_TRUE(IsTemporaryImage(fused));
+
+    OpenSlices({slices[3]}, {0.0});
+    fused = FuseOpenImages({AddAll, EdfNext, EdfNext, EdfNext});
+    ASSERT_NE(fused, nullptr);
+    EXPECT_FALSE(IsTemporaryImage(fused));
 }
 
 TEST_F(EdfCommandTest, DifferentCalibrationsLeaveTheResultUncalibrated) {

@@ -25,6 +25,7 @@
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/records/reports/ReportFixture.h"
 #include "view/ExportOptionsDlg.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
@@ -430,12 +431,16 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
     } engine;
     StartMainFrame();
     const auto slices = focus_series::Slices(focus_series::TexturedPicture(256, 192));
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string path = folder_.File("slice" + std::to_string(i) + ".png");
-        ASSERT_TRUE(cv::imwrite(path, slices[i]));
-        main_->imageFrames().OpenPath(path);
-        GuiSettle();
+    // Three calibrated snapshots fused; an image from a file is there but not chosen.
+    for (size_t i = 0; i < 3; ++i) {
+        CScopeView* snapshot = main_->imageFrames().NewCapturedImageFrame(focus_series::DibOf(slices[i]), {});
+        ASSERT_NE(snapshot, nullptr);
+        snapshot->SetResolution(1000.0);
     }
+    const std::string path = folder_.File("slice3.png");
+    ASSERT_TRUE(cv::imwrite(path, slices[3]));
+    main_->imageFrames().OpenPath(path);
+    GuiSettle();
     ASSERT_EQ(ScopeViewList().size(), 4u);
     CThumbnailView* view = OpenStrip();
     ASSERT_NE(view, nullptr);
@@ -450,10 +455,13 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
         WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { EXPECT_TRUE(StripChoose(view, "EDF...")); });
     }
     ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 5; }, 60000));
-    const BitmapInfoHeader& fused = *DibHeader(ScopeViewList().back()->Image());
+    CScopeView* result = ScopeViewList().back();
+    const BitmapInfoHeader& fused = *DibHeader(result->Image());
     EXPECT_EQ(fused.biWidth, 256);
     EXPECT_EQ(DibHeight(fused), 192u);
     EXPECT_EQ(fused.biBitCount, 24);
+    EXPECT_EQ(result->Layers().calibration.resolution, 1000.0);
+    EXPECT_TRUE(IsTemporaryImage(result));
 }
 
 TEST_F(ThumbnailStripTest, StitchJoinsTwoOverlappingThumbnailsIntoTheScene) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/picfile/DibLayout.h"
+
 namespace focus_series {
 
 constexpr double kBlurSigma = 3.0;
@@ -25,6 +27,15 @@ inline cv::Mat TexturedPicture(int width, int height) {
     cv::addWeighted(fine, 1.6, coarse, 2.0, -1.8 * 128, picture);
     cv::normalize(picture, picture, 40, 190, cv::NORM_MINMAX);
     return picture;
+}
+
+// A slice as a 24-bit bottom-up picture block, as a camera's snapshot arrives.
+inline DibBuffer DibOf(const cv::Mat& picture) {
+    DibBuffer dib = AllocateDib(picture.cols, picture.rows, 24);
+    const BitmapInfoHeader& h = *DibHeader(dib.get());
+    cv::Mat rows(picture.rows, picture.cols, CV_8UC3, DibPixels(dib.get()), DibStride(h));
+    cv::flip(picture, rows, 0);
+    return dib;
 }
 
 inline int BandTop(int band, int height) {
