@@ -264,13 +264,13 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
         TypeIntoItem(grid, "Sample", "Ann");
         ClickButton(dialog, wxID_OK);
     });
-    std::unique_ptr<wxMenu> menu = strip->BuildContextMenu();
-    const int insert = menu->FindItem("Insert into Database...");
-    ASSERT_NE(insert, wxNOT_FOUND);
-    ASSERT_TRUE(menu->IsEnabled(insert));
-    wxCommandEvent choose(wxEVT_MENU, insert);
-    choose.SetEventObject(menu.get());
-    strip->ProcessWindowEvent(choose);
+    // A right click on a selected thumbnail keeps the selection; the item is chosen from its menu.
+    const std::vector<int> keys = PopupMenuKeys(strip->BuildContextMenu().get(), {"Insert into Database..."});
+    ASSERT_FALSE(keys.empty());
+    const wxRect first = strip->CellRect(0);
+    ASSERT_TRUE(RightClickAndType(
+        strip, strip->ClientToScreen(strip->CalcScrolledPosition(first.GetPosition() + first.GetSize() / 2)),
+        keys));
     ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "2\n"; },
                            kGuiLongWaitMilliseconds));
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "4\n");
