@@ -265,7 +265,10 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
         ClickButton(dialog, wxID_OK);
     });
     // A right click on a selected thumbnail keeps the selection; the item is chosen from its menu.
-    const std::vector<int> keys = PopupMenuKeys(strip->BuildContextMenu().get(), {"Insert into Database..."});
+    // The menu asks the windows above which items work before it shows; the keys pass over the greyed ones.
+    std::unique_ptr<wxMenu> menu = strip->BuildContextMenu();
+    menu->UpdateUI(strip->GetEventHandler());
+    const std::vector<int> keys = PopupMenuKeys(menu.get(), {"Insert into Database..."});
     ASSERT_FALSE(keys.empty());
     const wxRect first = strip->CellRect(0);
     ASSERT_TRUE(RightClickAndType(
