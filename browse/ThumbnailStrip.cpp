@@ -59,9 +59,14 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     for (int id : {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete,
                    kCmdSelectAll, kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath,
                    kCmdBrowseContainingFolder, kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare,
-                   kCmdStitch, kCmdHdr, kCmdFocusStack, kCmdCurrentReport, kCmdInsertDatabase})
+                   kCmdStitch, kCmdHdr, kCmdFocusStack, kCmdCurrentReport, kCmdInsertDatabase}) {
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
+        // The popup menu asks before it shows; the frames above would answer for their own views.
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& event) { event.Enable(CanRunStripCommand(event.GetId())); }, id);
+    }
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& event) { RunReportTemplate(event.GetId()); },
         kCmdFirstReportTemplate, kCmdLastReportTemplate);

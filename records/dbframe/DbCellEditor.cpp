@@ -4,7 +4,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -43,6 +45,18 @@ std::optional<OdbcTimestamp> ReadTypedDate(const std::string& text, DbColumnType
     const int read = std::sscanf(values[0].c_str(), "%d-%d-%d %d:%d:%d", &stamp.year, &stamp.month,
                                  &stamp.day, &stamp.hour, &stamp.minute, &stamp.second);
     if (read < 3) return std::nullopt;
+    return stamp;
+}
+
+// The moment the pickers show, the time of day from the time picker when there is one.
+std::optional<OdbcTimestamp> PickedMoment(const wxDatePickerCtrl* date, const wxTimePickerCtrl* time) {
+    const wxDateTime day = date->GetValue();
+    if (!day.IsValid()) return std::nullopt;
+    OdbcTimestamp stamp;
+    stamp.year = day.GetYear();
+    stamp.month = int(day.GetMonth()) + 1;
+    stamp.day = day.GetDay();
+    if (time) time->GetTime(&stamp.hour, &stamp.minute, &stamp.second);
     return stamp;
 }
 
@@ -112,6 +126,8 @@ void CDbCellEditor::Begin(long row, int subItem) {
     const DbColumn& column = db->Columns()[size_t(index)];
     if (m_pEditor) m_pEditor->Destroy();
     m_pEditor = nullptr;
+    m_pDate = nullptr;
+    m_pTime = nullptr;
     m_nEditRow = row;
     m_nEditColumn = subItem;
     const wxString text = m_list->GetItemText(row, subItem);
@@ -121,7 +137,9 @@ void CDbCellEditor::Begin(long row, int subItem) {
     cell.SetPosition(m_rows->ScreenToClient(m_list->ClientToScreen(cell.GetPosition())));
     const std::vector<std::string> list =
         IsEnumerableDbType(column.type) ? SplitValueList(column.valueList) : std::vector<std::string>();
-    if (column.type == DbType::kBool) {
+    if (column.type == DbType::kTimestamp || column.type == DbType::kDate) {
+        m_pEditor = MakeDateEditor(cell, text, column.type);
+    } else if (column.type == DbType::kBool) {
         auto* choice = new wxChoice(m_rows, wxID_ANY, cell.GetPosition(), cell.GetSize());
         choice->Append(DbText("ids_true"));
         choice->Append(DbText("ids_false"));
@@ -144,14 +162,54 @@ void CDbCellEditor::Begin(long row, int subItem) {
         m_pEditor = edit;
     }
     m_pEditor->SetFont(m_list->GetFont());
+    BindEditorKeys();
+    BindLeaving(m_pEditor);
+    if (m_pDate)
+        m_pDate->SetFocus();
+    else
+        m_pEditor->SetFocus();
+}
+
+wxWindow* CDbCellEditor::MakeDateEditor(const wxRect& cell, const wxString& text, DbColumnType type) {
+    auto* panel = new wxPanel(m_rows, wxID_ANY, cell.GetPosition(), cell.GetSize());
+    // A text that is no date opens the editor on now.
+    wxDateTime value = wxDateTime::Now();
+    if (const auto stamp = ReadTypedDate(DbTrimmedText(text), type))
+        value.Set(wxDateTime::wxDateTime_t(stamp->day), wxDateTime::Month(stamp->month - 1), stamp->year,
+                  wxDateTime::wxDateTime_t(stamp->hour), wxDateTime::wxDateTime_t(stamp->minute),
+                  wxDateTime::wxDateTime_t(stamp->second));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_pDate = new wxDatePickerCtrl(panel, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
+                                   wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    row->Add(m_pDate, 1, wxEXPAND);
+    if (type == DbType::kTimestamp) {
+        m_pTime = new wxTimePickerCtrl(panel, wxID_ANY, value);
+        row->Add(m_pTime, 1, wxEXPAND);
+    }
+    panel->SetSizer(row);
+    // A narrow cell still shows the whole date and time.
+    panel->SetSize(
+        wxSize(std::max(cell.width, row->GetMinSize().x), std::max(cell.height, row->GetMinSize().y)));
+    panel->Layout();
+    return panel;
+}
+
+void CDbCellEditor::BindEditorKeys() {
     m_pEditor->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& key) {
-        if (key.GetKeyCode() != WXK_ESCAPE) {
-            key.Skip();
+        const int code = key.GetKeyCode();
+        if (code == WXK_ESCAPE) {
+            m_frame.CallAfter([this] { End(false); });
             return;
         }
-        m_frame.CallAfter([this] { End(false); });
+        // The picker sees Enter as well, so that a typed date is taken before the edit ends.
+        key.Skip();
+        const bool enter = code == WXK_RETURN || code == WXK_NUMPAD_ENTER;
+        if (enter && m_pDate) m_frame.CallAfter([this] { End(true); });
     });
-    m_pEditor->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& focus) {
+}
+
+void CDbCellEditor::BindLeaving(wxWindow* window) {
+    window->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& focus) {
         focus.Skip();
         // Leaving for a window outside the list writes the value; where the focus went is known once
         // the change is over.
@@ -163,7 +221,8 @@ void CDbCellEditor::Begin(long row, int subItem) {
             if (!next) End(true);
         });
     });
-    m_pEditor->SetFocus();
+    for (wxWindow* child : window->GetChildren())
+        BindLeaving(child);
 }
 
 void CDbCellEditor::End(bool commit) {
@@ -176,7 +235,12 @@ void CDbCellEditor::End(bool commit) {
         const wxString cellText = m_list->GetItemText(m_nEditRow, m_nEditColumn);
         DbInsertValue value;
         bool changed = false;
-        if (auto* choice = dynamic_cast<wxChoice*>(m_pEditor)) {
+        if (m_pDate) {
+            value.stamp = PickedMoment(m_pDate, m_pTime);
+            changed = value.stamp && wxString::FromUTF8(FormatDbFieldText(column.type, std::nullopt,
+                                                                          value.stamp, DbDecimalsSetting(),
+                                                                          DbDateFormatSetting())) != cellText;
+        } else if (auto* choice = dynamic_cast<wxChoice*>(m_pEditor)) {
             value.flag = choice->GetSelection() == 0;
             changed = DbText(value.flag ? "ids_true" : "ids_false") != cellText;
         } else {
@@ -185,16 +249,6 @@ void CDbCellEditor::End(bool commit) {
                                        : dynamic_cast<wxTextCtrl*>(m_pEditor)->GetValue();
             value.text = DbTrimmedText(typed);
             changed = wxString::FromUTF8(value.text) != cellText;
-            if (changed && (column.type == DbType::kTimestamp || column.type == DbType::kDate)) {
-                value.stamp = ReadTypedDate(value.text, column.type);
-                if (!value.stamp) {
-                    changed = false;
-                    m_frame.CallAfter([this] {
-                        wxMessageBox(DbText("ids_inputv"), wxTheApp->GetAppDisplayName(),
-                                     wxOK | wxICON_WARNING, &m_frame);
-                    });
-                }
-            }
         }
         std::string shown;
         if (changed && UpdateCell(m_nEditRow, m_nEditColumn, value, shown))
@@ -203,6 +257,8 @@ void CDbCellEditor::End(bool commit) {
     m_pEditor->Hide();
     wxWindow* editor = m_pEditor;
     m_pEditor = nullptr;
+    m_pDate = nullptr;
+    m_pTime = nullptr;
     editor->Destroy();
     m_nEditRow = -1;
     m_nEditColumn = -1;

@@ -2,7 +2,9 @@
 // editor over it, Enter or leaving it writes a changed value, Escape drops it.
 #pragma once
 
+#include <wx/datectrl.h>
 #include <wx/listctrl.h>
+#include <wx/timectrl.h>
 
 #include <string>
 
@@ -22,6 +24,9 @@ class CDbCellEditor {
     wxWindow* Editor() const { return m_pEditor; }
     // The list's own window of rows, which takes the clicks.
     wxWindow* RowWindow() const { return m_rows; }
+    // The pickers of a date or timestamp cell's editor (the time only for timestamps), else null.
+    wxDatePickerCtrl* DatePicker() const { return m_pDate; }
+    wxTimePickerCtrl* TimePicker() const { return m_pTime; }
 
   private:
     void OnLeftDown(wxMouseEvent& event);
@@ -29,11 +34,19 @@ class CDbCellEditor {
     void OnRightDown(wxMouseEvent& event);
     // Writes the value of a cell; true with the text the cell shows then.
     bool UpdateCell(long row, int subItem, const DbInsertValue& value, std::string& shown);
+    // The editor of a date or timestamp cell: a date picker, and a time picker beside it for timestamps.
+    wxWindow* MakeDateEditor(const wxRect& cell, const wxString& text, DbColumnType type);
+    // Ends the edit on Enter and drops it on Escape, whichever of the editor's windows has the keys.
+    void BindEditorKeys();
+    // Leaving the editor for a window outside the list writes the value.
+    void BindLeaving(wxWindow* window);
 
     CDbFrame& m_frame;
     wxListCtrl* m_list;
     wxWindow* m_rows;
     wxWindow* m_pEditor = nullptr;
+    wxDatePickerCtrl* m_pDate = nullptr;
+    wxTimePickerCtrl* m_pTime = nullptr;
     long m_nEditRow = -1;
     int m_nEditColumn = -1;
     bool m_bEditEnding = false;

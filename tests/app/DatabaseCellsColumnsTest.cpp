@@ -1,6 +1,7 @@
 // DatabaseCellsColumnsTest.cpp - the record list's row and header menus in the real main frame against
 // the private PostgreSQL and MariaDB servers: a file cell opened, saved, replaced and deleted, and user
-// columns added, indexed, unindexed and deleted, read back by the servers' own clients.
+// columns added, indexed, unindexed and deleted, and a timestamp cell changed with its date-time picker, read
+// back by the servers' own clients.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
@@ -10,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
+#include "records/dbframe/DbCellEditor.h"
 #include "records/dbframe/DbColumnDlg.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
@@ -41,6 +44,7 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
         AddFixedDbColumns(columns);
         columns.push_back(TestDbColumn("Sample", DbType::kText));
         columns.push_back(TestDbColumn("Attachment", DbType::kFile));
+        columns.push_back(TestDbColumn("Taken", DbType::kTimestamp));
         ASSERT_FALSE(CreateDbSchema(made, columns));
         std::vector<DbNotice> notices;
         ASSERT_TRUE(made.Initialize(notices));
@@ -48,10 +52,11 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
         std::vector<DbImageFile> images(1);
         images[0].bytes = DbBytes(16, 7);
         images[0].name = "r.tif";
-        std::vector<DbInsertValue> values(2);
+        std::vector<DbInsertValue> values(3);
         values[0].text = "O'Neil";
         values[1].text = "x.sh";
         values[1].file.bytes.assign(kScript.begin(), kScript.end());
+        values[2].stamp = OdbcTimestamp{2026, 3, 4, 10, 20, 30};
         ASSERT_FALSE(InsertDbRecord(made, images, values));
         StartMainFrame();
         profile_.WriteString("Db", "Source", settings_.driver);
@@ -229,6 +234,7 @@ TEST_P(DatabaseCellsColumnsTest, ColumnsAddedIndexedUnindexedAndDeletedOnTheServ
         return row + column + index;
     };
     ASSERT_EQ(state(), "0\n0\n0\n");
+    const int columnsBefore = g_pDbFrame->List()->GetColumnCount();
 
     // Add...: a text column, indexed.
     const CDbFrame* before = g_pDbFrame;
@@ -243,7 +249,7 @@ TEST_P(DatabaseCellsColumnsTest, ColumnsAddedIndexedUnindexedAndDeletedOnTheServ
     ASSERT_TRUE(GuiWaitFor([&] { return g_pDbFrame && g_pDbFrame != before && SubItem("Sample2") >= 0; },
                            kGuiLongWaitMilliseconds));
     EXPECT_EQ(state(), "1\n1\n1\n");
-    EXPECT_EQ(g_pDbFrame->List()->GetColumnCount(), 6);
+    EXPECT_EQ(g_pDbFrame->List()->GetColumnCount(), columnsBefore + 1);
     ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetItemCount() == 1; }, kGuiLongWaitMilliseconds));
     g_pDbFrame->Activate();
     GuiSettle();
@@ -296,6 +302,44 @@ TEST_P(DatabaseCellsColumnsTest, ColumnsAddedIndexedUnindexedAndDeletedOnTheServ
                      (Pg() ? "sample" : "Sample") + "';"),
               "0\n");
     SaveWindowShot(main_, std::string("database-columns-") + TestDbServerName(GetParam()) + ".png");
+}
+
+TEST_P(DatabaseCellsColumnsTest, TimestampCellIsChangedWithItsDateTimePicker) {
+    Connect();
+    const std::string stored = Client("SELECT " + Column("Taken") + " FROM TBMAINZY;");
+    ASSERT_EQ(stored, "2026-03-04 10:20:30\n");
+    CDbCellEditor& editor = g_pDbFrame->CellEditor();
+    wxUIActionSimulator keys;
+    // The pickers open on the cell's moment; Escape drops the edit.
+    ClickAt(CellPoint("Taken"));
+    ASSERT_TRUE(GuiWaitFor([&] { return editor.TimePicker() && editor.DatePicker()->IsShownOnScreen(); }));
+    EXPECT_EQ(editor.DatePicker()->GetValue().Format("%Y-%m-%d"), "2026-03-04");
+    int hour = 0, minute = 0, second = 0;
+    editor.TimePicker()->GetTime(&hour, &minute, &second);
+    EXPECT_EQ(std::tuple(hour, minute, second), std::tuple(10, 20, 30));
+    keys.Char(WXK_ESCAPE);
+    ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
+    EXPECT_EQ(Client("SELECT " + Column("Taken") + " FROM TBMAINZY;"), stored);
+
+    // The hour moved up with the arrow key is written on Enter.
+    ClickAt(CellPoint("Taken"));
+    ASSERT_TRUE(GuiWaitFor([&] { return editor.TimePicker() && editor.TimePicker()->IsShownOnScreen(); }));
+    wxTimePickerCtrl* time = editor.TimePicker();
+    ClickAt(time->GetScreenPosition() + wxPoint(time->FromDIP(4), time->GetSize().y / 2));
+    ASSERT_TRUE(GuiWaitFor([&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == time || focus->GetParent() == time);
+    }));
+    keys.Char(WXK_UP);
+    ASSERT_TRUE(GuiWaitFor([&] {
+        time->GetTime(&hour, &minute, &second);
+        return hour == 11;
+    }));
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
+    EXPECT_EQ(Client("SELECT " + Column("Taken") + " FROM TBMAINZY;"), "2026-03-04 11:20:30\n");
+    EXPECT_TRUE(g_pDbFrame->List()->GetItemText(0, SubItem("Taken")).Contains("11:20:30"));
+    SaveWindowShot(main_, std::string("database-timestamp-cell-") + TestDbServerName(GetParam()) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseCellsColumnsTest,

@@ -264,13 +264,16 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
         TypeIntoItem(grid, "Sample", "Ann");
         ClickButton(dialog, wxID_OK);
     });
+    // A right click on a selected thumbnail keeps the selection; the item is chosen from its menu.
+    // The menu asks the windows above which items work before it shows; the keys pass over the greyed ones.
     std::unique_ptr<wxMenu> menu = strip->BuildContextMenu();
-    const int insert = menu->FindItem("Insert into Database...");
-    ASSERT_NE(insert, wxNOT_FOUND);
-    ASSERT_TRUE(menu->IsEnabled(insert));
-    wxCommandEvent choose(wxEVT_MENU, insert);
-    choose.SetEventObject(menu.get());
-    strip->ProcessWindowEvent(choose);
+    menu->UpdateUI(strip->GetEventHandler());
+    const std::vector<int> keys = PopupMenuKeys(menu.get(), {"Insert into Database..."});
+    ASSERT_FALSE(keys.empty());
+    const wxRect first = strip->CellRect(0);
+    ASSERT_TRUE(RightClickAndType(
+        strip, strip->ClientToScreen(strip->CalcScrolledPosition(first.GetPosition() + first.GetSize() / 2)),
+        keys));
     ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "2\n"; },
                            kGuiLongWaitMilliseconds));
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "4\n");

@@ -218,9 +218,9 @@ class PopupMenuTypist : public wxEvtHandler {
     wxTimer timer_;
 };
 
-// The keys that walk a popup menu to the item at a label path: Down to each item (separators are
-// skipped), Right into a submenu, which selects its first item already, Return on the item; none when
-// a label is missing.
+// The keys that walk a popup menu to the item at a label path: Down to each item (separators and greyed
+// items, which the keys pass over, are skipped), Right into a submenu, which selects its first item
+// already, Return on the item; none when a label is missing.
 inline std::vector<int> PopupMenuKeys(wxMenu* menu, std::initializer_list<const char*> path) {
     std::vector<int> keys;
     wxMenu* level = menu;
@@ -228,7 +228,7 @@ inline std::vector<int> PopupMenuKeys(wxMenu* menu, std::initializer_list<const 
         wxMenuItem* found = nullptr;
         int downs = 0;
         for (wxMenuItem* item : level ? level->GetMenuItems() : wxMenuItemList()) {
-            if (item->IsSeparator()) continue;
+            if (item->IsSeparator() || !item->IsEnabled()) continue;
             ++downs;
             if (item->GetItemLabelText() == label) {
                 found = item;
