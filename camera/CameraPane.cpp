@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CalibrationGroups.h"
@@ -35,6 +36,7 @@
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/AntiFlickerGroup.h"
+#include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "camera/picture/PixelFormatGroups.h"
@@ -301,10 +303,25 @@ void CCameraPane::LayoutGroups() {
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
+    // The engine's his and sam devices switch between colour and grey; a sam device's histograms follow.
+    // Set once the histogram group exists; 0 (no group) drops the call.
+    auto histogramToken = std::make_shared<uintptr_t>(0);
+    if (engineType && engineType != kDeviceEngineFbs)
+        addGroup("ids_colorgray", new CCameraModeDlg(groupArea_, context, [histogramToken] {
+                     QueueGroupCall(
+                         *histogramToken,
+                         [](CCameraBaseDlg& group, intptr_t) {
+                             static_cast<CCameraHistogramDlg&>(group).OnChromeChanged();
+                         },
+                         0);
+                 }));
     // Every layout mirrors the picture.
     addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
-    if (driverLayout || engineType == kDeviceEngineSam)
-        addGroup("ids_histogram", new CCameraHistogramDlg(groupArea_, context));
+    if (driverLayout || engineType == kDeviceEngineSam) {
+        auto* histogram = new CCameraHistogramDlg(groupArea_, context);
+        *histogramToken = histogram->Token();
+        addGroup("ids_histogram", histogram);
+    }
     // Of the engine's devices only the sam family's layout has the ROI group.
     if (driverLayout || engineType == kDeviceEngineSam) {
         roiGroup_ = new CCameraRoiDlg(groupArea_, context);

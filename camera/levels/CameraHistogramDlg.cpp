@@ -192,10 +192,14 @@ void CCameraHistogramDlg::ShowChrome(bool colour) {
 }
 
 void CCameraHistogramDlg::OnChromeChanged() {
-    ICam* camera = DriverCamera();
-    if (!camera) return;
     int32_t mono = 1;
-    if (State().caps[CapColorMode]) camera->get_Chrome(&mono);
+    if (FramehubHandle sam = SamDevice()) {
+        mono = framehub_get_chrome(sam);
+    } else if (ICam* camera = DriverCamera()) {
+        if (State().caps[CapColorMode]) camera->get_Chrome(&mono);
+    } else {
+        return;
+    }
     ShowChrome(mono == 0);
     ShowLevels();
 }
@@ -246,10 +250,9 @@ void CCameraHistogramDlg::UpdateControls() {
     if (camera) {
         camera->put_ChromeCallback(&ChromeChangedCallback, reinterpret_cast<void*>(Token()));
     } else {
-        // The engine's sam devices are colour cameras.
         mode_->SetSelection(kModeManual);
         graph_->curveVisible = true;
-        ShowChrome(true);
+        ShowChrome(framehub_get_chrome(sam) == 0);
         EnableLevelControls(true);
     }
     OnGroupExpandChanged();
@@ -286,7 +289,7 @@ void CCameraHistogramDlg::RefreshValues(bool) {
     if (ReadLevelRange(levels_)) ShowLevels();
 }
 
-void CCameraHistogramDlg::OnRunModeChanged(uint32_t changed, uint32_t) {
+void CCameraHistogramDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
     if (Served() && (changed & (kLiveRunRecording | kLiveRunRestarted))) OnGroupExpandChanged();
 }
 

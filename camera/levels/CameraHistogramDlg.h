@@ -38,7 +38,7 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     void InitTexts() override;
     void UpdateControls() override;
     void RefreshValues(bool) override;
-    void OnRunModeChanged(uint32_t changed, uint32_t mode) override;
+    void OnRunModeChanged(uint32_t mode, uint32_t changed) override;
     void OnGroupExpandChanged() override;
 
     void GetLevels(uint16_t low[4], uint16_t high[4]) override;
@@ -46,7 +46,7 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
 
     // Camera thread: four histograms of 256 values (luminance, red, green, blue).
     void OnCameraHistogram(const float* histograms[4]);
-    // User-interface thread: the driver camera switched between colour and monochrome.
+    // User-interface thread: the camera or the engine's sam device switched between colour and monochrome.
     void OnChromeChanged();
     // User-interface thread: shows a filled buffer and frees it.
     void ShowBuffer(int index);

@@ -316,7 +316,7 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
     {
         std::lock_guard lock(lock_);
         frame = videoSize_;
-        shape = {roiX_, roiY_, roiWidth_, roiHeight_, flip_, negative_};
+        shape = {roiX_, roiY_, roiWidth_, roiHeight_, flip_, negative_, grey_};
         events = RunAutomatics() | buttons_.exchange(0);
         double factor[3];
         WhiteBalanceFactors(factor);

@@ -28,11 +28,12 @@ struct EngineSize {
 };
 
 // What a device does to a rendered frame: the region it cuts out (width 0: none), its mirrors (bit 0
-// left-right, bit 1 top-bottom) and the negative.
+// left-right, bit 1 top-bottom), the negative and grey video.
 struct EngineFrameShape {
     int32_t roiX = 0, roiY = 0, roiWidth = 0, roiHeight = 0;
     uint32_t flip = 0;
     bool negative = false;
+    bool grey = false;
 };
 
 // Applies `shape` to a rendered 24-bit frame of `full` size (rows padded to 4 bytes) in place; the size of
@@ -82,12 +83,15 @@ class EngineDevice final : public IVideoProcAmp {
     // The negative turns every sample v into 255 - v.
     void PutNegative(bool on);
     bool Negative() const;
+    // Grey video gives every pixel its luminance in all three channels.
+    void PutGrey(bool on);
+    bool Grey() const;
 
     // Renders the next frame at the video size (24-bit BGR, top row first, rows padded to 4 bytes) after
     // running the automatic exposure and white balance once, then cuts out the region of interest and
-    // applies the mirrors and the negative; `size` is the size of what was delivered. Returns the camera
-    // event bits the engine reports for it: 0x1 when a sam device's automatic white balance changed its
-    // gains, 0x10 and 0x400 after its capture or record button was pressed.
+    // applies the mirrors, the negative and grey video; `size` is the size of what was delivered. Returns the
+    // camera event bits the engine reports for it: 0x1 when a sam device's automatic white balance changed
+    // its gains, 0x10 and 0x400 after its capture or record button was pressed.
     uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber, EngineSize* size);
     // The capture and record buttons on the device's body (any thread).
     void PressCaptureButton() { buttons_.fetch_or(0x10); }
@@ -140,6 +144,7 @@ class EngineDevice final : public IVideoProcAmp {
     int32_t roiX_ = 0, roiY_ = 0, roiWidth_ = 0, roiHeight_ = 0;
     uint32_t flip_ = 0;
     bool negative_ = false;
+    bool grey_ = false;
     // ZENVOYCAM_SIM_SCENE=even when the device was made: an evenly lit surface whose light falls off
     // towards the corners, without the mark, for flat-field calibration.
     bool evenScene_ = false;

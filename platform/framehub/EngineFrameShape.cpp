@@ -1,4 +1,5 @@
-// EngineFrameShape - the region of interest, mirrors and negative of the engine's simulated devices.
+// EngineFrameShape - the region of interest, mirrors, negative and grey video of the engine's simulated
+// devices.
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +12,9 @@ constexpr uint32_t kShapeMirrorLeftRight = 1;
 constexpr uint32_t kShapeMirrorTopBottom = 2;
 constexpr int kShapeBytesPerPixel = 3;
 constexpr uint8_t kShapeFullScale = 255;
+// Luminance weights of blue, green and red in 256ths.
+constexpr int kShapeGreyWeight[3] = {29, 150, 77};
+constexpr int kShapeGreyShift = 8;
 
 int ShapeRowStride(int width) {
     return (width * kShapeBytesPerPixel + 3) / 4 * 4;
@@ -41,6 +45,13 @@ EngineSize ShapeEngineFrame(std::vector<uint8_t>& buffer, EngineSize full, const
         if (shape.negative)
             for (int i = 0; i < out.width * kShapeBytesPerPixel; ++i)
                 row[i] = static_cast<uint8_t>(kShapeFullScale - row[i]);
+        if (shape.grey)
+            for (uint8_t* pixel = row; pixel < row + out.width * kShapeBytesPerPixel;
+                 pixel += kShapeBytesPerPixel) {
+                const int sum = kShapeGreyWeight[0] * pixel[0] + kShapeGreyWeight[1] * pixel[1] +
+                                kShapeGreyWeight[2] * pixel[2];
+                std::fill(pixel, pixel + kShapeBytesPerPixel, static_cast<uint8_t>(sum >> kShapeGreyShift));
+            }
     }
     if (shape.flip & kShapeMirrorTopBottom)
         for (int a = 0, b = out.height - 1; a < b; ++a, --b)
@@ -91,4 +102,14 @@ void EngineDevice::PutNegative(bool on) {
 bool EngineDevice::Negative() const {
     std::lock_guard lock(lock_);
     return negative_;
+}
+
+void EngineDevice::PutGrey(bool on) {
+    std::lock_guard lock(lock_);
+    grey_ = on;
+}
+
+bool EngineDevice::Grey() const {
+    std::lock_guard lock(lock_);
+    return grey_;
 }

@@ -136,3 +136,16 @@ int32_t framehub_put_negative(FramehubHandle handle, int32_t on) {
     device->PutNegative(on != 0);
     return 0;
 }
+
+int32_t framehub_get_chrome(FramehubHandle handle) {
+    EngineDevice* device = OwnDevice(handle);
+    return device && device->Grey() ? 1 : 0;
+}
+
+int32_t framehub_put_chrome(FramehubHandle handle, int32_t grey) {
+    EngineDevice* device = OwnDevice(handle);
+    if (!device) return kFamilyCallNotImpl;
+    if (grey != 0 && grey != 1) return kFamilyCallInvalidArg;
+    device->PutGrey(grey == 1);
+    return 0;
+}

@@ -1,5 +1,5 @@
 // FramehubEngine.h - property calls of the engine's own device families (fbs, his, sam), and the region of
-// interest, mirrors and negative of its own devices.
+// interest, mirrors, negative and colour or grey video of its own devices.
 #pragma once
 
 // Each family numbers its properties its own way; every call takes the live handle of an opened
@@ -46,3 +46,8 @@ int32_t framehub_put_flip(FramehubHandle handle, uint32_t bits, uint32_t mask);
 // The negative of an engine device: 0 or 1 (0 without one), and an HRESULT for writing it.
 int32_t framehub_get_negative(FramehubHandle handle);
 int32_t framehub_put_negative(FramehubHandle handle, int32_t on);
+
+// Colour or grey video of an engine device: nonzero for grey (0 without one), and an HRESULT for writing
+// 0 (colour) or 1 (grey).
+int32_t framehub_get_chrome(FramehubHandle handle);
+int32_t framehub_put_chrome(FramehubHandle handle, int32_t grey);

@@ -3,9 +3,12 @@
 // and white-balance groups, and its white-balance area reaches the device. A his camera of version 40
 // takes the focus zone the user clicks; the current objective calibrates its video and rulers, and Gray
 // Calibration measures the middle of its latest frame. A sam camera's ROI group sets the device's region.
+// A sam camera's colour/grey switch reaches its live histogram group.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -32,6 +35,7 @@
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
 #include "camera/levels/CameraHistogramDlg.h"
+#include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "capture/LiveVideoGeometry.h"
@@ -355,6 +359,45 @@ TEST_F(LiveEngineDeviceTest, SamDeviceHistogramGroupShowsTheEnginesCurvesAndSets
         return framehub_get_sam(handle, kSamLevelLow, &low) >= 0 && (uint32_t(low) & 0xFFFFFFu) == 0x141414u;
     }));
     EXPECT_EQ(group->Levels().low[0], 20);
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The colour/grey group of a sam device: "Gray" turns the engine's video grey and the live histogram group
+// shows the one grey channel; "Color" brings the four channels back.
+TEST_F(LiveEngineDeviceTest, SamDeviceColourGreySwitchRefillsTheHistogramGroupsChannels) {
+    CVideoFrame* live = OpenCamera("Simulated sam camera");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    FramehubHandle handle = live->CaptureHandle();
+    GiveCameraPaneRoom(wxSize(300, 900));
+    auto* histogram = OpenPaneGroup<CCameraHistogramDlg>();
+    ASSERT_NE(histogram, nullptr);
+    auto* channels = FindControl<wxChoice>(histogram, kLiveHistChannel);
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->GetCount(), 4u);
+    EXPECT_EQ(histogram->Channel(), kLiveAllColours);
+    auto* modes = OpenPaneGroup<CCameraModeDlg>();
+    ASSERT_NE(modes, nullptr);
+    auto* grey = FindControl<wxRadioButton>(modes, kColorModeGrey);
+    auto* colour = FindControl<wxRadioButton>(modes, kColorModeColour);
+    ASSERT_TRUE(grey && colour);
+    ASSERT_TRUE(grey->IsEnabled());
+    EXPECT_TRUE(colour->GetValue());
+
+    ClickControl(grey);
+    ASSERT_TRUE(GuiWaitFor([&] { return channels->GetCount() == 1; }, 3000));
+    EXPECT_NE(framehub_get_chrome(handle), 0);
+    EXPECT_EQ(channels->GetString(0), wxString::FromUTF8(lingo_string_utf8("ids_gray")));
+    EXPECT_EQ(histogram->Channel(), kLiveAllColours - 1);
+    EXPECT_TRUE(histogram->Graph()->greyLevelsOnly);
+    SaveWindowShot(frame_->cameraPane(), "sam-grey-histogram-group.png");
+
+    ClickControl(colour);
+    ASSERT_TRUE(GuiWaitFor([&] { return channels->GetCount() == 4; }, 3000));
+    EXPECT_EQ(framehub_get_chrome(handle), 0);
+    EXPECT_EQ(histogram->Channel(), kLiveAllColours);
+    EXPECT_FALSE(histogram->Graph()->greyLevelsOnly);
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

@@ -1,6 +1,6 @@
 // The engine's simulated fbs, his and sam devices: listed only when switched on, the family calls
 // refuse other families and bad values, their frames follow exposure and white balance, and their
-// region of interest, mirrors and negative shape the frames.
+// region of interest, mirrors, negative and grey video shape the frames.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -271,4 +271,31 @@ TEST_F(FramehubEngineDevices, RegionMirrorsAndNegativeShapeTheFrames) {
     EXPECT_EQ(framehub_get_flip(nullptr), 0u);
     EXPECT_EQ(framehub_get_negative(nullptr), 0);
     EXPECT_EQ(framehub_put_negative(nullptr, 1), kTestNotImpl);
+}
+
+// Grey video: a sam device's tinted scene becomes its luminance in all three channels, and colour returns.
+TEST_F(FramehubEngineDevices, GreyVideoGivesEveryPixelItsLuminance) {
+    FramehubHandle sam = Open(u"engine:sam", 3);
+    ASSERT_NE(sam, nullptr);
+    ASSERT_EQ(framehub_put_sam(sam, 13, 0), 0);  // manual white balance: the warm light shows
+    EngineDevice* device = sam->Engine();
+    ASSERT_NE(device, nullptr);
+    std::vector<uint8_t> colour, grey;
+    EngineSize size{};
+    EXPECT_EQ(framehub_get_chrome(sam), 0);
+    device->Render(colour, 1, &size);
+    ASSERT_NE(colour[0], colour[2]);
+    ASSERT_EQ(framehub_put_chrome(sam, 1), 0);
+    EXPECT_NE(framehub_get_chrome(sam), 0);
+    device->Render(grey, 1, &size);
+    const int luminance = (29 * colour[0] + 150 * colour[1] + 77 * colour[2]) >> 8;
+    EXPECT_EQ((std::array<int, 3>{grey[0], grey[1], grey[2]}),
+              (std::array<int, 3>{luminance, luminance, luminance}));
+    EXPECT_EQ(framehub_put_chrome(sam, 2), kTestInvalidArg);
+    EXPECT_NE(framehub_get_chrome(sam), 0);
+    ASSERT_EQ(framehub_put_chrome(sam, 0), 0);
+    device->Render(colour, 1, &size);
+    EXPECT_NE(colour[0], colour[2]);
+    EXPECT_EQ(framehub_get_chrome(nullptr), 0);
+    EXPECT_EQ(framehub_put_chrome(nullptr, 1), kTestNotImpl);
 }
