@@ -111,10 +111,18 @@ TEST_F(CountPaneSettingsTest, RegionCountsTheRectanglesInsideTheSelectionOrPicks
     EXPECT_EQ(PaneRows(), 10);
 
     // A selection around the two rectangles at the top left: two objects, total and average.
-    ASSERT_TRUE(DragUntil(ImageOnScreen(view, 5, 5), ImageOnScreen(view, 80, 35), [&] {
-        return view->HasImageSelection() && PaneRows() == 4;
-    })) << PaneRows();
+    const auto selectTwo = [&] {
+        return DragUntil(ImageOnScreen(view, 5, 5), ImageOnScreen(view, 80, 35),
+                         [&] { return view->HasImageSelection() && PaneRows() == 4; });
+    };
+    ASSERT_TRUE(selectTwo()) << PaneRows();
     EXPECT_TRUE(SaveWindowShot(main_, "count-region.png"));
+
+    // Choosing the selection tool again drops the selection: the whole image counts.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Image Select"}));
+    EXPECT_TRUE(GuiWaitFor([&] { return !view->HasImageSelection() && PaneRows() == 10; })) << PaneRows();
+    EXPECT_TRUE(view->CountRegionOn());
+    ASSERT_TRUE(selectTwo()) << PaneRows();
 
     // Off again: every rectangle counts.
     ASSERT_TRUE(PressPaneToggle(kCmdCountRegion, [&] { return !view->CountRegionOn(); }));
