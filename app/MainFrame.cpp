@@ -466,6 +466,11 @@ void CMainFrame::BuildPanes() {
             state_.countResultObjects = objects;
             profile_.WriteInt("CountResult", "Object", objects ? 1 : 0);
         });
+        countPane_->SetCountSettings(&GetViewEnvironment().counting,
+                                     [this](const std::string& name, int64_t value) {
+                                         profile_.WriteInt("CountGlobal", name, value);
+                                         state_.counting = GetViewEnvironment().counting;
+                                     });
         AddDockPane(countPane_, CCountResultPane::kPaneId, "ids_objcount", wxAUI_DOCK_BOTTOM, 0);
         // The measurement panes stand in a row under the pictures, leaving the left side's height to
         // the camera pane.

@@ -20,7 +20,9 @@ CountExportCell ExportText(std::string text) {
 
 bool CCountResultPane::HasExportRows() const {
     if (!view_) return false;
-    return CurrentRowKind() == RowKind::Classes ? !displayClasses_.empty() : !displayObjects_.empty();
+    // The area-fraction scene builds no class rows.
+    if (!showObjects_) return CurrentRowKind() == RowKind::Classes && !displayClasses_.empty();
+    return !displayObjects_.empty();
 }
 
 CountExportTable CCountResultPane::ExportTable() const {

@@ -34,7 +34,6 @@ constexpr CountPaneButton kCountPaneButtons[] = {
 };
 
 constexpr int kButtonsPerRow = 2;
-constexpr int kAreaFractionSceneNumber = 2;
 
 void EnableButton(wxWindow* pane, int command, bool enable) {
     if (wxWindow* button = pane->FindWindow(command); button && button->IsEnabled() != enable)
@@ -77,6 +76,15 @@ wxSizer* CCountResultPane::BuildToolbar() {
         },
         kCmdCountExportExcel);
     Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCountSettings(); }, kCmdCountSettings);
+    Bind(
+        wxEVT_TOGGLEBUTTON,
+        [this](wxCommandEvent&) {
+            if (view_) view_->ToggleCountRegion();
+            UpdateToolbar();
+        },
+        kCmdCountRegion);
+    Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowRows(true); }, kCmdCountObjectRows);
     Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowRows(false); }, kCmdCountClassRows);
@@ -103,12 +111,15 @@ void CCountResultPane::UpdateToolbar() {
         autoEnabled = state.GetSetEnabled() && state.GetEnabled();
     }
     EnableButton(this, kCmdCountAuto, autoEnabled);
+    EnableButton(this, kCmdCountSettings, true);
+    EnableButton(this, kCmdCountRegion, view_ != nullptr);
     // The area-fraction scene has rows of its own kind.
-    const bool rowKinds = !(view_ && view_->CountScene() == kAreaFractionSceneNumber);
+    const bool rowKinds = CurrentRowKind() != RowKind::AreaFraction;
     EnableButton(this, kCmdCountObjectRows, rowKinds);
     EnableButton(this, kCmdCountClassRows, rowKinds);
     for (const auto& [command, pressed] :
-         {std::pair{kCmdCountObjectRows, showObjects_}, std::pair{kCmdCountClassRows, !showObjects_}}) {
+         {std::pair{kCmdCountObjectRows, showObjects_}, std::pair{kCmdCountClassRows, !showObjects_},
+          std::pair{kCmdCountRegion, view_ && view_->CountRegionOn()}}) {
         if (auto* toggle = dynamic_cast<wxBitmapToggleButton*>(FindWindow(command));
             toggle && toggle->GetValue() != pressed)
             toggle->SetValue(pressed);

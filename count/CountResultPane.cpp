@@ -83,7 +83,8 @@ void CCountResultPane::Attach(CountViewHost* view) {
 }
 
 CCountResultPane::RowKind CCountResultPane::CurrentRowKind() const {
-    if (view_ && view_->CountScene() == kAreaFractionScene) return RowKind::AreaFraction;
+    const int scene = view_ ? view_->CountScene() : settings_ ? settings_->scene : 0;
+    if (scene == kAreaFractionScene) return RowKind::AreaFraction;
     return showObjects_ ? RowKind::Objects : RowKind::Classes;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "count/CountExportTable.h"
+#include "count/CountGlobalDlg.h"
 #include "count/CountStatistics.h"
 #include "platform/pixwork/PixworkSegm.h"
 
@@ -43,6 +44,12 @@ class CCountResultPane : public wxPanel {
     // Object rows (true) or class rows: the columns and rows follow, the choice is kept.
     void ShowRows(bool objects);
     wxListCtrl* List() const { return list_; }
+    // The counting settings the Settings button edits (read for the scene while no view is
+    // attached), and where its accepted values are kept.
+    void SetCountSettings(CountGlobal* settings, CountGlobalWriter write);
+    // The Settings button: the settings dialog, then columns for a new scene and a recount of the
+    // attached view's open run.
+    void OnCountSettings();
 
     // The view whose results are shown, or none; the list follows at once.
     void Attach(CountViewHost* view);
@@ -117,6 +124,8 @@ class CCountResultPane : public wxPanel {
     bool widthsApplied_ = false;
     int lastClientWidth_ = -1;
     std::function<void(bool)> rowKindStore_;
+    CountGlobal* settings_ = nullptr;
+    CountGlobalWriter settingsWriter_;
 };
 
 // The pane of the main frame while it exists; set by its constructor.

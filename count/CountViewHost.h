@@ -68,4 +68,9 @@ class CountViewHost {
     // the image, opened for the user.
     virtual void ExportCountCsv(const CountExportTable& table) = 0;
     virtual void ExportCountExcel(const CountExportTable& table) = 0;
+    // The counting region: while on, the view's rectangle selection bounds what is counted.
+    virtual bool CountRegionOn() const = 0;
+    virtual void ToggleCountRegion() = 0;
+    // The counting settings changed: the open run counts again with them.
+    virtual void ApplyCountSettings() = 0;
 };

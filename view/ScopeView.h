@@ -362,6 +362,12 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     void ShowSelectedSegments(const std::vector<int32_t>& ids) override;
     void ExportCountCsv(const CountExportTable& table) override;
     void ExportCountExcel(const CountExportTable& table) override;
+    bool CountRegionOn() const override { return m_countRegion; }
+    void ToggleCountRegion() override;
+    void ApplyCountSettings() override;
+    // Hands the counting region to the open run: the rectangle selection while the region is on,
+    // else the whole image (ScopeViewCountRegion.cpp).
+    void ApplySegmentationRoi();
     std::optional<std::vector<uint8_t>> ReadCountProfileBytes(const std::string& section,
                                                               const std::string& name) const override;
     void WriteCountProfileBytes(const std::string& section, const std::string& name,
@@ -575,6 +581,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     PwxSegm m_segRun = nullptr;
     std::vector<CountAutoCategory> m_countCategories;
     std::vector<int32_t> m_segSelection;
+    // The count result pane's counting region is on: the rectangle selection bounds the count.
+    bool m_countRegion = false;
     CCountAutoDlg* m_segToolWnd = nullptr;
     bool m_toolWindowsClosable = true;
     bool m_pickMode = false;

@@ -329,6 +329,7 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
         }
         m_selHandle = -1;
         Refresh(false);
+        ApplySegmentationRoi();
         return;
     }
     if (m_tool == ToolMeasure && apply && m_layers.CurrentLayer() && !GetViewEnvironment().astronomy) {

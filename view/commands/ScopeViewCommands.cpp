@@ -140,6 +140,7 @@ void CScopeView::OnToolImageSelect() {
         m_guideShown = false;
     }
     DropImageSelection();
+    ApplySegmentationRoi();
 }
 
 void CScopeView::DropImageSelection() {

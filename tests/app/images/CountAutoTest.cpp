@@ -585,7 +585,7 @@ TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategori
                 wxUIActionSimulator().Text(text);
                 GuiWaitFor([&] { return minimum->GetValue() == text; });
             };
-            typeMinimum("12a");
+            typeMinimum("12abc");
             if (!GuiWaitFor([&] { return ok->IsEnabled(); })) return;
             ClickControl(ok);
             if (!GuiWaitFor([&] { return !inner.messages.empty(); })) return;
