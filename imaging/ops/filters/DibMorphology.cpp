@@ -11,6 +11,7 @@
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/DibMorphGrey.h"
 #include "imaging/ops/filters/FilterFrame.h"
+#include "imaging/ops/filters/RowExtremes.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ std::vector<TapRun> RunsOf(const KernelEntry& element) {
 // One extreme over the taps (minimum for erosion); the pixel keeps its value when the extreme is
 // the neutral level (255 for erosion, 0 for dilation). Rows are padded with the neutral level, which
 // never wins, so taps outside the picture count as skipped; each run's extreme comes from a sliding
-// extreme of its length over whole rows, which the compiler turns into vector code.
+// extreme of its length over whole rows, on vector registers.
 template <bool kErode>
 bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
     const auto frame = FilterFrameOf(image);
     if (!frame) return false;
     if (passes <= 0) return true;
     constexpr uint8_t kNeutral = kErode ? 255 : 0;
-    const auto pick = [](uint8_t a, uint8_t b) { return kErode ? std::min(a, b) : std::max(a, b); };
+    const auto pick = kErode ? MinInto : MaxInto;
     const std::vector<TapRun> runs = RunsOf(element);
     int reach = 0;
     std::vector<int> lengths;
@@ -80,8 +81,7 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
                 uint8_t* out = sliding[k].data() + padded * size_t(y);
                 std::memcpy(out, in, padded - span);
                 for (size_t step = ch; step <= span; step += ch)
-                    for (size_t i = 0; i + span < padded; ++i)
-                        out[i] = pick(out[i], in[i + step]);
+                    pick(out, in + step, padded - span);
             }
         }
         for (int y = 0; y < frame->height; ++y) {
@@ -93,12 +93,9 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
                     size_t(std::find(lengths.begin(), lengths.end(), run.length) - lengths.begin());
                 const uint8_t* in = sliding[k].data() + padded * size_t(sy) + ptrdiff_t(pad) +
                                     ptrdiff_t(run.first) * ptrdiff_t(ch);
-                for (size_t i = 0; i < rowBytes; ++i)
-                    result[i] = pick(result[i], in[i]);
+                pick(result.data(), in, rowBytes);
             }
-            uint8_t* out = frame->Row(y);
-            for (size_t i = 0; i < rowBytes; ++i)
-                if (result[i] != kNeutral) out[i] = result[i];
+            CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
         }
     }
     return true;
