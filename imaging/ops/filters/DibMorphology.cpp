@@ -55,45 +55,54 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
         if (std::find(lengths.begin(), lengths.end(), run.length) == lengths.end())
             lengths.push_back(run.length);
     }
+    // Rows run upwards and are written in place: each row's sliding extremes are made before it is
+    // overwritten and kept in a ring as long as a later row reads them.
+    int lowDy = 0;
+    int highDy = 0;
+    for (const TapRun& run : runs) {
+        lowDy = std::min(lowDy, run.dy);
+        highDy = std::max(highDy, run.dy);
+    }
+    const size_t ring = size_t(highDy - lowDy + 1);
     const size_t ch = size_t(frame->channels);
     const size_t rowBytes = size_t(frame->width) * ch;
     const size_t pad = size_t(reach) * ch;
     const size_t padded = rowBytes + 2 * pad;
     std::vector<uint8_t> source;
-    std::vector<std::vector<uint8_t>> sliding(lengths.size());
+    std::vector<uint8_t> sliding;
     std::vector<uint8_t> result;
     try {
-        source.assign(padded * size_t(frame->height), kNeutral);
-        for (auto& plane : sliding)
-            plane.assign(padded * size_t(frame->height), kNeutral);
+        source.assign(padded, kNeutral);
+        sliding.assign(lengths.size() * ring * padded, kNeutral);
         result.resize(rowBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // Row sy's sliding extreme over lengths[k] pixels: at byte i, the extreme of i, i + ch, ...
+    const auto plane = [&](size_t k, int sy) {
+        return sliding.data() + (k * ring + size_t(sy) % ring) * padded;
+    };
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < frame->height; ++y)
-            std::memcpy(source.data() + padded * size_t(y) + pad, frame->Row(y), rowBytes);
-        // sliding[k] at byte i: the extreme of the samples at i, i + ch, ... over lengths[k] pixels.
-        for (size_t k = 0; k < lengths.size(); ++k) {
-            const size_t span = size_t(lengths[k] - 1) * ch;
-            for (int y = 0; y < frame->height; ++y) {
-                const uint8_t* in = source.data() + padded * size_t(y);
-                uint8_t* out = sliding[k].data() + padded * size_t(y);
-                std::memcpy(out, in, padded - span);
-                for (size_t step = ch; step <= span; step += ch)
-                    pick(out, in + step, padded - span);
-            }
-        }
+        int ready = 0;
         for (int y = 0; y < frame->height; ++y) {
+            for (; ready < frame->height && ready <= y + highDy; ++ready) {
+                std::memcpy(source.data() + pad, frame->Row(ready), rowBytes);
+                for (size_t k = 0; k < lengths.size(); ++k) {
+                    const size_t span = size_t(lengths[k] - 1) * ch;
+                    uint8_t* out = plane(k, ready);
+                    std::memcpy(out, source.data(), padded - span);
+                    for (size_t step = ch; step <= span; step += ch)
+                        pick(out, source.data() + step, padded - span);
+                }
+            }
             std::fill(result.begin(), result.end(), kNeutral);
             for (const TapRun& run : runs) {
                 const int sy = y + run.dy;
                 if (sy < 0 || sy >= frame->height) continue;
                 const size_t k =
                     size_t(std::find(lengths.begin(), lengths.end(), run.length) - lengths.begin());
-                const uint8_t* in = sliding[k].data() + padded * size_t(sy) + ptrdiff_t(pad) +
-                                    ptrdiff_t(run.first) * ptrdiff_t(ch);
-                pick(result.data(), in, rowBytes);
+                pick(result.data(), plane(k, sy) + ptrdiff_t(pad) + ptrdiff_t(run.first) * ptrdiff_t(ch),
+                     rowBytes);
             }
             CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
         }
