@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "imaging/ops/filters/ConvolveRow.h"
 #include "imaging/ops/filters/FilterFrame.h"
 
 namespace {
@@ -18,28 +19,37 @@ bool DibConvolve(uint8_t* image, const KernelEntry& kernel, int passes, int stre
     if (!frame) return false;
     if (passes <= 0) return true;
     const size_t taps = kernel.taps.size();
-    std::vector<ptrdiff_t> offsets(taps);
+    ConvolveTaps row{{}, kernel.weights, kernel.WeightSum(), kernel.bias};
+    row.offsets.resize(taps);
+    std::vector<ptrdiff_t>& offsets = row.offsets;
     for (size_t t = 0; t < taps; ++t)
         offsets[t] =
             ptrdiff_t(kernel.taps[t].dy) * ptrdiff_t(frame->stride) + kernel.taps[t].dx * frame->channels;
-    const int64_t weightSum = kernel.WeightSum();
+    const int64_t weightSum = row.weightSum;
     const int xFirst = kernel.anchorX;
     const int xLast = frame->width - kernel.width + kernel.anchorX;
     const int yFirst = kernel.height - kernel.anchorY - 1;
     const int yLast = frame->height - kernel.anchorY - 1;
+    // Each pass reads a copy and writes the image's own rows, whose border band it leaves alone.
     std::vector<uint8_t> source;
-    std::vector<uint8_t> output;
     try {
         source = frame->Copy();
-        output = source;
     } catch (const std::bad_alloc&) {
         return false;
     }
     const int channels = frame->channels;
+    const size_t from = size_t(xFirst) * size_t(channels);
+    const size_t bytes = xLast >= xFirst ? size_t(xLast - xFirst + 1) * size_t(channels) : 0;
+    const bool vector = FitsConvolveRow(row) && bytes >= kConvolveRowBytes;
     for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0) std::memcpy(source.data(), frame->rows, source.size());
         for (int y = yFirst; y <= yLast; ++y) {
             const uint8_t* in = source.data() + frame->stride * size_t(y);
-            uint8_t* out = output.data() + frame->stride * size_t(y);
+            uint8_t* out = frame->Row(y);
+            if (vector) {
+                ConvolveRow(row, in + from, out + from, bytes, strength);
+                continue;
+            }
             for (int x = xFirst; x <= xLast; ++x) {
                 for (int c = 0; c < channels; ++c) {
                     const size_t at = size_t(x) * size_t(channels) + size_t(c);
@@ -53,8 +63,6 @@ bool DibConvolve(uint8_t* image, const KernelEntry& kernel, int passes, int stre
                 }
             }
         }
-        std::memcpy(source.data(), output.data(), source.size());
     }
-    std::memcpy(frame->rows, source.data(), source.size());
     return true;
 }
