@@ -12,6 +12,7 @@ namespace {
 constexpr int kFullStrength = 10;
 constexpr int64_t kExactFloat = int64_t(1) << 24;  // integers below this divide exactly as floats
 constexpr size_t kLanes = 4;                       // 32-bit sums per register
+constexpr int64_t kLargestSample = 255;
 
 // The samples of a block at one tap, widened to 16 bits: low and high eight.
 void Widen(const uint8_t* at, __m128i& low, __m128i& high) {
@@ -26,7 +27,7 @@ bool FitsConvolveRow(const ConvolveTaps& taps) {
     int64_t reach = 0;
     for (const int32_t w : taps.weights) {
         if (w < std::numeric_limits<int16_t>::min() || w > std::numeric_limits<int16_t>::max()) return false;
-        reach += std::abs(int64_t(w)) * 255;
+        reach += std::abs(int64_t(w)) * kLargestSample;
     }
     return reach < kExactFloat && std::abs(int64_t(taps.bias)) < kExactFloat;
 }

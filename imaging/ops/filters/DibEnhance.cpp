@@ -238,15 +238,18 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
     if (window < 1) return false;
     const int r = (window - 1) / 2;
     const size_t pick = size_t(window * window - 1) * size_t(std::clamp(rank, 0, 100)) / 100;
-    // Each pass reads a copy and writes the image's own rows, whose border band it leaves alone.
-    std::vector<uint8_t> source;
+    // Rows are written in place; a ring keeps each row as it was until the last window reading it
+    // has passed.
+    const size_t ch = size_t(frame->channels);
+    const size_t rowBytes = size_t(frame->width) * ch;
+    const int span = 2 * r + 1;  // rows of the window
+    std::vector<uint8_t> ring;
     try {
-        source = frame->Copy();
+        ring.resize(size_t(span) * rowBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const int channels = frame->channels;
-    const size_t ch = size_t(channels);
+    const auto kept = [&](int sy) { return ring.data() + size_t(sy % span) * rowBytes; };
     // Inner bytes of a row, and whether the median networks cover them.
     const size_t from = size_t(r) * ch;
     const size_t to = size_t(std::max(frame->width - r, r)) * ch;
@@ -254,27 +257,27 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
     const bool network =
         HasMedianNetwork(window) && pick == size_t(window * window / 2) && to - from >= kNetworkBytes;
     std::vector<uint8_t> samples(size_t(window) * size_t(window));
+    std::vector<const uint8_t*> rows(static_cast<size_t>(span));
     for (int pass = 0; pass < passes; ++pass) {
-        if (pass > 0) std::memcpy(source.data(), frame->rows, source.size());
-        for (int y = r; y < frame->height - r && network; ++y) {
-            const uint8_t* rows[kLargestNetworkWindow];
-            for (int k = 0; k < window; ++k)
-                rows[k] = source.data() + frame->stride * size_t(y - r + k);
-            MedianNetworkRow(rows, window, frame->Row(y), from, to, ch);
-        }
-        for (int y = r; y < frame->height - r && !network; ++y) {
+        int ready = 0;
+        for (int y = r; y < frame->height - r; ++y) {
+            for (; ready <= y + r; ++ready)
+                std::memcpy(kept(ready), frame->Row(ready), rowBytes);
+            for (int k = 0; k < span; ++k)
+                rows[size_t(k)] = kept(y - r + k);
             uint8_t* out = frame->Row(y);
-            for (int x = r; x < frame->width - r; ++x)
-                for (int c = 0; c < channels; ++c) {
-                    size_t n = 0;
-                    for (int wy = y - r; wy <= y + r; ++wy) {
-                        const uint8_t* in = source.data() + frame->stride * size_t(wy);
-                        for (int wx = x - r; wx <= x + r; ++wx)
-                            samples[n++] = in[size_t(wx) * size_t(channels) + size_t(c)];
-                    }
-                    std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
-                    out[size_t(x) * size_t(channels) + size_t(c)] = samples[pick];
-                }
+            if (network) {
+                MedianNetworkRow(rows.data(), window, out, from, to, ch);
+                continue;
+            }
+            for (size_t at = from; at < to; ++at) {
+                size_t n = 0;
+                for (const uint8_t* in : rows)
+                    for (int wx = -r; wx <= r; ++wx)
+                        samples[n++] = in[ptrdiff_t(at) + wx * ptrdiff_t(ch)];
+                std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
+                out[at] = samples[pick];
+            }
         }
     }
     return true;

@@ -61,13 +61,13 @@ void NetworkRow(const uint8_t* const* rows, uint8_t* out, size_t from, size_t to
 }  // namespace
 
 bool HasMedianNetwork(int window) {
-    return window == 3 || window == kLargestNetworkWindow;
+    return window == kSmallestNetworkWindow || window == kLargestNetworkWindow;
 }
 
 void MedianNetworkRow(const uint8_t* const* rows, int window, uint8_t* out, size_t from, size_t to,
                       size_t step) {
-    if (window == 3)
-        NetworkRow<3, kNetwork3>(rows, out, from, to, step);
+    if (window == kSmallestNetworkWindow)
+        NetworkRow<kSmallestNetworkWindow, kNetwork3>(rows, out, from, to, step);
     else
         NetworkRow<kLargestNetworkWindow, kNetwork5>(rows, out, from, to, step);
 }

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Largest window the networks cover.
+// The windows the networks cover.
+constexpr int kSmallestNetworkWindow = 3;
 constexpr int kLargestNetworkWindow = 5;
 
 // True when `window` (3 or 5) has a median network.
