@@ -32,8 +32,9 @@ bool FitsConvolveRow(const ConvolveTaps& taps) {
     return reach < kExactFloat && std::abs(int64_t(taps.bias)) < kExactFloat;
 }
 
-void ConvolveRow(const ConvolveTaps& taps, const uint8_t* in, uint8_t* out, size_t n, int strength) {
-    const size_t count = taps.offsets.size();
+void ConvolveRow(const ConvolveTaps& taps, const uint8_t* const* at, const uint8_t* in, uint8_t* out,
+                 size_t n, int strength) {
+    const size_t count = taps.weights.size();
     // Pairs of weights as the multiply-add takes them: first tap in the low half.
     std::vector<__m128i> pairs;
     for (size_t t = 0; t < count; t += 2) {
@@ -43,14 +44,14 @@ void ConvolveRow(const ConvolveTaps& taps, const uint8_t* in, uint8_t* out, size
     }
     const __m128 divisor = _mm_set1_ps(float(taps.weightSum));
     const __m128i bias = _mm_set1_epi32(taps.bias);
-    for (size_t at = 0; at < n; at += kConvolveRowBytes) {
+    for (size_t block = 0; block < n; block += kConvolveRowBytes) {
         // The last block is moved back to end at n; it recomputes a few samples.
-        const size_t i = at + kConvolveRowBytes <= n ? at : n - kConvolveRowBytes;
+        const size_t i = block + kConvolveRowBytes <= n ? block : n - kConvolveRowBytes;
         __m128i sum[kLanes] = {};
         for (size_t t = 0; t < count; t += 2) {
             __m128i aLow, aHigh, bLow = _mm_setzero_si128(), bHigh = _mm_setzero_si128();
-            Widen(in + i + taps.offsets[t], aLow, aHigh);
-            if (t + 1 < count) Widen(in + i + taps.offsets[t + 1], bLow, bHigh);
+            Widen(at[t] + i, aLow, aHigh);
+            if (t + 1 < count) Widen(at[t + 1] + i, bLow, bHigh);
             const __m128i w = pairs[t / 2];
             sum[0] = _mm_add_epi32(sum[0], _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), w));
             sum[1] = _mm_add_epi32(sum[1], _mm_madd_epi16(_mm_unpackhi_epi16(aLow, bLow), w));

@@ -7,9 +7,8 @@
 
 #include "imaging/ops/filters/KernelEntry.h"
 
-// A kernel as the vector row takes it: byte offsets of the taps from the sample, their weights.
+// A kernel's weights as the vector row takes them, one per tap.
 struct ConvolveTaps {
-    std::vector<ptrdiff_t> offsets;
     std::vector<int32_t> weights;
     int64_t weightSum = 0;
     int32_t bias = 0;
@@ -20,7 +19,8 @@ struct ConvolveTaps {
 bool FitsConvolveRow(const ConvolveTaps& taps);
 // The smallest run ConvolveRow takes.
 constexpr size_t kConvolveRowBytes = 16;
-// out[i] for i < n: the weighted sum of in[i + offsets[t]], divided by the weight sum (towards zero,
-// when it is not 0), blended with in[i] by strength tenths (10: the sum alone), plus the bias,
+// out[i] for i < n: the weighted sum of at[t][i] over the taps t, divided by the weight sum (towards
+// zero, when it is not 0), blended with in[i] by strength tenths (10: the sum alone), plus the bias,
 // limited to 0..255. n is at least kConvolveRowBytes.
-void ConvolveRow(const ConvolveTaps& taps, const uint8_t* in, uint8_t* out, size_t n, int strength);
+void ConvolveRow(const ConvolveTaps& taps, const uint8_t* const* at, const uint8_t* in, uint8_t* out,
+                 size_t n, int strength);
