@@ -87,24 +87,32 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
         for (int y = 0; y < frame->height; ++y) {
             for (; ready < frame->height && ready <= y + highDy; ++ready) {
                 std::memcpy(source.data() + pad, frame->Row(ready), rowBytes);
+                // Extremes over 1, 2, 4, ... pixels, each from two of the one before; the length
+                // itself from two overlapping ones of the largest such width.
                 for (size_t k = 0; k < lengths.size(); ++k) {
-                    const size_t span = size_t(lengths[k] - 1) * ch;
+                    const size_t length = size_t(lengths[k]);
                     uint8_t* out = plane(k, ready);
-                    std::memcpy(out, source.data(), padded - span);
-                    for (size_t step = ch; step <= span; step += ch)
-                        pick(out, source.data() + step, padded - span);
+                    std::memcpy(out, source.data(), padded);
+                    size_t width = 1;
+                    for (; 2 * width <= length; width *= 2)
+                        pick(out, out + width * ch, padded - (2 * width - 1) * ch);
+                    if (width < length) pick(out, out + (length - width) * ch, padded - (length - 1) * ch);
                 }
             }
-            std::fill(result.begin(), result.end(), kNeutral);
+            bool any = false;
             for (const TapRun& run : runs) {
                 const int sy = y + run.dy;
                 if (sy < 0 || sy >= frame->height) continue;
                 const size_t k =
                     size_t(std::find(lengths.begin(), lengths.end(), run.length) - lengths.begin());
-                pick(result.data(), plane(k, sy) + ptrdiff_t(pad) + ptrdiff_t(run.first) * ptrdiff_t(ch),
-                     rowBytes);
+                const uint8_t* in = plane(k, sy) + ptrdiff_t(pad) + ptrdiff_t(run.first) * ptrdiff_t(ch);
+                if (any)
+                    pick(result.data(), in, rowBytes);
+                else
+                    std::memcpy(result.data(), in, rowBytes);
+                any = true;
             }
-            CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
+            if (any) CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
         }
     }
     return true;
