@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "imaging/ops/filters/ConvolveRow.h"
 #include "imaging/ops/filters/FilterFrame.h"
 
 namespace {
@@ -18,43 +19,59 @@ bool DibConvolve(uint8_t* image, const KernelEntry& kernel, int passes, int stre
     if (!frame) return false;
     if (passes <= 0) return true;
     const size_t taps = kernel.taps.size();
-    std::vector<ptrdiff_t> offsets(taps);
-    for (size_t t = 0; t < taps; ++t)
-        offsets[t] =
-            ptrdiff_t(kernel.taps[t].dy) * ptrdiff_t(frame->stride) + kernel.taps[t].dx * frame->channels;
-    const int64_t weightSum = kernel.WeightSum();
+    const ConvolveTaps row{kernel.weights, kernel.WeightSum(), kernel.bias};
+    const int64_t weightSum = row.weightSum;
     const int xFirst = kernel.anchorX;
     const int xLast = frame->width - kernel.width + kernel.anchorX;
     const int yFirst = kernel.height - kernel.anchorY - 1;
     const int yLast = frame->height - kernel.anchorY - 1;
-    std::vector<uint8_t> source;
-    std::vector<uint8_t> output;
+    const int channels = frame->channels;
+    const size_t rowBytes = size_t(frame->width) * size_t(channels);
+    const size_t from = size_t(xFirst) * size_t(channels);
+    const size_t bytes = xLast >= xFirst ? size_t(xLast - xFirst + 1) * size_t(channels) : 0;
+    const bool vector = FitsConvolveRow(row) && bytes >= kConvolveRowBytes;
+    // Rows are written in place, upwards; a ring keeps each row as it was until the last row reading
+    // it through a tap has been made.
+    int lowDy = 0;
+    int highDy = 0;
+    for (const KernelTap tap : kernel.taps) {
+        lowDy = std::min(lowDy, tap.dy);
+        highDy = std::max(highDy, tap.dy);
+    }
+    const int ring = highDy - lowDy + 1;
+    std::vector<uint8_t> kept;
+    std::vector<const uint8_t*> at(taps);
     try {
-        source = frame->Copy();
-        output = source;
+        kept.resize(size_t(ring) * rowBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const int channels = frame->channels;
+    const auto keptRow = [&](int sy) { return kept.data() + size_t(sy % ring) * rowBytes; };
     for (int pass = 0; pass < passes; ++pass) {
+        int ready = 0;
         for (int y = yFirst; y <= yLast; ++y) {
-            const uint8_t* in = source.data() + frame->stride * size_t(y);
-            uint8_t* out = output.data() + frame->stride * size_t(y);
-            for (int x = xFirst; x <= xLast; ++x) {
-                for (int c = 0; c < channels; ++c) {
-                    const size_t at = size_t(x) * size_t(channels) + size_t(c);
-                    int64_t sum = 0;
-                    for (size_t t = 0; t < taps; ++t)
-                        sum += int64_t(kernel.weights[t]) * in[ptrdiff_t(at) + offsets[t]];
-                    if (weightSum != 0) sum /= weightSum;
-                    const int64_t input = in[at];
-                    if (strength != kFullStrength) sum = input + strength * (sum - input) / kFullStrength;
-                    out[at] = uint8_t(std::clamp<int64_t>(sum + kernel.bias, 0, 255));
-                }
+            for (; ready <= y + highDy; ++ready)
+                std::memcpy(keptRow(ready), frame->Row(ready), rowBytes);
+            // at[t] points at the first sample of the run as tap t sees it.
+            for (size_t t = 0; t < taps; ++t)
+                at[t] = keptRow(y + kernel.taps[t].dy) + ptrdiff_t(from) +
+                        ptrdiff_t(kernel.taps[t].dx) * ptrdiff_t(channels);
+            const uint8_t* in = keptRow(y) + from;
+            uint8_t* out = frame->Row(y) + from;
+            if (vector) {
+                ConvolveRow(row, at.data(), in, out, bytes, strength);
+                continue;
+            }
+            for (size_t i = 0; i < bytes; ++i) {
+                int64_t sum = 0;
+                for (size_t t = 0; t < taps; ++t)
+                    sum += int64_t(kernel.weights[t]) * at[t][i];
+                if (weightSum != 0) sum /= weightSum;
+                const int64_t input = in[i];
+                if (strength != kFullStrength) sum = input + strength * (sum - input) / kFullStrength;
+                out[i] = uint8_t(std::clamp<int64_t>(sum + kernel.bias, 0, 255));
             }
         }
-        std::memcpy(source.data(), output.data(), source.size());
     }
-    std::memcpy(frame->rows, source.data(), source.size());
     return true;
 }

@@ -13,6 +13,7 @@
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/FilterFrame.h"
+#include "imaging/ops/filters/MedianNetwork.h"
 
 namespace {
 
@@ -199,32 +200,6 @@ bool LocalCurve(uint8_t* image, int tileSize, Curve curve) {
     return true;
 }
 
-// The median of each 3 x 3 window of a row by a fixed exchange network, run pair by pair over the
-// whole row so that the compiler turns each step into vector code; the same values as sorting each
-// window. `lanes` holds nine rows of scratch.
-void Median3Row(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, size_t from,
-                size_t to, size_t ch, std::vector<uint8_t>& lanes) {
-    constexpr int kNetwork[][2] = {{1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2},
-                                   {4, 5}, {7, 8}, {0, 3}, {5, 8}, {4, 7}, {3, 6}, {1, 4},
-                                   {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
-    constexpr size_t kLanes = 9;
-    const size_t n = to - from;
-    lanes.resize(kLanes * n);
-    const uint8_t* rows[] = {up, mid, down};
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        std::memcpy(lanes.data() + lane * n, rows[lane / 3] + from + (lane % 3) * ch - ch, n);
-    for (const auto& pair : kNetwork) {
-        uint8_t* a = lanes.data() + size_t(pair[0]) * n;
-        uint8_t* b = lanes.data() + size_t(pair[1]) * n;
-        for (size_t i = 0; i < n; ++i) {
-            const uint8_t low = std::min(a[i], b[i]);
-            b[i] = std::max(a[i], b[i]);
-            a[i] = low;
-        }
-    }
-    std::memcpy(out + from, lanes.data() + 4 * n, n);
-}
-
 bool ConvolveFamily(uint8_t* image, KernelFamily family, int size, int passes, int strength) {
     const KernelEntry* kernel = BuiltinKernel(family, size);
     return kernel && DibConvolve(image, *kernel, passes, strength);
@@ -263,46 +238,48 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
     if (window < 1) return false;
     const int r = (window - 1) / 2;
     const size_t pick = size_t(window * window - 1) * size_t(std::clamp(rank, 0, 100)) / 100;
-    std::vector<uint8_t> source;
-    std::vector<uint8_t> output;
+    // Rows are written in place; a ring keeps each row as it was until the last window reading it
+    // has passed.
+    const size_t ch = size_t(frame->channels);
+    const size_t rowBytes = size_t(frame->width) * ch;
+    const int span = 2 * r + 1;  // rows of the window
+    std::vector<uint8_t> ring;
     try {
-        source = frame->Copy();
-        output = source;
+        ring.resize(size_t(span) * rowBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    const int channels = frame->channels;
-    constexpr int kNetworkWindow = 3;
-    constexpr size_t kNetworkMiddle = 4;
-    const bool median3 = window == kNetworkWindow && pick == kNetworkMiddle;
+    const auto kept = [&](int sy) { return ring.data() + size_t(sy % span) * rowBytes; };
+    // Inner bytes of a row, and whether the median networks cover them.
+    const size_t from = size_t(r) * ch;
+    const size_t to = size_t(std::max(frame->width - r, r)) * ch;
+    constexpr size_t kNetworkBytes = 16;
+    const bool network =
+        HasMedianNetwork(window) && pick == size_t(window * window / 2) && to - from >= kNetworkBytes;
     std::vector<uint8_t> samples(size_t(window) * size_t(window));
-    std::vector<uint8_t> lanes;
+    std::vector<const uint8_t*> rows(static_cast<size_t>(span));
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = r; y < frame->height - r && median3; ++y) {
-            const size_t ch = size_t(channels);
-            const uint8_t* mid = source.data() + frame->stride * size_t(y);
-            if (frame->width > 2)
-                Median3Row(mid + frame->stride, mid, mid - frame->stride,
-                           output.data() + frame->stride * size_t(y), ch, size_t(frame->width - 1) * ch, ch,
-                           lanes);
+        int ready = 0;
+        for (int y = r; y < frame->height - r; ++y) {
+            for (; ready <= y + r; ++ready)
+                std::memcpy(kept(ready), frame->Row(ready), rowBytes);
+            for (int k = 0; k < span; ++k)
+                rows[size_t(k)] = kept(y - r + k);
+            uint8_t* out = frame->Row(y);
+            if (network) {
+                MedianNetworkRow(rows.data(), window, out, from, to, ch);
+                continue;
+            }
+            for (size_t at = from; at < to; ++at) {
+                size_t n = 0;
+                for (const uint8_t* in : rows)
+                    for (int wx = -r; wx <= r; ++wx)
+                        samples[n++] = in[ptrdiff_t(at) + wx * ptrdiff_t(ch)];
+                std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
+                out[at] = samples[pick];
+            }
         }
-        for (int y = r; y < frame->height - r && !median3; ++y) {
-            uint8_t* out = output.data() + frame->stride * size_t(y);
-            for (int x = r; x < frame->width - r; ++x)
-                for (int c = 0; c < channels; ++c) {
-                    size_t n = 0;
-                    for (int wy = y - r; wy <= y + r; ++wy) {
-                        const uint8_t* in = source.data() + frame->stride * size_t(wy);
-                        for (int wx = x - r; wx <= x + r; ++wx)
-                            samples[n++] = in[size_t(wx) * size_t(channels) + size_t(c)];
-                    }
-                    std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
-                    out[size_t(x) * size_t(channels) + size_t(c)] = samples[pick];
-                }
-        }
-        std::memcpy(source.data(), output.data(), source.size());
     }
-    std::memcpy(frame->rows, source.data(), source.size());
     return true;
 }
 

@@ -75,6 +75,45 @@ int Crossings(const std::vector<uint8_t>& object, size_t stride, int x, int y) {
     return steps;
 }
 
+// Integer division rounding down, for numerators of either sign and a positive divisor.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && a < 0);
+}
+
+// out[y] = the smallest g[k] + (k - y)^2 over all k of the column, exactly: the lower envelope of
+// the parabolas rooted at each k, built left to right and read right to left. `apex` and `start`
+// hold, per envelope piece, its parabola and the first y it covers.
+void LowerEnvelope(const int64_t* g, int n, int64_t* out, int* apex, int64_t* start) {
+    const auto f = [g](int64_t y, int k) { return (y - k) * (y - k) + g[k]; };
+    // The first y from which parabola u lies strictly below parabola k (k < u).
+    const auto after = [g](int64_t k, int64_t u) {
+        return 1 + FloorDiv(u * u - k * k + g[u] - g[k], 2 * (u - k));
+    };
+    int q = 0;
+    apex[0] = 0;
+    start[0] = 0;
+    for (int u = 1; u < n; ++u) {
+        while (q >= 0 && f(start[q], apex[q]) > f(start[q], u))
+            --q;
+        if (q < 0) {
+            q = 0;
+            apex[0] = u;
+            start[0] = 0;
+            continue;
+        }
+        const int64_t w = after(apex[q], u);
+        if (w < n) {
+            ++q;
+            apex[q] = u;
+            start[q] = w;
+        }
+    }
+    for (int y = n - 1; y >= 0; --y) {
+        out[y] = f(y, apex[q]);
+        if (y == start[q]) --q;
+    }
+}
+
 }  // namespace
 
 bool DibThresholdPercent(uint8_t* image, int percent) {
@@ -145,25 +184,39 @@ bool DibDistanceMap(uint8_t* image, int percent) {
             d[x] = std::min(run, d[x]);
         }
     }
-    std::vector<int64_t> column(static_cast<size_t>(height));
-    for (int x = 0; x < width; ++x) {
+    // A squared distance maps to ten times its whole root, which saturates from kSaturatedRoot on.
+    constexpr int64_t kSaturatedRoot = 255 / kDistanceTenths + 1;
+    std::array<uint8_t, size_t(kSaturatedRoot * kSaturatedRoot)> level{};
+    for (size_t d = 0; d < level.size(); ++d)
+        level[d] = uint8_t(std::min(kDistanceTenths * std::floor(std::sqrt(double(d))), 255.0));
+    // Columns are taken a cache line of row distances at a time.
+    constexpr int kBlock = 8;
+    std::vector<int64_t> columns;
+    std::vector<int64_t> nearest;
+    std::vector<int> apex;
+    std::vector<int64_t> start;
+    try {
+        columns.resize(size_t(kBlock) * size_t(height));
+        nearest.resize(size_t(height));
+        apex.resize(size_t(height));
+        start.resize(size_t(height));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int x0 = 0; x0 < width; x0 += kBlock) {
+        const int block = std::min(kBlock, width - x0);
         for (int y = 0; y < height; ++y) {
-            const int64_t v = rowDistance[size_t(y) * size_t(width) + size_t(x)];
-            column[size_t(y)] = v * v;
+            const int64_t* d = rowDistance.data() + size_t(y) * size_t(width) + size_t(x0);
+            for (int c = 0; c < block; ++c)
+                columns[size_t(c) * size_t(height) + size_t(y)] = d[c] * d[c];
         }
-        for (int y = 0; y < height; ++y) {
-            const int64_t g = column[size_t(y)];
-            int64_t best = 0;
-            if (g > 0) {
-                const int64_t reach = int64_t(std::sqrt(double(g)));
-                best = g;
-                const int64_t from = std::max<int64_t>(y - reach, 0);
-                const int64_t to = std::min<int64_t>(y + reach, height - 1);
-                for (int64_t k = from; k <= to; ++k)
-                    best = std::min(best, column[size_t(k)] + (k - y) * (k - y));
+        for (int c = 0; c < block; ++c) {
+            LowerEnvelope(columns.data() + size_t(c) * size_t(height), height, nearest.data(), apex.data(),
+                          start.data());
+            for (int y = 0; y < height; ++y) {
+                const int64_t best = nearest[size_t(y)];
+                frame->Row(y)[x0 + c] = best < int64_t(level.size()) ? level[size_t(best)] : uint8_t(255);
             }
-            const double tenths = kDistanceTenths * std::floor(std::sqrt(double(best)));
-            frame->Row(y)[x] = uint8_t(std::min(tenths, 255.0));
         }
     }
     return true;

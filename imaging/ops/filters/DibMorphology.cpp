@@ -11,6 +11,7 @@
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/DibMorphGrey.h"
 #include "imaging/ops/filters/FilterFrame.h"
+#include "imaging/ops/filters/RowExtremes.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ std::vector<TapRun> RunsOf(const KernelEntry& element) {
 // One extreme over the taps (minimum for erosion); the pixel keeps its value when the extreme is
 // the neutral level (255 for erosion, 0 for dilation). Rows are padded with the neutral level, which
 // never wins, so taps outside the picture count as skipped; each run's extreme comes from a sliding
-// extreme of its length over whole rows, which the compiler turns into vector code.
+// extreme of its length over whole rows, on vector registers.
 template <bool kErode>
 bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
     const auto frame = FilterFrameOf(image);
     if (!frame) return false;
     if (passes <= 0) return true;
     constexpr uint8_t kNeutral = kErode ? 255 : 0;
-    const auto pick = [](uint8_t a, uint8_t b) { return kErode ? std::min(a, b) : std::max(a, b); };
+    const auto pick = kErode ? MinInto : MaxInto;
     const std::vector<TapRun> runs = RunsOf(element);
     int reach = 0;
     std::vector<int> lengths;
@@ -54,51 +55,64 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
         if (std::find(lengths.begin(), lengths.end(), run.length) == lengths.end())
             lengths.push_back(run.length);
     }
+    // Rows run upwards and are written in place: each row's sliding extremes are made before it is
+    // overwritten and kept in a ring as long as a later row reads them.
+    int lowDy = 0;
+    int highDy = 0;
+    for (const TapRun& run : runs) {
+        lowDy = std::min(lowDy, run.dy);
+        highDy = std::max(highDy, run.dy);
+    }
+    const size_t ring = size_t(highDy - lowDy + 1);
     const size_t ch = size_t(frame->channels);
     const size_t rowBytes = size_t(frame->width) * ch;
     const size_t pad = size_t(reach) * ch;
     const size_t padded = rowBytes + 2 * pad;
     std::vector<uint8_t> source;
-    std::vector<std::vector<uint8_t>> sliding(lengths.size());
+    std::vector<uint8_t> sliding;
     std::vector<uint8_t> result;
     try {
-        source.assign(padded * size_t(frame->height), kNeutral);
-        for (auto& plane : sliding)
-            plane.assign(padded * size_t(frame->height), kNeutral);
+        source.assign(padded, kNeutral);
+        sliding.assign(lengths.size() * ring * padded, kNeutral);
         result.resize(rowBytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // Row sy's sliding extreme over lengths[k] pixels: at byte i, the extreme of i, i + ch, ...
+    const auto plane = [&](size_t k, int sy) {
+        return sliding.data() + (k * ring + size_t(sy) % ring) * padded;
+    };
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < frame->height; ++y)
-            std::memcpy(source.data() + padded * size_t(y) + pad, frame->Row(y), rowBytes);
-        // sliding[k] at byte i: the extreme of the samples at i, i + ch, ... over lengths[k] pixels.
-        for (size_t k = 0; k < lengths.size(); ++k) {
-            const size_t span = size_t(lengths[k] - 1) * ch;
-            for (int y = 0; y < frame->height; ++y) {
-                const uint8_t* in = source.data() + padded * size_t(y);
-                uint8_t* out = sliding[k].data() + padded * size_t(y);
-                std::memcpy(out, in, padded - span);
-                for (size_t step = ch; step <= span; step += ch)
-                    for (size_t i = 0; i + span < padded; ++i)
-                        out[i] = pick(out[i], in[i + step]);
-            }
-        }
+        int ready = 0;
         for (int y = 0; y < frame->height; ++y) {
-            std::fill(result.begin(), result.end(), kNeutral);
+            for (; ready < frame->height && ready <= y + highDy; ++ready) {
+                std::memcpy(source.data() + pad, frame->Row(ready), rowBytes);
+                // Extremes over 1, 2, 4, ... pixels, each from two of the one before; the length
+                // itself from two overlapping ones of the largest such width.
+                for (size_t k = 0; k < lengths.size(); ++k) {
+                    const size_t length = size_t(lengths[k]);
+                    uint8_t* out = plane(k, ready);
+                    std::memcpy(out, source.data(), padded);
+                    size_t width = 1;
+                    for (; 2 * width <= length; width *= 2)
+                        pick(out, out + width * ch, padded - (2 * width - 1) * ch);
+                    if (width < length) pick(out, out + (length - width) * ch, padded - (length - 1) * ch);
+                }
+            }
+            bool any = false;
             for (const TapRun& run : runs) {
                 const int sy = y + run.dy;
                 if (sy < 0 || sy >= frame->height) continue;
                 const size_t k =
                     size_t(std::find(lengths.begin(), lengths.end(), run.length) - lengths.begin());
-                const uint8_t* in = sliding[k].data() + padded * size_t(sy) + ptrdiff_t(pad) +
-                                    ptrdiff_t(run.first) * ptrdiff_t(ch);
-                for (size_t i = 0; i < rowBytes; ++i)
-                    result[i] = pick(result[i], in[i]);
+                const uint8_t* in = plane(k, sy) + ptrdiff_t(pad) + ptrdiff_t(run.first) * ptrdiff_t(ch);
+                if (any)
+                    pick(result.data(), in, rowBytes);
+                else
+                    std::memcpy(result.data(), in, rowBytes);
+                any = true;
             }
-            uint8_t* out = frame->Row(y);
-            for (size_t i = 0; i < rowBytes; ++i)
-                if (result[i] != kNeutral) out[i] = result[i];
+            if (any) CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
         }
     }
     return true;

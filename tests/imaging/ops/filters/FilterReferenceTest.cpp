@@ -49,6 +49,31 @@ TEST(FilterReference, MedianMatchesMedianBlurInside) {
     }
 }
 
+// Narrow pictures put the row ends of the median at every offset of its 16-byte blocks; the
+// second pass must read the first one's result. The border band keeps its values.
+TEST(FilterReference, MedianPassesMatchMedianBlurAtEveryNarrowWidth) {
+    constexpr int kPasses = 2;
+    cv::RNG rng(11);
+    for (int window : {3, 5})
+        for (int type : {CV_8UC1, CV_8UC3})
+            for (int width = 1; width <= 40; ++width) {
+                cv::Mat mat(9, width, type);
+                rng.fill(mat, cv::RNG::UNIFORM, 0, 256);
+                MatDib dib(mat);
+                ASSERT_TRUE(DibRankFilter(dib.Get(), window, kPasses, kMedian));
+                cv::Mat expected = mat.clone();
+                const int r = window / 2;
+                for (int pass = 0; pass < kPasses && width > 2 * r; ++pass) {
+                    cv::Mat blurred;
+                    cv::medianBlur(expected, blurred, window);
+                    const cv::Rect inside(r, r, width - 2 * r, mat.rows - 2 * r);
+                    blurred(inside).copyTo(expected(inside));
+                }
+                EXPECT_EQ(MaxDifferenceInside(MatFromDib(dib), expected, 0), 0)
+                    << window << " " << type << " " << width;
+            }
+}
+
 TEST(FilterReference, CrossErosionDilationAndSquareGradientMatchEverywhere) {
     const cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, {3, 3});
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, {3, 3});
@@ -87,21 +112,27 @@ TEST(FilterReference, SobelMatchesTheMagnitudeInside) {
 }
 
 TEST(FilterReference, DistanceMapMatchesDistanceTransform) {
-    // Bright objects of every size on the scene, thresholded at half scale.
-    const cv::Mat grey = Grey(BenchScene(400, 300));
+    // Bright objects of every size on the scene, and blurred noise whose many small blobs tie often,
+    // thresholded at half scale.
+    cv::Mat speckle(300, 400, CV_8UC1);
+    cv::RNG(5).fill(speckle, cv::RNG::UNIFORM, 0, 256);
+    cv::GaussianBlur(speckle, speckle, {0, 0}, 3);
+    cv::normalize(speckle, speckle, 0, 255, cv::NORM_MINMAX);
     constexpr int kHalf = 50;
     constexpr int kInside = 30;
-    MatDib dib(grey);
-    ASSERT_TRUE(DibDistanceMap(dib.Get(), kHalf));
-    cv::Mat objects = grey > kHalf * 255 / 100;
-    cv::Mat distance;
-    cv::distanceTransform(objects, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
-    cv::Mat expected(grey.size(), CV_8U);
-    for (int y = 0; y < grey.rows; ++y)
-        for (int x = 0; x < grey.cols; ++x)
-            expected.at<uint8_t>(y, x) =
-                uint8_t(std::min(255.0, 10 * std::floor(distance.at<float>(y, x) + 1e-4)));
-    EXPECT_EQ(MaxDifferenceInside(MatFromDib(dib), expected, kInside), 0);
+    for (const cv::Mat& grey : {Grey(BenchScene(400, 300)), speckle}) {
+        MatDib dib(grey);
+        ASSERT_TRUE(DibDistanceMap(dib.Get(), kHalf));
+        cv::Mat objects = grey > kHalf * 255 / 100;
+        cv::Mat distance;
+        cv::distanceTransform(objects, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+        cv::Mat expected(grey.size(), CV_8U);
+        for (int y = 0; y < grey.rows; ++y)
+            for (int x = 0; x < grey.cols; ++x)
+                expected.at<uint8_t>(y, x) =
+                    uint8_t(std::min(255.0, 10 * std::floor(distance.at<float>(y, x) + 1e-4)));
+        EXPECT_EQ(MaxDifferenceInside(MatFromDib(dib), expected, kInside), 0);
+    }
 }
 
 TEST(FilterReference, EqualizeMatchesEqualizeHistWhenTheDarkestLevelIsRare) {

@@ -1,0 +1,12 @@
+// RowExtremes.h - byte-wise minimum, maximum and keep-unless-neutral over whole rows, 16 bytes at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// acc[i] = min(acc[i], in[i]) for i < n.
+void MinInto(uint8_t* acc, const uint8_t* in, size_t n);
+// acc[i] = max(acc[i], in[i]) for i < n.
+void MaxInto(uint8_t* acc, const uint8_t* in, size_t n);
+// out[i] = in[i] wherever in[i] differs from `neutral`, for i < n.
+void CopyUnless(uint8_t* out, const uint8_t* in, uint8_t neutral, size_t n);
