@@ -803,3 +803,19 @@ TEST_F(CountAutoTest, TwoObjectsOfASmallImageShowTheirSharesTotalAndAverage) {
     EXPECT_EQ(PaneCell(3, kShareColumn), "20.00");
     EXPECT_EQ(PaneCell(3, 4), "200.00");
 }
+
+TEST_F(CountAutoTest, EnterAndEscapeCloseTheDialogAndKeepTheCount) {
+    CScopeView* view = Open(BlobImage(), "blobs-keys.png");
+    ASSERT_NE(view, nullptr);
+    for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+        CCountAutoDlg* dialog = key == WXK_RETURN ? CountOtsuBright(view) : OpenAuto(view);
+        ASSERT_NE(dialog, nullptr);
+        // The dialog takes the keyboard once raised, as under a window manager.
+        dialog->Raise();
+        ClickControl(dialog->List()->RowsWindow());
+        GuiSettle();
+        wxUIActionSimulator().Char(key);
+        EXPECT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; })) << key;
+        EXPECT_EQ(view->CountCategories().size(), 1u);
+    }
+}
