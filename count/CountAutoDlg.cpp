@@ -79,6 +79,15 @@ CCountAutoDlg::CCountAutoDlg(wxWindow* parent, CountViewHost* view)
     edit_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelected(); });
     options_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditSelectedOptions(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    // Without OK and Cancel buttons the toolkit closes nothing on Enter or Escape; the name editor
+    // of the list keeps them for ending its edit.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if (!list_->Editor() && (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER))
+            Destroy();
+        else
+            e.Skip();
+    });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
     Bind(

@@ -381,6 +381,7 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // A click or move over the image that a colour pick takes; true when taken.
     bool CountPickMouseDown(ViewPoint point);
     bool CountPickMouseMove(ViewPoint point);
+    const wxCursor& PickCursor();
     void UpdateCountResults();
     void BindGridCommands();
     void BindGridPresetCommands();
@@ -587,6 +588,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     bool m_toolWindowsClosable = true;
     bool m_pickMode = false;
     int m_pickAveraging = 1;
+    // Made on the first pick over the image.
+    wxCursor m_pickCursor;
     CCalibrateDlg* m_calibDlg = nullptr;
     std::unique_ptr<CalibrationHost> m_calibHost;
     double m_calibLine[4] = {};

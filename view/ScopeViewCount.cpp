@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "commands/CommandNames.h"
+#include "controls/PipetteCursor.h"
 #include "count/CountAutoDlg.h"
 #include "count/CountColorCubeDlg.h"
 #include "count/CountHistogramDlg.h"
@@ -268,8 +269,13 @@ bool CScopeView::CountPickMouseMove(ViewPoint point) {
         m_segToolWnd->ShowPixelColor(-1, -1, -1);
         return false;
     }
-    SetCursor(wxCursor(wxCURSOR_CROSS));
+    SetCursor(PickCursor());
     const std::array<int32_t, 3> colour = SegmentAtPoint(point);
     m_segToolWnd->ShowPixelColor(colour[0], colour[1], colour[2]);
     return true;
+}
+
+const wxCursor& CScopeView::PickCursor() {
+    if (!m_pickCursor.IsOk()) m_pickCursor = LoadPipetteCursor();
+    return m_pickCursor;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ShownCursor.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -21,6 +22,7 @@
 #include "app/images/LayerSetEvents.h"
 #include "app/images/ViewSetup.h"
 #include "commands/CommandNames.h"
+#include "controls/PipetteCursor.h"
 #include "count/CountAutoDlg.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountColorCubeDlg.h"
@@ -45,6 +47,16 @@
 namespace counttest {
 
 constexpr int kMillimetres = 3;
+// Mouse moves made before a window on the shared display is taken to miss them.
+constexpr int kHoverAttempts = 3;
+
+// The X server shows the pipette at the pointer: its drawing with the hot spot on the drawn tip (the
+// cross's lies at its centre, the hand's near its top).
+bool ShowsPipette() {
+    const ShownCursor shown = CursorAtPointer();
+    return shown.size == wxSize(kPipetteCursorSize, kPipetteCursorSize) &&
+           shown.hotSpot == wxPoint(kPipetteCursorTipX, kPipetteCursorTipY) && shown.hotSpotDrawn;
+}
 
 // Eight separate rectangles of 100 to 10000 pixels and a 3 x 3 speck, grey 200 on 40.
 cv::Mat BlobImage() {
@@ -178,6 +190,17 @@ class CountAutoTest : public ::testing::Test {
         ClickControl(page->FindWindow(wxID_OK));
         GuiWaitFor([&] { return !dialog->OtsuDialog() && !view->CountCategories().empty(); });
         return dialog;
+    }
+
+    // The mouse moved over the picture's pixel (x, y), a pixel further each time, until `shown`.
+    bool HoverImage(CScopeView* view, int x, int y, const std::function<bool()>& shown) {
+        const ViewRect display = view->GetImageDisplayRect();
+        for (int attempt = 0; attempt < kHoverAttempts && !shown(); ++attempt) {
+            wxUIActionSimulator().MouseMove(
+                view->ClientToScreen(wxPoint(display.left + x + attempt, display.top + y)));
+            GuiWaitFor(shown);
+        }
+        return shown();
     }
 
     void ClickImage(CScopeView* view, int x, int y) {
@@ -372,6 +395,9 @@ TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     EXPECT_EQ(page->Tolerances()[0], 10);
     red->SetValue("10");
 
+    // Over the picture the pick shows the pipette and the colour under it.
+    EXPECT_FALSE(ShowsPipette());
+    ASSERT_TRUE(HoverImage(view, 150, 450, ShowsPipette));
     ClickImage(view, 150, 450);
     ASSERT_TRUE(GuiWaitFor([&] { return page->Table().size() == 1; }));
     const ColorRangeEntry box = page->Table()[0];
@@ -388,6 +414,9 @@ TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; }));
     ASSERT_EQ(view->CountCategories().size(), 1u);
     EXPECT_EQ(view->CountCategories()[0].params.method, kSegmColorCube);
+    // With the page closed the pick is over: the view's own tool takes the cursor back.
+    main_->Raise();
+    EXPECT_TRUE(HoverImage(view, 150, 450, [] { return !ShowsPipette(); }));
 }
 
 TEST_F(CountAutoTest, DeepColourPageStartsAtItsOwnToleranceAndClampsToTheSampleMaximum) {
@@ -682,6 +711,10 @@ TEST_F(CountAutoTest, HsvHistogramPageCountsTheObjectsOfOneHue) {
     page->Raise();
     GuiSettle();
     EXPECT_FALSE(page->Rgb());
+    // The histogram page reads the colour under the pipette without a pick.
+    ASSERT_TRUE(HoverImage(view, 150, 450, ShowsPipette));
+    page->Raise();
+    GuiSettle();
 
     // A new category starts with each channel's Otsu value (hue, saturation, value) as its upper bound.
     cv::Mat hsv, ignored;
@@ -770,4 +803,20 @@ TEST_F(CountAutoTest, TwoObjectsOfASmallImageShowTheirSharesTotalAndAverage) {
     EXPECT_EQ(PaneCell(3, 0), "Average");
     EXPECT_EQ(PaneCell(3, kShareColumn), "20.00");
     EXPECT_EQ(PaneCell(3, 4), "200.00");
+}
+
+TEST_F(CountAutoTest, EnterAndEscapeCloseTheDialogAndKeepTheCount) {
+    CScopeView* view = Open(BlobImage(), "blobs-keys.png");
+    ASSERT_NE(view, nullptr);
+    for (const int key : {WXK_RETURN, WXK_ESCAPE}) {
+        CCountAutoDlg* dialog = key == WXK_RETURN ? CountOtsuBright(view) : OpenAuto(view);
+        ASSERT_NE(dialog, nullptr);
+        // The dialog takes the keyboard once raised, as under a window manager.
+        dialog->Raise();
+        ClickControl(dialog->List()->RowsWindow());
+        GuiSettle();
+        wxUIActionSimulator().Char(key);
+        EXPECT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; })) << key;
+        EXPECT_EQ(view->CountCategories().size(), 1u);
+    }
 }
