@@ -424,6 +424,10 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
                 bandwidth->OnNetParaChanged(para, value);
     for (CCameraBaseDlg* group : Groups())
         if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnNetParaChanged(para, value);
+    // Sharpness and denoise; the astronomy layout leaves them to the camera.
+    if ((para == 18 || para == 22) && !astronomy_)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* misc = dynamic_cast<CCameraMiscUvcNetDlg*>(group)) misc->OnNetParaChanged(para, value);
 }
 
 bool CCameraPane::SaveCaps() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "capture/CameraKind.h"
 
@@ -145,6 +146,19 @@ const char* FocusResultKey(int code) {
     constexpr int kFocusingFirst = 5, kFocusingLast = 8;
     if (code >= 1 && code <= 4) return keys[code - 1];
     return code >= kFocusingFirst && code <= kFocusingLast ? "ids_affocusing" : nullptr;
+}
+
+std::string FocusAreaCaption(const std::string& focus, const std::string& state, uint64_t focusSum,
+                             uint32_t luminance) {
+    std::string caption = focus;
+    if (!state.empty() || luminance) caption += ": ";
+    caption += state;
+    if (!luminance) return caption;
+    const uint64_t value = std::min<uint64_t>(focusSum / luminance, UINT32_MAX);
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%sFV = %u, Lum = %u", state.empty() ? "" : ", ", unsigned(value),
+                  unsigned(luminance));
+    return caption + numbers;
 }
 
 const char* FocusStatusKey(int kind, uint32_t netFlags, int hisVersion, bool focusArea, uint32_t code) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
@@ -56,6 +57,11 @@ const char* FocusResultKey(int code);
 // (NetFocusStateKey); an engine device with a focus area as a result (FocusResultKey); other cameras show
 // none.
 const char* FocusStatusKey(int kind, uint32_t netFlags, int hisVersion, bool focusArea, uint32_t code);
+// The caption of the focus area: `focus` (the focus text), then `state` when it is not empty, then the
+// focus value sum / luminance and the luminance while the luminance is not zero; a focus value beyond 32
+// bits shows as the largest 32-bit value.
+std::string FocusAreaCaption(const std::string& focus, const std::string& state, uint64_t focusSum,
+                             uint32_t luminance);
 // The outline of the selected zone in client pixels (picture at left, top); false when there is none to
 // draw: no selection, no grid, or 3000 ms or more since the selection.
 bool FocusZoneOutline(int index, int columns, int rows, int64_t elapsedMs, const LiveVideoGeometry& g,

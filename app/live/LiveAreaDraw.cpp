@@ -20,7 +20,7 @@ void DrawLiveAreaGdi(wxDC& dc, const LiveIntRect& area, const wxRect& picture, c
 }
 
 void DrawLiveAreasGdi(wxDC& dc, const LiveAreas& areas, const LiveVideoGeometry& g, int left, int top,
-                      bool colour) {
+                      bool colour, const wxString& focusCaption) {
     struct Drawn {
         int index;
         uint32_t bgr;
@@ -34,8 +34,9 @@ void DrawLiveAreasGdi(wxDC& dc, const LiveAreas& areas, const LiveVideoGeometry&
         if (!areas.shown[d.index] || (d.index == kAreaWhiteBalance && !colour)) continue;
         LiveIntRect r = LiveAreaClientRect(g, d.index, areas.rect[d.index]);
         r = {r.left + left, r.top + top, r.right + left, r.bottom + top};
-        DrawLiveAreaGdi(dc, r, picture, LiveAreaColour(d.bgr),
-                        wxString::FromUTF8(lingo_string_utf8(d.caption)));
+        DrawLiveAreaGdi(
+            dc, r, picture, LiveAreaColour(d.bgr),
+            d.index == kAreaFocus ? focusCaption : wxString::FromUTF8(lingo_string_utf8(d.caption)));
     }
     if (areas.shown[kAreaRoiSelection] && g.roiAreaAvailable) {
         const LiveRect& selection = areas.rect[kAreaRoiSelection];

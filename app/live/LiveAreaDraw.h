@@ -6,9 +6,10 @@
 #include "capture/LiveAreas.h"
 
 // Outlines, handle squares and captions of the shown areas of a driver camera over the picture whose
-// top-left is at (left, top); `colour` false skips the white-balance area of a monochrome camera.
+// top-left is at (left, top); `colour` false skips the white-balance area of a monochrome camera; the
+// focus area carries `focusCaption`.
 void DrawLiveAreasGdi(wxDC& dc, const LiveAreas& areas, const LiveVideoGeometry& g, int left, int top,
-                      bool colour);
+                      bool colour, const wxString& focusCaption);
 // One area: outline clipped to the picture, eight inverted handle squares, caption above it.
 void DrawLiveAreaGdi(wxDC& dc, const LiveIntRect& area, const wxRect& picture, const wxColour& colour,
                      const wxString& caption);

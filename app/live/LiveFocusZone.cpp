@@ -1,6 +1,10 @@
-// LiveFocusZone.cpp - the focus zone a click on the live video picks, its outline and the focus state text.
+// LiveFocusZone.cpp - the focus zone a click on the live video picks, its outline, the focus state text and
+// the focus area's caption.
 #include <wx/dc.h>
 #include <wx/settings.h>
+
+#include <algorithm>
+#include <string>
 
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
@@ -9,6 +13,7 @@
 #include "capture/LiveAreas.h"
 #include "capture/LiveVideoGeometry.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/FramehubSamples.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -117,6 +122,25 @@ wxString CVideoFrame::FocusStatusText() const {
     const char* key =
         FocusStatusKey(source_.kind, netFlags, engineHisVersion_, engineFocusArea, pane->GetFocusPosition());
     return key ? wxString::FromUTF8(lingo_string_utf8(key)) : wxString();
+}
+
+wxString CVideoFrame::FormatFocusAreaCaption() const {
+    // Autofocus states whose result code the caption shows: a one-shot search going on, automatic.
+    constexpr int32_t kAfStateOneShot = 2, kAfStateAuto = 3;
+    std::string state;
+    int32_t af[3] = {};
+    auto* camera = source_.kind == CameraDriver ? static_cast<ICam*>(camera_) : nullptr;
+    if (camera && camera->get_AFState(af) >= 0 && (af[0] == kAfStateOneShot || af[0] == kAfStateAuto))
+        if (const char* key = FocusResultKey(af[1])) state = lingo_string_utf8(key);
+    FramehubFocusStats stats;
+    const LiveRect& area = liveAreas_.rect[kAreaFocus];
+    // The area is in video pixels; the frame shows them binned.
+    const int bin = std::max(1, TheLiveVideoGeometry().digitalBin);
+    const int32_t frameArea[4] = {int32_t(area.left / bin), int32_t(area.top / bin),
+                                  int32_t(area.right / bin), int32_t(area.bottom / bin)};
+    if (!capture_ || framehub_get_focusstats(capture_, frameArea, &stats) < 0) stats = {};
+    return wxString::FromUTF8(
+        FocusAreaCaption(lingo_string_utf8("ids_focus"), state, stats.focusSum, stats.luminance));
 }
 
 void CVideoFrame::DrawFocusStatus(wxDC& dc) {

@@ -406,7 +406,8 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     dc.DrawRectangle(x + w, y, client.x - x - w, h);
     DrawLiveGrid(dc, x, y, w, h);
     UpdateLiveAreasShown();
-    DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !LiveMonochromeModel());
+    DrawLiveAreasGdi(dc, liveAreas_, g, x, y, !LiveMonochromeModel(),
+                     liveAreas_.shown[kAreaFocus] ? FormatFocusAreaCaption() : wxString());
     DrawGreyCalibrationArea(dc, x, y);
     View()->DrawCalibrationGdi(dc);
     DrawReticle(dc, x, y, w, h);

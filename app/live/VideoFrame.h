@@ -89,6 +89,9 @@ class CVideoFrame : public CScopeFrame {
     int FocusZone() const { return focusZone_; }
     // The focus state the view shows in its top-right corner; empty when it shows none (LiveFocusZone.cpp).
     wxString FocusStatusText() const;
+    // The focus area's caption: the focus text, a driver camera's autofocus result while a search runs or
+    // runs on by itself, and the focus value and luminance of the area in the latest frame.
+    wxString FormatFocusAreaCaption() const;
     // Message 1152: shows or hides a measuring area the camera has (LiveAreaState.cpp).
     void OnLiveAreaState(bool show, int area);
     // Whether the grey calibration of area 4 is switched on, and its caption (LiveCalibrateGrey.cpp).

@@ -85,6 +85,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(23, 0, 255, 128);   // saturation
         Define(24, 20, 180, 100);  // gamma
         Define(25, -255, 255, 0);  // contrast
+        Define(5, 0, 100, 50);     // denoise
         if (hisVersion_ >= 10) {
             Define(50, 1, 100, 100);  // bandwidth, percent
             Define(28, 0, 255, 128);
@@ -92,6 +93,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             Define(30, 0, 255, 128);
             Define(26, -255, 255, 0);  // brightness
             Define(31, -180, 180, 0);  // hue
+            Define(22, 0, 100, 30);    // sharpness
         }
         if (hisVersion_ >= 40) {
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
@@ -129,12 +131,14 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         amplifier_[kAmpSaturation] = Property{128, 0, 255, 128};
         amplifier_[kAmpContrast] = Property{0, -255, 255, 0};
         amplifier_[kAmpGamma] = Property{100, 20, 180, 100};
+        amplifier_[kAmpSharpness] = Property{3, 0, 7, 3};
     } else if (family_ == kEngineSam) {
         amplifier_[kAmpSaturation] = Property{128, 0, 255, 128};
         amplifier_[kAmpContrast] = Property{0, -64, 64, 0};
         amplifier_[kAmpGamma] = Property{100, 20, 180, 100};
         amplifier_[kAmpBrightness] = Property{0, -64, 64, 0};
         amplifier_[kAmpHue] = Property{0, -180, 180, 0};
+        amplifier_[kAmpSharpness] = Property{3, 0, 7, 3};
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/framehub/LiveSession.h"
@@ -54,6 +55,39 @@ int32_t FramehubGreyOfBgr(const uint8_t* pixels, int width, int height, int stri
             const uint8_t* p = row + size_t(x) * 3;
             return FramehubGreyOfRgb(p[2], p[1], p[0]);
         });
+}
+
+int32_t FramehubFocusOfBgr(const uint8_t* pixels, int width, int height, int stride, const int32_t area[4],
+                           FramehubFocusStats* out) {
+    if (!pixels || !area || !out || width <= 0 || height <= 0 || stride < width * 3)
+        return kGreyCalibrationBadArg;
+    const int left = std::clamp(area[0], 0, width), top = std::clamp(area[1], 0, height);
+    const int right = std::clamp(area[2], 0, width), bottom = std::clamp(area[3], 0, height);
+    if (right <= left || bottom <= top) return kGreyCalibrationFail;
+    const auto grey = [&](int x, int y) {
+        const uint8_t* p = pixels + size_t(stride) * size_t(y) + size_t(x) * 3;
+        return int(FramehubGreyOfRgb(p[2], p[1], p[0]));
+    };
+    uint64_t sum = 0, focus = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int g = grey(x, y);
+            sum += uint64_t(g);
+            if (x + 1 < right) focus += uint64_t(std::abs(grey(x + 1, y) - g));
+            if (y + 1 < bottom) focus += uint64_t(std::abs(grey(x, y + 1) - g));
+        }
+    out->luminance = uint32_t(sum / (uint64_t(right - left) * uint64_t(bottom - top)));
+    out->focusSum = focus;
+    return 0;
+}
+
+int32_t framehub_get_focusstats(FramehubHandle handle, const int32_t area[4], FramehubFocusStats* out) {
+    if (!handle || !out || !area) return kGreyCalibrationBadArg;
+    int32_t result = kGreyCalibrationFail;
+    handle->ReadLatestFrame([&](const LiveFrame& frame) {
+        result = FramehubFocusOfBgr(frame.pixels.data(), frame.width, frame.height, frame.stride, area, out);
+    });
+    return result;
 }
 
 int32_t framehub_greycalibration(FramehubGreyCalibration* out, const uint8_t* pixels, int bitCount, int width,

@@ -30,6 +30,21 @@ int32_t framehub_greycalibration(FramehubGreyCalibration* out, const uint8_t* pi
 int32_t framehub_get_greycalibration(FramehubHandle handle, FramehubGreyCalibration* out,
                                      const int32_t area[4]);
 
+// The focus statistics of an area: the mean grey value (truncated) as its luminance, and the sum over its
+// pixels of the absolute grey differences to the right and lower neighbour inside the area as its focus
+// sum, so that sum / luminance grows with the sharpness and not with the light.
+struct FramehubFocusStats {
+    uint32_t luminance = 0;
+    uint64_t focusSum = 0;
+};
+
+// The focus statistics of a top-down BGR picture inside `area` (clipped as above); 0 on success, a
+// negative HRESULT when nothing of it is left or an argument is missing.
+int32_t FramehubFocusOfBgr(const uint8_t* pixels, int width, int height, int stride, const int32_t area[4],
+                           FramehubFocusStats* out);
+// The same over the latest frame of a live handle; a negative HRESULT without a frame.
+int32_t framehub_get_focusstats(FramehubHandle handle, const int32_t area[4], FramehubFocusStats* out);
+
 // The red, green and blue samples of the pixel at (x, y) of the latest frame (displayed video pixels);
 // a negative HRESULT outside the frame or without one.
 int32_t framehub_get_pt(FramehubHandle handle, int x, int y, uint16_t rgb[3]);

@@ -37,6 +37,7 @@ struct SimUvcState {
     SimUvcControl contrast{{0, 95, 1, 32, 2}, 32, false};
     SimUvcControl hue{{-2000, 2000, 1, 0, 3}, 0, false};
     SimUvcControl saturation{{0, 100, 1, 64, 2}, 64, false};
+    SimUvcControl sharpness{{0, 7, 1, 2, 2}, 2, false};
     SimUvcControl gamma{{100, 300, 1, 100, 2}, 100, false};
 };
 
@@ -59,6 +60,8 @@ SimUvcControl& SimUvcControlOf(UvcControl control) {
             return simUvcState.hue;
         case UvcControl::Saturation:
             return simUvcState.saturation;
+        case UvcControl::Sharpness:
+            return simUvcState.sharpness;
         case UvcControl::Gamma:
             return simUvcState.gamma;
         case UvcControl::WhiteBalance:

@@ -24,6 +24,9 @@ bool UvcPictureControl(int32_t property, UvcControl* control) {
         case kAmpSaturation:
             *control = UvcControl::Saturation;
             return true;
+        case kAmpSharpness:
+            *control = UvcControl::Sharpness;
+            return true;
         case kAmpGamma:
             *control = UvcControl::Gamma;
             return true;

@@ -24,6 +24,7 @@ enum class UvcControl {
     Contrast,
     Hue,
     Saturation,
+    Sharpness,
     Gamma
 };
 

@@ -264,6 +264,8 @@ uint32_t V4l2PictureControlId(UvcControl control) {
             return V4L2_CID_HUE;
         case UvcControl::Saturation:
             return V4L2_CID_SATURATION;
+        case UvcControl::Sharpness:
+            return V4L2_CID_SHARPNESS;
         case UvcControl::Gamma:
             return V4L2_CID_GAMMA;
         default:

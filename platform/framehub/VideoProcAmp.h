@@ -15,6 +15,7 @@ enum VideoProcAmpProperty : int32_t {
     kAmpContrast = 1,
     kAmpHue = 2,
     kAmpSaturation = 3,
+    kAmpSharpness = 4,
     kAmpGamma = 5,
 };
 
@@ -28,7 +29,8 @@ class IVideoProcAmp {
                                           int32_t* defaultValue, int32_t* flags) = 0;
     virtual int32_t get_WhiteBalance(int32_t* value, int32_t* flags) = 0;
     virtual int32_t put_WhiteBalance(int32_t value, int32_t flags) = 0;
-    // Hue, saturation, brightness, contrast and gamma by property number; E_NOTIMPL for one the device lacks.
+    // Hue, saturation, sharpness, brightness, contrast and gamma by property number; E_NOTIMPL for one the
+    // device lacks.
     virtual int32_t getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
                                       int32_t* defaultValue, int32_t* flags) = 0;
     virtual int32_t get_Property(int32_t property, int32_t* value, int32_t* flags) = 0;

@@ -35,7 +35,7 @@ struct SimNetParam {
 
 // Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour, the bandwidth
 // (in 1/1024 MB/s), the focus mode (1 zone pick), the focus zone, the red, green and blue gains (256 is
-// neutral) and the automatic white balance (0 manual, 1 one push).
+// neutral), the automatic white balance (0 manual, 1 one push), sharpness and denoise.
 constexpr struct {
     uint32_t code;
     SimNetParam param;
@@ -54,6 +54,8 @@ constexpr struct {
                      {20, {0, 0, 511, 256}},
                      {21, {0, 0, 511, 256}},
                      {12, {0, 0, 1, 0}},
+                     {18, {0, 0, 100, 40}},
+                     {22, {0, 0, 10, 3}},
                      {38, {0, 0, 1, 1}}};
 
 // The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.

@@ -142,3 +142,18 @@ TEST(LiveFocusZone, StatusTextReadsTheStateCodeAsTheCameraKindSays) {
         EXPECT_STREQ(key, c.key) << c.kind << " " << c.code;
     }
 }
+
+TEST(LiveFocusZone, FocusAreaCaptionShowsTheStateAndNumbersOnlyWithALuminance) {
+    struct Case {
+        const char* state;
+        uint64_t sum;
+        uint32_t luminance;
+        const char* caption;
+    };
+    for (const Case c : {Case{"", 0, 0, "Focus"}, Case{"Too close", 5000, 0, "Focus: Too close"},
+                         Case{"", 1234, 10, "Focus: FV = 123, Lum = 10"},
+                         Case{"Focused", 1000, 8, "Focus: Focused, FV = 125, Lum = 8"},
+                         // A value past 32 bits shows as the largest one, not wrapped round.
+                         Case{"", uint64_t(1) << 40, 1, "Focus: FV = 4294967295, Lum = 1"}})
+        EXPECT_EQ(FocusAreaCaption("Focus", c.state, c.sum, c.luminance), c.caption) << c.caption;
+}

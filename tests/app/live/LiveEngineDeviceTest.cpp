@@ -44,6 +44,7 @@
 #include "platform/framehub/FramehubDialogs.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/FramehubSamples.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/lingo/Lingo.h"
@@ -529,6 +530,23 @@ TEST_F(LiveEngineDeviceTest, HisDeviceMirrorsAndInvertsFromTheFlipAndMiscBoxes) 
     EXPECT_TRUE(
         GuiWaitFor([&] { return std::abs(MeanGrey(EngineDrawnVideo(handle)) - (255 - before)) < 20; }, 5000))
         << before;
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+TEST_F(LiveEngineDeviceTest, LatestFrameGivesTheFocusStatisticsOfAnArea) {
+    CVideoFrame* live = OpenCamera("Simulated his camera 12");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    const FramehubHandle handle = live->CaptureHandle();
+    // The whole frame holds the grey scene and the dark mark's edges.
+    const int32_t whole[4] = {0, 0, EngineDevice::kWidth, EngineDevice::kHeight};
+    FramehubFocusStats stats;
+    ASSERT_EQ(framehub_get_focusstats(handle, whole, &stats), 0);
+    EXPECT_NEAR(double(stats.luminance), MeanGrey(EngineDrawnVideo(handle)), 10);
+    EXPECT_GT(stats.focusSum, 0u);
+    const int32_t outside[4] = {EngineDevice::kWidth, 0, EngineDevice::kWidth + 8, 8};
+    EXPECT_LT(framehub_get_focusstats(handle, outside, &stats), 0);
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

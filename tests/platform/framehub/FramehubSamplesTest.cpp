@@ -105,3 +105,48 @@ TEST(FramehubGreyCalibration, StillImagesOfEachBitCountMeasureFromTheTopRow) {
     const int32_t beside[4] = {3, 0, 6, 2};
     EXPECT_LT(framehub_greycalibration(&r, pixels.data(), 24, 3, 2, beside, nullptr), 0);
 }
+
+namespace {
+
+// A width x height top-down BGR picture of grey columns: `edge` (as often as it fits) alternating with 0,
+// each column `width` pixels wide.
+std::vector<uint8_t> StripedFixture(int width, int height, int stripe, uint8_t level) {
+    std::vector<uint8_t> pixels(size_t(width) * 3 * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                pixels[size_t(y) * width * 3 + size_t(x) * 3 + c] = (x / stripe) % 2 ? level : 0;
+    return pixels;
+}
+
+}  // namespace
+
+TEST(FramehubFocusStats, SharperEdgesRaiseTheFocusValueAndBrightnessDoesNot) {
+    constexpr int kWidth = 16, kHeight = 4;
+    const int32_t whole[4] = {0, 0, kWidth, kHeight};
+    auto stats = [&](int stripe, uint8_t level) {
+        const std::vector<uint8_t> pixels = StripedFixture(kWidth, kHeight, stripe, level);
+        FramehubFocusStats s;
+        EXPECT_EQ(FramehubFocusOfBgr(pixels.data(), kWidth, kHeight, kWidth * 3, whole, &s), 0);
+        return s;
+    };
+    // Stripes of 2 pixels: 7 edges a row, each 100 high; the mean is 50.
+    const FramehubFocusStats fine = stats(2, 100);
+    EXPECT_EQ(fine.luminance, 50u);
+    EXPECT_EQ(fine.focusSum, 7u * 100u * kHeight);
+    // Wider stripes have fewer edges; twice the light leaves sum / luminance as it was.
+    EXPECT_LT(stats(8, 100).focusSum / stats(8, 100).luminance, fine.focusSum / fine.luminance);
+    const FramehubFocusStats bright = stats(2, 200);
+    EXPECT_EQ(bright.focusSum / bright.luminance, fine.focusSum / fine.luminance);
+    // An even picture has no edges; an area outside the picture is refused.
+    EXPECT_EQ(stats(kWidth * 2, 0).focusSum, 0u);
+    const std::vector<uint8_t> pixels = StripedFixture(kWidth, kHeight, 2, 100);
+    FramehubFocusStats s;
+    const int32_t outside[4] = {kWidth, 0, kWidth + 4, kHeight};
+    EXPECT_LT(FramehubFocusOfBgr(pixels.data(), kWidth, kHeight, kWidth * 3, outside, &s), 0);
+    // Only neighbours inside the area count: one column pair across an edge.
+    const int32_t pair[4] = {1, 0, 3, 1};
+    ASSERT_EQ(FramehubFocusOfBgr(pixels.data(), kWidth, kHeight, kWidth * 3, pair, &s), 0);
+    EXPECT_EQ(s.focusSum, 100u);
+    EXPECT_EQ(s.luminance, 50u);
+}
