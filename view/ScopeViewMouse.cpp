@@ -116,7 +116,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
-    if (CountPickMouseDown(point)) return;
+    if (CountPickMouseDown(point) || ManualCountMouseDown(point)) return;
     if (CalibrationMouseDown(point) || GreyAreaMouseDown(point)) return;
     // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.
     if (m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) && !wxWindow::GetCapture()) {
