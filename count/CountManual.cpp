@@ -57,6 +57,8 @@ bool EraseManualMarks(std::vector<CountManualCategory>& categories, int32_t clic
             display(*mark, &x, &y);
             const int64_t dx = int64_t(x) - clickX;
             const int64_t dy = int64_t(y) - clickY;
+            // Far points are out of reach before their squares could overflow.
+            if (dx > reach || dx < -reach || dy > reach || dy < -reach) continue;
             if (dx * dx + dy * dy <= reach * reach) {
                 category.marks.erase(mark);
                 erased = true;

@@ -14,6 +14,12 @@ using namespace countframe;
 
 class ManualCountTest : public CountFrameTest {
   protected:
+    // The categories a dialog of an earlier case left behind would seed this case's first dialog.
+    void SetUp() override {
+        LastManualCountCategories().clear();
+        CountFrameTest::SetUp();
+    }
+
     // The picture at 100% with the manual counting dialog opened from the menu, moved off the picture.
     CCountManualDlg* OpenManual(CScopeView* view) {
         if (!ClickFrameMenuLabelled(main_, "Manual...")) return nullptr;
@@ -45,6 +51,13 @@ class ManualCountTest : public CountFrameTest {
         main_->Raise();
         GuiSettle();
         ClickAt(view->ClientToScreen(wxPoint(display.left - scroll.x + x + dx, display.top - scroll.y + y)));
+    }
+
+    // The image clicks raised the main frame over the dialog: it comes up first.
+    void ClickDialogControl(CCountManualDlg* dialog, int id) {
+        dialog->Raise();
+        GuiSettle();
+        ClickControl(dialog->FindWindow(id));
     }
 
     size_t Marks(CCountManualDlg* dialog, size_t category) {
@@ -117,7 +130,7 @@ TEST_F(ManualCountTest, EraseTakesTheEarliestMarkInReachOfEachCategoryAndRenumbe
         ClickImage(view, x, 100);
     ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 1) == 2; }));
 
-    ClickControl(dialog->FindWindow(CCountManualDlg::kEraseId));
+    ClickDialogControl(dialog, CCountManualDlg::kEraseId);
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->EraseMode(); }));
     EXPECT_EQ(dialog->Current(), -1);
     ClickImage(view, 150, 100);
@@ -147,7 +160,7 @@ TEST_F(ManualCountTest, ClipboardHoldsTheHeaderTheRowsAndTheTotalWithoutALineEnd
 
     PopupMenuTypist typist(PopupMenuKeys(CCountManualDlg::BuildExportMenu().get(), {"Export to Clipboard"}));
     dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-    ClickControl(dialog->FindWindow(CCountManualDlg::kExportId));
+    ClickDialogControl(dialog, CCountManualDlg::kExportId);
     const std::string expected =
         "Type\tCount\tPercentage\r\nA\t1\t25.00%\r\n(no name)\t3\t75.00%\r\nTotal\t4\t100%";
     std::string text;
