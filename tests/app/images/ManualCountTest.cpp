@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/renderer.h>
 #include <wx/tglbtn.h>
 
 #include "CountFrameFixture.h"
@@ -175,4 +176,39 @@ TEST_F(ManualCountTest, ClipboardHoldsTheHeaderTheRowsAndTheTotalWithoutALineEnd
         kGuiLongWaitMilliseconds);
     dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
     EXPECT_EQ(text, expected);
+}
+
+TEST_F(ManualCountTest, CheckBoxOfARowMakesItCurrentAndEndsErasingAClickOnTheCurrentLeavesNone) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddCategory(dialog, "A"));
+    ASSERT_TRUE(AddCategory(dialog, "B"));
+    EXPECT_EQ(dialog->Current(), 1);
+    ClickDialogControl(dialog, CCountManualDlg::kEraseId);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->EraseMode() && dialog->Current() == -1; }));
+
+    const auto clickCheckBox = [&](long row) {
+        wxListCtrl* list = dialog->List();
+        wxRect rect;
+        ASSERT_TRUE(list->GetItemRect(row, rect));
+        const wxSize box = wxRendererNative::Get().GetCheckBoxSize(list);
+        dialog->Raise();
+        GuiSettle();
+        ClickAt(
+            list->ClientToScreen(wxPoint(rect.x + list->FromDIP(4) + box.x / 2, rect.y + rect.height / 2)));
+    };
+    clickCheckBox(0);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->Current() == 0; }));
+    EXPECT_FALSE(dialog->EraseMode());
+    EXPECT_TRUE(dialog->FindWindow(CCountManualDlg::kDeleteId)->IsEnabled());
+    ClickImage(view, 50, 50);
+    ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 0) == 1; }));
+    clickCheckBox(0);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->Current() == -1; }));
+    EXPECT_FALSE(dialog->FindWindow(CCountManualDlg::kDeleteId)->IsEnabled());
+    ClickImage(view, 80, 50);
+    GuiSettle();
+    EXPECT_EQ(ManualMarkTotal(dialog->Categories()), 1u);
 }
