@@ -51,6 +51,7 @@ CScopeView::CScopeView(ViewFrameHost* frame, ViewKind kind)
 
 CScopeView::~CScopeView() {
     DetachCalibrateDialog();
+    CloseManualCount();
     EndSegmentation();
     DetachCountResults();
     NotifyCompareViewsDestroyed(this);
@@ -199,7 +200,7 @@ bool CScopeView::IsDeepRgbImage() const {
 
 bool CScopeView::CanProcessImage() const {
     // While a count runs the image holds its overlay: every image command waits for its end.
-    return m_image && m_kind != SerVideo && !m_segRun && !m_segToolWnd;
+    return m_image && m_kind != SerVideo && !m_segRun && !m_segToolWnd && !m_manualDlg;
 }
 
 void CScopeView::ShowImageSelection(const SelectionRect& selection) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "count/CountViewHost.h"
+#include "count/ManualCountHost.h"
 #include "files/ImageDocument.h"
 #include "files/ImageFileInfo.h"
 #include "imaging/ops/ImageDialogHost.h"
@@ -37,13 +38,18 @@
 class CalibrationHost;
 class CCalibrateDlg;
 class CCountAutoDlg;
+class CCountManualDlg;
 class CExportOptionsDlg;
 
 // The image view of every child frame: it owns the still image and its display cache, keeps the zoom
 // and scroll state and paints the picture with its overlays. Live kinds stand for the video that the
 // capture engine draws; their picture does not pass through this class. Its document opens and saves
 // the image, reaching the image only through the view.
-class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost, public CountViewHost {
+class CScopeView : public wxScrolledCanvas,
+                   public IScroll,
+                   public DocumentHost,
+                   public CountViewHost,
+                   public ManualCountHost {
   public:
     CScopeView(ViewFrameHost* frame, ViewKind kind);
     ~CScopeView() override;
@@ -344,6 +350,18 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     void RefreshSegmentation(bool clearSelection) override;
     NewCategoryDefaults NewCategory() const override;
     void CountDialogGone() override;
+
+    // Manual counting (ManualCountHost).
+    void OnCountManual();
+    CCountManualDlg* CountManualDialog() const { return m_manualDlg; }
+    wxWindow* ManualCountWindow() override { return this; }
+    std::vector<CountManualCategory>& ManualCategories() override { return m_manualCategories; }
+    void ManualMarksChanged() override;
+    void ManualDialogGone() override { m_manualDlg = nullptr; }
+    void ManualModalStep(bool ended) override { m_toolWindowsClosable = ended; }
+    std::optional<int64_t> ReadManualProfile(const std::string& name) const override;
+    void WriteManualProfile(const std::string& name, int64_t value) override;
+    void ManualCountToClipboard(const std::string& text) override;
     void SetToolWindowsClosable(bool closable) override { m_toolWindowsClosable = closable; }
     bool ToolWindowsClosable() const { return m_toolWindowsClosable; }
     std::optional<int64_t> ReadCountProfile(const std::string& section,
@@ -380,6 +398,10 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     void BindCountCommands();
     // A click or move over the image that a colour pick takes; true when taken.
     bool CountPickMouseDown(ViewPoint point);
+    // A click goes to manual counting alone while its dialog is attached.
+    bool ManualCountMouseDown(ViewPoint point);
+    void DrawManualMarksGdi(wxDC& dc);
+    void CloseManualCount();
     bool CountPickMouseMove(ViewPoint point);
     const wxCursor& PickCursor();
     void UpdateCountResults();
@@ -585,6 +607,8 @@ class CScopeView : public wxScrolledCanvas, public IScroll, public DocumentHost,
     // The count result pane's counting region is on: the rectangle selection bounds the count.
     bool m_countRegion = false;
     CCountAutoDlg* m_segToolWnd = nullptr;
+    CCountManualDlg* m_manualDlg = nullptr;
+    std::vector<CountManualCategory> m_manualCategories;
     bool m_toolWindowsClosable = true;
     bool m_pickMode = false;
     int m_pickAveraging = 1;

@@ -44,9 +44,15 @@ void CScopeView::BindCountCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { OnCountAuto(); }, kCmdCountAuto);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsLive() && CanCount()); }, kCmdCountAuto);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnCountManual(); }, kCmdCountManual);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsLive() && !m_segToolWnd && HasImage()); },
+        kCmdCountManual);
 }
 
 bool CScopeView::CanCount() const {
+    if (m_manualDlg) return false;
     if (m_segRun) return true;
     if (!m_image || !HasImage()) return false;
     const int bits = DibHeader(m_image.get())->biBitCount;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "count/CountManualDlg.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/MouseTool.h"
 #include "view/DibImage.h"
@@ -114,6 +115,7 @@ bool CScopeView::NeedsOverlayComposite() const {
     if ((m_gridMode == GridManual || m_gridMode == GridDivide) && !m_gridLines.empty()) return true;
     if (m_gridDrag) return true;
     if (m_calibDlg || m_greyCalibration) return true;
+    if (m_manualDlg && !m_manualDlg->Categories().empty()) return true;
     if (!GetViewEnvironment().astronomy) {
         for (const auto& layer : m_layers.Layers())
             if (layer->IsVisible() && !layer->objects.empty()) return true;
@@ -192,6 +194,7 @@ void CScopeView::DrawCompositeGdi(wxDC& dc) {
     DrawGreyCalibrationGdi(memory);
     DrawCalibrationGdi(memory);
     DrawPixelReadoutGdi(memory);
+    DrawManualMarksGdi(memory);
     memory.SetDeviceOrigin(0, 0);
 
     dc.SetDeviceOrigin(0, 0);

@@ -42,6 +42,14 @@ void CScopeView::BindMouseEvents() {
         OnLButtonDown(ViewMouseFlags(e), ViewMousePoint(e));
     });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
+    // The second press of a quick pair places or erases a mark of manual counting as the first did.
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        if (!m_manualDlg || !HasSource() || m_tool == ToolPipette) {
+            e.Skip();
+            return;
+        }
+        ManualCountMouseDown(ViewMousePoint(e));
+    });
     Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
         m_cursorPoint = ViewMousePoint(e);
         m_cursorInside = true;
@@ -116,7 +124,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
-    if (CountPickMouseDown(point)) return;
+    if (CountPickMouseDown(point) || ManualCountMouseDown(point)) return;
     if (CalibrationMouseDown(point) || GreyAreaMouseDown(point)) return;
     // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.
     if (m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) && !wxWindow::GetCapture()) {

@@ -1,0 +1,286 @@
+// CountManualDlg.cpp - the manual counting dialog: its category list, buttons, marks and exports.
+#include "count/CountManualDlg.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dc.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+#include "commands/CommandNames.h"
+#include "count/CountAutoListCtrl.h"
+#include "count/CountManualAddDlg.h"
+#include "platform/lingo/LingoDialog.h"
+
+namespace {
+
+constexpr const char* kManualColumnKeys[] = {"ids_current", "ids_type", "ids_color", "ids_count",
+                                             "ids_perct"};
+constexpr int kManualColumnWidths[] = {50, 120, 50, 64, 64};
+constexpr int kMarkerBaseDpi = 96;
+constexpr int kMarkerPointsPerInch = 72;
+constexpr int kMarkerPercent = 100;
+// A number's font is this many levels larger than its marker.
+constexpr int kNumberFontLevels = 5;
+enum Shape { kSquare, kCircle, kApexUp, kApexDown, kApexRight, kApexLeft, kDiamond };
+
+int MarkerMulDiv(int value, int num, int den) {
+    const int64_t product = int64_t(value) * num;
+    return int((product >= 0 ? product + den / 2 : product - den / 2) / den);
+}
+
+wxColour MarkerColour(uint32_t colour) {
+    return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+}  // namespace
+
+CCountManualDlg::CCountManualDlg(ManualCountHost* host)
+    : wxDialog(host->ManualCountWindow(), wxID_ANY, "Manual Count", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      host_(host) {
+    categories_.swap(host_->ManualCategories());
+    if (categories_.empty()) categories_ = LastManualCountCategories();
+    showSequence_ = host_->ReadManualProfile("showSeq").value_or(0) != 0;
+
+    list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    list_->EnableCheckBoxes();
+    for (int c = 0; c < kColumnCount; ++c)
+        list_->AppendColumn(wxString::FromUTF8(lingo_string_utf8(kManualColumnKeys[c])),
+                            c == kCurrentColumn ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT,
+                            FromDIP(kManualColumnWidths[c]));
+    auto* add = new wxButton(this, kAddId, "Add...");
+    auto* remove = new wxButton(this, kDeleteId, "Delete");
+    auto* reset = new wxButton(this, kResetId, "Reset");
+    eraseButton_ = new wxToggleButton(this, kEraseId, "Erase");
+    auto* exportButton = new wxButton(this, kExportId, "Export");
+    auto* sequence = new wxCheckBox(this, kShowSequenceId, "Show the sequence");
+    sequence->SetValue(showSequence_);
+    auto* close = new wxButton(this, wxID_CANCEL, "Close");
+
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    for (wxWindow* b : std::initializer_list<wxWindow*>{add, remove, reset, eraseButton_, exportButton})
+        buttons->Add(b, 0, wxEXPAND | wxBOTTOM, FromDIP(4));
+    buttons->AddStretchSpacer();
+    buttons->Add(close, 0, wxEXPAND);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(list_, 1, wxEXPAND | wxALL, FromDIP(5));
+    top->Add(buttons, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, FromDIP(5));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(top, 1, wxEXPAND);
+    sizer->Add(sequence, 0, wxLEFT | wxBOTTOM, FromDIP(5));
+    SetSizer(sizer);
+    SetSize(FromDIP(wxSize(480, 240)));
+
+    add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
+    remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
+    reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); });
+    eraseButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) { SetErase(e.IsChecked()); });
+    exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportButton(); });
+    sequence->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
+        showSequence_ = e.IsChecked();
+        host_->WriteManualProfile("showSeq", showSequence_ ? 1 : 0);
+        host_->ManualMarksChanged();
+    });
+    list_->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnCheck(e.GetIndex(), true); });
+    list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent& e) { OnCheck(e.GetIndex(), false); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
+    lingo_dialog(this, "IDD_COUNT_MANUAL");
+    FillCategoryList();
+    UpdateButtons();
+}
+
+CCountManualDlg::~CCountManualDlg() {
+    // The definitions seed the next dialog; the marks go back to the view.
+    LastManualCountCategories() = categories_;
+    for (CountManualCategory& category : LastManualCountCategories())
+        category.marks.clear();
+    categories_.swap(host_->ManualCategories());
+    host_->ManualDialogGone();
+    host_->ManualMarksChanged();
+}
+
+std::unique_ptr<wxMenu> CCountManualDlg::BuildExportMenu() {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCmdCountManualClipboard, "Export to &Clipboard");
+    return menu;
+}
+
+void CCountManualDlg::FillCategoryList() {
+    filling_ = true;
+    list_->DeleteAllItems();
+    const size_t total = ManualMarkTotal(categories_);
+    const auto row = [this](long index, const std::string& name, size_t count, const std::string& share) {
+        list_->InsertItem(index, wxString());
+        list_->SetItem(index, kNameColumn, wxString::FromUTF8(name));
+        list_->SetItem(index, kCountColumn, std::to_string(count));
+        list_->SetItem(index, kShareColumn, wxString::FromUTF8(share));
+    };
+    for (size_t i = 0; i < categories_.size(); ++i) {
+        const CountManualCategory& category = categories_[i];
+        row(long(i), ManualCategoryName(category), category.marks.size(),
+            ManualShareText(category.marks.size(), total));
+        list_->SetItemBackgroundColour(long(i), *wxWHITE);
+        list_->SetItemTextColour(long(i), MarkerColour(category.colour));
+        list_->CheckItem(long(i), int(i) == current_);
+    }
+    if (categories_.size() >= 2)
+        row(long(categories_.size()), lingo_string_utf8("ids_total"), total, total ? "100%" : "");
+    filling_ = false;
+}
+
+void CCountManualDlg::UpdateButtons() {
+    const bool current = current_ >= 0;
+    FindWindow(kDeleteId)->Enable(current);
+    FindWindow(kResetId)->Enable(current);
+    FindWindow(kExportId)->Enable(!categories_.empty());
+}
+
+void CCountManualDlg::SetCurrent(int index) {
+    current_ = index;
+    if (index >= 0) SetErase(false);
+    FillCategoryList();
+    UpdateButtons();
+}
+
+void CCountManualDlg::SetErase(bool on) {
+    erase_ = on;
+    eraseButton_->SetValue(on);
+    if (on && current_ >= 0) {
+        current_ = -1;
+        FillCategoryList();
+        UpdateButtons();
+    }
+}
+
+void CCountManualDlg::OnCheck(long row, bool checked) {
+    if (filling_) return;
+    const bool category = row >= 0 && size_t(row) < categories_.size();
+    if (checked && category)
+        SetCurrent(int(row));
+    else if (!checked && category && row == current_)
+        SetCurrent(-1);
+    else
+        FillCategoryList();  // the total row has no check box to keep
+}
+
+void CCountManualDlg::OnAdd() {
+    const std::vector<long>& palette = CCountAutoListCtrl::Palette();
+    const uint32_t proposed = uint32_t(palette[std::min(categories_.size(), palette.size() - 1)]);
+    CCountManualAddDlg add(this, host_);
+    host_->ManualModalStep(false);
+    const int answer = add.ShowModal();
+    host_->ManualModalStep(true);
+    if (answer != wxID_OK) return;
+    categories_.push_back(add.TakeCategory(proposed));
+    current_ = int(categories_.size()) - 1;
+    FillCategoryList();
+    UpdateButtons();
+}
+
+void CCountManualDlg::OnDelete() {
+    if (current_ < 0 || size_t(current_) >= categories_.size()) return;
+    categories_.erase(categories_.begin() + current_);
+    current_ = -1;
+    FillCategoryList();
+    UpdateButtons();
+    host_->ManualMarksChanged();
+}
+
+void CCountManualDlg::OnReset() {
+    if (current_ >= 0 && size_t(current_) < categories_.size()) {
+        categories_[size_t(current_)].marks.clear();
+        FillCategoryList();
+    }
+    host_->ManualMarksChanged();
+}
+
+void CCountManualDlg::OnExportButton() {
+    std::unique_ptr<wxMenu> menu = BuildExportMenu();
+    wxWindow* button = FindWindow(kExportId);
+    const int command =
+        GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+    if (categories_.empty()) return;
+    if (command == kCmdCountManualClipboard) host_->ManualCountToClipboard(ManualCountText(categories_));
+}
+
+void CCountManualDlg::AddMark(ManualMark at) {
+    if (erase_ || current_ < 0 || size_t(current_) >= categories_.size()) return;
+    categories_[size_t(current_)].marks.push_back(at);
+    FillCategoryList();
+    host_->ManualMarksChanged();
+}
+
+void CCountManualDlg::EraseAt(int32_t x, int32_t y, int dpi,
+                              const std::function<void(const ManualMark&, int32_t*, int32_t*)>& display) {
+    if (!erase_ || !EraseManualMarks(categories_, x, y, dpi, display)) return;
+    FillCategoryList();
+    host_->ManualMarksChanged();
+}
+
+void CCountManualDlg::DrawMarkers(wxDC& dc, int originX, int originY, int num, int den, int weight,
+                                  int percent, int dpi) const {
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (const CountManualCategory& category : categories_) {
+        if (category.marks.empty()) continue;
+        const wxColour colour = MarkerColour(category.colour);
+        dc.SetBrush(wxBrush(colour));
+        dc.SetPen(category.shape == kSquare ? *wxTRANSPARENT_PEN : wxPen(colour));
+        dc.SetTextForeground(colour);
+        const int h = MarkerMulDiv(MarkerMulDiv(category.size, percent, kMarkerPercent), dpi, kMarkerBaseDpi);
+        const int g = MarkerMulDiv(MarkerMulDiv(category.size + kNumberFontLevels, percent, kMarkerPercent),
+                                   dpi, kMarkerPointsPerInch);
+        if (showSequence_) {
+            wxFont font = *wxNORMAL_FONT;
+            font.SetPixelSize(wxSize(0, std::max(g, 1)));
+            font.SetNumericWeight(weight);
+            dc.SetFont(font);
+        }
+        unsigned sequence = 0;
+        for (const ManualMark& mark : category.marks) {
+            const int x = originX + MarkerMulDiv(mark.x, num, den);
+            const int y = originY + MarkerMulDiv(mark.y, num, den);
+            const int left = x - h;
+            const int top = y - h;
+            const int right = x + h;
+            const int bottom = y + h;
+            const int midX = (left + right) / 2;
+            const int midY = (top + bottom) / 2;
+            const auto polygon = [&dc](std::initializer_list<wxPoint> points) {
+                const std::vector<wxPoint> corners(points);
+                dc.DrawPolygon(int(corners.size()), corners.data());
+            };
+            switch (category.shape) {
+                case kSquare:
+                    dc.DrawRectangle(left, top, right - left, bottom - top);
+                    break;
+                case kApexUp:
+                    polygon({{midX, top}, {left, bottom}, {right, bottom}});
+                    break;
+                case kApexDown:
+                    polygon({{midX, bottom}, {left, top}, {right, top}});
+                    break;
+                case kApexRight:
+                    polygon({{left, top}, {left, bottom}, {right, midY}});
+                    break;
+                case kApexLeft:
+                    polygon({{right, bottom}, {right, top}, {left, midY}});
+                    break;
+                case kDiamond:
+                    polygon({{left, midY}, {midX, top}, {right, midY}, {midX, bottom}});
+                    break;
+                default:
+                    dc.DrawEllipse(left, top, right - left, bottom - top);
+                    break;
+            }
+            ++sequence;
+            if (!showSequence_) continue;
+            const wxString number = wxString::Format("%u", sequence);
+            const wxSize extent = dc.GetTextExtent(number);
+            dc.DrawText(number, x + 2 * h, y - extent.y / 2);
+        }
+    }
+}

@@ -1,0 +1,70 @@
+// CountManualDlg.h - the manual counting dialog: categories with their counts and shares, marks
+// placed and erased by clicks on the image view, the marks drawn over the image, the counts exported.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/tglbtn.h>
+
+#include <memory>
+#include <vector>
+
+#include "count/CountManual.h"
+#include "count/ManualCountHost.h"
+
+class wxDC;
+
+class CCountManualDlg : public wxDialog {
+  public:
+    static constexpr int kListId = 1136;
+    static constexpr int kAddId = 1092;
+    static constexpr int kDeleteId = 1101;
+    static constexpr int kResetId = 1120;
+    static constexpr int kEraseId = 1063;
+    static constexpr int kExportId = 1097;
+    static constexpr int kShowSequenceId = 1059;
+    enum Column { kCurrentColumn, kNameColumn, kColourColumn, kCountColumn, kShareColumn, kColumnCount };
+
+    // Takes the view's categories over; the view keeps an empty list until the dialog lets it go.
+    explicit CCountManualDlg(ManualCountHost* host);
+    ~CCountManualDlg() override;
+
+    const std::vector<CountManualCategory>& Categories() const { return categories_; }
+    int Current() const { return current_; }
+    bool EraseMode() const { return erase_; }
+    bool ShowSequence() const { return showSequence_; }
+    wxListCtrl* List() const { return list_; }
+
+    // A click of the view: a mark of the current category at an image point inside the image.
+    void AddMark(ManualMark at);
+    // An erase click at a view point; `display` gives a mark's view point.
+    void EraseAt(int32_t x, int32_t y, int dpi,
+                 const std::function<void(const ManualMark&, int32_t*, int32_t*)>& display);
+    // The marks at zoom num/den with (originX, originY) as the image's top-left corner; sizes grow by
+    // `percent` and by `dpi` over 96, numbers in `weight`.
+    void DrawMarkers(wxDC& dc, int originX, int originY, int num, int den, int weight, int percent,
+                     int dpi) const;
+
+    static std::unique_ptr<wxMenu> BuildExportMenu();
+
+  private:
+    void FillCategoryList();
+    void UpdateButtons();
+    void SetCurrent(int index);
+    void SetErase(bool on);
+    void OnAdd();
+    void OnDelete();
+    void OnReset();
+    void OnExportButton();
+    void OnCheck(long row, bool checked);
+
+    ManualCountHost* host_;
+    std::vector<CountManualCategory> categories_;
+    int current_ = -1;
+    bool erase_ = false;
+    bool showSequence_ = false;
+    bool filling_ = false;
+    wxListCtrl* list_;
+    wxToggleButton* eraseButton_;
+};
