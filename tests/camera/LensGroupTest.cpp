@@ -178,6 +178,16 @@ TEST_F(LensGroupTest, ModesSendTheWorkingDistanceAndOnceTurnsIntoStop) {
     EXPECT_EQ(profile_.ints["CameraAf\\WD"], 1);
 }
 
+TEST_F(LensGroupTest, StoredLimitsComeBackOnlyAsWholeNumbers) {
+    profile_.strings["CameraAf\\Near"] = "25";
+    profile_.strings["CameraAf\\Far"] = "12x";
+    profile_.ints["CameraAf\\WD"] = 1;
+    AttachLens();
+    EXPECT_EQ(Item<wxTextCtrl>(kLensNear)->GetValue(), "25");
+    EXPECT_EQ(Item<wxTextCtrl>(kLensFar)->GetValue(), "");
+    EXPECT_TRUE(Item<wxCheckBox>(kLensFixedDistance)->GetValue());
+}
+
 TEST(LensRecordTest, FNumberRangesOutsideTheTableOrReversedMakeTheRecordInvalid) {
     struct Case {
         int32_t range, current;
