@@ -6,11 +6,13 @@
 #include <ctime>
 
 #include "app/AppEnvironment.h"
+#include "app/LibraryApi.h"
 #include "app/Profile.h"
 #include "app/images/ImageFormatList.h"
 #include "app/images/LayerSetEvents.h"
 #include "app/images/ViewSetup.h"
 #include "camera/NoseConfig.h"
+#include "camera/optics/LensGroup.h"
 #include "capture/CaptureEngineKey.h"
 #include "capture/TargetFile.h"
 #include "files/SaveRules.h"
@@ -131,6 +133,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
     if (!bound.ok) return Fatal{1, bound.message};
     state.defaultAutoExposureTarget = binding_.defaultAutoExposureTarget();
     state.autofocusStep = binding_.autofocusStep();
+    SetLensLibrary(g_zenvoycam.DllLensName, state.autofocusStep);
 
     ReadSettings(state);
     InitEdfEngine();

@@ -34,6 +34,7 @@
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/FocusMotorGroup.h"
+#include "camera/optics/LensGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/AntiFlickerGroup.h"
 #include "camera/picture/ColorModeGroup.h"
@@ -198,6 +199,8 @@ void CCameraPane::LayoutGroups() {
     // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
     const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
+    // Capture-engine devices and network cameras with an interchangeable electronic lens.
+    const bool lens = (IsNetworkCamera(type) || engineType) && state_.caps[CapSupportEfl];
     // Driver cameras with a focus motor and no lens controller.
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
@@ -208,7 +211,7 @@ void CCameraPane::LayoutGroups() {
                        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
                        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
                        (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
-                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0);
+                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) | (lens ? 1 << 19 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -300,6 +303,7 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
+    if (lens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));

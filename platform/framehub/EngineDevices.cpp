@@ -39,6 +39,17 @@ int EngineRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
 }
 
+// The simulated lens of the his devices from version 80: a 50 mm autofocus lens whose aperture runs over
+// the F-number indexes 3 to 12 and whose focus motor over 0 to 1000; the working-distance limits are
+// centimetres.
+constexpr int32_t kHisLensVersion = 80;
+constexpr int32_t kSimLensFocal = 50;
+constexpr int32_t kSimLensId = 241;
+constexpr int32_t kSimLensSmallestAperture = 3, kSimLensLargestAperture = 12;
+constexpr int32_t kSimLensApertures = kSimLensLargestAperture * 256 + kSimLensSmallestAperture;
+constexpr int32_t kSimLensFocusMaximum = 1000;
+constexpr int32_t kSimLensDistanceLimit = 9999;
+
 // Packs a his device's red (low byte) and blue (next byte) gains.
 int32_t PackRedBlue(int32_t red, int32_t blue) {
     return blue * 256 + red;
@@ -99,6 +110,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
             Define(35, 0, 2 * 256 + 3, 0);
         }
+        if (hisVersion_ >= kHisLensVersion) DefineLens();
         if (hisVersion_ < 10) {
             Define(14, PackRedBlue(1, 1), PackRedBlue(127, 127), PackRedBlue(64, 64));
         }
@@ -146,6 +158,23 @@ void EngineDevice::Define(int32_t property, int32_t minimum, int32_t maximum, in
     table_[property] = Property{defaultValue, minimum, maximum, defaultValue};
 }
 
+void EngineDevice::DefineLens() {
+    Define(kHisLensMode, kHisLensCalibrate, kHisLensAuto, kHisLensManual);
+    Define(kHisLensFocal, kSimLensFocal, kSimLensFocal, kSimLensFocal);
+    Define(kHisLensApertureRange, kSimLensApertures, kSimLensApertures, kSimLensApertures);
+    Define(kHisLensAperture, kSimLensSmallestAperture, kSimLensLargestAperture, kSimLensSmallestAperture + 2);
+    Define(kHisLensFocus, 0, kSimLensFocusMaximum, kSimLensFocusMaximum / 2);
+    Define(kHisLensFocusMaximum, kSimLensFocusMaximum, kSimLensFocusMaximum, kSimLensFocusMaximum);
+    Define(kHisLensId, kSimLensId, kSimLensId, kSimLensId);
+    Define(kHisLensManualFocus, 0, 0, 0);
+    Define(kHisLensFixedDistance, 0, 1, 0);
+    Define(kHisLensNear, 0, kSimLensDistanceLimit, 0);
+    Define(kHisLensFar, 0, kSimLensDistanceLimit, 0);
+    for (int32_t property :
+         {kHisLensFocal, kHisLensApertureRange, kHisLensFocusMaximum, kHisLensId, kHisLensManualFocus})
+        table_.at(property).readOnly = true;
+}
+
 std::vector<int32_t> EngineDevice::PropertyIds() const {
     std::lock_guard lock(lock_);
     std::vector<int32_t> ids;
@@ -188,6 +217,9 @@ int32_t EngineDevice::Put(int32_t property, int32_t value) {
         return 0;
     }
     it->second.value = value;
+    // The lens calibrates at once and is back under manual focus.
+    if (family_ == kEngineHis && property == kHisLensMode && value == kHisLensCalibrate)
+        it->second.value = kHisLensManual;
     if ((family_ == kEngineSam && property == 13) || (family_ == kEngineFbs && property == 8) ||
         (family_ == kEngineHis && property == 16))
         wbOnceDone_ = false;
@@ -509,6 +541,8 @@ void MakeEngineDevices() {
         std::make_shared<EngineDevice>(u"engine:his12", u"Simulated his camera 12", kEngineHis, 12),
         std::make_shared<EngineDevice>(u"engine:sam", u"Simulated sam camera", kEngineSam, 0),
         std::make_shared<EngineDevice>(u"engine:his40", u"Simulated his camera 40", kEngineHis, 40),
+        std::make_shared<EngineDevice>(u"engine:his80", u"Simulated his camera 80", kEngineHis,
+                                       kHisLensVersion),
     };
 }
 

@@ -117,6 +117,8 @@ class EngineDevice final : public IVideoProcAmp {
         bool readOnly = false;
     };
     void Define(int32_t property, int32_t minimum, int32_t maximum, int32_t defaultValue);
+    // The lens properties of the his devices from version 80.
+    void DefineLens();
     bool InRange(int32_t property, const Property& p, int32_t value) const;
     int32_t& At(int32_t property) { return table_.at(property).value; }
     // Channel factors of the white-balance gains (red, green, blue; 1 at the neutral gains).

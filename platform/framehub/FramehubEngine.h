@@ -26,6 +26,26 @@ int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* min
 // and the high levels hold blue, green, red and luminance, a byte each from the lowest.
 enum SamLevelProperty : int32_t { kSamAutoLevel = 25, kSamLevelLow = 26, kSamLevelHigh = 27 };
 
+// The lens of a his device whose family word carries the lens bit: the lens AF mode written (0 calibrate,
+// 1 manual, 2 once, 3 auto) and the state read (1 manual, 2 a one-shot run going on, 3 auto); the focal
+// length in millimetres; the F-number indexes (low byte the smallest, next byte the largest) and the
+// current one; the focus position and maximum; the lens id and its manual-focus mark; the fixed working
+// distance flag and its near and far limits.
+enum HisLensProperty : int32_t {
+    kHisLensMode = 54,
+    kHisLensFocal = 55,
+    kHisLensApertureRange = 56,
+    kHisLensAperture = 57,
+    kHisLensFocus = 58,
+    kHisLensFocusMaximum = 59,
+    kHisLensId = 60,
+    kHisLensManualFocus = 61,
+    kHisLensFixedDistance = 62,
+    kHisLensNear = 63,
+    kHisLensFar = 64,
+};
+enum HisLensMode : int32_t { kHisLensCalibrate = 0, kHisLensManual = 1, kHisLensOnce = 2, kHisLensAuto = 3 };
+
 // The live histograms of a sam device: four arrays of 256 counts (luminance, red, green, blue) handed to the
 // callback on the engine's thread with every frame; a null callback removes it, after a call in progress
 // has ended. E_NOTIMPL for any other handle.

@@ -91,7 +91,8 @@ TEST_F(FramehubEngineDevices, ListedAfterTheOtherCamerasOnlyWhenSwitchedOn) {
     int listed = 0;
     for (FramehubDevice* d = devices; d->id; ++d, ++listed)
         EXPECT_EQ(d->kind, 3);
-    EXPECT_EQ(listed, 6);  // the four families and the his 40 camera, then the simulated UVC camera
+    // The four families, the his 40 camera and the his 80 camera with a lens, then the simulated UVC camera.
+    EXPECT_EQ(listed, 7);
     EXPECT_EQ(std::u16string(devices[1].id), u"engine:his5");
     EXPECT_EQ(devices[1].family, 2);
     EXPECT_EQ(devices[3].family, 3);
