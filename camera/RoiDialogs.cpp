@@ -19,8 +19,8 @@
 
 #include "camera/EntryChecks.h"
 #include "camera/EntryInput.h"
-#include "camera/PresetDialogs.h"
 #include "camera/engine/HisPresetFile.h"
+#include "camera/presets/PresetDialogs.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/registry/ReplaceFile.h"

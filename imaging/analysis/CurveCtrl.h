@@ -4,7 +4,7 @@
 
 #include <wx/window.h>
 
-#include "imaging/analysis/ToneCurve.h"
+#include "imaging/analysis/CurveTones.h"
 
 class CCurve3Ctrl : public wxWindow {
   public:

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "imaging/analysis/ToneCurve.h"
+#include "imaging/analysis/CurveTones.h"
 
 class CCurve3Ctrl;
 class wxCheckBox;

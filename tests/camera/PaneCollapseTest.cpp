@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "camera/PaneMenu.h"
-#include "camera/PresetGroup.h"
 #include "camera/RoiGroup.h"
+#include "camera/presets/PresetGroup.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneMenuKeys.h"
 #include "view/NameDlg.h"

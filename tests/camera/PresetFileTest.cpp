@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "camera/PresetFile.h"
 #include "camera/engine/HisPresetFile.h"
+#include "camera/presets/PresetFile.h"
 #include "tests/TestPaths.h"
 
 namespace {

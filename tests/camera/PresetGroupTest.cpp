@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "camera/PresetDialogs.h"
-#include "camera/PresetGroup.h"
+#include "camera/presets/PresetDialogs.h"
+#include "camera/presets/PresetGroup.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 

@@ -10,7 +10,7 @@
 
 #include "CountFrameFixture.h"
 #include "platform/picfile/DibLayout.h"
-#include "view/CountExports.h"
+#include "view/count/CountExports.h"
 
 using namespace countframe;
 namespace fs = std::filesystem;

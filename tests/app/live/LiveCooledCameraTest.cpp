@@ -27,7 +27,7 @@
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/CoolingGroups.h"
-#include "camera/PresetGroup.h"
+#include "camera/presets/PresetGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "camera/PresetFile.h"
 #include "camera/engine/HisPresetFile.h"
+#include "camera/presets/PresetFile.h"
 #include "view/NameDlg.h"
 
 class IPreset;

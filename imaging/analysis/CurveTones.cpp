@@ -1,6 +1,6 @@
-// ToneCurve.cpp - tone tables from control points through the spline rasteriser, the point and stroke
+// CurveTones.cpp - tone tables from control points through the spline rasteriser, the point and stroke
 // edits of the Curves dialog, and the tables applied to palette and 24-bit images.
-#include "imaging/analysis/ToneCurve.h"
+#include "imaging/analysis/CurveTones.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// ToneCurveTest.cpp - the spline rasteriser's chains and control points, tone tables from control points,
+// CurveTonesTest.cpp - the spline rasteriser's chains and control points, tone tables from control points,
 // the point and freehand edits of the curve editor, and the tables applied to images.
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "imaging/analysis/CurveTones.h"
 #include "imaging/analysis/SplineRasterizer.h"
-#include "imaging/analysis/ToneCurve.h"
 #include "platform/picfile/DibLayout.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST(SplineRasterizerTest, SteepWavesStayEightConnected) {
     EXPECT_EQ(rasterizer.Pixels().back(), (SplinePixel{255, 128}));
 }
 
-TEST(ToneCurveTest, FreshChannelIsTheIdentity) {
+TEST(CurveTonesTest, FreshChannelIsTheIdentity) {
     CurveState state;
     ASSERT_TRUE(ComputeAllTables(state));
     for (int c = 0; c < kCurveChannels; ++c) {
@@ -105,7 +105,7 @@ TEST(ToneCurveTest, FreshChannelIsTheIdentity) {
     }
 }
 
-TEST(ToneCurveTest, ThreePointsGiveTheParabolaThroughThem) {
+TEST(CurveTonesTest, ThreePointsGiveTheParabolaThroughThem) {
     const std::vector<CurvePoint> points = {{0, 0}, {100, 150}, {200, 200}};
     const auto table = TableOf(points);
     for (int x = 0; x <= 200; ++x)
@@ -115,7 +115,7 @@ TEST(ToneCurveTest, ThreePointsGiveTheParabolaThroughThem) {
         ASSERT_EQ(table[size_t(x)], 200);
 }
 
-TEST(ToneCurveTest, EndsHoldTheirLevelsAndOvershootIsClamped) {
+TEST(CurveTonesTest, EndsHoldTheirLevelsAndOvershootIsClamped) {
     const auto shifted = TableOf({{40, 30}, {255, 255}});
     for (int x = 0; x < 40; ++x)
         ASSERT_EQ(shifted[size_t(x)], 30);
@@ -132,7 +132,7 @@ TEST(ToneCurveTest, EndsHoldTheirLevelsAndOvershootIsClamped) {
     EXPECT_TRUE(bottom);
 }
 
-TEST(ToneCurveTest, PointEditsFollowTheirReachRules) {
+TEST(CurveTonesTest, PointEditsFollowTheirReachRules) {
     CurveState state;
     int selected = -1;
     // Within 4 levels in x of (0, 0) but 5 away in y: nothing changes.
@@ -158,7 +158,7 @@ TEST(ToneCurveTest, PointEditsFollowTheirReachRules) {
     EXPECT_FALSE(DeleteSelectedCurvePoint(state, selected));
 }
 
-TEST(ToneCurveTest, FreehandStrokeFromTenToTwentyRewritesTenToNineteen) {
+TEST(CurveTonesTest, FreehandStrokeFromTenToTwentyRewritesTenToNineteen) {
     CurveState state;
     auto& table = state.freehand[0];
     // Screen rows 205 to 155: output levels 50 to 100.
@@ -172,7 +172,7 @@ TEST(ToneCurveTest, FreehandStrokeFromTenToTwentyRewritesTenToNineteen) {
     EXPECT_EQ(table[30], 0);
 }
 
-TEST(ToneCurveTest, ApplyCurveMapsMasterThenEachColour) {
+TEST(CurveTonesTest, ApplyCurveMapsMasterThenEachColour) {
     DibBuffer dib = AllocateDib(2, 1, 24);
     ASSERT_TRUE(dib);
     uint8_t* px = DibPixels(dib.get());

@@ -1,4 +1,4 @@
-// ToneCurve.h - the record one run of the Curves dialog works on (control points per channel, the tables
+// CurveTones.h - the record one run of the Curves dialog works on (control points per channel, the tables
 // made from them and the hand-drawn tables), the edits of the points and strokes, and applying the tables
 // to an image.
 #pragma once

@@ -1,5 +1,5 @@
 // PresetDialogs.cpp - the preset name dialogs and the preset manager of the camera pane's Presets group.
-#include "camera/PresetDialogs.h"
+#include "camera/presets/PresetDialogs.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

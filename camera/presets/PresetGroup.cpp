@@ -1,12 +1,12 @@
 // PresetGroup.cpp - the Presets group: named sets of a driver camera's parameters, kept by the driver.
-#include "camera/PresetGroup.h"
+#include "camera/presets/PresetGroup.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 
 #include "camera/CameraPane.h"
-#include "camera/PresetDialogs.h"
+#include "camera/presets/PresetDialogs.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 

@@ -1,6 +1,6 @@
 // PresetFile.cpp - the camera preset file (".pgt") of driver cameras: reading every version, writing the
 // current.
-#include "camera/PresetFile.h"
+#include "camera/presets/PresetFile.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 // CountExports.cpp - the count result pane's CSV file and workbook: building them, the file dialog,
 // the temporary workbook opened for the user and the messages of a failed export.
-#include "view/CountExports.h"
+#include "view/count/CountExports.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
