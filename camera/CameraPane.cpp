@@ -205,13 +205,14 @@ void CCameraPane::LayoutGroups() {
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
     const bool pixelFormatList = driverLayout && state_.caps[CapFormatType] == kFormatTypeList;
-    const int layout = (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) |
-                       (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
-                       (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
-                       (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
-                       (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
-                       (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
-                       (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) | (lens ? 1 << 19 : 0);
+    const std::uint64_t layout =
+        (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) | (exposure ? 1 : 0) |
+        (exposureOptions ? 2 : 0) | (whiteBalance << 25) | (driverLayout ? (colour ? 16 : 32) : 0) |
+        (trigger ? 64 : 0) | (speedKind << 7) | (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) |
+        (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) |
+        (engineType << 20) | (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) |
+        (autofocusZoom ? 1 << 29 : 0) | (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) |
+        (lens ? 1 << 19 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)

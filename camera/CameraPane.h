@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ class CCameraPane : public wxPanel {
     // The switches of the groups may have changed too: the next layout starts afresh.
     void RequestRebuild() {
         state_.rebuildRequested = true;
-        groupLayout_ = -1;
+        groupLayout_ = kNoGroupLayout;
     }
     // Lays out the groups the device type of the capability switches asks for.
     void RebuildGroups();
@@ -201,7 +202,9 @@ class CCameraPane : public wxPanel {
     GigeCalls gige_;
     wxScrolledWindow* groupArea_ = nullptr;
     bool astronomy_ = false;
-    int groupLayout_ = -1;
+    // One bit per condition that changes which groups the pane shows.
+    static constexpr std::uint64_t kNoGroupLayout = ~std::uint64_t{0};
+    std::uint64_t groupLayout_ = kNoGroupLayout;
     std::vector<wxWindow*> groupWindows_;
     // Groups of the layout that the user's switches leave out: kept hidden until the next layout.
     std::vector<wxWindow*> switchedOff_;
