@@ -28,10 +28,11 @@ class FakeNosepiece {
     void Send(const std::string& bytes) const {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    // The bytes the host wrote, read until `count` arrived (the user-interface loop keeps running).
+    // The bytes the host wrote, read until `count` arrived (the user-interface loop keeps running). No more
+    // than `count` is taken from the terminal, so a writer blocked on a full terminal stays blocked.
     std::string Read(size_t count) {
         GuiWaitFor([&] {
-            Drain();
+            Drain(count);
             return got_.size() >= count;
         });
         const std::string bytes = got_.substr(0, std::min(count, got_.size()));
@@ -50,11 +51,11 @@ class FakeNosepiece {
     }
 
   private:
-    void Drain() {
+    void Drain(size_t wanted = std::string::npos) {
         pollfd in{master_, POLLIN, 0};
         char buffer[1024];
-        while (master_ >= 0 && poll(&in, 1, 0) > 0 && (in.revents & POLLIN)) {
-            const ssize_t n = read(master_, buffer, sizeof buffer);
+        while (master_ >= 0 && got_.size() < wanted && poll(&in, 1, 0) > 0 && (in.revents & POLLIN)) {
+            const ssize_t n = read(master_, buffer, std::min(sizeof buffer, wanted - got_.size()));
             if (n <= 0) break;
             got_.append(buffer, size_t(n));
         }
