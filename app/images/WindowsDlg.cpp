@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/MainFrame.h"
 #include "app/images/ScopeFrame.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
@@ -94,7 +95,10 @@ std::vector<wxMDIChildFrame*> CWindowsDlg::Chosen() const {
 void CWindowsDlg::OnActivate() {
     const std::vector<wxMDIChildFrame*> frames = Chosen();
     if (frames.size() != 1) return;
-    frames.front()->Activate();
+    if (auto* main = dynamic_cast<CMainFrame*>(GetParent()))
+        main->ActivateChild(frames.front());
+    else
+        frames.front()->Activate();
     EndModal(wxID_OK);
 }
 
