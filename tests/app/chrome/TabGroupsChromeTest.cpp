@@ -1,5 +1,6 @@
 // TabGroupsChromeTest.cpp - tab groups in the real main frame: split off and moved between from the Window
 // menu and from a tab's context menu, picked by their labels as a user does.
+#include <wx/display.h>
 #include <wx/menu.h>
 
 #include "ChromeFrameFixture.h"
@@ -203,4 +204,24 @@ TEST_F(TabGroupsChromeTest, TabMenuOffersTheGroupItemsThatApplyAndActsOnTheClick
     ASSERT_TRUE(RightClickAndType(frames[1], tab.GetPosition() + tab.GetSize() / 2, keys));
     ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 1; }));
     EXPECT_EQ(ScopeViewList().front(), static_cast<CScopeFrame*>(frames[1])->View());
+}
+
+TEST_F(TabGroupsChromeTest, FullScreenKeepsEveryGroupAndTheyCoverTheScreenTogether) {
+    StartMainFrame();
+    ASSERT_EQ(OpenFrames(2).size(), 2u);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Window", "New Vertical Tab Group"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 2; }));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
+    const wxRect monitor = wxDisplay(0u).GetGeometry();
+    const auto covered = [&] {
+        wxRect area = Groups().Groups()[0]->GetScreenRect();
+        return area.Union(Groups().Groups()[1]->GetScreenRect());
+    };
+    EXPECT_TRUE(GuiWaitFor([&] { return covered() == monitor; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(covered(), monitor);
+    for (wxMDIClientWindow* group : Groups().Groups())
+        EXPECT_TRUE(group->IsShownOnScreen());
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
+    EXPECT_TRUE(GuiWaitFor([&] { return !covered().Contains(monitor); }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(Groups().Count(), 2u);
 }
