@@ -78,9 +78,11 @@ struct TabGroupSignals {
         static_cast<TabGroups*>(self)->PageSwitched(notebook, page);
     }
     static gboolean Event(GtkWidget* notebook, GdkEvent* event, gpointer self) {
-        if (event->type != GDK_BUTTON_PRESS || event->button.button != kRightButton) return FALSE;
+        if (event->type != GDK_BUTTON_PRESS) return FALSE;
         const wxPoint screen(int(event->button.x_root), int(event->button.y_root));
-        return static_cast<TabGroups*>(self)->RightClickTab(notebook, screen) ? TRUE : FALSE;
+        return static_cast<TabGroups*>(self)->Pressed(notebook, event->button.button == kRightButton, screen)
+                   ? TRUE
+                   : FALSE;
     }
 };
 
@@ -322,9 +324,12 @@ void TabGroups::PageSwitched(const void* notebook, const void* page) {
         SendActivate(FrameOfPage(group, static_cast<const GtkWidget*>(page)), true);
 }
 
-bool TabGroups::RightClickTab(const void* notebook, wxPoint screen) {
-    const wxMDIClientWindow* group = GroupOfNotebook(notebook);
+bool TabGroups::Pressed(const void* notebook, bool rightButton, wxPoint screen) {
+    wxMDIClientWindow* group = GroupOfNotebook(notebook);
     if (!group) return false;
+    // A click on a group's tabs puts the user in that group, also when it changes no tab or focus.
+    if (groups_.size() > 1 && group != CurrentGroup()) SetCurrent(group);
+    if (!rightButton) return false;
     for (wxMDIChildFrame* frame : Tabs(group)) {
         GtkWidget* label = gtk_notebook_get_tab_label(NotebookOf(group), frame->GetHandle());
         if (!WidgetScreenRect(label).Contains(screen)) continue;

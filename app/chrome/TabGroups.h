@@ -67,8 +67,9 @@ class TabGroups {
     void OnChildFocus(wxChildFocusEvent& event);
     // The toolkit's page switch in a group: the group becomes the current one.
     void PageSwitched(const void* notebook, const void* page);
-    // A right click at a screen point of a group's tabs; whether it hit a tab.
-    bool RightClickTab(const void* notebook, wxPoint screen);
+    // A press at a screen point of a group's notebook; whether it was a right click on a tab, which shows
+    // the tab's menu.
+    bool Pressed(const void* notebook, bool rightButton, wxPoint screen);
     void ShowTabMenu(wxPoint screen);
     friend struct TabGroupSignals;
 

@@ -60,8 +60,8 @@ class TabGroupsChromeTest : public ChromeFrameTest {
         std::unique_ptr<wxMenu> menu;
         TabMenuLabels(menu);
         const std::vector<int> keys = menu ? PopupMenuKeys(menu.get(), {label}) : std::vector<int>();
+        if (keys.empty() || !GuiWaitFor([&] { return !TabTitleScreenRect(*frame).IsEmpty(); })) return false;
         const wxRect tab = TabTitleScreenRect(*frame);
-        if (keys.empty() || tab.IsEmpty()) return false;
         return RightClickAndType(frame, tab.GetPosition() + tab.GetSize() / 2, keys);
     }
 
@@ -99,7 +99,7 @@ TEST_F(TabGroupsChromeTest, WindowMenuSplitsAndMovesTabsAmongFiveImages) {
     EXPECT_GT(right.width, 0);
     EXPECT_GT(right.height, left.height / 2);
     // The moved tab keeps its close button.
-    EXPECT_FALSE(TabCloseButtonScreenRect(*files[2]).IsEmpty());
+    EXPECT_TRUE(GuiWaitFor([&] { return !TabCloseButtonScreenRect(*files[2]).IsEmpty(); }));
     EXPECT_TRUE(SaveWindowShot(main_, "tab-groups-vertical.png"));
     // Groups stand in one direction only, and a group of one tab is not split again.
     ASSERT_TRUE(ClickFrameMenu(main_, {"Window", "New Horizontal Tab Group"}));
@@ -149,7 +149,7 @@ TEST_F(TabGroupsChromeTest, HorizontalGroupsStandOneAboveAnotherAndTheActiveGrou
     for (wxMDIChildFrame* frame : frames)
         EXPECT_EQ(frame->GetParent(), main_->GetClientWindow());
     EXPECT_EQ(main_->GetActiveChild(), frames[1]);
-    EXPECT_FALSE(TabTitleScreenRect(*frames[0]).IsEmpty());
+    EXPECT_TRUE(GuiWaitFor([&] { return !TabTitleScreenRect(*frames[0]).IsEmpty(); }));
 }
 
 TEST_F(TabGroupsChromeTest, ClosingTheLastTabOfAGroupRemovesTheGroup) {
@@ -158,8 +158,8 @@ TEST_F(TabGroupsChromeTest, ClosingTheLastTabOfAGroupRemovesTheGroup) {
     ASSERT_EQ(frames.size(), 2u);
     ASSERT_TRUE(ClickFrameMenu(main_, {"Window", "New Vertical Tab Group"}));
     ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 2; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return !TabCloseButtonScreenRect(*frames[1]).IsEmpty(); }));
     const wxRect button = TabCloseButtonScreenRect(*frames[1]);
-    ASSERT_FALSE(button.IsEmpty());
     ClickAt(button.GetPosition() + button.GetSize() / 2);
     ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 1 && ScopeViewList().size() == 1; }));
     EXPECT_EQ(main_->GetActiveChild(), frames[0]);
