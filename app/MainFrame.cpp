@@ -553,6 +553,13 @@ wxMDIChildFrame* CMainFrame::GetActiveChild() const {
     return wxMDIParentFrame::GetActiveChild();
 }
 
+void ActivateChildFrame(wxMDIChildFrame* frame) {
+    if (auto* main = dynamic_cast<CMainFrame*>(frame->GetMDIParent()))
+        main->ActivateChild(frame);
+    else
+        frame->Activate();
+}
+
 void CMainFrame::ActivateChild(wxMDIChildFrame* frame) {
     if (tabGroups_)
         tabGroups_->Activate(frame);

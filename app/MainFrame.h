@@ -149,3 +149,6 @@ class CMainFrame : public wxMDIParentFrame {
 
 // The main frame while it exists.
 extern CMainFrame* g_mainFrame;
+
+// Brings a child frame forward in its tab group and makes that group the one the user works in.
+void ActivateChildFrame(wxMDIChildFrame* frame);

@@ -95,10 +95,7 @@ std::vector<wxMDIChildFrame*> CWindowsDlg::Chosen() const {
 void CWindowsDlg::OnActivate() {
     const std::vector<wxMDIChildFrame*> frames = Chosen();
     if (frames.size() != 1) return;
-    if (auto* main = dynamic_cast<CMainFrame*>(GetParent()))
-        main->ActivateChild(frames.front());
-    else
-        frames.front()->Activate();
+    ActivateChildFrame(frames.front());
     EndModal(wxID_OK);
 }
 
