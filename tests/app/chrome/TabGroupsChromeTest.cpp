@@ -16,7 +16,7 @@ class TabGroupsChromeTest : public ChromeFrameTest {
     std::vector<wxMDIChildFrame*> OpenFrames(int count) {
         std::vector<wxMDIChildFrame*> frames;
         for (int i = 0; i < count; ++i) {
-            CScopeView* view = OpenPicture(160, 120, "tab" + std::to_string(i) + ".png");
+            CScopeView* view = OpenPicture(160, 120, "tab" + std::to_string(opened_++) + ".png");
             EXPECT_NE(view, nullptr);
             if (view) frames.push_back(dynamic_cast<wxMDIChildFrame*>(view->GetParent()));
         }
@@ -68,6 +68,8 @@ class TabGroupsChromeTest : public ChromeFrameTest {
     static bool Has(const std::vector<wxString>& labels, const char* label) {
         return std::find(labels.begin(), labels.end(), wxString(label)) != labels.end();
     }
+
+    int opened_ = 0;
 };
 
 // Five images, two of them captures never saved: the temporary ones close, a vertical group splits one
@@ -158,11 +160,18 @@ TEST_F(TabGroupsChromeTest, ClosingTheLastTabOfAGroupRemovesTheGroup) {
     ASSERT_EQ(frames.size(), 2u);
     ASSERT_TRUE(ClickFrameMenu(main_, {"Window", "New Vertical Tab Group"}));
     ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 2; }));
+    // A new image opens in the first group and is the one worked on.
+    std::vector<wxMDIChildFrame*> more = OpenFrames(1);
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(GroupOf(more[0]), 0);
+    EXPECT_TRUE(GuiWaitFor([&] { return main_->GetActiveChild() == more[0]; }));
+
     ASSERT_TRUE(GuiWaitFor([&] { return !TabCloseButtonScreenRect(*frames[1]).IsEmpty(); }));
     const wxRect button = TabCloseButtonScreenRect(*frames[1]);
     ClickAt(button.GetPosition() + button.GetSize() / 2);
-    ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 1 && ScopeViewList().size() == 1; }));
-    EXPECT_EQ(main_->GetActiveChild(), frames[0]);
+    ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 1 && ScopeViewList().size() == 2; }));
+    EXPECT_EQ(main_->GetActiveChild(), more[0]);
+    EXPECT_EQ(frames[0]->GetParent(), main_->GetClientWindow());
 }
 
 // The tab menu lists the group items that can act, and a right click on a tab works on that tab's frame.
