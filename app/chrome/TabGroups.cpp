@@ -172,6 +172,8 @@ void TabGroups::NewGroup(bool vertical) {
     Relayout();
     MoveFrame(frame, group);
     Activate(frame);
+    // The keyboard follows, so that focus coming back to the frame window keeps the user in this group.
+    frame->SetFocus();
 }
 
 void TabGroups::MoveActive(bool next) {
@@ -179,6 +181,7 @@ void TabGroups::MoveActive(bool next) {
     wxMDIChildFrame* frame = ActiveChild();
     MoveFrame(frame, groups_[size_t(IndexOf(CurrentGroup()) + (next ? 1 : -1))]);
     Activate(frame);
+    frame->SetFocus();
 }
 
 void TabGroups::Activate(wxMDIChildFrame* frame) {
@@ -334,6 +337,7 @@ bool TabGroups::Pressed(const void* notebook, bool rightButton, wxPoint screen) 
         GtkWidget* label = gtk_notebook_get_tab_label(NotebookOf(group), frame->GetHandle());
         if (!WidgetScreenRect(label).Contains(screen)) continue;
         Activate(frame);
+        frame->SetFocus();
         // The menu opens once the toolkit is done with the press.
         main_.CallAfter([this, screen] { ShowTabMenu(screen); });
         return true;
