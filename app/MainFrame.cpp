@@ -28,6 +28,7 @@
 #include "app/chrome/RulerMenu.h"
 #include "app/chrome/ShapeMenuButtons.h"
 #include "app/chrome/StatusBarLayouts.h"
+#include "app/chrome/TabGroups.h"
 #include "app/chrome/ToolbarControls.h"
 #include "app/chrome/ToolbarCustomize.h"
 #include "app/chrome/ToolbarResource.h"
@@ -213,6 +214,7 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 }
 
 CMainFrame::~CMainFrame() {
+    tabGroups_.reset();
     if (!state_.astronomy()) UnbindImageDatabase();
     GetViewEnvironment().openNewImage = nullptr;
     GetViewEnvironment().openResultImage = nullptr;
@@ -246,6 +248,7 @@ bool CMainFrame::LoadFrame(int resource) {
     else
         ShowFirstLayout();
     ApplyInterfaceStyle(this, &manager_, state_.uiStyle);
+    tabGroups_ = std::make_unique<TabGroups>(*this, manager_, paths_.resourceFolder);
 
     InitCaptureEngine();
     if (g_orielnam.PriFlag) g_orielnam.PriFlag(state_.config.rtpOverRtsp ? 1 : 0, 1);
@@ -542,15 +545,26 @@ void CMainFrame::OnExit(wxCommandEvent&) {
 }
 
 std::vector<wxMDIChildFrame*> CMainFrame::ChildFrames() const {
-    std::vector<wxMDIChildFrame*> frames;
-    const auto collect = [&frames](const wxWindowList& children) {
-        for (wxWindow* child : children)
-            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child); frame && !wxPendingDelete.Member(frame))
-                frames.push_back(frame);
-    };
-    collect(GetChildren());
-    if (wxWindow* client = GetClientWindow()) collect(client->GetChildren());
-    return frames;
+    return MdiChildFrames(*this);
+}
+
+wxMDIChildFrame* CMainFrame::GetActiveChild() const {
+    if (tabGroups_ && tabGroups_->Count() > 1) return tabGroups_->ActiveChild();
+    return wxMDIParentFrame::GetActiveChild();
+}
+
+void ActivateChildFrame(wxMDIChildFrame* frame) {
+    if (auto* main = dynamic_cast<CMainFrame*>(frame->GetMDIParent()))
+        main->ActivateChild(frame);
+    else
+        frame->Activate();
+}
+
+void CMainFrame::ActivateChild(wxMDIChildFrame* frame) {
+    if (tabGroups_)
+        tabGroups_->Activate(frame);
+    else
+        frame->Activate();
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
@@ -581,6 +595,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
+    if (tabGroups_) tabGroups_->PrepareLayoutSave();
     profile_.WriteString("Workspace", "Panes", manager_.SavePerspective().ToStdString(wxConvUTF8));
     cameraPane_->SaveCollapsedStates();
     event.Skip();

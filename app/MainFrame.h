@@ -26,6 +26,7 @@ class KeyboardShortcuts;
 class MainToolbarCustomizer;
 class MainStatusBar;
 class RecentFileList;
+class TabGroups;
 class CHistogramPane;
 class CUrImplPane;
 class Profile;
@@ -77,6 +78,11 @@ class CMainFrame : public wxMDIParentFrame {
     void CloseChildFrames(wxWindow* keep);
     // The same for the temporary images: captured, never named by the user and never on disk.
     void CloseTemporaryImages();
+    // The visible tab of the tab group the user works in.
+    wxMDIChildFrame* GetActiveChild() const override;
+    // Brings the child frame forward in its tab group and makes that group the one worked in.
+    void ActivateChild(wxMDIChildFrame* frame);
+    TabGroups& tabGroups() { return *tabGroups_; }
 
   private:
     bool BuildMenuBar(int resource);
@@ -95,7 +101,7 @@ class CMainFrame : public wxMDIParentFrame {
     std::vector<wxMDIChildFrame*> ChildFrames() const;
     // Closes the child frames `pick` takes, asking about the modified ones as Close All does.
     void CloseFramesWhere(const std::function<bool(wxMDIChildFrame*)>& pick);
-    // Close All, Close All Temporary Images and the Windows dialog.
+    // Close All, Close All Temporary Images, the tab groups, the tabs' menu and the Windows dialog.
     void BindWindowCommands();
     // Reset Window Layout and the extra programs of the product configuration.
     void BindAppCommands();
@@ -136,9 +142,13 @@ class CMainFrame : public wxMDIParentFrame {
     std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<ImageFrames> imageFrames_;
     std::unique_ptr<LiveFrames> liveFrames_;
+    std::unique_ptr<TabGroups> tabGroups_;
     std::vector<wxAcceleratorEntry> accelerators_;
     std::vector<wxAcceleratorEntry> shortcutAccelerators_;
 };
 
 // The main frame while it exists.
 extern CMainFrame* g_mainFrame;
+
+// Brings a child frame forward in its tab group and makes that group the one the user works in.
+void ActivateChildFrame(wxMDIChildFrame* frame);

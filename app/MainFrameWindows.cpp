@@ -1,14 +1,16 @@
-// MainFrameWindows.cpp - the main frame's window commands: Close All, Close All Temporary Images and
-// the Windows dialog, with the one save question for several modified images.
+// MainFrameWindows.cpp - the main frame's window commands: Close All, Close All Temporary Images, the
+// tab groups, the tabs' menu and the Windows dialog, with the one save question for several modified images.
 #include <wx/app.h>
 
 #include <algorithm>
 
 #include "app/MainFrame.h"
+#include "app/chrome/TabGroups.h"
 #include "app/images/BatchSave.h"
 #include "app/images/ScopeFrame.h"
 #include "app/images/WindowsDlg.h"
 #include "commands/CommandNames.h"
+#include "controls/WindowMessages.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
 #include "view/TemporaryImage.h"
@@ -16,6 +18,18 @@
 namespace {
 
 constexpr int kWindowsDialog = 171;
+
+// The tab-group commands: what each does to the groups.
+struct TabGroupCommand {
+    int command;
+    void (*run)(TabGroups&);
+};
+constexpr TabGroupCommand kTabGroupCommands[] = {
+    {kCmdNewHorizontalTabGroup, [](TabGroups& groups) { groups.NewGroup(false); }},
+    {kCmdNewVerticalTabGroup, [](TabGroups& groups) { groups.NewGroup(true); }},
+    {kCmdMoveToNextTabGroup, [](TabGroups& groups) { groups.MoveActive(true); }},
+    {kCmdMoveToPreviousTabGroup, [](TabGroups& groups) { groups.MoveActive(false); }},
+};
 
 CScopeView* FrameView(wxMDIChildFrame* frame) {
     auto* scope = dynamic_cast<CScopeFrame*>(frame);
@@ -111,4 +125,28 @@ void CMainFrame::BindWindowCommands() {
         kWindowsDialog);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kWindowsDialog);
+    // The menu bar offers them always; one that cannot act leaves the groups as they are.
+    for (const TabGroupCommand& entry : kTabGroupCommands) {
+        Bind(
+            wxEVT_MENU, [this, run = entry.run](wxCommandEvent&) { run(*tabGroups_); }, entry.command);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, entry.command);
+    }
+    // The tab menu's Close and Close All But This act on the frame whose tab was clicked, the active one.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (wxMDIChildFrame* frame = GetActiveChild()) frame->Close();
+        },
+        kCmdTabClose);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (wxMDIChildFrame* frame = GetActiveChild())
+                PostFrameMessage(this, kMsgCloseOtherChildFrames, reinterpret_cast<intptr_t>(frame), 0);
+        },
+        kCmdCloseAllButThis);
+    for (int command : {kCmdTabClose, kCmdCloseAllButThis})
+        Bind(
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetActiveChild() != nullptr); }, command);
 }

@@ -48,14 +48,19 @@ void FullScreenMode::Enter() {
         index == wxNOT_FOUND ? wxGetClientDisplayRect() : wxDisplay(unsigned(index)).GetGeometry();
     perspective_ = panes_.SavePerspective();
     profile_.WriteString("FullScreeenState", "Panes", perspective_.utf8_string());
+    // The tab groups stay: together they are the client area.
     wxAuiPaneInfoArray& all = panes_.GetAllPanes();
     for (size_t i = 0; i < all.GetCount(); ++i)
-        if (all.Item(i).dock_direction != wxAUI_DOCK_CENTER) all.Item(i).Hide();
+        if (all.Item(i).dock_direction != wxAUI_DOCK_CENTER &&
+            !dynamic_cast<wxMDIClientWindow*>(all.Item(i).window))
+            all.Item(i).Hide();
     panes_.Update();
     // The frame grows past the monitor by what surrounds its client area (caption, menu bar,
     // toolbar, status bar), so the client area alone covers the monitor.
     const wxRect frame = main_.GetScreenRect();
-    const wxRect client = main_.GetClientWindow()->GetScreenRect();
+    wxRect client = main_.GetClientWindow()->GetScreenRect();
+    for (wxWindow* child : main_.GetChildren())
+        if (dynamic_cast<wxMDIClientWindow*>(child)) client.Union(child->GetScreenRect());
     const wxRect target(frame.x - (client.x - monitor.x), frame.y - (client.y - monitor.y),
                         frame.width + monitor.width - client.width,
                         frame.height + monitor.height - client.height);

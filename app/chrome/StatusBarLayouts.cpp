@@ -14,6 +14,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/chrome/MenuResource.h"
+#include "app/chrome/TabGroups.h"
 #include "app/chrome/ToolbarControls.h"
 #include "app/images/CompareFrame.h"
 #include "app/images/ScopeFrame.h"
@@ -404,11 +405,7 @@ void MainStatusBar::OnFrameMessage(FrameMessageEvent& event) {
     if (event.Message() == kMsgChildFrameGone) {
         // The frame being closed may still be listed until it is deleted.
         auto* parent = dynamic_cast<wxMDIParentFrame*>(main_);
-        bool anyLeft = false;
-        for (wxWindow* child : parent ? parent->GetClientWindow()->GetChildren() : wxWindowList())
-            if (dynamic_cast<wxMDIChildFrame*>(child) && !wxTheApp->IsScheduledForDestruction(child))
-                anyLeft = true;
-        if (!anyLeft) {
+        if (!parent || MdiChildFrames(*parent).empty()) {
             const bool suppressed = suppressed_;
             suppressed_ = false;
             ShowLayout(0);

@@ -14,8 +14,8 @@ void CloseTabFrame(GtkButton*, gpointer frame) {
 }  // namespace
 
 void ShowTabCloseButton(wxMDIChildFrame& frame) {
-    wxMDIParentFrame* parent = frame.GetMDIParent();
-    wxMDIClientWindowBase* client = parent ? parent->GetClientWindow() : nullptr;
+    // The tab stands in the notebook of the frame's tab group.
+    const wxWindow* client = frame.GetParent();
     if (!client || !client->GetHandle() || !GTK_IS_NOTEBOOK(client->GetHandle()) || !frame.GetHandle())
         return;
     GtkNotebook* notebook = GTK_NOTEBOOK(client->GetHandle());

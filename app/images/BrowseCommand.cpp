@@ -50,7 +50,7 @@ static void UpdateBrowsePanes(CMainFrame& main, CBrowseView& view) {
 
 static void OpenBrowseFrame(CMainFrame& main, const AppState& state, Profile& profile) {
     if (g_browseFrame) {
-        g_browseFrame->Activate();
+        ActivateChildFrame(g_browseFrame);
         return;
     }
     BrowseListOptions options;
@@ -104,7 +104,7 @@ void RefreshThumbnailLiveCells() {
 // The thumbnail window of the open images: one at most, brought to the front when it exists.
 static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
     if (g_thumbnailFrame) {
-        g_thumbnailFrame->Activate();
+        ActivateChildFrame(g_thumbnailFrame);
         return;
     }
     auto* frame = new CThumbnailFrame(&main, wxString::FromUTF8(FileText("ids_thumbnail")));

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/FrameMessage.h"
+#include "app/MainFrame.h"
 #include "app/images/AstroFileServices.h"
 #include "files/FileTexts.h"
 #include "files/SaveRules.h"
@@ -144,7 +145,7 @@ void ImageFrames::OpenPath(const std::string& path) {
     const std::string target = url ? path : ResolveLink(path);
     for (CScopeView* view : ScopeViewList()) {
         if (strcasecmp(view->SourcePath().c_str(), target.c_str()) != 0) continue;
-        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent())) frame->Activate();
+        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent())) ActivateChildFrame(frame);
         return;
     }
     std::error_code error;

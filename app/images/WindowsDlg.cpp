@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/MainFrame.h"
 #include "app/images/ScopeFrame.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
@@ -94,7 +95,7 @@ std::vector<wxMDIChildFrame*> CWindowsDlg::Chosen() const {
 void CWindowsDlg::OnActivate() {
     const std::vector<wxMDIChildFrame*> frames = Chosen();
     if (frames.size() != 1) return;
-    frames.front()->Activate();
+    ActivateChildFrame(frames.front());
     EndModal(wxID_OK);
 }
 

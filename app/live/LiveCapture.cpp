@@ -107,7 +107,7 @@ class CaptureReactivation {
     void OnIdle(wxIdleEvent& event) {
         event.Skip();
         parent_->Unbind(wxEVT_IDLE, &CaptureReactivation::OnIdle, this);
-        if (window_) window_->Activate();
+        if (window_) ActivateChildFrame(window_);
         delete this;
     }
 

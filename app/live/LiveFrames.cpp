@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/LibraryApi.h"
+#include "app/MainFrame.h"
 #include "app/SystemErrorMessage.h"
 #include "camera/AeOptionDlg.h"
 #include "camera/CameraPane.h"
@@ -184,7 +185,7 @@ LiveFrames::~LiveFrames() {
 void LiveFrames::OnDeviceCommand(wxCommandEvent& event) {
     if (CVideoFrame* active = ActiveVideoFrame()) {
         const int kind = active->Source().kind;
-        if (kind >= 1 && kind <= 3) active->Activate();
+        if (kind >= 1 && kind <= 3) ActivateChildFrame(active);
         return;
     }
     const size_t index = static_cast<size_t>(event.GetId() - kCmdFirstDevice);

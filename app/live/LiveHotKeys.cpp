@@ -23,7 +23,7 @@ void LiveFrames::BindHotKeys() {
     main_.Bind(
         wxEVT_MENU,
         [](wxCommandEvent&) {
-            if (CVideoFrame* live = ActiveVideoFrame()) live->Activate();
+            if (CVideoFrame* live = ActiveVideoFrame()) ActivateChildFrame(live);
         },
         WxCommandId(kCmdActivateVideoWindow));
     main_.Bind(

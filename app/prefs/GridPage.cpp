@@ -16,6 +16,7 @@
 #include "app/Profile.h"
 #include "app/StartupSettings.h"
 #include "app/chrome/LookTexts.h"
+#include "app/chrome/TabGroups.h"
 #include "controls/ColorControls.h"
 #include "view/GridPresetDialogs.h"
 
@@ -101,10 +102,9 @@ bool CGridPage::OnApply() {
         profile_.WriteInt("Ruler", "clrReticule", current_.reticuleColour);
     }
     // Every image and video frame repaints itself, its rulers and its view in the new look.
-    if (g_mainFrame && g_mainFrame->GetClientWindow())
-        for (wxWindow* child : g_mainFrame->GetClientWindow()->GetChildren())
-            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child))
-                SendFrameMessage(frame, kMsgInvalidateRulersAndView, 0, 0);
+    if (g_mainFrame)
+        for (wxMDIChildFrame* frame : MdiChildFrames(*g_mainFrame))
+            SendFrameMessage(frame, kMsgInvalidateRulersAndView, 0, 0);
     SetModified(false);
     return true;
 }

@@ -31,16 +31,16 @@ wxRect WidgetScreenRect(GtkWidget* widget) {
 }  // namespace
 
 wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame) {
-    wxMDIClientWindowBase* client = frame.GetMDIParent()->GetClientWindow();
-    GtkNotebook* notebook = GTK_NOTEBOOK(client->GetHandle());
+    // The tab stands in the notebook of the frame's tab group.
+    GtkNotebook* notebook = GTK_NOTEBOOK(frame.GetParent()->GetHandle());
     GtkWidget* label = gtk_notebook_get_tab_label(notebook, frame.GetHandle());
     GtkWidget* button = label ? FindNamedChild(label, "tab-close") : nullptr;
     return WidgetScreenRect(button);
 }
 
 wxRect TabTitleScreenRect(wxMDIChildFrame& frame) {
-    wxMDIClientWindowBase* client = frame.GetMDIParent()->GetClientWindow();
-    GtkNotebook* notebook = GTK_NOTEBOOK(client->GetHandle());
+    // The tab stands in the notebook of the frame's tab group.
+    GtkNotebook* notebook = GTK_NOTEBOOK(frame.GetParent()->GetHandle());
     GtkWidget* tab = gtk_notebook_get_tab_label(notebook, frame.GetHandle());
     if (!tab) return {};
     // The title is the tab's first label; a tab without one is clicked at its left end.

@@ -51,18 +51,6 @@ TEST_F(WindowCommandsChromeTest, CloseAllTemporaryImagesLeavesTheFilesAndIsGreye
     EXPECT_TRUE(SaveWindowShot(main_, "window-close-temporary.png"));
 }
 
-// The document area is one strip of tabs: the tab-group commands stand in the Window menu, greyed.
-TEST_F(WindowCommandsChromeTest, TheTabGroupCommandsAreListedGreyed) {
-    StartMainFrame();
-    OpenImages(2, 0);
-    for (const char* label : {"New Horizontal Tab Group", "New Vertical Tab Group", "Move to Next Tab Group",
-                              "Move to Previous Tab Group"}) {
-        wxMenuItem* item = FrameMenuItem(main_, {"Window", label});
-        ASSERT_NE(item, nullptr) << label;
-        EXPECT_FALSE(item->IsEnabled()) << label;
-    }
-}
-
 TEST_F(WindowCommandsChromeTest, CloseAllAsksTheOneModifiedImageOnceAndSavesItOnYes) {
     StartMainFrame();
     OpenImages(5, 0);
