@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include "platform/framehub/ProgramModule.h"
 
 namespace {
@@ -77,6 +79,23 @@ int32_t DriverCamera::WaitImage(uint32_t waitMs, void* data, ZenvoycamFrameInfoV
 int32_t DriverCamera::GetSize(int32_t* width, int32_t* height) {
     const auto call = Entry<decltype(&::Zenvoycam_get_Size)>("get_Size");
     return handle_ && call ? call(handle_, width, height) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::GetVideoSize(int32_t* width, int32_t* height) {
+    const int32_t hr = GetSize(width, height);
+    if (hr < 0) return hr;
+    const auto number = Entry<decltype(&::Zenvoycam_get_BinningNumber)>("get_BinningNumber");
+    const auto binning = Entry<decltype(&::Zenvoycam_get_Binning)>("get_Binning");
+    const char* value = nullptr;
+    int x = 1, y = 1;
+    // One binning choice or none: the camera does not bin in hardware.
+    if (!number || !binning || number(handle_) < 2 || binning(handle_, &value, nullptr) < 0 || !value ||
+        std::sscanf(value, "%dx%d", &x, &y) != 2)
+        return hr;
+    // Rounded down to even, as the driver sizes its binned frames.
+    if (x > 1) *width = *width / x & ~1;
+    if (y > 1) *height = *height / y & ~1;
+    return hr;
 }
 
 int32_t DriverCamera::PutResolution(uint32_t index) {
