@@ -1,6 +1,5 @@
 // Frame geometry: the resolution table, the region of interest, the final output size, pixel size and
 // bit depth.
-#include <cstdio>
 #include <utility>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -87,7 +86,7 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     const bool whole =
         x == 0 && y == 0 && ((width == 0 && height == 0) || (width == fullWidth && height == fullHeight));
     if (whole) {
-        std::snprintf(key, sizeof key, "roi%u", res);
+        RoiSettingKey(key, "roi");
         settings->PutInt(key, -1);
     } else {
         record = CamRect{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
@@ -100,13 +99,9 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
             const struct {
                 const char* name;
                 uint32_t value;
-            } keys[] = {{"roi%u", res},
-                        {"xOffset%u", x},
-                        {"xWidth%u", width},
-                        {"yOffset%u", y},
-                        {"yHeight%u", height}};
+            } keys[] = {{"roi", res}, {"xOffset", x}, {"xWidth", width}, {"yOffset", y}, {"yHeight", height}};
             for (const auto& k : keys) {
-                std::snprintf(key, sizeof key, k.name, res);
+                RoiSettingKey(key, k.name);
                 settings->PutUInt(key, k.value);
             }
         }

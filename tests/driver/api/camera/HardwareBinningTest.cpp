@@ -138,8 +138,16 @@ TEST(HardwareBinning, TwoByTwoHalvesTheFrames) {
     ASSERT_EQ(h->get_PixelSize(0, &binnedX, &binnedY), S_OK);
     EXPECT_FLOAT_EQ(binnedX, 2 * pixelX);
     EXPECT_FLOAT_EQ(binnedY, 2 * pixelY);
-    // A region is checked against the binned frame.
+    // A region is checked against the binned frame, and belongs to the binning it was set in.
     EXPECT_EQ(h->put_Roi(0, 0, 80, 40), E_INVALIDARG);
+    ASSERT_EQ(h->put_Roi(0, 0, 64, 32), S_OK);
+    ASSERT_EQ(h->put_Binning("1x1", nullptr), S_OK);
+    ASSERT_EQ(h->get_FinalSize(&w, &hg), S_OK);
+    EXPECT_EQ(hg, kHwBinHeight);
+    ASSERT_EQ(h->put_Binning("2x2", nullptr), S_OK);
+    ASSERT_EQ(h->get_FinalSize(&w, &hg), S_OK);
+    EXPECT_EQ(hg, 32);
+    ASSERT_EQ(h->put_Roi(0, 0, 0, 0), S_OK);
 
     StartHwBinPull(h);
     auto size = PulledHwBinSize(h);
