@@ -84,12 +84,10 @@ int32_t DriverCamera::GetSize(int32_t* width, int32_t* height) {
 int32_t DriverCamera::GetVideoSize(int32_t* width, int32_t* height) {
     const int32_t hr = GetSize(width, height);
     if (hr < 0) return hr;
-    const auto number = Entry<decltype(&::Zenvoycam_get_BinningNumber)>("get_BinningNumber");
     const auto binning = Entry<decltype(&::Zenvoycam_get_Binning)>("get_Binning");
     const char* value = nullptr;
     int x = 1, y = 1;
-    // One binning choice or none: the camera does not bin in hardware.
-    if (!number || !binning || number(handle_) < 2 || binning(handle_, &value, nullptr) < 0 || !value ||
+    if (BinningNumber() < 2 || !binning || binning(handle_, &value, nullptr) < 0 || !value ||
         std::sscanf(value, "%dx%d", &x, &y) != 2)
         return hr;
     // Rounded down to even, as the driver sizes its binned frames.
@@ -106,6 +104,11 @@ int32_t DriverCamera::PutResolution(uint32_t index) {
 int32_t DriverCamera::PutBinning(const char* value) {
     const auto call = Entry<decltype(&::Zenvoycam_put_Binning)>("put_Binning");
     return handle_ && call ? call(handle_, value, nullptr) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::BinningNumber() {
+    const auto call = Entry<decltype(&::Zenvoycam_get_BinningNumber)>("get_BinningNumber");
+    return handle_ && call ? call(handle_) : 0;
 }
 
 int32_t DriverCamera::GetResolution(uint32_t* index) {

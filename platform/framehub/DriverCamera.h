@@ -40,6 +40,8 @@ class DriverCamera {
     int32_t PullStill(void* data, ZenvoycamFrameInfoV4* info);
     // Hardware binning by its text ("2x2"); E_NOTIMPL for a camera that does not bin in hardware.
     int32_t PutBinning(const char* value);
+    // The number of hardware binning choices; below 2 the camera does not bin in hardware.
+    int32_t BinningNumber();
     // The still resolution by the camera's index; E_NOTIMPL for a camera without still resolutions.
     int32_t PutStillResolution(uint32_t index);
 

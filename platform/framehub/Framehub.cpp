@@ -361,7 +361,8 @@ int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
 }
 
 int framehub_put_hwbin(FramehubHandle handle, int x, int y) {
-    if (!handle || handle->Kind() != 1 || x < 1 || y < 1) return 0;
+    // A camera that does not bin in hardware refuses without its video stopping.
+    if (!handle || handle->Kind() != 1 || x < 1 || y < 1 || handle->Camera().BinningNumber() < 2) return 0;
     const std::string value = std::to_string(x) + "x" + std::to_string(y);
     // The driver changes the binning of a stopped camera only.
     return WithVideoStopped(*handle, [&] { return handle->Camera().PutBinning(value.c_str()); }) < 0 ? 0 : 1;
