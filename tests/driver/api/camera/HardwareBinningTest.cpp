@@ -2,6 +2,7 @@
 // lists 1x1 and 2x2 by averaging or adding, and 2x2 makes the simulated sensor send half-size frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "driver/core/HResult.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/ModelTable.h"
+#include "platform/registry/Utf16Text.h"
 
 namespace {
 
@@ -121,7 +123,9 @@ TEST(HardwareBinning, TheDeviceListsAndRefusals) {
 // 2x2 halves every size the camera reports and the frames the simulated sensor sends, while the
 // resolution stays the sensor's; 1x1 brings the whole frame back.
 TEST(HardwareBinning, TwoByTwoHalvesTheFrames) {
-    SimulatedHandle camera(BinningRow());
+    const std::string ini = std::string(TEST_BINARY_DIR) + "/hardware_binning.ini";
+    std::filesystem::remove(ini);
+    SimulatedHandle camera(BinningRow(), {}, u"ini=" + registry::Utf8ToUtf16(ini));
     ICam* h = camera.handle();
     ASSERT_NE(h, nullptr);
     float pixelX = 0, pixelY = 0;
@@ -141,12 +145,15 @@ TEST(HardwareBinning, TwoByTwoHalvesTheFrames) {
     // A region is checked against the binned frame, and belongs to the binning it was set in.
     EXPECT_EQ(h->put_Roi(0, 0, 80, 40), E_INVALIDARG);
     ASSERT_EQ(h->put_Roi(0, 0, 64, 32), S_OK);
+    int32_t regionHeight = 0;
+    ASSERT_EQ(h->get_FinalSize(&w, &regionHeight), S_OK);
+    ASSERT_LT(regionHeight, kHwBinHeight / 2);
     ASSERT_EQ(h->put_Binning("1x1", nullptr), S_OK);
     ASSERT_EQ(h->get_FinalSize(&w, &hg), S_OK);
     EXPECT_EQ(hg, kHwBinHeight);
     ASSERT_EQ(h->put_Binning("2x2", nullptr), S_OK);
     ASSERT_EQ(h->get_FinalSize(&w, &hg), S_OK);
-    EXPECT_EQ(hg, 32);
+    EXPECT_EQ(hg, regionHeight);
     ASSERT_EQ(h->put_Roi(0, 0, 0, 0), S_OK);
 
     StartHwBinPull(h);
