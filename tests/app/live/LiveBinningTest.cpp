@@ -99,17 +99,29 @@ TEST_F(LiveHardwareBinningTest, TwoByTwoHalvesTheLiveVideo) {
     EXPECT_EQ(g.videoWidth, kHwBinRowWidth / 2);
 }
 
-class LiveDigitalBinningTest : public LiveFrameFixture {};
+// The ZG410 and the cooled ZC620, neither of which bins in hardware.
+class LiveDigitalBinningTest : public LiveFrameFixture {
+  protected:
+    void SetUp() override { setenv("ZENVOYCAM_SIM_DEVICES", "14C8,1625", 1); }
+    void TearDown() override {
+        LiveFrameFixture::TearDown();
+        setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 1);
+    }
+};
 
-// The ZG410 lists no hardware binning, so the pane has no hardware group; its digital group shows the
-// camera's value (0x83: average, 3 x 3), and average with 2 x 2 writes 0x82 and halves the video.
+// The ZG410 lists no hardware binning, so the pane has no hardware group. The ZC620's digital group shows
+// the camera's value (0x83: average, 3 x 3), and average with 2 x 2 writes 0x82 and halves the video.
 TEST_F(LiveDigitalBinningTest, AverageTwoByTwoWritesItsValueAndHalvesTheVideo) {
     OpenMainFrame();
-    CVideoFrame* live = OpenCamera(0, 2);
+    CVideoFrame* live = OpenCamera("Zenvoy_ZC410", 2);
     ASSERT_NE(live, nullptr);
-    auto* camera = static_cast<ICam*>(live->Camera());
     for (CCameraBaseDlg* group : frame_->cameraPane()->Groups())
         EXPECT_EQ(dynamic_cast<CCameraHardwareBinDlg*>(group), nullptr);
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
+    live = OpenCamera("ZC620", 2);
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
     GiveCameraPaneRoom(wxSize(300, 700));
     auto* group = OpenPaneGroup<CCameraDigitalBinDlg>();
     ASSERT_NE(group, nullptr);
