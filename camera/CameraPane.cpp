@@ -36,6 +36,7 @@
 #include "camera/optics/LensGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/AntiFlickerGroup.h"
+#include "camera/picture/BinningGroups.h"
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
@@ -212,7 +213,8 @@ void CCameraPane::LayoutGroups() {
         (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) |
         (engineType << 20) | (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) |
         (autofocusZoom ? 1 << 29 : 0) | (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) |
-        (lens ? 1 << 19 : 0);
+        (lens ? 1 << 19 : 0) | (driverLayout ? std::uint64_t{1} << 32 : 0) |
+        (driverLayout && state_.caps[CapSupportHardwareBin] ? std::uint64_t{1} << 33 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -354,6 +356,9 @@ void CCameraPane::LayoutGroups() {
                      if (exposureGroup_) exposureGroup_->OnRefresh(kRefreshAfterSwitch);
                  }));
     if (driverLayout) addGroup("ids_rotate", new CCameraRotateDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_digbin", new CCameraDigitalBinDlg(groupArea_, context));
+    if (layout & std::uint64_t{1} << 33)
+        addGroup("ids_hwbin", new CCameraHardwareBinDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));

@@ -1,6 +1,7 @@
 // SimSensorZG410.cpp - the exposure, gain and black level the ZG410 sensor's registers mean.
 #include "sim/SimSensorZG410.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr double kZg410ClocksPerMicrosecond = 24.0079;
 constexpr double kGainStepsPerDecade = 66.6666666667;  // 0.3 dB steps
+// The columns the sensor's window register counts beyond the ones it delivers.
+constexpr uint32_t kZg410WidthPadding = 24;
 
 }  // namespace
 
@@ -40,7 +43,12 @@ SimCmosSensor::Window SimSensorZG410::windowLocked() const {
     if (fpga(0x0400) == 0) {
         uint32_t x = sensor(0x3040) | (uint32_t{sensor(0x3041)} & 0x1F) << 8;
         uint32_t y2 = sensor(0x3044) | (uint32_t{sensor(0x3045)} & 0x1F) << 8;
-        return {x, y2 / 2, 1};
+        // The sensor bins when it reads a window wider than the frame the FPGA delivers.
+        const uint32_t sensorWidth = sensor(0x3042) | (uint32_t{sensor(0x3043)} & 0x1F) << 8;
+        const uint32_t delivered = fpga(0x0800) * 4u;
+        const uint32_t read = sensorWidth > kZg410WidthPadding ? sensorWidth - kZg410WidthPadding : 0;
+        const uint32_t bin = delivered ? std::max(read / delivered, 1u) : 1;
+        return {x, y2 / 2, bin};
     }
     // Binned readout: the FPGA crops, with offsets of 4 columns and 20 rows in binned pixels.
     uint32_t x = fpga(0x0A00) * 4u;

@@ -16,6 +16,7 @@
 #include "camera/RoiGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/NoseGroup.h"
+#include "camera/picture/BinningGroups.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/RotateGroup.h"
 #include "capture/CameraKind.h"
@@ -163,6 +164,13 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     SetLiveRotationLink([](int degrees, bool force) {
         if (CVideoFrame* live = ActiveVideoFrame()) live->SetLiveRotation(degrees, force);
     });
+    SetLiveBinningLink({[](int x, int y) {
+                            if (CVideoFrame* live = ActiveVideoFrame())
+                                PostFrameMessage(live, kMsgHardwareBinChanged, x, y);
+                        },
+                        [](int value, bool force) {
+                            if (CVideoFrame* live = ActiveVideoFrame()) live->SetLiveDigitalBin(value, force);
+                        }});
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -172,6 +180,7 @@ LiveFrames::~LiveFrames() {
     SetRoiGroupLink({});
     SetLiveAreaStateLink({});
     SetLiveRotationLink({});
+    SetLiveBinningLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

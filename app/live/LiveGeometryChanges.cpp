@@ -7,6 +7,7 @@
 #include "camera/CameraPane.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
+#include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubSizes.h"
 
 namespace {
@@ -69,6 +70,14 @@ void CVideoFrame::OnHardwareBinChanged(int x, int y) {
         LiveVideoGeometry& g = TheLiveVideoGeometry();
         g.hwBinX = std::max(1, x);
         g.hwBinY = std::max(1, y);
+        // The camera sends frames of the binned size from now on.
+        int width = 0, height = 0;
+        if (framehub_video_size(capture_, &width, &height)) {
+            g.videoWidth = width;
+            g.videoHeight = height;
+        }
+        RefreshLiveRoiState();
+        framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
         AfterLiveGeometryChange(true);
         if (CCameraPane* pane = GeometryCameraPane()) pane->SetRunMode(false, kRunModeGeometryChanged);
     }

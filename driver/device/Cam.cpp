@@ -24,6 +24,27 @@ uint32_t Cam::DevicePixelFormats(const int32_t** codes) {
     return 0;
 }
 
+uint32_t Cam::BinningValues(const char* const** values) {
+    *values = nullptr;
+    return 0;
+}
+
+uint32_t Cam::BinningMethods(const char* const** methods) {
+    *methods = nullptr;
+    return 0;
+}
+
+ModelResolution BinnedResolution(const ModelInfo& model, uint8_t res, uint8_t binX, uint8_t binY) {
+    ModelResolution r = model.res[res < kModelMaxResolutions ? res : 0];
+    if (binX > 1) r.width = r.width / binX & ~1u;
+    if (binY > 1) r.height = r.height / binY & ~1u;
+    return r;
+}
+
+ModelResolution Cam::BinnedSize(uint8_t res) const {
+    return BinnedResolution(*model, res, binX, binY);
+}
+
 HRESULT Cam::bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& real) {
     return NotImplemented();
 }

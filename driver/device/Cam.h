@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/core/HResult.h"
+#include "driver/core/ModelInfo.h"
 #include "platform/usb/SyncEvent.h"
 
 struct ModelInfo;
@@ -34,6 +35,13 @@ using CamEventCallback = std::function<void(uint32_t code, uint32_t arg, uint64_
 // everything else keeps the default (mostly E_NOTIMPL).
 // The most pixel formats a device lists.
 inline constexpr uint32_t kDevicePixelFormatsMax = 8;
+// The most hardware binning values, and methods, a device lists.
+inline constexpr uint32_t kBinningListMax = 64;
+
+// The frame size of resolution `res` after hardware binning by binX x binY: each side divided by its factor
+// and rounded down to even when the factor is not 1. Every frame size of the device and the camera object
+// comes from here, so that the frames, the regions and the pipeline agree with what the sensor delivers.
+ModelResolution BinnedResolution(const ModelInfo& model, uint8_t res, uint8_t binX, uint8_t binY);
 
 class Cam {
   public:
@@ -47,6 +55,12 @@ class Cam {
     virtual uint64_t GetCaps();
     // The pixel-format codes the device itself offers, at most kDevicePixelFormatsMax; their count.
     virtual uint32_t DevicePixelFormats(const int32_t** codes);
+    // The hardware binning values ("2x2", horizontal x vertical factor) and methods ("Average") the device
+    // offers, at most kBinningListMax each; their count. The device reads binX and binY at its next start.
+    virtual uint32_t BinningValues(const char* const** values);
+    virtual uint32_t BinningMethods(const char* const** methods);
+    // The size of resolution `res` after this device's hardware binning.
+    ModelResolution BinnedSize(uint8_t res) const;
     virtual bool IsOpen() = 0;
     virtual HRESULT DeviceReset() = 0;
     virtual HRESULT bIspEn(uint8_t on) = 0;
@@ -198,6 +212,12 @@ class Cam {
     CamRect roi;          // the region the device reads
     CamRect roiRecord;    // the caller's region on the device's steps, in device rows; all zero = whole frame
     uint8_t softBin = 1;  // software binning: factor in bits 0-3, method in bits 4-7
+    // Hardware binning: the indexes of the value and method chosen from the device's lists, and the value's
+    // factors (1 = none).
+    uint8_t binValue = 0;
+    uint8_t binMethod = 0;
+    uint8_t binX = 1;
+    uint8_t binY = 1;
     std::vector<uint32_t> deviceClasses;
     std::vector<uint32_t> roiColumns;  // pairs x offset, x width
     std::vector<uint32_t> roiRows;     // pairs y offset, y height

@@ -14,6 +14,7 @@
 #include "driver/pipeline/kernels/AlignedBuffer.h"
 
 struct ModelInfo;
+struct ModelResolution;
 class CfgStore;
 class Cam;
 struct FrameRecord;
@@ -348,6 +349,11 @@ class PlBase : public Preset {
     std::unique_ptr<Pipeline8> pipe8;  // at most one of the two exists
     std::unique_ptr<Pipeline16> pipe16;
 
+    // The current resolution's frame size after the device's hardware binning.
+    void BinnedFrameSize(uint32_t& width, uint32_t& height) const;
+    // The frame size of resolution `res` after the device's hardware binning.
+    ModelResolution FrameSizeOf(uint8_t res) const;
+
   private:
     void InitFromModel();
     bool HasGainRange() const;
@@ -358,7 +364,6 @@ class PlBase : public Preset {
     uint32_t RealExpoTime();
     void NotifyExposureChanged();
     uint32_t BlackLevelSeen() const;
-    void BinnedFrameSize(uint32_t& width, uint32_t& height) const;
     bool UsesEightBitPipeline(uint8_t format) const;
     // The precise frame rate stored for the current format and resolution, when the model has one.
     void ReadStoredPrecise();

@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include "platform/framehub/ProgramModule.h"
 
 namespace {
@@ -79,6 +81,21 @@ int32_t DriverCamera::GetSize(int32_t* width, int32_t* height) {
     return handle_ && call ? call(handle_, width, height) : kDriverCameraFail;
 }
 
+int32_t DriverCamera::GetVideoSize(int32_t* width, int32_t* height) {
+    const int32_t hr = GetSize(width, height);
+    if (hr < 0) return hr;
+    const auto binning = Entry<decltype(&::Zenvoycam_get_Binning)>("get_Binning");
+    const char* value = nullptr;
+    int x = 1, y = 1;
+    if (BinningNumber() < 2 || !binning || binning(handle_, &value, nullptr) < 0 || !value ||
+        std::sscanf(value, "%dx%d", &x, &y) != 2)
+        return hr;
+    // Rounded down to even, as the driver sizes its binned frames.
+    if (x > 1) *width = *width / x & ~1;
+    if (y > 1) *height = *height / y & ~1;
+    return hr;
+}
+
 int32_t DriverCamera::PutResolution(uint32_t index) {
     const auto call = Entry<decltype(&::Zenvoycam_put_eSize)>("put_eSize");
     return handle_ && call ? call(handle_, index) : kDriverCameraFail;
@@ -87,6 +104,11 @@ int32_t DriverCamera::PutResolution(uint32_t index) {
 int32_t DriverCamera::PutBinning(const char* value) {
     const auto call = Entry<decltype(&::Zenvoycam_put_Binning)>("put_Binning");
     return handle_ && call ? call(handle_, value, nullptr) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::BinningNumber() {
+    const auto call = Entry<decltype(&::Zenvoycam_get_BinningNumber)>("get_BinningNumber");
+    return handle_ && call ? call(handle_) : 0;
 }
 
 int32_t DriverCamera::GetResolution(uint32_t* index) {

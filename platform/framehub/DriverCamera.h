@@ -28,6 +28,8 @@ class DriverCamera {
     int32_t Pause(bool pause);
     int32_t WaitImage(uint32_t waitMs, void* data, ZenvoycamFrameInfoV4* info);
     int32_t GetSize(int32_t* width, int32_t* height);
+    // The size of the frames the camera sends: its resolution's, reduced by its hardware binning.
+    int32_t GetVideoSize(int32_t* width, int32_t* height);
     int32_t PutResolution(uint32_t index);
     int32_t GetResolution(uint32_t* index);
     // One still at the camera's still resolution (its preview resolution when it has none); the
@@ -38,6 +40,8 @@ class DriverCamera {
     int32_t PullStill(void* data, ZenvoycamFrameInfoV4* info);
     // Hardware binning by its text ("2x2"); E_NOTIMPL for a camera that does not bin in hardware.
     int32_t PutBinning(const char* value);
+    // The number of hardware binning choices; below 2 the camera does not bin in hardware.
+    int32_t BinningNumber();
     // The still resolution by the camera's index; E_NOTIMPL for a camera without still resolutions.
     int32_t PutStillResolution(uint32_t index);
 

@@ -55,6 +55,23 @@ void* UvcInterface(UvcDevice& device, const void* iid) {
     return nullptr;
 }
 
+// A driver camera's geometry change, made while its video is stopped; the video starts again after it.
+template <typename Change>
+int32_t WithVideoStopped(LiveSession& session, Change change) {
+    const bool wasRunning = session.State() != 0;
+    if (wasRunning) session.Stop();
+    const int32_t hr = change();
+    if (wasRunning) {
+        uint32_t message = 0;
+        {
+            std::lock_guard lock(engineLock);
+            if (engine) message = engine->record.msgFrameEvent;
+        }
+        session.Start(message, enginePost.load());
+    }
+    return hr;
+}
+
 char16_t* DuplicateText(const std::u16string& text) {
     auto* out = static_cast<char16_t*>(std::calloc(text.size() + 1, sizeof(char16_t)));
     if (out) std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
@@ -340,18 +357,15 @@ int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
     if (handle->Kind() == 3) return index == 0 ? 1 : 0;
     uint32_t current = 0;
     if (handle->Camera().GetResolution(&current) >= 0 && current == index) return 1;
-    const bool wasRunning = handle->State() != 0;
-    if (wasRunning) handle->Stop();
-    const int32_t hr = handle->Camera().PutResolution(index);
-    if (wasRunning) {
-        uint32_t message = 0;
-        {
-            std::lock_guard lock(engineLock);
-            if (engine) message = engine->record.msgFrameEvent;
-        }
-        handle->Start(message, enginePost.load());
-    }
-    return hr < 0 ? 0 : 1;
+    return WithVideoStopped(*handle, [&] { return handle->Camera().PutResolution(index); }) < 0 ? 0 : 1;
+}
+
+int framehub_put_hwbin(FramehubHandle handle, int x, int y) {
+    // A camera that does not bin in hardware refuses without its video stopping.
+    if (!handle || handle->Kind() != 1 || x < 1 || y < 1 || handle->Camera().BinningNumber() < 2) return 0;
+    const std::string value = std::to_string(x) + "x" + std::to_string(y);
+    // The driver changes the binning of a stopped camera only.
+    return WithVideoStopped(*handle, [&] { return handle->Camera().PutBinning(value.c_str()); }) < 0 ? 0 : 1;
 }
 
 void framehub_put_size(FramehubHandle handle, int width, int height) {

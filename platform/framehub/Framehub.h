@@ -102,6 +102,10 @@ bool framehub_video_size(FramehubHandle handle, int* width, int* height);
 // Changes the video resolution by the camera's index (restarting the video), or with `still` the
 // resolution of the next still; 0 on failure, 1 done.
 int framehub_put_esize(FramehubHandle handle, uint32_t index, int still);
+// Hardware binning of x by y pixels of a driver camera, its video stopped for the change and started again;
+// nonzero when the camera took it (a camera that does not bin in hardware refuses). The engine's next
+// frames come at the binned size.
+int framehub_put_hwbin(FramehubHandle handle, int x, int y);
 // The displayed size the program computed (rotation, ROI and digital binning applied).
 void framehub_put_size(FramehubHandle handle, int width, int height);
 

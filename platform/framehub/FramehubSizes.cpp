@@ -2,7 +2,6 @@
 #include "platform/framehub/FramehubSizes.h"
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/framehub/LiveSession.h"
@@ -54,12 +53,6 @@ bool framehub_has_still(FramehubHandle handle) {
 
 int framehub_en_isp(FramehubHandle) {
     return 0;
-}
-
-int framehub_put_hwbin(FramehubHandle handle, int x, int y) {
-    if (!handle || handle->Kind() != 1 || x < 1 || y < 1) return 0;
-    const std::string value = std::to_string(x) + "x" + std::to_string(y);
-    return handle->Camera().PutBinning(value.c_str()) >= 0 ? 1 : 0;
 }
 
 int framehub_put_codec(FramehubHandle, int) {

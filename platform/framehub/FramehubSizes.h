@@ -26,9 +26,6 @@ bool framehub_has_still(FramehubHandle handle);
 // engine's grabs take the driver's processed frames, so this is 0.
 int framehub_en_isp(FramehubHandle handle);
 
-// Hardware binning of x by y pixels of a driver camera; nonzero when the camera took it (a camera that
-// does not bin in hardware refuses). The engine's next frames come at the binned size.
-int framehub_put_hwbin(FramehubHandle handle, int x, int y);
 // The video codec of a network camera or engine device by its code; nonzero when the source took it.
 // None of the sources the engine reads now offers a choice of codec, so each refuses.
 int framehub_put_codec(FramehubHandle handle, int codec);

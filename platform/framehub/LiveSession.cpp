@@ -130,7 +130,7 @@ bool LiveSession::VideoSize(int* width, int* height) {
     } else if (IsVideoSource()) {
         w = reader_.Width();
         h = reader_.Height();
-    } else if (camera_.GetSize(&w, &h) < 0) {
+    } else if (camera_.GetVideoSize(&w, &h) < 0) {
         return false;
     }
     if (w <= 0 || h <= 0) return false;

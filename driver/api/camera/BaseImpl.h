@@ -70,6 +70,9 @@ class BaseImpl : public ImplBase,
     void GetStatRecord(uint8_t record[64]);
     // Applies the region of interest stored for the current resolution.
     void RestoreRoi();
+    // The settings key of a region value `name` ("roi", "xOffset", ...) for the current resolution, and for
+    // the hardware binning too when the device offers two or more binning values.
+    void RoiSettingKey(char (&key)[32], const char* name);
     // Gives the I/O lines their stored settings: the trigger source of line 0, then every kept row per line.
     void RestoreIoLines();
     void LogDeviceInfo();

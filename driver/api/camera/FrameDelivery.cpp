@@ -34,11 +34,9 @@ uint32_t MicrosSince(Clock::time_point start) {
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
-// The preview frame after the device's binning, which is none in the device classes of this library.
+// The preview frame after the device's hardware binning.
 void PreviewSize(const PlBase& params, uint32_t& width, uint32_t& height) {
-    const uint8_t slot = params.resolution < kModelMaxResolutions ? params.resolution : 0;
-    width = params.model->res[slot].width;
-    height = params.model->res[slot].height;
+    params.BinnedFrameSize(width, height);
 }
 
 // The picture size the RGB path works on: the region's or the preview's, after software binning.

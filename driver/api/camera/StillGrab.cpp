@@ -82,9 +82,9 @@ void FrameDelivery::still_grab(uint32_t context, uint32_t count, uint8_t resolut
     PlBase& params = host_.DeliveryParams();
     const ModelInfo& model = *params.model;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: size = %hhu, num = %u", "still_grab", resolution, count);
-    const uint8_t slot = resolution < kModelMaxResolutions ? resolution : 0;
-    const uint32_t width = model.res[slot].width;
-    const uint32_t height = model.res[slot].height;
+    const ModelResolution binned = params.FrameSizeOf(resolution);
+    const uint32_t width = binned.width;
+    const uint32_t height = binned.height;
     const bool rawMode = host_.RawOption() != 0 || raw;
     const uint32_t kindBits = OutputKindBits(params.rgb);
     DeliveryHeader header;

@@ -87,7 +87,7 @@ void CZC620::LoadModeTables() {
     WriteRegister(kRegResolution, resolution);
     if (resolution == 0) WriteRegister(0x1F02, HighBitDepth() ? 3 : 1);
     WriteList(Zc620ModeTable(resolution, HighBitDepth()));
-    const ModelResolution& r = PlBase::model->res[resolution];
+    const ModelResolution r = BinnedSize(resolution);
     SetWindow(static_cast<uint16_t>(r.width), static_cast<uint16_t>(r.height), 0, 0);
 }
 
@@ -128,7 +128,7 @@ void CZC620::ResumeStream() {
 void CZC620::WriteRoi(const CamRect& rect) {
     PauseStream();
     CamRect r = rect;
-    const ModelResolution& full = PlBase::model->res[resolution];
+    const ModelResolution full = BinnedSize(resolution);
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
         r.right = static_cast<int32_t>(full.width);
         r.bottom = static_cast<int32_t>(full.height);
@@ -285,7 +285,7 @@ HRESULT CZC620::bGetTemperature(int16_t* temperature) {
 }
 
 void CZC620::AlignRoi(CamRect& out, const CamRect& in) {
-    const ModelResolution& r = PlBase::model->res[resolution];
+    const ModelResolution r = BinnedSize(resolution);
     const CmosRect a = AlignCmosRoi({in.left, in.top, in.right, in.bottom}, kZc620MinWidth,
                                     static_cast<int32_t>(r.width), static_cast<int32_t>(r.height));
     out = {a.left, a.top, a.right, a.bottom};

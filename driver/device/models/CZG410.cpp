@@ -79,22 +79,23 @@ void CZG410::SendStopRequests() {
 
 void CZG410::SetSensorMode() {
     WriteList(Zg410ReadoutList(resolution));
-    const ModelResolution& r = PlBase::model->res[resolution];
+    const ModelResolution r = BinnedSize(resolution);
     SetWindow(static_cast<uint16_t>(r.width), static_cast<uint16_t>(r.height), 0, 0);
 }
 
 void CZG410::SetWindow(uint16_t w, uint16_t h, uint16_t x, uint16_t y) {
     roiWidth = w;
     roiHeight = h;
-    WriteList(Zg410WindowList(resolution, w, h, x, y));
+    WriteList(Zg410WindowList(resolution, w, h, x, y, binX));
     SetSpeed(speed, true);
 }
 
 void CZG410::WriteRoi(const CamRect& rect) {
     CamRect r = rect;
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) {
-        r.right = static_cast<int32_t>(PlBase::model->res[resolution].width);
-        r.bottom = static_cast<int32_t>(PlBase::model->res[resolution].height);
+        const ModelResolution binned = BinnedSize(resolution);
+        r.right = static_cast<int32_t>(binned.width);
+        r.bottom = static_cast<int32_t>(binned.height);
     }
     SetWindow(static_cast<uint16_t>(r.right - r.left), static_cast<uint16_t>(r.bottom - r.top),
               static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top));
@@ -102,11 +103,11 @@ void CZG410::WriteRoi(const CamRect& rect) {
 
 // The still's full frame, read out while `resolution` stays the preview's.
 void CZG410::StillReadout(uint8_t res) {
-    const ModelResolution& r = PlBase::model->res[res];
+    const ModelResolution r = BinnedSize(res);
     const auto w = static_cast<uint16_t>(r.width);
     const auto h = static_cast<uint16_t>(r.height);
     WriteList(Zg410ReadoutList(res));
-    WriteList(Zg410WindowList(res, w, h, 0, 0));
+    WriteList(Zg410WindowList(res, w, h, 0, 0, binX));
     SetFrameMemoryLayout(w, h);
 }
 
@@ -173,7 +174,7 @@ HRESULT CZG410::bSetBlackLevel(uint16_t level) {
 void CZG410::AlignRoi(CamRect& out, const CamRect& in) {
     const CmosRect rect{in.left, in.top, in.right, in.bottom};
     // Only the full resolution takes windows; elsewhere the rectangle is rounded and kept.
-    const ModelResolution& full = PlBase::model->res[0];
+    const ModelResolution full = BinnedSize(0);
     const CmosRect r = resolution != 0 ? RoundCmosRoi(rect)
                                        : AlignCmosRoi(rect, kZg410MinWidth, static_cast<int32_t>(full.width),
                                                       static_cast<int32_t>(full.height));

@@ -14,6 +14,8 @@ constexpr uint8_t kDirectionIn = 1;
 constexpr uint8_t kDirectionOut = 0;
 // Pixel-format codes of RAW8 and RAW12.
 constexpr int32_t kDevicePixelFormats[] = {0, 2};
+constexpr const char* kBinningValues[] = {"1x1", "2x2"};
+constexpr const char* kBinningMethods[] = {"Average", "Add"};
 
 }  // namespace
 
@@ -32,6 +34,16 @@ uint64_t CZG410Io::GetCaps() {
 uint32_t CZG410Io::DevicePixelFormats(const int32_t** codes) {
     *codes = kDevicePixelFormats;
     return static_cast<uint32_t>(std::size(kDevicePixelFormats));
+}
+
+uint32_t CZG410Io::BinningValues(const char* const** values) {
+    *values = kBinningValues;
+    return static_cast<uint32_t>(std::size(kBinningValues));
+}
+
+uint32_t CZG410Io::BinningMethods(const char* const** methods) {
+    *methods = kBinningMethods;
+    return static_cast<uint32_t>(std::size(kBinningMethods));
 }
 
 HRESULT CZG410Io::Control(uint32_t line, uint32_t code, int32_t value, int32_t* out) {

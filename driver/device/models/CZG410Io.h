@@ -13,5 +13,8 @@ class CZG410Io : public CZG410, public CIo {
     uint64_t GetCaps() override;
     // RAW8 and RAW12.
     uint32_t DevicePixelFormats(const int32_t** codes) override;
+    // 1x1 and 2x2, by averaging or adding; the sensor bins the window it reads.
+    uint32_t BinningValues(const char* const** values) override;
+    uint32_t BinningMethods(const char* const** methods) override;
     HRESULT Control(uint32_t line, uint32_t code, int32_t value, int32_t* out) override;
 };

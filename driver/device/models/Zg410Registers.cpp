@@ -70,18 +70,20 @@ uint16_t Zg410LineLength(uint16_t level, uint8_t res, bool highBitDepth, bool us
     return usb2 ? static_cast<uint16_t>(9 * l) : l;
 }
 
-std::vector<HwReg> Zg410WindowList(uint8_t res, uint16_t w, uint16_t h, uint16_t x, uint16_t y) {
+std::vector<HwReg> Zg410WindowList(uint8_t res, uint16_t w, uint16_t h, uint16_t x, uint16_t y, uint8_t bin) {
     if (res != 0) {
         return {{kTargetFpga, 0x0800, static_cast<uint16_t>(w >> 2)},
                 {kTargetFpga, 0x0900, h},
                 {kTargetFpga, 0x0A00, static_cast<uint16_t>((x + 4) >> 2)},
                 {kTargetFpga, 0x0B00, static_cast<uint16_t>(y + 20)}};
     }
-    const auto width = static_cast<uint16_t>(w + 24);
-    const auto y2 = static_cast<uint16_t>(2 * y);
-    const auto height = static_cast<uint16_t>(2 * h + 64);
-    return {{kTargetSensor, 0x3040, lo(x)},
-            {kTargetSensor, 0x3041, static_cast<uint16_t>((x >> 8) & 0x1F)},
+    const uint32_t factor = bin > 1 ? bin : 1;
+    const auto sensorX = static_cast<uint16_t>(factor * x);
+    const auto width = static_cast<uint16_t>(factor * w + 24);
+    const auto y2 = static_cast<uint16_t>(2 * factor * y);
+    const auto height = static_cast<uint16_t>(2 * factor * h + 64);
+    return {{kTargetSensor, 0x3040, lo(sensorX)},
+            {kTargetSensor, 0x3041, static_cast<uint16_t>((sensorX >> 8) & 0x1F)},
             {kTargetSensor, 0x3042, lo(width)},
             {kTargetSensor, 0x3043, static_cast<uint16_t>((width >> 8) & 0x1F)},
             {kTargetSensor, 0x3044, lo(y2)},

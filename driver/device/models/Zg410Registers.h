@@ -25,8 +25,9 @@ std::vector<HwReg> Zg410GainList(uint16_t gainPercent);
 // Line length of a speed level; ninefold on a USB 2 link.
 uint16_t Zg410LineLength(uint16_t level, uint8_t res, bool highBitDepth, bool usb2);
 
-// Readout window of w x h at (x, y) for the resolution.
-std::vector<HwReg> Zg410WindowList(uint8_t res, uint16_t w, uint16_t h, uint16_t x, uint16_t y);
+// Readout window of w x h at (x, y) for the resolution, in delivered pixels; at resolution 0 the sensor
+// reads `bin` times the window in each direction and bins it down to w x h.
+std::vector<HwReg> Zg410WindowList(uint8_t res, uint16_t w, uint16_t h, uint16_t x, uint16_t y, uint8_t bin);
 
 // Black level in delivered units; at 8 bits the sensor takes four times the value.
 std::vector<HwReg> Zg410BlackLevelList(uint16_t level, bool highBitDepth);

@@ -67,9 +67,13 @@ uint32_t PlBase::TransferSize(const FrameRecord& f, uint32_t width, uint32_t hei
 }
 
 void PlBase::BinnedFrameSize(uint32_t& width, uint32_t& height) const {
-    const ModelResolution& r = model->res[resolution < kModelMaxResolutions ? resolution : 0];
+    const ModelResolution r = FrameSizeOf(resolution);
     width = r.width;
     height = r.height;
+}
+
+ModelResolution PlBase::FrameSizeOf(uint8_t res) const {
+    return device ? device->BinnedSize(res) : BinnedResolution(*model, res, 1, 1);
 }
 
 void PlBase::FillFrameInfo(FrameRecord& f) {
@@ -131,9 +135,9 @@ StillResult PlBase::GrabStillFrame(void* image, void* raw, uint32_t output, usb:
             return still;
         }
     }
-    const uint8_t slot = res < kModelMaxResolutions ? res : 0;
-    const uint32_t width = model->res[slot].width;
-    const uint32_t height = model->res[slot].height;
+    const ModelResolution binned = FrameSizeOf(res);
+    const uint32_t width = binned.width;
+    const uint32_t height = binned.height;
     FrameRecord f;
     f.buffer = f.data = grabBuffer.data();
     f.pixelFormat = pixelFormat;

@@ -149,9 +149,12 @@ void PlBase::SwitchPipeline(uint8_t newFormat, bool started) {
 
 void PlBase::InitPipeLineStep1(uint8_t res) {
     const uint8_t slot = res < kModelMaxResolutions ? res : 0;
-    if (LogOn(LOGMASK_DEBUG))
+    if (LogOn(LOGMASK_DEBUG)) {
+        const ModelResolution binned = FrameSizeOf(slot);
         LogPrintf("%s: res = %hhu, %d x %d, bin = %hhux%hhu", "InitPipeLineStep1", res,
-                  static_cast<int>(model->res[slot].width), static_cast<int>(model->res[slot].height), 1, 1);
+                  static_cast<int>(binned.width), static_cast<int>(binned.height), device ? device->binX : 1,
+                  device ? device->binY : 1);
+    }
     started = 1;
     resolution = res;
     if (model->expoTable) {

@@ -148,8 +148,9 @@ HRESULT CUsb::bWriteLevelRange(uint16_t enable, const CamRect* rect, const uint1
     }
     CamRect r = rect ? *rect : roi;
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0 && model && resolutionRef) {
-        r.right = static_cast<int32_t>(model->res[*resolutionRef].width);
-        r.bottom = static_cast<int32_t>(model->res[*resolutionRef].height);
+        const ModelResolution binned = BinnedSize(*resolutionRef);
+        r.right = static_cast<int32_t>(binned.width);
+        r.bottom = static_cast<int32_t>(binned.height);
     }
     const int32_t align = static_cast<int32_t>(GetLevelRangeAlign());
     if (align > 1) {

@@ -6,10 +6,11 @@
 
 void CUsb::BeginStillReadout(const FrameRecord& f, uint32_t width, uint32_t height) {
     if (stillMode != 0 || (f.info.flags & FrameFlag::kStill) == 0 || !model || !resolutionRef) return;
-    const ModelResolution& preview = model->res[*resolutionRef < kModelMaxResolutions ? *resolutionRef : 0];
+    const ModelResolution preview = BinnedSize(*resolutionRef);
     if (preview.width == width && preview.height == height) return;
     for (uint32_t i = 0; i < model->stillCount && i < kModelMaxResolutions; ++i) {
-        if (model->res[i].width != width || model->res[i].height != height) continue;
+        const ModelResolution still = BinnedSize(static_cast<uint8_t>(i));
+        if (still.width != width || still.height != height) continue;
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: res = %u", "BeginStillReadout", i);
         stillMode = 1;
         StillReadout(static_cast<uint8_t>(i));

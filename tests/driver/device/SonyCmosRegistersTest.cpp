@@ -62,14 +62,14 @@ TEST(Zg410Registers, GainSpeedAndBlackLevel) {
 }
 
 TEST(Zg410Registers, WindowPerResolution) {
-    auto full = Zg410WindowList(0, 3840, 2160, 0, 0);
+    auto full = Zg410WindowList(0, 3840, 2160, 0, 0, 1);
     ASSERT_EQ(full.size(), 12u);
     EXPECT_EQ(valueOf(full, kTargetSensor, 0x3042), (3840 + 24) & 0xFF);
     EXPECT_EQ(valueOf(full, kTargetSensor, 0x3043), (3840 + 24) >> 8);
     EXPECT_EQ(valueOf(full, kTargetSensor, 0x3046), (2 * 2160 + 64) & 0xFF);
     EXPECT_EQ(valueOf(full, kTargetFpga, 0x0800), 960);
     EXPECT_EQ(valueOf(full, kTargetFpga, 0x0B00), 42);
-    auto binned = Zg410WindowList(1, 640, 480, 16, 8);
+    auto binned = Zg410WindowList(1, 640, 480, 16, 8, 1);
     ASSERT_EQ(binned.size(), 4u);
     EXPECT_EQ(valueOf(binned, kTargetFpga, 0x0A00), 5);
     EXPECT_EQ(valueOf(binned, kTargetFpga, 0x0B00), 28);

@@ -91,7 +91,7 @@ int32_t BaseImpl::put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, con
     const bool fixed = signedMode == 0 || signedMode == -2;
     if (fixed && (low == nullptr || high == nullptr)) return E_POINTER;
     if (rect != nullptr) {
-        const auto& res = model->res[params->resolution];
+        const ModelResolution res = device->BinnedSize(params->resolution);
         if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int32_t>(res.width) ||
             rect->bottom > static_cast<int32_t>(res.height))
             return E_INVALIDARG;

@@ -1,6 +1,5 @@
 // Frame geometry: the resolution table, the region of interest, the final output size, pixel size and
 // bit depth.
-#include <cstdio>
 #include <utility>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -36,9 +35,9 @@ bool SameCamRect(const CamRect& a, const CamRect& b) {
 
 }  // namespace
 
-// The frame size every region is checked against (no device class of this library bins in hardware).
-static void BinnedSizeOf(const ModelInfo* model, uint8_t resolution, uint32_t& width, uint32_t& height) {
-    const ModelResolution& r = model->res[resolution < kModelMaxResolutions ? resolution : 0];
+// The frame size every region is checked against: the resolution's after the device's hardware binning.
+static void BinnedSizeOf(const Cam& device, uint8_t resolution, uint32_t& width, uint32_t& height) {
+    const ModelResolution r = device.BinnedSize(resolution);
     width = r.width;
     height = r.height;
 }
@@ -66,7 +65,7 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     const auto state = LockState();
     if (!state.owns_lock()) return StateBusy();
     uint32_t fullWidth = 0, fullHeight = 0;
-    BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
+    BinnedSizeOf(*device, params->resolution, fullWidth, fullHeight);
     const auto refuse = [&](const char* why) {
         LogGeometryOp("%s: %u, %u, %u, %u, %s", "put_Roi", x, y, width, height, why);
         return E_INVALIDARG;
@@ -87,7 +86,7 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     const bool whole =
         x == 0 && y == 0 && ((width == 0 && height == 0) || (width == fullWidth && height == fullHeight));
     if (whole) {
-        std::snprintf(key, sizeof key, "roi%u", res);
+        RoiSettingKey(key, "roi");
         settings->PutInt(key, -1);
     } else {
         record = CamRect{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
@@ -100,13 +99,9 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
             const struct {
                 const char* name;
                 uint32_t value;
-            } keys[] = {{"roi%u", res},
-                        {"xOffset%u", x},
-                        {"xWidth%u", width},
-                        {"yOffset%u", y},
-                        {"yHeight%u", height}};
+            } keys[] = {{"roi", res}, {"xOffset", x}, {"xWidth", width}, {"yOffset", y}, {"yHeight", height}};
             for (const auto& k : keys) {
-                std::snprintf(key, sizeof key, k.name, res);
+                RoiSettingKey(key, k.name);
                 settings->PutUInt(key, k.value);
             }
         }
@@ -129,7 +124,7 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
 
 int32_t BaseImpl::get_Roi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) {
     uint32_t fullWidth = 0, fullHeight = 0;
-    BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
+    BinnedSizeOf(*device, params->resolution, fullWidth, fullHeight);
     CamRect r = device->roiRecord;
     if (IsWholeFrameRect(r))
         r = CamRect{0, 0, static_cast<int32_t>(fullWidth), static_cast<int32_t>(fullHeight)};
@@ -144,7 +139,7 @@ int32_t BaseImpl::get_Roi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* h
 int32_t BaseImpl::get_FinalSize(int32_t* width, int32_t* height) {
     if (width == nullptr || height == nullptr) return E_POINTER;
     uint32_t fullWidth = 0, fullHeight = 0;
-    BinnedSizeOf(model, params->resolution, fullWidth, fullHeight);
+    BinnedSizeOf(*device, params->resolution, fullWidth, fullHeight);
     const CamRect& r = device->roiRecord;
     int32_t w = static_cast<int32_t>(fullWidth), h = static_cast<int32_t>(fullHeight);
     if (!IsWholeFrameRect(r) && (r.right - r.left < w || r.bottom - r.top < h)) {
@@ -170,8 +165,8 @@ int32_t BaseImpl::get_PixelSize(uint32_t index, float* x, float* y) {
     const ResolutionRow* row = model->resTable ? &model->resTable[index] : nullptr;
     const float num = row ? static_cast<float>(row->ratioNum) : 1.0f;
     const float den = row && row->ratioDen ? static_cast<float>(row->ratioDen) : 1.0f;
-    if (x != nullptr) *x = num * model->pixelSizeX / den;
-    if (y != nullptr) *y = num * model->pixelSizeY / den;
+    if (x != nullptr) *x = num * model->pixelSizeX * device->binX / den;
+    if (y != nullptr) *y = num * model->pixelSizeY * device->binY / den;
     return S_OK;
 }
 

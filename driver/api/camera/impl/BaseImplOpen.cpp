@@ -40,17 +40,25 @@ void BaseImpl::RestoreRoi() {
     if (!settings->tree) return;
     const uint32_t res = params->resolution;
     char key[32];
-    std::snprintf(key, sizeof key, "roi%u", res);
+    RoiSettingKey(key, "roi");
     if (settings->GetInt(key, -1) != static_cast<int32_t>(res)) return;
     int32_t values[4] = {};
-    const char* const names[4] = {"xOffset%u", "yOffset%u", "xWidth%u", "yHeight%u"};
+    const char* const names[4] = {"xOffset", "yOffset", "xWidth", "yHeight"};
     for (int i = 0; i < 4; ++i) {
-        std::snprintf(key, sizeof key, names[i], res);
+        RoiSettingKey(key, names[i]);
         values[i] = settings->GetInt(key, 0);
     }
     if (values[0] < 0 || values[1] < 0 || values[2] < 0 || values[3] < 0) return;
     put_Roi(static_cast<uint32_t>(values[0]), static_cast<uint32_t>(values[1]),
             static_cast<uint32_t>(values[2]), static_cast<uint32_t>(values[3]));
+}
+
+void BaseImpl::RoiSettingKey(char (&key)[32], const char* name) {
+    const uint32_t res = params->resolution;
+    if (get_BinningNumber() >= 2)
+        std::snprintf(key, sizeof key, "%s%u%u%u", name, res, device->binX, device->binY);
+    else
+        std::snprintf(key, sizeof key, "%s%u", name, res);
 }
 
 void BaseImpl::SaveSettings() {
