@@ -57,7 +57,7 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
       colour_(colour),
       options_(options),
       table_(std::move(table)),
-      presets_(owner->View(), kSection, kColorCubePresetExtension, WriteColorCubePresetBlob,
+      presets_(owner->View(), kSection, kPagePresetValue, kColorCubePresetExtension, WriteColorCubePresetBlob,
                ReadColorCubePresetBlob) {
     CountViewHost* view = owner_->View();
     const uint8_t* image = view->CountImage();

@@ -66,8 +66,8 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
       name_(name),
       colour_(colour),
       options_(options),
-      presets_(owner->View(), rgb ? kRgbPresetSection : kHsvPresetSection, kHistogramPresetExtension,
-               WriteHistogramPresetBlob, ReadHistogramPresetBlob) {
+      presets_(owner->View(), rgb ? kRgbPresetSection : kHsvPresetSection, kPagePresetValue,
+               kHistogramPresetExtension, WriteHistogramPresetBlob, ReadHistogramPresetBlob) {
     CountViewHost* view = owner_->View();
     const uint8_t* image = view->CountImage();
     depth_ = CountDepthOf(image ? DibHeader(image)->biBitCount : 0);

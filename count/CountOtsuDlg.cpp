@@ -36,7 +36,7 @@ CCountOtsuDlg::CCountOtsuDlg(CCountAutoDlg* owner, int method, int index, const 
       name_(name),
       colour_(colour),
       options_(options),
-      presets_(owner->View(), kOtsuPresetSection, kOtsuPresetExtension, WriteOtsuPresetBlob,
+      presets_(owner->View(), kOtsuPresetSection, kPagePresetValue, kOtsuPresetExtension, WriteOtsuPresetBlob,
                ReadOtsuPresetBlob) {
     auto* label = new wxStaticText(this, wxID_ANY, "Category:");
     nameEdit_ = new wxTextCtrl(this, kNameId, wxString::FromUTF8(registry::Utf16ToUtf8(name)));

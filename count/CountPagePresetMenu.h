@@ -19,20 +19,25 @@
 #include "count/CountViewHost.h"
 #include "platform/registry/Utf16Text.h"
 
-// The presets of one kind, kept in the profile value `section`\preset1 and in files tagged `extension`.
+// The presets of one kind, kept in the profile value `section`\`value` and in files tagged `extension`.
 template <class Record>
 class CountPagePresetMenu {
   public:
     using Writer = std::string (*)(const std::vector<Record>&);
     using Reader = std::vector<Record> (*)(std::string_view);
 
-    CountPagePresetMenu(CountViewHost* view, std::string section, const char* extension, Writer write,
-                        Reader read)
-        : view_(view), section_(std::move(section)), extension_(extension), write_(write), read_(read) {}
+    CountPagePresetMenu(CountViewHost* view, std::string section, std::string value, const char* extension,
+                        Writer write, Reader read)
+        : view_(view),
+          section_(std::move(section)),
+          value_(std::move(value)),
+          extension_(extension),
+          write_(write),
+          read_(read) {}
 
     // The stored list, read afresh; empty when absent or unreadable.
     std::vector<Record> Stored() const {
-        const std::optional<std::vector<uint8_t>> stored = view_->ReadCountProfileBytes(section_, kValue);
+        const std::optional<std::vector<uint8_t>> stored = view_->ReadCountProfileBytes(section_, value_);
         if (!stored || stored->size() <= kPresetDigestSize) return {};
         return read_(std::string_view(reinterpret_cast<const char*>(stored->data()), stored->size()));
     }
@@ -82,16 +87,15 @@ class CountPagePresetMenu {
     }
 
   private:
-    static constexpr const char* kValue = "preset1";
-
     void Store(const std::vector<Record>& presets) {
         const std::string blob = write_(presets);
         if (!blob.empty())
-            view_->WriteCountProfileBytes(section_, kValue, std::vector<uint8_t>(blob.begin(), blob.end()));
+            view_->WriteCountProfileBytes(section_, value_, std::vector<uint8_t>(blob.begin(), blob.end()));
     }
 
     CountViewHost* view_;
     std::string section_;
+    std::string value_;
     const char* extension_;
     Writer write_;
     Reader read_;

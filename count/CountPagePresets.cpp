@@ -1,4 +1,5 @@
-// CountPagePresets.cpp - the JSON of the colour-cube, Otsu and histogram presets in their sealed blobs.
+// CountPagePresets.cpp - the JSON of the colour-cube, Otsu, histogram and counting options presets in
+// their sealed blobs.
 #include "count/CountPagePresets.h"
 
 #include <limits>
@@ -122,6 +123,21 @@ CountHistogramSave ReadHistogram(const nlohmann::json& object) {
     return preset;
 }
 
+nlohmann::json OptionsJson(const CountOptionsSave& preset) {
+    return {{"name", registry::Utf16ToUtf8(preset.name)},
+            {"color", preset.color},
+            {"extra", WriteCountOptionsJson(preset.extra)}};
+}
+
+CountOptionsSave ReadOptions(const nlohmann::json& object) {
+    if (!object.is_object()) throw std::runtime_error("preset is not an object");
+    CountOptionsSave preset;
+    preset.name = CountJsonText(CountJsonKey(object, "name"));
+    preset.color = PageColour(object, "color");
+    preset.extra = ReadCountOptionsJson(CountJsonKey(object, "extra"));
+    return preset;
+}
+
 }  // namespace
 
 std::string WriteColorCubePresetBlob(const std::vector<CountColorCubeSave>& presets) {
@@ -146,4 +162,12 @@ std::string WriteHistogramPresetBlob(const std::vector<CountHistogramSave>& pres
 
 std::vector<CountHistogramSave> ReadHistogramPresetBlob(std::string_view blob) {
     return ReadList(blob, ReadHistogram);
+}
+
+std::string WriteCountOptionsPresetBlob(const std::vector<CountOptionsSave>& presets) {
+    return WriteList(presets, OptionsJson);
+}
+
+std::vector<CountOptionsSave> ReadCountOptionsPresetBlob(std::string_view blob) {
+    return ReadList(blob, ReadOptions);
 }

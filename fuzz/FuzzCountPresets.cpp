@@ -1,6 +1,6 @@
 // Fuzz target: the count preset readers (FUZZ_COUNT_PRESETS 1 the automatic-counting JSON blob, 2 the
-// manual counting container, 3 the colour-cube, Otsu and histogram blobs); every list read is written
-// and read back to as many presets.
+// manual counting container, 3 the colour-cube, Otsu, histogram and counting options blobs); every list read
+// is written and read back to as many presets.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     roundTrip(ReadColorCubePresetBlob, WriteColorCubePresetBlob, bytes);
     roundTrip(ReadOtsuPresetBlob, WriteOtsuPresetBlob, bytes);
     roundTrip(ReadHistogramPresetBlob, WriteHistogramPresetBlob, bytes);
+    roundTrip(ReadCountOptionsPresetBlob, WriteCountOptionsPresetBlob, bytes);
 #else
     const auto presets = ReadPresetContainer(bytes);
     if (presets.size() > kMostCountPresets) std::abort();

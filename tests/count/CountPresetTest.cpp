@@ -256,3 +256,19 @@ TEST(CountPagePresetTest, BoundArraysNeedThreeSamplesAndNumbersFollowTheReadersR
         ReadOtsuPresetBlob(WriteOtsuPresetBlob(std::vector<CountOtsuSave>(40, {u"a", u"b", 1, {}}))).size(),
         kMostCountPresets);
 }
+
+TEST(CountPagePresetTest, OptionsPresetsRoundTripAndALimitSwitchedOnNeedsItsText) {
+    CountOptionsSave preset{u"Large", 0x123456, {}};
+    preset.extra.strminArea = u"250";
+    ApplyLimitTexts(preset.extra);
+    const std::string blob = WriteCountOptionsPresetBlob({preset});
+    const std::vector<CountOptionsSave> read = ReadCountOptionsPresetBlob(blob);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, u"Large");
+    EXPECT_EQ(read[0].color, 0x123456u);
+    EXPECT_EQ(read[0].extra, preset.extra);
+    std::optional<nlohmann::json> value = OpenPresetJson(blob);
+    ASSERT_TRUE(value);
+    (*value)[0]["extra"].erase("strminArea");
+    EXPECT_TRUE(ReadCountOptionsPresetBlob(SealPresetJson(*value)).empty());
+}
