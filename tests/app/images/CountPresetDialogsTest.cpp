@@ -10,6 +10,7 @@
 
 #include "CountFrameFixture.h"
 #include "count/CountColorCubeDlg.h"
+#include "count/CountOptionDlg.h"
 #include "count/CountPagePresets.h"
 #include "count/CountPresetBlob.h"
 #include "count/CountPresetManagerDlg.h"
@@ -374,4 +375,62 @@ TEST_F(CountPresetDialogsTest, OtsuFilesStayOutOfTheColourCubeManagerAndColourCu
     ASSERT_TRUE(
         GuiWaitFor([&] { return dialog->OtsuDialog() == nullptr && !view->CountCategories().empty(); }));
     EXPECT_EQ(view->CountCategories().back().name, u"Cells");
+}
+
+TEST_F(CountPresetDialogsTest, OptionsPresetsSaveWhatTheControlsShowOnlyWhenTheLimitsAreNumbers) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PressPaneButton(kCmdCountAuto));
+    CCountAutoDlg* dialog = view->CountAutoDialog();
+    ASSERT_TRUE(dialog && GuiWaitFor([&] { return dialog->IsShownOnScreen(); }));
+    ASSERT_TRUE(AddPage(dialog, "OTSU Bright...", [&] { return dialog->OtsuDialog() != nullptr; }));
+    CCountOtsuDlg* page = dialog->OtsuDialog();
+
+    const auto stored = [&] { return StoredPage("CountOption", ReadCountOptionsPresetBlob); };
+    bool worked = false;
+    std::string refusal;
+    std::string loadedMinimum;
+    DialogAnswers person(answers_, [&](wxDialog* shown) {
+        auto* options = dynamic_cast<CCountOptionDlg*>(shown);
+        if (!options) return Answer(shown);
+        return RunOnceShown(options, [&](wxDialog*) {
+            auto* minimum = FindControl<wxTextCtrl>(options, CCountOptionDlg::kMinAreaId);
+            const auto typeMinimum = [&](const char* text) {
+                ClickControl(minimum);
+                minimum->SetFocus();
+                minimum->SelectAll();
+                wxUIActionSimulator().Text(text);
+                return GuiWaitFor([&] { return minimum->GetValue() == text; });
+            };
+            if (!typeMinimum("250")) return;
+            typedName = "Large";
+            if (!ChoosePagePreset(options, "Save...") || !GuiWaitFor([&] { return stored().size() == 1; }))
+                return;
+            // A limit that is no number: the message, and nothing saved.
+            const size_t messages = person.messages.size();
+            if (!typeMinimum("12abc")) return;
+            typedName = "Broken";
+            ChoosePagePreset(options, "Save...");
+            if (GuiWaitFor([&] { return person.messages.size() > messages; }))
+                refusal = person.messages.back();
+            // Loaded, the preset's limits return to the controls.
+            ChoosePagePreset(options, "Large");
+            GuiWaitFor([&] { return minimum->GetValue() == "250"; });
+            loadedMinimum = minimum->GetValue().utf8_string();
+            worked = true;
+            ClickButtonUntilPressed(options->FindWindow(wxID_OK));
+        });
+    });
+    page->Raise();
+    GuiSettle();
+    ClickControl(page->FindWindow(CCountOtsuDlg::kOptionsId));
+    ASSERT_TRUE(GuiWaitFor([&] { return worked; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(refusal, "Please enter a valid value.");
+    EXPECT_EQ(loadedMinimum, "250");
+    const std::vector<CountOptionsSave> presets = stored();
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets[0].name, u"Large");
+    EXPECT_EQ(presets[0].extra.strminArea, u"250");
+    EXPECT_EQ(presets[0].extra.minArea, 250);
+    ASSERT_TRUE(GuiWaitFor([&] { return page->Options().minArea == 250; }));
 }

@@ -232,14 +232,15 @@ TEST_F(ManualCountTest, WorkbookHoldsTheHeaderTheRowsAndTheTotalAsTexts) {
                                                             {"A", "1", "25.00%"},
                                                             {"(no name)", "3", "75.00%"},
                                                             {"Total", "4", "100%"}};
-    // Every cell a text cell, the counts too.
+    // Every cell a text cell, the counts too (the reader gives each row's cells by column letter).
     const nlohmann::json cells = ReadBack("xlsx", book);
     ASSERT_EQ(cells.size(), expected.size()) << cells.dump();
     for (size_t r = 0; r < expected.size(); ++r) {
         ASSERT_EQ(cells[r].size(), 3u) << r;
         for (size_t k = 0; k < 3; ++k) {
-            EXPECT_EQ(cells[r][k][0], "s") << r << "," << k;
-            EXPECT_EQ(cells[r][k][1], expected[r][k]) << r << "," << k;
+            const std::string column(1, char('A' + k));
+            EXPECT_EQ(cells[r][column][0], "s") << r << "," << k;
+            EXPECT_EQ(cells[r][column][1], expected[r][k]) << r << "," << k;
         }
     }
     const nlohmann::json office = ReadBack("office", book);
@@ -257,10 +258,14 @@ TEST_F(ManualCountTest, WorkbookOfCategoriesWithoutMarksHasNoSharesAndNoTotal) {
     ASSERT_TRUE(AddCategory(dialog, "B"));
     ASSERT_TRUE(ChooseExport(dialog, "Export to Microsoft Excel"));
     ASSERT_TRUE(GuiWaitFor([&] { return Opened().size() == 1; }, kGuiLongWaitMilliseconds));
-    const nlohmann::json office = ReadBack("office", Opened()[0]);
-    ASSERT_EQ(office.size(), 3u) << office.dump();
-    EXPECT_EQ(OfficeTexts(office[1]), (std::vector<std::string>{"A", "0"}));
-    EXPECT_EQ(OfficeTexts(office[2]), (std::vector<std::string>{"B", "0"}));
+    // The share cells stay empty.
+    const nlohmann::json cells = ReadBack("xlsx", Opened()[0]);
+    ASSERT_EQ(cells.size(), 3u) << cells.dump();
+    for (size_t r = 1; r < 3; ++r) {
+        ASSERT_EQ(cells[r].size(), 2u) << cells.dump();
+        EXPECT_EQ(cells[r]["A"][1], r == 1 ? "A" : "B");
+        EXPECT_EQ(cells[r]["B"], nlohmann::json::parse(R"(["s", "0"])"));
+    }
 }
 
 TEST_F(ManualCountTest, ImageExportOpensANewFrameWithTheMarksDrawnIn) {
