@@ -229,8 +229,9 @@ TEST_F(CountExportTest, AClassWithoutObjectsIsItsNameAZeroAndEightEmptyFields) {
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
     main_->Raise();
     GuiSettle();
-    ASSERT_TRUE(PressPaneToggle(kCmdCountClassRows,
-                                [] { return g_countResultPane->List()->GetColumnCount() == 10; }));
+    // Nothing counted, the list stays empty; the switch is kept all the same.
+    ASSERT_TRUE(
+        PressPaneToggle(kCmdCountClassRows, [&] { return profile_.GetInt("CountResult", "Object", 1) == 0; }));
     answers_.savePath = folder_.File("giants.csv");
     ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
     ASSERT_TRUE(GuiWaitFor([&] { return fs::exists(answers_.savePath); }));

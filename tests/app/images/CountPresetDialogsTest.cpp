@@ -75,8 +75,9 @@ class CountPresetDialogsTest : public CountFrameTest {
     }
 
     template <class Record>
-    std::vector<Record> StoredPage(const char* section, std::vector<Record> (*read)(std::string_view)) {
-        const std::optional<std::vector<uint8_t>> bytes = profile_.ReadBinary(section, "preset1");
+    std::vector<Record> StoredPage(const char* section, std::vector<Record> (*read)(std::string_view),
+                                   const char* value = "preset1") {
+        const std::optional<std::vector<uint8_t>> bytes = profile_.ReadBinary(section, value);
         if (!bytes) return {};
         return read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     }
@@ -386,14 +387,14 @@ TEST_F(CountPresetDialogsTest, OptionsPresetsSaveWhatTheControlsShowOnlyWhenTheL
     ASSERT_TRUE(AddPage(dialog, "OTSU Bright...", [&] { return dialog->OtsuDialog() != nullptr; }));
     CCountOtsuDlg* page = dialog->OtsuDialog();
 
-    const auto stored = [&] { return StoredPage("CountOption", ReadCountOptionsPresetBlob); };
+    const auto stored = [&] { return StoredPage("CountOption", ReadCountOptionsPresetBlob, "preset"); };
     bool worked = false;
     std::string refusal;
     std::string loadedMinimum;
     DialogAnswers person(answers_, [&](wxDialog* shown) {
         auto* options = dynamic_cast<CCountOptionDlg*>(shown);
         if (!options) return Answer(shown);
-        return RunOnceShown(options, [&](wxDialog*) {
+        return RunOnceShown(options, [&, options](wxDialog*) {
             auto* minimum = FindControl<wxTextCtrl>(options, CCountOptionDlg::kMinAreaId);
             const auto typeMinimum = [&](const char* text) {
                 ClickControl(minimum);

@@ -330,7 +330,7 @@ TEST_F(ManualCountTest, AddDialogStartsAtTheProposedColourAndTakesOneFromThePale
     DialogAnswers person(answers_, [&](wxDialog* shown) {
         auto* add = dynamic_cast<CCountManualAddDlg*>(shown);
         if (!add) return int(wxID_CANCEL);
-        return RunOnceShown(add, [&](wxDialog*) {
+        return RunOnceShown(add, [&, add](wxDialog*) {
             auto* button = FindControl<CColorButton>(add, CCountManualAddDlg::kColourId);
             if (!button) return;
             shownFirst = button->GetEffectiveColorRef();
