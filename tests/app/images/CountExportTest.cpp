@@ -230,8 +230,8 @@ TEST_F(CountExportTest, AClassWithoutObjectsIsItsNameAZeroAndEightEmptyFields) {
     main_->Raise();
     GuiSettle();
     // Nothing counted, the list stays empty; the switch is kept all the same.
-    ASSERT_TRUE(
-        PressPaneToggle(kCmdCountClassRows, [&] { return profile_.GetInt("CountResult", "Object", 1) == 0; }));
+    ASSERT_TRUE(PressPaneToggle(kCmdCountClassRows,
+                                [&] { return profile_.GetInt("CountResult", "Object", 1) == 0; }));
     answers_.savePath = folder_.File("giants.csv");
     ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
     ASSERT_TRUE(GuiWaitFor([&] { return fs::exists(answers_.savePath); }));
