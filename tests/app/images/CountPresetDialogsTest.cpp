@@ -10,6 +10,7 @@
 
 #include "CountFrameFixture.h"
 #include "count/CountColorCubeDlg.h"
+#include "count/CountHistogramDlg.h"
 #include "count/CountOptionDlg.h"
 #include "count/CountPagePresets.h"
 #include "count/CountPresetBlob.h"
@@ -434,4 +435,45 @@ TEST_F(CountPresetDialogsTest, OptionsPresetsSaveWhatTheControlsShowOnlyWhenTheL
     EXPECT_EQ(presets[0].extra.strminArea, u"250");
     EXPECT_EQ(presets[0].extra.minArea, 250);
     ASSERT_TRUE(GuiWaitFor([&] { return page->Options().minArea == 250; }));
+}
+
+TEST_F(CountPresetDialogsTest, HistogramPresetsAreKeptPerModeAndLoadTheirBounds) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(PressPaneButton(kCmdCountAuto));
+    CCountAutoDlg* dialog = view->CountAutoDialog();
+    ASSERT_TRUE(dialog && GuiWaitFor([&] { return dialog->IsShownOnScreen(); }));
+    answers_.other = [this](wxDialog* d) { return Answer(d); };
+    const auto stored = [&](const char* section) { return StoredPage(section, ReadHistogramPresetBlob); };
+
+    ASSERT_TRUE(AddPage(dialog, "RGB Histogram...", [&] { return dialog->HistogramDialog() != nullptr; }));
+    CCountHistogramDlg* rgb = dialog->HistogramDialog();
+    const std::array<uint16_t, 3> low = rgb->Low();
+    const std::array<uint16_t, 3> high = rgb->High();
+    typedName = "Bright";
+    ASSERT_TRUE(ChoosePagePreset(rgb, "Save..."));
+    ASSERT_TRUE(GuiWaitFor([&] { return stored("CountHistogramRGBDlg").size() == 1; }));
+    const CountHistogramSave saved = stored("CountHistogramRGBDlg")[0];
+    EXPECT_EQ(saved.bits, 24);
+    EXPECT_EQ(saved.low, low);
+    EXPECT_EQ(saved.high, high);
+    EXPECT_TRUE(stored("CountHistogramHSVDlg").empty());
+    // A preset of other bounds, loaded: the page takes its bounds and its category.
+    CountHistogramSave narrow = saved;
+    narrow.name = u"Narrow";
+    narrow.category = u"Spots";
+    narrow.low = {150, 150, 150};
+    narrow.high = {250, 250, 250};
+    const std::string blob = WriteHistogramPresetBlob({saved, narrow});
+    profile_.WriteBinary("CountHistogramRGBDlg", "preset1", std::vector<uint8_t>(blob.begin(), blob.end()));
+    ASSERT_TRUE(ChoosePagePreset(rgb, "Narrow"));
+    ASSERT_TRUE(GuiWaitFor([&] { return rgb->Low() == narrow.low && rgb->High() == narrow.high; }));
+    EXPECT_EQ(FindControl<wxTextCtrl>(rgb, CCountHistogramDlg::kNameId)->GetValue(), "Spots");
+    ClickControl(rgb->FindWindow(wxID_CANCEL));
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->HistogramDialog() == nullptr; }));
+
+    // The HSV page keeps its own list: none of the RGB presets is offered.
+    ASSERT_TRUE(AddPage(dialog, "HSV Histogram...", [&] { return dialog->HistogramDialog() != nullptr; }));
+    std::unique_ptr<wxMenu> menu = dialog->HistogramDialog()->BuildPresetMenu();
+    EXPECT_EQ(menu->GetMenuItemCount(), 3u);
 }
