@@ -215,6 +215,8 @@ CMainFrame::CMainFrame(AppState& state, Profile& profile, MainFramePaths paths)
 
 CMainFrame::~CMainFrame() {
     tabGroups_.reset();
+    // The image frames, destroyed after this frame's own members, detach from the count pane then.
+    if (countPane_) countPane_->ForgetStores();
     if (!state_.astronomy()) UnbindImageDatabase();
     GetViewEnvironment().openNewImage = nullptr;
     GetViewEnvironment().openResultImage = nullptr;

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* kSection = "CountColorCubeDlg";
+constexpr const char* kColorCubePresetExtension = ".ccpst";
 constexpr int kDefaultAverage = 1;
 constexpr int kSmallIcon = 16;
 constexpr int kPlusPipetteIcon = 492;
@@ -55,7 +56,9 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
       name_(name),
       colour_(colour),
       options_(options),
-      table_(std::move(table)) {
+      table_(std::move(table)),
+      presets_(owner->View(), kSection, kPagePresetValue, kColorCubePresetExtension, WriteColorCubePresetBlob,
+               ReadColorCubePresetBlob) {
     CountViewHost* view = owner_->View();
     const uint8_t* image = view->CountImage();
     depth_ = CountDepthOf(image ? DibHeader(image)->biBitCount : 0);
@@ -95,8 +98,6 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Presets come with the preset store.
-    preset->Disable();
     ok_ = ok;
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
@@ -143,6 +144,7 @@ CCountColorCubeDlg::CCountColorCubeDlg(CCountAutoDlg* owner, int index, const st
     optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (owner_ && RunCountOptionDlg(this, owner_->View(), colour_, options_)) UpdateOk();
     });
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
     plus_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SelectPipette(true); });
     minus_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SelectPipette(false); });
     average_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
@@ -162,6 +164,40 @@ CCountColorCubeDlg::~CCountColorCubeDlg() {
         owner->View()->SetPickMode(false);
         owner->ApplyColorCubeResult(false);
     }
+}
+
+int CCountColorCubeDlg::ImageBits() const {
+    const uint8_t* image = owner_ ? owner_->View()->CountImage() : nullptr;
+    return image ? int(DibHeader(image)->biBitCount) : 0;
+}
+
+std::unique_ptr<wxMenu> CCountColorCubeDlg::BuildPresetMenu() const {
+    const int bits = ImageBits();
+    return presets_.Build([bits](const CountColorCubeSave& preset) { return preset.bits == bits; });
+}
+
+void CCountColorCubeDlg::OnPresetButton() {
+    if (!owner_) return;
+    std::unique_ptr<wxMenu> menu = BuildPresetMenu();
+    wxWindow* button = FindWindow(kPresetId);
+    const int command =
+        GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+    wxString typed = nameEdit_->GetValue();
+    typed.Trim(true).Trim(false);
+    const std::u16string category = registry::Utf8ToUtf16(typed.utf8_string());
+    presets_.Run(
+        this, command, category,
+        [&](std::u16string name) {
+            return CountColorCubeSave{std::move(name), category, ImageBits(), colour_, options_, table_};
+        },
+        [this](const CountColorCubeSave& preset) {
+            // The tolerances stay; the category takes the preset's category name, not the preset's own.
+            name_ = preset.category;
+            colour_ = preset.color;
+            options_ = preset.extra;
+            table_ = preset.vec;
+            ApplyColorCube();
+        });
 }
 
 std::string CCountColorCubeDlg::ToleranceName(size_t channel) const {

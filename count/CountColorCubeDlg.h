@@ -4,16 +4,20 @@
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "count/CountCategory.h"
+#include "count/CountPagePresetMenu.h"
+#include "count/CountPagePresets.h"
 
 class CCountAutoDlg;
 
@@ -49,8 +53,12 @@ class CCountColorCubeDlg : public wxDialog {
     const std::array<int32_t, 3>& Tolerances() const { return tolerances_; }
     const CountDepth& Depth() const { return depth_; }
     void ForgetOwner() { owner_ = nullptr; }
+    // Save, Management and the stored presets made on images of this bit count.
+    std::unique_ptr<wxMenu> BuildPresetMenu() const;
 
   private:
+    void OnPresetButton();
+    int ImageBits() const;
     void ApplyColorCube();
     void RunPreview();
     void ToleranceChanged(size_t channel);
@@ -76,4 +84,5 @@ class CCountColorCubeDlg : public wxDialog {
     std::array<wxTextCtrl*, 3> toleranceEdits_{};
     std::array<wxSpinButton*, 3> spins_{};
     wxWindow* ok_;
+    CountPagePresetMenu<CountColorCubeSave> presets_;
 };

@@ -20,6 +20,10 @@
 namespace {
 
 constexpr const char* kHistogramSection = "CountHistogramDlg";
+// Each mode keeps its own presets; both share the files' tag.
+constexpr const char* kRgbPresetSection = "CountHistogramRGBDlg";
+constexpr const char* kHsvPresetSection = "CountHistogramHSVDlg";
+constexpr const char* kHistogramPresetExtension = ".chpst";
 constexpr int kHistogramChannels = 3;
 constexpr int kLastChannel = 2;
 constexpr int kGraphWidth = 256;
@@ -61,7 +65,9 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
       high_(high),
       name_(name),
       colour_(colour),
-      options_(options) {
+      options_(options),
+      presets_(owner->View(), rgb ? kRgbPresetSection : kHsvPresetSection, kPagePresetValue,
+               kHistogramPresetExtension, WriteHistogramPresetBlob, ReadHistogramPresetBlob) {
     CountViewHost* view = owner_->View();
     const uint8_t* image = view->CountImage();
     depth_ = CountDepthOf(image ? DibHeader(image)->biBitCount : 0);
@@ -84,8 +90,6 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Presets come with the preset store.
-    preset->Disable();
     ok_ = ok;
 
     auto* bounds = new wxBoxSizer(wxHORIZONTAL);
@@ -178,6 +182,7 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
         graph_->Refresh();
     });
     nameEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ok_->Enable(); });
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
     optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (!owner_ || !RunCountOptionDlg(this, owner_->View(), colour_, options_)) return;
         ok_->Enable();
@@ -188,6 +193,43 @@ CCountHistogramDlg::CCountHistogramDlg(CCountAutoDlg* owner, bool rgb, int index
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(false); });
+}
+
+int CCountHistogramDlg::ImageBits() const {
+    const uint8_t* image = owner_ ? owner_->View()->CountImage() : nullptr;
+    return image ? int(DibHeader(image)->biBitCount) : 0;
+}
+
+std::unique_ptr<wxMenu> CCountHistogramDlg::BuildPresetMenu() const {
+    const int bits = ImageBits();
+    return presets_.Build([bits](const CountHistogramSave& preset) { return preset.bits == bits; });
+}
+
+void CCountHistogramDlg::OnPresetButton() {
+    if (!owner_) return;
+    std::unique_ptr<wxMenu> menu = BuildPresetMenu();
+    wxWindow* button = FindWindow(kPresetId);
+    const int command =
+        GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+    wxString typed = nameEdit_->GetValue();
+    typed.Trim(true).Trim(false);
+    const std::u16string category = registry::Utf8ToUtf16(typed.utf8_string());
+    presets_.Run(
+        this, command, category,
+        [&](std::u16string name) {
+            return CountHistogramSave{std::move(name), category, ImageBits(), colour_, low_, high_, options_};
+        },
+        [this](const CountHistogramSave& preset) {
+            // The category takes the preset's category name, not the preset's own.
+            name_ = preset.category;
+            colour_ = preset.color;
+            low_ = preset.low;
+            high_ = preset.high;
+            options_ = preset.extra;
+            nameEdit_->SetValue(wxString::FromUTF8(registry::Utf16ToUtf8(name_)));
+            UpdateRange();
+            graph_->Refresh();
+        });
 }
 
 CCountHistogramDlg::~CCountHistogramDlg() {

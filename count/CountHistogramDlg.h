@@ -5,14 +5,18 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "count/CountCategory.h"
+#include "count/CountPagePresetMenu.h"
+#include "count/CountPagePresets.h"
 #include "imaging/analysis/HistogramGraph.h"
 
 class CCountAutoDlg;
@@ -56,8 +60,12 @@ class CCountHistogramDlg : public wxDialog, public IHistogramGraph {
     const std::array<uint16_t, 3>& High() const { return high_; }
     CHistogramGraph* Graph() const { return graph_; }
     void ForgetOwner() { owner_ = nullptr; }
+    // Save, Management and the stored presets of this mode made on images of this bit count.
+    std::unique_ptr<wxMenu> BuildPresetMenu() const;
 
   private:
+    void OnPresetButton();
+    int ImageBits() const;
     void UpdateRange();
     void ApplyEditedBound(bool lower);
     void SelectChannel(int channel);
@@ -83,4 +91,5 @@ class CCountHistogramDlg : public wxDialog, public IHistogramGraph {
     wxStaticText* readout_;
     wxTextCtrl* nameEdit_;
     wxWindow* ok_;
+    CountPagePresetMenu<CountHistogramSave> presets_;
 };

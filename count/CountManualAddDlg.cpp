@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "controls/ColorControls.h"
+#include "count/CountAutoListCtrl.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/lingo/Utf.h"
 
@@ -23,9 +25,11 @@ constexpr const char* kMarkerShapeNames[] = {"Square",    "Circle",    "Triangle
 
 }  // namespace
 
-CCountManualAddDlg::CCountManualAddDlg(wxWindow* parent, ManualCountHost* host)
+CCountManualAddDlg::CCountManualAddDlg(wxWindow* parent, ManualCountHost* host, uint32_t proposed)
     : wxDialog(parent, wxID_ANY, "Add"), host_(host) {
     name_ = new wxTextCtrl(this, kNameId);
+    colour_ = new CColorButton(this, kColourId, long(proposed));
+    colour_->SetPalette(CCountAutoListCtrl::Palette());
     size_ = new wxChoice(this, kSizeId);
     for (const char* key : kMarkerSizeKeys)
         size_->Append(wxString::FromUTF8(lingo_string_utf8(key)));
@@ -41,7 +45,8 @@ CCountManualAddDlg::CCountManualAddDlg(wxWindow* parent, ManualCountHost* host)
 
     auto* fields = new wxFlexGridSizer(2, FromDIP(4), FromDIP(8));
     fields->AddGrowableCol(1);
-    const std::pair<const char*, wxWindow*> rows[] = {{"Type:", name_}, {"Size:", size_}, {"Shape:", shape_}};
+    const std::pair<const char*, wxWindow*> rows[] = {
+        {"Type:", name_}, {"Color:", colour_}, {"Size:", size_}, {"Shape:", shape_}};
     for (const auto& [label, control] : rows) {
         fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         fields->Add(control, 1, wxEXPAND);
@@ -53,11 +58,12 @@ CCountManualAddDlg::CCountManualAddDlg(wxWindow* parent, ManualCountHost* host)
     lingo_dialog(this, "IDD_COUNT_MANUAL_ADD");
 }
 
-CountManualCategory CCountManualAddDlg::TakeCategory(uint32_t colour) {
+CountManualCategory CCountManualAddDlg::TakeCategory() {
     CountManualCategory category;
     wxString name = name_->GetValue();
     category.name = Utf8ToUtf16(name.Trim(true).Trim(false).utf8_string());
-    category.colour = colour;
+    // The automatic entry stands for the proposed colour.
+    category.colour = uint32_t(colour_->GetEffectiveColorRef());
     category.size = uint8_t(size_->GetSelection() + kSmallestMarkerSize);
     category.shape = uint8_t(shape_->GetSelection());
     host_->WriteManualProfile("size", category.size);

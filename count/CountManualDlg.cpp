@@ -11,10 +11,17 @@
 #include "commands/CommandNames.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountManualAddDlg.h"
+#include "count/CountPresetBlob.h"
+#include "count/CountPresetManagerDlg.h"
+#include "count/CountViewHost.h"
 #include "platform/lingo/LingoDialog.h"
+#include "platform/registry/Utf16Text.h"
 
 namespace {
 
+constexpr const char* kManualPresetSection = "CountManual";
+constexpr const char* kManualPresetValue = "save";
+constexpr const char* kManualPresetExtension = ".cmpst";
 constexpr const char* kManualColumnKeys[] = {"ids_current", "ids_type", "ids_color", "ids_count",
                                              "ids_perct"};
 constexpr int kManualColumnWidths[] = {50, 120, 50, 64, 64};
@@ -37,11 +44,11 @@ wxColour MarkerColour(uint32_t colour) {
 }  // namespace
 
 CCountManualDlg::CCountManualDlg(ManualCountHost* host)
-    : wxDialog(host->ManualCountWindow(), wxID_ANY, "Manual Count", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    // Owned by the main frame, so that it outlives the view it leaves for another.
+    : wxDialog(wxGetTopLevelParent(host->ManualCountWindow()), wxID_ANY, "Manual Count", wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       host_(host) {
-    categories_.swap(host_->ManualCategories());
-    if (categories_.empty()) categories_ = LastManualCountCategories();
+    TakeCategories();
     showSequence_ = host_->ReadManualProfile("showSeq").value_or(0) != 0;
 
     list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
@@ -53,6 +60,7 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     auto* add = new wxButton(this, kAddId, "Add...");
     auto* remove = new wxButton(this, kDeleteId, "Delete");
     auto* reset = new wxButton(this, kResetId, "Reset");
+    auto* preset = new wxButton(this, kPresetId, "Preset");
     eraseButton_ = new wxToggleButton(this, kEraseId, "Erase");
     auto* exportButton = new wxButton(this, kExportId, "Export");
     auto* sequence = new wxCheckBox(this, kShowSequenceId, "Show the sequence");
@@ -60,7 +68,8 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     auto* close = new wxButton(this, wxID_CANCEL, "Close");
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    for (wxWindow* b : std::initializer_list<wxWindow*>{add, remove, reset, eraseButton_, exportButton})
+    for (wxWindow* b :
+         std::initializer_list<wxWindow*>{add, remove, reset, preset, eraseButton_, exportButton})
         buttons->Add(b, 0, wxEXPAND | wxBOTTOM, FromDIP(4));
     buttons->AddStretchSpacer();
     buttons->Add(close, 0, wxEXPAND);
@@ -76,6 +85,7 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
     reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); });
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
     eraseButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& e) { SetErase(e.IsChecked()); });
     exportButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportButton(); });
     sequence->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
@@ -89,24 +99,128 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
     lingo_dialog(this, "IDD_COUNT_MANUAL");
+    LoadStoredPresets();
     FillCategoryList();
     UpdateButtons();
 }
 
 CCountManualDlg::~CCountManualDlg() {
-    // The definitions seed the next dialog; the marks go back to the view.
+    LetViewGo();
+}
+
+void CCountManualDlg::TakeCategories() {
+    categories_.swap(host_->ManualCategories());
+    if (categories_.empty()) categories_ = LastManualCountCategories();
+}
+
+void CCountManualDlg::LetViewGo() {
+    // The definitions seed the next dialog or view; the marks go back to the view.
     LastManualCountCategories() = categories_;
     for (CountManualCategory& category : LastManualCountCategories())
         category.marks.clear();
     categories_.swap(host_->ManualCategories());
+    categories_.clear();
     host_->ManualDialogGone();
+    host_->ManualMarksChanged();
+}
+
+void CCountManualDlg::AttachView(ManualCountHost* host) {
+    if (host == host_) return;
+    LetViewGo();
+    host_ = host;
+    TakeCategories();
+    current_ = std::min(current_, int(categories_.size()) - 1);
+    FillCategoryList();
+    UpdateButtons();
     host_->ManualMarksChanged();
 }
 
 std::unique_ptr<wxMenu> CCountManualDlg::BuildExportMenu() {
     auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCmdCountManualExcel, "Export to Microsoft &Excel");
     menu->Append(kCmdCountManualClipboard, "Export to &Clipboard");
+    menu->Append(kCmdCountManualImage, "Export to &Image");
     return menu;
+}
+
+std::unique_ptr<wxMenu> CCountManualDlg::BuildPresetMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCmdCountPresetSave, "&Save...")->Enable(!categories_.empty());
+    menu->Append(kCmdCountPresetManagement, "&Management...");
+    menu->AppendSeparator();
+    for (size_t i = 0; i < presets_.size() && i < kMostCountPresets; ++i) {
+        wxString label = wxString::FromUTF8(registry::Utf16ToUtf8(presets_[i].name));
+        label.Replace("&", "&&");
+        menu->Append(kCmdFirstCountPreset + int(i), label);
+    }
+    return menu;
+}
+
+void CCountManualDlg::LoadStoredPresets() {
+    const std::optional<std::vector<uint8_t>> stored =
+        host_->ManualPresetHost()->ReadCountProfileBytes(kManualPresetSection, kManualPresetValue);
+    // A value no longer than the signature and the digest holds no list to read.
+    if (!stored || stored->size() <= kManualContainerSeal) return;
+    presets_ =
+        ReadPresetContainer(std::string_view(reinterpret_cast<const char*>(stored->data()), stored->size()));
+}
+
+void CCountManualDlg::StorePresets(const std::vector<CountManualPreset>& presets) {
+    const std::string bytes = WritePresetContainer(presets);
+    host_->ManualPresetHost()->WriteCountProfileBytes(kManualPresetSection, kManualPresetValue,
+                                                      std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void CCountManualDlg::OnPresetButton() {
+    std::unique_ptr<wxMenu> menu = BuildPresetMenu();
+    wxWindow* button = FindWindow(kPresetId);
+    const int command =
+        GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+    if (command == kCmdCountPresetSave)
+        SavePreset();
+    else if (command == kCmdCountPresetManagement)
+        ManagePresets();
+    else if (command >= kCmdFirstCountPreset && command <= kCmdLastCountPreset)
+        LoadPreset(size_t(command - kCmdFirstCountPreset));
+}
+
+void CCountManualDlg::SavePreset() {
+    if (presets_.size() >= kMostCountPresets || categories_.empty()) return;
+    std::vector<std::u16string> names;
+    for (const CountManualPreset& preset : presets_)
+        names.push_back(preset.name);
+    const std::optional<std::u16string> name =
+        host_->ManualPresetHost()->AskCountPresetName(this, u"", names);
+    if (!name) return;
+    CountManualPreset preset{*name, {}};
+    for (const CountManualCategory& category : categories_)
+        preset.categories.push_back({category.name, category.colour, category.size, category.shape});
+    presets_.push_back(std::move(preset));
+    StorePresets(presets_);
+}
+
+void CCountManualDlg::LoadPreset(size_t index) {
+    if (index >= presets_.size()) return;
+    categories_.clear();
+    for (const CountManualSaveV2& saved : presets_[index].categories)
+        categories_.push_back({saved.name, saved.colour, saved.size, saved.shape, {}});
+    // The old marks go from the screen at once and no category is current.
+    current_ = -1;
+    FillCategoryList();
+    UpdateButtons();
+    host_->ManualMarksChanged();
+}
+
+void CCountManualDlg::ManagePresets() {
+    CCountPresetManager<CountManualPreset> manager(this, host_->ManualPresetHost(), kManualPresetExtension,
+                                                   presets_, WritePresetContainer, ReadPresetContainer);
+    host_->ManualModalStep(false);
+    const int answer = manager.ShowModal();
+    host_->ManualModalStep(true);
+    if (answer != wxID_OK) return;
+    StorePresets(manager.Presets());
+    presets_.clear();
+    LoadStoredPresets();
 }
 
 void CCountManualDlg::FillCategoryList() {
@@ -170,12 +284,12 @@ void CCountManualDlg::OnCheck(long row, bool checked) {
 void CCountManualDlg::OnAdd() {
     const std::vector<long>& palette = CCountAutoListCtrl::Palette();
     const uint32_t proposed = uint32_t(palette[std::min(categories_.size(), palette.size() - 1)]);
-    CCountManualAddDlg add(this, host_);
+    CCountManualAddDlg add(this, host_, proposed);
     host_->ManualModalStep(false);
     const int answer = add.ShowModal();
     host_->ManualModalStep(true);
     if (answer != wxID_OK) return;
-    categories_.push_back(add.TakeCategory(proposed));
+    categories_.push_back(add.TakeCategory());
     current_ = int(categories_.size()) - 1;
     FillCategoryList();
     UpdateButtons();
@@ -204,7 +318,12 @@ void CCountManualDlg::OnExportButton() {
     const int command =
         GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
     if (categories_.empty()) return;
-    if (command == kCmdCountManualClipboard) host_->ManualCountToClipboard(ManualCountText(categories_));
+    if (command == kCmdCountManualExcel)
+        host_->ManualCountToWorkbook(categories_);
+    else if (command == kCmdCountManualClipboard)
+        host_->ManualCountToClipboard(ManualCountText(categories_));
+    else if (command == kCmdCountManualImage)
+        host_->ManualCountToImage();
 }
 
 void CCountManualDlg::AddMark(ManualMark at) {

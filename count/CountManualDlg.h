@@ -12,6 +12,7 @@
 
 #include "count/CountManual.h"
 #include "count/ManualCountHost.h"
+#include "count/ManualPresetContainer.h"
 
 class wxDC;
 
@@ -21,6 +22,7 @@ class CCountManualDlg : public wxDialog {
     static constexpr int kAddId = 1092;
     static constexpr int kDeleteId = 1101;
     static constexpr int kResetId = 1120;
+    static constexpr int kPresetId = 1131;
     static constexpr int kEraseId = 1063;
     static constexpr int kExportId = 1097;
     static constexpr int kShowSequenceId = 1059;
@@ -30,11 +32,16 @@ class CCountManualDlg : public wxDialog {
     explicit CCountManualDlg(ManualCountHost* host);
     ~CCountManualDlg() override;
 
+    // Moves to another view: the first gets its categories and marks back, the dialog takes the
+    // new view's (or, when it has none, the last definitions).
+    void AttachView(ManualCountHost* host);
+
     const std::vector<CountManualCategory>& Categories() const { return categories_; }
     int Current() const { return current_; }
     bool EraseMode() const { return erase_; }
     bool ShowSequence() const { return showSequence_; }
     wxListCtrl* List() const { return list_; }
+    const std::vector<CountManualPreset>& Presets() const { return presets_; }
 
     // A click of the view: a mark of the current category at an image point inside the image.
     void AddMark(ManualMark at);
@@ -47,8 +54,14 @@ class CCountManualDlg : public wxDialog {
                      int dpi) const;
 
     static std::unique_ptr<wxMenu> BuildExportMenu();
+    // Save (greyed without categories), Management and every stored preset.
+    std::unique_ptr<wxMenu> BuildPresetMenu() const;
 
   private:
+    // Takes the host's categories, or the last definitions when it has none.
+    void TakeCategories();
+    // Gives the categories and marks back to the host and keeps their definitions.
+    void LetViewGo();
     void FillCategoryList();
     void UpdateButtons();
     void SetCurrent(int index);
@@ -57,10 +70,18 @@ class CCountManualDlg : public wxDialog {
     void OnDelete();
     void OnReset();
     void OnExportButton();
+    void OnPresetButton();
+    void SavePreset();
+    void LoadPreset(size_t index);
+    void ManagePresets();
+    // The stored presets in place of the list's, when there are any stored.
+    void LoadStoredPresets();
+    void StorePresets(const std::vector<CountManualPreset>& presets);
     void OnCheck(long row, bool checked);
 
     ManualCountHost* host_;
     std::vector<CountManualCategory> categories_;
+    std::vector<CountManualPreset> presets_;
     int current_ = -1;
     bool erase_ = false;
     bool showSequence_ = false;

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr char kOptionSection[] = "CountOption";
+constexpr const char* kOptionPresetValue = "preset";
+constexpr const char* kOptionPresetExtension = ".copst";
 
 wxString OptionWide(const std::u16string& text) {
     return wxString::FromUTF8(registry::Utf16ToUtf8(text));
@@ -42,7 +44,12 @@ uint32_t ChosenColour(const CColorButton* button) {
 
 CCountOptionDlg::CCountOptionDlg(wxWindow* parent, CountViewHost* view, uint32_t colour,
                                  const CountOptions& options)
-    : wxDialog(parent, wxID_ANY, "Count Options"), view_(view), colour_(colour), options_(options) {
+    : wxDialog(parent, wxID_ANY, "Count Options"),
+      view_(view),
+      colour_(colour),
+      options_(options),
+      presets_(view, kOptionSection, kOptionPresetValue, kOptionPresetExtension, WriteCountOptionsPresetBlob,
+               ReadCountOptionsPresetBlob) {
     const std::u16string unit = view_ ? view_->CountPixelUnitName() : std::u16string();
     fill_ = new CColorButton(this, kColourId, kAutomaticFill);
     label_ = new CColorButton(this, kLabelColourId, kAutomaticLabel);
@@ -53,8 +60,8 @@ CCountOptionDlg::CCountOptionDlg(wxWindow* parent, CountViewHost* view, uint32_t
     minPerimeter_ = new wxTextCtrl(this, kMinPerimeterId);
     maxPerimeter_ = new wxTextCtrl(this, kMaxPerimeterId);
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Options presets are kept by the preset store, which this dialog does not have yet.
-    preset->Disable();
+    // Presets live in the view's profile.
+    preset->Enable(view_ != nullptr);
     ok_ = new wxButton(this, wxID_OK, "OK");
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
 
@@ -105,6 +112,32 @@ CCountOptionDlg::CCountOptionDlg(wxWindow* parent, CountViewHost* view, uint32_t
     for (wxTextCtrl* edit : {minArea_, maxArea_, minPerimeter_, maxPerimeter_})
         edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Changed(); });
     Bind(wxEVT_BUTTON, &CCountOptionDlg::OnOK, this, wxID_OK);
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
+}
+
+std::unique_ptr<wxMenu> CCountOptionDlg::BuildPresetMenu() const {
+    return presets_.Build([](const CountOptionsSave&) { return true; });
+}
+
+void CCountOptionDlg::OnPresetButton() {
+    if (!view_) return;
+    std::unique_ptr<wxMenu> menu = BuildPresetMenu();
+    wxWindow* button = FindWindow(kPresetId);
+    const int command =
+        GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+    // What is saved is what the controls show, and only when their limits are numbers.
+    if (command == kCmdCountPresetSave && !ReadControls()) return;
+    presets_.Run(
+        this, command, u"",
+        [this](std::u16string name) {
+            return CountOptionsSave{std::move(name), colour_, options_};
+        },
+        [this](const CountOptionsSave& preset) {
+            colour_ = preset.color;
+            options_ = preset.extra;
+            UpdateControls();
+            Changed();
+        });
 }
 
 void CCountOptionDlg::UpdateControls() {

@@ -4,11 +4,15 @@
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "count/CountOptions.h"
+#include "count/CountPagePresetMenu.h"
+#include "count/CountPagePresets.h"
 
 class CColorButton;
 class CountViewHost;
@@ -34,8 +38,11 @@ class CCountOptionDlg : public wxDialog {
     // After OK: the category colour and the options as accepted.
     uint32_t Colour() const { return colour_; }
     const CountOptions& Options() const { return options_; }
+    // Save, Management and every stored options preset.
+    std::unique_ptr<wxMenu> BuildPresetMenu() const;
 
   private:
+    void OnPresetButton();
     void UpdateControls();
     // The controls into the colour and options; false (with the message, the bad edit focused) when a
     // limit is no number.
@@ -55,6 +62,7 @@ class CCountOptionDlg : public wxDialog {
     wxTextCtrl* minPerimeter_;
     wxTextCtrl* maxPerimeter_;
     wxWindow* ok_;
+    CountPagePresetMenu<CountOptionsSave> presets_;
 };
 
 // Runs the dialog modally over `parent`, the view's tool windows kept open meanwhile; after OK the

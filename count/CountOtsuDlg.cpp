@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr const char* kOtsuPresetSection = "CountOtsuDlg";
+constexpr const char* kOtsuPresetExtension = ".ccpst";
+
 const char* CaptionKey(int method) {
     if (method == kSegmOtsuDark) return "ids_ocsd";
     if (method == kSegmOtsuBright) return "ids_ocsb";
@@ -32,15 +35,15 @@ CCountOtsuDlg::CCountOtsuDlg(CCountAutoDlg* owner, int method, int index, const 
       index_(index),
       name_(name),
       colour_(colour),
-      options_(options) {
+      options_(options),
+      presets_(owner->View(), kOtsuPresetSection, kPagePresetValue, kOtsuPresetExtension, WriteOtsuPresetBlob,
+               ReadOtsuPresetBlob) {
     auto* label = new wxStaticText(this, wxID_ANY, "Category:");
     nameEdit_ = new wxTextCtrl(this, kNameId, wxString::FromUTF8(registry::Utf16ToUtf8(name)));
     auto* ok = new wxButton(this, wxID_OK, "OK");
     auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     auto* optionsButton = new wxButton(this, kOptionsId, "Options...");
     auto* preset = new wxButton(this, kPresetId, "Preset");
-    // Presets come with the preset store.
-    preset->Disable();
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(5));
@@ -68,6 +71,34 @@ CCountOtsuDlg::CCountOtsuDlg(CCountAutoDlg* owner, int method, int index, const 
     optionsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (owner_) RunCountOptionDlg(this, owner_->View(), colour_, options_);
     });
+    preset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPresetButton(); });
+}
+
+std::unique_ptr<wxMenu> CCountOtsuDlg::BuildPresetMenu() const {
+    return presets_.Build([](const CountOtsuSave&) { return true; });
+}
+
+void CCountOtsuDlg::OnPresetButton() {
+    if (!owner_) return;
+    std::unique_ptr<wxMenu> menu = BuildPresetMenu();
+    wxWindow* button = FindWindow(kPresetId);
+    const int command =
+        GetPopupMenuSelectionFromUser(*menu, button->GetPosition() + wxPoint(0, button->GetSize().y));
+    wxString typed = nameEdit_->GetValue();
+    typed.Trim(true).Trim(false);
+    const std::u16string category = registry::Utf8ToUtf16(typed.utf8_string());
+    presets_.Run(
+        this, command, category,
+        [&](std::u16string name) {
+            return CountOtsuSave{std::move(name), category, colour_, options_};
+        },
+        [this](const CountOtsuSave& preset) {
+            // The category takes the preset's category name, not the preset's own.
+            name_ = preset.category;
+            colour_ = preset.color;
+            options_ = preset.extra;
+            nameEdit_->SetValue(wxString::FromUTF8(registry::Utf16ToUtf8(name_)));
+        });
 }
 
 CCountOtsuDlg::~CCountOtsuDlg() {

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <memory>
 #include <string>
 
 #include "count/CountOptions.h"
+#include "count/CountPagePresetMenu.h"
+#include "count/CountPagePresets.h"
 
 class CCountAutoDlg;
 
@@ -30,9 +34,12 @@ class CCountOtsuDlg : public wxDialog {
     wxTextCtrl* NameEdit() const { return nameEdit_; }
     // The owner is going away: the page reports to nobody.
     void ForgetOwner() { owner_ = nullptr; }
+    // Save, Management and every stored preset.
+    std::unique_ptr<wxMenu> BuildPresetMenu() const;
 
   private:
     void Finish(bool accepted);
+    void OnPresetButton();
 
     CCountAutoDlg* owner_;
     int method_;
@@ -41,4 +48,5 @@ class CCountOtsuDlg : public wxDialog {
     uint32_t colour_;
     CountOptions options_;
     wxTextCtrl* nameEdit_;
+    CountPagePresetMenu<CountOtsuSave> presets_;
 };

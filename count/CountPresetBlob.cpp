@@ -48,7 +48,7 @@ void ReadRange(const nlohmann::json& object, int32_t* bounds) {
 nlohmann::json CategoryJson(const CountAutoCategory& category) {
     nlohmann::json entries = nlohmann::json::array();
     for (const ColorRangeEntry& entry : category.params.ranges)
-        entries.push_back({{"r", RangeJson(&entry.rmin)}, {"invert", entry.invert}});
+        entries.push_back(ColorRangeEntryJson(entry));
     return {{"category", registry::Utf16ToUtf8(category.name)},
             {"color", category.colour},
             {"param",
@@ -69,13 +69,8 @@ CountAutoCategory ReadCategory(const nlohmann::json& object) {
     category.params.enable = Int32(param, "enable");
     category.params.method = Int32(param, "method");
     ReadRange(CountJsonKey(param, "r"), category.params.range.data());
-    for (const nlohmann::json& entry : Array(param, "v")) {
-        if (!entry.is_object()) throw std::runtime_error("range entry is not an object");
-        ColorRangeEntry range{};
-        ReadRange(CountJsonKey(entry, "r"), &range.rmin);
-        range.invert = Int32(entry, "invert");
-        category.params.ranges.push_back(range);
-    }
+    for (const nlohmann::json& entry : Array(param, "v"))
+        category.params.ranges.push_back(ReadColorRangeEntry(entry));
     category.options = ReadCountOptionsJson(CountJsonKey(object, "extra"));
     return category;
 }
@@ -91,6 +86,22 @@ std::string Tag(const char* extension) {
 }
 
 }  // namespace
+
+nlohmann::json ColorRangeEntryJson(const ColorRangeEntry& entry) {
+    return {{"r", RangeJson(&entry.rmin)}, {"invert", entry.invert}};
+}
+
+ColorRangeEntry ReadColorRangeEntry(const nlohmann::json& object) {
+    if (!object.is_object()) throw std::runtime_error("range entry is not an object");
+    ColorRangeEntry range{};
+    ReadRange(CountJsonKey(object, "r"), &range.rmin);
+    range.invert = Int32(object, "invert");
+    return range;
+}
+
+const nlohmann::json& CountJsonArray(const nlohmann::json& object, const char* key) {
+    return Array(object, key);
+}
 
 std::string SealPresetJson(const nlohmann::json& value) {
     const std::string text = value.dump(kJsonIndent, ' ', false);

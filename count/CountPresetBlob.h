@@ -26,6 +26,13 @@ std::string SealPresetJson(const nlohmann::json& value);
 // damaged or no JSON.
 std::optional<nlohmann::json> OpenPresetJson(std::string_view blob);
 
+// A colour box of a colour table as {"r": {"rmin": .., ..}, "invert": n}, and back; the reader throws
+// std::runtime_error on a missing key or a value of the wrong kind or range.
+nlohmann::json ColorRangeEntryJson(const ColorRangeEntry& entry);
+ColorRangeEntry ReadColorRangeEntry(const nlohmann::json& object);
+// The array under a key that must be there; throws std::runtime_error otherwise.
+const nlohmann::json& CountJsonArray(const nlohmann::json& object, const char* key);
+
 // A preset file: the extension (".capst") in UTF-16LE, then the blob.
 std::string PresetFileBytes(const char* extension, std::string_view blob);
 // The blob of a preset file; none when the file is not longer than its tag and a digest, does not

@@ -121,6 +121,12 @@ std::string CCountResultPane::WidthValueName() const {
     return "CountResult" + std::to_string(list_->GetColumnCount());
 }
 
+void CCountResultPane::ForgetStores() {
+    widthStore_ = {};
+    rowKindStore_ = nullptr;
+    settingsWriter_ = nullptr;
+}
+
 void CCountResultPane::SaveColumnWidths() {
     if (!widthsApplied_ || !widthStore_.write) return;
     const int width = list_->GetClientSize().x;

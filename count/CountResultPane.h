@@ -41,6 +41,9 @@ class CCountResultPane : public wxPanel {
     bool showsObjects() const { return showObjects_; }
     // Keeps the row kind (CountResult\Object) whenever it is switched.
     void SetRowKindStore(std::function<void(bool objects)> store) { rowKindStore_ = std::move(store); }
+    // The owner of the stores is going away (the views still to be destroyed detach later): nothing
+    // is kept from now on.
+    void ForgetStores();
     // Object rows (true) or class rows: the columns and rows follow, the choice is kept.
     void ShowRows(bool objects);
     wxListCtrl* List() const { return list_; }

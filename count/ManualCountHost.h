@@ -8,6 +8,7 @@
 
 #include "count/CountManual.h"
 
+class CountViewHost;
 class wxWindow;
 
 // The image view as manual counting sees it; the view owns the categories and their marks.
@@ -27,4 +28,10 @@ class ManualCountHost {
     virtual std::optional<int64_t> ReadManualProfile(const std::string& name) const = 0;
     virtual void WriteManualProfile(const std::string& name, int64_t value) = 0;
     virtual void ManualCountToClipboard(const std::string& text) = 0;
+    // The counts into a new workbook opened for the user.
+    virtual void ManualCountToWorkbook(const std::vector<CountManualCategory>& categories) = 0;
+    // A new image window with the view's image and the marks drawn in, sized as the user chooses.
+    virtual void ManualCountToImage() = 0;
+    // The view's stored values and preset name dialog, which the preset manager works through.
+    virtual CountViewHost* ManualPresetHost() = 0;
 };

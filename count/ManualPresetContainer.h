@@ -27,6 +27,8 @@ struct CountManualPreset {
 
 // Signature, digest and count take this many bytes; an empty list is just these.
 constexpr size_t kManualContainerHead = 36;
+// The signature and the digest alone.
+constexpr size_t kManualContainerSeal = 32;
 // The marker size of categories from a version-1 container, which kept none.
 constexpr uint8_t kVersion1MarkerSize = 3;
 

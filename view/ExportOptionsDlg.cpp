@@ -13,21 +13,49 @@
 #include "files/SettingsStore.h"
 #include "platform/lingo/LingoDialog.h"
 
-CExportOptionsDlg::CExportOptionsDlg(wxWindow* parent, SettingsStore& settings, int imageHeight)
+namespace {
+
+// Where each kind keeps its choice, and its default size per 1024 image rows.
+struct ExportOptionsKeys {
+    const char* section;
+    const char* zoom;
+    const char* weight;
+    int basePer1024Rows;
+};
+constexpr ExportOptionsKeys kExportOptionsKeys[] = {{"ExportOptions", "fontzoom", "fontweight", 16},
+                                                    {"ManualCountExport", "zoom", "weight", 100}};
+constexpr int kRowsPerBase = 1024;
+
+const ExportOptionsKeys& KeysOf(ExportOptionsKind kind) {
+    return kExportOptionsKeys[kind == ExportOptionsKind::kLabels ? 0 : 1];
+}
+
+}  // namespace
+
+CExportOptionsDlg::CExportOptionsDlg(wxWindow* parent, SettingsStore& settings, int imageHeight,
+                                     ExportOptionsKind kind)
     : wxDialog(parent, wxID_ANY, "Export Options"),
       settings_(settings),
-      baseHeight_(imageHeight * 16 / 1024),
-      fontWeight_(std::clamp(settings.GetInt("ExportOptions", "fontweight", 1), 0, 2)),
-      zoom_(std::clamp(settings.GetInt("ExportOptions", "fontzoom", 100), 25, 400)) {
+      kind_(kind),
+      baseHeight_(imageHeight * KeysOf(kind).basePer1024Rows / kRowsPerBase),
+      fontWeight_(std::clamp(settings.GetInt(KeysOf(kind).section, KeysOf(kind).weight, 1), 0, 2)),
+      zoom_(std::clamp(settings.GetInt(KeysOf(kind).section, KeysOf(kind).zoom, 100), 25, 400)) {
     fontHeight_ = zoom_ * baseHeight_ / 100;
 
     auto* grid = new wxFlexGridSizer(2, 6, 10);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Default height:"));
-    base_ = new wxStaticText(this, kBaseHeightText, wxString::Format("%u", unsigned(baseHeight_)));
-    grid->Add(base_);
-    grid->Add(new wxStaticText(this, wxID_ANY, "Font height:"));
-    height_ = new wxStaticText(this, kFontHeightText, wxString());
-    grid->Add(height_);
+    if (kind_ == ExportOptionsKind::kLabels) {
+        grid->Add(new wxStaticText(this, wxID_ANY, "Default height:"));
+        base_ = new wxStaticText(this, kBaseHeightText, wxString::Format("%u", unsigned(baseHeight_)));
+        grid->Add(base_);
+        grid->Add(new wxStaticText(this, wxID_ANY, "Font height:"));
+        height_ = new wxStaticText(this, kFontHeightText, wxString());
+        grid->Add(height_);
+    } else {
+        // The marker size alone, as a percentage.
+        grid->Add(new wxStaticText(this, wxID_ANY, "Size:"));
+        base_ = new wxStaticText(this, kBaseHeightText, wxString());
+        grid->Add(base_);
+    }
 
     slider_ = new wxSlider(this, kZoomSlider, zoom_, 25, 400, wxDefaultPosition, wxSize(FromDIP(260), -1),
                            wxSL_HORIZONTAL | wxSL_AUTOTICKS);
@@ -70,7 +98,10 @@ CExportOptionsDlg::CExportOptionsDlg(wxWindow* parent, SettingsStore& settings, 
 
 void CExportOptionsDlg::ShowHeights() {
     fontHeight_ = zoom_ * baseHeight_ / 100;
-    height_->SetLabel(wxString::Format("%u", unsigned(fontHeight_)));
+    if (kind_ == ExportOptionsKind::kLabels)
+        height_->SetLabel(wxString::Format("%u", unsigned(fontHeight_)));
+    else
+        base_->SetLabel(wxString::Format("%d%%", fontHeight_));
 }
 
 void CExportOptionsDlg::OnDefaults(wxCommandEvent&) {
@@ -86,7 +117,7 @@ void CExportOptionsDlg::OnOK(wxCommandEvent&) {
     fontWeight_ = std::max(0, weights_->GetSelection());
     zoom_ = slider_->GetValue();
     ShowHeights();
-    settings_.WriteInt("ExportOptions", "fontzoom", zoom_);
-    settings_.WriteInt("ExportOptions", "fontweight", fontWeight_);
+    settings_.WriteInt(KeysOf(kind_).section, KeysOf(kind_).zoom, zoom_);
+    settings_.WriteInt(KeysOf(kind_).section, KeysOf(kind_).weight, fontWeight_);
     EndModal(wxID_OK);
 }

@@ -8,8 +8,13 @@ class wxChoice;
 class wxSlider;
 class wxStaticText;
 
+// What the export options size: measurement labels, or the marks of a manual count.
+enum class ExportOptionsKind { kLabels, kManualMarks };
+
 // "Export Options": the label font height as a percentage of the image's default height (one
-// sixty-fourth of its rows) and the weight; OK stores ExportOptions\fontzoom and fontweight.
+// sixty-fourth of its rows) and the weight; OK stores ExportOptions\fontzoom and fontweight. For the
+// marks of a manual count the "height" is the marker size percentage (the default being the image's
+// rows * 100 / 1024), kept in ManualCountExport\zoom and weight.
 class CExportOptionsDlg : public wxDialog {
   public:
     static constexpr int kBaseHeightText = 1141;
@@ -19,7 +24,8 @@ class CExportOptionsDlg : public wxDialog {
     static constexpr int kDefaultsButton = 1092;
 
     // Reads the stored zoom (clamped to 25..400) and weight (0..2) for an image of `imageHeight` rows.
-    CExportOptionsDlg(wxWindow* parent, SettingsStore& settings, int imageHeight);
+    CExportOptionsDlg(wxWindow* parent, SettingsStore& settings, int imageHeight,
+                      ExportOptionsKind kind = ExportOptionsKind::kLabels);
 
     int BaseHeight() const { return baseHeight_; }
     int FontHeight() const { return fontHeight_; }
@@ -32,6 +38,7 @@ class CExportOptionsDlg : public wxDialog {
     void OnOK(wxCommandEvent& event);
 
     SettingsStore& settings_;
+    ExportOptionsKind kind_;
     int baseHeight_;
     int fontHeight_;
     int fontWeight_;

@@ -362,6 +362,9 @@ class CScopeView : public wxScrolledCanvas,
     std::optional<int64_t> ReadManualProfile(const std::string& name) const override;
     void WriteManualProfile(const std::string& name, int64_t value) override;
     void ManualCountToClipboard(const std::string& text) override;
+    void ManualCountToWorkbook(const std::vector<CountManualCategory>& categories) override;
+    void ManualCountToImage() override;
+    CountViewHost* ManualPresetHost() override { return this; }
     void SetToolWindowsClosable(bool closable) override { m_toolWindowsClosable = closable; }
     bool ToolWindowsClosable() const { return m_toolWindowsClosable; }
     std::optional<int64_t> ReadCountProfile(const std::string& section,
@@ -402,6 +405,11 @@ class CScopeView : public wxScrolledCanvas,
     bool ManualCountMouseDown(ViewPoint point);
     void DrawManualMarksGdi(wxDC& dc);
     void CloseManualCount();
+    // The manual counting dialog of another still view moves to this one when it has none.
+    void ManualCountFollowView();
+    // A new workbook that `write` fills (returning its error text) in the temporary folder, opened for
+    // the user; a failed write leaves nothing behind and shows the error.
+    void OpenNewWorkbook(const std::function<std::string(const std::string&)>& write);
     bool CountPickMouseMove(ViewPoint point);
     const wxCursor& PickCursor();
     void UpdateCountResults();

@@ -77,6 +77,7 @@ int32_t CScopeView::GetProfileSamples(std::vector<ProfileSample>& sink, void** o
 }
 
 void CScopeView::OnActivateView() {
+    ManualCountFollowView();
     UpdateHistogramPane(true);
     ProfileDlgFollowView(this, IsLive());
     ProfileDlgRefreshIfTracking(this);

@@ -1,5 +1,6 @@
 // CountPresetTest.cpp - the count presets' stored forms: the sealed JSON blob of automatic counting
-// with its number rules, the tagged preset files and the manual counting container with its limits.
+// with its number rules, the method pages' blobs, the tagged preset files and the manual counting
+// container with its limits.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "count/CountPagePresets.h"
 #include "count/CountPresetBlob.h"
 #include "count/ManualPresetContainer.h"
 #include "digest/Md5.h"
@@ -192,4 +194,81 @@ TEST(ManualPresetContainerTest, VersionOneCutRecordsAndCountsBeyondTheInput) {
     EXPECT_TRUE(ReadPresetContainer(everything).empty());
     const std::string categories = Container(kVersion2, U32(1) + U32(0) + U32(0xFFFFFFFF));
     EXPECT_TRUE(ReadPresetContainer(categories).empty());
+}
+
+TEST(CountPagePresetTest, PagePresetsRoundTripAndTheColourCubeAndOtsuFilesShareOnlyOneWay) {
+    CountColorCubeSave cube{u"Red \u00e9", u"Cells", 48,
+                            0x0000FF,      {},       {{1, 2, 3, 4, 5, 6, 0}, {7, 8, 9, 10, 11, 12, 1}}};
+    cube.extra.strmaxArea = u"500";
+    ApplyLimitTexts(cube.extra);
+    const std::vector<CountColorCubeSave> cubes = ReadColorCubePresetBlob(WriteColorCubePresetBlob({cube}));
+    ASSERT_EQ(cubes.size(), 1u);
+    EXPECT_EQ(cubes[0].name, cube.name);
+    EXPECT_EQ(cubes[0].category, u"Cells");
+    EXPECT_EQ(cubes[0].bits, 48);
+    EXPECT_EQ(cubes[0].color, 0x0000FFu);
+    EXPECT_EQ(cubes[0].extra, cube.extra);
+    ASSERT_EQ(cubes[0].vec.size(), 2u);
+    EXPECT_EQ(cubes[0].vec[1].bmax, 12);
+    EXPECT_EQ(cubes[0].vec[1].invert, 1);
+
+    const CountOtsuSave otsu{u"Dark", u"Nuclei", 0xFF0000, {}};
+    const std::string otsuBlob = WriteOtsuPresetBlob({otsu});
+    const std::vector<CountOtsuSave> otsus = ReadOtsuPresetBlob(otsuBlob);
+    ASSERT_EQ(otsus.size(), 1u);
+    EXPECT_EQ(otsus[0].category, u"Nuclei");
+    EXPECT_EQ(otsus[0].color, 0xFF0000u);
+    // An Otsu list lacks the colour cube's bits and table; a colour-cube list has all the Otsu keys.
+    EXPECT_TRUE(ReadColorCubePresetBlob(otsuBlob).empty());
+    const std::vector<CountOtsuSave> fromCube = ReadOtsuPresetBlob(WriteColorCubePresetBlob({cube}));
+    ASSERT_EQ(fromCube.size(), 1u);
+    EXPECT_EQ(fromCube[0].category, u"Cells");
+    EXPECT_EQ(fromCube[0].extra, cube.extra);
+
+    const CountHistogramSave histogram{u"Blue", u"Spores", 24, 0x00FF00, {1, 2, 3}, {200, 210, 220}, {}};
+    const std::vector<CountHistogramSave> histograms =
+        ReadHistogramPresetBlob(WriteHistogramPresetBlob({histogram}));
+    ASSERT_EQ(histograms.size(), 1u);
+    EXPECT_EQ(histograms[0].low, (std::array<uint16_t, 3>{1, 2, 3}));
+    EXPECT_EQ(histograms[0].high, (std::array<uint16_t, 3>{200, 210, 220}));
+}
+
+TEST(CountPagePresetTest, BoundArraysNeedThreeSamplesAndNumbersFollowTheReadersRules) {
+    const CountHistogramSave histogram{u"Blue", u"Spores", 24, 0x00FF00, {1, 2, 3}, {200, 210, 220}, {}};
+    const auto edited = [&](const std::function<void(nlohmann::json&)>& edit) {
+        std::optional<nlohmann::json> value = OpenPresetJson(WriteHistogramPresetBlob({histogram}));
+        EXPECT_TRUE(value);
+        edit((*value)[0]);
+        return ReadHistogramPresetBlob(SealPresetJson(*value));
+    };
+    // Further samples are passed over; two are too few; a bound beyond 16 bits or not finite is a fault.
+    const std::vector<CountHistogramSave> longer = edited([](nlohmann::json& p) { p["low"].push_back(9); });
+    ASSERT_EQ(longer.size(), 1u);
+    EXPECT_EQ(longer[0].low, (std::array<uint16_t, 3>{1, 2, 3}));
+    EXPECT_TRUE(edited([](nlohmann::json& p) { p["high"].erase(2); }).empty());
+    EXPECT_TRUE(edited([](nlohmann::json& p) { p["high"][0] = 70000; }).empty());
+    EXPECT_TRUE(edited([](nlohmann::json& p) { p["low"][1] = 1e300; }).empty());
+    EXPECT_TRUE(edited([](nlohmann::json& p) { p.erase("extra"); }).empty());
+    const std::vector<CountHistogramSave> real = edited([](nlohmann::json& p) { p["bits"] = 24.0; });
+    ASSERT_EQ(real.size(), 1u);
+    EXPECT_EQ(real[0].bits, 24);
+    EXPECT_EQ(
+        ReadOtsuPresetBlob(WriteOtsuPresetBlob(std::vector<CountOtsuSave>(40, {u"a", u"b", 1, {}}))).size(),
+        kMostCountPresets);
+}
+
+TEST(CountPagePresetTest, OptionsPresetsRoundTripAndALimitSwitchedOnNeedsItsText) {
+    CountOptionsSave preset{u"Large", 0x123456, {}};
+    preset.extra.strminArea = u"250";
+    ApplyLimitTexts(preset.extra);
+    const std::string blob = WriteCountOptionsPresetBlob({preset});
+    const std::vector<CountOptionsSave> read = ReadCountOptionsPresetBlob(blob);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, u"Large");
+    EXPECT_EQ(read[0].color, 0x123456u);
+    EXPECT_EQ(read[0].extra, preset.extra);
+    std::optional<nlohmann::json> value = OpenPresetJson(blob);
+    ASSERT_TRUE(value);
+    (*value)[0]["extra"].erase("strminArea");
+    EXPECT_TRUE(ReadCountOptionsPresetBlob(SealPresetJson(*value)).empty());
 }

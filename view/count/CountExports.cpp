@@ -62,6 +62,24 @@ void ShowExportError(wxWindow* parent, const std::string& text) {
     wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
 }
 
+// Columns as wide as the longest text written into them.
+class ColumnWidths {
+  public:
+    void Note(size_t column, const std::string& text) {
+        if (widths_.size() <= column) widths_.resize(column + 1, 0);
+        widths_[column] = std::max(widths_[column], text.size());
+    }
+    void Apply(lxw_worksheet* sheet) const {
+        for (size_t k = 0; k < widths_.size(); ++k)
+            worksheet_set_column(
+                sheet, lxw_col_t(k), lxw_col_t(k),
+                double(std::clamp(widths_[k] + kColumnMargin, kNarrowestColumn, kWidestColumn)), nullptr);
+    }
+
+  private:
+    std::vector<size_t> widths_;
+};
+
 }  // namespace
 
 std::string BuildCountCsv(const CountExportTable& table, bool byteOrderMark) {
@@ -84,14 +102,10 @@ std::string WriteCountXlsx(const CountExportTable& table, const uint8_t* dib, co
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book) return "cannot create " + path;
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    std::vector<size_t> widths(table.header.size(), 0);
-    const auto note = [&widths](size_t column, const std::string& text) {
-        if (widths.size() <= column) widths.resize(column + 1, 0);
-        widths[column] = std::max(widths[column], text.size());
-    };
+    ColumnWidths widths;
     for (size_t k = 0; k < table.header.size(); ++k) {
         worksheet_write_string(sheet, 0, lxw_col_t(k), table.header[k].c_str(), nullptr);
-        note(k, table.header[k]);
+        widths.Note(k, table.header[k]);
     }
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const auto row = lxw_row_t(r + 1);
@@ -103,13 +117,10 @@ std::string WriteCountXlsx(const CountExportTable& table, const uint8_t* dib, co
                                        nullptr);
             else
                 worksheet_write_string(sheet, row, lxw_col_t(k), cell.text.c_str(), nullptr);
-            note(k, cell.text);
+            widths.Note(k, cell.text);
         }
     }
-    for (size_t k = 0; k < widths.size(); ++k)
-        worksheet_set_column(sheet, lxw_col_t(k), lxw_col_t(k),
-                             double(std::clamp(widths[k] + kColumnMargin, kNarrowestColumn, kWidestColumn)),
-                             nullptr);
+    widths.Apply(sheet);
     // The writer reads the picture when the workbook closes: it lives until then.
     std::string png;
     if (dib) {
@@ -130,6 +141,36 @@ std::string WriteCountXlsx(const CountExportTable& table, const uint8_t* dib, co
             return lxw_strerror(inserted);
         }
     }
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) return lxw_strerror(result);
+    return {};
+}
+
+std::string WriteManualCountXlsx(const std::vector<CountManualCategory>& categories,
+                                 const std::string& path) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (!book) return "cannot create " + path;
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    ColumnWidths widths;
+    lxw_row_t row = 0;
+    // Every value a text cell, as the counts are shown.
+    const auto line = [&](std::initializer_list<std::string> texts) {
+        lxw_col_t column = 0;
+        for (const std::string& text : texts) {
+            if (!text.empty()) worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
+            widths.Note(column, text);
+            ++column;
+        }
+        ++row;
+    };
+    line({lingo_string_utf8("ids_type"), lingo_string_utf8("ids_count"), lingo_string_utf8("ids_perct")});
+    const size_t total = ManualMarkTotal(categories);
+    for (const CountManualCategory& category : categories)
+        line({ManualCategoryName(category), std::to_string(category.marks.size()),
+              ManualShareText(category.marks.size(), total)});
+    if (total > 0 && categories.size() >= 2)
+        line({lingo_string_utf8("ids_total"), std::to_string(total), "100%"});
+    widths.Apply(sheet);
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) return lxw_strerror(result);
     return {};
@@ -157,6 +198,16 @@ void CScopeView::ExportCountCsv(const CountExportTable& table) {
 
 void CScopeView::ExportCountExcel(const CountExportTable& table) {
     if (table.rows.empty()) return;
+    OpenNewWorkbook([&](const std::string& path) {
+        return WriteCountXlsx(table, HasImage() ? m_image.get() : nullptr, path);
+    });
+}
+
+void CScopeView::ManualCountToWorkbook(const std::vector<CountManualCategory>& categories) {
+    OpenNewWorkbook([&](const std::string& path) { return WriteManualCountXlsx(categories, path); });
+}
+
+void CScopeView::OpenNewWorkbook(const std::function<std::string(const std::string&)>& write) {
     std::string error;
     std::string path;
     {
@@ -173,7 +224,7 @@ void CScopeView::ExportCountExcel(const CountExportTable& table) {
                 error = std::strerror(errno);
             } else {
                 ::close(fd);
-                error = WriteCountXlsx(table, HasImage() ? m_image.get() : nullptr, path);
+                error = write(path);
                 if (!error.empty()) ::unlink(path.c_str());
             }
         }

@@ -1,12 +1,18 @@
 // ScopeViewManualCount.cpp - the view's side of manual counting: the dialog opened on the view, clicks
-// that place or erase marks, the marks drawn over the image and the dialog's profile and clipboard.
+// that place or erase marks, the marks drawn over the image and the dialog's profile, clipboard and
+// image export.
 #include <wx/dc.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "count/CountManualDlg.h"
 #include "files/TextServices.h"
+#include "view/ExportOptionsDlg.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
+#include "view/dib/ExportRender.h"
 
 namespace {
 
@@ -15,6 +21,8 @@ constexpr int kManualBaseDpi = 96;
 constexpr int kMarkFontWeight = 400;
 constexpr int kManualFullSize = 100;
 constexpr const char* kManualSection = "CountManual";
+// The number font's weight for the export choices normal, bold and heavy.
+constexpr int kExportFontWeights[] = {400, 700, 900};
 
 }  // namespace
 
@@ -30,6 +38,18 @@ void CScopeView::OnCountManual() {
     m_manualDlg->CentreOnParent();
     m_manualDlg->Show();
     Refresh(false);
+}
+
+void CScopeView::ManualCountFollowView() {
+    if (m_manualDlg || IsLive()) return;
+    for (CScopeView* view : ScopeViewList()) {
+        if (view == this || !view->m_manualDlg) continue;
+        CCountManualDlg* dialog = view->m_manualDlg;
+        dialog->AttachView(this);
+        m_manualDlg = dialog;
+        Refresh(false);
+        return;
+    }
 }
 
 void CScopeView::CloseManualCount() {
@@ -83,4 +103,21 @@ void CScopeView::WriteManualProfile(const std::string& name, int64_t value) {
 
 void CScopeView::ManualCountToClipboard(const std::string& text) {
     CopyTextToClipboard(wxString::FromUTF8(text));
+}
+
+void CScopeView::ManualCountToImage() {
+    if (!m_manualDlg || !m_image || !GetViewEnvironment().openNewImage) return;
+    CExportOptionsDlg options(m_manualDlg, m_document.Context().settings,
+                              int(DibHeight(*DibHeader(m_image.get()))), ExportOptionsKind::kManualMarks);
+    SetToolWindowsClosable(false);
+    const int answer = options.ShowModal();
+    SetToolWindowsClosable(true);
+    if (answer != wxID_OK || !m_manualDlg) return;
+    const int weight =
+        kExportFontWeights[std::clamp(options.FontWeight(), 0, int(std::size(kExportFontWeights)) - 1)];
+    const int dpi = FromDIP(kManualBaseDpi);
+    DibBuffer marked = DrawIntoImageCopy(m_image.get(), [&](wxDC& dc) {
+        m_manualDlg->DrawMarkers(dc, 0, 0, 1, 1, weight, options.FontHeight(), dpi);
+    });
+    if (marked) GetViewEnvironment().openNewImage(std::move(marked));
 }

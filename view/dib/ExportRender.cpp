@@ -30,6 +30,32 @@ DibBuffer BurnLayersIntoDib(CScopeView& view, int fontHeight, int weight) {
 }
 
 DibBuffer BurnLayersIntoImage(const uint8_t* source, LayerSet& layers, int fontHeight, int weight) {
+    return DrawIntoImageCopy(source, [&](wxDC& dc) {
+        if (layers.GetObjectCount() == 0) return;
+        MobjSelection* selection = layers.Selection();
+        int keptZoom[2] = {1, 1};
+        int keptOrigin[2] = {0, 0};
+        if (selection) {
+            keptZoom[0] = selection->zoomNumerator;
+            keptZoom[1] = selection->zoomDenominator;
+            keptOrigin[0] = selection->originX;
+            keptOrigin[1] = selection->originY;
+            selection->zoomNumerator = selection->zoomDenominator = 1;
+            selection->originX = selection->originY = 0;
+        }
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        layers.DrawForOutput(&dc, true, fontHeight, weight);
+        // The view's own zoom and origin go back to the selection record.
+        if (selection) {
+            selection->zoomNumerator = keptZoom[0];
+            selection->zoomDenominator = keptZoom[1];
+            selection->originX = keptOrigin[0];
+            selection->originY = keptOrigin[1];
+        }
+    });
+}
+
+DibBuffer DrawIntoImageCopy(const uint8_t* source, const std::function<void(wxDC&)>& draw) {
     if (!source) return nullptr;
     DibBuffer rgb = ExportSourceAsRgb24(source);
     if (!rgb) return nullptr;
@@ -50,29 +76,10 @@ DibBuffer BurnLayersIntoImage(const uint8_t* source, LayerSet& layers, int fontH
     }
     wxBitmap bitmap(picture, 24);
     if (!bitmap.IsOk()) return nullptr;
-    if (layers.GetObjectCount() > 0) {
+    {
         wxMemoryDC dc(bitmap);
-        MobjSelection* selection = layers.Selection();
-        int keptZoom[2] = {1, 1};
-        int keptOrigin[2] = {0, 0};
-        if (selection) {
-            keptZoom[0] = selection->zoomNumerator;
-            keptZoom[1] = selection->zoomDenominator;
-            keptOrigin[0] = selection->originX;
-            keptOrigin[1] = selection->originY;
-            selection->zoomNumerator = selection->zoomDenominator = 1;
-            selection->originX = selection->originY = 0;
-        }
-        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        layers.DrawForOutput(&dc, true, fontHeight, weight);
+        draw(dc);
         dc.SelectObject(wxNullBitmap);
-        // The view's own zoom and origin go back to the selection record.
-        if (selection) {
-            selection->zoomNumerator = keptZoom[0];
-            selection->zoomDenominator = keptZoom[1];
-            selection->originX = keptOrigin[0];
-            selection->originY = keptOrigin[1];
-        }
     }
     const wxImage drawn = bitmap.ConvertToImage();
     DibBuffer result = AllocateDib(width, height, 24);

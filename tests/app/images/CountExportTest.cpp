@@ -9,13 +9,56 @@
 #include <regex>
 
 #include "CountFrameFixture.h"
+#include "count/CountOptionDlg.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/count/CountExports.h"
 
 using namespace countframe;
 namespace fs = std::filesystem;
 
-class CountExportTest : public CountFrameTest {};
+class CountExportTest : public CountFrameTest {
+  protected:
+    // `text` typed into `edit` in place of what it held.
+    static bool TypeInto(wxTextCtrl* edit, const std::string& text) {
+        ClickControl(edit);
+        edit->SetFocus();
+        edit->SelectAll();
+        wxUIActionSimulator().Text(text.c_str());
+        return GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; });
+    }
+
+    // Add > "OTSU Bright..." on the automatic counting dialog, the page's name typed; `onPage` works
+    // the page before its OK.
+    bool AddOtsuBright(CScopeView* view, CCountAutoDlg* dialog, const std::string& name,
+                       const std::function<void(CCountOtsuDlg*)>& onPage = {}) {
+        const size_t before = view->CountCategories().size();
+        dialog->Raise();
+        GuiSettle();
+        PopupMenuTypist typist(PopupMenuKeys(CCountAutoDlg::BuildAddMenu().get(), {"OTSU Bright..."}));
+        dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        ClickControl(dialog->FindWindow(CCountAutoDlg::kAddId));
+        GuiWaitFor([&] { return typist.typed && dialog->OtsuDialog(); }, kGuiLongWaitMilliseconds);
+        dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        CCountOtsuDlg* page = dialog->OtsuDialog();
+        if (!page || !GuiWaitFor([&] { return page->IsShownOnScreen(); })) return false;
+        page->Raise();
+        GuiSettle();
+        if (!TypeInto(page->NameEdit(), name)) return false;
+        if (onPage) onPage(page);
+        ClickControl(page->FindWindow(wxID_OK));
+        return GuiWaitFor(
+            [&] { return !dialog->OtsuDialog() && view->CountCategories().size() == before + 1; });
+    }
+
+    CCountAutoDlg* OpenAutoFromPane(CScopeView* view) {
+        if (!PressPaneButton(kCmdCountAuto)) return nullptr;
+        CCountAutoDlg* dialog = view->CountAutoDialog();
+        if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
+        dialog->Move(view->GetScreenRect().GetRight() - dialog->GetSize().x, view->GetScreenRect().GetTop());
+        GuiSettle();
+        return dialog;
+    }
+};
 
 TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithThePicture) {
     CScopeView* view = Open(EightRectangles(), "rectangles.png");
@@ -117,6 +160,82 @@ TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithTheP
         EXPECT_EQ(classes[0][size_t(k)], PaneCell(0, k)) << k;
     ASSERT_TRUE(PressPaneToggle(kCmdCountObjectRows, [&] { return PaneRows() == 10; }));
     EXPECT_EQ(profile_.GetInt("CountResult", "Object", 0), 1);
+}
+
+TEST_F(CountExportTest, TypedAwkwardNamesReadBackAsTypedAndFormulasStayInert) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAutoFromPane(view);
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<std::string> names = {",", "\"", "=1+1", "@SUM(A1)", "-12.50"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(AddOtsuBright(view, dialog, name)) << name;
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    main_->Raise();
+    GuiSettle();
+    ASSERT_TRUE(PressPaneToggle(kCmdCountClassRows,
+                                [] { return g_countResultPane->List()->GetColumnCount() == 10; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() >= int(names.size()); }));
+
+    answers_.savePath = folder_.File("names.csv");
+    ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
+    ASSERT_TRUE(GuiWaitFor([&] { return fs::exists(answers_.savePath); }));
+    const nlohmann::json rows = ReadBack("csv", answers_.savePath);
+    ASSERT_EQ(rows.size(), names.size()) << rows.dump();
+    const std::vector<std::string> readable = {",", "\"", "'=1+1", "'@SUM(A1)", "-12.50"};
+    std::vector<std::string> csvNames;
+    for (const auto& row : rows)
+        csvNames.push_back(row[0]);
+    std::sort(csvNames.begin(), csvNames.end());
+    std::vector<std::string> wanted = readable;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(csvNames, wanted);
+
+    ASSERT_TRUE(PressPaneButton(kCmdCountExportExcel));
+    ASSERT_TRUE(GuiWaitFor([&] { return Opened().size() == 1; }, kGuiLongWaitMilliseconds));
+    const nlohmann::json office = ReadBack("office", Opened()[0]);
+    ASSERT_EQ(office.size(), names.size() + 1) << office.dump();
+    std::vector<std::string> bookNames;
+    for (size_t r = 1; r < office.size(); ++r)
+        bookNames.push_back(office[r][0][1]);
+    std::sort(bookNames.begin(), bookNames.end());
+    wanted = names;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(bookNames, wanted);
+}
+
+TEST_F(CountExportTest, AClassWithoutObjectsIsItsNameAZeroAndEightEmptyFields) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountAutoDlg* dialog = OpenAutoFromPane(view);
+    ASSERT_NE(dialog, nullptr);
+    // No rectangle is a million pixels large.
+    const auto limitArea = [&](CCountOtsuDlg* page) {
+        DialogAnswers options(answers_, [&](wxDialog* shown) {
+            if (!dynamic_cast<CCountOptionDlg*>(shown)) return int(wxID_CANCEL);
+            return RunOnceShown(shown, [&](wxDialog* optionDlg) {
+                TypeInto(FindControl<wxTextCtrl>(optionDlg, CCountOptionDlg::kMinAreaId), "1000000");
+                ClickControl(optionDlg->FindWindow(wxID_OK));
+                GuiWaitFor([&] { return !optionDlg->IsModal(); });
+            });
+        });
+        ClickControl(page->FindWindow(CCountOtsuDlg::kOptionsId));
+        GuiWaitFor([&] { return page->Options().minArea == 1000000; }, kGuiLongWaitMilliseconds);
+    };
+    ASSERT_TRUE(AddOtsuBright(view, dialog, "Giants", limitArea));
+    EXPECT_EQ(view->CountCategories()[0].options.minArea, 1000000);
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    main_->Raise();
+    GuiSettle();
+    // Nothing counted, the list stays empty; the switch is kept all the same.
+    ASSERT_TRUE(PressPaneToggle(kCmdCountClassRows,
+                                [&] { return profile_.GetInt("CountResult", "Object", 1) == 0; }));
+    answers_.savePath = folder_.File("giants.csv");
+    ASSERT_TRUE(PressPaneButton(kCmdCountExportCsv));
+    ASSERT_TRUE(GuiWaitFor([&] { return fs::exists(answers_.savePath); }));
+    EXPECT_EQ(FileBytes(answers_.savePath), "Giants,0,,,,,,,,");
 }
 
 // The field rules and the picture without a frame: awkward category names and deep images.

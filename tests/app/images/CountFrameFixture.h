@@ -16,6 +16,8 @@
 #include "ChromeFrameFixture.h"
 #include "commands/CommandNames.h"
 #include "count/CountAutoDlg.h"
+#include "count/CountManualAddDlg.h"
+#include "count/CountManualDlg.h"
 #include "count/CountOtsuDlg.h"
 #include "count/CountResultPane.h"
 #include "imaging/ops/PddllKey.h"
@@ -170,6 +172,30 @@ class CountFrameTest : public ChromeFrameTest {
         ClickControl(page->FindWindow(wxID_OK));
         GuiWaitFor([&] { return !dialog->OtsuDialog() && !view->CountCategories().empty(); });
         return dialog;
+    }
+
+    // The picture at 100% with the manual counting dialog opened from the menu, moved off the picture.
+    CCountManualDlg* OpenManual(CScopeView* view) {
+        if (!ClickFrameMenuLabelled(main_, "Manual...")) return nullptr;
+        CCountManualDlg* dialog = view->CountManualDialog();
+        if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
+        dialog->Move(view->GetScreenRect().GetRight() - dialog->GetSize().x,
+                     view->GetScreenRect().GetBottom() - dialog->GetSize().y);
+        GuiSettle();
+        return dialog;
+    }
+
+    // Add... answered with `name`; the new category becomes the current one.
+    bool AddCategory(CCountManualDlg* dialog, const char* name) {
+        const size_t before = dialog->Categories().size();
+        DialogAnswers answer(answers_, [name](wxDialog* shown) {
+            auto* add = dynamic_cast<CCountManualAddDlg*>(shown);
+            if (!add) return int(wxID_CANCEL);
+            FindControl<wxTextCtrl>(add, CCountManualAddDlg::kNameId)->SetValue(name);
+            return int(wxID_OK);
+        });
+        return ClickButtonUntilPressed(dialog->FindWindow(CCountManualDlg::kAddId)) &&
+               GuiWaitFor([&] { return dialog->Categories().size() == before + 1; });
     }
 
     int PaneRows() { return g_countResultPane ? g_countResultPane->List()->GetItemCount() : -1; }

@@ -1,15 +1,22 @@
 // ManualCountTest.cpp - manual counting in the real main frame: the dialog from the Process menu,
 // categories added through their dialog, marks clicked onto the image and erased, the counts and
-// shares in the list and the counts copied to the clipboard.
+// shares in the list, and the counts copied to the clipboard, written into a workbook read back by
+// outside readers and drawn into a new image.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/mdi.h>
 #include <wx/renderer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
 #include "CountFrameFixture.h"
+#include "controls/ColorControls.h"
+#include "count/CountAutoListCtrl.h"
 #include "count/CountManualAddDlg.h"
 #include "count/CountManualDlg.h"
+#include "view/ExportOptionsDlg.h"
 
 using namespace countframe;
 
@@ -19,30 +26,6 @@ class ManualCountTest : public CountFrameTest {
     void SetUp() override {
         LastManualCountCategories().clear();
         CountFrameTest::SetUp();
-    }
-
-    // The picture at 100% with the manual counting dialog opened from the menu, moved off the picture.
-    CCountManualDlg* OpenManual(CScopeView* view) {
-        if (!ClickFrameMenuLabelled(main_, "Manual...")) return nullptr;
-        CCountManualDlg* dialog = view->CountManualDialog();
-        if (!dialog || !GuiWaitFor([&] { return dialog->IsShownOnScreen(); })) return nullptr;
-        dialog->Move(view->GetScreenRect().GetRight() - dialog->GetSize().x,
-                     view->GetScreenRect().GetBottom() - dialog->GetSize().y);
-        GuiSettle();
-        return dialog;
-    }
-
-    // Add... answered with `name`; the new category becomes the current one.
-    bool AddCategory(CCountManualDlg* dialog, const char* name) {
-        const size_t before = dialog->Categories().size();
-        DialogAnswers answer(answers_, [name](wxDialog* shown) {
-            auto* add = dynamic_cast<CCountManualAddDlg*>(shown);
-            if (!add) return int(wxID_CANCEL);
-            FindControl<wxTextCtrl>(add, CCountManualAddDlg::kNameId)->SetValue(name);
-            return int(wxID_OK);
-        });
-        return ClickButtonUntilPressed(dialog->FindWindow(CCountManualDlg::kAddId)) &&
-               GuiWaitFor([&] { return dialog->Categories().size() == before + 1; });
     }
 
     // A click on the view `dx` display pixels right of image pixel (x, y) (100%: one per pixel).
@@ -59,6 +42,27 @@ class ManualCountTest : public CountFrameTest {
         dialog->Raise();
         GuiSettle();
         ClickControl(dialog->FindWindow(id));
+    }
+
+    // Export > the item labelled `label`, typed into the popup menu.
+    bool ChooseExport(CCountManualDlg* dialog, const char* label) {
+        PopupMenuTypist typist(PopupMenuKeys(CCountManualDlg::BuildExportMenu().get(), {label}));
+        dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        ClickDialogControl(dialog, CCountManualDlg::kExportId);
+        const bool typed = GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds);
+        dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+        GuiSettle();
+        return typed;
+    }
+
+    // Categories A with one mark and a nameless one with three.
+    bool MarkTwoCategories(CScopeView* view, CCountManualDlg* dialog) {
+        if (!AddCategory(dialog, "A")) return false;
+        ClickImage(view, 50, 50);
+        if (!AddCategory(dialog, "")) return false;
+        for (int x : {100, 120, 140})
+            ClickImage(view, x, 50);
+        return GuiWaitFor([&] { return Marks(dialog, 0) == 1 && Marks(dialog, 1) == 3; });
     }
 
     size_t Marks(CCountManualDlg* dialog, size_t category) {
@@ -211,4 +215,167 @@ TEST_F(ManualCountTest, CheckBoxOfARowMakesItCurrentAndEndsErasingAClickOnTheCur
     ClickImage(view, 80, 50);
     GuiSettle();
     EXPECT_EQ(ManualMarkTotal(dialog->Categories()), 1u);
+}
+
+TEST_F(ManualCountTest, WorkbookHoldsTheHeaderTheRowsAndTheTotalAsTexts) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(MarkTwoCategories(view, dialog));
+
+    ASSERT_TRUE(ChooseExport(dialog, "Export to Microsoft Excel"));
+    ASSERT_TRUE(GuiWaitFor([&] { return Opened().size() == 1; }, kGuiLongWaitMilliseconds));
+    const std::string book = Opened()[0];
+    EXPECT_EQ(fs::path(book).parent_path(), fs::path(folder_.File("tmp")));
+    const std::vector<std::vector<std::string>> expected = {{"Type", "Count", "Percentage"},
+                                                            {"A", "1", "25.00%"},
+                                                            {"(no name)", "3", "75.00%"},
+                                                            {"Total", "4", "100%"}};
+    // Every cell a text cell, the counts too (the reader gives each row's cells by column letter).
+    const nlohmann::json cells = ReadBack("xlsx", book);
+    ASSERT_EQ(cells.size(), expected.size()) << cells.dump();
+    for (size_t r = 0; r < expected.size(); ++r) {
+        ASSERT_EQ(cells[r].size(), 3u) << r;
+        for (size_t k = 0; k < 3; ++k) {
+            const std::string column(1, char('A' + k));
+            EXPECT_EQ(cells[r][column][0], "s") << r << "," << k;
+            EXPECT_EQ(cells[r][column][1], expected[r][k]) << r << "," << k;
+        }
+    }
+    const nlohmann::json office = ReadBack("office", book);
+    ASSERT_EQ(office.size(), expected.size()) << office.dump();
+    for (size_t r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(OfficeTexts(office[r]), expected[r]) << r;
+}
+
+TEST_F(ManualCountTest, WorkbookOfCategoriesWithoutMarksHasNoSharesAndNoTotal) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddCategory(dialog, "A"));
+    ASSERT_TRUE(AddCategory(dialog, "B"));
+    ASSERT_TRUE(ChooseExport(dialog, "Export to Microsoft Excel"));
+    ASSERT_TRUE(GuiWaitFor([&] { return Opened().size() == 1; }, kGuiLongWaitMilliseconds));
+    // The share cells stay empty.
+    const nlohmann::json cells = ReadBack("xlsx", Opened()[0]);
+    ASSERT_EQ(cells.size(), 3u) << cells.dump();
+    for (size_t r = 1; r < 3; ++r) {
+        ASSERT_EQ(cells[r].size(), 2u) << cells.dump();
+        EXPECT_EQ(cells[r]["A"][1], r == 1 ? "A" : "B");
+        EXPECT_EQ(cells[r]["B"], nlohmann::json::parse(R"(["s", "0"])"));
+    }
+}
+
+TEST_F(ManualCountTest, ImageExportOpensANewFrameWithTheMarksDrawnIn) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddCategory(dialog, "A"));
+    ClickImage(view, 30, 250);
+    ClickImage(view, 560, 120);
+    ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 0) == 2; }));
+
+    // The options come up: the size slider dragged to 400% of the default size (300 rows: 29%).
+    std::string sizeShown;
+    DialogAnswers person(answers_, [&](wxDialog* shown) {
+        if (!dynamic_cast<CExportOptionsDlg*>(shown)) return int(wxID_CANCEL);
+        return RunOnceShown(shown, [&](wxDialog* options) {
+            auto* slider = FindControl<wxSlider>(options, CExportOptionsDlg::kZoomSlider);
+            if (slider) DragSliderTo(slider, 400);
+            if (auto* size = FindControl<wxStaticText>(options, CExportOptionsDlg::kBaseHeightText))
+                sizeShown = size->GetLabel().utf8_string();
+            ClickButtonUntilPressed(options->FindWindow(wxID_OK));
+        });
+    });
+    const size_t views = ScopeViewList().size();
+    ASSERT_TRUE(ChooseExport(dialog, "Export to Image"));
+    ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(sizeShown, "116%");
+    CScopeView* marked = ScopeViewList().back();
+    ASSERT_NE(marked, view);
+    ASSERT_NE(marked->Image(), nullptr);
+    const BitmapInfoHeader& h = *DibHeader(marked->Image());
+    ASSERT_EQ(h.biWidth, 600);
+    ASSERT_EQ(DibHeight(h), 300u);
+    EXPECT_EQ(h.biBitCount, 24);
+    const auto pixel = [](const uint8_t* dib, int x, int y) {
+        const BitmapInfoHeader& header = *DibHeader(dib);
+        const uint8_t* at = dib + DibPixelOffset(header) +
+                            size_t(DibStride(header)) * (DibHeight(header) - 1 - unsigned(y)) + size_t(x) * 3;
+        return uint32_t(at[2]) | uint32_t(at[1]) << 8 | uint32_t(at[0]) << 16;
+    };
+    const auto colour = uint32_t(CCountAutoListCtrl::Palette()[0]);
+    // Square markers of half-size 3 (size level 3 at 116%) around each mark.
+    for (const auto& [x, y] : {std::pair{30, 250}, std::pair{560, 120}}) {
+        EXPECT_EQ(pixel(marked->Image(), x, y), colour) << x;
+        EXPECT_EQ(pixel(marked->Image(), x - 2, y + 2), colour) << x;
+        EXPECT_EQ(pixel(marked->Image(), x + 5, y), 0x282828u) << x;
+    }
+    // Away from the marks the picture is the image's; the image itself keeps no mark.
+    EXPECT_EQ(pixel(marked->Image(), 300, 20), 0x282828u);
+    EXPECT_EQ(pixel(view->Image(), 30, 250), 0x282828u);
+    EXPECT_TRUE(SaveWindowShot(main_, "count-manual-image-export.png"));
+}
+
+TEST_F(ManualCountTest, AddDialogStartsAtTheProposedColourAndTakesOneFromThePalette) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<long>& palette = CCountAutoListCtrl::Palette();
+    long shownFirst = -1;
+    DialogAnswers person(answers_, [&](wxDialog* shown) {
+        auto* add = dynamic_cast<CCountManualAddDlg*>(shown);
+        if (!add) return int(wxID_CANCEL);
+        return RunOnceShown(add, [&, add](wxDialog*) {
+            auto* button = FindControl<CColorButton>(add, CCountManualAddDlg::kColourId);
+            if (!button) return;
+            shownFirst = button->GetEffectiveColorRef();
+            ClickControl(button);
+            if (!GuiWaitFor([&] { return button->popup() && button->popup()->IsShown(); },
+                            kGuiLongWaitMilliseconds))
+                return;
+            ClickControl(button->popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 5));
+            GuiWaitFor([&] { return button->popup() == nullptr; }, kGuiLongWaitMilliseconds);
+            ClickButtonUntilPressed(add->FindWindow(wxID_OK));
+        });
+    });
+    ClickDialogControl(dialog, CCountManualDlg::kAddId);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories().size() == 1; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(shownFirst, palette[0]);
+    EXPECT_EQ(dialog->Categories()[0].colour, uint32_t(palette[5]));
+}
+
+TEST_F(ManualCountTest, DialogFollowsTheActiveImageAndEachImageKeepsItsMarks) {
+    CScopeView* first = Open(EightRectangles(), "first.png");
+    ASSERT_NE(first, nullptr);
+    CCountManualDlg* dialog = OpenManual(first);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddCategory(dialog, "A"));
+    ClickImage(first, 40, 40);
+    ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 0) == 1; }));
+
+    // The second image comes to the front: the dialog moves to it with the definitions, without marks.
+    CScopeView* second = Open(EightRectangles(), "second.png");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return second->CountManualDialog() == dialog; }));
+    EXPECT_EQ(first->CountManualDialog(), nullptr);
+    ASSERT_EQ(first->ManualCategories().size(), 1u);
+    EXPECT_EQ(first->ManualCategories()[0].marks.size(), 1u);
+    ASSERT_EQ(dialog->Categories().size(), 1u);
+    EXPECT_EQ(dialog->Categories()[0].name, u"A");
+    EXPECT_EQ(Marks(dialog, 0), 0u);
+    ClickImage(second, 80, 60);
+    ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 0) == 1; }));
+
+    // Back on the first image its own mark is counted again; the second keeps its own.
+    dynamic_cast<wxMDIChildFrame*>(first->GetParent())->Activate();
+    ASSERT_TRUE(GuiWaitFor([&] { return first->CountManualDialog() == dialog; }));
+    ASSERT_EQ(Marks(dialog, 0), 1u);
+    EXPECT_EQ(dialog->Categories()[0].marks[0].x, 40);
+    ASSERT_EQ(second->ManualCategories().size(), 1u);
+    EXPECT_EQ(second->ManualCategories()[0].marks[0].x, 80);
 }
