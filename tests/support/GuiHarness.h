@@ -508,6 +508,21 @@ inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGe
     return reached();
 }
 
+// Drags the slider's thumb to `target` or past it, then steps it there with the arrow keys, as a user
+// sets an exact value on a slider whose pixels span several values; whether it shows `target`.
+inline bool SlideExactlyTo(wxSlider* slider, int target) {
+    if (!DragSliderTo(slider, target)) return false;
+    slider->SetFocus();
+    wxUIActionSimulator keys;
+    const int span = slider->GetMax() - slider->GetMin();
+    for (int press = 0; press < span && slider->GetValue() != target; ++press) {
+        const int before = slider->GetValue();
+        keys.Char(before > target ? WXK_LEFT : WXK_RIGHT);
+        GuiWaitFor([&] { return slider->GetValue() != before; }, kGuiWaitMilliseconds);
+    }
+    return slider->GetValue() == target;
+}
+
 // What the screen shows of the window, drawn afresh.
 inline wxImage GuiScreenshot(wxWindow* window) {
     window->Refresh(false);
