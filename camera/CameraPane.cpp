@@ -38,6 +38,7 @@
 #include "camera/optics/LensGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/AntiFlickerGroup.h"
+#include "camera/picture/AntiFlickerUvcGroup.h"
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
@@ -48,6 +49,7 @@
 #include "camera/sensor/BlackLevelGroup.h"
 #include "camera/sensor/ConversionGainGroups.h"
 #include "camera/sensor/DynamicDefectGroup.h"
+#include "camera/sensor/SharpenGroup.h"
 #include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
@@ -393,9 +395,17 @@ void CCameraPane::LayoutGroups() {
                      constexpr int kRefreshAfterSwitch = 1;
                      if (exposureGroup_) exposureGroup_->OnRefresh(kRefreshAfterSwitch);
                  }));
+    // Network cameras and engine devices but the network cameras with gains and a switch.
+    if (!driverLayout && type != kDeviceNetworkCheckGain)
+        addGroup("ids_power", new CCameraLsUvcDlg(groupArea_, context, [this](int reason) {
+                     if (engineExposureGroup_) engineExposureGroup_->OnExposureChanged();
+                     if (auto* network = dynamic_cast<CCameraExposureDlg*>(exposureGroup_))
+                         network->OnRefresh(reason);
+                 }));
     if (driverLayout) addGroup("ids_rotate", new CCameraRotateDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_sharpen", new CCameraUsmDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_dynamicdefect", new CCameraDynamicDefectDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
     if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
@@ -470,6 +480,9 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
                 bandwidth->OnNetParaChanged(para, value);
     for (CCameraBaseDlg* group : Groups())
         if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnNetParaChanged(para, value);
+    if (para == 14 && !astronomy_)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* flicker = dynamic_cast<CCameraLsUvcDlg*>(group)) flicker->OnNetParaChanged(para, value);
     // Sharpness and denoise; the astronomy layout leaves them to the camera.
     if ((para == 18 || para == 22) && !astronomy_)
         for (CCameraBaseDlg* group : Groups())

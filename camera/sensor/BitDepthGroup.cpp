@@ -18,10 +18,10 @@ constexpr HighBitsFlag kHighBitsFlags[] = {{12, {10, false}}, {55, {11, false}},
                                            {33, {12, false}}, {53, {12, true}},  {57, {10, true}},
                                            {14, {14, false}}};
 constexpr ModelHighBits kWidestHighBits{16, false};
-constexpr int kNarrowBits = 8;
+constexpr int kBitDepthNarrowBits = 8;
 constexpr int32_t kBitDepthNarrow = 0, kBitDepthWide = 1;
 
-wxString BitsLabel(int bits) {
+wxString BitDepthBitsLabel(int bits) {
     return wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_bits")), bits);
 }
 
@@ -37,9 +37,9 @@ CCameraBitDepthDlg::CCameraBitDepthDlg(wxWindow* parent, const CameraGroupContex
                                        std::function<void()> formatChanged)
     : CCameraBaseDlg(parent, context), formatChanged_(std::move(formatChanged)) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    eight_ = new wxRadioButton(this, kBitDepth8, BitsLabel(kNarrowBits), wxDefaultPosition, wxDefaultSize,
-                               wxRB_GROUP);
-    high_ = new wxRadioButton(this, kBitDepthHigh, BitsLabel(kWidestHighBits.bits));
+    eight_ = new wxRadioButton(this, kBitDepth8, BitDepthBitsLabel(kBitDepthNarrowBits), wxDefaultPosition,
+                               wxDefaultSize, wxRB_GROUP);
+    high_ = new wxRadioButton(this, kBitDepthHigh, BitDepthBitsLabel(kWidestHighBits.bits));
     row->Add(eight_, 1, wxALL, 4);
     row->Add(high_, 1, wxALL, 4);
     SetSizer(row);
@@ -57,7 +57,7 @@ void CCameraBitDepthDlg::UpdateControls() {
     high_->Enable(camera != nullptr);
     if (!camera) return;
     const ModelHighBits high = HighBitsOfModel(State().model.flag);
-    wxString label = BitsLabel(high.bits);
+    wxString label = BitDepthBitsLabel(high.bits);
     if (high.packed) label += "(" + wxString::FromUTF8(lingo_string_utf8("ids_packed")) + ")";
     high_->SetLabel(label);
     int32_t value = kBitDepthNarrow;

@@ -13,43 +13,43 @@
 namespace {
 
 constexpr int32_t kNarrowBlackLevelMaximum = 31;
-constexpr int kNarrowSampleBits = 8;
+constexpr int kBlackLevelNarrowBits = 8;
 // The sample widths the range is scaled for.
-constexpr int kScaledSampleBits[] = {10, 11, 12, 14, 16};
+constexpr int kBlackLevelScaledBits[] = {10, 11, 12, 14, 16};
 
 // Model flags of formats wider than 8 bits.
-constexpr int kWideFormatBits[] = {12, 13, 14, 15, 33, 53, 55, 57};
+constexpr int kBlackLevelWideFlags[] = {12, 13, 14, 15, 33, 53, 55, 57};
 // The widest format a model names, first match: its flag and sample bits.
-struct WidestFormat {
+struct BlackLevelWidest {
     int flag;
     int bits;
 };
-constexpr WidestFormat kWidestFormats[] = {{15, 16}, {14, 14}, {13, 12}, {33, 12},
-                                           {53, 12}, {55, 11}, {12, 10}, {57, 10}};
+constexpr BlackLevelWidest kBlackLevelWidest[] = {{15, 16}, {14, 14}, {13, 12}, {33, 12},
+                                                  {53, 12}, {55, 11}, {12, 10}, {57, 10}};
 // The slider moves the level only on models with one of these flags.
 constexpr int kBlackLevelWriteFlags[] = {0, 2, 4};
 
-bool HasModelFlag(uint64_t flags, int bit) {
+bool HasBlackLevelFlag(uint64_t flags, int bit) {
     return (flags >> bit) & 1;
 }
 
-bool AnyModelFlag(uint64_t flags, const auto& bits) {
+bool AnyBlackLevelFlag(uint64_t flags, const auto& bits) {
     return std::any_of(std::begin(bits), std::end(bits),
-                       [flags](int bit) { return HasModelFlag(flags, bit); });
+                       [flags](int bit) { return HasBlackLevelFlag(flags, bit); });
 }
 
 }  // namespace
 
 int32_t BlackLevelMaximumOfBits(int bits) {
-    if (std::find(std::begin(kScaledSampleBits), std::end(kScaledSampleBits), bits) ==
-        std::end(kScaledSampleBits))
+    if (std::find(std::begin(kBlackLevelScaledBits), std::end(kBlackLevelScaledBits), bits) ==
+        std::end(kBlackLevelScaledBits))
         return kNarrowBlackLevelMaximum;
-    return kNarrowBlackLevelMaximum << (bits - kNarrowSampleBits);
+    return kNarrowBlackLevelMaximum << (bits - kBlackLevelNarrowBits);
 }
 
 int32_t BlackLevelMaximumOfModel(uint64_t flags) {
-    for (const WidestFormat& f : kWidestFormats)
-        if (HasModelFlag(flags, f.flag)) return BlackLevelMaximumOfBits(f.bits);
+    for (const BlackLevelWidest& f : kBlackLevelWidest)
+        if (HasBlackLevelFlag(flags, f.flag)) return BlackLevelMaximumOfBits(f.bits);
     return kNarrowBlackLevelMaximum;
 }
 
@@ -81,7 +81,7 @@ void CCameraBlackLevelDlg::UpdateControls() {
     }
     slider_->Enable(true);
     int32_t maximum = kNarrowBlackLevelMaximum;
-    if (AnyModelFlag(State().model.flag, kWideFormatBits)) {
+    if (AnyBlackLevelFlag(State().model.flag, kBlackLevelWideFlags)) {
         // A failed read leaves the 8-bit format.
         int32_t code = 0;
         camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &code);
@@ -97,11 +97,11 @@ void CCameraBlackLevelDlg::UpdateControls() {
 void CCameraBlackLevelDlg::OnSlide() {
     ICam* camera = DriverCamera();
     const uint64_t flags = State().model.flag;
-    if (!camera || !AnyModelFlag(flags, kBlackLevelWriteFlags)) return;
+    if (!camera || !AnyBlackLevelFlag(flags, kBlackLevelWriteFlags)) return;
     int32_t maximum = kNarrowBlackLevelMaximum;
     int32_t high = 0;
-    if (AnyModelFlag(flags, kWideFormatBits) && camera->get_Option(ZENVOYCAM_OPTION_BITDEPTH, &high) >= 0 &&
-        high != 0)
+    if (AnyBlackLevelFlag(flags, kBlackLevelWideFlags) &&
+        camera->get_Option(ZENVOYCAM_OPTION_BITDEPTH, &high) >= 0 && high != 0)
         maximum = BlackLevelMaximumOfModel(flags);
     const int32_t level = std::min(slider_->GetValue(), maximum);
     camera->put_Option(ZENVOYCAM_OPTION_BLACKLEVEL, level);

@@ -62,7 +62,8 @@ void CCameraCGBaseDlg::Choose(int32_t value) {
 }
 
 CCameraCGDlg::CCameraCGDlg(wxWindow* parent, const CameraGroupContext& context)
-    : CCameraCGBaseDlg(parent, context, {{kCgHigh, "HCG", kCgValueHigh}, {kCgLow, "LCG", kCgValueLow}}) {}
+    : CCameraCGBaseDlg(parent, context,
+                       {{kGainButtonHigh, "HCG", kCgValueHigh}, {kGainButtonLow, "LCG", kCgValueLow}}) {}
 
 void CCameraCGDlg::UpdateControls() {
     CCameraCGBaseDlg::UpdateControls();
@@ -74,19 +75,20 @@ bool CCameraCGDlg::ServesModel(uint64_t flags) const {
 }
 
 CCameraCGHDRDlg::CCameraCGHDRDlg(wxWindow* parent, const CameraGroupContext& context)
-    : CCameraCGBaseDlg(
-          parent, context,
-          {{kCgHigh, "HCG", kCgValueHigh}, {kCgLow, "LCG", kCgValueLow}, {kCgHdr, "HDR", kCgValueThird}}) {}
+    : CCameraCGBaseDlg(parent, context,
+                       {{kGainButtonHigh, "HCG", kCgValueHigh},
+                        {kGainButtonLow, "LCG", kCgValueLow},
+                        {kGainButtonHdr, "HDR", kCgValueThird}}) {}
 
 bool CCameraCGHDRDlg::ServesModel(uint64_t flags) const {
     return HasCgFlag(flags, kCgHdrFlag);
 }
 
 CCameraCGHMLDlg::CCameraCGHMLDlg(wxWindow* parent, const CameraGroupContext& context)
-    : CCameraCGBaseDlg(
-          parent, context,
-          {{kCgHigh, "HCG", kCgValueHigh}, {kCgMiddle, "MCG", kCgValueThird}, {kCgLow, "LCG", kCgValueLow}}) {
-}
+    : CCameraCGBaseDlg(parent, context,
+                       {{kGainButtonHigh, "HCG", kCgValueHigh},
+                        {kGainButtonMiddle, "MCG", kCgValueThird},
+                        {kGainButtonLow, "LCG", kCgValueLow}}) {}
 
 bool CCameraCGHMLDlg::ServesModel(uint64_t flags) const {
     return HasCgFlag(flags, kCgFlag) && HasCgFlag(flags, kCgMiddleFlag);

@@ -14,7 +14,12 @@
 
 class wxRadioButton;
 
-enum ConversionGainGroupId : int { kCgHigh = 1562, kCgLow = 1564, kCgHdr = 1594, kCgMiddle = 2006 };
+enum ConversionGainGroupId : int {
+    kGainButtonHigh = 1562,
+    kGainButtonLow = 1564,
+    kGainButtonHdr = 1594,
+    kGainButtonMiddle = 2006
+};
 
 // The option's values.
 inline constexpr int32_t kCgValueLow = 0, kCgValueHigh = 1, kCgValueThird = 2;

@@ -13,13 +13,14 @@
 #include "camera/sensor/BlackLevelGroup.h"
 #include "camera/sensor/ConversionGainGroups.h"
 #include "camera/sensor/DynamicDefectGroup.h"
+#include "camera/sensor/SharpenGroup.h"
 #include "sim/SimSensorZC620.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
 namespace {
 
-constexpr uint64_t Flag(int bit) {
+constexpr uint64_t SensorFlag(int bit) {
     return uint64_t{1} << bit;
 }
 
@@ -31,10 +32,10 @@ TEST(SensorGroupRules, BlackLevelRangeFollowsTheSampleWidth) {
     for (const Case& c : cases)
         EXPECT_EQ(BlackLevelMaximumOfBits(c.bits), c.maximum) << c.bits;
     // With high bit depth on, the model's widest format decides.
-    EXPECT_EQ(BlackLevelMaximumOfModel(Flag(31) | Flag(15)), 7936);
-    EXPECT_EQ(BlackLevelMaximumOfModel(Flag(31) | Flag(12) | Flag(53)), 496);
-    EXPECT_EQ(BlackLevelMaximumOfModel(Flag(31) | Flag(57)), 124);
-    EXPECT_EQ(BlackLevelMaximumOfModel(Flag(31)), 31);
+    EXPECT_EQ(BlackLevelMaximumOfModel(SensorFlag(31) | SensorFlag(15)), 7936);
+    EXPECT_EQ(BlackLevelMaximumOfModel(SensorFlag(31) | SensorFlag(12) | SensorFlag(53)), 496);
+    EXPECT_EQ(BlackLevelMaximumOfModel(SensorFlag(31) | SensorFlag(57)), 124);
+    EXPECT_EQ(BlackLevelMaximumOfModel(SensorFlag(31)), 31);
     EXPECT_EQ(PixelFormatBits(4), 16);
     EXPECT_EQ(PixelFormatBits(0), 8);
     EXPECT_EQ(PixelFormatBits(-1), 8);
@@ -45,9 +46,12 @@ TEST(SensorGroupRules, TheSecondBitDepthButtonNamesTheModelsWiderFormat) {
         uint64_t flags;
         int bits;
         bool packed;
-    } cases[] = {{Flag(31) | Flag(15), 16, false}, {Flag(31) | Flag(13), 12, false},
-                 {Flag(31) | Flag(33), 12, false}, {Flag(31) | Flag(53), 12, true},
-                 {Flag(31) | Flag(57), 10, true},  {Flag(31) | Flag(12) | Flag(14), 10, false}};
+    } cases[] = {{SensorFlag(31) | SensorFlag(15), 16, false},
+                 {SensorFlag(31) | SensorFlag(13), 12, false},
+                 {SensorFlag(31) | SensorFlag(33), 12, false},
+                 {SensorFlag(31) | SensorFlag(53), 12, true},
+                 {SensorFlag(31) | SensorFlag(57), 10, true},
+                 {SensorFlag(31) | SensorFlag(12) | SensorFlag(14), 10, false}};
     for (const Case& c : cases) {
         const ModelHighBits high = HighBitsOfModel(c.flags);
         EXPECT_EQ(high.bits, c.bits) << c.flags;
@@ -69,6 +73,13 @@ TEST(SensorGroupRules, HdrFormatsAndTheDefectWord) {
     EXPECT_EQ(DefectThresholdText(90), "0.90");
     EXPECT_EQ(DefectThresholdText(100), "1.00");
     EXPECT_EQ(DefectThresholdText(0), "0.00");
+}
+
+TEST(SensorGroupRules, TheSharpenWordPacksStrengthRadiusAndThreshold) {
+    EXPECT_EQ(SharpenFromWord(10 * (1 << 24) + 5 * (1 << 16) + 100), (SharpenSettings{100, 5, 10}));
+    EXPECT_EQ(SharpenWord({100, 5, 10}), 10 * (1 << 24) + 5 * (1 << 16) + 100);
+    EXPECT_EQ(SharpenWord(kSharpenDefaultSettings), 0x20000);
+    EXPECT_EQ(SharpenFromWord(static_cast<int32_t>(0xFF0A01F4u)), (SharpenSettings{500, 10, 255}));
 }
 
 class SensorGroupsTest : public PaneCameraFixture {
@@ -170,17 +181,17 @@ TEST_F(SensorGroupsTest, ConversionGainButtonsSwitchTheSensorsGainWord) {
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(ShowPaneGroup<CCameraCGHDRDlg>(pane_), nullptr);
     constexpr uint8_t kGainWord = 0x2F, kHighGainBit = 0x01;
-    ASSERT_TRUE(Pick(gain, kCgLow));
+    ASSERT_TRUE(Pick(gain, kGainButtonLow));
     EXPECT_EQ(Option(ZENVOYCAM_OPTION_CG), kCgValueLow);
     EXPECT_EQ(Sensor().portRegister(0, kGainWord) & kHighGainBit, 0);
-    ASSERT_TRUE(Pick(gain, kCgHigh));
+    ASSERT_TRUE(Pick(gain, kGainButtonHigh));
     EXPECT_EQ(Option(ZENVOYCAM_OPTION_CG), kCgValueHigh);
     EXPECT_EQ(Sensor().portRegister(0, kGainWord) & kHighGainBit, kHighGainBit);
     // A raw format is no HDR format: a format change leaves both buttons usable.
     ASSERT_TRUE(Pick(ShowPaneGroup<CCameraBitDepthDlg>(pane_), kBitDepth8));
     GuiSettle(kGuiStepSettleRounds);
-    EXPECT_TRUE(FindControl(gain, kCgHigh)->IsEnabled());
-    EXPECT_TRUE(FindControl(gain, kCgLow)->IsEnabled());
+    EXPECT_TRUE(FindControl(gain, kGainButtonHigh)->IsEnabled());
+    EXPECT_TRUE(FindControl(gain, kGainButtonLow)->IsEnabled());
 }
 
 // Defaults writes 0.90 into both halves, Disable zero; a slider keeps the other half as the camera has it.
@@ -202,6 +213,30 @@ TEST_F(SensorGroupsTest, DynamicDefectDefaultsDisableAndOneSlider) {
     EXPECT_EQ(Label(defect, kDefectDeadValue), "0.00");
     EXPECT_EQ(Label(defect, kDefectHotValue), "0.00");
     EXPECT_EQ(FindControl<wxSlider>(defect, kDefectDeadSlider)->GetValue(), 0);
+}
+
+// The radius slider keeps strength and threshold in the word; Defaults writes no sharpening at radius 2.
+TEST_F(SensorGroupsTest, SharpenSlidersMakeOneWordAndDefaultsPutsItBack) {
+    auto* sharpen = ShowPaneGroup<CCameraUsmDlg>(pane_);
+    ASSERT_NE(sharpen, nullptr);
+    ASSERT_EQ(camera_->put_Option(ZENVOYCAM_OPTION_SHARPENING, SharpenWord({100, 2, 10})), 0);
+    sharpen->UpdateControls();
+    EXPECT_EQ(Label(sharpen, kSharpenStrengthValue), "100");
+    EXPECT_EQ(Label(sharpen, kSharpenThresholdValue), "10");
+    auto* radius = FindControl<wxSlider>(sharpen, kSharpenRadius);
+    ASSERT_TRUE(radius->IsEnabled());
+    ASSERT_TRUE(SlideExactlyTo(radius, 5));
+    EXPECT_TRUE(GuiWaitFor(
+        [&] {
+            return Option(ZENVOYCAM_OPTION_SHARPENING) == SharpenWord({100, 5, 10});
+        },
+        3000));
+    EXPECT_EQ(Label(sharpen, kSharpenRadiusValue), "5");
+    ClickItem(FindControl(sharpen, kSharpenDefaults));
+    EXPECT_TRUE(GuiWaitFor([&] { return Option(ZENVOYCAM_OPTION_SHARPENING) == 0x20000; }, 3000));
+    EXPECT_EQ(Label(sharpen, kSharpenStrengthValue), "0");
+    EXPECT_EQ(Label(sharpen, kSharpenRadiusValue), "2");
+    EXPECT_EQ(radius->GetValue(), 2);
 }
 
 }  // namespace

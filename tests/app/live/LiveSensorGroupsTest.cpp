@@ -113,9 +113,9 @@ TEST_F(LiveSensorGroupsTest, SampleWidthBlackLevelGainAndDefectsReachTheLiveZc62
     // Low, then high conversion gain.
     auto* gain = OpenPaneGroup<CCameraCGDlg>();
     ASSERT_NE(gain, nullptr);
-    ASSERT_TRUE(Pick(gain, kCgLow));
+    ASSERT_TRUE(Pick(gain, kGainButtonLow));
     EXPECT_EQ(Option(camera, ZENVOYCAM_OPTION_CG), kCgValueLow);
-    ASSERT_TRUE(Pick(gain, kCgHigh));
+    ASSERT_TRUE(Pick(gain, kGainButtonHigh));
     EXPECT_EQ(Option(camera, ZENVOYCAM_OPTION_CG), kCgValueHigh);
 
     // Dynamic defect Defaults: 0.90 for dead and hot pixels, one word to the driver.
