@@ -1,5 +1,4 @@
-// AntiFlickerUvcGroup.cpp - the mains frequency of network cameras and engine devices behind three radio
-// buttons, each road with its own values.
+// AntiFlickerUvcGroup.cpp - three mains-frequency buttons on the road and in the numbers of each device.
 #include "camera/picture/AntiFlickerUvcGroup.h"
 
 #include <wx/radiobut.h>

@@ -1,5 +1,4 @@
-// DynamicDefectGroup.h - the dynamic defect group of driver cameras: thresholds of the on-the-fly repair
-// of dead and hot pixels.
+// DynamicDefectGroup.h - the dynamic defect group of driver cameras: dead and hot pixel thresholds.
 #pragma once
 
 // Both thresholds travel in one driver option, the dead-pixel threshold in the high 16 bits and the

@@ -1,5 +1,6 @@
-// The bit-depth, black-level, conversion-gain and dynamic-defect groups: their ranges and words as plain
-// rules, and each group clicked on the pane of a simulated ZC620 whose sensor registers show what arrived.
+// SensorGroupsTest.cpp - the bit-depth, black-level, conversion-gain, sharpen and dynamic-defect groups.
+// Their ranges and words as plain rules, and each group worked on the pane of a simulated ZC620 whose
+// sensor registers show what arrived.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -196,6 +197,8 @@ TEST_F(SensorGroupsTest, ConversionGainButtonsSwitchTheSensorsGainWord) {
 
 // Defaults writes 0.90 into both halves, Disable zero; a slider keeps the other half as the camera has it.
 TEST_F(SensorGroupsTest, DynamicDefectDefaultsDisableAndOneSlider) {
+    // The repair runs in the image pipeline of a streaming camera.
+    StartPull();
     auto* defect = ShowPaneGroup<CCameraDynamicDefectDlg>(pane_);
     ASSERT_NE(defect, nullptr);
     ClickItem(FindControl(defect, kDefectDefaults));

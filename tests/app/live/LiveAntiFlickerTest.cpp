@@ -1,5 +1,5 @@
-// LiveAntiFlickerTest.cpp - the anti-flicker group of engine devices and network cameras in a real main
-// window: each device takes the choice on its own road and in its own numbers.
+// LiveAntiFlickerTest.cpp - the anti-flicker group of engine devices and network cameras in a main window.
+// Each device takes the choice on its own road and in its own numbers.
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>
 

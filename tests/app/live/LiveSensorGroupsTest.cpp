@@ -1,3 +1,4 @@
+// LiveSensorGroupsTest.cpp - the sensor groups of the live ZC620 in a main window, worked as a user does.
 // A user sets the sample width, the black level, the conversion gain and the dynamic defect repair of the
 // simulated ZC620 live at 2064 x 1386 in a real main window, each group opened by its caption in the camera
 // pane; the camera object and the simulated camera's registers show what arrived.
