@@ -162,6 +162,8 @@ TEST_F(SensorGroupsTest, SixteenBitsDoubleTheFrameAndWidenTheBlackLevel) {
 
 // At 16 bits a black level of 1000 lands in the sensor's two black-level registers.
 TEST_F(SensorGroupsTest, BlackLevelReachesTheSensorsBlackRegisters) {
+    // The camera writes its sensor while it runs.
+    StartPull();
     ASSERT_TRUE(Pick(ShowPaneGroup<CCameraBitDepthDlg>(pane_), kBitDepthHigh));
     auto* level = ShowPaneGroup<CCameraBlackLevelDlg>(pane_);
     ASSERT_NE(level, nullptr);
@@ -178,6 +180,7 @@ TEST_F(SensorGroupsTest, BlackLevelReachesTheSensorsBlackRegisters) {
 
 // LCG and HCG switch the sensor's conversion-gain word; the group shows what the camera has.
 TEST_F(SensorGroupsTest, ConversionGainButtonsSwitchTheSensorsGainWord) {
+    StartPull();
     auto* gain = ShowPaneGroup<CCameraCGDlg>(pane_);
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(ShowPaneGroup<CCameraCGHDRDlg>(pane_), nullptr);
