@@ -3,6 +3,7 @@
 // sensor registers show what arrived.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -16,6 +17,7 @@
 #include "camera/sensor/DynamicDefectGroup.h"
 #include "camera/sensor/SharpenGroup.h"
 #include "sim/SimSensorZC620.h"
+#include "tests/camera/IoLinesModel.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
@@ -243,6 +245,40 @@ TEST_F(SensorGroupsTest, SharpenSlidersMakeOneWordAndDefaultsPutsItBack) {
     EXPECT_EQ(Label(sharpen, kSharpenStrengthValue), "0");
     EXPECT_EQ(Label(sharpen, kSharpenRadiusValue), "2");
     EXPECT_EQ(radius->GetValue(), 2);
+}
+
+// A 12-bit camera whose formats are chosen in a list: the black-level range follows each choice there.
+class SensorGroupsFormatListTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        OpenCamera(RegisterIoLinesZg410());
+        ShowPane();
+    }
+    // Chooses the entry named `name` with the change notice a user's choice sends.
+    static void Choose(wxChoice* list, const char* name) {
+        const int index = list->FindString(name);
+        ASSERT_NE(index, wxNOT_FOUND) << name;
+        list->SetSelection(index);
+        wxCommandEvent event(wxEVT_CHOICE, kPixelFormatList);
+        event.SetEventObject(list);
+        event.SetInt(index);
+        list->ProcessWindowEvent(event);
+    }
+};
+
+TEST_F(SensorGroupsFormatListTest, TheBlackLevelRangeFollowsTheFormatList) {
+    auto* formats = ShowPaneGroup<CCameraPixelFormatDlg>(pane_);
+    ASSERT_NE(formats, nullptr);
+    auto* list = FindControl<wxChoice>(formats, kPixelFormatList);
+    ASSERT_NE(list, nullptr);
+    auto* level = ShowPaneGroup<CCameraBlackLevelDlg>(pane_);
+    ASSERT_NE(level, nullptr);
+    auto maximum = [level] { return FindControl(level, kBlackLevelMaximum)->GetLabel(); };
+    Choose(list, "RAW12");
+    EXPECT_TRUE(GuiWaitFor([&] { return maximum() == "496"; }, 3000)) << maximum();
+    Choose(list, "RAW8");
+    EXPECT_TRUE(GuiWaitFor([&] { return maximum() == "31"; }, 3000)) << maximum();
+    EXPECT_EQ(FindControl<wxSlider>(level, kBlackLevelSlider)->GetMax(), 31);
 }
 
 }  // namespace
