@@ -104,6 +104,11 @@ TEST_F(LiveAntiFlickerTest, SixtyHertzAndDcReachEachDeviceInItsOwnNumbers) {
         // The group reads the device back as it shows it.
         group->UpdateControls();
         EXPECT_TRUE(dc->GetValue());
+        // A network camera's report of its parameter ticks the button of the value reported.
+        if (std::string(c.shot) == "network") {
+            frame_->cameraPane()->OnNetParaChanged(14, 0);
+            EXPECT_TRUE(sixty->GetValue());
+        }
         EXPECT_TRUE(SaveWindowShot(frame_, std::string("anti-flicker-") + c.shot + ".png"));
 
         live->Close(true);
