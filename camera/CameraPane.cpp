@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "camera/BlackBalanceGroup.h"
 #include "camera/CalibrationGroups.h"
@@ -36,6 +38,7 @@
 #include "camera/optics/LensGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/AntiFlickerGroup.h"
+#include "camera/picture/AntiFlickerUvcGroup.h"
 #include "camera/picture/BinningGroups.h"
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
@@ -43,6 +46,11 @@
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/picture/RotateGroup.h"
 #include "camera/presets/PresetGroup.h"
+#include "camera/sensor/BitDepthGroup.h"
+#include "camera/sensor/BlackLevelGroup.h"
+#include "camera/sensor/ConversionGainGroups.h"
+#include "camera/sensor/DynamicDefectGroup.h"
+#include "camera/sensor/SharpenGroup.h"
 #include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
@@ -206,6 +214,11 @@ void CCameraPane::LayoutGroups() {
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
     const bool pixelFormatList = driverLayout && state_.caps[CapFormatType] == kFormatTypeList;
+    // Driver cameras that choose between 8 bits and their wider samples with two buttons.
+    const bool bitDepth = driverLayout && state_.caps[CapFormatType] == kFormatTypeBitDepth;
+    const bool blackLevel = driverLayout && state_.caps[CapIsBlackLevel];
+    // 1 HCG/LCG, 2 HCG/LCG/HDR, 3 HCG/MCG/LCG.
+    const int conversionGain = driverLayout ? state_.caps[CapSupportCG] : 0;
     const std::uint64_t layout =
         (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) | (exposure ? 1 : 0) |
         (exposureOptions ? 2 : 0) | (whiteBalance << 25) | (driverLayout ? (colour ? 16 : 32) : 0) |
@@ -214,7 +227,9 @@ void CCameraPane::LayoutGroups() {
         (engineType << 20) | (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) |
         (autofocusZoom ? 1 << 29 : 0) | (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) |
         (lens ? 1 << 19 : 0) | (driverLayout ? std::uint64_t{1} << 32 : 0) |
-        (driverLayout && state_.caps[CapSupportHardwareBin] ? std::uint64_t{1} << 33 : 0);
+        (driverLayout && state_.caps[CapSupportHardwareBin] ? std::uint64_t{1} << 33 : 0) |
+        (bitDepth ? std::uint64_t{1} << 36 : 0) | (blackLevel ? std::uint64_t{1} << 37 : 0) |
+        (static_cast<std::uint64_t>(conversionGain & 3) << 38);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -292,10 +307,26 @@ void CCameraPane::LayoutGroups() {
         addGroup("ids_blackbalance", blackBalanceGroup_);
     }
     if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
+    // The groups whose ranges follow the sample format read the camera again after the format groups'
+    // change, once the event that made it is done; filled as they are added.
+    using FormatFollower = std::pair<uintptr_t, void (*)(CCameraBaseDlg&, intptr_t)>;
+    auto formatFollowers = std::make_shared<std::vector<FormatFollower>>();
+    auto formatChanged = [formatFollowers] {
+        for (const auto& [token, call] : *formatFollowers)
+            QueueGroupCall(token, call, 0);
+    };
+    auto refillCaptureFormats = [this] {
+        if (captureGroup_) captureGroup_->FillCaptureFormats();
+        if (triggerGroup_) triggerGroup_->FillCaptureFormats();
+    };
     if (pixelFormatList)
-        addGroup("ids_pxf", new CCameraPixelFormatDlg(groupArea_, context, [this] {
-                     if (captureGroup_) captureGroup_->FillCaptureFormats();
-                     if (triggerGroup_) triggerGroup_->FillCaptureFormats();
+        addGroup("ids_pxf",
+                 new CCameraPixelFormatDlg(groupArea_, context, refillCaptureFormats, formatChanged));
+    if (bitDepth)
+        addGroup("ids_bitdepth",
+                 new CCameraBitDepthDlg(groupArea_, context, [formatChanged, refillCaptureFormats] {
+                     formatChanged();
+                     refillCaptureFormats();
                  }));
     // UVC cameras, UVC-style network cameras and the engine's his and sam devices; fbs has its own.
     if (uvcLayout || (engineType && engineType != kDeviceEngineFbs))
@@ -345,6 +376,18 @@ void CCameraPane::LayoutGroups() {
         if (engineType == 12 || engineType == 14)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
+    if (blackLevel) {
+        auto* level = new CCameraBlackLevelDlg(groupArea_, context);
+        formatFollowers->push_back(
+            {level->Token(), [](CCameraBaseDlg& group, intptr_t) { group.UpdateControls(); }});
+        addGroup("ids_bl", level);
+    }
+    if (CCameraCGBaseDlg* gain = NewConversionGainGroup(conversionGain, groupArea_, context)) {
+        formatFollowers->push_back({gain->Token(), [](CCameraBaseDlg& group, intptr_t) {
+                                        static_cast<CCameraCGBaseDlg&>(group).OnFormatChanged();
+                                    }});
+        addGroup("ids_cvtgain", gain);
+    }
     if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
     if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));
@@ -355,12 +398,21 @@ void CCameraPane::LayoutGroups() {
                      constexpr int kRefreshAfterSwitch = 1;
                      if (exposureGroup_) exposureGroup_->OnRefresh(kRefreshAfterSwitch);
                  }));
+    // Network cameras and engine devices but the network cameras with gains and a switch.
+    if (!driverLayout && type != kDeviceNetworkCheckGain)
+        addGroup("ids_power", new CCameraLsUvcDlg(groupArea_, context, [this](int reason) {
+                     if (engineExposureGroup_) engineExposureGroup_->OnExposureChanged();
+                     if (auto* network = dynamic_cast<CCameraExposureDlg*>(exposureGroup_))
+                         network->OnRefresh(reason);
+                 }));
     if (driverLayout) addGroup("ids_rotate", new CCameraRotateDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_digbin", new CCameraDigitalBinDlg(groupArea_, context));
     if (layout & std::uint64_t{1} << 33)
         addGroup("ids_hwbin", new CCameraHardwareBinDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_sharpen", new CCameraUsmDlg(groupArea_, context));
+    if (driverLayout) addGroup("ids_dynamicdefect", new CCameraDynamicDefectDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
     if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
     // Driver cameras colour their live image in microscope mode only.
@@ -434,6 +486,9 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
                 bandwidth->OnNetParaChanged(para, value);
     for (CCameraBaseDlg* group : Groups())
         if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnNetParaChanged(para, value);
+    if (para == 14 && !astronomy_)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* flicker = dynamic_cast<CCameraLsUvcDlg*>(group)) flicker->OnNetParaChanged(para, value);
     // Sharpness and denoise; the astronomy layout leaves them to the camera.
     if ((para == 18 || para == 22) && !astronomy_)
         for (CCameraBaseDlg* group : Groups())

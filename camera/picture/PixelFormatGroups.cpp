@@ -90,9 +90,22 @@ uint8_t CountPixelFormats(uint64_t flags) {
     return count;
 }
 
+int PixelFormatBits(int32_t code) {
+    // An unknown code is taken as the narrowest sample.
+    constexpr int kUnknownFormatBits = 8;
+    return KnownPixelFormat(code) ? kFormats[code].bits : kUnknownFormatBits;
+}
+
+bool PixelFormatIsHdr(int32_t code) {
+    return KnownPixelFormat(code) && kFormats[code].hdr;
+}
+
 CCameraPixelFormatDlg::CCameraPixelFormatDlg(wxWindow* parent, const CameraGroupContext& context,
-                                             std::function<void()> refillCaptureFormats)
-    : CCameraBaseDlg(parent, context), refillCaptureFormats_(std::move(refillCaptureFormats)) {
+                                             std::function<void()> refillCaptureFormats,
+                                             std::function<void()> formatChanged)
+    : CCameraBaseDlg(parent, context),
+      refillCaptureFormats_(std::move(refillCaptureFormats)),
+      formatChanged_(std::move(formatChanged)) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     list_ = new wxChoice(this, kPixelFormatList);
     sizer->Add(list_, 0, wxEXPAND | wxALL, 4);
@@ -161,5 +174,6 @@ void CCameraPixelFormatDlg::OnSelect() {
     const auto code =
         static_cast<int32_t>(reinterpret_cast<intptr_t>(list_->GetClientData(list_->GetSelection())));
     camera->put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, code);
+    if (formatChanged_) formatChanged_();
     if (FormatClass(old) != FormatClass(code) && refillCaptureFormats_) refillCaptureFormats_();
 }

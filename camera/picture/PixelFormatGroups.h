@@ -22,12 +22,17 @@ inline constexpr int kFormatTypeList = 3;
 bool IsRawOnlyPixelFormats(uint64_t flags);
 // How many pixel formats the model flags name.
 uint8_t CountPixelFormats(uint64_t flags);
+// Bits per sample of a pixel-format code (8 for an unknown code), and whether it is a two-gain HDR format.
+int PixelFormatBits(int32_t code);
+bool PixelFormatIsHdr(int32_t code);
 
 class CCameraPixelFormatDlg : public CCameraBaseDlg {
   public:
-    // `refillCaptureFormats` derives the capture group's formats again.
+    // `refillCaptureFormats` derives the capture group's formats again; `formatChanged` tells the groups
+    // whose ranges follow the sample format after every choice.
     CCameraPixelFormatDlg(wxWindow* parent, const CameraGroupContext& context,
-                          std::function<void()> refillCaptureFormats);
+                          std::function<void()> refillCaptureFormats,
+                          std::function<void()> formatChanged = {});
 
     void UpdateControls() override;
     void RefreshValues(bool) override { UpdateControls(); }
@@ -39,5 +44,6 @@ class CCameraPixelFormatDlg : public CCameraBaseDlg {
     void OnSelect();
 
     std::function<void()> refillCaptureFormats_;
+    std::function<void()> formatChanged_;
     wxChoice* list_ = nullptr;
 };

@@ -71,6 +71,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(7, 0, 1, 0);      // auto exposure
         Define(8, 0, 2, 1);      // white-balance mode
         Define(12, 1, 999, 16);  // exposure, ms
+        Define(6, 0, 2, 0);      // anti-flicker: 0 50 Hz, 1 60 Hz, 2 DC
         Define(14, 0, 63, 0);    // gain
         Define(68, 0, 19, 9);    // exposure target
         Define(69, 0, 63, 18);   // red gain
@@ -105,6 +106,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             Define(26, -255, 255, 0);  // brightness
             Define(31, -180, 180, 0);  // hue
             Define(22, 0, 100, 30);    // sharpness
+            Define(27, 0, 2, 1);       // anti-flicker: 0 60 Hz, 1 50 Hz, 2 DC
         }
         if (hisVersion_ >= 40) {
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
@@ -144,6 +146,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         amplifier_[kAmpContrast] = Property{0, -255, 255, 0};
         amplifier_[kAmpGamma] = Property{100, 20, 180, 100};
         amplifier_[kAmpSharpness] = Property{3, 0, 7, 3};
+        amplifier_[kAmpPowerLineFrequency] = Property{1, 0, 2, 1};
     } else if (family_ == kEngineSam) {
         amplifier_[kAmpSaturation] = Property{128, 0, 255, 128};
         amplifier_[kAmpContrast] = Property{0, -64, 64, 0};
@@ -151,6 +154,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         amplifier_[kAmpBrightness] = Property{0, -64, 64, 0};
         amplifier_[kAmpHue] = Property{0, -180, 180, 0};
         amplifier_[kAmpSharpness] = Property{3, 0, 7, 3};
+        amplifier_[kAmpPowerLineFrequency] = Property{1, 0, 2, 1};
     }
 }
 

@@ -39,6 +39,8 @@ struct SimUvcState {
     SimUvcControl saturation{{0, 100, 1, 64, 2}, 64, false};
     SimUvcControl sharpness{{0, 7, 1, 2, 2}, 2, false};
     SimUvcControl gamma{{100, 300, 1, 100, 2}, 100, false};
+    // Off, 50 Hz or 60 Hz; 50 Hz to start with.
+    SimUvcControl powerLine{{0, 2, 1, 1, 2}, 1, false};
 };
 
 std::mutex simUvcLock;
@@ -64,6 +66,8 @@ SimUvcControl& SimUvcControlOf(UvcControl control) {
             return simUvcState.sharpness;
         case UvcControl::Gamma:
             return simUvcState.gamma;
+        case UvcControl::PowerLineFrequency:
+            return simUvcState.powerLine;
         case UvcControl::WhiteBalance:
             break;
     }

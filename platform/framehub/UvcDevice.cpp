@@ -30,6 +30,9 @@ bool UvcPictureControl(int32_t property, UvcControl* control) {
         case kAmpGamma:
             *control = UvcControl::Gamma;
             return true;
+        case kAmpPowerLineFrequency:
+            *control = UvcControl::PowerLineFrequency;
+            return true;
         default:
             return false;
     }

@@ -25,7 +25,8 @@ enum class UvcControl {
     Hue,
     Saturation,
     Sharpness,
-    Gamma
+    Gamma,
+    PowerLineFrequency
 };
 
 // A control's range; flags 1 automatic possible, 2 manual possible.

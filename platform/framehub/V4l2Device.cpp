@@ -253,7 +253,8 @@ int32_t V4l2Device::AutoExposureMode() const {
     return -1;
 }
 
-// The kernel's control of a picture control (manual only); 0 for the other controls.
+// The kernel's control of a picture control or the power-line frequency (manual only); 0 for the other
+// controls.
 uint32_t V4l2PictureControlId(UvcControl control) {
     switch (control) {
         case UvcControl::Brightness:
@@ -268,6 +269,8 @@ uint32_t V4l2PictureControlId(UvcControl control) {
             return V4L2_CID_SHARPNESS;
         case UvcControl::Gamma:
             return V4L2_CID_GAMMA;
+        case UvcControl::PowerLineFrequency:
+            return V4L2_CID_POWER_LINE_FREQUENCY;
         default:
             return 0;
     }

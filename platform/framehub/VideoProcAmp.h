@@ -17,6 +17,8 @@ enum VideoProcAmpProperty : int32_t {
     kAmpSaturation = 3,
     kAmpSharpness = 4,
     kAmpGamma = 5,
+    // The mains frequency of the light the camera avoids flicker for: 0 none, 1 50 Hz, 2 60 Hz.
+    kAmpPowerLineFrequency = 13,
 };
 
 class IVideoProcAmp {
@@ -29,8 +31,8 @@ class IVideoProcAmp {
                                           int32_t* defaultValue, int32_t* flags) = 0;
     virtual int32_t get_WhiteBalance(int32_t* value, int32_t* flags) = 0;
     virtual int32_t put_WhiteBalance(int32_t value, int32_t flags) = 0;
-    // Hue, saturation, sharpness, brightness, contrast and gamma by property number; E_NOTIMPL for one the
-    // device lacks.
+    // Hue, saturation, sharpness, brightness, contrast, gamma and power-line frequency by property number;
+    // E_NOTIMPL for one the device lacks.
     virtual int32_t getRange_Property(int32_t property, int32_t* minimum, int32_t* maximum, int32_t* step,
                                       int32_t* defaultValue, int32_t* flags) = 0;
     virtual int32_t get_Property(int32_t property, int32_t* value, int32_t* flags) = 0;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -506,6 +507,33 @@ inline bool DragSliderTo(wxSlider* slider, int target, int milliseconds = kGuiGe
         GuiWaitFor(reached, kLateMovesMilliseconds);
     }
     return reached();
+}
+
+// Drags the slider's thumb towards `target`, then steps it there with the keys, as a user sets an exact
+// value on a slider whose pixels span several values: pages while a page brings it nearer, then single
+// steps; a press that goes past or away is taken back. Whether it shows `target`.
+inline bool SlideExactlyTo(wxSlider* slider, int target) {
+    // A drag that stopped short under load leaves the rest to the keys.
+    DragSliderTo(slider, target);
+    slider->SetFocus();
+    wxUIActionSimulator keys;
+    // One press; how much nearer the target it brought the slider (0 or less: not nearer).
+    const auto press = [&](int key) {
+        const int before = slider->GetValue();
+        keys.Char(key);
+        GuiWaitFor([&] { return slider->GetValue() != before; }, kGuiWaitMilliseconds);
+        return std::abs(target - before) - std::abs(target - slider->GetValue());
+    };
+    constexpr int kKeyPairs[2][2] = {{WXK_PAGEUP, WXK_PAGEDOWN}, {WXK_LEFT, WXK_RIGHT}};
+    for (const auto& pair : kKeyPairs)
+        for (int k = 0; k < 2; ++k)
+            while (slider->GetValue() != target) {
+                const int before = slider->GetValue();
+                if (press(pair[k]) > 0) continue;
+                if (slider->GetValue() != before) press(pair[1 - k]);
+                break;
+            }
+    return slider->GetValue() == target;
 }
 
 // What the screen shows of the window, drawn afresh.
