@@ -201,6 +201,8 @@ void CCameraPane::LayoutGroups() {
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     // Capture-engine devices and network cameras with an interchangeable electronic lens.
     const bool lens = (IsNetworkCamera(type) || engineType) && state_.caps[CapSupportEfl];
+    // Driver cameras whose lens controller answers the autofocus mode.
+    const bool driverLens = driverLayout && state_.caps[CapSupportAF] && !state_.caps[CapSupportMotor];
     // Driver cameras with a focus motor and no lens controller.
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
@@ -212,7 +214,7 @@ void CCameraPane::LayoutGroups() {
         (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) |
         (engineType << 20) | (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) |
         (autofocusZoom ? 1 << 29 : 0) | (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) |
-        (lens ? 1 << 19 : 0);
+        (lens ? 1 << 19 : 0) | (driverLens ? std::uint64_t{1} << 52 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -304,7 +306,7 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
-    if (lens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
+    if (lens || driverLens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
