@@ -199,6 +199,8 @@ void CCameraPane::LayoutGroups() {
     // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
     const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
+    // Capture-engine devices with autofocus and neither a lens nor a zoom lens.
+    const bool engineAutofocus = engineType && state_.caps[CapSupportAF];
     // Capture-engine devices and network cameras with an interchangeable electronic lens.
     const bool lens = (IsNetworkCamera(type) || engineType) && state_.caps[CapSupportEfl];
     // Driver cameras whose lens controller answers the autofocus mode.
@@ -214,7 +216,8 @@ void CCameraPane::LayoutGroups() {
         (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) |
         (engineType << 20) | (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) |
         (autofocusZoom ? 1 << 29 : 0) | (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) |
-        (lens ? 1 << 19 : 0) | (driverLens ? std::uint64_t{1} << 52 : 0);
+        (lens ? 1 << 19 : 0) | (driverLens ? std::uint64_t{1} << 52 : 0) |
+        (engineAutofocus ? std::uint64_t{1} << 53 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -308,7 +311,7 @@ void CCameraPane::LayoutGroups() {
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
     if (lens || driverLens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
-    if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
+    if (autofocus || engineAutofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
     // The engine's his and sam devices switch between colour and grey; a sam device's histograms follow.
     // Set once the histogram group exists; 0 (no group) drops the call.
