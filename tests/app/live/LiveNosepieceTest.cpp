@@ -5,8 +5,12 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+// The generic box needs the message dialog declarations first.
+#include <wx/generic/msgdlgg.h>
 
 #include <cstdlib>
 
@@ -148,11 +152,19 @@ TEST_F(LiveNosepieceTest, ObjectivesAreCalibratedOnTheLiveVideo) {
     ASSERT_TRUE(GuiWaitFor([&] { return groupCalibrate->IsEnabled(); }, kGuiLongWaitMilliseconds));
     const size_t magnifications = MagnificationTable().size();
 
-    FrameDialogAnswers person;
+    // The live window may show the video below full size: the user agrees to calibrate all the same.
+    std::vector<std::string> asked;
+    DialogAnswers person([&](wxDialog* shown) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(shown)) {
+            asked.push_back(box->GetMessage().utf8_string());
+            return int(wxID_YES);
+        }
+        return int(wxID_CANCEL);
+    });
     ASSERT_EQ(OpenPaneGroup<CCameraNoseDlg>(), group);
     ASSERT_TRUE(ClickButtonUntilPressed(groupCalibrate));
     CCalibrateDlg* calibration = live->View()->CalibrateDialog();
-    ASSERT_NE(calibration, nullptr);
+    ASSERT_NE(calibration, nullptr) << (asked.empty() ? "" : asked[0]);
     EXPECT_EQ(calibration->magnification->GetValue(), "10x");
     EXPECT_FALSE(calibration->magnification->IsEnabled());
     CalibrateWithLength(calibration, "100");

@@ -89,9 +89,12 @@ static int Initialised(HZenvoycam h, const uint8_t* record) {
     return state.mode == MODE_MANUAL && state.apertureReady == 1;
 }
 
+/* The target is asked for again until reached: the manual mode takes the motor's position as its target
+   when it starts, which may be just after the lens reported manual mode. */
 static int AtFocusTarget(HZenvoycam h, const uint8_t* record) {
-    (void)h;
-    return Word16(record, 12) == FOCUS_TARGET;
+    if (Word16(record, 12) == FOCUS_TARGET) return 1;
+    CHECK(Zenvoycam_put_AFFMPos(h, FOCUS_TARGET) == 0);
+    return 0;
 }
 
 static int ApertureHeld(HZenvoycam h, const uint8_t* record) {
@@ -164,7 +167,6 @@ int main(void) {
     CHECK(record[23] == 0);
 
     /* Manual mode drives the motor to the focus asked for and steps the aperture to the fifth entry. */
-    CHECK(Zenvoycam_put_AFFMPos(h, FOCUS_TARGET) == 0);
     CHECK(WaitLens(h, record, AtFocusTarget));
     CHECK(Zenvoycam_put_AFAperture(h, 4) == 0);
     CHECK(WaitLens(h, record, ApertureHeld));
