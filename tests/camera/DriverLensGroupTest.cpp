@@ -131,10 +131,10 @@ TEST_F(DriverLensGroupTest, StepsOnceAndCalibrateDriveTheLens) {
     EXPECT_TRUE(Item<wxRadioButton>(kLensManual)->GetValue());
 
     // Calibrate wakes the lens afresh: the group waits for it, then shows it back at the lower end.
+    ASSERT_NE(focus->GetValue(), 0);
     Click(kLensCalibrate);
-    ASSERT_TRUE(GuiWaitFor([&] { return !group_->LensShown(); }));
-    ASSERT_TRUE(GuiWaitFor([&] { return group_->LensShown(); }, kGuiLongWaitMilliseconds));
-    EXPECT_EQ(focus->GetValue(), 0);
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return group_->LensShown() && focus->GetValue() == 0; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(Motor(), 0);
     EXPECT_TRUE(Item(kLensCalibrate)->IsEnabled());
 }

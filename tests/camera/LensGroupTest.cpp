@@ -168,10 +168,14 @@ TEST_F(LensGroupTest, ModesSendTheWorkingDistanceAndOnceTurnsIntoStop) {
     EXPECT_EQ(Label(kLensOnce), "Once");
     EXPECT_TRUE(Item<wxRadioButton>(kLensManual)->GetValue());
 
-    // Calibrate starts the display afresh; the lens answers again on the next poll.
+    // Calibrate starts the display afresh; the lens answers again on the next poll, whose first view
+    // writes the lens name again (the simulated lens is calibrated at once, so the group may show it
+    // again before this test looks).
+    Item<wxTextCtrl>(kLensName)->ChangeValue(wxString());
     Click(kLensCalibrate);
-    ASSERT_TRUE(GuiWaitFor([&] { return !group_->LensShown(); }));
-    ASSERT_TRUE(GuiWaitFor([&] { return group_->LensShown(); }, kGuiLongWaitMilliseconds));
+    ASSERT_TRUE(GuiWaitFor(
+        [&] { return group_->LensShown() && Item<wxTextCtrl>(kLensName)->GetValue() == "Test lens 50"; },
+        kGuiLongWaitMilliseconds));
 
     // The limits are kept when the live window closes and restored by the next group.
     pane_->SetRunMode(false, 0x40);
