@@ -10,6 +10,8 @@
 #include "camera/optics/NoseGroup.h"
 #include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
+#include "measure/layers/CalibrateDlg.h"
+#include "view/ScopeView.h"
 
 void CMainFrame::BindNosepiece() {
     auto hooks = [this] {
@@ -23,6 +25,7 @@ void CMainFrame::BindNosepiece() {
             if (CNoseDlg::Open() || !CurrentNoseConfig()) return;
             auto* dialog = new CNoseDlg(this, state_.config.company, hooks());
             dialog->Show();
+            if (cameraPane_) cameraPane_->UpdateNoseCalibrateButton();
         },
         kCmdNosepieces);
     Bind(
@@ -38,5 +41,10 @@ void CMainFrame::BindNosepiece() {
                           wxCommandEvent open(wxEVT_MENU, kCmdNosepieces);
                           open.SetEventObject(this);
                           wxPostEvent(this, open);
+                      },
+                      [] { return ActiveVideoFrame() != nullptr; },
+                      [](const CalibrationPosition& position) {
+                          if (CVideoFrame* live = ActiveVideoFrame())
+                              live->View()->OpenCalibrateDialog(&position);
                       }});
 }

@@ -208,8 +208,12 @@ void CCameraPane::LayoutGroups() {
     // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
     const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
+    // Capture-engine devices with autofocus and neither a lens nor a zoom lens.
+    const bool engineAutofocus = engineType && state_.caps[CapSupportAF];
     // Capture-engine devices and network cameras with an interchangeable electronic lens.
     const bool lens = (IsNetworkCamera(type) || engineType) && state_.caps[CapSupportEfl];
+    // Driver cameras whose lens controller answers the autofocus mode.
+    const bool driverLens = driverLayout && state_.caps[CapSupportAF] && !state_.caps[CapSupportMotor];
     // Driver cameras with a focus motor and no lens controller.
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
@@ -229,7 +233,8 @@ void CCameraPane::LayoutGroups() {
         (lens ? 1 << 19 : 0) | (driverLayout ? std::uint64_t{1} << 32 : 0) |
         (driverLayout && state_.caps[CapSupportHardwareBin] ? std::uint64_t{1} << 33 : 0) |
         (bitDepth ? std::uint64_t{1} << 36 : 0) | (blackLevel ? std::uint64_t{1} << 37 : 0) |
-        (static_cast<std::uint64_t>(conversionGain & 3) << 38);
+        (static_cast<std::uint64_t>(conversionGain & 3) << 38) | (driverLens ? std::uint64_t{1} << 52 : 0) |
+        (engineAutofocus ? std::uint64_t{1} << 53 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -337,9 +342,9 @@ void CCameraPane::LayoutGroups() {
     if (speedKind > 1)
         addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
-    if (lens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
+    if (lens || driverLens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
-    if (autofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
+    if (autofocus || engineAutofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
     // The engine's his and sam devices switch between colour and grey; a sam device's histograms follow.
     // Set once the histogram group exists; 0 (no group) drops the call.

@@ -106,6 +106,8 @@ class CCameraPane : public wxPanel {
     CCameraWBSamDlg* SamWhiteBalanceGroup() const { return samWbGroup_; }
     // The nosepiece group, shown first while the nosepiece configuration is complete (microscope mode).
     CCameraNoseDlg* NoseGroup() const { return noseGroup_; }
+    // The nosepiece group's "Calibrate..." follows the port, the live video and the Nosepieces dialog.
+    void UpdateNoseCalibrateButton();
     std::vector<CCameraBaseDlg*> Groups() const;
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);

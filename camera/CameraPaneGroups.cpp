@@ -14,6 +14,7 @@
 #include "camera/LiveAreaState.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/optics/AutofocusZoomGroup.h"
+#include "camera/optics/NoseGroup.h"
 #include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
@@ -294,4 +295,8 @@ uint32_t CCameraPane::GetFocusPosition() {
         return 0;
     }
     return 0;
+}
+
+void CCameraPane::UpdateNoseCalibrateButton() {
+    if (noseGroup_) noseGroup_->UpdateButtons();
 }

@@ -65,6 +65,18 @@ void RegisterSimFocusMotorRow(ModelTable& table, const ModelEntry& plain) {
     table.Register(row, nullptr);
 }
 
+// The ZG410 with a lens mount: the simulated device answers the lens registers and sends its events.
+void RegisterSimLensRow(ModelTable& table, const ModelEntry& plain) {
+    if (table.Find(kVendorFamily, kSimLensPid)) return;
+    ModelInfo row = plain.info;
+    row.name = u"ZG410 with lens (simulated)";
+    row.pid[0] = kSimLensPid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.flag |= ModelFlag::kLens;
+    table.Register(row, plain.factory);
+}
+
 }  // namespace
 
 void RegisterSimTestRowsIfAsked() {
@@ -78,6 +90,8 @@ void RegisterSimTestRowsIfAsked() {
     RegisterSimIoLinesRow(table, *plain);
     plain = table.Find(kVendorFamily, kSimZg410Pid);
     RegisterSimFocusMotorRow(table, *plain);
+    plain = table.Find(kVendorFamily, kSimZg410Pid);
+    RegisterSimLensRow(table, *plain);
     if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
     // Registering may have moved the table's entries.
     plain = table.Find(kVendorFamily, kSimZg410Pid);

@@ -21,6 +21,9 @@ inline constexpr uint16_t kSimIoLinesPid = 0x7F36;
 // controller; its device class moves the motor.
 inline constexpr uint16_t kSimFocusMotorPid = 0x7F37;
 
+// A ZG410 with an interchangeable lens on its mount, driven by the driver's lens controller.
+inline constexpr uint16_t kSimLensPid = 0x7F38;
+
 // Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's, with I/O
 // lines for the I/O-lines row.
 void RegisterSimTestRowsIfAsked();

@@ -36,6 +36,7 @@
 #include "view/geometry/ZoomScrollModel.h"
 
 class CalibrationHost;
+struct CalibrationPosition;
 class CCalibrateDlg;
 class CCountAutoDlg;
 class CCountManualDlg;
@@ -290,7 +291,8 @@ class CScopeView : public wxScrolledCanvas,
     // zoom. An empty display means no video.
     void SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zoom);
     // Calibrate...: the modeless dialog over a line whose ends the user drags (ScopeViewCalibration.cpp).
-    void OpenCalibrateDialog();
+    // `position`: a nosepiece objective to calibrate; null adds a magnification entry.
+    void OpenCalibrateDialog(const CalibrationPosition* position = nullptr);
     CCalibrateDlg* CalibrateDialog() const { return m_calibDlg; }
     const double* CalibrationLine() const { return m_calibLine; }
     // A horizontal line over 10 % to 90 % of the visible width, at the middle of the visible height.

@@ -103,7 +103,7 @@ ZoomRatio CScopeView::OverlayZoom() const {
     return IsLive() ? m_liveZoom : m_model.Zoom();
 }
 
-void CScopeView::OpenCalibrateDialog() {
+void CScopeView::OpenCalibrateDialog(const CalibrationPosition* position) {
     if (m_calibDlg || !HasOverlayPicture()) return;
     const ZoomRatio zoom = m_model.Zoom();
     // The live frame knows the camera: it refuses binned or reduced video and asks below 100 %.
@@ -120,7 +120,8 @@ void CScopeView::OpenCalibrateDialog() {
     PlaceDefaultCalibrationLine();
     m_calibDrag = -1;
     if (!m_calibHost) m_calibHost = std::make_unique<ViewCalibrationHost>(*this);
-    m_calibDlg = new CCalibrateDlg(this, *m_calibHost);
+    m_calibDlg = new CCalibrateDlg(this, *m_calibHost,
+                                   position ? std::optional<CalibrationPosition>(*position) : std::nullopt);
     m_calibDlg->CentreOnParent();
     m_calibDlg->Show();
     m_calibDlg->SetMeasuredLine(m_calibLine[0], m_calibLine[1], m_calibLine[2], m_calibLine[3]);

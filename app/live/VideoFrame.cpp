@@ -271,7 +271,10 @@ void CVideoFrame::PerformOpening() {
     const EngineFamilyProbe probe = source_.kind == CameraEngine && capture_
                                         ? ProbeEngineFamily(capture_, source_.family)
                                         : EngineFamilyProbe{};
-    const uint32_t family = probe.flags;
+    const uint32_t family =
+        source_.kind == CameraDriver && source_.model
+            ? DriverCameraFamily(reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
+            : probe.flags;
     // Engine devices of the sam family, and his devices of a known version, take an ROI.
     if (source_.kind == CameraEngine && capture_)
         TheLiveVideoGeometry().roiAreaAvailable =

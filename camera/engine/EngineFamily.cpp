@@ -1,4 +1,5 @@
-// EngineFamily - family bits of an engine device from its family and his version.
+// EngineFamily - family bits of an engine device from its family and his version, and of a driver camera
+// from its model.
 #include "camera/engine/EngineFamily.h"
 
 #include "camera/CameraAttach.h"
@@ -49,4 +50,10 @@ void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& c
     } else if (!(family & 0x1) && (family & 0x2) && hisRange(51)) {
         caps[CapSupportLightSource] = 1;
     }
+}
+
+uint32_t DriverCameraFamily(uint64_t modelFlags) {
+    constexpr uint64_t kModelLensMount = 0x800000;
+    constexpr uint32_t kFamilyLens = 0x200;
+    return modelFlags & kModelLensMount ? kFamilyLens : 0;
 }

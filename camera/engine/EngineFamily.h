@@ -1,4 +1,4 @@
-// EngineFamily.h - the family bits a live frame learns from an opened engine device.
+// EngineFamily.h - the family bits a live frame learns from an opened engine device or a driver camera.
 #pragma once
 
 // The family bits (0x1 fbs, 0x2 his with 0x4 / 0x10 / 0x20 by version, 0x8 sam, focus bits 0x40,
@@ -18,6 +18,9 @@ struct EngineFamilyProbe {
 
 // sourceFamily: 1 fbs, 2 his, 3 sam; anything else gives no bits.
 EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily);
+
+// The family bits of a driver camera: the lens bit 0x200 when its model has a lens mount.
+uint32_t DriverCameraFamily(uint64_t modelFlags);
 
 // Whether a plain UVC device's video amplifier offers an automatic or manual white balance.
 bool EngineUvcWhiteBalance(FramehubHandle handle);

@@ -1,5 +1,6 @@
 // AutofocusGroup.cpp - the autofocus group: modes, the mirrored focus slider, step buttons and the typed
-// distance and step of a network camera's focus motor.
+// distance and step of a network camera's or a capture-engine device's focus motor, whose position is
+// followed once a second while the device focuses by itself.
 #include "camera/optics/AutofocusGroup.h"
 
 #include <wx/radiobut.h>
@@ -9,11 +10,17 @@
 
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/FocusEntryDialogs.h"
+#include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
 // Network cameras whose device flags carry a focus motor with a distance scale.
 constexpr uint32_t kNetDistanceFocusFlag = 0x100;
+// Capture-engine devices whose family word carries the autofocus bit.
+constexpr uint32_t kEngineAutofocusBit = 0x40;
+// The first poll comes half a second after the group starts, the next ones every second.
+constexpr int kFirstFocusPollMilliseconds = 500;
+constexpr int kFocusPollMilliseconds = 1000;
 constexpr int kFirstRepeatMilliseconds = 1000;
 enum AfMode : int32_t { kFocusManual = 0, kFocusAuto = 1, kFocusOnce = 2, kFocusConjugate = 3 };
 
@@ -24,7 +31,7 @@ wxString MillimetreText(int micrometres) {
 }  // namespace
 
 CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
-    : CCameraBaseDlg(parent, context) {
+    : CCameraBaseDlg(parent, context), poll_(this) {
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     auto_ = new wxRadioButton(this, kAfAuto, "Auto", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -76,7 +83,10 @@ CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
         afRunning_ = false;
         EnableFocusControls(true);
     });
-    once_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendMode(kFocusOnce); });
+    once_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (IsEngine()) afRunning_ = true;
+        SendMode(kFocusOnce);
+    });
     conjugate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         SendMode(kFocusConjugate);
         afRunning_ = true;
@@ -91,6 +101,10 @@ CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
     down_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Step(1); });
     distance_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDistance(); });
     step_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStep(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!poll_.IsRunning()) poll_.Start(kFocusPollMilliseconds);
+        PollEngine();
+    });
 }
 
 void CCameraAfDlg::InitControls() {
@@ -98,14 +112,56 @@ void CCameraAfDlg::InitControls() {
     down_->SetRepeatDelay(kFirstRepeatMilliseconds);
     distance_->SetLabel(wxString());
     step_->SetLabel(wxString());
+    poll_.StartOnce(kFirstFocusPollMilliseconds);
+}
+
+bool CCameraAfDlg::IsEngine() const {
+    return State().kind == CameraEngine && State().captureHandle && (State().family & kEngineAutofocusBit);
 }
 
 bool CCameraAfDlg::Applies() const {
-    return IsNetwork() && (State().netInfo.flags & kNetDistanceFocusFlag);
+    return IsEngine() || (IsNetwork() && (State().netInfo.flags & kNetDistanceFocusFlag));
 }
 
 void CCameraAfDlg::SendMode(int32_t mode) {
-    if (Applies() && ParaSupported(kModePara)) PutPara(kModePara, mode);
+    if (IsEngine())
+        framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocusMode, mode);
+    else if (Applies() && ParaSupported(kModePara))
+        PutPara(kModePara, mode);
+}
+
+void CCameraAfDlg::SendFocus(int32_t value) {
+    if (IsEngine())
+        framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocus, value);
+    else
+        PutPara(kFocusPara, value);
+}
+
+void CCameraAfDlg::PollEngine() {
+    if (!IsEngine() || !afRunning_) return;
+    int32_t value = 0;
+    if (framehub_get_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocus, &value) < 0 ||
+        FocusOfSlider() == value)
+        return;
+    slider_->SetValue(ranges_.maximum - value);
+    ShowFocusPosition(value);
+}
+
+bool CCameraAfDlg::ReadEngine(int32_t* mode, int32_t* value) {
+    const auto handle = static_cast<FramehubHandle>(State().captureHandle);
+    int32_t minimum = 0, maximum = 0, defaultValue = 0;
+    ranges_ = FocusRanges{};
+    if (framehub_range_his(handle, kHisFocusDistance, &minimum, &maximum, &defaultValue) >= 0) {
+        ranges_.minDistance = minimum;
+        ranges_.maxDistance = maximum;
+    }
+    if (framehub_range_his(handle, kHisFocus, &minimum, &maximum, &defaultValue) >= 0) {
+        ranges_.minimum = minimum;
+        ranges_.maximum = maximum;
+    }
+    *mode = kFocusManual;
+    framehub_get_his(handle, kHisFocusMode, mode);
+    return framehub_get_his(handle, kHisFocus, value) >= 0;
 }
 
 void CCameraAfDlg::EnableFocusControls(bool enable) {
@@ -118,13 +174,15 @@ int CCameraAfDlg::FocusOfSlider() const {
 
 void CCameraAfDlg::ShowFocusPosition(int value) {
     step_->SetLabel(wxString::Format("%d", value));
-    if (Applies()) distance_->SetLabel(FocusDistanceText(ranges_, value));
+    // A device's distance is known only over a focus range of some width.
+    if (Applies() && (!IsEngine() || ranges_.maximum > ranges_.minimum))
+        distance_->SetLabel(FocusDistanceText(ranges_, value));
 }
 
 void CCameraAfDlg::ApplyFocusPosition(int position) {
     if (!FocusAvailable()) return;
     const int value = ranges_.maximum - position;
-    PutPara(kFocusPara, value);
+    SendFocus(value);
     ShowFocusPosition(value);
 }
 
@@ -148,7 +206,7 @@ void CCameraAfDlg::OnDistance() {
     distance_->SetLabel(dialog.Text());
     const int value = FocusStepOfDistance(ranges_, dialog.Distance());
     slider_->SetValue(ranges_.maximum - value);
-    PutPara(kFocusPara, value);
+    SendFocus(value);
     step_->SetLabel(wxString::Format("%d", value));
 }
 
@@ -159,7 +217,7 @@ void CCameraAfDlg::OnStep() {
     CAf2Dlg dialog(this, ranges_.maximum, ranges_.minimum, current);
     if (dialog.ShowModal() != wxID_OK || dialog.Value() == current) return;
     slider_->SetValue(ranges_.maximum - dialog.Value());
-    PutPara(kFocusPara, dialog.Value());
+    SendFocus(dialog.Value());
     ShowFocusPosition(dialog.Value());
 }
 
@@ -176,22 +234,34 @@ void CCameraAfDlg::UpdateControls() {
         EnableItems({kAfConjugate, kAfAuto, kAfManual}, false);
         return;
     }
-    const NetCameraParam* focus = Para(kFocusPara);
-    const NetCameraParam* distance = Para(kDistancePara);
-    ranges_ = FocusRanges{focus->minimum, focus->maximum, distance->minimum, distance->maximum};
+    int32_t mode = kFocusManual, value = 0;
+    bool valueRead = true;
+    if (IsEngine()) {
+        valueRead = ReadEngine(&mode, &value);
+    } else {
+        const NetCameraParam* focus = Para(kFocusPara);
+        const NetCameraParam* distance = Para(kDistancePara);
+        ranges_ = FocusRanges{focus->minimum, focus->maximum, distance->minimum, distance->maximum};
+        mode = Para(kModePara)->defaultValue;
+        GetPara(kModePara, &mode);
+        value = focus->defaultValue;
+        GetPara(kFocusPara, &value);
+    }
     stepMinimum_->SetLabel(wxString::Format("%d", ranges_.minimum));
     stepMaximum_->SetLabel(wxString::Format("%d", ranges_.maximum));
     distanceMinimum_->SetLabel(MillimetreText(ranges_.minDistance));
     distanceMaximum_->SetLabel(MillimetreText(ranges_.maxDistance));
     slider_->SetRange(ranges_.minimum, ranges_.maximum);
-    int32_t mode = Para(kModePara)->defaultValue;
-    GetPara(kModePara, &mode);
     const bool autoMode = mode == kFocusAuto;
+    // A device in Auto focuses by itself: its position is followed.
+    if (IsEngine() && autoMode) afRunning_ = true;
     EnableFocusControls(!autoMode);
     (autoMode ? auto_ : manual_)->SetValue(true);
     EnableItems({kAfConjugate, kAfAuto, kAfManual}, true);
-    int32_t value = focus->defaultValue;
-    GetPara(kFocusPara, &value);
+    if (!valueRead) {
+        Layout();
+        return;
+    }
     slider_->SetValue(ranges_.maximum - value);
     ShowFocusPosition(value);
     Layout();

@@ -1,6 +1,9 @@
 // AutofocusGroup.h - the autofocus group of the camera pane for a network camera with a focus distance
-// scale: the focus motor on a slider, step buttons, typed distance and step, and the autofocus mode.
+// scale or a capture-engine device with autofocus: the focus motor on a slider, step buttons, typed
+// distance and step, and the autofocus mode.
 #pragma once
+
+#include <wx/timer.h>
 
 #include <cstdint>
 
@@ -45,8 +48,14 @@ class CCameraAfDlg : public CCameraBaseDlg {
 
   private:
     bool Applies() const;
-    bool FocusAvailable() const { return Applies() && ParaSupported(kFocusPara); }
+    bool IsEngine() const;
+    bool FocusAvailable() const { return Applies() && (IsEngine() || ParaSupported(kFocusPara)); }
     void SendMode(int32_t mode);
+    void SendFocus(int32_t value);
+    // A capture-engine device's ranges, mode and position; false when its position cannot be read.
+    bool ReadEngine(int32_t* mode, int32_t* value);
+    // While the device focuses by itself, the slider follows its position.
+    void PollEngine();
     void EnableFocusControls(bool enable);
     int FocusOfSlider() const;
     void ApplyFocusPosition(int position);
@@ -61,6 +70,7 @@ class CCameraAfDlg : public CCameraBaseDlg {
 
     bool afRunning_ = false;
     FocusRanges ranges_;
+    wxTimer poll_;
     wxRadioButton *auto_, *manual_;
     wxButton *once_, *conjugate_;
     wxSlider* slider_;

@@ -1,5 +1,6 @@
 // LensGroup.cpp - the lens group: polling the lens twice a second, its focus and aperture sliders and
-// step buttons, the lens AF modes with the working-distance limits, and the stored limits.
+// step buttons, the lens AF modes with the working-distance limits, and the stored limits; a driver
+// camera's lens through its lens calls, the others' through their lens properties or parameters.
 #include "camera/optics/LensGroup.h"
 
 #include <wx/button.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "camera/optics/FocusButtons.h"
+#include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -25,8 +27,9 @@ constexpr uint32_t kDefaultFocusStep = 5;
 LensNameLookup lensNames = nullptr;
 uint32_t lensFocusStep = kDefaultFocusStep;
 
-// Capture-engine devices whose family word carries the lens bit; network cameras with the lens flag.
-constexpr uint32_t kEngineLensBit = 0x200;
+// Capture-engine devices and driver cameras whose family word carries the lens bit; network cameras with
+// the lens flag.
+constexpr uint32_t kFamilyLensBit = 0x200;
 constexpr uint32_t kNetLensFlag = 0x10000;
 
 // The lens parameters of a network camera the group writes or polls besides the record.
@@ -46,6 +49,11 @@ constexpr int kFocusRepeatMilliseconds = 250;
 constexpr int kApertureRepeatMilliseconds = 1000;
 constexpr int kFocusTickFrequency = 200;
 constexpr const char* kSection = "CameraAf";
+// The live video's size or binning changed: a driver camera's lens goes back to manual mode.
+constexpr uint32_t kLiveSizeChanged = 0x1000;
+constexpr uint32_t kLiveWindowClosing = 0x40;
+// The driver's autofocus state: the mode in force, the last search's result, the aperture table built.
+constexpr size_t kDriverAfStateWords = 3;
 
 // A stored limit is restored only when it is a whole decimal number.
 bool IsWholeNumber(const std::string& text) {
@@ -229,7 +237,8 @@ void CCameraEflDlg::InitControls() {
 }
 
 bool CCameraEflDlg::Applies() const {
-    if (State().kind == CameraEngine) return State().captureHandle && (State().family & kEngineLensBit);
+    if (State().kind == CameraEngine) return State().captureHandle && (State().family & kFamilyLensBit);
+    if (State().kind == CameraDriver) return State().camera && (State().family & kFamilyLensBit);
     return IsNetwork() && (State().netInfo.flags & kNetLensFlag);
 }
 
@@ -248,12 +257,26 @@ void CCameraEflDlg::Write(uint32_t engineProperty, uint32_t netPara, int32_t val
         PutPara(netPara, value);
 }
 
+bool CCameraEflDlg::ReadModeInForce(int32_t* state) const {
+    if (ICam* camera = DriverCamera()) {
+        int32_t words[kDriverAfStateWords] = {};
+        if (camera->get_AFState(words) < 0) return false;
+        *state = words[0];
+        return true;
+    }
+    return Read(kHisLensMode, kNetLensModePara, state);
+}
+
 bool CCameraEflDlg::ReadState(int32_t* state) const {
-    return Read(kHisLensMode, kNetLensModePara, state) &&
+    return ReadModeInForce(state) &&
            (*state == kHisLensManual || *state == kHisLensOnce || *state == kHisLensAuto);
 }
 
 bool CCameraEflDlg::ReadLens(LensRecord* record) const {
+    if (ICam* camera = DriverCamera()) {
+        uint8_t bytes[kDriverLensRecordBytes] = {};
+        return camera->get_LensInfo(bytes) >= 0 && ReadDriverLensRecord(bytes, record);
+    }
     const LensRead read = [this](uint32_t code, int32_t* value) {
         return State().kind == CameraEngine ? Read(code, 0, value) : Read(0, code, value);
     };
@@ -262,10 +285,16 @@ bool CCameraEflDlg::ReadLens(LensRecord* record) const {
 }
 
 void CCameraEflDlg::SetLensMode(int32_t mode) {
+    long nearValue = 0, farValue = 0;
+    near_->GetValue().ToLong(&nearValue);
+    far_->GetValue().ToLong(&farValue);
+    if (ICam* camera = DriverCamera()) {
+        camera->put_AFMode(uint32_t(mode), fixedDistance_->GetValue() ? 1 : 0, uint32_t(nearValue),
+                           uint32_t(farValue));
+        ShowModeControls(mode);
+        return;
+    }
     if (mode == kHisLensOnce || mode == kHisLensAuto) {
-        long nearValue = 0, farValue = 0;
-        near_->GetValue().ToLong(&nearValue);
-        far_->GetValue().ToLong(&farValue);
         Write(kHisLensNear, kNetLensNearPara, static_cast<int32_t>(nearValue));
         Write(kHisLensFar, kNetLensFarPara, static_cast<int32_t>(farValue));
         Write(kHisLensFixedDistance, kNetLensFixedPara, fixedDistance_->GetValue() ? 1 : 0);
@@ -286,6 +315,7 @@ void CCameraEflDlg::EnableModeControls(bool enable) {
 }
 
 void CCameraEflDlg::ShowModeControls(int32_t mode) {
+    modeShown_ = mode;
     switch (mode) {
         // A radio group keeps one choice selected: during calibration and a one-shot run both are
         // disabled instead of cleared.
@@ -317,19 +347,26 @@ void CCameraEflDlg::ShowModeControls(int32_t mode) {
 
 void CCameraEflDlg::OnOnce() {
     int32_t state = 0;
-    if (Read(kHisLensMode, kNetLensModePara, &state) && state == kHisLensOnce)
+    if (ReadModeInForce(&state) && state == kHisLensOnce)
         SetLensMode(kHisLensManual);
     else
         SetLensMode(kHisLensOnce);
 }
 
 void CCameraEflDlg::SendFocus(int position) {
-    Write(kHisLensFocus, kNetLensFocusPara, position);
+    if (ICam* camera = DriverCamera())
+        camera->put_AFFMPos(position);
+    else
+        Write(kHisLensFocus, kNetLensFocusPara, position);
 }
 
 void CCameraEflDlg::SendAperture(int index) {
-    // The camera takes the F-number index itself: the smallest plus the slider's.
-    Write(kHisLensAperture, kNetLensAperturePara, shown_.smallest + index);
+    // The driver takes the place in its own F-number list; other cameras the F-number index itself: the
+    // smallest plus the slider's.
+    if (ICam* camera = DriverCamera())
+        camera->put_AFAperture(index);
+    else
+        Write(kHisLensAperture, kNetLensAperturePara, shown_.smallest + index);
 }
 
 void CCameraEflDlg::StepFocus(int direction) {
@@ -401,12 +438,13 @@ void CCameraEflDlg::ShowFirstPoll(int32_t state) {
 }
 
 void CCameraEflDlg::ShowLaterPoll(int32_t state) {
-    if (state == kHisLensManual && !manual_->GetValue()) ShowModeControls(kHisLensManual);
+    // The radios cannot show "none", so the mode last shown tells whether a search or calibration ended.
+    if (state == kHisLensManual && modeShown_ != kHisLensManual) ShowModeControls(kHisLensManual);
     const bool following = state == kHisLensOnce || state == kHisLensAuto;
     if (read_.focal != shown_.focal) focal_->ChangeValue(wxString::Format("%umm", read_.focal));
     const LensRecord before = shown_;
     shown_ = read_;
-    if (read_.smallest != before.smallest || read_.largest != before.largest)
+    if (read_.fNumbers != before.fNumbers)
         ShowApertureList(read_);
     else if (read_.current != before.current && (apertureSettled_ || following))
         ShowApertureIndex(read_.current);
@@ -438,11 +476,17 @@ void CCameraEflDlg::UpdateControls() {
     focusSettled_ = apertureSettled_ = true;
     read_ = shown_ = LensRecord{};
     lensShown_ = false;
+    // A driver camera's lens is woken and calibrated; the polls show it once it is in manual mode.
+    if (ICam* camera = DriverCamera()) camera->put_AFMode(kHisLensCalibrate, 0, 0, 0);
 }
 
 void CCameraEflDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
-    constexpr uint32_t kLiveWindowClosing = 0x40;
-    if (!Applies() || !(bits & kLiveWindowClosing) || !Store()) return;
+    if (!Applies()) return;
+    if ((bits & kLiveSizeChanged) && DriverCamera()) {
+        manual_->SetValue(true);
+        if (lensShown_) SetLensMode(kHisLensManual);
+    }
+    if (!(bits & kLiveWindowClosing) || !Store()) return;
     Store()->WriteString(kSection, "Near", near_->GetValue().ToStdString());
     Store()->WriteString(kSection, "Far", far_->GetValue().ToStdString());
     WriteProfileInt(kSection, "WD", fixedDistance_->GetValue() ? 1 : 0);

@@ -1,6 +1,7 @@
-// LensGroup.h - the lens group of the camera pane for an interchangeable electronic lens: its name, focal
-// length and focus type, the focus position and the aperture on sliders, the lens AF mode and the
-// working-distance limits, followed by polling the lens.
+// LensGroup.h - the lens group of the camera pane for an interchangeable electronic lens on a driver
+// camera, a capture-engine device or a network camera: its name, focal length and focus type, the focus
+// position and the aperture on sliders, the lens AF mode and the working-distance limits, followed by
+// polling the lens.
 #pragma once
 
 #include <wx/timer.h>
@@ -63,6 +64,8 @@ class CCameraEflDlg : public CCameraBaseDlg {
     bool Applies() const;
     bool Read(uint32_t engineProperty, uint32_t netPara, int32_t* value) const;
     void Write(uint32_t engineProperty, uint32_t netPara, int32_t value) const;
+    // The lens AF mode in force, whatever it is; ReadState takes only Manual, Once and Auto.
+    bool ReadModeInForce(int32_t* state) const;
     bool ReadState(int32_t* state) const;
     bool ReadLens(LensRecord* record) const;
     void SetLensMode(int32_t mode);
@@ -82,6 +85,7 @@ class CCameraEflDlg : public CCameraBaseDlg {
     void OnOnce();
 
     bool lensShown_ = false;
+    int32_t modeShown_ = -1;
     bool focusSettled_ = true, apertureSettled_ = true;
     LensRecord read_, shown_;
     wxString onceCaption_;

@@ -1,6 +1,8 @@
 // LensRecord.cpp - composing the lens record from the lens properties of a capture-engine device or the
-// lens parameters of a network camera.
+// lens parameters of a network camera, and reading a driver camera's lens record.
 #include "camera/optics/LensRecord.h"
+
+#include <cstring>
 
 #include "platform/framehub/FramehubEngine.h"
 
@@ -51,8 +53,32 @@ bool SetApertures(int smallest, int largest, int current, LensRecord* record) {
     if (smallest >= kFNumberCount || largest >= kFNumberCount || smallest >= largest) return false;
     record->smallest = smallest;
     record->largest = largest;
+    record->fNumbers.assign(kFNumberTexts + smallest, kFNumberTexts + largest);
     record->current = current >= smallest && current <= largest ? current - smallest : 0;
     return true;
+}
+
+// Byte offsets of the driver's lens record.
+enum DriverLensOffset : size_t {
+    kDriverLensId = 0,
+    kDriverLensManualMark = 3,
+    kDriverLensFocal = 6,
+    kDriverLensFocusMaximum = 10,
+    kDriverLensFocusPosition = 12,
+    kDriverLensFocusMinimum = 14,
+    kDriverLensApertureIndex = 23,
+    kDriverLensApertureCount = 28,
+    kDriverLensApertureTexts = 32,
+    kDriverLensName = 40,
+};
+// The mark of a lens whose focus is set by hand.
+constexpr int8_t kManualFocusMark = -128;
+
+template <class T>
+T FieldAt(const uint8_t (&bytes)[kDriverLensRecordBytes], size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
 }
 
 }  // namespace
@@ -75,4 +101,25 @@ bool ComposeNetworkLensRecord(const LensRead& read, LensNameLookup names, LensRe
         !read(kNetLensApertures, &apertures))
         return false;
     return SetApertures(ByteOf(apertures, 1), ByteOf(apertures, 0), ByteOf(apertures, 2), record);
+}
+
+bool ReadDriverLensRecord(const uint8_t (&bytes)[kDriverLensRecordBytes], LensRecord* record) {
+    const auto count = FieldAt<int32_t>(bytes, kDriverLensApertureCount);
+    const auto texts = FieldAt<const char* const*>(bytes, kDriverLensApertureTexts);
+    if (count < 1 || count > kFNumberCount || !texts) return false;
+    record->id = FieldAt<uint16_t>(bytes, kDriverLensId);
+    record->manualFocus = FieldAt<int8_t>(bytes, kDriverLensManualMark) == kManualFocusMark;
+    record->focal = FieldAt<uint16_t>(bytes, kDriverLensFocal);
+    record->focusMaximum = FieldAt<int16_t>(bytes, kDriverLensFocusMaximum);
+    record->focusPosition = FieldAt<int16_t>(bytes, kDriverLensFocusPosition);
+    record->focusMinimum = FieldAt<int16_t>(bytes, kDriverLensFocusMinimum);
+    record->smallest = record->largest = 0;
+    record->fNumbers.clear();
+    for (int32_t i = 0; i < count; ++i)
+        record->fNumbers.emplace_back(texts[i] ? texts[i] : "");
+    const int index = FieldAt<uint8_t>(bytes, kDriverLensApertureIndex);
+    record->current = index < count ? index : 0;
+    const auto name = FieldAt<const char*>(bytes, kDriverLensName);
+    record->name = name ? name : "";
+    return true;
 }

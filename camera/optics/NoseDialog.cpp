@@ -19,6 +19,7 @@
 #include "camera/CameraPane.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/optics/SerialPorts.h"
+#include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/objects/MeasureSettings.h"
 #include "platform/lingo/Lingo.h"
@@ -165,6 +166,7 @@ CNoseDlg::CNoseDlg(wxWindow* parent, const std::string& maker, NoseApplyHooks ho
     countRow->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
     countRow->AddStretchSpacer();
     countRow->Add(new wxButton(this, kNoseRename, "Rename..."), 0, wxALIGN_CENTER_VERTICAL);
+    countRow->Add(new wxButton(this, kNoseCalibrate, "Calibrate..."), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     grid->Add(countRow, 1, wxEXPAND);
     column->Add(grid, 0, wxEXPAND | wxALL, 8);
     list_ = new wxListCtrl(this, kNosePositionList, wxDefaultPosition, FromDIP(wxSize(360, 200)),
@@ -212,6 +214,7 @@ CNoseDlg::CNoseDlg(wxWindow* parent, const std::string& maker, NoseApplyHooks ho
     list_->AppendColumn(NoseLingo("ids_res"), wxLIST_FORMAT_CENTER, width);
 
     FindWindow(kNoseRename)->Disable();
+    FindWindow(kNoseCalibrate)->Disable();
     initialised_ = true;
     OnCountChanged();
     count_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnCountChanged(); });
@@ -221,10 +224,12 @@ CNoseDlg::CNoseDlg(wxWindow* parent, const std::string& maker, NoseApplyHooks ho
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnRename(); }, kNoseRename);
     Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalibrate(); }, kNoseCalibrate);
+    Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Dismiss(); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Dismiss(); });
     CentreOnParent();
 }
 
@@ -264,7 +269,34 @@ void CNoseDlg::OnCountChanged() {
 }
 
 void CNoseDlg::UpdateRename() {
-    FindWindow(kNoseRename)->Enable(list_->GetSelectedItemCount() == 1);
+    const bool one = list_->GetSelectedItemCount() == 1;
+    FindWindow(kNoseRename)->Enable(one);
+    FindWindow(kNoseCalibrate)->Enable(one && NoseLiveFrameExists());
+}
+
+void CNoseDlg::Dismiss() {
+    alive_.reset();
+    if (OpenDialog() == this) OpenDialog() = nullptr;
+    Destroy();
+    if (hooks_.pane) hooks_.pane->UpdateNoseCalibrateButton();
+}
+
+void CNoseDlg::OnCalibrate() {
+    if (list_->GetSelectedItemCount() != 1) return;
+    const int row = int(list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+    if (row < 0 || row >= int(working_.positions.size())) return;
+    const std::weak_ptr<int> alive = alive_;
+    const CalibrationPosition position{working_.positions[size_t(row)].name,
+                                       [this, alive, row](double resolution, const std::u16string& unit) {
+                                           if (alive.expired() || row >= int(working_.positions.size()))
+                                               return;
+                                           working_.positions[size_t(row)].resolution = resolution;
+                                           working_.positions[size_t(row)].unit = Utf16ToUtf8(unit);
+                                           list_->SetItem(row, 1,
+                                                          wxString::FromUTF8(FormatNosePositionValue(
+                                                              working_, row, GetMeasureSettings().decimals)));
+                                       }};
+    OpenNoseCalibration(position);
 }
 
 void CNoseDlg::OnRename() {
@@ -285,7 +317,9 @@ void CNoseDlg::OnOk() {
     NoseConfig edited = std::move(working_);
     NoseApplyHooks hooks = hooks_;
     wxWindow* parent = GetParent();
-    Destroy();
+    Dismiss();
     if (!ApplyNoseConfig(std::move(edited), hooks))
         NoseMessage(parent, NoseLingo("ids_nosesavefailed"), wxICON_WARNING);
+    // A rebuilt pane has a new nosepiece group, which looks at the dialog once more.
+    if (hooks.pane) hooks.pane->UpdateNoseCalibrateButton();
 }

@@ -4,6 +4,7 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "camera/NoseConfig.h"
@@ -21,6 +22,7 @@ enum NoseDialogId : int {
     kNoseCountEdit = 1039,
     kNoseCountSpin = 1149,
     kNoseRename = 1092,
+    kNoseCalibrate = 1101,
     kNosePositionList = 1136,
 };
 
@@ -52,8 +54,12 @@ class CNoseDlg : public wxDialog {
   private:
     void OnCountChanged();
     void OnRename();
+    void OnCalibrate();
     void OnOk();
+    // Rename... and Calibrate... follow the list's selection.
     void UpdateRename();
+    // The dialog goes: it is no longer the open one, and the nosepiece group's Calibrate... may be used.
+    void Dismiss();
 
     NoseConfig working_;
     NoseApplyHooks hooks_;
@@ -64,4 +70,6 @@ class CNoseDlg : public wxDialog {
     wxTextCtrl* count_;
     wxListCtrl* list_;
     std::vector<std::string> vendorKeys_;
+    // Expires with the dialog: a calibration finished after it is dropped, not written into a lost copy.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

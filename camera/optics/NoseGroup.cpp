@@ -1,4 +1,5 @@
-// NoseGroup.cpp - the nosepiece group: its buttons, opening and closing the port, and applying reports.
+// NoseGroup.cpp - the nosepiece group: its buttons, opening and closing the port, applying reports, and
+// calibrating the current objective.
 #include "camera/optics/NoseGroup.h"
 
 #include <wx/app.h>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "camera/NoseConfig.h"
+#include "camera/optics/NoseDialog.h"
 #include "camera/optics/NoseProtocol.h"
 #include "camera/optics/SlotButtonRow.h"
+#include "measure/layers/CalibrateDlg.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
 
 namespace {
 
@@ -42,6 +46,14 @@ void SetNoseGroupLink(NoseGroupLink link) {
     Link() = std::move(link);
 }
 
+bool NoseLiveFrameExists() {
+    return Link().liveFrameExists && Link().liveFrameExists();
+}
+
+void OpenNoseCalibration(const CalibrationPosition& position) {
+    if (NoseLiveFrameExists() && Link().calibrate) Link().calibrate(position);
+}
+
 CCameraNoseDlg::CCameraNoseDlg(wxWindow* parent, const CameraGroupContext& context)
     : CCameraBaseDlg(parent, context),
       link_({[token = Token()] {
@@ -65,6 +77,7 @@ CCameraNoseDlg::CCameraNoseDlg(wxWindow* parent, const CameraGroupContext& conte
     slots_ = std::make_unique<SlotButtonRow>(this, column);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxButton(this, kNoseOptions, "Options..."), 1, wxALL, 2);
+    row->Add(new wxButton(this, kNoseGroupCalibrate, "Calibrate..."), 1, wxALL, 2);
     column->Add(row, 0, wxEXPAND);
     SetSizer(column);
     for (int i = 0; i < kSlotButtonCount; ++i)
@@ -75,6 +88,11 @@ CCameraNoseDlg::CCameraNoseDlg(wxWindow* parent, const CameraGroupContext& conte
             if (Link().openOptions) Link().openOptions();
         },
         kNoseOptions);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { CalibrateCurrentPosition(); }, kNoseGroupCalibrate);
+    // Live video windows come and go without telling the pane's groups: the button looks at idle time too.
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CalibrateAllowed()); }, kNoseGroupCalibrate);
     Bind(wxEVT_TIMER, &CCameraNoseDlg::OnTimer, this);
 }
 
@@ -103,6 +121,30 @@ void CCameraNoseDlg::UpdateButtons() {
     const int count = link_.IsOpen() ? PositionCount() : 0;
     for (int i = 0; i < kSlotButtonCount; ++i)
         slots_->Button(i)->Enable(i < count);
+    FindWindow(kNoseGroupCalibrate)->Enable(CalibrateAllowed());
+}
+
+bool CCameraNoseDlg::CalibrateAllowed() const {
+    return link_.IsOpen() && NoseLiveFrameExists() && !CNoseDlg::Open();
+}
+
+void CCameraNoseDlg::CalibrateCurrentPosition() {
+    const auto& config = CurrentNoseConfig();
+    const int index = CurrentNosePosition();
+    if (!NoseLiveFrameExists() || !IsNoseConfigComplete(config) || index < 0 || index >= PositionCount())
+        return;
+    const CalibrationPosition position{config->positions[size_t(index)].name,
+                                       [index](double resolution, const std::u16string& unit) {
+                                           // The configuration may have changed while the dialog was open:
+                                           // only a position that is still there takes the result.
+                                           auto& current = CurrentNoseConfig();
+                                           if (!current || index >= int(current->positions.size())) return;
+                                           current->positions[size_t(index)].resolution = resolution;
+                                           current->positions[size_t(index)].unit = Utf16ToUtf8(unit);
+                                           SaveNoseConfig();
+                                           if (Link().positionChanged) Link().positionChanged();
+                                       }};
+    OpenNoseCalibration(position);
 }
 
 void CCameraNoseDlg::OpenPort(bool silent) {

@@ -1,5 +1,5 @@
-// NoseGroup.h - the nosepiece group of the camera pane: a button per objective and the serial link that
-// turns the nosepiece and follows its reports.
+// NoseGroup.h - the nosepiece group of the camera pane: a button per objective, the serial link that
+// turns the nosepiece and follows its reports, and calibrating the current objective.
 #pragma once
 
 #include <wx/timer.h>
@@ -12,9 +12,11 @@
 #include "camera/optics/NoseSerialLink.h"
 
 class SlotButtonRow;
+struct CalibrationPosition;
 
 enum NoseGroupId : int {
     kNoseOptions = 1065,
+    kNoseGroupCalibrate = 1758,
 };
 
 // What the group needs of the windows above the pane, set by the main frame.
@@ -23,8 +25,14 @@ struct NoseGroupLink {
     std::function<void()> positionChanged;
     // "Options...": opens the Nosepieces dialog.
     std::function<void()> openOptions;
+    // Whether a live video window is open, and opening its calibration dialog for an objective.
+    std::function<bool()> liveFrameExists;
+    std::function<void(const CalibrationPosition&)> calibrate;
 };
 void SetNoseGroupLink(NoseGroupLink link);
+bool NoseLiveFrameExists();
+// Opens the live video's calibration dialog for the objective; nothing without a live video window.
+void OpenNoseCalibration(const CalibrationPosition& position);
 
 class CCameraNoseDlg : public CCameraBaseDlg {
   public:
@@ -32,6 +40,8 @@ class CCameraNoseDlg : public CCameraBaseDlg {
     ~CCameraNoseDlg() override;
 
     void InitControls() override;
+    // A camera came or went, and with it perhaps the live video: "Calibrate..." follows.
+    void UpdateControls() override { UpdateButtons(); }
 
     // Opens the configured port; a failure is told unless silent.
     void OpenPort(bool silent);
@@ -40,7 +50,8 @@ class CCameraNoseDlg : public CCameraBaseDlg {
     // Turns a motorised nosepiece to a position (0..8).
     void MoveToPosition(int index);
     void QueryPosition();
-    // Buttons labelled and laid out for the current configuration, enabled while the port is open.
+    // Buttons labelled and laid out for the current configuration, enabled while the port is open;
+    // "Calibrate..." also needs a live video window and no Nosepieces dialog open.
     void UpdateSlotLabels();
     void UpdateButtons();
     // A device arrived: after a short wait the closed port is reopened silently.
@@ -51,6 +62,9 @@ class CCameraNoseDlg : public CCameraBaseDlg {
     const SlotButtonRow& Slots() const { return *slots_; }
 
   private:
+    // The live video's calibration dialog for the current objective of the current configuration.
+    void CalibrateCurrentPosition();
+    bool CalibrateAllowed() const;
     void OnSerialData();
     void OnSerialError(int error);
     void SetCurrentPosition(int index);

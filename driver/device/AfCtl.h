@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -43,6 +44,11 @@ struct LensInfo {
     const char* const* apertureLabels;
     const char* lensName;
 };
+// Callers read the record by these byte places.
+static_assert(sizeof(LensInfo) == 48 && offsetof(LensInfo, focalCur) == 6 &&
+              offsetof(LensInfo, motorMax) == 10 && offsetof(LensInfo, apertureIndex) == 23 &&
+              offsetof(LensInfo, apertureCount) == 28 && offsetof(LensInfo, apertureLabels) == 32 &&
+              offsetof(LensInfo, lensName) == 40);
 
 class AfCtl {
   public:

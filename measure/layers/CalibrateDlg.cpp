@@ -1,5 +1,5 @@
 // The calibration dialog: a line's pixel length and its real length give pixels per metre, stored as
-// a new magnification and applied to the image.
+// a new magnification or as a nosepiece objective's calibration, and applied to the image.
 #include "measure/layers/CalibrateDlg.h"
 
 #include <wx/button.h>
@@ -45,8 +45,11 @@ bool CalibrateParse(const wxString& raw, double& value) {
 
 }  // namespace
 
-CCalibrateDlg::CCalibrateDlg(wxWindow* parent, CalibrationHost& host)
-    : wxDialog(parent, wxID_ANY, CalibrateText("ids_calibrate")), host_(&host) {
+CCalibrateDlg::CCalibrateDlg(wxWindow* parent, CalibrationHost& host,
+                             std::optional<CalibrationPosition> position)
+    : wxDialog(parent, wxID_ANY, CalibrateText("ids_calibrate")),
+      host_(&host),
+      position_(std::move(position)) {
     endPointStyle_ = std::clamp(host_->ReadCalibrationSetting("EndPoint", kCalibrationEndNormal), 0, 1);
     auto* grid = new wxFlexGridSizer(2, 6, 6);
     grid->AddGrowableCol(1);
@@ -55,8 +58,14 @@ CCalibrateDlg::CCalibrateDlg(wxWindow* parent, CalibrationHost& host)
     };
     label(CalibrateText("ids_beilv"));
     magnification = new wxComboBox(this, 1147, wxString());
-    for (const char* preset : kMagnificationPresets)
-        magnification->Append(preset);
+    if (position_) {
+        magnification->Append(wxString::FromUTF8(position_->name));
+        magnification->SetSelection(0);
+        magnification->Disable();
+    } else {
+        for (const char* preset : kMagnificationPresets)
+            magnification->Append(preset);
+    }
     grid->Add(magnification, 1, wxEXPAND);
     label("Actual Length");
     length = new wxTextCtrl(this, 1041, wxString());
@@ -198,6 +207,14 @@ bool CCalibrateDlg::Accept() {
         host_->KeepCalibrationDialog(false);
         return false;
     };
+    if (position_) {
+        std::u16string unitText;
+        lastResult_ = Evaluate(&unitText, true);
+        if (lastResult_ <= 0) return false;
+        if (position_->store) position_->store(lastResult_, unitText);
+        if (host_->CalibratesImage()) host_->ApplyCalibration(lastResult_);
+        return true;
+    }
     const std::string name = GetMagnificationName(*magnification);
     const std::u16string wide = Utf8ToUtf16(name);
     if (wide.empty() || wide.size() > 31) return error(CalibrateText("ids_calibratedlgmagnification"));

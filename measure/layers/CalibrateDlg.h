@@ -3,6 +3,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 class wxButton;
@@ -27,13 +29,20 @@ class CalibrationHost {
     virtual void WriteCalibrationSetting(const char* name, int value) = 0;
 };
 
+// One objective of a nosepiece that the dialog calibrates in place of adding a magnification entry.
+struct CalibrationPosition {
+    std::string name;  // shown fixed in the magnification box
+    // OK's resolution in pixels per metre and the chosen unit's abbreviation, for the position to keep.
+    std::function<void(double pixelsPerMetre, const std::u16string& unit)> store;
+};
+
 // End marks of the calibration line ("EndPoint" of section "Settings").
 constexpr int kCalibrationEndNormal = 0;
 constexpr int kCalibrationEndHStyle = 1;
 
 class CCalibrateDlg : public wxDialog {
   public:
-    CCalibrateDlg(wxWindow* parent, CalibrationHost& host);
+    CCalibrateDlg(wxWindow* parent, CalibrationHost& host, std::optional<CalibrationPosition> position = {});
     ~CCalibrateDlg() override;
 
     // The line's end points in image pixels; shows its length and evaluates again.
@@ -68,6 +77,7 @@ class CCalibrateDlg : public wxDialog {
     void CloseDialog();
 
     CalibrationHost* host_;
+    std::optional<CalibrationPosition> position_;
     double line_[4] = {};
     double pixelLength_ = 0;
     double lastResult_ = -1;

@@ -50,6 +50,18 @@ constexpr int32_t kSimLensApertures = kSimLensLargestAperture * 256 + kSimLensSm
 constexpr int32_t kSimLensFocusMaximum = 1000;
 constexpr int32_t kSimLensDistanceLimit = 9999;
 
+// The focus motor of the his devices from version 40 spans 0 to 2 mm over 0 to 1000 steps; Auto and Once
+// find the sharp position at once, and Once is then over.
+constexpr int32_t kSimFocusMaximum = 1000;
+constexpr int32_t kSimFocusDistanceMaximum = 2000;
+constexpr int32_t kSimFocusSharp = 620;
+enum SimFocusMode : int32_t {
+    kSimFocusManual = 0,
+    kSimFocusAuto = 1,
+    kSimFocusOnce = 2,
+    kSimFocusConjugate = 3
+};
+
 // Packs a his device's red (low byte) and blue (next byte) gains.
 int32_t PackRedBlue(int32_t red, int32_t blue) {
     return blue * 256 + red;
@@ -111,6 +123,9 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         if (hisVersion_ >= 40) {
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
             Define(35, 0, 2 * 256 + 3, 0);
+            Define(kHisFocus, 0, kSimFocusMaximum, kSimFocusMaximum / 2);
+            Define(kHisFocusMode, kSimFocusManual, kSimFocusConjugate, kSimFocusManual);
+            Define(kHisFocusDistance, 0, kSimFocusDistanceMaximum, 0);
         }
         if (hisVersion_ >= kHisLensVersion) DefineLens();
         if (hisVersion_ < 10) {
@@ -224,6 +239,11 @@ int32_t EngineDevice::Put(int32_t property, int32_t value) {
     // The lens calibrates at once and is back under manual focus.
     if (family_ == kEngineHis && property == kHisLensMode && value == kHisLensCalibrate)
         it->second.value = kHisLensManual;
+    if (family_ == kEngineHis && property == kHisFocusMode &&
+        (value == kSimFocusAuto || value == kSimFocusOnce)) {
+        table_.at(kHisFocus).value = kSimFocusSharp;
+        if (value == kSimFocusOnce) it->second.value = kSimFocusManual;
+    }
     if ((family_ == kEngineSam && property == 13) || (family_ == kEngineFbs && property == 8) ||
         (family_ == kEngineHis && property == 16))
         wbOnceDone_ = false;

@@ -26,6 +26,11 @@ int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* min
 // and the high levels hold blue, green, red and luminance, a byte each from the lowest.
 enum SamLevelProperty : int32_t { kSamAutoLevel = 25, kSamLevelLow = 26, kSamLevelHigh = 27 };
 
+// The focus motor of a his device whose family word carries the autofocus bit: its position (range with
+// default), its AF mode (0 manual, 1 auto, 2 once, 3 conjugate calibration) and the focus distance range
+// in micrometres.
+enum HisFocusProperty : int32_t { kHisFocus = 33, kHisFocusMode = 34, kHisFocusDistance = 37 };
+
 // The lens of a his device whose family word carries the lens bit: the lens AF mode written (0 calibrate,
 // 1 manual, 2 once, 3 auto) and the state read (1 manual, 2 a one-shot run going on, 3 auto); the focal
 // length in millimetres; the F-number indexes (low byte the smallest, next byte the largest) and the

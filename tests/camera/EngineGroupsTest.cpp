@@ -24,6 +24,7 @@
 #include "camera/engine/EngineWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/optics/AutofocusGroup.h"
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -594,4 +595,43 @@ TEST_F(EngineGroupsTest, FbsColourSlidersAndDefaults) {
         EXPECT_EQ(value, expected) << property;
     }
     EXPECT_EQ(Item<wxStaticText>(group, kGammaValue)->GetLabel(), "32");
+}
+
+// A his device with autofocus gets the autofocus group on its focus motor: the largest step on top, "+"
+// one step up; in Auto the group follows the device's own focusing once a second, Once hands it the
+// focus for one run, and Manual takes it back.
+TEST_F(EngineGroupsTest, HisAutofocusGroupDrivesAndFollowsTheFocusMotor) {
+    Attach(u"engine:his40", 2);
+    auto* group = ShowPaneGroup<CCameraAfDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* slider = Item<wxSlider>(group, kAfSlider);
+    EXPECT_EQ(slider->GetMin(), 0);
+    EXPECT_EQ(slider->GetMax(), 1000);
+    EXPECT_EQ(slider->GetValue(), 500);
+    EXPECT_EQ(group->FindWindow(kAfStep)->GetLabel(), "500");
+    EXPECT_EQ(group->FindWindow(kAfDistance)->GetLabel(), "1.00mm");
+    EXPECT_EQ(group->FindWindow(kAfDistanceMaximum)->GetLabel(), "2.00mm");
+    EXPECT_TRUE(Item<wxRadioButton>(group, kAfManual)->GetValue());
+
+    ClickControl(group->FindWindow(kAfStepUp));
+    EXPECT_TRUE(WaitFor([&] { return His(kHisFocus) == 501; }));
+    EXPECT_EQ(slider->GetValue(), 499);
+
+    ClickControl(group->FindWindow(kAfAuto));
+    EXPECT_TRUE(WaitFor([&] { return His(kHisFocusMode) == 1; }));
+    EXPECT_FALSE(group->FindWindow(kAfStepUp)->IsEnabled());
+    // The device finds its sharp step, 620; the poll brings the slider there.
+    EXPECT_TRUE(WaitFor([&] { return group->FindWindow(kAfStep)->GetLabel() == "620"; }));
+    EXPECT_EQ(slider->GetValue(), 380);
+    EXPECT_EQ(group->FindWindow(kAfDistance)->GetLabel(), "1.24mm");
+
+    ClickControl(group->FindWindow(kAfManual));
+    EXPECT_TRUE(WaitFor([&] { return His(kHisFocusMode) == 0; }));
+    EXPECT_TRUE(group->FindWindow(kAfStepUp)->IsEnabled());
+    ClickControl(group->FindWindow(kAfStepDown));
+    EXPECT_TRUE(WaitFor([&] { return His(kHisFocus) == 619; }));
+    EXPECT_EQ(group->FindWindow(kAfStep)->GetLabel(), "619");
+    ClickControl(group->FindWindow(kAfOnce));
+    EXPECT_TRUE(WaitFor([&] { return group->FindWindow(kAfStep)->GetLabel() == "620"; }));
+    EXPECT_TRUE(group->IsAfRunning());
 }

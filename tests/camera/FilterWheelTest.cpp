@@ -125,6 +125,30 @@ TEST_F(FilterWheelTest, DefineSetsTheSlotCountAndNames) {
     EXPECT_TRUE(shownErrors.empty());
 }
 
+// Nothing but the group's own once-a-second poll follows the wheel: a press on slot 5 is shown moving, then
+// idle on slot 5, marked; unplugged, the poll finds it gone, closes it and greys its buttons.
+TEST_F(FilterWheelTest, TheGroupsPollFollowsTheWheel) {
+    OpenCamera(RegisterNoTriggerZg410());
+    const sim::SimCamera wheelDevice = sim::PlugSimCamera(*backend_, kSimWheel);
+    ShowPane();
+    CCameraFwDlg* wheel = Wheel();
+    ASSERT_TRUE(wheel && wheel->IsWheelOpen());
+    ScrollGroupIntoView(wheel);
+    ASSERT_TRUE(GuiWaitFor([&] { return Status(wheel) == StatusOf("ids_idle"); }, kGuiLongWaitMilliseconds));
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(4)));
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return Status(wheel) == StatusOf("ids_motion"); }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return wheel->Slots().Marked() == 4 && Status(wheel) == StatusOf("ids_idle"); },
+                   kGuiLongWaitMilliseconds));
+    ASSERT_EQ(backend_->setEnabled(wheelDevice.device->info().busPath, false), 0u);
+    EXPECT_TRUE(GuiWaitFor([&] { return !wheel->IsWheelOpen(); }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(Status(wheel), StatusOf("ids_error"));
+    EXPECT_FALSE(wheel->Slots().Button(0)->IsEnabled());
+    EXPECT_FALSE(wheel->FindWindow(kWheelDefine)->IsEnabled());
+    EXPECT_TRUE(shownErrors.empty());
+}
+
 // With no wheel listed the pane has no wheel group.
 TEST_F(FilterWheelTest, NoWheelNoGroup) {
     OpenCamera(RegisterNoTriggerZg410());

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -167,10 +168,14 @@ TEST_F(LensGroupTest, ModesSendTheWorkingDistanceAndOnceTurnsIntoStop) {
     EXPECT_EQ(Label(kLensOnce), "Once");
     EXPECT_TRUE(Item<wxRadioButton>(kLensManual)->GetValue());
 
-    // Calibrate starts the display afresh; the lens answers again on the next poll.
+    // Calibrate starts the display afresh; the lens answers again on the next poll, whose first view
+    // writes the lens name again (the simulated lens is calibrated at once, so the group may show it
+    // again before this test looks).
+    Item<wxTextCtrl>(kLensName)->ChangeValue(wxString());
     Click(kLensCalibrate);
-    ASSERT_TRUE(GuiWaitFor([&] { return !group_->LensShown(); }));
-    ASSERT_TRUE(GuiWaitFor([&] { return group_->LensShown(); }, kGuiLongWaitMilliseconds));
+    ASSERT_TRUE(GuiWaitFor(
+        [&] { return group_->LensShown() && Item<wxTextCtrl>(kLensName)->GetValue() == "Test lens 50"; },
+        kGuiLongWaitMilliseconds));
 
     // The limits are kept when the live window closes and restored by the next group.
     pane_->SetRunMode(false, 0x40);
@@ -236,4 +241,50 @@ TEST(LensRecordTest, FNumberRangesOutsideTheTableOrReversedMakeTheRecordInvalid)
     EXPECT_EQ(lens.current, 1);
     EXPECT_STREQ(lens.FNumberText(0), "1.8");
     EXPECT_TRUE(lens.name.empty());
+}
+
+// A driver's lens record is read by its byte places; a lens without an aperture table, or a count past the
+// F-number table, gives no record.
+TEST(LensRecordTest, DriverRecordsWithoutAnApertureTableAreRefused) {
+    static const char* const kLabels[] = {"2.5", "2.8", "3.2"};
+    static const char kName[] = "Mount lens";
+    struct Case {
+        int32_t count;
+        const char* const* labels;
+        bool valid;
+    };
+    const Case cases[] = {{3, kLabels, true},
+                          {0, kLabels, false},
+                          {-1, kLabels, false},
+                          {31, kLabels, false},
+                          {3, nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        uint8_t bytes[kDriverLensRecordBytes] = {};
+        const uint16_t id = 77, focal = 35;
+        const int16_t maximum = 1500, position = 620;
+        const char* name = kName;
+        std::memcpy(bytes + 0, &id, sizeof id);
+        bytes[3] = 0x80;
+        std::memcpy(bytes + 6, &focal, sizeof focal);
+        std::memcpy(bytes + 10, &maximum, sizeof maximum);
+        std::memcpy(bytes + 12, &position, sizeof position);
+        bytes[23] = 2;
+        std::memcpy(bytes + 28, &c.count, sizeof c.count);
+        std::memcpy(bytes + 32, &c.labels, sizeof c.labels);
+        std::memcpy(bytes + 40, &name, sizeof name);
+        LensRecord lens;
+        ASSERT_EQ(ReadDriverLensRecord(bytes, &lens), c.valid);
+        if (!c.valid) continue;
+        EXPECT_EQ(lens.id, 77);
+        EXPECT_TRUE(lens.manualFocus);
+        EXPECT_EQ(lens.focal, 35u);
+        EXPECT_EQ(lens.focusMaximum, 1500);
+        EXPECT_EQ(lens.focusPosition, 620);
+        EXPECT_EQ(lens.focusMinimum, 0);
+        ASSERT_EQ(lens.Steps(), 3);
+        EXPECT_STREQ(lens.FNumberText(2), "3.2");
+        EXPECT_EQ(lens.current, 2);
+        EXPECT_EQ(lens.name, "Mount lens");
+    }
 }

@@ -55,7 +55,7 @@ class NosepieceTest : public ::testing::Test {
         SetUserDataNames("Calvexa", "Vireon");
         CurrentNosePosition() = -1;
         frame_ = new wxFrame(nullptr, wxID_ANY, "nosepiece", wxPoint(40, 40), wxSize(420, 600));
-        SetNoseGroupLink({[this] { ++positionChanges_; }, {}});
+        SetNoseGroupLink({[this] { ++positionChanges_; }, {}, {}, {}});
     }
     void TearDown() override {
         // The group goes before the device, which would otherwise be reported lost.

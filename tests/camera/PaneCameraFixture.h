@@ -99,13 +99,14 @@ class PaneCameraFixture : public ::testing::Test {
         if (centreRegion) ASSERT_EQ(camera_->put_Roi(640, 300, 640, 480), 0);
     }
 
-    void ShowPane() {
+    // `family`: the family bits the live frame gives the pane for the camera (the lens bit).
+    void ShowPane(uint32_t family = 0) {
         frame_ = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(20, 20), wxSize(640, 760));
         pane_ = new CCameraPane(frame_, "", 0);
         pane_->AttachProfile(profile_, false);
         frame_->Show();
         frame_->Raise();
-        pane_->SetCamera(camera_, camera_, CameraDriver, 0, model_);
+        pane_->SetCamera(camera_, camera_, CameraDriver, family, model_);
         // The groups' own tests work on open groups; attaching a camera leaves them collapsed.
         pane_->CollapseAllGroups(false);
         frame_->Layout();

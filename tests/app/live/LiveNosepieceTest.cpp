@@ -1,8 +1,16 @@
 // LiveNosepieceTest.cpp - the nosepiece set up from Options > Nosepieces... in the main window and turned
-// from the camera pane, over a pseudo-terminal that plays a kavalo nosepiece.
+// from the camera pane, over a pseudo-terminal that plays a kavalo nosepiece; its objectives calibrated on
+// the live video from the group and from the dialog.
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+// The generic box needs the message dialog declarations first.
+#include <wx/generic/msgdlgg.h>
 
 #include <cstdlib>
 
@@ -12,6 +20,7 @@
 #include "camera/optics/NoseDialog.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/optics/SlotButtonRow.h"
+#include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/MagnificationTable.h"
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
@@ -42,6 +51,25 @@ class LiveNosepieceTest : public LiveFrameFixture {
         }
         device_.reset();
         CurrentNoseConfig().reset();
+    }
+
+    // Completes the configuration with the pty's kavalo nosepiece and "10x" current.
+    void ConfigureNosepiece() {
+        CurrentNoseConfig()->vendor = "generic";
+        CurrentNoseConfig()->port = device_->Path();
+        CurrentNoseConfig()->electric = true;
+        CurrentNosePosition() = 1;
+    }
+    // Types the line's real length into the open calibration dialog and presses OK.
+    static void CalibrateWithLength(CCalibrateDlg* dialog, const char* length) {
+        dialog->Raise();
+        GuiSettle(kGuiStepSettleRounds);
+        ClickControl(dialog->length);
+        wxUIActionSimulator keys;
+        keys.Text(length);
+        ASSERT_TRUE(
+            GuiWaitFor([&] { return dialog->length->GetValue() == length && dialog->ok->IsEnabled(); }));
+        ClickControl(dialog->ok);
     }
 
     TestFolder folder_{"live-nosepiece"};
@@ -103,6 +131,94 @@ TEST_F(LiveNosepieceTest, NosepieceSetUpInTheDialogTurnsAndBecomesTheMagnificati
     EXPECT_EQ(CurrentNosePosition(), 2);
     GuiScreenshot(frame_);
     SaveWindowShot(frame_, "nosepiece-group.png");
+}
+
+// "Calibrate..." of the group calibrates the current objective on the live video and saves it; while the
+// Nosepieces dialog is open the group's button rests, and the dialog's own "Calibrate..." calibrates a row
+// of its copy, which becomes current with OK.
+TEST_F(LiveNosepieceTest, ObjectivesAreCalibratedOnTheLiveVideo) {
+    ConfigureNosepiece();
+    OpenMainFrame();
+    CCameraNoseDlg* group = frame_->cameraPane()->NoseGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return group->IsPortOpen(); }, kGuiLongWaitMilliseconds));
+    wxWindow* groupCalibrate = group->FindWindow(kNoseGroupCalibrate);
+    EXPECT_FALSE(groupCalibrate->IsEnabled());
+    CVideoFrame* live = OpenCamera(wxString("SimNet"), 2);
+    ASSERT_NE(live, nullptr);
+    group = frame_->cameraPane()->NoseGroup();
+    ASSERT_NE(group, nullptr);
+    groupCalibrate = group->FindWindow(kNoseGroupCalibrate);
+    ASSERT_TRUE(GuiWaitFor([&] { return groupCalibrate->IsEnabled(); }, kGuiLongWaitMilliseconds));
+    const size_t magnifications = MagnificationTable().size();
+
+    // The live window may show the video below full size: the user agrees to calibrate all the same.
+    std::vector<std::string> asked;
+    DialogAnswers person([&](wxDialog* shown) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(shown)) {
+            asked.push_back(box->GetMessage().utf8_string());
+            return int(wxID_YES);
+        }
+        return int(wxID_CANCEL);
+    });
+    ASSERT_EQ(OpenPaneGroup<CCameraNoseDlg>(), group);
+    ASSERT_TRUE(ClickButtonUntilPressed(groupCalibrate));
+    CCalibrateDlg* calibration = live->View()->CalibrateDialog();
+    ASSERT_NE(calibration, nullptr) << (asked.empty() ? "" : asked[0]);
+    EXPECT_EQ(calibration->magnification->GetValue(), "10x");
+    EXPECT_FALSE(calibration->magnification->IsEnabled());
+    CalibrateWithLength(calibration, "100");
+    ASSERT_TRUE(GuiWaitFor([&] { return live->View()->CalibrateDialog() == nullptr; }));
+    const NosePosition& tenTimes = CurrentNoseConfig()->positions[1];
+    EXPECT_NE(tenTimes.resolution, kTenTimes);
+    EXPECT_GT(tenTimes.resolution, 0);
+    EXPECT_FALSE(tenTimes.unit.empty());
+    const auto saved = ParseNoseConfigFile(ReadAll(*GetUserDataPath(".jnose")));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->positions[1].resolution, tenTimes.resolution);
+    EXPECT_EQ(saved->positions[0].resolution, 0.8e6);
+    EXPECT_EQ(MagnificationTable().size(), magnifications);
+    EXPECT_EQ(CurrentNosePosition(), 1);
+    ASSERT_TRUE(ActiveNosePositionHook()());
+    EXPECT_EQ(ActiveNosePositionHook()()->resolution, tenTimes.resolution);
+
+    // With the Nosepieces dialog open the group's button rests; the dialog calibrates "4x" of its copy.
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Options", "Nosepieces..."}));
+    CNoseDlg* dialog = CNoseDlg::Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->IsShownOnScreen(); }));
+    EXPECT_FALSE(frame_->cameraPane()->NoseGroup()->FindWindow(kNoseGroupCalibrate)->IsEnabled());
+    auto* list = static_cast<wxListCtrl*>(dialog->FindWindow(kNosePositionList));
+    wxWindow* rowCalibrate = dialog->FindWindow(kNoseCalibrate);
+    EXPECT_FALSE(rowCalibrate->IsEnabled());
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+    ASSERT_TRUE(GuiWaitFor([&] { return rowCalibrate->IsEnabled(); }));
+    ASSERT_TRUE(ClickButtonUntilPressed(rowCalibrate));
+    calibration = live->View()->CalibrateDialog();
+    ASSERT_NE(calibration, nullptr);
+    EXPECT_EQ(calibration->magnification->GetValue(), "4x");
+    const wxString before = list->GetItemText(0, 1);
+    CalibrateWithLength(calibration, "400");
+    ASSERT_TRUE(GuiWaitFor([&] { return live->View()->CalibrateDialog() == nullptr; }));
+    EXPECT_NE(list->GetItemText(0, 1), before);
+    // The same line four times as long in reality: a quarter of the resolution.
+    const double fourTimes = dialog->Working().positions[0].resolution;
+    EXPECT_NEAR(4 * fourTimes, tenTimes.resolution, 1e-9 * tenTimes.resolution);
+    // Only OK makes the copy current.
+    EXPECT_EQ(CurrentNoseConfig()->positions[0].resolution, 0.8e6);
+    ClickControl(dialog->FindWindow(wxID_OK));
+    ASSERT_TRUE(GuiWaitFor([] { return CNoseDlg::Open() == nullptr; }));
+    EXPECT_EQ(CurrentNoseConfig()->positions[0].resolution, fourTimes);
+    group = frame_->cameraPane()->NoseGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return group->IsPortOpen() && group->FindWindow(kNoseGroupCalibrate)->IsEnabled(); },
+                   kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(person.messages.empty());
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

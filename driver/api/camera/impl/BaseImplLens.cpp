@@ -68,10 +68,12 @@ int32_t BaseImpl::get_LensInfo(void* out) {
 int32_t BaseImpl::get_AFState(void* out) {
     if (!autofocus) return E_NOTIMPL;
     if (!out) return E_POINTER;
-    const int32_t words[2] = {autofocus->result, autofocus->trackResult};
+    // The mode in force (1 manual, 2 a one-shot search, 3 continuous), the last search's result, then
+    // whether the aperture table is built.
+    const int32_t words[2] = {autofocus->mode, autofocus->result};
     auto* bytes = static_cast<uint8_t*>(out);
     std::memcpy(bytes, words, sizeof words);
-    bytes[sizeof words] = autofocus->Info().statusBit;
+    bytes[sizeof words] = autofocus->apertureReady ? 1 : 0;
     return S_OK;
 }
 

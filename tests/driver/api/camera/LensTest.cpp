@@ -60,9 +60,9 @@ int32_t OptionOf(ICam* h, uint32_t option) {
 }
 
 struct AfStateRecord {
+    int32_t mode;
     int32_t result;
-    int32_t track;
-    uint8_t status;
+    uint8_t apertureReady;
 };
 
 TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
@@ -95,6 +95,8 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
 
     ASSERT_EQ(h->put_AFMode(2, 0, 0, 0), S_OK);
     AfStateRecord state{};
+    ASSERT_EQ(h->get_AFState(&state), S_OK);
+    EXPECT_EQ(state.mode, 2);
     ASSERT_TRUE(WaitFor(
         [&] {
             h->get_AFState(&state);
@@ -104,6 +106,8 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
         << "result " << state.result << " mode " << OptionOf(h, ZENVOYCAM_OPTION_AFMODE) << " motor "
         << camera.device().lensMotorPosition() << " frames " << camera.device().framesStarted();
     EXPECT_EQ(state.result, 1);
+    EXPECT_EQ(state.mode, 1);
+    EXPECT_EQ(state.apertureReady, 1);
     EXPECT_EQ(OptionOf(h, ZENVOYCAM_OPTION_AFSTATE), 1);
     EXPECT_NEAR(camera.device().lensMotorPosition(), sim::SimDevice::kLensSharpAt, 10);
 
