@@ -140,7 +140,7 @@ void CMainFrame::BindCommandStateFallback() {
 
 void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
-    BindStitchHdrCommands(*this, *imageFrames_, profile_);
+    BindStitchHdrCommands(*this, *imageFrames_, profile_, state_.ruler, [this] { return cameraPane_; });
     BindImageStackingCommand(*this, *imageFrames_);
     BindColorCompositeCommand(*this, *imageFrames_, profile_, [this] { return cameraPane_; });
     BindEditDyeListCommand(*this);

@@ -1,0 +1,240 @@
+// LiveStitch.cpp - the live stitching session: the frame hook, the stitcher's reports on the window, and its
+// end.
+#include "app/stitch/LiveStitch.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/Profile.h"
+#include "app/StartupSettings.h"
+#include "app/images/ImageFrames.h"
+#include "app/live/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "platform/framehub/FramehubCapture.h"
+#include "platform/lingo/Lingo.h"
+#include "view/ScopeView.h"
+
+namespace {
+
+constexpr uint32_t kRunModeStitching = 0x400;
+constexpr int kLiveStitchCanvasFrames = 4;
+constexpr int kStitchWholeLayout = 255;
+constexpr auto kStitchInFlightPoll = std::chrono::milliseconds(1);
+
+class LiveStitchSession {
+  public:
+    ~LiveStitchSession() { Stop(false); }
+    void Stop(bool keep);
+    // The stitcher's latest report on the window (user-interface thread).
+    void ShowLatest();
+    // A stitcher error: stop keeping the panorama, then tell the user.
+    void Fail(int32_t code);
+
+    CVideoFrame* live = nullptr;
+    FramehubHandle handle = nullptr;
+    CScopeView* view = nullptr;
+    Profile* profile = nullptr;
+    std::function<CCameraPane*()> pane;
+    PixworkStitcher* stitcher = nullptr;
+    std::weak_ptr<LiveStitchSession> self;
+    std::atomic<bool> running{false};
+    std::atomic<int> framesInFlight{0};
+    // Reports coalesce: one call to the user-interface thread waits at a time and shows the latest.
+    std::atomic<bool> showPosted{false};
+    std::mutex latestLock;
+    PixworkStitchUpdate latest;
+    PixworkStitchUpdate shown;
+};
+
+std::shared_ptr<LiveStitchSession>& CurrentStitch() {
+    static std::shared_ptr<LiveStitchSession> session;
+    return session;
+}
+
+unsigned& StitchWindowsOpened() {
+    static unsigned count = 0;
+    return count;
+}
+
+std::string StitchText(const char* key) {
+    return lingo_string_utf8(key);
+}
+
+void WarnStitch(const char* key) {
+    wxMessageBox(wxString::FromUTF8(StitchText(key)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING,
+                 wxTheApp->GetTopWindow());
+}
+
+// Engine thread: every live frame. The count comes before the test, so Stop sees every call that may still
+// reach the stitcher.
+void OnStitchFrame(void* context, uint8_t* pixels, int width, int height, int bitsPerSample) {
+    auto* session = static_cast<LiveStitchSession*>(context);
+    session->framesInFlight.fetch_add(1);
+    if (session->running.load())
+        pixwork_stitch_frame(session->stitcher, pixels, width, height, bitsPerSample, 0);
+    session->framesInFlight.fetch_sub(1);
+}
+
+// Stitcher thread.
+void OnStitchUpdate(void* context, const PixworkStitchUpdate& update) {
+    auto* session = static_cast<LiveStitchSession*>(context);
+    if (!session->running.load()) return;
+    {
+        std::lock_guard guard(session->latestLock);
+        session->latest = update;
+    }
+    if (session->showPosted.exchange(true) || !wxTheApp) return;
+    std::weak_ptr<LiveStitchSession> weak = session->self;
+    wxTheApp->CallAfter([weak] {
+        if (auto alive = weak.lock()) alive->ShowLatest();
+    });
+}
+
+// Stitcher thread.
+void OnStitchStatus(void* context, int32_t code) {
+    auto* session = static_cast<LiveStitchSession*>(context);
+    if (!session->running.load() || code == kStitchExpanding || !wxTheApp) return;
+    std::weak_ptr<LiveStitchSession> weak = session->self;
+    wxTheApp->CallAfter([weak, code] {
+        if (auto alive = weak.lock()) alive->Fail(code);
+    });
+}
+
+}  // namespace
+
+void LiveStitchSession::ShowLatest() {
+    showPosted = false;
+    if (!running || !view) return;
+    {
+        std::lock_guard guard(latestLock);
+        shown = latest;
+    }
+    const int width = shown.canvasWidth, height = shown.canvasHeight;
+    const BitmapInfoHeader* header = view->Image() ? DibHeader(view->Image()) : nullptr;
+    if (header && header->biWidth == width && header->biHeight == height) {
+        if (!shown.contentChanged) return;
+        pixwork_stitch_readdata(stitcher, DibPixels(view->Image()), width, height, 0, 0, width, height);
+        view->InvalidateDisplayCache();
+        view->Refresh(false);
+        return;
+    }
+    DibBuffer canvas = AllocateDib(width, height, 24);
+    if (!canvas) return Fail(kStitchNoMemory);
+    if (pixwork_stitch_readdata(stitcher, DibPixels(canvas.get()), width, height, 0, 0, width, height) < 0)
+        return;
+    view->SetImage(std::move(canvas));
+    view->UpdateImageLayout(kStitchWholeLayout);
+    view->Refresh(false);
+}
+
+void LiveStitchSession::Fail(int32_t code) {
+    if (!running || CurrentStitch().get() != this) return;
+    StopLiveStitch(true);
+    WarnStitch(code == kStitchNoMemory || code == kStitchNoFrameMemory ? "ids_memory" : "ids_errgeneric");
+}
+
+void LiveStitchSession::Stop(bool keep) {
+    if (!running.exchange(false)) return;
+    // The hook goes first: its removal waits for a call in progress, and no later call reaches the stitcher.
+    framehub_frame_pre(handle, 0, &OnStitchFrame, this);
+    while (framesInFlight.load() > 0)
+        std::this_thread::sleep_for(kStitchInFlightPoll);
+    const bool autocrop = profile->GetInt("Stitch", "AutoCrop", 1) != 0;
+    DibBuffer result(pixwork_stitch_stop(stitcher, keep ? 1 : 0, autocrop ? 1 : 0));
+    pixwork_stitch_delete(stitcher);
+    stitcher = nullptr;
+    if (CCameraPane* cameraPane = pane ? pane() : nullptr) cameraPane->SetRunMode(false, kRunModeStitching);
+    if (!keep || !view) return;
+    if (!result) return WarnStitch("ids_memory");
+    const int dpi = profile->GetInt("Settings", "CaptureDPI", 0);
+    DibHeader(result.get())->biXPelsPerMeter = dpi;
+    DibHeader(result.get())->biYPelsPerMeter = dpi;
+    view->BeforeImageChange();
+    view->SetImage(std::move(result));
+    view->PushImageStep(StitchText("ids_open"));
+    view->UpdateImageLayout(kStitchWholeLayout);
+    view->OnImageModified(true);
+}
+
+bool LiveStitchRunning() {
+    return CurrentStitch() != nullptr;
+}
+
+CScopeView* LiveStitchView() {
+    return CurrentStitch() ? CurrentStitch()->view : nullptr;
+}
+
+PixworkStitchUpdate LiveStitchShown() {
+    return CurrentStitch() ? CurrentStitch()->shown : PixworkStitchUpdate{};
+}
+
+bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings& settings, Profile& profile,
+                     std::function<CCameraPane*()> pane) {
+    FramehubHandle handle = live.CaptureHandle();
+    int width = 0, height = 0;
+    if (CurrentStitch() || !handle || !framehub_video_size(handle, &width, &height) || width < 1 ||
+        height < 1)
+        return false;
+    auto session = std::make_shared<LiveStitchSession>();
+    session->self = session;
+    session->live = &live;
+    session->handle = handle;
+    session->profile = &profile;
+    session->pane = std::move(pane);
+    session->stitcher =
+        pixwork_stitch_newV3(0, 0, width, height, settings.stitchBackground, settings.stitchPrecision,
+                             settings.stitchThreshold, &OnStitchUpdate, &OnStitchStatus, session.get());
+    if (!session->stitcher) return false;
+    const int canvasWidth = kLiveStitchCanvasFrames * width, canvasHeight = kLiveStitchCanvasFrames * height;
+    DibBuffer canvas = AllocateDib(canvasWidth, canvasHeight, 24);
+    if (!canvas || pixwork_stitch_start(session->stitcher) < 0 ||
+        pixwork_stitch_readdata(session->stitcher, DibPixels(canvas.get()), canvasWidth, canvasHeight, 0, 0,
+                                canvasWidth, canvasHeight) < 0) {
+        pixwork_stitch_delete(session->stitcher);
+        session->stitcher = nullptr;
+        return false;
+    }
+    session->view = frames.NewImageFrame(std::move(canvas));
+    if (!session->view) {
+        pixwork_stitch_delete(session->stitcher);
+        session->stitcher = nullptr;
+        return false;
+    }
+    session->view->SetTitle(StitchText("ids_stitch") + std::to_string(++StitchWindowsOpened()));
+    session->shown.canvasWidth = canvasWidth;
+    session->shown.canvasHeight = canvasHeight;
+    // Closing the panorama's window ends live stitching; what it showed goes with it.
+    CScopeView* view = session->view;
+    view->Bind(wxEVT_DESTROY, [view](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() != view || !CurrentStitch() || CurrentStitch()->view != view) return;
+        CurrentStitch()->view = nullptr;
+        StopLiveStitch(false);
+    });
+    if (CCameraPane* cameraPane = session->pane ? session->pane() : nullptr)
+        cameraPane->SetRunMode(true, kRunModeStitching);
+    session->running = true;
+    CurrentStitch() = session;
+    framehub_frame_pre(handle, 1, &OnStitchFrame, session.get());
+    return true;
+}
+
+void StopLiveStitch(bool keep) {
+    // Out of the current slot first: what the stop shows may ask the user, and the Stitch command must
+    // already see live stitching ended.
+    std::shared_ptr<LiveStitchSession> session = std::move(CurrentStitch());
+    if (session) session->Stop(keep);
+}
+
+void ConnectLiveStitchToLiveFrames() {
+    SetLiveCaptureClosing("stitch", [](CVideoFrame& live) {
+        if (CurrentStitch() && CurrentStitch()->live == &live) StopLiveStitch(true);
+    });
+}
