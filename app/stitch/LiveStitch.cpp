@@ -5,8 +5,10 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,7 +27,10 @@ namespace {
 
 constexpr uint32_t kRunModeStitching = 0x400;
 constexpr int kLiveStitchCanvasFrames = 4;
+constexpr int kStitchFirstFrameOffset = 2;
 constexpr int kStitchWholeLayout = 255;
+// Canvas pixels the frame may move on before scroll mode centres it again.
+constexpr int kStitchScrollTolerance = 16;
 constexpr auto kStitchInFlightPoll = std::chrono::milliseconds(1);
 
 class LiveStitchSession {
@@ -36,6 +41,9 @@ class LiveStitchSession {
     void ShowLatest();
     // A stitcher error: stop keeping the panorama, then tell the user.
     void Fail(int32_t code);
+    // Keeps the current frame in sight: re-centred once it moved on by more than the tolerance (scroll mode),
+    // or once it leaves the visible part.
+    void FollowFrame();
 
     CVideoFrame* live = nullptr;
     FramehubHandle handle = nullptr;
@@ -43,6 +51,9 @@ class LiveStitchSession {
     Profile* profile = nullptr;
     std::function<CCameraPane*()> pane;
     PixworkStitcher* stitcher = nullptr;
+    int frameWidth = 0, frameHeight = 0;
+    bool scrollMode = true;
+    int lastScrollX = 0, lastScrollY = 0;
     std::weak_ptr<LiveStitchSession> self;
     std::atomic<bool> running{false};
     std::atomic<int> framesInFlight{0};
@@ -123,6 +134,7 @@ void LiveStitchSession::ShowLatest() {
         pixwork_stitch_readdata(stitcher, DibPixels(view->Image()), width, height, 0, 0, width, height);
         view->InvalidateDisplayCache();
         view->Refresh(false);
+        FollowFrame();
         return;
     }
     DibBuffer canvas = AllocateDib(width, height, 24);
@@ -132,6 +144,33 @@ void LiveStitchSession::ShowLatest() {
     view->SetImage(std::move(canvas));
     view->UpdateImageLayout(kStitchWholeLayout);
     view->Refresh(false);
+    FollowFrame();
+}
+
+void LiveStitchSession::FollowFrame() {
+    const int tolerance = scrollMode ? kStitchScrollTolerance : 0;
+    if (std::abs(shown.frameX - lastScrollX) <= tolerance &&
+        std::abs(shown.frameY - lastScrollY) <= tolerance && !shown.canvasResized)
+        return;
+    const ZoomRatio zoom = view->Zoom();
+    const auto zoomed = [&zoom](int pixels) { return int(int64_t(pixels) * zoom.num / zoom.den); };
+    const wxSize client = view->GetClientSize();
+    const ViewPoint at = view->ScrollPosition();
+    // One axis: the new scroll position for a frame at `place` of `frame` pixels on a canvas of `canvas`.
+    const auto follow = [this](int position, int visible, int frame, int canvas, int place) {
+        if (visible >= canvas) return 0;
+        if (frame > visible) return position;
+        const bool outside = place < position || place + frame > position + visible;
+        if (!scrollMode && !outside) return position;
+        return std::clamp(place - (visible - frame) / 2, 0, canvas - visible);
+    };
+    const int x = follow(at.x, client.x, zoomed(frameWidth), zoomed(shown.canvasWidth), zoomed(shown.frameX));
+    const int y = follow(at.y, client.y, zoomed(frameHeight), zoomed(shown.canvasHeight),
+                         zoomed(shown.canvasHeight - shown.frameY - frameHeight));
+    if (x == at.x && y == at.y) return;
+    lastScrollX = shown.frameX;
+    lastScrollY = shown.frameY;
+    view->ScrollBy({at.x - x, at.y - y});
 }
 
 void LiveStitchSession::Fail(int32_t code) {
@@ -188,6 +227,11 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
     session->handle = handle;
     session->profile = &profile;
     session->pane = std::move(pane);
+    session->frameWidth = width;
+    session->frameHeight = height;
+    session->scrollMode = settings.stitchScrollMode;
+    session->lastScrollX = kStitchFirstFrameOffset * width;
+    session->lastScrollY = kStitchFirstFrameOffset * height;
     session->stitcher =
         pixwork_stitch_newV3(0, 0, width, height, settings.stitchBackground, settings.stitchPrecision,
                              settings.stitchThreshold, &OnStitchUpdate, &OnStitchStatus, session.get());
