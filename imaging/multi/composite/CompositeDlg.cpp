@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "imaging/multi/composite/CompositeSourcesDlg.h"
 #include "imaging/multi/composite/PresetManagerDlg.h"
 #include "platform/lingo/LingoDialog.h"
 
@@ -125,6 +126,8 @@ void CDialogColorComposite::BuildWindow() {
     top->Add(new wxStaticText(this, wxID_ANY, "Source Images:"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
              kCompositeGap);
     top->Add(sources_, 1, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kSourceImages, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
+             wxALL, kCompositeGap);
     top->Add(new wxButton(this, kAdd, "Add"), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kDye, "Dye..."), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kPreset, "Preset"), 0, wxALL, kCompositeGap);
@@ -201,6 +204,8 @@ void CDialogColorComposite::BuildWindow() {
                 ChooseDye();
         },
         kDye);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditSourceImages(); }, kSourceImages);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPresetMenu(); }, kPreset);
     Bind(
@@ -342,6 +347,7 @@ void CDialogColorComposite::UpdateControls() {
     CompositeChannel* selected = SelectedChannel();
     const bool acts = rows && (all_->GetValue() || selected);
     sources_->Enable(!live_ && !sources_->IsEmpty());
+    FindWindow(kSourceImages)->Enable(!live_ && composite_.channels().size() != 1);
     FindWindow(kAdd)->Enable(live_ ? PendingColour() >= 0 : !sources_->IsEmpty());
     FindWindow(kDye)->Enable(live_ || (selected && !selected->background));
     for (int id : {kUp, kDown, kLeft, kRight, kZeroOffset, kResetLevels, kBestFit})
@@ -359,6 +365,21 @@ void CDialogColorComposite::UpdateControls() {
     }
     static_cast<wxTextCtrl*>(FindWindow(kOffsetTexts[0]))->ChangeValue(wxString::Format("X:%3d", x));
     static_cast<wxTextCtrl*>(FindWindow(kOffsetTexts[1]))->ChangeValue(wxString::Format("Y:%3d", y));
+}
+
+void CDialogColorComposite::EditSourceImages() {
+    if (live_ || composite_.channels().size() == 1) return;
+    CCompositeAvaDlg dialog(this, composite_.channels());
+    if (dialog.ShowModal() != wxID_OK || SameCompositeSources(composite_.channels(), dialog.channels()))
+        return;
+    {
+        std::lock_guard lock(frameLock_);
+        composite_.channels() = dialog.channels();
+        ResetCompositeSourceChannels(composite_.channels());
+    }
+    RefreshList();
+    UpdateControls();
+    Recompose();
 }
 
 void CDialogColorComposite::Recompose() {
