@@ -19,6 +19,7 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
@@ -56,6 +57,8 @@ class LiveStitchSession {
     int lastScrollX = 0, lastScrollY = 0;
     std::weak_ptr<LiveStitchSession> self;
     std::atomic<bool> running{false};
+    // Freeze: while cleared, frames go past the stitcher.
+    std::atomic<bool> feeding{true};
     std::atomic<int> framesInFlight{0};
     // Reports coalesce: one call to the user-interface thread waits at a time and shows the latest.
     std::atomic<bool> showPosted{false};
@@ -88,7 +91,7 @@ void WarnStitch(const char* key) {
 void OnStitchFrame(void* context, uint8_t* pixels, int width, int height, int bitsPerSample) {
     auto* session = static_cast<LiveStitchSession*>(context);
     session->framesInFlight.fetch_add(1);
-    if (session->running.load())
+    if (session->running.load() && session->feeding.load())
         pixwork_stitch_frame(session->stitcher, pixels, width, height, bitsPerSample, 0);
     session->framesInFlight.fetch_sub(1);
 }
@@ -262,6 +265,23 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
         CurrentStitch()->view = nullptr;
         StopLiveStitch(false);
     });
+    // Freeze in the panorama's window holds the panorama while the camera moves on, and lets it go on.
+    const auto stitching = [view] { return CurrentStitch() && CurrentStitch()->view == view; };
+    wxWindow* frame = view->GetParent();
+    frame->Bind(
+        wxEVT_MENU,
+        [stitching](wxCommandEvent& e) {
+            if (!stitching()) return e.Skip();
+            CurrentStitch()->feeding = !CurrentStitch()->feeding;
+        },
+        kCmdFreeze);
+    frame->Bind(
+        wxEVT_UPDATE_UI,
+        [stitching](wxUpdateUIEvent& e) {
+            e.Enable(stitching());
+            e.Check(!stitching() || !CurrentStitch()->feeding);
+        },
+        kCmdFreeze);
     if (CCameraPane* cameraPane = session->pane ? session->pane() : nullptr)
         cameraPane->SetRunMode(true, kRunModeStitching);
     session->running = true;

@@ -23,6 +23,7 @@ PixworkStitchUpdate LiveStitchShown();
 // Opens a window for the panorama and hooks the live frame's video: every frame is handed to the live
 // stitcher, whose panorama the window shows as it grows. The stitcher's background, precision and
 // threshold come from `settings`; the camera pane (when there is one) learns that live stitching runs.
+// Freeze in the window stops handing frames to the stitcher, and again lets them through.
 // False when the video, the stitcher or the window could not be had.
 bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings& settings, Profile& profile,
                      std::function<CCameraPane*()> pane);

@@ -172,6 +172,21 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     GuiSettle();
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-running.png"));
 
+    // Freeze in the panorama's window: the camera moves on, the panorama holds; Freeze again lets it grow.
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    GuiSettle();
+    wxMenuItem* freeze = FrameMenuItemLabelled(frame_, "Freeze");
+    ASSERT_NE(freeze, nullptr);
+    EXPECT_TRUE(freeze->IsChecked());
+    const int held = LiveStitchShown().framesPlaced;
+    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 3, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    // A frame handed in just before may still land.
+    EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
+
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stitch..."));
     ASSERT_TRUE(GuiWaitFor([] { return !LiveStitchRunning(); }));
     // The panorama, cropped to what the frames covered: wider than a frame, and the frame seen lies in it
