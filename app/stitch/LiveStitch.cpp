@@ -19,6 +19,7 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -220,10 +221,9 @@ PixworkStitchUpdate LiveStitchShown() {
 bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings& settings, Profile& profile,
                      std::function<CCameraPane*()> pane) {
     FramehubHandle handle = live.CaptureHandle();
-    int width = 0, height = 0;
-    if (CurrentStitch() || !handle || !framehub_video_size(handle, &width, &height) || width < 1 ||
-        height < 1)
-        return false;
+    // Frames reach the hook at the displayed size: region, rotation and digital binning applied.
+    const int width = GetVideoWidth(), height = GetVideoHeight();
+    if (CurrentStitch() || !handle || width < 1 || height < 1) return false;
     auto session = std::make_shared<LiveStitchSession>();
     session->self = session;
     session->live = &live;

@@ -28,6 +28,12 @@ constexpr std::array<uint8_t, kStitchBackgrounds> kStitchBackgroundLevel = {0, 2
 constexpr std::array<double, 5> kStitchMatchScale = {0.25, 0.35, 0.5, 0.75, 1.0};
 // Phase-correlation peaks below this match nothing, by threshold.
 constexpr std::array<double, 5> kStitchMatchResponse = {0.03, 0.05, 0.08, 0.12, 0.18};
+// A match counts when the frame and the canvas it would cover correlate at least this well, by threshold,
+// over at least this share of the frame.
+constexpr std::array<double, 5> kStitchMatchAgreement = {0.3, 0.4, 0.5, 0.65, 0.8};
+constexpr int kStitchLeastOverlapDivisor = 4;
+// Grey levels a part must spread over to tell anything.
+constexpr double kStitchFlatSpread = 0.5;
 // A frame nearer a canvas edge than this share of its size grows the canvas on that side.
 constexpr int kStitchGrowMarginDivisor = 2;
 // The coarse place is refined at full scale on the frame's middle, at most this many pixels square, by at
@@ -51,6 +57,7 @@ struct PixworkStitcher {
     uint8_t background = 0;
     double scale = 1;
     double minResponse = 0;
+    double minAgreement = 0;
     PixworkStitchUpdateFn update = nullptr;
     PixworkStitchStatusFn status = nullptr;
     void* context = nullptr;
@@ -74,6 +81,9 @@ struct PixworkStitcher {
     bool Take(const cv::Mat& frame);
     bool Match(const cv::Mat& frame, int* dx, int* dy, double* response) const;
     void Refine(const cv::Mat& frame, int* dx, int* dy) const;
+    // How well the frame at (atX, atY) agrees with the painted canvas under it: the correlation of their
+    // grey levels, 0 when they overlap too little or either is flat.
+    double Agreement(const cv::Mat& frame, int atX, int atY) const;
     bool Grow(int atX, int atY, bool* grown);
     void Paint(const cv::Mat& frame);
     void Report(int state, float match, bool changed, bool resized);
@@ -115,6 +125,33 @@ bool PixworkStitcher::Match(const cv::Mat& frame, int* dx, int* dy, double* resp
     *dx = int(std::lround(-shift.x / scale));
     *dy = int(std::lround(-shift.y / scale));
     return true;
+}
+
+double PixworkStitcher::Agreement(const cv::Mat& frame, int atX, int atY) const {
+    const cv::Rect place(atX, atY, width, height);
+    const cv::Rect inside = place & cv::Rect(0, 0, canvas.cols, canvas.rows);
+    if (inside.empty()) return 0;
+    cv::Mat a, b, mask, fa, fb;
+    cv::cvtColor(canvas(inside), a, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(frame(inside - place.tl()), b, cv::COLOR_BGR2GRAY);
+    mask = covered(inside);
+    if (scale < 1) {
+        const cv::Size small(std::max(1, int(inside.width * scale)), std::max(1, int(inside.height * scale)));
+        cv::resize(a, a, small, 0, 0, cv::INTER_AREA);
+        cv::resize(b, b, small, 0, 0, cv::INTER_AREA);
+        cv::resize(mask, mask, small, 0, 0, cv::INTER_NEAREST);
+    }
+    const double least = double(width) * height * scale * scale / kStitchLeastOverlapDivisor;
+    if (cv::countNonZero(mask) < least) return 0;
+    a.convertTo(fa, CV_32F);
+    b.convertTo(fb, CV_32F);
+    cv::Scalar meanA, spreadA, meanB, spreadB;
+    cv::meanStdDev(fa, meanA, spreadA, mask);
+    cv::meanStdDev(fb, meanB, spreadB, mask);
+    if (spreadA[0] < kStitchFlatSpread || spreadB[0] < kStitchFlatSpread) return 0;
+    fa -= meanA[0];
+    fb -= meanB[0];
+    return cv::mean(fa.mul(fb), mask)[0] / (spreadA[0] * spreadB[0]);
 }
 
 void PixworkStitcher::Refine(const cv::Mat& frame, int* dx, int* dy) const {
@@ -181,7 +218,7 @@ bool PixworkStitcher::Take(const cv::Mat& frame) {
     }
     int dx = 0, dy = 0;
     double response = 0;
-    if (!Match(frame, &dx, &dy, &response)) {
+    if (!Match(frame, &dx, &dy, &response) || Agreement(frame, x + dx, y + dy) < minAgreement) {
         Report(kStitchLost, float(response), false, false);
         return true;
     }
@@ -241,8 +278,9 @@ PixworkStitcher* pixwork_stitch_newV3(int, int, int width, int height, int backg
     s->height = height;
     s->background = kStitchBackgroundLevel[size_t(std::clamp(background, 0, kStitchBackgrounds - 1))];
     s->scale = kStitchMatchScale[size_t(std::clamp(precision, 0, int(kStitchMatchScale.size()) - 1))];
-    s->minResponse =
-        kStitchMatchResponse[size_t(std::clamp(threshold, 0, int(kStitchMatchResponse.size()) - 1))];
+    const size_t strictness = size_t(std::clamp(threshold, 0, int(kStitchMatchResponse.size()) - 1));
+    s->minResponse = kStitchMatchResponse[strictness];
+    s->minAgreement = kStitchMatchAgreement[strictness];
     s->update = update;
     s->status = status;
     s->context = context;

@@ -20,8 +20,9 @@
 
 namespace {
 
-// 8 x 8 digital binning keeps the 4K sensor's frames, and the canvas of four by four of them, small.
-constexpr int kDigitalBin = 8;
+// 8 x 8 digital binning, averaged, keeps the 4K sensor's frames, and the canvas of four by four of them,
+// small.
+constexpr int kDigitalBinAveraged = 0x80 | 8;
 constexpr int kCanvasFrames = 4;
 constexpr int kStitchWaitMilliseconds = 60000;
 constexpr int kCloseRounds = 20;
@@ -121,7 +122,7 @@ class LiveStitchTest : public LiveFrameFixture {
     CVideoFrame* OpenBinnedCamera(int* width, int* height) {
         CVideoFrame* live = OpenCamera("410", 2);
         if (!live) return nullptr;
-        live->SetLiveDigitalBin(kDigitalBin, false);
+        live->SetLiveDigitalBin(kDigitalBinAveraged, false);
         const bool binned = GuiWaitFor(
             [&] {
                 const StitchPicture p = LatestStitchFrame(live);
