@@ -9,10 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/Profile.h"
 #include "app/StartupSettings.h"
@@ -33,7 +36,29 @@ constexpr int kStitchFirstFrameOffset = 2;
 constexpr int kStitchWholeLayout = 255;
 // Canvas pixels the frame may move on before scroll mode centres it again.
 constexpr int kStitchScrollTolerance = 16;
+// The window shows the canvas scaled down by a whole factor until its longer side fits this many pixels;
+// the kept panorama has the full size.
+constexpr int kStitchShownSide = 4096;
+constexpr size_t kStitchBytesPerPixel = 3;
 constexpr auto kStitchInFlightPoll = std::chrono::milliseconds(1);
+
+// The part of the canvas that frames painted since the window last read it (canvas pixels, top row first),
+// or the whole canvas.
+struct StitchDirty {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false, all = false;
+    void Add(int l, int t, int r, int b) {
+        left = any ? std::min(left, l) : l;
+        top = any ? std::min(top, t) : t;
+        right = any ? std::max(right, r) : r;
+        bottom = any ? std::max(bottom, b) : b;
+        any = true;
+    }
+};
+
+size_t StitchRowBytes(int width) {
+    return (size_t(width) * kStitchBytesPerPixel + 3) / 4 * 4;
+}
 
 class LiveStitchSession {
   public:
@@ -46,6 +71,10 @@ class LiveStitchSession {
     // Keeps the current frame in sight: re-centred once it moved on by more than the tolerance (scroll mode),
     // or once it leaves the visible part.
     void FollowFrame();
+    // The whole canvas, scaled down by the shown scale, becomes the window's image.
+    void ReadWhole(int width, int height);
+    // Only the changed part of the canvas is read into the window's image.
+    void ReadPart(const StitchDirty& changed);
 
     CVideoFrame* live = nullptr;
     FramehubHandle handle = nullptr;
@@ -65,7 +94,10 @@ class LiveStitchSession {
     std::atomic<bool> showPosted{false};
     std::mutex latestLock;
     PixworkStitchUpdate latest;
+    StitchDirty dirty;
     PixworkStitchUpdate shown;
+    // Canvas pixels per pixel of the window's image.
+    int shownScale = 1;
 };
 
 std::shared_ptr<LiveStitchSession>& CurrentStitch() {
@@ -104,6 +136,11 @@ void OnStitchUpdate(void* context, const PixworkStitchUpdate& update) {
     {
         std::lock_guard guard(session->latestLock);
         session->latest = update;
+        if (update.canvasResized) session->dirty.all = true;
+        const int top = update.canvasHeight - update.frameY - session->frameHeight;
+        if (update.contentChanged)
+            session->dirty.Add(update.frameX, top, update.frameX + session->frameWidth,
+                               top + session->frameHeight);
     }
     if (session->showPosted.exchange(true) || !wxTheApp) return;
     std::weak_ptr<LiveStitchSession> weak = session->self;
@@ -127,28 +164,63 @@ void OnStitchStatus(void* context, int32_t code) {
 void LiveStitchSession::ShowLatest() {
     showPosted = false;
     if (!running || !view) return;
+    StitchDirty changed;
     {
         std::lock_guard guard(latestLock);
         shown = latest;
+        changed = std::exchange(dirty, {});
     }
-    const int width = shown.canvasWidth, height = shown.canvasHeight;
+    const int scale = std::max(
+        1, (std::max(shown.canvasWidth, shown.canvasHeight) + kStitchShownSide - 1) / kStitchShownSide);
+    const int width = shown.canvasWidth / scale, height = shown.canvasHeight / scale;
     const BitmapInfoHeader* header = view->Image() ? DibHeader(view->Image()) : nullptr;
-    if (header && header->biWidth == width && header->biHeight == height) {
-        if (!shown.contentChanged) return;
-        pixwork_stitch_readdata(stitcher, DibPixels(view->Image()), width, height, 0, 0, width, height);
-        view->InvalidateDisplayCache();
-        view->Refresh(false);
-        FollowFrame();
+    if (!header || header->biWidth != width || header->biHeight != height || scale != shownScale ||
+        changed.all) {
+        shownScale = scale;
+        ReadWhole(width, height);
+    } else if (changed.any) {
+        ReadPart(changed);
+    } else {
         return;
     }
+    FollowFrame();
+}
+
+void LiveStitchSession::ReadWhole(int width, int height) {
     DibBuffer canvas = AllocateDib(width, height, 24);
     if (!canvas) return Fail(kStitchNoMemory);
-    if (pixwork_stitch_readdata(stitcher, DibPixels(canvas.get()), width, height, 0, 0, width, height) < 0)
+    if (pixwork_stitch_readdata(stitcher, DibPixels(canvas.get()), width, height, 0, 0, width * shownScale,
+                                height * shownScale) < 0)
         return;
     view->SetImage(std::move(canvas));
     view->UpdateImageLayout(kStitchWholeLayout);
     view->Refresh(false);
-    FollowFrame();
+}
+
+void LiveStitchSession::ReadPart(const StitchDirty& changed) {
+    const int k = shownScale;
+    const BitmapInfoHeader& header = *DibHeader(view->Image());
+    const int width = header.biWidth, height = header.biHeight;
+    // The canvas rows above what a whole scale covers are not shown.
+    const int dropped = shown.canvasHeight - height * k;
+    const int c0 = std::clamp(changed.left / k, 0, width),
+              c1 = std::clamp((changed.right + k - 1) / k, 0, width);
+    const int r0 = std::clamp((changed.top - dropped) / k, 0, height);
+    const int r1 = std::clamp((changed.bottom - dropped + k - 1) / k, 0, height);
+    if (c0 >= c1 || r0 >= r1) return;
+    const int w = c1 - c0, h = r1 - r0;
+    std::vector<uint8_t> part(StitchRowBytes(w) * size_t(h));
+    if (pixwork_stitch_readdata(stitcher, part.data(), w, h, c0 * k, shown.canvasHeight - dropped - r1 * k,
+                                w * k, h * k) < 0)
+        return;
+    // Both are bottom-up: the part's first row is the lowest of the changed rows.
+    uint8_t* rows = DibPixels(view->Image());
+    const size_t stride = DibStride(header);
+    for (int j = 0; j < h; ++j)
+        std::memcpy(rows + size_t(height - r0 - h + j) * stride + size_t(c0) * kStitchBytesPerPixel,
+                    part.data() + size_t(j) * StitchRowBytes(w), size_t(w) * kStitchBytesPerPixel);
+    view->InvalidateDisplayCache();
+    view->Refresh(false);
 }
 
 void LiveStitchSession::FollowFrame() {
@@ -157,7 +229,10 @@ void LiveStitchSession::FollowFrame() {
         std::abs(shown.frameY - lastScrollY) <= tolerance && !shown.canvasResized)
         return;
     const ZoomRatio zoom = view->Zoom();
-    const auto zoomed = [&zoom](int pixels) { return int(int64_t(pixels) * zoom.num / zoom.den); };
+    // Canvas pixels to view pixels: the shown scale, then the zoom.
+    const auto zoomed = [&zoom, this](int pixels) {
+        return int(int64_t(pixels) * zoom.num / (int64_t(zoom.den) * shownScale));
+    };
     const wxSize client = view->GetClientSize();
     const ViewPoint at = view->ScrollPosition();
     // One axis: the new scroll position for a frame at `place` of `frame` pixels on a canvas of `canvas`.

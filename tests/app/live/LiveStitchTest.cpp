@@ -29,6 +29,8 @@ constexpr int kCloseRounds = 20;
 // Two frames of the noisy scene at one place differ by a few levels; a few pixels off, by far more.
 constexpr double kSamePlaceLevels = 12.0;
 constexpr double kOtherPlaceFactor = 2.0;
+// What the window showed is what the panorama keeps, but for rounding.
+constexpr double kKeptLevels = 1.0;
 constexpr int kSampleStep = 6;
 constexpr int kSearchStep = 3;
 constexpr int kOffPlace = 6;
@@ -64,6 +66,17 @@ StitchPicture StitchPictureOf(const uint8_t* dib) {
         std::copy_n(DibPixels(dib) + size_t(p.height - 1 - y) * p.stride, p.stride,
                     p.pixels.data() + size_t(y) * p.stride);
     return p;
+}
+
+// The part of a picture from (x, y), width by height.
+StitchPicture StitchPart(const StitchPicture& whole, int x, int y, int width, int height) {
+    StitchPicture part;
+    part.width = width;
+    part.height = height;
+    part.stride = size_t(width) * 3;
+    for (int row = 0; row < height; ++row)
+        part.pixels.insert(part.pixels.end(), whole.At(x, y + row), whole.At(x, y + row) + part.stride);
+    return part;
 }
 
 // Mean absolute difference of `part` laid at (x, y) on `whole`, over a grid of its pixels.
@@ -187,6 +200,14 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     ASSERT_TRUE(
         GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
+    // Frozen again, the window shows what the stitcher holds: a part of the last frame's place, as the
+    // window shows it, is found in the kept panorama as it is.
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 3, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    const PixworkStitchUpdate last = LiveStitchShown();
+    const StitchPicture shownPart = StitchPart(StitchPictureOf(view->Image()), last.frameX + w / 4,
+                                               last.canvasHeight - last.frameY - h + h / 4, w / 2, h / 2);
 
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stitch..."));
     ASSERT_TRUE(GuiWaitFor([] { return !LiveStitchRunning(); }));
@@ -201,6 +222,9 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     const int offX = at.x >= kOffPlace ? at.x - kOffPlace : at.x + kOffPlace;
     if (offX + seen.width <= panorama.width)
         EXPECT_GT(StitchDiffAt(panorama, seen, offX, at.y), kOtherPlaceFactor * at.diff);
+    const StitchPlace shownAt = BestStitchPlace(panorama, shownPart);
+    ASSERT_GE(shownAt.x, 0);
+    EXPECT_LT(shownAt.diff, kKeptLevels);
     // The window now holds an ordinary image; the live video goes on.
     EXPECT_TRUE(view->HasSource());
     EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
