@@ -77,13 +77,14 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
 	bash fuzz/run.sh $(FUZZ)/bin $(FUZZ_SECONDS)
 
-# The focus-stacking engine and its worker threads under ThreadSanitizer, in a build of their own.
+# The focus-stacking engine and its worker threads, and the live stitcher's thread, under ThreadSanitizer,
+# in a build of their own.
 tsan: deps
 	@[ -f $(TSAN)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
 		-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
 	cmake --build $(TSAN) -j $(JOBS) --target vireon_multi_tests
-	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" $(TSAN)/bin/vireon_multi_tests --gtest_filter='Edf*'
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" $(TSAN)/bin/vireon_multi_tests --gtest_filter='Edf*:LiveStitcher*'
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

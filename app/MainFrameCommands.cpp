@@ -140,7 +140,9 @@ void CMainFrame::BindCommandStateFallback() {
 
 void CMainFrame::BindImageCommands() {
     BindEdfCommand(*this, *imageFrames_, profile_);
-    BindStitchHdrCommands(*this, *imageFrames_, profile_);
+    // Live stitching may end while the main frame goes (its capture closing): the pane is asked for then.
+    BindStitchHdrCommands(*this, *imageFrames_, profile_, state_.ruler,
+                          [] { return g_mainFrame ? g_mainFrame->cameraPane() : nullptr; });
     BindImageStackingCommand(*this, *imageFrames_);
     BindColorCompositeCommand(*this, *imageFrames_, profile_, [this] { return cameraPane_; });
     BindEditDyeListCommand(*this);

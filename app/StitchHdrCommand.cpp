@@ -10,6 +10,8 @@
 #include "app/EdfCommand.h"
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
+#include "app/live/VideoFrame.h"
+#include "app/stitch/LiveStitch.h"
 #include "browse/FileJobs.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/stitch/HdrDlg.h"
@@ -56,6 +58,13 @@ bool StitchActiveChildIsLive(wxFrame& main) {
     for (CScopeView* view : ScopeViewList())
         if (view->IsLive() && view->GetParent() == child) return true;
     return false;
+}
+
+// The active child when it is a live frame with an open capture.
+CVideoFrame* StitchActiveLiveFrame(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    auto* live = dynamic_cast<CVideoFrame*>(parent ? parent->GetActiveChild() : nullptr);
+    return live && live->CaptureHandle() ? live : nullptr;
 }
 
 StitchSettings ProfileStitchSettings(Profile& profile) {
@@ -127,16 +136,29 @@ std::vector<CScopeView*> StitchHdrCandidates() {
     return candidates;
 }
 
-void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile) {
+void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile,
+                           const RulerSettings& settings, std::function<CCameraPane*()> pane) {
+    ConnectLiveStitchToLiveFrames();
+    main.Bind(wxEVT_DESTROY, [&main](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() == &main) StopLiveStitch(false);
+    });
     main.Bind(
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
+            if (LiveStitchRunning() || StitchActiveLiveFrame(main)) return e.Enable(true);
             e.Enable(!StitchActiveChildIsLive(main) && StitchHdrCandidates().size() >= kFewestStitchImages);
         },
         kCmdStitch);
     main.Bind(
         wxEVT_MENU,
-        [&main, &frames, &profile](wxCommandEvent&) {
+        [&main, &frames, &profile, &settings, pane](wxCommandEvent&) {
+            if (LiveStitchRunning()) return StopLiveStitch(true);
+            if (CVideoFrame* live = StitchActiveLiveFrame(main)) {
+                if (!StartLiveStitch(*live, frames, settings, profile, pane))
+                    ShowFailure(main, "ids_stitchfail");
+                return;
+            }
             if (!StitchActiveChildIsLive(main)) StitchOpenImages(main, frames, profile);
         },
         kCmdStitch);

@@ -147,15 +147,30 @@ void SceneRenderer::PrepareRadiance(const Geometry& g) {
     geometry_ = g;
     SceneLight(g.lightKelvin, light_);
     radiance_.resize(size_t{g.width} * g.height);
-    for (uint32_t row = 0; row < g.height; ++row) {
-        const uint32_t sy = g.originY + row * g.step;
-        float* out = radiance_.data() + size_t{row} * g.width;
-        for (uint32_t col = 0; col < g.width; ++col) {
-            const uint32_t sx = g.originX + col * g.step;
-            const int channel = SceneFilterChannel(g.bayerCode, col, row);
-            out[col] = static_cast<float>(light_[channel] *
-                                          SceneRadiance(sx, sy, channel, g.fullWidth, g.fullHeight, g.kind));
+    const auto rows = [&](uint32_t from, uint32_t to) {
+        for (uint32_t row = from; row < to; ++row) {
+            const uint32_t sy = g.originY + row * g.step;
+            float* out = radiance_.data() + size_t{row} * g.width;
+            if (g.kind == SceneKind::Pan) {
+                ScenePanRadianceRow(out, g.panX + g.originX, g.panY + sy, g.step, g.width, g.bayerCode, row,
+                                    g.fullWidth, light_);
+                continue;
+            }
+            for (uint32_t col = 0; col < g.width; ++col) {
+                const uint32_t sx = g.originX + col * g.step;
+                const int channel = SceneFilterChannel(g.bayerCode, col, row);
+                out[col] = static_cast<float>(
+                    light_[channel] * SceneRadiance(sx, sy, channel, g.fullWidth, g.fullHeight, g.kind));
+            }
         }
+    };
+    // The pan scene's picture moves every frame, so its radiance is built for every frame, in bands.
+    const uint32_t bands = g.kind == SceneKind::Pan ? ShadeBands(radiance_.size()) : 1;
+    {
+        std::vector<std::jthread> helpers;
+        for (uint32_t band = 1; band < bands; ++band)
+            helpers.emplace_back(rows, g.height * band / bands, g.height * (band + 1) / bands);
+        rows(0, g.height / bands);
     }
     exposure_ = Exposure{};
 }
@@ -206,8 +221,10 @@ void SceneRenderer::DrawMark(uint8_t* pixels, const SceneShot& shot, const int16
 
 void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
     const uint32_t step = std::max(shot.step, 1u);
-    const Geometry g{width,        height, shot.fullWidth, shot.fullHeight,  shot.originX,
-                     shot.originY, step,   shot.bayerCode, shot.lightKelvin, shot.kind};
+    uint32_t panX = 0, panY = 0;
+    ScenePanOffset(shot.kind, shot.sequence, shot.fullWidth, shot.fullHeight, panX, panY);
+    const Geometry g{width, height,         shot.fullWidth,   shot.fullHeight, shot.originX, shot.originY,
+                     step,  shot.bayerCode, shot.lightKelvin, shot.kind,       panX,         panY};
     if (!(g == geometry_)) PrepareRadiance(g);
     const Exposure e{shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain, shot.blackLevel,
                      shot.maxValue};

@@ -47,6 +47,7 @@ class SceneRenderer {
         uint8_t bayerCode = 0;
         double lightKelvin = -1;
         SceneKind kind = SceneKind::Chart;
+        uint32_t panX = 0, panY = 0;  // where the pan scene's picture lies under the sensor
         bool operator==(const Geometry&) const = default;
     };
     struct Exposure {

@@ -6,8 +6,14 @@
 
 namespace sim {
 
-// What the camera looks at: the test chart, a capped lens, or an evenly lit surface with cos^4 fall-off.
-enum class SceneKind : uint8_t { Chart, Capped, Even };
+// What the camera looks at: the test chart, a capped lens, an evenly lit surface with cos^4 fall-off, or a
+// textured picture without edges that moves under it (a specimen panned under a microscope).
+enum class SceneKind : uint8_t { Chart, Capped, Even, Pan };
+
+// The panned picture extends without end; it moves by 1/kScenePanStepsAcross of the sensor's width and
+// 1/kScenePanStepsDown of its height each frame, so the camera seems to travel right and slowly down.
+inline constexpr uint32_t kScenePanStepsAcross = 32;
+inline constexpr uint32_t kScenePanStepsDown = 128;
 
 // Radiance of the evenly lit surface, and the tangent of the field angle at the sensor's corners, which
 // makes cos^4 there about 0.6 of the centre.
@@ -47,8 +53,20 @@ void SceneLight(double kelvin, double light[3]);
 // Channel (0 red, 1 green, 2 blue) of the filter cell at frame position (x, y).
 int SceneFilterChannel(uint8_t bayerCode, uint32_t x, uint32_t y);
 
+// Where frame `sequence` of the pan scene lies on the panned picture: sensor position (x, y) sees picture
+// position (x + offsetX, y + offsetY). Zero offsets for the other scenes.
+void ScenePanOffset(SceneKind kind, uint32_t sequence, uint32_t fullWidth, uint32_t fullHeight,
+                    uint32_t& offsetX, uint32_t& offsetY);
+
+// One frame row of the pan scene through the colour filter, as SceneRadiance gives it times the light of each
+// sample's colour: `width` samples `step` picture pixels apart from picture position (x0, y), the filter
+// cells of frame row `row`. Builds the row's lattice once instead of per sample.
+void ScenePanRadianceRow(float* out, uint32_t x0, uint32_t y, uint32_t step, uint32_t width,
+                         uint8_t bayerCode, uint32_t row, uint32_t fullWidth, const double light[3]);
+
 // Relative brightness (0..1) of colour channel c (0 red, 1 green, 2 blue) at sensor position (x, y):
-// a grey gradient with a neutral grey patch, coloured shapes, white and black bars and fine stripes.
+// a grey gradient with a neutral grey patch, coloured shapes, white and black bars and fine stripes; for the
+// pan scene (x, y) is a position on the panned picture, blotches of colour at two sizes.
 float SceneRadiance(uint32_t x, uint32_t y, int channel, uint32_t fullWidth, uint32_t fullHeight,
                     SceneKind kind = SceneKind::Chart);
 

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
+#include <map>
 #include <utility>
 
 #include "app/AppState.h"
@@ -51,15 +52,15 @@ CCameraPane* VideoCameraPane() {
 
 namespace {
 
-std::function<void(CVideoFrame&)>& LiveCaptureClosing() {
-    static std::function<void(CVideoFrame&)> closing;
+std::map<std::string, std::function<void(CVideoFrame&)>>& LiveCaptureClosing() {
+    static std::map<std::string, std::function<void(CVideoFrame&)>> closing;
     return closing;
 }
 
 }  // namespace
 
-void SetLiveCaptureClosing(std::function<void(CVideoFrame&)> closing) {
-    LiveCaptureClosing() = std::move(closing);
+void SetLiveCaptureClosing(const std::string& name, std::function<void(CVideoFrame&)> closing) {
+    LiveCaptureClosing()[name] = std::move(closing);
 }
 
 CVideoFrame* ActiveVideoFrame() {
@@ -376,7 +377,8 @@ void CVideoFrame::ReleaseCapture() {
         if (liveCapture_->TimeLapseRunning()) liveCapture_->ToggleTimeLapse();
         liveCapture_->OnSourceClosing();
     }
-    if (LiveCaptureClosing()) LiveCaptureClosing()(*this);
+    for (const auto& [name, closing] : LiveCaptureClosing())
+        if (closing) closing(*this);
     // Joins the engine thread before anything of the view goes away.
     framehub_free(capture_);
     capture_ = nullptr;

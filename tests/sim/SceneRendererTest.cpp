@@ -82,6 +82,11 @@ TEST(SceneRendererFrames, KeptPlanesFollowEveryChange) {
     shots.back().kind = SceneKind::Even;
     shots.push_back(shots.back());
     shots.back().kind = SceneKind::Capped;
+    // The pan scene's picture moves with every frame.
+    shots.push_back(shots.back());
+    shots.back().kind = SceneKind::Pan;
+    shots.push_back(shots.back());
+    shots.back().sequence += 1;
     for (size_t i = 0; i < shots.size(); ++i) {
         const SceneShot& s = shots[i];
         const uint32_t w = 150, h = 90;
@@ -155,7 +160,7 @@ TEST(SceneKindsTest, NoiseFreeFramesFollowTheGroundTruth) {
     setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
     const uint32_t w = 400, h = 200;
     SceneRenderer renderer;
-    for (SceneKind kind : {SceneKind::Chart, SceneKind::Even, SceneKind::Capped}) {
+    for (SceneKind kind : {SceneKind::Chart, SceneKind::Even, SceneKind::Capped, SceneKind::Pan}) {
         SceneShot shot = Shot(30000, 4095, 5);
         shot.kind = kind;
         shot.blackLevel = 40;
@@ -189,6 +194,35 @@ TEST(SceneKindsTest, NoiseFreeFramesFollowTheGroundTruth) {
     EXPECT_NEAR(centre, 0.5 * 4095, 2);
     EXPECT_NEAR(truth[1] / centre, 0.6, 0.01);
     EXPECT_NEAR(truth[3 * (size_t{h} * w - 1) + 1] / centre, 0.6, 0.01);
+}
+
+// The pan scene moves its textured picture by a fixed step each frame: the next frame shows what this one
+// showed that step further right and down, and the picture has detail to match frames on.
+TEST(SceneKindsTest, PanFramesShowThePictureMovedByAFixedStep) {
+    const uint32_t w = 400, h = 200;
+    SceneShot shot = Shot(30000, 4095, 9);
+    shot.kind = SceneKind::Pan;
+    std::vector<uint16_t> now(w * h * 3), next(w * h * 3);
+    RenderSceneTruth(now.data(), w, h, shot);
+    ++shot.sequence;
+    RenderSceneTruth(next.data(), w, h, shot);
+    const uint32_t dx = shot.fullWidth / kScenePanStepsAcross, dy = shot.fullHeight / kScenePanStepsDown;
+    size_t moved = 0, compared = 0;
+    uint16_t lowest = 4095, highest = 0;
+    for (uint32_t y = 0; y + dy < h; ++y)
+        for (uint32_t x = 0; x + dx < w; ++x)
+            for (size_t c = 0; c < 3; ++c) {
+                const uint16_t later = next[3 * (size_t{y} * w + x) + c];
+                ++compared;
+                if (later != now[3 * (size_t{y + dy} * w + x + dx) + c]) ++moved;
+                lowest = std::min(lowest, later);
+                highest = std::max(highest, later);
+            }
+    EXPECT_EQ(moved, 0u) << "of " << compared;
+    EXPECT_GT(highest - lowest, 1000);
+    uint32_t offsetX = 0, offsetY = 0;
+    ScenePanOffset(SceneKind::Chart, shot.sequence, shot.fullWidth, shot.fullHeight, offsetX, offsetY);
+    EXPECT_EQ(offsetX + offsetY, 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 
+#include "imaging/multi/composite/CompositeSourcesDlg.h"
+#include "imaging/multi/composite/HueStripCtrl.h"
 #include "imaging/multi/composite/PresetManagerDlg.h"
 #include "platform/lingo/LingoDialog.h"
 
@@ -29,6 +32,12 @@ constexpr int kCompositeListHeight = 140;
 constexpr int kCompositeSwatchSide = 28;
 constexpr uint32_t kCompositeWhite = 0xFFFFFF;
 constexpr int kDyeChoice = 1280;
+constexpr int kHueStrip = 1117;
+constexpr int kHueSlider = 1263;
+constexpr int kHueStripHeight = 20;
+// The strip runs through every hue from red.
+constexpr uint32_t kHueStripHeld = 0x0000FF;
+constexpr int kChosenSwatch = 1212, kChosenText = 1268, kCurrentSwatch = 1219, kCurrentText = 1271;
 // The preset menu's own items, numbered above the toolkit's ids.
 constexpr int kSavePresetItem = wxID_HIGHEST + 1;
 constexpr int kManagePresetsItem = kSavePresetItem + 1;
@@ -63,19 +72,21 @@ bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32
                      std::string& dyeName) {
     wxDialog dialog(parent, wxID_ANY, "Select Color");
     uint32_t chosen = colour;
-    std::string name = dyeName;
+    // How the colour was chosen last: the hue slider keeps its place, a dye stays selected.
+    enum class Source { Initial, Hue, Swatch, Dye } source = Source::Initial;
+    auto* strip = new CGradient(&dialog, kHueStrip, kHueStripHeld, wxSize(kHueStripColours, kHueStripHeight));
+    auto* hue = new wxSlider(&dialog, kHueSlider, 0, 0, kHueStripColours - 1, wxDefaultPosition,
+                             wxSize(kHueStripColours, -1));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
+    std::vector<wxButton*> swatches;
     for (const Swatch& s : kSwatches) {
         auto* button = new wxButton(&dialog, s.id, wxEmptyString, wxDefaultPosition,
                                     wxSize(kCompositeSwatchSide, kCompositeSwatchSide));
         button->SetBackgroundColour(ColourOf(s.shows));
-        button->Bind(wxEVT_BUTTON, [&chosen, &name, s](wxCommandEvent&) {
-            chosen = s.chooses;
-            name.clear();
-        });
+        swatches.push_back(button);
         row->Add(button, 0, wxALL, kCompositeGap);
     }
-    // The dyes by name; a choice takes the dye's colour and name.
+    // The dyes by name.
     std::vector<const DyeEntry*> sorted;
     for (const DyeEntry& d : dyes)
         sorted.push_back(&d);
@@ -84,21 +95,75 @@ bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32
     auto* dyeChoice = new wxChoice(&dialog, kDyeChoice);
     for (const DyeEntry* d : sorted)
         dyeChoice->Append(wxString::FromUTF8(d->name));
-    dyeChoice->Bind(wxEVT_CHOICE, [&, dyeChoice](wxCommandEvent&) {
+    const auto swatchRow = [&dialog](int swatchId, int textId, const char* label) {
+        auto* line = new wxBoxSizer(wxHORIZONTAL);
+        auto* swatch = new wxPanel(&dialog, swatchId, wxDefaultPosition,
+                                   wxSize(kCompositeSwatchSide, kCompositeSwatchSide / 2));
+        line->Add(new wxStaticText(&dialog, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                  kCompositeGap);
+        line->Add(swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kCompositeGap);
+        line->Add(new wxStaticText(&dialog, textId, wxEmptyString), 1, wxALIGN_CENTER_VERTICAL);
+        return line;
+    };
+    const auto values = [](uint32_t c) {
+        return wxString::Format("%s: %03u, %s: %03u, %s: %03u", CompositeText("ids_red", "Red"), c & 0xFF,
+                                CompositeText("ids_green", "Green"), (c >> 8) & 0xFF,
+                                CompositeText("ids_blue", "Blue"), (c >> 16) & 0xFF);
+    };
+    const auto update = [&] {
+        if (source != Source::Dye) {
+            auto same = std::find_if(sorted.begin(), sorted.end(),
+                                     [chosen](const DyeEntry* d) { return d->colour == chosen; });
+            dyeChoice->SetSelection(same == sorted.end() ? wxNOT_FOUND : int(same - sorted.begin()));
+        }
+        if (source != Source::Hue) hue->SetValue(FindHueIndex(strip->GetColors(), chosen));
+        dialog.FindWindow(kChosenSwatch)->SetBackgroundColour(ColourOf(chosen));
+        dialog.FindWindow(kChosenSwatch)->Refresh();
+        dialog.FindWindow(kChosenText)->SetLabel(values(chosen));
+    };
+    hue->Bind(wxEVT_SLIDER, [&](wxCommandEvent&) {
+        chosen = strip->GetColors()[size_t(hue->GetValue())];
+        source = Source::Hue;
+        update();
+    });
+    for (size_t i = 0; i < swatches.size(); ++i)
+        swatches[i]->Bind(wxEVT_BUTTON, [&, i](wxCommandEvent&) {
+            chosen = kSwatches[i].chooses;
+            source = Source::Swatch;
+            update();
+        });
+    dyeChoice->Bind(wxEVT_CHOICE, [&](wxCommandEvent&) {
         const int i = dyeChoice->GetSelection();
         if (i == wxNOT_FOUND) return;
         chosen = sorted[size_t(i)]->colour;
-        name = sorted[size_t(i)]->name;
+        source = Source::Dye;
+        update();
     });
     auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(strip, 0, wxLEFT | wxRIGHT | wxTOP, kCompositeGap);
+    column->Add(hue, 0, wxLEFT | wxRIGHT, kCompositeGap);
     column->Add(row);
     column->Add(dyeChoice, 0, wxEXPAND | wxALL, kCompositeGap);
+    column->Add(swatchRow(kChosenSwatch, kChosenText, "Selected:"), 0, wxEXPAND | wxALL, kCompositeGap);
+    column->Add(swatchRow(kCurrentSwatch, kCurrentText, "Current:"), 0, wxEXPAND | wxALL, kCompositeGap);
     column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, kCompositeGap);
+    dialog.FindWindow(kCurrentSwatch)->SetBackgroundColour(ColourOf(colour));
+    dialog.FindWindow(kCurrentText)->SetLabel(values(colour));
+    // The caller's dye, when the list has it in the caller's colour.
+    for (size_t i = 0; i < sorted.size() && !dyeName.empty(); ++i)
+        if (wxString::FromUTF8(sorted[i]->name).IsSameAs(wxString::FromUTF8(dyeName), false) &&
+            sorted[i]->colour == colour) {
+            dyeChoice->SetSelection(int(i));
+            source = Source::Dye;
+            break;
+        }
+    update();
     dialog.SetSizerAndFit(column);
     lingo_dialog(&dialog, "IDD_DIALOG_SELECT_COLOR");
     if (dialog.ShowModal() != wxID_OK) return false;
     colour = chosen;
-    dyeName = name;
+    const int dye = dyeChoice->GetSelection();
+    dyeName = dye == wxNOT_FOUND ? std::string() : sorted[size_t(dye)]->name;
     return true;
 }
 
@@ -125,6 +190,8 @@ void CDialogColorComposite::BuildWindow() {
     top->Add(new wxStaticText(this, wxID_ANY, "Source Images:"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
              kCompositeGap);
     top->Add(sources_, 1, wxALL, kCompositeGap);
+    top->Add(new wxButton(this, kSourceImages, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
+             wxALL, kCompositeGap);
     top->Add(new wxButton(this, kAdd, "Add"), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kDye, "Dye..."), 0, wxALL, kCompositeGap);
     top->Add(new wxButton(this, kPreset, "Preset"), 0, wxALL, kCompositeGap);
@@ -201,6 +268,8 @@ void CDialogColorComposite::BuildWindow() {
                 ChooseDye();
         },
         kDye);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditSourceImages(); }, kSourceImages);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ShowPresetMenu(); }, kPreset);
     Bind(
@@ -342,6 +411,7 @@ void CDialogColorComposite::UpdateControls() {
     CompositeChannel* selected = SelectedChannel();
     const bool acts = rows && (all_->GetValue() || selected);
     sources_->Enable(!live_ && !sources_->IsEmpty());
+    FindWindow(kSourceImages)->Enable(!live_ && composite_.channels().size() != 1);
     FindWindow(kAdd)->Enable(live_ ? PendingColour() >= 0 : !sources_->IsEmpty());
     FindWindow(kDye)->Enable(live_ || (selected && !selected->background));
     for (int id : {kUp, kDown, kLeft, kRight, kZeroOffset, kResetLevels, kBestFit})
@@ -359,6 +429,21 @@ void CDialogColorComposite::UpdateControls() {
     }
     static_cast<wxTextCtrl*>(FindWindow(kOffsetTexts[0]))->ChangeValue(wxString::Format("X:%3d", x));
     static_cast<wxTextCtrl*>(FindWindow(kOffsetTexts[1]))->ChangeValue(wxString::Format("Y:%3d", y));
+}
+
+void CDialogColorComposite::EditSourceImages() {
+    if (live_ || composite_.channels().size() == 1) return;
+    CCompositeAvaDlg dialog(this, composite_.channels());
+    if (dialog.ShowModal() != wxID_OK || SameCompositeSources(composite_.channels(), dialog.channels()))
+        return;
+    {
+        std::lock_guard lock(frameLock_);
+        composite_.channels() = dialog.channels();
+        ResetCompositeSourceChannels(composite_.channels());
+    }
+    RefreshList();
+    UpdateControls();
+    Recompose();
 }
 
 void CDialogColorComposite::Recompose() {

@@ -27,6 +27,7 @@ class wxTextCtrl;
 class CDialogColorComposite : public wxDialog {
   public:
     static constexpr int kSources = 1178;
+    static constexpr int kSourceImages = 1101;
     static constexpr int kAdd = 1175;
     static constexpr int kList = 1185;
     static constexpr int kDye = 1255;
@@ -110,6 +111,8 @@ class CDialogColorComposite : public wxDialog {
     void ShowPresetMenu();
     void ShowItemMenu();
     void ExportSelected();
+    // "...": the "Source Images" dialog; images reordered or removed there start afresh.
+    void EditSourceImages();
     void ResetChannels();
     // Live: removes channels (all, or the selected one) or turns them back into placeholders.
     void ForgetLive(bool all, bool remove);

@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/HueStripCtrl.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -23,6 +25,9 @@ constexpr int32_t kNewEmission = 647;
 constexpr uint32_t kNewColour = 0x0000FF;
 constexpr int kDyeGap = 4;
 constexpr int kDyeSwatchSide = 28;
+constexpr int kDyeStripHeight = 20;
+// The strip runs through every hue from red.
+constexpr uint32_t kDyeStripHeld = 0x0000FF;
 
 // Proposed names run on across the program's run.
 int nextProposal = 1;
@@ -50,6 +55,9 @@ CDialogDyeList::CDialogDyeList(wxWindow* parent, std::string userPath, std::stri
     swatch_ =
         new wxButton(this, kColour, wxEmptyString, wxDefaultPosition, wxSize(kDyeSwatchSide, kDyeSwatchSide));
     colourText_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    strip_ = new CGradient(this, kHueStrip, kDyeStripHeld, wxSize(kHueStripColours, kDyeStripHeight));
+    hue_ = new wxSlider(this, kHueSlider, 0, 0, kHueStripColours - 1, wxDefaultPosition,
+                        wxSize(kHueStripColours, -1));
     auto* grid = new wxFlexGridSizer(2, kDyeGap, kDyeGap);
     grid->Add(new wxStaticText(this, wxID_ANY, "Dye:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(names_, 1, wxEXPAND);
@@ -66,6 +74,8 @@ CDialogDyeList::CDialogDyeList(wxWindow* parent, std::string userPath, std::stri
         buttons->Add(new wxButton(this, id, label), 0, wxALL, kDyeGap);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxEXPAND | wxALL, kDyeGap);
+    column->Add(strip_, 0, wxLEFT | wxRIGHT, kDyeGap);
+    column->Add(hue_, 0, wxLEFT | wxRIGHT, kDyeGap);
     column->Add(buttons);
     SetSizerAndFit(column);
     lingo_dialog(this, "IDD_DIALOG_DYE_LIST");
@@ -79,6 +89,11 @@ CDialogDyeList::CDialogDyeList(wxWindow* parent, std::string userPath, std::stri
     };
     excitationSpin_->Bind(wxEVT_SPINCTRL, edited);
     emissionSpin_->Bind(wxEVT_SPINCTRL, edited);
+    hue_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        colour_ = strip_->GetColors()[size_t(hue_->GetValue())];
+        modified_ = true;
+        UpdateDisplay();
+    });
     swatch_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         std::string noDye;
         if (!SelectDyeColour(this, {}, colour_, noDye)) return;
@@ -241,6 +256,7 @@ void CDialogDyeList::UpdateDisplay() {
     excitationSpin_->SetValue(excitation_);
     emissionSpin_->SetValue(emission_);
     swatch_->SetBackgroundColour(wxColour(colour_ & 0xFF, (colour_ >> 8) & 0xFF, (colour_ >> 16) & 0xFF));
+    hue_->SetValue(FindHueIndex(strip_->GetColors(), colour_));
     colourText_->SetLabel(wxString::Format("%s: %03u, %s: %03u, %s: %03u", DyeText("ids_red", "Red"),
                                            colour_ & 0xFF, DyeText("ids_green", "Green"),
                                            (colour_ >> 8) & 0xFF, DyeText("ids_blue", "Blue"),

@@ -10,6 +10,8 @@
 
 class wxButton;
 class wxChoice;
+class wxSlider;
+class CGradient;
 class wxSpinCtrl;
 class wxStaticText;
 
@@ -20,6 +22,8 @@ class CDialogDyeList : public wxDialog {
     static constexpr int kExcitation = 1005;
     static constexpr int kEmission = 1011;
     static constexpr int kColour = 1020;
+    static constexpr int kHueStrip = 1118;
+    static constexpr int kHueSlider = 1264;
     static constexpr int kNew = 1022;
     static constexpr int kDelete = 1025;
     static constexpr int kSave = 1028;
@@ -52,5 +56,7 @@ class CDialogDyeList : public wxDialog {
     wxSpinCtrl* excitationSpin_;
     wxSpinCtrl* emissionSpin_;
     wxButton* swatch_;
+    CGradient* strip_;
+    wxSlider* hue_;
     wxStaticText* colourText_;
 };

@@ -1,12 +1,14 @@
 // CompositeCommandTest.cpp - tests that "Color Co&mposite..." over open grey images builds the dyed
 // composite in an image window and closes when a source image goes away.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textdlg.h>
 
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
 #include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/CompositeSourcesDlg.h"
 #include "imaging/multi/composite/DyeListDlg.h"
 #include "imaging/multi/composite/PresetManagerDlg.h"
 #include "measure/settings/UserDataPath.h"
@@ -93,7 +96,11 @@ class CompositeCommandTest : public ::testing::Test {
     }
 
     std::string presetName_;
+    // What the user does in the "Source Images" dialog.
+    std::function<void(CCompositeAvaDlg&)> sourcesStep_;
     DialogAnswers answers_{[this](wxDialog* dialog) {
+        if (auto* sources = dynamic_cast<CCompositeAvaDlg*>(dialog); sources && sourcesStep_)
+            return RunOnceShown(dialog, [this, sources](wxDialog*) { sourcesStep_(*sources); });
         if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog); name && !presetName_.empty())
             return RunOnceShown(dialog, [this, name](wxDialog*) {
                 name->SetValue(wxString::FromUTF8(presetName_));
@@ -233,6 +240,67 @@ TEST_F(CompositeCommandTest, PresetManagementKeepsTheFirst32PresetsAndRemovesOne
     const std::vector<uint8_t> stored =
         profile_.ReadBinary("ColorComposite", "save").value_or(std::vector<uint8_t>{});
     EXPECT_EQ(ParseCompositePresets(stored.data(), stored.size()), kept);
+}
+
+TEST_F(CompositeCommandTest, SourceImagesDialogReordersAndRemovesImagesWhichThenStartAfresh) {
+    OpenGreys({200, 100, 50});
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
+    ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
+    CDialogColorComposite& dialog = *Shown();
+    ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog.composite().channels()[0].inList; }));
+    std::vector<std::string> names;
+    for (const CompositeChannel& c : dialog.composite().channels())
+        names.push_back(c.name);
+    ASSERT_EQ(names.size(), 3u);
+
+    bool stepped = false;
+    sourcesStep_ = [&](CCompositeAvaDlg& sources) {
+        stepped = true;
+        auto* list = FindControl<wxListCtrl>(&sources, CCompositeAvaDlg::kList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemCount(), 3);
+        // Nothing selected: nothing to move or remove.
+        for (int id : {CCompositeAvaDlg::kRemove, CCompositeAvaDlg::kUp, CCompositeAvaDlg::kDown})
+            EXPECT_FALSE(sources.FindWindow(id)->IsEnabled()) << id;
+        // The last image up one: it stays selected in its new row; from the top it moves no further.
+        list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        GuiSettle();
+        ClickControl(sources.FindWindow(CCompositeAvaDlg::kUp));
+        ASSERT_TRUE(GuiWaitFor([&] { return sources.channels()[1].name == names[2]; }));
+        EXPECT_EQ(list->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+        ClickControl(sources.FindWindow(CCompositeAvaDlg::kUp));
+        ASSERT_TRUE(GuiWaitFor([&] { return sources.channels()[0].name == names[2]; }));
+        ClickControl(sources.FindWindow(CCompositeAvaDlg::kUp));
+        GuiSettle();
+        EXPECT_EQ(sources.channels()[0].name, names[2]);
+        // The first image, now second, removed.
+        list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        GuiSettle();
+        ClickControl(sources.FindWindow(CCompositeAvaDlg::kRemove));
+        ASSERT_TRUE(GuiWaitFor([&] { return sources.channels().size() == 2; }));
+        EXPECT_EQ(list->GetItemCount(), 2);
+        ClickButtonUntilPressed(sources.FindWindow(wxID_OK));
+    };
+    ClickControl(dialog.FindWindow(CDialogColorComposite::kSourceImages));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return dialog.composite().channels().size() == 2; }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(stepped);
+    const auto& channels = dialog.composite().channels();
+    EXPECT_EQ(channels[0].name, names[2]);
+    EXPECT_EQ(channels[1].name, names[1]);
+    // Every image starts afresh: offered again, white, neutral.
+    for (const CompositeChannel& c : channels) {
+        EXPECT_FALSE(c.inList);
+        EXPECT_EQ(c.colour, 0xFFFFFFu);
+        EXPECT_TRUE(c.levels.Neutral());
+    }
+    auto* sourcesChoice = FindControl<wxChoice>(&dialog, CDialogColorComposite::kSources);
+    ASSERT_NE(sourcesChoice, nullptr);
+    EXPECT_EQ(sourcesChoice->GetCount(), 2u);
+    dialog.Destroy();
+    GuiSettle();
 }
 
 }  // namespace composite_command_test
