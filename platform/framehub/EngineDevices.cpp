@@ -50,6 +50,10 @@ constexpr int32_t kSimLensApertures = kSimLensLargestAperture * 256 + kSimLensSm
 constexpr int32_t kSimLensFocusMaximum = 1000;
 constexpr int32_t kSimLensDistanceLimit = 9999;
 
+// The stream formats of a sam device beside RGB, by their four-character codes (first character lowest).
+constexpr uint32_t kFourccMjpg = 'M' | 'J' << 8 | 'P' << 16 | uint32_t{'G'} << 24;
+constexpr uint32_t kFourccYuy2 = 'Y' | 'U' << 8 | 'Y' << 16 | uint32_t{'2'} << 24;
+
 // Packs a his device's red (low byte) and blue (next byte) gains.
 int32_t PackRedBlue(int32_t red, int32_t blue) {
     return blue * 256 + red;
@@ -65,6 +69,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
     if ((family_ == kEngineHis && hisVersion_ >= 10) || family_ == kEngineSam)
         stillSizes_ = {{kWidth * 2, kHeight * 2}, {kWidth, kHeight}};
     if (!stillSizes_.empty()) stillSize_ = stillSizes_.front();
+    if (family_ == kEngineSam) codecs_ = {0, kFourccMjpg, kFourccYuy2};
     const char* scene = std::getenv("ZENVOYCAM_SIM_SCENE");
     evenScene_ = scene && std::strcmp(scene, "even") == 0;
     if (family_ == kEngineFbs) {
@@ -105,6 +110,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             Define(26, -255, 255, 0);  // brightness
             Define(31, -180, 180, 0);  // hue
             Define(22, 0, 100, 30);    // sharpness
+            Define(kHisLightSource, 0, 100, 0);
         }
         if (hisVersion_ >= 40) {
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
@@ -131,6 +137,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(18, 1, 255, 128);
         Define(19, 1, 255, 64);
         Define(20, 1, 255, 128);
+        Define(kSamLightSource, 0, 255, 0);
         // The level range: writing 0 to 25 levels once; 26 and 27 hold the low and the high level of blue,
         // green, red and luminance, a byte each from the lowest.
         Define(kSamAutoLevel, 0, 1, 1);
@@ -152,6 +159,18 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         amplifier_[kAmpHue] = Property{0, -180, 180, 0};
         amplifier_[kAmpSharpness] = Property{3, 0, 7, 3};
     }
+}
+
+uint32_t EngineDevice::Codec() const {
+    std::lock_guard lock(lock_);
+    return codec_;
+}
+
+bool EngineDevice::PutCodec(uint32_t fourcc) {
+    if (std::find(codecs_.begin(), codecs_.end(), fourcc) == codecs_.end()) return false;
+    std::lock_guard lock(lock_);
+    codec_ = fourcc;
+    return true;
 }
 
 void EngineDevice::Define(int32_t property, int32_t minimum, int32_t maximum, int32_t defaultValue) {
