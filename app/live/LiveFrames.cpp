@@ -17,6 +17,7 @@
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/RotateGroup.h"
+#include "camera/readout/CodecGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -103,6 +104,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              [](void* camera, uint32_t index, int32_t* width, int32_t* height) {
                  return g_orielnam.get_Size_ById ? g_orielnam.get_Size_ById(camera, index, width, height)
                                                  : -1;
+             },
+             [](const void* device, int32_t* codes) {
+                 return g_orielnam.get_Codec ? g_orielnam.get_Codec(device, codes) : 0;
              }});
     // The network address of a GigE camera goes through the driver's own entry points.
     if (pane_)
@@ -162,6 +166,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     SetLiveRotationLink([](int degrees, bool force) {
         if (CVideoFrame* live = ActiveVideoFrame()) live->SetLiveRotation(degrees, force);
     });
+    SetVideoCodecLink([](int codec) {
+        if (CVideoFrame* live = ActiveVideoFrame()) live->SetActiveVideoCodec(codec);
+    });
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -171,6 +178,7 @@ LiveFrames::~LiveFrames() {
     SetRoiGroupLink({});
     SetLiveAreaStateLink({});
     SetLiveRotationLink({});
+    SetVideoCodecLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();
