@@ -31,6 +31,11 @@ CCameraLightSourceDlg::CCameraLightSourceDlg(wxWindow* parent, const CameraGroup
     column->Add(labels, 0, wxEXPAND | wxBOTTOM, 4);
     SetSizer(column);
     slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnSlider(); });
+    // The toolkit's last scroll notice may come after the release: only a held slider marks a drag.
+    slider_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (CurrentRoad() == Road::Network) changing_ = true;
+    });
     slider_->Bind(wxEVT_LEFT_UP, &CCameraLightSourceDlg::OnRelease, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { OnPoll(); }, kPollTimer);
@@ -115,7 +120,6 @@ void CCameraLightSourceDlg::OnSlider() {
     } else if (road == Road::His) {
         framehub_put_his(handle, kHisLightSource, current_);
     } else if (road == Road::Network) {
-        changing_ = true;
         PutPara(kNetParaLight, current_);
     } else {
         DriverCamera()->put_Option(ZENVOYCAM_OPTION_LIGHTSOURCE, current_);

@@ -48,6 +48,6 @@ class CCameraLightSourceDlg : public CCameraBaseDlg {
     wxStaticText* level_;
     wxTimer poll_;
     int32_t current_ = -1;
-    // Set while the user drags a network camera's slider: its notices then do not move it.
+    // Set while the user holds a network camera's slider: its notices then do not move it.
     bool changing_ = false;
 };
