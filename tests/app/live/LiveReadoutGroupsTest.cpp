@@ -147,13 +147,13 @@ TEST_F(LiveReadoutGroupsTest, LampFollowsTheSliderOnSamAndNetworkCamerasAndWhatT
     auto* slider = dynamic_cast<wxSlider*>(lamp->FindWindow(kLightSlider));
     ASSERT_TRUE(slider->IsEnabled());
     EXPECT_EQ(slider->GetMax(), 255);
-    ASSERT_TRUE(DragSliderTo(slider, 128));
+    ASSERT_TRUE(DragSliderTo(slider, 30));
     EXPECT_TRUE(GuiWaitFor([&] { return SamProperty(live, kSamLightSource) == slider->GetValue(); }, 3000));
     EXPECT_EQ(lamp->FindWindow(kLightLevel)->GetLabel(), wxString::Format("%d", slider->GetValue()));
     // A level turned at the device shows while the group is open.
-    framehub_put_sam(live->CaptureHandle(), kSamLightSource, 40);
-    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 40; }, 3000));
-    EXPECT_EQ(lamp->FindWindow(kLightLevel)->GetLabel(), "40");
+    framehub_put_sam(live->CaptureHandle(), kSamLightSource, 90);
+    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 90; }, 3000));
+    EXPECT_EQ(lamp->FindWindow(kLightLevel)->GetLabel(), "90");
     CloseLive(live);
 
     lamp = OpenGroup<CCameraLightSourceDlg>("SimNet", &live);
@@ -292,7 +292,11 @@ TEST_F(LiveSensorOptionsTest, ReadoutCdsLanesAndShuttersReachTheCamera) {
     ASSERT_EQ(laneList->GetCount(), 3u);
     EXPECT_EQ(laneList->GetString(2), "4");
     PickChoiceWithKeys(laneList, 2);
-    EXPECT_TRUE(GuiWaitFor([&] { return Option(camera, ZENVOYCAM_OPTION_LANE) == 2; }, 3000));
+    // The lane option reads the current index for a value outside its two queries.
+    int32_t lane = -1;
+    EXPECT_TRUE(GuiWaitFor(
+        [&] { return (lane = 0, camera->get_Option(ZENVOYCAM_OPTION_LANE, &lane)) >= 0 && lane == 2; }, 3000))
+        << lane;
 
     auto* shutter = OpenPaneGroup<CCameraShutterDlg>();
     ASSERT_NE(shutter, nullptr);
