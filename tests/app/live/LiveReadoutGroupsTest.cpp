@@ -147,7 +147,7 @@ TEST_F(LiveReadoutGroupsTest, LampFollowsTheSliderOnSamAndNetworkCamerasAndWhatT
     auto* slider = dynamic_cast<wxSlider*>(lamp->FindWindow(kLightSlider));
     ASSERT_TRUE(slider->IsEnabled());
     EXPECT_EQ(slider->GetMax(), 255);
-    ASSERT_TRUE(DragSliderTo(slider, 30));
+    ASSERT_TRUE(DragSliderTo(slider, 8));
     EXPECT_TRUE(GuiWaitFor([&] { return SamProperty(live, kSamLightSource) == slider->GetValue(); }, 3000));
     EXPECT_EQ(lamp->FindWindow(kLightLevel)->GetLabel(), wxString::Format("%d", slider->GetValue()));
     // A level turned at the device shows while the group is open.
@@ -162,7 +162,7 @@ TEST_F(LiveReadoutGroupsTest, LampFollowsTheSliderOnSamAndNetworkCamerasAndWhatT
     ASSERT_TRUE(slider->IsEnabled());
     EXPECT_EQ(slider->GetMax(), 100);
     EXPECT_EQ(slider->GetValue(), 50);
-    ASSERT_TRUE(DragSliderTo(slider, 80));
+    ASSERT_TRUE(DragSliderTo(slider, 56));
     EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, 40) == slider->GetValue(); }, 3000));
     frame_->cameraPane()->OnNetParaChanged(40, 77);
     EXPECT_EQ(slider->GetValue(), 77);
@@ -219,7 +219,8 @@ TEST_F(LiveSensorOptionsTest, SamplingLampAntiBloomingAndVoltageBiasReachTheCame
     auto* level = dynamic_cast<wxSlider*>(lamp->FindWindow(kLightSlider));
     ASSERT_TRUE(level->IsEnabled());
     EXPECT_EQ(level->GetMax(), 100);
-    ASSERT_TRUE(DragSliderTo(level, 70));
+    EXPECT_EQ(level->GetValue(), 50);
+    ASSERT_TRUE(DragSliderTo(level, 56));
     EXPECT_TRUE(
         GuiWaitFor([&] { return Option(camera, ZENVOYCAM_OPTION_LIGHTSOURCE) == level->GetValue(); }, 3000));
 
@@ -229,7 +230,8 @@ TEST_F(LiveSensorOptionsTest, SamplingLampAntiBloomingAndVoltageBiasReachTheCame
     ASSERT_TRUE(bloom->IsEnabled());
     EXPECT_EQ(bloom->GetMax(), 40);
     EXPECT_EQ(blooming->FindWindow(kBloomHigh)->GetLabel(), "40");
-    ASSERT_TRUE(DragSliderTo(bloom, 30));
+    EXPECT_EQ(bloom->GetValue(), 10);
+    ASSERT_TRUE(DragSliderTo(bloom, 16));
     EXPECT_TRUE(GuiWaitFor(
         [&] { return Option(camera, ZENVOYCAM_OPTION_ANTI_BLOOMING) == bloom->GetValue(); }, 3000));
     ClickControl(blooming->FindWindow(kBloomDefaults));
@@ -245,7 +247,7 @@ TEST_F(LiveSensorOptionsTest, SamplingLampAntiBloomingAndVoltageBiasReachTheCame
     EXPECT_EQ(bias->FindWindow(kBiasHigh)->GetLabel(), "255");
     EXPECT_EQ(biasSlider->GetMin(), 16);
     EXPECT_EQ(biasSlider->GetValue(), 100);
-    ASSERT_TRUE(DragSliderTo(biasSlider, 200));
+    ASSERT_TRUE(DragSliderTo(biasSlider, 110));
     EXPECT_TRUE(GuiWaitFor(
         [&] { return Option(camera, ZENVOYCAM_OPTION_VOLTAGE_BIAS) == biasSlider->GetValue(); }, 3000));
     ClickControl(bias->FindWindow(kBiasDefaults));
@@ -277,7 +279,8 @@ TEST_F(LiveSensorOptionsTest, ReadoutCdsLanesAndShuttersReachTheCamera) {
     ASSERT_TRUE(level->IsEnabled());
     EXPECT_EQ(level->GetMax(), 5);
     EXPECT_EQ(cds->FindWindow(kCdsHigh)->GetLabel(), "5");
-    ASSERT_TRUE(DragSliderTo(level, 4));
+    EXPECT_EQ(level->GetValue(), 2);
+    ASSERT_TRUE(DragSliderTo(level, 3));
     EXPECT_TRUE(GuiWaitFor([&] { return Option(camera, ZENVOYCAM_OPTION_CDS) == level->GetValue(); }, 3000));
     ClickControl(cds->FindWindow(kCdsDisable));
     EXPECT_TRUE(GuiWaitFor([&] { return Option(camera, ZENVOYCAM_OPTION_CDS) == 0; }, 3000));
