@@ -21,6 +21,9 @@ struct NetParaCalls {
     int32_t (*size)(void* camera, int32_t* width, int32_t* height) = nullptr;
     int32_t (*captureSize)(void* camera, int32_t* width, int32_t* height) = nullptr;
     int32_t (*sizeById)(void* camera, uint32_t index, int32_t* width, int32_t* height) = nullptr;
+    // The camera's codecs as four-character codes from its device record (get_Codec): how many were
+    // written into the 64 codes.
+    int32_t (*codecs)(const void* device, int32_t* codes) = nullptr;
 };
 
 struct CameraGroupContext {

@@ -46,6 +46,15 @@
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/picture/RotateGroup.h"
 #include "camera/presets/PresetGroup.h"
+#include "camera/readout/AntiBloomingGroup.h"
+#include "camera/readout/CdsGroup.h"
+#include "camera/readout/CodecGroup.h"
+#include "camera/readout/LaneGroup.h"
+#include "camera/readout/LightSourceGroup.h"
+#include "camera/readout/ReadoutGroup.h"
+#include "camera/readout/SampleGroup.h"
+#include "camera/readout/ShutterGroup.h"
+#include "camera/readout/VoltageBiasGroup.h"
 #include "camera/sensor/BitDepthGroup.h"
 #include "camera/sensor/BlackLevelGroup.h"
 #include "camera/sensor/ConversionGainGroups.h"
@@ -223,14 +232,38 @@ void CCameraPane::LayoutGroups() {
     const bool blackLevel = driverLayout && state_.caps[CapIsBlackLevel];
     // 1 HCG/LCG, 2 HCG/LCG/HDR, 3 HCG/MCG/LCG.
     const int conversionGain = driverLayout ? state_.caps[CapSupportCG] : 0;
+    // Driver cameras that bin or skip, and that choose their readout mode.
+    const bool sampling = driverLayout && state_.caps[CapIsSampling];
+    const bool readout = driverLayout && state_.caps[CapReadout];
+    // The engine's sam and his devices and the network cameras of the one-push and gain layouts choose a
+    // stream format; these and the driver cameras may drive a lamp.
+    const bool streamLayout = engineType == kDeviceEngineSam || engineType == kDeviceEngineHis ||
+                              type == kDeviceNetwork || type == kDeviceNetworkGain ||
+                              type == kDeviceNetwork4k;
+    const bool codec = streamLayout && state_.caps[CapSupportCodec];
+    const bool lightSource =
+        (driverLayout || streamLayout || IsNetworkCamera(type)) && state_.caps[CapSupportLightSource];
+    // The sensor readout options of driver cameras, each by the pane's probe.
+    const bool cds = driverLayout && state_.caps[CapSupportCDS];
+    const bool shutter = driverLayout && state_.caps[CapSupportShutter];
+    const bool lane = driverLayout && state_.caps[CapSupportLane];
+    const bool antiBlooming = driverLayout && state_.caps[CapSupportAntiBlooming];
+    const bool voltageBias = driverLayout && state_.caps[CapSupportVoltageBias];
+    // The voltage bias shares its bit with the codec, which no driver layout has.
+    const std::uint64_t readoutLayout =
+        (sampling ? std::uint64_t{1} << 44 : 0) | (readout ? std::uint64_t{1} << 45 : 0) |
+        (codec || voltageBias ? std::uint64_t{1} << 46 : 0) | (lightSource ? std::uint64_t{1} << 47 : 0) |
+        (cds ? std::uint64_t{1} << 48 : 0) | (shutter ? std::uint64_t{1} << 49 : 0) |
+        (lane ? std::uint64_t{1} << 50 : 0) | (antiBlooming ? std::uint64_t{1} << 51 : 0);
     const std::uint64_t layout =
-        (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) | (exposure ? 1 : 0) |
-        (exposureOptions ? 2 : 0) | (whiteBalance << 25) | (driverLayout ? (colour ? 16 : 32) : 0) |
-        (trigger ? 64 : 0) | (speedKind << 7) | (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) |
-        (captureGroup ? 1 << 12 : 0) | (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) |
-        (engineType << 20) | (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) |
-        (autofocusZoom ? 1 << 29 : 0) | (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) |
-        (lens ? 1 << 19 : 0) | (driverLayout ? std::uint64_t{1} << 32 : 0) |
+        readoutLayout | (nose ? 1 << 15 : 0) | (wheel ? 1 << 16 : 0) | (astronomy_ ? 1 << 17 : 0) |
+        (exposure ? 1 : 0) | (exposureOptions ? 2 : 0) | (whiteBalance << 25) |
+        (driverLayout ? (colour ? 16 : 32) : 0) | (trigger ? 64 : 0) | (speedKind << 7) |
+        (cooling ? 1 << 10 : 0) | (heating ? 1 << 11 : 0) | (captureGroup ? 1 << 12 : 0) |
+        (colourAdjust ? 1 << 13 : 0) | (bandwidth ? 1 << 14 : 0) | (engineType << 20) |
+        (uvcLayout ? 1 << 24 : 0) | (autofocus ? 1 << 28 : 0) | (autofocusZoom ? 1 << 29 : 0) |
+        (focusMotor ? 1 << 30 : 0) | (pixelFormatList ? 1 << 18 : 0) | (lens ? 1 << 19 : 0) |
+        (driverLayout ? std::uint64_t{1} << 32 : 0) |
         (driverLayout && state_.caps[CapSupportHardwareBin] ? std::uint64_t{1} << 33 : 0) |
         (bitDepth ? std::uint64_t{1} << 36 : 0) | (blackLevel ? std::uint64_t{1} << 37 : 0) |
         (static_cast<std::uint64_t>(conversionGain & 3) << 38) | (driverLens ? std::uint64_t{1} << 52 : 0) |
@@ -358,6 +391,7 @@ void CCameraPane::LayoutGroups() {
                          },
                          0);
                  }));
+    if (codec) addGroup("ids_codec", new CCameraCodecDlg(groupArea_, context));
     // Every layout mirrors the picture.
     addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
     if (driverLayout || engineType == kDeviceEngineSam) {
@@ -414,10 +448,18 @@ void CCameraPane::LayoutGroups() {
     if (driverLayout) addGroup("ids_digbin", new CCameraDigitalBinDlg(groupArea_, context));
     if (layout & std::uint64_t{1} << 33)
         addGroup("ids_hwbin", new CCameraHardwareBinDlg(groupArea_, context));
+    if (sampling) addGroup("ids_sampling", new CCameraSampleDlg(groupArea_, context));
+    if (readout) addGroup("ids_exporm", new CCameraReadoutDlg(groupArea_, context));
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_sharpen", new CCameraUsmDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_dynamicdefect", new CCameraDynamicDefectDlg(groupArea_, context));
+    if (cds) addGroup("ids_cds", new CCameraCdsDlg(groupArea_, context));
+    if (shutter) addGroup("ids_shtt", new CCameraShutterDlg(groupArea_, context));
+    if (lane) addGroup("ids_lane", new CCameraLaneDlg(groupArea_, context));
+    if (antiBlooming) addGroup("ids_antiblooming", new CCameraAntiBloomingDlg(groupArea_, context));
+    if (voltageBias) addGroup("ids_vbias", new CCameraVoltageBiasDlg(groupArea_, context));
+    if (lightSource) addGroup("ids_lightsource", new CCameraLightSourceDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_preset", new CCameraPresetDlg(groupArea_, context));
     if (wheel) addGroup("ids_fw", new CCameraFwDlg(groupArea_, context));
     // Driver cameras colour their live image in microscope mode only.
@@ -494,6 +536,12 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
     if (para == 14 && !astronomy_)
         for (CCameraBaseDlg* group : Groups())
             if (auto* flicker = dynamic_cast<CCameraLsUvcDlg*>(group)) flicker->OnNetParaChanged(para, value);
+    for (CCameraBaseDlg* group : Groups()) {
+        if (auto* sampling = dynamic_cast<CCameraSampleDlg*>(group); sampling && para == 13)
+            sampling->ShowSampling(value);
+        if (auto* codec = dynamic_cast<CCameraCodecDlg*>(group)) codec->OnNetParaChanged(para, value);
+        if (auto* light = dynamic_cast<CCameraLightSourceDlg*>(group)) light->OnParaChanged(para, value);
+    }
     // Sharpness and denoise; the astronomy layout leaves them to the camera.
     if ((para == 18 || para == 22) && !astronomy_)
         for (CCameraBaseDlg* group : Groups())

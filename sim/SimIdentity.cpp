@@ -16,8 +16,9 @@ uint16_t chipIdOf(const char* code) {
         const char* code;
         uint16_t id;
     };
-    static constexpr Chip kChips[] = {{"ZG410", 0x410C}, {"ZG410IO", 0x410C},   {"ZG410FM", 0x410C},
-                                      {"ZC620", 0x620C}, {"FwUpdater", 0x331B}, {"LEDLIGHTSOURCE", 0x326A}};
+    static constexpr Chip kChips[] = {{"ZG410", 0x410C},         {"ZG410IO", 0x410C}, {"ZG410FM", 0x410C},
+                                      {"ZG410SO", 0x410C},       {"ZC620", 0x620C},   {"FwUpdater", 0x331B},
+                                      {"LEDLIGHTSOURCE", 0x326A}};
     for (const Chip& chip : kChips) {
         if (code && std::strcmp(code, chip.code) == 0) return chip.id;
     }

@@ -19,6 +19,7 @@
 #include "camera/picture/BinningGroups.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/RotateGroup.h"
+#include "camera/readout/CodecGroup.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/Framehub.h"
@@ -105,6 +106,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              [](void* camera, uint32_t index, int32_t* width, int32_t* height) {
                  return g_orielnam.get_Size_ById ? g_orielnam.get_Size_ById(camera, index, width, height)
                                                  : -1;
+             },
+             [](const void* device, int32_t* codes) {
+                 return g_orielnam.get_Codec ? g_orielnam.get_Codec(device, codes) : 0;
              }});
     // The network address of a GigE camera goes through the driver's own entry points.
     if (pane_)
@@ -171,6 +175,9 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
                         [](int value, bool force) {
                             if (CVideoFrame* live = ActiveVideoFrame()) live->SetLiveDigitalBin(value, force);
                         }});
+    SetVideoCodecLink([](int codec) {
+        if (CVideoFrame* live = ActiveVideoFrame()) live->SetActiveVideoCodec(codec);
+    });
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -181,6 +188,7 @@ LiveFrames::~LiveFrames() {
     SetLiveAreaStateLink({});
     SetLiveRotationLink({});
     SetLiveBinningLink({});
+    SetVideoCodecLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

@@ -38,6 +38,9 @@ constexpr int kVideoBackQueueDefault = 2;
 // The engine family bits of the devices that take an ROI.
 constexpr uint32_t kEngineRoiHis = 0x2;
 constexpr uint32_t kEngineRoiSam = 0x8;
+// His devices of one vendor id choose among stream formats; the pane learns it by this family bit.
+constexpr uint32_t kEngineHisCodecs = 0x100;
+constexpr const char16_t* kEngineCodecVendor = u"vid_c91f";
 
 std::u16string VideoFileNamePart(const std::u16string& path) {
     const auto slash = path.find_last_of(u"/\\");
@@ -272,10 +275,13 @@ void CVideoFrame::PerformOpening() {
     const EngineFamilyProbe probe = source_.kind == CameraEngine && capture_
                                         ? ProbeEngineFamily(capture_, source_.family)
                                         : EngineFamilyProbe{};
+    const bool hisCodecs = source_.kind == CameraEngine && (probe.flags & kEngineRoiHis) &&
+                           source_.id.find(kEngineCodecVendor) != std::u16string::npos;
     const uint32_t family =
-        source_.kind == CameraDriver && source_.model
-            ? DriverCameraFamily(reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
-            : probe.flags;
+        (source_.kind == CameraDriver && source_.model
+             ? DriverCameraFamily(reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
+             : probe.flags) |
+        (hisCodecs ? kEngineHisCodecs : 0);
     // Engine devices of the sam family, and his devices of a known version, take an ROI.
     if (source_.kind == CameraEngine && capture_)
         TheLiveVideoGeometry().roiAreaAvailable =

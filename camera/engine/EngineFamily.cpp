@@ -3,8 +3,16 @@
 #include "camera/engine/EngineFamily.h"
 
 #include "camera/CameraAttach.h"
+#include "camera/readout/CodecGroup.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
+
+namespace {
+
+// The his devices the pane marked as offering a choice of stream formats.
+constexpr uint32_t kFamilyHisCodecs = 0x100;
+
+}  // namespace
 
 EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily) {
     EngineFamilyProbe probe;
@@ -45,10 +53,13 @@ void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& c
     };
     if (!(family & 0x1) && (family & 0x10) && hisRange(50)) caps[CapSupportBps] = 1;
     if (!(family & 0x3) && (family & 0x8)) {
-        if (framehub_range_sam(handle, 39, &minimum, &maximum, &defaultValue) >= 0)
+        if (framehub_range_sam(handle, kSamLightSource, &minimum, &maximum, &defaultValue) >= 0)
             caps[CapSupportLightSource] = 1;
-    } else if (!(family & 0x1) && (family & 0x2) && hisRange(51)) {
-        caps[CapSupportLightSource] = 1;
+        // A sam device offers a codec choice when its capabilities name two stream formats or more.
+        if (GetCaptureFourccList(handle).size() >= 2) caps[CapSupportCodec] = 1;
+    } else if (!(family & 0x1) && (family & 0x2)) {
+        if (hisRange(kHisLightSource)) caps[CapSupportLightSource] = 1;
+        if (family & kFamilyHisCodecs) caps[CapSupportCodec] = 1;
     }
 }
 

@@ -61,6 +61,9 @@ enum SimFocusMode : int32_t {
     kSimFocusOnce = 2,
     kSimFocusConjugate = 3
 };
+// The stream formats of a sam device beside RGB, by their four-character codes (first character lowest).
+constexpr uint32_t kFourccMjpg = 'M' | 'J' << 8 | 'P' << 16 | uint32_t{'G'} << 24;
+constexpr uint32_t kFourccYuy2 = 'Y' | 'U' << 8 | 'Y' << 16 | uint32_t{'2'} << 24;
 
 // Packs a his device's red (low byte) and blue (next byte) gains.
 int32_t PackRedBlue(int32_t red, int32_t blue) {
@@ -77,6 +80,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
     if ((family_ == kEngineHis && hisVersion_ >= 10) || family_ == kEngineSam)
         stillSizes_ = {{kWidth * 2, kHeight * 2}, {kWidth, kHeight}};
     if (!stillSizes_.empty()) stillSize_ = stillSizes_.front();
+    if (family_ == kEngineSam) codecs_ = {0, kFourccMjpg, kFourccYuy2};
     const char* scene = std::getenv("ZENVOYCAM_SIM_SCENE");
     evenScene_ = scene && std::strcmp(scene, "even") == 0;
     if (family_ == kEngineFbs) {
@@ -119,6 +123,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             Define(31, -180, 180, 0);  // hue
             Define(22, 0, 100, 30);    // sharpness
             Define(27, 0, 2, 1);       // anti-flicker: 0 60 Hz, 1 50 Hz, 2 DC
+            Define(kHisLightSource, 0, 100, 0);
         }
         if (hisVersion_ >= 40) {
             // Auto-focus zones: the range's low byte is the columns, the next the rows (3 x 2).
@@ -148,6 +153,7 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(18, 1, 255, 128);
         Define(19, 1, 255, 64);
         Define(20, 1, 255, 128);
+        Define(kSamLightSource, 0, 255, 0);
         // The level range: writing 0 to 25 levels once; 26 and 27 hold the low and the high level of blue,
         // green, red and luminance, a byte each from the lowest.
         Define(kSamAutoLevel, 0, 1, 1);
@@ -171,6 +177,18 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         amplifier_[kAmpSharpness] = Property{3, 0, 7, 3};
         amplifier_[kAmpPowerLineFrequency] = Property{1, 0, 2, 1};
     }
+}
+
+uint32_t EngineDevice::Codec() const {
+    std::lock_guard lock(lock_);
+    return codec_;
+}
+
+bool EngineDevice::PutCodec(uint32_t fourcc) {
+    if (std::find(codecs_.begin(), codecs_.end(), fourcc) == codecs_.end()) return false;
+    std::lock_guard lock(lock_);
+    codec_ = fourcc;
+    return true;
 }
 
 void EngineDevice::Define(int32_t property, int32_t minimum, int32_t maximum, int32_t defaultValue) {

@@ -72,6 +72,12 @@ class EngineDevice final : public IVideoProcAmp {
     bool PutVideoSize(EngineSize size);
     bool PutStillSize(EngineSize size);
 
+    // The stream formats the device offers by their four-character codes (0 uncompressed RGB, first and
+    // default): a sam device also streams MJPG and YUY2, the others RGB alone. PutCodec takes one of them.
+    const std::vector<uint32_t>& Codecs() const { return codecs_; }
+    uint32_t Codec() const;
+    bool PutCodec(uint32_t fourcc);
+
     // The region of interest of the video frames; all four zero for the whole frame. E_INVALIDARG for an
     // empty region or one that leaves the video frame; a new video size returns to the whole frame.
     int32_t PutRoi(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -141,6 +147,8 @@ class EngineDevice final : public IVideoProcAmp {
     int32_t hisGain_ = 0;
     bool wbOnceDone_ = false;
     std::vector<EngineSize> videoSizes_, stillSizes_;
+    std::vector<uint32_t> codecs_{0};
+    uint32_t codec_ = 0;
     EngineSize videoSize_{kWidth, kHeight}, stillSize_{kWidth, kHeight};
     // The region of interest (width 0: the whole frame), the mirror bits and the negative.
     int32_t roiX_ = 0, roiY_ = 0, roiWidth_ = 0, roiHeight_ = 0;

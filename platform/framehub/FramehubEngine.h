@@ -25,6 +25,9 @@ int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* min
 // The level range of a sam device: writing 0 to kSamAutoLevel levels once from the latest frame; the low
 // and the high levels hold blue, green, red and luminance, a byte each from the lowest.
 enum SamLevelProperty : int32_t { kSamAutoLevel = 25, kSamLevelLow = 26, kSamLevelHigh = 27 };
+// The level of the lamp built into a sam device (0..255) and into a his device from version 10 (0..100).
+constexpr int32_t kSamLightSource = 39;
+constexpr int32_t kHisLightSource = 51;
 
 // The focus motor of a his device whose family word carries the autofocus bit: its position (range with
 // default), its AF mode (0 manual, 1 auto, 2 once, 3 conjugate calibration) and the focus distance range

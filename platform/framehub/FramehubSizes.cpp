@@ -8,19 +8,27 @@
 
 namespace {
 
-int CapabilityList(const std::vector<EngineSize>& sizes, FramehubCapability** list) {
+// One record per size and format, the formats of a size together; without formats, RGB alone.
+int CapabilityList(const std::vector<EngineSize>& sizes, FramehubCapability** list,
+                   const std::vector<uint32_t>& formats = {0}) {
     *list = nullptr;
-    if (sizes.empty()) return 0;
-    auto* out = static_cast<FramehubCapability*>(std::calloc(sizes.size(), sizeof(FramehubCapability)));
+    const size_t count = sizes.size() * formats.size();
+    if (count == 0) return 0;
+    auto* out = static_cast<FramehubCapability*>(std::calloc(count, sizeof(FramehubCapability)));
     if (!out) return 0;
-    for (size_t i = 0; i < sizes.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
+        const EngineSize& size = sizes[i / formats.size()];
         out[i].index = static_cast<int32_t>(i);
-        out[i].width = sizes[i].width;
-        out[i].height = sizes[i].height;
+        out[i].width = size.width;
+        out[i].height = size.height;
+        out[i].fourcc = formats[i % formats.size()];
     }
     *list = out;
-    return static_cast<int>(sizes.size());
+    return static_cast<int>(count);
 }
+
+// The network camera's codec parameter: an index into its list of codecs.
+constexpr uint32_t kNetParaCodec = 24;
 
 }  // namespace
 
@@ -28,7 +36,8 @@ int framehub_get_capability(FramehubHandle handle, FramehubCapability** list) {
     if (!list) return 0;
     *list = nullptr;
     if (!handle || handle->Kind() != 3) return 0;
-    if (const EngineDevice* device = handle->Engine()) return CapabilityList(device->VideoSizes(), list);
+    if (const EngineDevice* device = handle->Engine())
+        return CapabilityList(device->VideoSizes(), list, device->Codecs());
     // A UVC camera offers the size it streams.
     int width = 0, height = 0;
     if (!handle->VideoSize(&width, &height)) return 0;
@@ -55,6 +64,14 @@ int framehub_en_isp(FramehubHandle) {
     return 0;
 }
 
-int framehub_put_codec(FramehubHandle, int) {
-    return 0;
+int framehub_put_codec(FramehubHandle handle, int codec) {
+    if (!handle) return 0;
+    if (handle->Kind() == 2) return handle->Network().PutPara(kNetParaCodec, codec) >= 0 ? 1 : 0;
+    EngineDevice* device = handle->Kind() == 3 ? handle->Engine() : nullptr;
+    return device && device->PutCodec(static_cast<uint32_t>(codec)) ? 1 : 0;
+}
+
+uint32_t framehub_get_fourcc(FramehubHandle handle) {
+    const EngineDevice* device = handle && handle->Kind() == 3 ? handle->Engine() : nullptr;
+    return device ? device->Codec() : 0;
 }

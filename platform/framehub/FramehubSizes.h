@@ -5,12 +5,16 @@
 
 #include "platform/framehub/Framehub.h"
 
-// One offered size (80 bytes, as the lists are handed over): the width at byte 4, the height at byte 8.
+// One offered size and stream format (80 bytes, as the lists are handed over): the width at byte 4, the
+// height at byte 8 and the format's four-character code at byte 16 (0 for uncompressed RGB). A device with
+// several formats lists each size once per format.
 struct FramehubCapability {
     int32_t index;
     int32_t width;
     int32_t height;
-    uint8_t reserved[68];
+    uint8_t gap[4];
+    uint32_t fourcc;
+    uint8_t reserved[60];
 };
 static_assert(sizeof(FramehubCapability) == 80);
 
@@ -26,6 +30,8 @@ bool framehub_has_still(FramehubHandle handle);
 // engine's grabs take the driver's processed frames, so this is 0.
 int framehub_en_isp(FramehubHandle handle);
 
-// The video codec of a network camera or engine device by its code; nonzero when the source took it.
-// None of the sources the engine reads now offers a choice of codec, so each refuses.
+// The stream format of a network camera (the index into its codec list, its parameter 24) or of an engine
+// device (a four-character code it lists); nonzero when the source took it. Other sources refuse.
 int framehub_put_codec(FramehubHandle handle, int codec);
+// An engine device's current stream format (its four-character code); 0 for every other source.
+uint32_t framehub_get_fourcc(FramehubHandle handle);

@@ -73,6 +73,11 @@ int32_t NetworkCamera::Stop() {
     return handle_ && stop ? stop(handle_) : kNetworkCameraFail;
 }
 
+int32_t NetworkCamera::PutPara(uint32_t para, int32_t value) {
+    const auto put = Entry<decltype(&::Orielnam_put_Para)>("Orielnam_put_Para");
+    return handle_ && put ? put(handle_, para, value) : kNetworkCameraFail;
+}
+
 int32_t NetworkCamera::SetEventCallback(OrielnamEventCallback callback, void* context) {
     const auto install = Entry<decltype(&::Orielnam_put_EventCallback)>("Orielnam_put_EventCallback");
     return handle_ && install ? install(handle_, callback, context) : kNetworkCameraFail;

@@ -35,6 +35,8 @@ class NetworkCamera {
     // The camera's change notices; a null callback removes it. Fails when the library has no notices.
     int32_t SetEventCallback(OrielnamEventCallback callback, void* context);
     bool Size(int* width, int* height);
+    // Sets one of the camera's numbered parameters; an HRESULT.
+    int32_t PutPara(uint32_t para, int32_t value);
 
   private:
     template <class Fn>

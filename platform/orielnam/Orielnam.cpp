@@ -1,6 +1,7 @@
 // Orielnam.cpp - the network-camera library's exports over its simulated camera and video files.
 #include "platform/orielnam/Orielnam.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -196,8 +197,13 @@ OrielnamResult Orielnam_get_Size_ById(OrielnamHandle h, uint32_t index, int32_t*
     *height = camera->Height();
     return 0;
 }
-OrielnamResult Orielnam_get_Codec(OrielnamHandle, int32_t*) {
-    return kHandleError;
+int32_t Orielnam_get_Codec(const void* device, int32_t* codes) {
+    if (!device || !codes) return 0;
+    uint32_t count = 0;
+    std::memcpy(&count, static_cast<const uint8_t*>(device) + kSimNetCodecCountOffset, sizeof count);
+    count = std::min(count, kSimNetCodecCapacity);
+    std::memcpy(codes, static_cast<const uint8_t*>(device) + kSimNetCodecsOffset, count * sizeof(int32_t));
+    return static_cast<int32_t>(count);
 }
 OrielnamResult Orielnam_Capture(OrielnamHandle h, int32_t, OrielnamStillCallback callback, int32_t type) {
     SimNetCamera* camera = OrielnamCamera(h);

@@ -52,7 +52,10 @@ ORIELNAM_API OrielnamResult Orielnam_get_Size(OrielnamHandle h, int32_t* width, 
 ORIELNAM_API OrielnamResult Orielnam_get_CapSize(OrielnamHandle h, int32_t* width, int32_t* height);
 ORIELNAM_API OrielnamResult Orielnam_get_Size_ById(OrielnamHandle h, uint32_t index, int32_t* width,
                                                    int32_t* height);
-ORIELNAM_API OrielnamResult Orielnam_get_Codec(OrielnamHandle h, int32_t* value);
+// The stream codecs of the camera whose device record (as get_Device copied it) is given, as four-character
+// codes (first character in the lowest byte) into `codes`, which holds 64; returns how many were written,
+// 0 for a null argument. The camera's parameter 24 is the index of the codec it streams.
+ORIELNAM_API int32_t Orielnam_get_Codec(const void* device, int32_t* codes);
 // A still the camera took: its pixel data and length, the 40-byte bitmap header that describes them, and
 // the type given to Capture. Called once per still on the library's thread.
 using OrielnamStillCallback = void (*)(const void* data, int32_t length, const void* header, int32_t type);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -35,7 +36,8 @@ struct SimNetParam {
 
 // Parameters the simulated camera has: exposure, gain, the auto-exposure switch, colour, the bandwidth
 // (in 1/1024 MB/s), the focus mode (1 zone pick), the focus zone, the red, green and blue gains (256 is
-// neutral), the automatic white balance (0 manual, 1 one push), sharpness and denoise.
+// neutral), the automatic white balance (0 manual, 1 one push), sharpness, denoise, the colour state, the
+// codec and the lamp.
 constexpr struct {
     uint32_t code;
     SimNetParam param;
@@ -57,7 +59,14 @@ constexpr struct {
                      {12, {0, 0, 1, 0}},
                      {18, {0, 0, 100, 40}},
                      {22, {0, 0, 10, 3}},
-                     {38, {0, 0, 1, 1}}};
+                     {38, {0, 0, 1, 1}},
+                     {24, {0, 0, 2, 0}},
+                     {40, {0, 0, 100, 50}}};
+
+// The codecs of parameter 24 in index order, by their four-character codes (first character lowest).
+constexpr uint32_t kSimNetCodecs[] = {'H' | '2' << 8 | '6' << 16 | uint32_t{'4'} << 24,
+                                      'H' | '2' << 8 | '6' << 16 | uint32_t{'5'} << 24,
+                                      'M' | 'J' << 8 | 'P' << 16 | uint32_t{'G'} << 24};
 
 // The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.
 constexpr uint32_t kSimNetOwnWbArea = 0x800;
@@ -96,6 +105,9 @@ SimNetCamera::SimNetCamera() {
     std::memcpy(record_ + 192, "SIMNET-640", 11);
     std::memcpy(record_ + 64, "SN0001", 7);
     std::memcpy(record_ + kSimNetFlagsOffset, &flags_, sizeof flags_);
+    const auto codecCount = static_cast<uint32_t>(std::size(kSimNetCodecs));
+    std::memcpy(record_ + kSimNetCodecCountOffset, &codecCount, sizeof codecCount);
+    std::memcpy(record_ + kSimNetCodecsOffset, kSimNetCodecs, sizeof kSimNetCodecs);
     for (uint32_t code = 0; code < 64; ++code) {
         const SimNetParam absent{1, 0, 0, 0};
         std::memcpy(record_ + kSimNetParamsOffset + code * sizeof(SimNetParam), &absent, sizeof absent);

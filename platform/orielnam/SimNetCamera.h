@@ -9,7 +9,8 @@
 // camera keeps a white-balance area of its own (parameters 32 to 35, in its capture size,
 // ORIELNAM_SIM_CAPTURE_SIZE "<width>x<height>", else the video size). A one push finishes with the next
 // frame, and auto exposure (parameter 11) moves the exposure towards a mean grey of 128; both report the
-// parameters they changed through the event callback.
+// parameters they changed through the event callback. It streams H264, H265 or MJPG (parameter 24, an index
+// into the codec list of its device record) and drives a lamp (parameter 40, 0..100).
 
 #include <atomic>
 #include <cstdint>
@@ -20,6 +21,11 @@
 #include "platform/orielnam/Orielnam.h"
 
 constexpr const char* kSimNetCameraId = "sim://net0";
+// Where the device record keeps the camera's codec list: the count, then up to 64 four-character codes,
+// which end where the device flags begin.
+constexpr size_t kSimNetCodecCountOffset = 384;
+constexpr size_t kSimNetCodecsOffset = 388;
+constexpr uint32_t kSimNetCodecCapacity = 64;
 
 class SimNetCamera {
   public:

@@ -15,6 +15,7 @@
 #include "driver/device/models/CZG410.h"
 #include "driver/device/models/CZG410Focus.h"
 #include "driver/device/models/CZG410Io.h"
+#include "driver/device/models/CZG410Sensor.h"
 
 class ImplZG410 final : public ImplUsb<CZG410> {
   public:
@@ -27,6 +28,11 @@ class ImplZG410Io final : public ImplUsb<CZG410Io> {
 };
 
 class ImplZG410Focus final : public ImplUsb<CZG410Focus> {
+  public:
+    using ImplUsb::ImplUsb;
+};
+
+class ImplZG410Sensor final : public ImplUsb<CZG410Sensor> {
   public:
     using ImplUsb::ImplUsb;
 };
@@ -78,6 +84,7 @@ void RegisterCameraClasses() {
         ModelTable::Instance().SetFactory("ZG410", NewCamera<ImplZG410>);
         ModelTable::Instance().SetFactory("ZG410IO", NewCamera<ImplZG410Io>);
         ModelTable::Instance().SetFactory("ZG410FM", NewCamera<ImplZG410Focus>);
+        ModelTable::Instance().SetFactory("ZG410SO", NewCamera<ImplZG410Sensor>);
         ModelTable::Instance().SetFactory("ZC620", NewCamera<ImplZC620>);
         ModelTable::Instance().SetFactory("ZF100", NewCamera<ImplZF100>);
         ModelTable::Instance().SetFactory("FILTERWHEEL", NewCamera<ImplFILTERWHEEL>);

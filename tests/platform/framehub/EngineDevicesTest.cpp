@@ -1,12 +1,14 @@
 // The engine's simulated fbs, his and sam devices: listed only when switched on, the family calls
 // refuse other families and bad values, their frames follow exposure and white balance, and their
-// region of interest, mirrors, negative and grey video shape the frames.
+// region of interest, mirrors, negative and grey video shape the frames; a sam device streams in a choice
+// of formats, and the sam and newer his devices drive a lamp.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "platform/framehub/LiveSession.h"
 
 namespace {
@@ -299,4 +302,59 @@ TEST_F(FramehubEngineDevices, GreyVideoGivesEveryPixelItsLuminance) {
     EXPECT_NE(colour[0], colour[2]);
     EXPECT_EQ(framehub_get_chrome(nullptr), 0);
     EXPECT_EQ(framehub_put_chrome(nullptr, 1), kTestNotImpl);
+}
+
+TEST_F(FramehubEngineDevices, SamListsEachSizeInEveryStreamFormatAndStreamsTheOneChosen) {
+    constexpr uint32_t kMjpg = 'M' | 'J' << 8 | 'P' << 16 | uint32_t{'G'} << 24;
+    constexpr uint32_t kYuy2 = 'Y' | 'U' << 8 | 'Y' << 16 | uint32_t{'2'} << 24;
+    constexpr uint32_t kH264 = 'H' | '2' << 8 | '6' << 16 | uint32_t{'4'} << 24;
+    FramehubHandle sam = Open(u"engine:sam", 3);
+    ASSERT_NE(sam, nullptr);
+    FramehubCapability* list = nullptr;
+    ASSERT_EQ(framehub_get_capability(sam, &list), 6);
+    // The record's code sits at byte 16, as the lists are handed over.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(list);
+    const uint32_t expected[] = {0, kMjpg, kYuy2, 0, kMjpg, kYuy2};
+    for (size_t i = 0; i < 6; ++i) {
+        uint32_t code = 0;
+        std::memcpy(&code, bytes + i * sizeof(FramehubCapability) + 16, sizeof code);
+        EXPECT_EQ(code, expected[i]) << i;
+        EXPECT_EQ(list[i].width, i < 3 ? EngineDevice::kWidth : EngineDevice::kWidth / 2) << i;
+    }
+    framehub_free_capability(list);
+    EXPECT_EQ(framehub_get_fourcc(sam), 0u);
+    EXPECT_EQ(framehub_put_codec(sam, static_cast<int>(kMjpg)), 1);
+    EXPECT_EQ(framehub_get_fourcc(sam), kMjpg);
+    EXPECT_EQ(framehub_put_codec(sam, static_cast<int>(kH264)), 0);
+    EXPECT_EQ(framehub_get_fourcc(sam), kMjpg);
+
+    // The his devices stream RGB alone; a null handle has no format.
+    FramehubHandle his = Open(u"engine:his12", 2);
+    ASSERT_NE(his, nullptr);
+    ASSERT_EQ(framehub_get_capability(his, &list), 2);
+    EXPECT_EQ(list[0].fourcc, 0u);
+    EXPECT_EQ(list[1].fourcc, 0u);
+    framehub_free_capability(list);
+    EXPECT_EQ(framehub_put_codec(his, static_cast<int>(kMjpg)), 0);
+    EXPECT_EQ(framehub_get_fourcc(nullptr), 0u);
+    EXPECT_EQ(framehub_put_codec(nullptr, 0), 0);
+}
+
+TEST_F(FramehubEngineDevices, SamAndNewerHisDevicesDriveALamp) {
+    int32_t low = -1, high = -1, def = -1, value = -1;
+    FramehubHandle sam = Open(u"engine:sam", 3);
+    ASSERT_NE(sam, nullptr);
+    ASSERT_EQ(framehub_range_sam(sam, kSamLightSource, &low, &high, &def), 0);
+    EXPECT_EQ(high, 255);
+    EXPECT_EQ(framehub_put_sam(sam, kSamLightSource, 200), 0);
+    EXPECT_EQ(framehub_get_sam(sam, kSamLightSource, &value), 0);
+    EXPECT_EQ(value, 200);
+    EXPECT_EQ(framehub_put_sam(sam, kSamLightSource, 256), kTestInvalidArg);
+    FramehubHandle his12 = Open(u"engine:his12", 2);
+    ASSERT_NE(his12, nullptr);
+    ASSERT_EQ(framehub_range_his(his12, kHisLightSource, &low, &high, &def), 0);
+    EXPECT_LT(low, high);
+    FramehubHandle his5 = Open(u"engine:his5", 2);
+    ASSERT_NE(his5, nullptr);
+    EXPECT_LT(framehub_range_his(his5, kHisLightSource, &low, &high, &def), 0);
 }

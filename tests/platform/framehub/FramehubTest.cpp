@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "platform/orielnam/Orielnam.h"
+#include "platform/orielnam/SimNetCamera.h"
 
 namespace {
 
@@ -64,4 +69,31 @@ TEST(Orielnam, ReachesNoNetworkCameraAndKeepsItsPrivateFlags) {
     EXPECT_EQ(Orielnam_PriFlag(1, 1) & 1u, 1u);
     EXPECT_EQ(Orielnam_PriFlag(0x20, 0x20) & 0x21u, 0x21u);
     EXPECT_EQ(Orielnam_PriFlag(0, 1) & 0x21u, 0x20u);
+}
+
+TEST(Orielnam, TheSimulatedCameraListsItsCodecsAndStreamsTheOneIndexed) {
+    setenv("ORIELNAM_SIM", "1", 1);
+    OrielnamHandle camera = Orielnam_Open(kSimNetCameraId);
+    ASSERT_NE(camera, nullptr);
+    std::vector<uint8_t> record(1672);
+    ASSERT_NE(Orielnam_get_Device(record.data(), camera), nullptr);
+    int32_t codes[65] = {};
+    ASSERT_EQ(Orielnam_get_Codec(record.data(), codes), 3);
+    EXPECT_EQ(static_cast<uint32_t>(codes[0]), 'H' | '2' << 8 | '6' << 16 | uint32_t{'4'} << 24);
+    EXPECT_EQ(static_cast<uint32_t>(codes[2]), 'M' | 'J' << 8 | 'P' << 16 | uint32_t{'G'} << 24);
+    EXPECT_EQ(Orielnam_get_Codec(nullptr, codes), 0);
+    EXPECT_EQ(Orielnam_get_Codec(record.data(), nullptr), 0);
+    int32_t index = -1;
+    EXPECT_EQ(Orielnam_put_Para(camera, 24, 2), 0);
+    EXPECT_EQ(Orielnam_get_Para(camera, 24, &index), 0);
+    EXPECT_EQ(index, 2);
+    EXPECT_LT(Orielnam_put_Para(camera, 24, 3), 0);
+    // A record that claims more codes than the list holds gives the list's worth and no more.
+    const uint32_t claimed = 1000;
+    std::memcpy(record.data() + kSimNetCodecCountOffset, &claimed, sizeof claimed);
+    codes[64] = 12345;
+    EXPECT_EQ(Orielnam_get_Codec(record.data(), codes), 64);
+    EXPECT_EQ(codes[64], 12345);
+    Orielnam_Close(camera);
+    unsetenv("ORIELNAM_SIM");
 }

@@ -1,0 +1,27 @@
+// SampleGroup.h - the sampling group: the sensor reduces its resolution by binning or by skipping.
+#pragma once
+
+#include <cstdint>
+
+#include "camera/CameraGroup.h"
+
+class wxRadioButton;
+
+enum SampleGroupId : int { kSampleBin = 1394, kSampleSkip = 1395 };
+
+class CCameraSampleDlg : public CCameraBaseDlg {
+  public:
+    CCameraSampleDlg(wxWindow* parent, const CameraGroupContext& context);
+
+    void UpdateControls() override;
+    void RefreshValues(bool) override { UpdateControls(); }
+    // A network camera reported its sampling (parameter 13): 0 bins, anything else skips.
+    void ShowSampling(int32_t value);
+
+  private:
+    bool NetworkSampling() const;
+    void Choose(int32_t skip);
+
+    wxRadioButton* bin_;
+    wxRadioButton* skip_;
+};
