@@ -218,7 +218,7 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
         if (e.GetEventObject() == &main) wxEvtHandler::RemoveFilter(&keys);
     });
     // The live frame's capture goes after the composite that hooks into its frames.
-    SetLiveCaptureClosing([](CVideoFrame& live) {
+    SetLiveCaptureClosing(&Windows(), [](CVideoFrame& live) {
         if (Windows().live != &live) return;
         if (CDialogColorComposite* dialog = Windows().dialog) dialog->Destroy();
         Windows().live = nullptr;

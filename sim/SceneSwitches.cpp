@@ -27,6 +27,7 @@ SceneKind SceneKindNow() {
     if (value == nullptr) return SceneKind::Chart;
     if (std::strcmp(value, "capped") == 0) return SceneKind::Capped;
     if (std::strcmp(value, "even") == 0) return SceneKind::Even;
+    if (std::strcmp(value, "sweep") == 0) return SceneKind::Sweep;
     return SceneKind::Chart;
 }
 

@@ -13,7 +13,9 @@ bool SceneNoiseOn();
 
 // ZENVOYCAM_SIM_SCENE chooses what the camera looks at: "capped" (lens cap on: only black level, noise and
 // the hot pixels), "even" (an evenly lit surface seen through a lens whose light falls off by cos^4 towards
-// the corners), anything else the test chart. Read for every frame, so a test can switch while streaming.
+// the corners), "sweep" (the test chart through a focus sweep: sharp only in one horizontal band that moves
+// down a step a frame and wraps, blurred elsewhere), anything else the test chart. Read for every frame, so a
+// test can switch while streaming.
 SceneKind SceneKindNow();
 
 // ZENVOYCAM_SIM_FRAME_MS=<n> starts a streaming frame no sooner than n ms after the one before, so a test

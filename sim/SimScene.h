@@ -6,8 +6,22 @@
 
 namespace sim {
 
-// What the camera looks at: the test chart, a capped lens, or an evenly lit surface with cos^4 fall-off.
-enum class SceneKind : uint8_t { Chart, Capped, Even };
+// What the camera looks at: the test chart, a capped lens, an evenly lit surface with cos^4 fall-off, or the
+// chart through a focus sweep (in focus only in one horizontal band, which moves down a step a frame).
+enum class SceneKind : uint8_t { Chart, Capped, Even, Sweep };
+
+// The focus sweep: the bands the sensor's height is cut into (one sweep takes as many frames), and the
+// radius of the box blur, applied three times, outside the band in focus (about a Gaussian of sigma 3.5).
+inline constexpr uint32_t kSceneSweepSteps = 8;
+inline constexpr int kSceneSweepBlurRadius = 3;
+inline constexpr int kSceneSweepBlurPasses = 3;
+
+// The sensor rows [top, bottom) in focus in frame `sequence` of the sweep.
+inline void SceneSweepBand(uint32_t sequence, uint32_t fullHeight, uint32_t& top, uint32_t& bottom) {
+    const uint32_t band = sequence % kSceneSweepSteps;
+    top = static_cast<uint32_t>(uint64_t{band} * fullHeight / kSceneSweepSteps);
+    bottom = static_cast<uint32_t>(uint64_t{band + 1} * fullHeight / kSceneSweepSteps);
+}
 
 // Radiance of the evenly lit surface, and the tangent of the field angle at the sensor's corners, which
 // makes cos^4 there about 0.6 of the centre.

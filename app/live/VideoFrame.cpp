@@ -51,15 +51,22 @@ CCameraPane* VideoCameraPane() {
 
 namespace {
 
-std::function<void(CVideoFrame&)>& LiveCaptureClosing() {
-    static std::function<void(CVideoFrame&)> closing;
+// What hooks into live frames, by owner, each told before a live frame lets its capture go.
+std::vector<std::pair<const void*, std::function<void(CVideoFrame&)>>>& LiveCaptureClosing() {
+    static std::vector<std::pair<const void*, std::function<void(CVideoFrame&)>>> closing;
     return closing;
 }
 
 }  // namespace
 
-void SetLiveCaptureClosing(std::function<void(CVideoFrame&)> closing) {
-    LiveCaptureClosing() = std::move(closing);
+void SetLiveCaptureClosing(const void* owner, std::function<void(CVideoFrame&)> closing) {
+    auto& all = LiveCaptureClosing();
+    for (auto& entry : all)
+        if (entry.first == owner) {
+            entry.second = std::move(closing);
+            return;
+        }
+    all.emplace_back(owner, std::move(closing));
 }
 
 CVideoFrame* ActiveVideoFrame() {
@@ -373,7 +380,8 @@ void CVideoFrame::ReleaseCapture() {
         if (liveCapture_->TimeLapseRunning()) liveCapture_->ToggleTimeLapse();
         liveCapture_->OnSourceClosing();
     }
-    if (LiveCaptureClosing()) LiveCaptureClosing()(*this);
+    for (const auto& entry : LiveCaptureClosing())
+        if (entry.second) entry.second(*this);
     // Joins the engine thread before anything of the view goes away.
     framehub_free(capture_);
     capture_ = nullptr;

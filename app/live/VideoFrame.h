@@ -281,8 +281,9 @@ class CVideoFrame : public CScopeFrame {
 
 // The one live frame whose camera is open, or null.
 CVideoFrame* ActiveVideoFrame();
-// Called with a live frame just before it lets its capture go, so what hooks into its frames goes first.
-void SetLiveCaptureClosing(std::function<void(CVideoFrame&)> closing);
+// Called with a live frame just before it lets its capture go, so what hooks into its frames goes first;
+// one call per owner, a later one of the same owner replacing it.
+void SetLiveCaptureClosing(const void* owner, std::function<void(CVideoFrame&)> closing);
 void SetActiveVideoFrame(CVideoFrame* frame);
 
 // Lets the camera pane's ROI group reach the active live frame.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -189,6 +190,40 @@ TEST(SceneKindsTest, NoiseFreeFramesFollowTheGroundTruth) {
     EXPECT_NEAR(centre, 0.5 * 4095, 2);
     EXPECT_NEAR(truth[1] / centre, 0.6, 0.01);
     EXPECT_NEAR(truth[3 * (size_t{h} * w - 1) + 1] / centre, 0.6, 0.01);
+}
+
+// The focus sweep shows the chart's own samples in one band of rows, which moves down a band a frame and
+// wraps after the last; every other row is blurred.
+TEST(SceneKindsTest, SweepIsInFocusInOneBandThatMovesEachFrame) {
+    setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+    const uint32_t w = 400, h = 200;
+    SceneRenderer chartRenderer, sweepRenderer;
+    SceneShot chart = Shot(30000, 255, 0);
+    std::vector<uint8_t> sharp(w * h), swept(w * h);
+    for (uint32_t sequence : {0u, 1u, kSceneSweepSteps - 1, kSceneSweepSteps + 2}) {
+        // These bands lie clear of the chart's moving mark.
+        chart.sequence = sequence;
+        chartRenderer.Render(sharp.data(), w, h, chart);
+        SceneShot sweep = chart;
+        sweep.kind = SceneKind::Sweep;
+        sweep.sequence = sequence;
+        sweepRenderer.Render(swept.data(), w, h, sweep);
+        uint32_t top = 0, bottom = 0;
+        SceneSweepBand(sequence, h, top, bottom);
+        EXPECT_EQ(top, (sequence % kSceneSweepSteps) * h / kSceneSweepSteps);
+        size_t differing = 0;
+        for (uint32_t y = 0; y < h; ++y) {
+            const bool rowDiffers =
+                std::memcmp(sharp.data() + size_t{y} * w, swept.data() + size_t{y} * w, w) != 0;
+            if (y >= top && y < bottom)
+                EXPECT_FALSE(rowDiffers) << "frame " << sequence << " row " << y;
+            else
+                differing += rowDiffers;
+        }
+        // Rows of the plain gradient look the same blurred; those with detail do not.
+        EXPECT_GT(differing, size_t{h / 2}) << "frame " << sequence;
+    }
+    unsetenv("ZENVOYCAM_SIM_NOISE");
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+// LiveEdfTest.cpp - a user focus-stacks the live ZG410 looking at a focus sweep: "ED&F..." opens the live
+// window, the fused picture grows sharp in every band, the inset is dragged to another corner, Freeze holds
+// the picture and "ED&F..." again leaves a still image; stopping in mid-stream and closing the camera while
+// it stacks leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "LiveFrameFixture.h"
+#include "app/edf/EdfView.h"
+#include "app/edf/LiveEdf.h"
+#include "app/live/VideoFrame.h"
+#include "platform/framehub/LiveSession.h"
+#include "platform/picfile/DibLayout.h"
+#include "sim/SimScene.h"
+#include "view/ScopeViewList.h"
+
+namespace {
+
+constexpr int kBands = int(sim::kSceneSweepSteps);
+// Rows left out on either side of a band edge, where focus passes from one band to the next.
+constexpr int kEdgeRows = 12;
+// A band is seen in focus once its sharpest frame measures this many times its blurriest.
+constexpr double kInFocusRatio = 1.5;
+// The chart has detail in all bands but the top one.
+constexpr int kLeastDetailedBands = kBands - 2;
+constexpr double kLeastBandSharpness = 0.8;
+// The fused picture against one frame of the sweep, over all bands.
+constexpr double kSharperThanAFrame = 1.5;
+constexpr int kSweepWaitMilliseconds = 60000;
+constexpr int kStops = 20;
+constexpr int kTopLeft = 3;
+
+// Every other column is measured: the 4K picture is measured on every poll of the wait.
+constexpr int kColumnStep = 2;
+
+// Rows of blue, green and red, read from the top (or, bottom-up, from the last stored row).
+struct Rows {
+    const uint8_t* first = nullptr;
+    ptrdiff_t stride = 0;
+    int width = 0, height = 0;
+};
+
+// Variance of the 4-neighbour Laplacian of the green samples in each sweep band, edges left out.
+std::array<double, kBands> BandSharpness(const Rows& p) {
+    std::array<double, kBands> bands{};
+    const auto at = [&](int x, int y) { return double(p.first[p.stride * y + 3 * x + 1]); };
+    for (int b = 0; b < kBands; ++b) {
+        const int top = std::max(1, b * p.height / kBands + kEdgeRows);
+        const int bottom = std::min(p.height - 1, (b + 1) * p.height / kBands - kEdgeRows);
+        double sum = 0, squares = 0;
+        int64_t count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 1; x + 1 < p.width; x += kColumnStep) {
+                const double l = at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1) - 4 * at(x, y);
+                sum += l;
+                squares += l * l;
+                ++count;
+            }
+        bands[size_t(b)] =
+            count ? squares / double(count) - (sum / double(count)) * (sum / double(count)) : 0;
+    }
+    return bands;
+}
+
+double Whole(const std::array<double, kBands>& bands) {
+    double sum = 0;
+    for (double b : bands)
+        sum += b;
+    return sum;
+}
+
+// The bands of the live frame the video shows last, and its number; empty without a frame.
+std::optional<std::array<double, kBands>> LatestFrameBands(CVideoFrame* live, uint32_t* sequence) {
+    std::optional<std::array<double, kBands>> bands;
+    live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) {
+        if (f.pixels.empty()) return;
+        bands = BandSharpness({f.pixels.data(), ptrdiff_t(f.stride), f.width, f.height});
+        if (sequence) *sequence = f.sequence;
+    });
+    return bands;
+}
+
+// The view's picture upright.
+Rows ViewRows(CScopeView* view) {
+    const uint8_t* image = view->Image();
+    if (!image) return {};
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const int height = int(DibHeight(h));
+    const ptrdiff_t stride = ptrdiff_t(DibStride(h));
+    return {DibPixels(image) + stride * (height - 1), -stride, h.biWidth, height};
+}
+
+std::vector<uint8_t> ViewBytes(CScopeView* view) {
+    const uint8_t* image = view->Image();
+    return image ? std::vector<uint8_t>(DibPixels(image), DibPixels(image) + DibStride(*DibHeader(image)) *
+                                                                                 DibHeight(*DibHeader(image)))
+                 : std::vector<uint8_t>();
+}
+
+// What the frames of the sweep show of each band: the sharpest and the blurriest measure seen.
+struct SweepSeen {
+    std::array<double, kBands> sharpest{}, blurriest{};
+    uint32_t lastSequence = 0;
+    bool any = false;
+
+    void Look(CVideoFrame* live) {
+        uint32_t sequence = 0;
+        const auto frame = LatestFrameBands(live, &sequence);
+        if (!frame || (any && sequence == lastSequence)) return;
+        const std::array<double, kBands>& bands = *frame;
+        for (int b = 0; b < kBands; ++b) {
+            sharpest[size_t(b)] = any ? std::max(sharpest[size_t(b)], bands[size_t(b)]) : bands[size_t(b)];
+            blurriest[size_t(b)] = any ? std::min(blurriest[size_t(b)], bands[size_t(b)]) : bands[size_t(b)];
+        }
+        any = true;
+        lastSequence = sequence;
+    }
+    bool InFocusOnce(int b) const { return sharpest[size_t(b)] > kInFocusRatio * blurriest[size_t(b)]; }
+};
+
+class LiveEdfTest : public LiveFrameFixture {
+  protected:
+    void SetUp() override {
+        setenv("ZENVOYCAM_SIM_SCENE", "sweep", 1);
+        // Without noise only the focus decides how sharp a band looks.
+        setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+        ASSERT_NO_FATAL_FAILURE(OpenMainFrame());
+    }
+    void TearDown() override {
+        LiveFrameFixture::TearDown();
+        unsetenv("ZENVOYCAM_SIM_SCENE");
+        unsetenv("ZENVOYCAM_SIM_NOISE");
+    }
+
+    // Clicks "ED&F..." in the menu bar and waits for live stacking to start (or stop).
+    void ClickEdf(bool stacking) {
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "EDF..."));
+        ASSERT_TRUE(
+            GuiWaitFor([&] { return (RunningLiveEdf() != nullptr) == stacking; }, kGuiLongWaitMilliseconds));
+    }
+
+    // Brings the live frame to the front, so "ED&F..." stacks it.
+    void ActivateLive(CVideoFrame* live) {
+        live->Activate();
+        ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }));
+    }
+};
+
+TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
+    CVideoFrame* live = OpenCamera("410", 2);
+    ASSERT_NE(live, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
+    CEdfView* view = RunningLiveEdf();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsResultMode());
+    EXPECT_FALSE(view->HasImage()) << "no still while it stacks";
+    EXPECT_EQ(view->InsetCorner(), 1) << "bottom-left without a stored corner";
+
+    // Every band with detail comes into focus at least once, and the fused picture keeps it.
+    SweepSeen seen;
+    std::array<double, kBands> fused{};
+    const auto sharpEverywhere = [&] {
+        seen.Look(live);
+        const Rows picture = ViewRows(view);
+        if (!picture.first) return false;
+        fused = BandSharpness(picture);
+        int detailed = 0;
+        for (int b = 0; b < kBands; ++b) {
+            if (!seen.InFocusOnce(b)) continue;
+            ++detailed;
+            if (fused[size_t(b)] < kLeastBandSharpness * seen.sharpest[size_t(b)]) return false;
+        }
+        return detailed >= kLeastDetailedBands;
+    };
+    const bool sharp = GuiWaitFor(sharpEverywhere, kSweepWaitMilliseconds);
+    for (int b = 0; b < kBands; ++b)
+        EXPECT_TRUE(!seen.InFocusOnce(b) ||
+                    fused[size_t(b)] >= kLeastBandSharpness * seen.sharpest[size_t(b)])
+            << "band " << b << ": fused " << fused[size_t(b)] << ", in focus " << seen.sharpest[size_t(b)];
+    ASSERT_TRUE(sharp);
+    // The fused picture is sharper than any one frame of the sweep.
+    const auto single = LatestFrameBands(live, nullptr);
+    ASSERT_TRUE(single.has_value());
+    EXPECT_GT(Whole(BandSharpness(ViewRows(view))), kSharperThanAFrame * Whole(*single));
+    EXPECT_TRUE(SaveWindowShot(frame_, "live-edf-fused.png"));
+
+    // The inset dragged from its corner to the top left.
+    ViewRect inset = view->GetInsetRect(view->InsetCorner());
+    ASSERT_FALSE(inset.IsEmpty());
+    const wxPoint from =
+        view->ClientToScreen(wxPoint((inset.left + inset.right) / 2, (inset.top + inset.bottom) / 2));
+    const wxPoint to = view->ClientToScreen(wxPoint(8, 8));
+    EXPECT_TRUE(DragUntil(from, to, [&] { return view->InsetCorner() == kTopLeft; }));
+
+    // Freeze: the picture stays while frames go on arriving; Freeze again lets it grow.
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    ASSERT_TRUE(view->Frozen());
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + 2, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    const std::vector<uint8_t> held = ViewBytes(view);
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + kBands, kSweepWaitMilliseconds));
+    GuiSettle();
+    EXPECT_TRUE(ViewBytes(view) == held);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    EXPECT_FALSE(view->Frozen());
+
+    // "ED&F..." again: the window stays with the fused picture as a still image; the corner is kept.
+    ASSERT_NO_FATAL_FAILURE(ClickEdf(false));
+    EXPECT_FALSE(view->IsResultMode());
+    EXPECT_TRUE(view->HasImage());
+    const auto& views = ScopeViewList();
+    EXPECT_NE(std::find(views.begin(), views.end(), view), views.end());
+    EXPECT_EQ(profile_.GetInt("EDF", "Pos", 0), kTopLeft);
+    const std::array<double, kBands> kept = BandSharpness(ViewRows(view));
+    for (int b = 0; b < kBands; ++b)
+        EXPECT_TRUE(!seen.InFocusOnce(b) || kept[size_t(b)] >= kLeastBandSharpness * seen.sharpest[size_t(b)])
+            << "band " << b;
+    GuiSettle();
+    EXPECT_TRUE(SaveWindowShot(frame_, "live-edf-still.png"));
+}
+
+TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
+    CVideoFrame* live = OpenCamera("410", 2);
+    ASSERT_NE(live, nullptr);
+    for (int i = 0; i < kStops; ++i) {
+        ASSERT_NO_FATAL_FAILURE(ActivateLive(live));
+        ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
+        CEdfView* view = RunningLiveEdf();
+        FramehubInfo info{};
+        ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+        ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + 1, kGuiLongWaitMilliseconds));
+        ASSERT_NO_FATAL_FAILURE(ClickEdf(false));
+        EXPECT_TRUE(view->HasImage()) << "stop " << i;
+        // The still goes without asking, so twenty of them do not pile up.
+        view->GetParent()->Close(true);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+
+    // The camera closed while it stacks: the stack stops first and the window keeps its picture.
+    ASSERT_NO_FATAL_FAILURE(ActivateLive(live));
+    ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
+    CEdfView* view = RunningLiveEdf();
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + 2, kGuiLongWaitMilliseconds));
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(RunningLiveEdf(), nullptr);
+    EXPECT_FALSE(view->IsResultMode());
+    EXPECT_TRUE(view->HasImage());
+    GuiSettle();
+}
+
+}  // namespace
