@@ -20,6 +20,10 @@ CEdfView*& RunningView() {
 CEdfFrame::CEdfFrame(CVideoFrame& source, Profile& profile, int rulerThickness)
     : CScopeFrame(FocusStackResult, rulerThickness, rulerThickness), source_(source), profile_(profile) {}
 
+CEdfFrame::~CEdfFrame() {
+    if (View()) EdfView()->StopEdf();
+}
+
 CScopeView* CEdfFrame::MakeView() {
     return new CEdfView(this, &source_, profile_);
 }

@@ -9,6 +9,8 @@
 class CEdfFrame : public CScopeFrame {
   public:
     CEdfFrame(CVideoFrame& source, Profile& profile, int rulerThickness);
+    // Stacking ends while the frame and its view are whole.
+    ~CEdfFrame() override;
 
     // Creates the window and starts stacking; false when either fails.
     bool Create(wxMDIParentFrame* parent);

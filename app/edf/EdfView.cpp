@@ -21,6 +21,7 @@
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/pixwork/Pixwork.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr int kLiveEdfDefaultCorner = 1;
 constexpr int kLiveEdfDefaultSize = 3;
 constexpr int kLiveEdfDepth = 24;
 constexpr uint32_t kRunModeLiveEdf = 0x800;
+constexpr int kWidePixelBytes = 4;
 // Image size and calibration changed.
 constexpr unsigned kLiveEdfStillLayout = 3;
 // How often stopping looks whether the callbacks in flight have returned.
@@ -44,10 +46,6 @@ CCameraPane* EdfCameraPane() {
 CEdfView::CEdfView(ViewFrameHost* frame, CVideoFrame* source, Profile& profile)
     : CScopeView(frame, FocusStackResult), source_(source), profile_(profile) {}
 
-CEdfView::~CEdfView() {
-    StopEdf();
-}
-
 bool CEdfView::StartStacking() {
     if (!source_ || !source_->CaptureHandle()) {
         source_ = nullptr;
@@ -58,7 +56,10 @@ bool CEdfView::StartStacking() {
     const int method =
         std::clamp(profile_.GetInt(kLiveEdfSection, "Method", kLiveEdfDefaultMethod), 0, kLiveEdfLastMethod);
     corner_ = EdfInsetCorner(profile_.GetInt(kLiveEdfSection, "Pos", kLiveEdfDefaultCorner));
-    engine_ = pixwork_edf_new(method, &CEdfView::OnResult, &CEdfView::OnError, this);
+    graphics_ = GetViewEnvironment().graphicsDrawing;
+    // The wide form of a method, for the pool's 32-bit pictures: -1 - method.
+    engine_ =
+        pixwork_edf_new(graphics_ ? -1 - method : method, &CEdfView::OnResult, &CEdfView::OnError, this);
     DibBuffer picture = source_->GrabLivePicture();
     int width = 0, height = 0;
     if (!picture && framehub_video_size(capture_, &width, &height))
@@ -68,6 +69,14 @@ bool CEdfView::StartStacking() {
         engine_ = nullptr;
         source_ = nullptr;
         return false;
+    }
+    width_ = DibHeader(picture.get())->biWidth;
+    height_ = int(DibHeight(*DibHeader(picture.get())));
+    if (graphics_) {
+        pool_ = std::make_unique<LiveTexturePool>();
+        pool_->Create(width_, height_);
+        pool_->SetLogLevel(GetViewEnvironment().logLevel);
+        wideResult_.assign(size_t(width_) * size_t(height_) * kWidePixelBytes, 0);
     }
     if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(true, kRunModeLiveEdf);
     static unsigned counter = 0;
@@ -89,12 +98,15 @@ void CEdfView::WaitForCallbacks() const {
 }
 
 void CEdfView::StopEdf() {
-    if (!source_) return;
+    if (!engine_) return;
     // Removing the hook waits for a frame in progress; stopping the fusion for its callback.
     framehub_frame_pre(capture_, 0, &CEdfView::OnFrame, nullptr);
     pixwork_edf_stop(engine_);
     WaitForCallbacks();
-    ReadResult();
+    if (graphics_)
+        KeepPooledResult();
+    else
+        ReadResult();
     pixwork_edf_delete(engine_);
     engine_ = nullptr;
     source_ = nullptr;
@@ -109,9 +121,29 @@ void CEdfView::StopEdf() {
     Refresh(false);
 }
 
+void CEdfView::KeepPooledResult() {
+    const ptrdiff_t wideStride = ptrdiff_t(width_) * kWidePixelBytes;
+    const bool fused = pixwork_edf_readdata(engine_, wideResult_.data() + wideStride * (height_ - 1),
+                                            int32_t(-wideStride), width_, height_) == 0;
+    pool_->Destroy();
+    pool_.reset();
+    // Nothing fused yet: the picture the window opened with stays.
+    uint8_t* image = Image();
+    if (!image || !fused) return;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    if (h.biWidth != width_ || int(DibHeight(h)) != height_) return;
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* from = wideResult_.data() + wideStride * y;
+        uint8_t* to = DibPixels(image) + DibStride(h) * size_t(y);
+        for (int x = 0; x < width_; ++x)
+            std::memcpy(to + 3 * x, from + kWidePixelBytes * x, 3);
+    }
+    wideResult_ = {};
+}
+
 void CEdfView::ReadResult() {
     uint8_t* image = Image();
-    if (!engine_ || !image) return;
+    if (!engine_ || !image || graphics_) return;
     const BitmapInfoHeader& h = *DibHeader(image);
     const int height = int(DibHeight(h));
     const ptrdiff_t stride = ptrdiff_t(DibStride(h));
@@ -136,7 +168,20 @@ void CEdfView::OnFrame(void* context, uint8_t* pixels, int width, int height, in
 
 void CEdfView::OnResult(void* context) {
     auto* view = static_cast<CEdfView*>(context);
-    PostFrameMessage(view, kMsgLiveEdfResult, 0, 0);
+    if (!view->graphics_) {
+        PostFrameMessage(view, kMsgLiveEdfResult, 0, 0);
+        return;
+    }
+    view->inFlight_.fetch_add(1);
+    const ptrdiff_t stride = ptrdiff_t(view->width_) * kWidePixelBytes;
+    if (view->pool_ &&
+        pixwork_edf_readdata(view->engine_, view->wideResult_.data() + stride * (view->height_ - 1),
+                             int32_t(-stride), view->width_, view->height_) == 0) {
+        view->pool_->Upload(view->wideResult_.data());
+        if (!view->repaintPosted_.exchange(true))
+            PostFrameMessage(view->GetParent(), kMsgInvalidateRulersAndView, 0, 0);
+    }
+    view->inFlight_.fetch_sub(1);
 }
 
 void CEdfView::OnError(void* context, int32_t code) {
@@ -173,6 +218,10 @@ bool CEdfView::HasImage() const {
     return !Stacking() && CScopeView::HasImage();
 }
 
+bool CEdfView::ShouldDrawImage() const {
+    return !(Stacking() && graphics_) && CScopeView::ShouldDrawImage();
+}
+
 int CEdfView::GetResultRect(ViewRect* out) const {
     if (!Stacking()) return CScopeView::GetResultRect(out);
     *out = GetInsetRect(corner_);
@@ -188,6 +237,7 @@ void CEdfView::DrawCustomGdi(wxDC& dc, const ViewRect&) {
     if (!Stacking()) return;
     const wxPoint origin = dc.GetDeviceOrigin();
     dc.SetDeviceOrigin(0, 0);
+    if (pool_) DrawPooled(dc);
     const ViewRect inset = GetInsetRect(corner_);
     framehub_draw_gdi(capture_, dc, inset.left, inset.top, inset.Width(), inset.Height());
     if (dragging_ && dropCorner_ != 0) {
@@ -198,6 +248,19 @@ void CEdfView::DrawCustomGdi(wxDC& dc, const ViewRect&) {
         dc.DrawRectangle(drop.left, drop.top, drop.Width(), drop.Height());
     }
     dc.SetDeviceOrigin(origin.x, origin.y);
+}
+
+void CEdfView::DrawPooled(wxDC& dc) {
+    pool_->Pump();
+    LiveTexturePool::Entry* front = pool_->Front();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!front || !gc) return;
+    const ViewPoint scroll = ScrollPosition();
+    const ViewRect display = GetImageDisplayRect().Offset(-scroll.x, -scroll.y);
+    if (front->bitmap.IsNull()) front->bitmap = gc->CreateBitmapFromImage(front->picture);
+    gc->DrawBitmap(front->bitmap, display.left, display.top, display.Width(), display.Height());
+    pool_->Drawn(*front);
+    ++pooledDraws_;
 }
 
 void CEdfView::EndDrag(bool drop) {

@@ -117,8 +117,8 @@ using PixworkEdfResult = void (*)(void* context);
 using PixworkEdfError = void (*)(void* context, int32_t code);
 constexpr int32_t kPixworkEdfFailed = 1;
 constexpr int32_t kPixworkEdfOutOfMemory = 2;
-// A negative method is the same method whose results are read as 32-bit pixels (blue, green, red, 255).
-// Null for a method outside -2..2 or without callbacks.
+// A negative value -1 - m is method m with its results read as 32-bit pixels (blue, green, red, 255), so
+// that method 0 has a wide form too. Null for a value outside -3..2 or without callbacks.
 PixworkEdf* pixwork_edf_new(int method, PixworkEdfResult result, PixworkEdfError error, void* context);
 // Starts the thread with nothing fused; 0, or negative when it runs already.
 int32_t pixwork_edf_start(PixworkEdf* edf);

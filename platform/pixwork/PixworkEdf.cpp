@@ -129,9 +129,9 @@ void PixworkEdf::Run() {
 }
 
 PixworkEdf* pixwork_edf_new(int method, PixworkEdfResult result, PixworkEdfError error, void* context) {
-    if (method < -kLastEdfMethod || method > kLastEdfMethod || !result || !error) return nullptr;
+    if (method < -(kLastEdfMethod + 1) || method > kLastEdfMethod || !result || !error) return nullptr;
     auto* edf = new PixworkEdf;
-    edf->method = method < 0 ? -method : method;
+    edf->method = method < 0 ? -method - 1 : method;
     edf->wide = method < 0;
     edf->resultCallback = result;
     edf->errorCallback = error;

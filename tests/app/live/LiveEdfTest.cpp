@@ -19,7 +19,9 @@
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
 #include "sim/SimScene.h"
+#include "view/GraphicsSupport.h"
 #include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -259,6 +261,31 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
     EXPECT_FALSE(view->IsResultMode());
     EXPECT_TRUE(view->HasImage());
     GuiSettle();
+}
+
+// Drawn with the graphics context, the fused pictures reach the screen through the texture pool, and the
+// still keeps the last of them, sharper than a frame of the sweep.
+TEST_F(LiveEdfTest, WithGraphicsDrawingTheFusedPicturesComeThroughThePool) {
+    CVideoFrame* live = OpenCamera("410", 2);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(InitDirect2D());
+    GetViewEnvironment().graphicsDrawing = true;
+    ClickEdf(true);
+    GetViewEnvironment().graphicsDrawing = false;
+    ASSERT_FALSE(HasFatalFailure());
+    CEdfView* view = RunningLiveEdf();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->DrawsThroughPool());
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return view->PooledDraws() >= uint32_t(2 * kBands); }, kSweepWaitMilliseconds))
+        << view->PooledDraws();
+    EXPECT_TRUE(SaveWindowShot(frame_, "live-edf-pool.png"));
+    ASSERT_NO_FATAL_FAILURE(ClickEdf(false));
+    EXPECT_FALSE(view->DrawsThroughPool());
+    const auto single = LatestFrameBands(live, nullptr);
+    ASSERT_TRUE(single.has_value());
+    EXPECT_GT(Whole(BandSharpness(ViewRows(view))), kSharperThanAFrame * Whole(*single));
+    ReleaseDirect2D();
 }
 
 }  // namespace

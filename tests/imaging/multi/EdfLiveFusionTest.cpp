@@ -84,12 +84,12 @@ TEST(EdfLiveFusion, EveryMethodKeepsEveryBandSharp) {
     }
 }
 
-// A negative method reads the same result as four bytes a pixel with an opaque fourth byte, rows walked
-// backwards into a bottom-up picture when the stride is negative; a wrong size or no result yet is
-// refused, and so are frames of other depths and methods out of range.
+// A negative method (-1 is method 0) reads the same result as four bytes a pixel with an opaque fourth byte,
+// rows walked backwards into a bottom-up picture when the stride is negative; a wrong size or no result yet
+// is refused, and so are frames of other depths and methods out of range.
 TEST(EdfLiveFusion, ReadsWideAndBottomUpAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(pixwork_edf_new(3, &FusionReports::Result, &FusionReports::Error, nullptr), nullptr);
-    EXPECT_EQ(pixwork_edf_new(-3, &FusionReports::Result, &FusionReports::Error, nullptr), nullptr);
+    EXPECT_EQ(pixwork_edf_new(-4, &FusionReports::Result, &FusionReports::Error, nullptr), nullptr);
     EXPECT_EQ(pixwork_edf_new(0, nullptr, &FusionReports::Error, nullptr), nullptr);
     const cv::Mat frame = focus_series::TexturedPicture(kFusedWidth, kFusedHeight);
     FusionReports reports;
