@@ -150,6 +150,7 @@ void CEdfView::ReadResult() {
     // The fusion's rows run from the top; the picture's are stored from the bottom.
     uint8_t* top = DibPixels(image) + stride * (height - 1);
     if (pixwork_edf_readdata(engine_, top, int32_t(-stride), h.biWidth, height) != 0) return;
+    ++resultsShown_;
     InvalidateDisplayCache();
     Refresh(false);
 }

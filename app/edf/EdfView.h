@@ -40,6 +40,8 @@ class CEdfView : public CScopeView {
     // Drawing with the graphics context: the pictures drawn from the texture pool so far.
     bool DrawsThroughPool() const { return pool_ != nullptr; }
     uint32_t PooledDraws() const { return pooledDraws_; }
+    // The fused results read into the view's image so far.
+    uint32_t ResultsShown() const { return resultsShown_; }
     // The inset of a corner in the client area now.
     ViewRect GetInsetRect(int corner) const;
 
@@ -77,6 +79,7 @@ class CEdfView : public CScopeView {
     std::vector<uint8_t> wideResult_;
     int width_ = 0, height_ = 0;
     uint32_t pooledDraws_ = 0;
+    uint32_t resultsShown_ = 0;
     std::atomic<int32_t> inFlight_{0};
     std::atomic<bool> feeding_{true};
     std::atomic<bool> running_{true};

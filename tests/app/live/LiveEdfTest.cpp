@@ -204,17 +204,29 @@ TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
     // Freeze: the picture stays while frames go on arriving; Freeze again lets it grow.
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     ASSERT_TRUE(view->Frozen());
-    FramehubInfo info{};
-    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
-    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + 2, kGuiLongWaitMilliseconds));
-    GuiSettle();
-    const std::vector<uint8_t> held = ViewBytes(view);
-    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
-    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + kBands, kSweepWaitMilliseconds));
-    GuiSettle();
+    // The result in flight when Freeze was clicked may still land; then neither the results shown nor the
+    // picture change for a whole sweep of new frames.
+    std::vector<uint8_t> held;
+    uint32_t heldResults = 0;
+    uint64_t heldSince = 0;
+    EXPECT_TRUE(GuiWaitFor(
+        [&] {
+            FramehubInfo now{};
+            framehub_info(live->CaptureHandle(), &now);
+            if (view->ResultsShown() != heldResults || held.empty()) {
+                heldResults = view->ResultsShown();
+                held = ViewBytes(view);
+                heldSince = now.framesReceived;
+                return false;
+            }
+            return now.framesReceived >= heldSince + kBands;
+        },
+        kSweepWaitMilliseconds));
     EXPECT_TRUE(ViewBytes(view) == held);
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     EXPECT_FALSE(view->Frozen());
+    EXPECT_TRUE(GuiWaitFor([&] { return view->ResultsShown() > heldResults; }, kSweepWaitMilliseconds))
+        << "fusing again";
 
     // "ED&F..." again: the window stays with the fused picture as a still image; the corner is kept.
     ASSERT_NO_FATAL_FAILURE(ClickEdf(false));
