@@ -272,14 +272,12 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
         rowNoise[row] = noisy ? noise_.data() + NoiseOffset(sy, shot.sequence) + columnBase : quiet_.data();
     }
     // The focus sweep shows the rows of its band in focus and the others from the blurred levels.
-    uint32_t sharpTop = 0, sharpBottom = shot.fullHeight;
     const bool sweep = !blurLevels_.empty();
-    if (sweep) SceneSweepBand(shot.sequence, shot.fullHeight, sharpTop, sharpBottom);
     const auto shade = [&](uint32_t from, uint32_t to) {
         for (uint32_t row = from; row < to; ++row) {
             const size_t first = size_t{row} * width;
-            const uint32_t sy = shot.originY + row * step;
-            const bool sharp = !sweep || (sy >= sharpTop && sy < sharpBottom);
+            const bool sharp =
+                !sweep || SceneSweepInFocus(shot.sequence, shot.originY + row * step, shot.fullHeight);
             ShadeRow((sharp ? levels_ : blurLevels_).data() + first, rowNoise[row], width, math_,
                      pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
         }

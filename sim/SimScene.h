@@ -10,17 +10,22 @@ namespace sim {
 // chart through a focus sweep (in focus only in one horizontal band, which moves down a step a frame).
 enum class SceneKind : uint8_t { Chart, Capped, Even, Sweep };
 
-// The focus sweep: the bands the sensor's height is cut into (one sweep takes as many frames), and the
-// radius of the box blur, applied three times, outside the band in focus (about a Gaussian of sigma 3.5).
-inline constexpr uint32_t kSceneSweepSteps = 8;
+// The focus sweep: the band in focus is a kSceneSweepBandShare-th of the sensor's height and moves down
+// a kSceneSweepSteps-th of it every frame, wrapping at the bottom, so every row stays in focus for several
+// frames in a row (a fusion that skips frames still sees each row sharp); one sweep takes kSceneSweepSteps
+// frames. Outside the band the scene is box-blurred three times with the radius (about a Gaussian of
+// sigma 3.5).
+inline constexpr uint32_t kSceneSweepSteps = 64;
+inline constexpr uint32_t kSceneSweepBandShare = 8;
 inline constexpr int kSceneSweepBlurRadius = 3;
 inline constexpr int kSceneSweepBlurPasses = 3;
 
-// The sensor rows [top, bottom) in focus in frame `sequence` of the sweep.
-inline void SceneSweepBand(uint32_t sequence, uint32_t fullHeight, uint32_t& top, uint32_t& bottom) {
-    const uint32_t band = sequence % kSceneSweepSteps;
-    top = static_cast<uint32_t>(uint64_t{band} * fullHeight / kSceneSweepSteps);
-    bottom = static_cast<uint32_t>(uint64_t{band + 1} * fullHeight / kSceneSweepSteps);
+// Whether sensor row `row` is in focus in frame `sequence` of the sweep.
+inline bool SceneSweepInFocus(uint32_t sequence, uint32_t row, uint32_t fullHeight) {
+    if (fullHeight == 0) return true;
+    const uint32_t top =
+        static_cast<uint32_t>(uint64_t{sequence % kSceneSweepSteps} * fullHeight / kSceneSweepSteps);
+    return (row % fullHeight + fullHeight - top) % fullHeight < fullHeight / kSceneSweepBandShare;
 }
 
 // Radiance of the evenly lit surface, and the tangent of the field angle at the sensor's corners, which

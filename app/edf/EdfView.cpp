@@ -2,6 +2,7 @@
 // drag.
 #include "app/edf/EdfView.h"
 
+#include <wx/dcclient.h>
 #include <wx/mdi.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -111,12 +112,14 @@ void CEdfView::StopEdf() {
     engine_ = nullptr;
     source_ = nullptr;
     capture_ = nullptr;
+    LiveEdfStopped(this);
+    profile_.WriteInt(kLiveEdfSection, "Pos", corner_);
+    // While the main window goes, its panes and toolbar may be gone already: nothing more to show.
+    if (!g_mainFrame) return;
     if (dragging_) EndDrag(false);
     // Now a still image: its layers take its size and calibration.
     UpdateImageLayout(kLiveEdfStillLayout);
-    LiveEdfStopped(this);
     if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(false, kRunModeLiveEdf);
-    profile_.WriteInt(kLiveEdfSection, "Pos", corner_);
     InvalidateDisplayCache();
     Refresh(false);
 }
@@ -161,16 +164,16 @@ void CEdfView::OnFrame(void* context, uint8_t* pixels, int width, int height, in
     view->inFlight_.fetch_add(1);
     if (view->feeding_.load() && view->running_.load())
         pixwork_edf_frame(view->engine_, pixels, width, height, bitsPerSample, 0);
-    // The inset shows the new frame.
-    if (!view->repaintPosted_.exchange(true))
-        PostFrameMessage(view->GetParent(), kMsgInvalidateRulersAndView, 0, 0);
+    // The inset shows the new frame, once the last one asked for was drawn.
+    if (!view->insetPosted_.exchange(true)) view->CallAfter(&CEdfView::RefreshInset);
     view->inFlight_.fetch_sub(1);
 }
 
 void CEdfView::OnResult(void* context) {
     auto* view = static_cast<CEdfView*>(context);
     if (!view->graphics_) {
-        PostFrameMessage(view, kMsgLiveEdfResult, 0, 0);
+        // One result waits at a time: the next is read once this one was.
+        if (!view->resultPosted_.exchange(true)) PostFrameMessage(view, kMsgLiveEdfResult, 0, 0);
         return;
     }
     view->inFlight_.fetch_add(1);
@@ -179,8 +182,7 @@ void CEdfView::OnResult(void* context) {
         pixwork_edf_readdata(view->engine_, view->wideResult_.data() + stride * (view->height_ - 1),
                              int32_t(-stride), view->width_, view->height_) == 0) {
         view->pool_->Upload(view->wideResult_.data());
-        if (!view->repaintPosted_.exchange(true))
-            PostFrameMessage(view->GetParent(), kMsgInvalidateRulersAndView, 0, 0);
+        if (!view->picturePosted_.exchange(true)) view->CallAfter(&CEdfView::RefreshPicture);
     }
     view->inFlight_.fetch_sub(1);
 }
@@ -192,6 +194,7 @@ void CEdfView::OnError(void* context, int32_t code) {
 
 void CEdfView::OnMessage(FrameMessageEvent& event) {
     if (event.Message() == kMsgLiveEdfResult) {
+        resultPosted_.store(false);
         ReadResult();
     } else if (event.Message() == kMsgLiveEdfError) {
         if (!Stacking()) return;
@@ -202,6 +205,20 @@ void CEdfView::OnMessage(FrameMessageEvent& event) {
     } else {
         event.Skip();
     }
+}
+
+void CEdfView::RefreshInset() {
+    insetPosted_.store(false);
+    const ViewRect inset = GetInsetRect(corner_);
+    if (inset.IsEmpty() || !IsShownOnScreen()) return;
+    // Only the inset: the fused picture under it stays as it was drawn.
+    wxClientDC dc(this);
+    framehub_draw_gdi(capture_, dc, inset.left, inset.top, inset.Width(), inset.Height());
+}
+
+void CEdfView::RefreshPicture() {
+    picturePosted_.store(false);
+    Refresh(false);
 }
 
 ViewRect CEdfView::GetInsetRect(int corner) const {
@@ -234,7 +251,6 @@ bool CEdfView::NeedsOverlayComposite() const {
 }
 
 void CEdfView::DrawCustomGdi(wxDC& dc, const ViewRect&) {
-    repaintPosted_.store(false);
     if (!Stacking()) return;
     const wxPoint origin = dc.GetDeviceOrigin();
     dc.SetDeviceOrigin(0, 0);

@@ -60,6 +60,8 @@ class CEdfView : public CScopeView {
     static void OnError(void* context, int32_t code);
     void OnMessage(FrameMessageEvent& event);
     void ReadResult();
+    void RefreshInset();
+    void RefreshPicture();
     // The pool's newest picture over the image's place (graphics drawing).
     void DrawPooled(wxDC& dc);
     // Graphics drawing: the last result from the wide buffer into the view's 24-bit image.
@@ -83,8 +85,11 @@ class CEdfView : public CScopeView {
     std::atomic<int32_t> inFlight_{0};
     std::atomic<bool> feeding_{true};
     std::atomic<bool> running_{true};
-    // A repaint of the inset is on its way; the next frame asks for none.
-    std::atomic<bool> repaintPosted_{false};
+    // A repaint of the inset, a result to read or a pooled picture to draw is on its way: until it is
+    // handled no other is asked for.
+    std::atomic<bool> insetPosted_{false};
+    std::atomic<bool> resultPosted_{false};
+    std::atomic<bool> picturePosted_{false};
     int corner_ = 1;
     int percent_ = 25;
     bool dragging_ = false;

@@ -18,9 +18,10 @@ constexpr int kEdfSampleBits = 8;
 // Sharpness is the absolute Laplacian of the luminance, spread over a few pixels so that the choice
 // follows regions rather than single pixels.
 constexpr double kSharpnessSpread = 2.0;
-// The weighted blend weighs each frame by its sharpness to the fourth power, so a frame out of focus
-// barely counts against one in focus; the floor keeps flat areas an even mean.
-constexpr double kWeightFloor = 1.0;
+// The weighted blend weighs each frame by its sharpness to this power, so that the many frames out of
+// focus of a long sweep barely count against the few in focus; the floor keeps flat areas an even mean.
+constexpr double kWeightPower = 16.0;
+constexpr double kWeightFloor = 0.05;
 
 size_t EdfRowLength(int width) {
     return (size_t(width) * 24 + 31) / 32 * 4;
@@ -50,7 +51,8 @@ struct PixworkEdf {
     // Fusion thread only.
     cv::Mat best;       // sharpest measure so far (methods 1, 2), CV_32F
     cv::Mat sum;        // weighted sum of the frames (method 0), CV_32FC3
-    cv::Mat weightSum;  // CV_32F
+    cv::Mat weightSum;  // CV_32F, against the largest weight so far
+    cv::Mat peak;       // logarithm of each pixel's largest weight so far, CV_32F
 
     void Run();
     void Fuse(const cv::Mat& frame);
@@ -65,19 +67,27 @@ void PixworkEdf::Fuse(const cv::Mat& frame) {
     const bool fresh = result.size() != frame.size();
     cv::Mat fused;
     if (method == kMethodWeighted) {
-        // Sharpness to the fourth power, by squaring twice.
-        cv::Mat weight = sharpness + kWeightFloor;
-        cv::multiply(weight, weight, weight);
-        cv::multiply(weight, weight, weight);
-        cv::Mat frameFloat, weight3;
+        // Weights are kept as logarithms against each pixel's largest so far, so that a high power
+        // neither overflows in bright pictures nor vanishes in dim ones.
+        cv::Mat level, frameFloat;
+        cv::log(sharpness + kWeightFloor, level);
+        level *= kWeightPower;
         frame.convertTo(frameFloat, CV_32FC3);
-        cv::cvtColor(weight, weight3, cv::COLOR_GRAY2BGR);
         if (fresh) {
-            sum = cv::Mat::zeros(frame.size(), CV_32FC3);
-            weightSum = cv::Mat::zeros(frame.size(), CV_32F);
+            sum = frameFloat;
+            weightSum = cv::Mat::ones(frame.size(), CV_32F);
+            peak = level;
+        } else {
+            cv::Mat newPeak = cv::max(peak, level), keep, take, keep3, take3;
+            cv::exp(peak - newPeak, keep);
+            cv::exp(level - newPeak, take);
+            cv::cvtColor(keep, keep3, cv::COLOR_GRAY2BGR);
+            cv::cvtColor(take, take3, cv::COLOR_GRAY2BGR);
+            cv::multiply(sum, keep3, sum);
+            cv::accumulateProduct(frameFloat, take3, sum);
+            weightSum = weightSum.mul(keep) + take;
+            peak = newPeak;
         }
-        cv::accumulateProduct(frameFloat, weight3, sum);
-        weightSum += weight;
         cv::Mat total3, mean;
         cv::cvtColor(weightSum, total3, cv::COLOR_GRAY2BGR);
         cv::divide(sum, total3, mean);

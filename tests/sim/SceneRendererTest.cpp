@@ -192,36 +192,41 @@ TEST(SceneKindsTest, NoiseFreeFramesFollowTheGroundTruth) {
     EXPECT_NEAR(truth[3 * (size_t{h} * w - 1) + 1] / centre, 0.6, 0.01);
 }
 
-// The focus sweep shows the chart's own samples in one band of rows, which moves down a band a frame and
-// wraps after the last; every other row is blurred.
+// The focus sweep shows the chart's own samples in one band of rows, an eighth of the height, which moves
+// down a step every frame and wraps at the bottom and after the last step; every other row is blurred.
 TEST(SceneKindsTest, SweepIsInFocusInOneBandThatMovesEachFrame) {
     setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
-    const uint32_t w = 400, h = 200;
+    const uint32_t w = 400, h = 256;
     SceneRenderer chartRenderer, sweepRenderer;
-    SceneShot chart = Shot(30000, 255, 0);
     std::vector<uint8_t> sharp(w * h), swept(w * h);
-    for (uint32_t sequence : {0u, 1u, kSceneSweepSteps - 1, kSceneSweepSteps + 2}) {
-        // These bands lie clear of the chart's moving mark.
-        chart.sequence = sequence;
+    struct Case {
+        uint32_t sequence;
+        uint32_t top;  // first row in focus; the band wraps past the last row
+    };
+    const uint32_t band = h / kSceneSweepBandShare, step = h / kSceneSweepSteps;
+    for (const Case c : {Case{0, 0}, Case{1, step}, Case{kSceneSweepSteps - 1, h - step},
+                         Case{kSceneSweepSteps + 2, 2 * step}}) {
+        SceneShot chart = Shot(30000, 255, c.sequence);
+        chart.fullHeight = h;
         chartRenderer.Render(sharp.data(), w, h, chart);
         SceneShot sweep = chart;
         sweep.kind = SceneKind::Sweep;
-        sweep.sequence = sequence;
         sweepRenderer.Render(swept.data(), w, h, sweep);
-        uint32_t top = 0, bottom = 0;
-        SceneSweepBand(sequence, h, top, bottom);
-        EXPECT_EQ(top, (sequence % kSceneSweepSteps) * h / kSceneSweepSteps);
+        const uint32_t markTop = h / 100 * 81, markBottom = markTop + std::max(w / 40, 2u);
         size_t differing = 0;
         for (uint32_t y = 0; y < h; ++y) {
+            const bool inFocus = (y + h - c.top) % h < band;
+            EXPECT_EQ(SceneSweepInFocus(c.sequence, y, h), inFocus) << "frame " << c.sequence << " row " << y;
+            // The chart's moving mark is no part of the sweep.
+            if (y >= markTop && y < markBottom) continue;
             const bool rowDiffers =
                 std::memcmp(sharp.data() + size_t{y} * w, swept.data() + size_t{y} * w, w) != 0;
-            if (y >= top && y < bottom)
-                EXPECT_FALSE(rowDiffers) << "frame " << sequence << " row " << y;
+            if (inFocus)
+                EXPECT_FALSE(rowDiffers) << "frame " << c.sequence << " row " << y;
             else
                 differing += rowDiffers;
         }
-        // Rows of the plain gradient look the same blurred; those with detail do not.
-        EXPECT_GT(differing, size_t{h / 2}) << "frame " << sequence;
+        EXPECT_GT(differing, size_t{h / 2}) << "frame " << c.sequence;
     }
     unsetenv("ZENVOYCAM_SIM_NOISE");
 }

@@ -25,17 +25,18 @@
 
 namespace {
 
-constexpr int kBands = int(sim::kSceneSweepSteps);
+constexpr int kBands = int(sim::kSceneSweepBandShare);
 // Rows left out on either side of a band edge, where focus passes from one band to the next.
 constexpr int kEdgeRows = 12;
-// A band is seen in focus once its sharpest frame measures this many times its blurriest.
-constexpr double kInFocusRatio = 1.5;
-// The chart has detail in all bands but the top one.
+// A band of the chart with less than this has no detail to keep (the top one, a plain gradient).
+constexpr double kDetailFloor = 0.1;
 constexpr int kLeastDetailedBands = kBands - 2;
+// A frame of the sweep, in focus in an eighth of its height, measures well below the chart.
+constexpr double kSweepFrameShare = 0.6;
 constexpr double kLeastBandSharpness = 0.8;
 // The fused picture against one frame of the sweep, over all bands.
 constexpr double kSharperThanAFrame = 1.5;
-constexpr int kSweepWaitMilliseconds = 60000;
+constexpr int kSweepWaitMilliseconds = 120000;
 constexpr int kStops = 20;
 constexpr int kTopLeft = 3;
 
@@ -106,31 +107,17 @@ std::vector<uint8_t> ViewBytes(CScopeView* view) {
                  : std::vector<uint8_t>();
 }
 
-// What the frames of the sweep show of each band: the sharpest and the blurriest measure seen.
-struct SweepSeen {
-    std::array<double, kBands> sharpest{}, blurriest{};
-    uint32_t lastSequence = 0;
-    bool any = false;
-
-    void Look(CVideoFrame* live) {
-        uint32_t sequence = 0;
-        const auto frame = LatestFrameBands(live, &sequence);
-        if (!frame || (any && sequence == lastSequence)) return;
-        const std::array<double, kBands>& bands = *frame;
-        for (int b = 0; b < kBands; ++b) {
-            sharpest[size_t(b)] = any ? std::max(sharpest[size_t(b)], bands[size_t(b)]) : bands[size_t(b)];
-            blurriest[size_t(b)] = any ? std::min(blurriest[size_t(b)], bands[size_t(b)]) : bands[size_t(b)];
-        }
-        any = true;
-        lastSequence = sequence;
-    }
-    bool InFocusOnce(int b) const { return sharpest[size_t(b)] > kInFocusRatio * blurriest[size_t(b)]; }
-};
+// The bands of the chart in focus everywhere, from a frame of the video after `after` frames arrived.
+std::array<double, kBands> ChartBands(CVideoFrame* live, uint64_t after) {
+    std::array<double, kBands> bands{};
+    EXPECT_TRUE(LiveFramesReceived(live, after, kGuiLongWaitMilliseconds));
+    if (auto frame = LatestFrameBands(live, nullptr)) bands = *frame;
+    return bands;
+}
 
 class LiveEdfTest : public LiveFrameFixture {
   protected:
     void SetUp() override {
-        setenv("ZENVOYCAM_SIM_SCENE", "sweep", 1);
         // Without noise only the focus decides how sharp a band looks.
         setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame());
@@ -148,6 +135,9 @@ class LiveEdfTest : public LiveFrameFixture {
             GuiWaitFor([&] { return (RunningLiveEdf() != nullptr) == stacking; }, kGuiLongWaitMilliseconds));
     }
 
+    // Turns the microscope's focus through the sweep.
+    static void StartSweep() { setenv("ZENVOYCAM_SIM_SCENE", "sweep", 1); }
+
     // Brings the live frame to the front, so "ED&F..." stacks it.
     void ActivateLive(CVideoFrame* live) {
         live->Activate();
@@ -156,8 +146,24 @@ class LiveEdfTest : public LiveFrameFixture {
 };
 
 TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
+    // The chart in focus everywhere first, then the sweep, which is blurred but in one band.
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    const std::array<double, kBands> chart = ChartBands(live, info.framesReceived + 2);
+    int detailed = 0;
+    for (double band : chart)
+        detailed += band >= kDetailFloor;
+    ASSERT_GE(detailed, kLeastDetailedBands);
+    StartSweep();
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            const auto frame = LatestFrameBands(live, nullptr);
+            return frame && Whole(*frame) < kSweepFrameShare * Whole(chart);
+        },
+        kGuiLongWaitMilliseconds));
+
     ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
     CEdfView* view = RunningLiveEdf();
     ASSERT_NE(view, nullptr);
@@ -165,27 +171,24 @@ TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
     EXPECT_FALSE(view->HasImage()) << "no still while it stacks";
     EXPECT_EQ(view->InsetCorner(), 1) << "bottom-left without a stored corner";
 
-    // Every band with detail comes into focus at least once, and the fused picture keeps it.
-    SweepSeen seen;
+    // Every band with detail keeps at least 80 % of the chart's sharpness once the sweep went by.
     std::array<double, kBands> fused{};
+    uint32_t measured = 0;
     const auto sharpEverywhere = [&] {
-        seen.Look(live);
-        const Rows picture = ViewRows(view);
-        if (!picture.first) return false;
-        fused = BandSharpness(picture);
-        int detailed = 0;
-        for (int b = 0; b < kBands; ++b) {
-            if (!seen.InFocusOnce(b)) continue;
-            ++detailed;
-            if (fused[size_t(b)] < kLeastBandSharpness * seen.sharpest[size_t(b)]) return false;
-        }
-        return detailed >= kLeastDetailedBands;
+        // Measured again only once a new result shows.
+        if (view->ResultsShown() == measured) return false;
+        measured = view->ResultsShown();
+        fused = BandSharpness(ViewRows(view));
+        for (int b = 0; b < kBands; ++b)
+            if (chart[size_t(b)] >= kDetailFloor && fused[size_t(b)] < kLeastBandSharpness * chart[size_t(b)])
+                return false;
+        return true;
     };
     const bool sharp = GuiWaitFor(sharpEverywhere, kSweepWaitMilliseconds);
     for (int b = 0; b < kBands; ++b)
-        EXPECT_TRUE(!seen.InFocusOnce(b) ||
-                    fused[size_t(b)] >= kLeastBandSharpness * seen.sharpest[size_t(b)])
-            << "band " << b << ": fused " << fused[size_t(b)] << ", in focus " << seen.sharpest[size_t(b)];
+        EXPECT_TRUE(chart[size_t(b)] < kDetailFloor ||
+                    fused[size_t(b)] >= kLeastBandSharpness * chart[size_t(b)])
+            << "band " << b << ": fused " << fused[size_t(b)] << ", chart " << chart[size_t(b)];
     ASSERT_TRUE(sharp);
     // The fused picture is sharper than any one frame of the sweep.
     const auto single = LatestFrameBands(live, nullptr);
@@ -237,13 +240,15 @@ TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
     EXPECT_EQ(profile_.GetInt("EDF", "Pos", 0), kTopLeft);
     const std::array<double, kBands> kept = BandSharpness(ViewRows(view));
     for (int b = 0; b < kBands; ++b)
-        EXPECT_TRUE(!seen.InFocusOnce(b) || kept[size_t(b)] >= kLeastBandSharpness * seen.sharpest[size_t(b)])
+        EXPECT_TRUE(chart[size_t(b)] < kDetailFloor ||
+                    kept[size_t(b)] >= kLeastBandSharpness * chart[size_t(b)])
             << "band " << b;
     GuiSettle();
     EXPECT_TRUE(SaveWindowShot(frame_, "live-edf-still.png"));
 }
 
 TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
+    StartSweep();
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
     for (int i = 0; i < kStops; ++i) {
@@ -278,6 +283,7 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
 // Drawn with the graphics context, the fused pictures reach the screen through the texture pool, and the
 // still keeps the last of them, sharper than a frame of the sweep.
 TEST_F(LiveEdfTest, WithGraphicsDrawingTheFusedPicturesComeThroughThePool) {
+    StartSweep();
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(InitDirect2D());
