@@ -7,10 +7,13 @@
 #include <algorithm>
 
 #include "app/Profile.h"
+#include "app/edf/LiveEdf.h"
 #include "app/images/ImageFrames.h"
+#include "app/live/VideoFrame.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/TemporaryImage.h"
@@ -30,6 +33,12 @@ std::string EdfSourceName(CScopeView* view) {
     for (wxWindow* w = view; w; w = w->GetParent())
         if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame->GetTitle().utf8_string();
     return "Untitled";
+}
+
+// The active child when it is a live frame.
+CVideoFrame* ActiveLiveVideoFrame(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    return dynamic_cast<CVideoFrame*>(parent ? parent->GetActiveChild() : nullptr);
 }
 
 bool ActiveChildIsLive(wxFrame& main) {
@@ -56,6 +65,15 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
+            // A running live stack is stopped from any frame; a live frame stacks while it can grab.
+            if (RunningLiveEdf()) {
+                e.Enable(true);
+                return;
+            }
+            if (CVideoFrame* live = ActiveLiveVideoFrame(main)) {
+                e.Enable(live->CaptureHandle() && framehub_can_grab(live->CaptureHandle(), kFramehubRgb24));
+                return;
+            }
             const auto& views = ScopeViewList();
             e.Enable(!ActiveChildIsLive(main) &&
                      std::count_if(views.begin(), views.end(), GivesEdfSource) >= 2);
@@ -64,6 +82,15 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
         wxEVT_MENU,
         [&main, &frames, &profile](wxCommandEvent&) {
+            if (RunningLiveEdf()) {
+                StopLiveEdf();
+                return;
+            }
+            if (CVideoFrame* live = ActiveLiveVideoFrame(main)) {
+                if (auto* parent = dynamic_cast<wxMDIParentFrame*>(&main); parent && live->CaptureHandle())
+                    OpenLiveEdf(*parent, *live, profile);
+                return;
+            }
             if (ActiveChildIsLive(main)) return;
             std::vector<EdfCandidate> candidates;
             std::vector<double> resolutions;

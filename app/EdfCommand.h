@@ -9,9 +9,10 @@ class CScopeView;
 class ImageFrames;
 class Profile;
 
-// Binds "ED&F...": enabled with at least two open 24-bit still images (never on a live camera
-// frame yet); runs the wizard over them and the progress dialog, and opens the fused image in a
-// new image window, calibrated when every open candidate has the same calibration.
+// Binds "ED&F...": while live focus stacking runs it stops it; on a live frame that can grab it opens
+// the live focus-stacking window; otherwise, with at least two open 24-bit still images, it runs the
+// wizard over them and the progress dialog, and opens the fused image in a new image window,
+// calibrated when every open candidate has the same calibration.
 void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile);
 
 // Opens a fused result in a new image window: temporary when the flag is set, calibrated when the

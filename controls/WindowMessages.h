@@ -60,6 +60,9 @@ constexpr int kMsgPerformOpening = 1130;
 constexpr int kMsgResolutionChanged = 1153;   // wParam the resolution index, lParam 0 video, else still
 constexpr int kMsgFlipChanged = 1154;         // wParam 1 horizontal, 2 vertical, 0 read again
 constexpr int kMsgHardwareBinChanged = 1184;  // wParam x, lParam y
+// To the live focus-stacking view: a new fused result is ready; the fusion failed (wParam its code).
+constexpr int kMsgLiveEdfResult = 1931;
+constexpr int kMsgLiveEdfError = 1933;
 // Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.
 constexpr int kMsgOverlaySettingsChanged = 1926;
 

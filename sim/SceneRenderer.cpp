@@ -75,6 +75,29 @@ inline __m128i ShadeEight(__m128i level, __m128i noise, __m128i blackQ, __m128i 
 }
 #endif
 
+// One pass of a box blur of `radius` along rows (step 1) or columns (step width) of a plane, edges held;
+// a running sum keeps it one add and one subtract a sample.
+void BoxBlurPass(std::vector<float>& plane, uint32_t width, uint32_t height, bool alongRows, int radius) {
+    const uint32_t lines = alongRows ? height : width, length = alongRows ? width : height;
+    const size_t step = alongRows ? 1 : width;
+    const auto at = [&](const std::vector<float>& line, int64_t i) {
+        return line[static_cast<size_t>(std::clamp<int64_t>(i, 0, int64_t{length} - 1))];
+    };
+    std::vector<float> line(length);
+    for (uint32_t l = 0; l < lines; ++l) {
+        float* first = plane.data() + (alongRows ? size_t{l} * width : l);
+        for (uint32_t i = 0; i < length; ++i)
+            line[i] = first[i * step];
+        float sum = 0;
+        for (int d = -radius; d <= radius; ++d)
+            sum += at(line, d);
+        for (uint32_t i = 0; i < length; ++i) {
+            first[i * step] = sum / static_cast<float>(2 * radius + 1);
+            sum += at(line, int64_t{i} + radius + 1) - at(line, int64_t{i} - radius);
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t SceneRenderer::ShadeBands(size_t samples) {
@@ -172,7 +195,31 @@ void SceneRenderer::PrepareRadiance(const Geometry& g) {
             helpers.emplace_back(rows, g.height * band / bands, g.height * (band + 1) / bands);
         rows(0, g.height / bands);
     }
+    blurRadiance_.clear();
+    if (g.kind == SceneKind::Sweep) PrepareSweepBlur(g);
     exposure_ = Exposure{};
+}
+
+void SceneRenderer::PrepareSweepBlur(const Geometry& g) {
+    std::vector<float> planes[3];
+    for (int c = 0; c < 3; ++c) {
+        planes[c].resize(size_t{g.width} * g.height);
+        for (uint32_t row = 0; row < g.height; ++row)
+            for (uint32_t col = 0; col < g.width; ++col)
+                planes[c][size_t{row} * g.width + col] = SceneRadiance(
+                    g.originX + col * g.step, g.originY + row * g.step, c, g.fullWidth, g.fullHeight, g.kind);
+        for (int pass = 0; pass < kSceneSweepBlurPasses; ++pass) {
+            BoxBlurPass(planes[c], g.width, g.height, true, kSceneSweepBlurRadius);
+            BoxBlurPass(planes[c], g.width, g.height, false, kSceneSweepBlurRadius);
+        }
+    }
+    blurRadiance_.resize(radiance_.size());
+    for (uint32_t row = 0; row < g.height; ++row)
+        for (uint32_t col = 0; col < g.width; ++col) {
+            const int channel = SceneFilterChannel(g.bayerCode, col, row);
+            const size_t i = size_t{row} * g.width + col;
+            blurRadiance_[i] = static_cast<float>(light_[channel] * planes[channel][i]);
+        }
 }
 
 void SceneRenderer::PrepareLevels(const Exposure& e) {
@@ -186,6 +233,9 @@ void SceneRenderer::PrepareLevels(const Exposure& e) {
     const auto scale = static_cast<float>(e.scale);
     for (size_t i = 0; i < radiance_.size(); ++i)
         levels_[i] = LevelOf(scale * radiance_[i]);
+    blurLevels_.resize(blurRadiance_.size());
+    for (size_t i = 0; i < blurRadiance_.size(); ++i)
+        blurLevels_[i] = LevelOf(scale * blurRadiance_[i]);
 }
 
 void SceneRenderer::PrepareNoise(size_t length) {
@@ -238,10 +288,14 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
         const uint32_t sy = shot.originY + row * step;
         rowNoise[row] = noisy ? noise_.data() + NoiseOffset(sy, shot.sequence) + columnBase : quiet_.data();
     }
+    // The focus sweep shows the rows of its band in focus and the others from the blurred levels.
+    const bool sweep = !blurLevels_.empty();
     const auto shade = [&](uint32_t from, uint32_t to) {
         for (uint32_t row = from; row < to; ++row) {
             const size_t first = size_t{row} * width;
-            ShadeRow(levels_.data() + first, rowNoise[row], width, math_,
+            const bool sharp =
+                !sweep || SceneSweepInFocus(shot.sequence, shot.originY + row * step, shot.fullHeight);
+            ShadeRow((sharp ? levels_ : blurLevels_).data() + first, rowNoise[row], width, math_,
                      pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
         }
     };

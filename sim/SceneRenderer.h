@@ -58,6 +58,8 @@ class SceneRenderer {
     };
 
     void PrepareRadiance(const Geometry& g);
+    // The focus sweep's out-of-focus radiance: each colour of the scene blurred, then through the filter.
+    void PrepareSweepBlur(const Geometry& g);
     void PrepareLevels(const Exposure& e);
     uint16_t LevelOf(float signal) const;
     void PrepareNoise(size_t length);
@@ -68,6 +70,8 @@ class SceneRenderer {
     double light_[3] = {1, 1, 1};
     std::vector<float> radiance_;  // per sample: scene radiance times the light of the sample's colour
     std::vector<uint16_t> levels_;
+    std::vector<float> blurRadiance_;  // the focus sweep's radiance out of focus (empty for other scenes)
+    std::vector<uint16_t> blurLevels_;
     SampleMath math_;
     std::vector<int16_t> noise_;
     std::vector<int16_t> quiet_;            // zeros, the noise of a scene with its noise switched off

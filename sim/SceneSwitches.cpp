@@ -28,6 +28,7 @@ SceneKind SceneKindNow() {
     if (std::strcmp(value, "capped") == 0) return SceneKind::Capped;
     if (std::strcmp(value, "even") == 0) return SceneKind::Even;
     if (std::strcmp(value, "pan") == 0) return SceneKind::Pan;
+    if (std::strcmp(value, "sweep") == 0) return SceneKind::Sweep;
     return SceneKind::Chart;
 }
 

@@ -14,7 +14,9 @@ bool SceneNoiseOn();
 // ZENVOYCAM_SIM_SCENE chooses what the camera looks at: "capped" (lens cap on: only black level, noise and
 // the hot pixels), "even" (an evenly lit surface seen through a lens whose light falls off by cos^4 towards
 // the corners), "pan" (a textured picture without edges moved under it a fixed step per frame, for live
-// stitching), anything else the test chart. Read for every frame, so a test can switch while streaming.
+// stitching), "sweep" (the test chart through a focus sweep: sharp only in one horizontal band, an eighth
+// of the height, that moves down a sixty-fourth of the height a frame and wraps, blurred elsewhere),
+// anything else the test chart. Read for every frame, so a test can switch while streaming.
 SceneKind SceneKindNow();
 
 // ZENVOYCAM_SIM_FRAME_MS=<n> starts a streaming frame no sooner than n ms after the one before, so a test

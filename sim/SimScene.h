@@ -6,14 +6,33 @@
 
 namespace sim {
 
-// What the camera looks at: the test chart, a capped lens, an evenly lit surface with cos^4 fall-off, or a
-// textured picture without edges that moves under it (a specimen panned under a microscope).
-enum class SceneKind : uint8_t { Chart, Capped, Even, Pan };
+// What the camera looks at: the test chart, a capped lens, an evenly lit surface with cos^4 fall-off, a
+// textured picture without edges that moves under it (a specimen panned under a microscope), or the chart
+// through a focus sweep (in focus only in one horizontal band, which moves down a step a frame).
+enum class SceneKind : uint8_t { Chart, Capped, Even, Pan, Sweep };
 
 // The panned picture extends without end; it moves by 1/kScenePanStepsAcross of the sensor's width and
 // 1/kScenePanStepsDown of its height each frame, so the camera seems to travel right and slowly down.
 inline constexpr uint32_t kScenePanStepsAcross = 32;
 inline constexpr uint32_t kScenePanStepsDown = 128;
+
+// The focus sweep: the band in focus is a kSceneSweepBandShare-th of the sensor's height and moves down
+// a kSceneSweepSteps-th of it every frame, wrapping at the bottom, so every row stays in focus for several
+// frames in a row (a fusion that skips frames still sees each row sharp); one sweep takes kSceneSweepSteps
+// frames. Outside the band the scene is box-blurred three times with the radius (about a Gaussian of
+// sigma 3.5).
+inline constexpr uint32_t kSceneSweepSteps = 64;
+inline constexpr uint32_t kSceneSweepBandShare = 8;
+inline constexpr int kSceneSweepBlurRadius = 3;
+inline constexpr int kSceneSweepBlurPasses = 3;
+
+// Whether sensor row `row` is in focus in frame `sequence` of the sweep.
+inline bool SceneSweepInFocus(uint32_t sequence, uint32_t row, uint32_t fullHeight) {
+    if (fullHeight == 0) return true;
+    const uint32_t top =
+        static_cast<uint32_t>(uint64_t{sequence % kSceneSweepSteps} * fullHeight / kSceneSweepSteps);
+    return (row % fullHeight + fullHeight - top) % fullHeight < fullHeight / kSceneSweepBandShare;
+}
 
 // Radiance of the evenly lit surface, and the tangent of the field angle at the sensor's corners, which
 // makes cos^4 there about 0.6 of the centre.

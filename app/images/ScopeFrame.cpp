@@ -49,7 +49,7 @@ CScopeFrame::CScopeFrame(ViewKind kind, int rulerThickness, int sliderHeight)
 bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     if (!wxMDIChildFrame::Create(parent, wxID_ANY, title)) return false;
     ShowTabCloseButton(*this);
-    view_ = new CScopeView(this, kind_);
+    view_ = MakeView();
     if (!view_->Create(this)) return false;
     view_->SetId(WxCommandId(kViewId));
     hRuler_ = new CScopeRuler(0, view_);
@@ -111,6 +111,10 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     view_->OnInitialUpdate();
     RecalcLayout();
     return true;
+}
+
+CScopeView* CScopeFrame::MakeView() {
+    return new CScopeView(this, kind_);
 }
 
 void CScopeFrame::RecalcLayout() {

@@ -59,6 +59,9 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
 
   protected:
     bool TryBefore(wxEvent& event) override;
+    // The view the frame holds, made when the window is created; a frame with a view of its own kind
+    // makes that one.
+    virtual CScopeView* MakeView();
 
   private:
     // Playback frames: the caption and the toolbar of speed, pause and step buttons.

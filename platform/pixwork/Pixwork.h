@@ -105,3 +105,33 @@ int32_t pixwork_livestack_add(PixworkLiveStack* stack, const uint8_t* bits, int3
 void pixwork_livestack_stop(PixworkLiveStack* stack);
 // Stops the stack when running and frees it; null is ignored.
 void pixwork_livestack_delete(PixworkLiveStack* stack);
+
+// Live focus stacking: frames (24-bit BGR rows of width by height, padded to 4 bytes, 8 bits per sample)
+// handed in with pixwork_edf_frame are fused on the fusion's own thread into one picture that is sharp
+// wherever a frame was. Method 0 blends every frame weighted per pixel by its local sharpness; methods 1
+// and 2 keep per pixel the frame that was sharpest there. After each fused frame the result callback says
+// a new result can be read; the error callback reports a failure (kPixworkEdfOutOfMemory when memory ran
+// out, else kPixworkEdfFailed), after which no frame is fused. Callbacks run on the fusion's thread.
+struct PixworkEdf;
+using PixworkEdfResult = void (*)(void* context);
+using PixworkEdfError = void (*)(void* context, int32_t code);
+constexpr int32_t kPixworkEdfFailed = 1;
+constexpr int32_t kPixworkEdfOutOfMemory = 2;
+// A negative value -1 - m is method m with its results read as 32-bit pixels (blue, green, red, 255), so
+// that method 0 has a wide form too. Null for a value outside -3..2 or without callbacks.
+PixworkEdf* pixwork_edf_new(int method, PixworkEdfResult result, PixworkEdfError error, void* context);
+// Starts the thread with nothing fused; 0, or negative when it runs already.
+int32_t pixwork_edf_start(PixworkEdf* edf);
+// Copies a frame in for fusing; a frame still waiting is replaced. A frame of another size starts the
+// fusion again. 0; negative when not running or for other depths.
+int32_t pixwork_edf_frame(PixworkEdf* edf, const uint8_t* pixels, int32_t width, int32_t height,
+                          int32_t bitsPerSample, int32_t flags);
+// Copies the current result, rows in the order they came in, into `firstRow` and the rows every `stride`
+// bytes after it (negative to fill a bottom-up picture from its last row); 24 or 32 bits per pixel as the
+// method says. 0; negative with no result yet or when the result is not width by height.
+int32_t pixwork_edf_readdata(PixworkEdf* edf, uint8_t* firstRow, int32_t stride, int32_t width,
+                             int32_t height);
+// Stops the thread after the frame in progress; no callback starts after it returns.
+void pixwork_edf_stop(PixworkEdf* edf);
+// Stops the fusion when running and frees it; null is ignored.
+void pixwork_edf_delete(PixworkEdf* edf);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -223,6 +224,45 @@ TEST(SceneKindsTest, PanFramesShowThePictureMovedByAFixedStep) {
     uint32_t offsetX = 0, offsetY = 0;
     ScenePanOffset(SceneKind::Chart, shot.sequence, shot.fullWidth, shot.fullHeight, offsetX, offsetY);
     EXPECT_EQ(offsetX + offsetY, 0u);
+}
+
+// The focus sweep shows the chart's own samples in one band of rows, an eighth of the height, which moves
+// down a step every frame and wraps at the bottom and after the last step; every other row is blurred.
+TEST(SceneKindsTest, SweepIsInFocusInOneBandThatMovesEachFrame) {
+    setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+    const uint32_t w = 400, h = 256;
+    SceneRenderer chartRenderer, sweepRenderer;
+    std::vector<uint8_t> sharp(w * h), swept(w * h);
+    struct Case {
+        uint32_t sequence;
+        uint32_t top;  // first row in focus; the band wraps past the last row
+    };
+    const uint32_t band = h / kSceneSweepBandShare, step = h / kSceneSweepSteps;
+    for (const Case c : {Case{0, 0}, Case{1, step}, Case{kSceneSweepSteps - 1, h - step},
+                         Case{kSceneSweepSteps + 2, 2 * step}}) {
+        SceneShot chart = Shot(30000, 255, c.sequence);
+        chart.fullHeight = h;
+        chartRenderer.Render(sharp.data(), w, h, chart);
+        SceneShot sweep = chart;
+        sweep.kind = SceneKind::Sweep;
+        sweepRenderer.Render(swept.data(), w, h, sweep);
+        const uint32_t markTop = h / 100 * 81, markBottom = markTop + std::max(w / 40, 2u);
+        size_t differing = 0;
+        for (uint32_t y = 0; y < h; ++y) {
+            const bool inFocus = (y + h - c.top) % h < band;
+            EXPECT_EQ(SceneSweepInFocus(c.sequence, y, h), inFocus) << "frame " << c.sequence << " row " << y;
+            // The chart's moving mark is no part of the sweep.
+            if (y >= markTop && y < markBottom) continue;
+            const bool rowDiffers =
+                std::memcmp(sharp.data() + size_t{y} * w, swept.data() + size_t{y} * w, w) != 0;
+            if (inFocus)
+                EXPECT_FALSE(rowDiffers) << "frame " << c.sequence << " row " << y;
+            else
+                differing += rowDiffers;
+        }
+        EXPECT_GT(differing, size_t{h / 2}) << "frame " << c.sequence;
+    }
+    unsetenv("ZENVOYCAM_SIM_NOISE");
 }
 
 }  // namespace
